@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/stream/InterfaceError.h"
+
+namespace k6200 {
+
+// A byte stream with 64-bit positions and a sticky error code: the first failure sets the code
+// and nothing clears it, so one stream object serves one file job and its code is the job's result.
+class Stream {
+public:
+    virtual ~Stream() = default;
+
+    virtual bool write(const void* data, uint32_t count) = 0;
+    virtual bool read(void* data, uint32_t count) = 0;
+    virtual int64_t length() = 0;
+    virtual bool seek(int64_t position) = 0;
+    virtual bool seekRelative(int64_t offset) = 0;
+    virtual bool seekFromEnd(int64_t offset) = 0;
+    virtual bool rewind() = 0;
+    virtual int64_t tell() = 0;
+    virtual bool setLength(int64_t length) = 0;
+
+    int32_t error() const { return error_; }
+    // Sets the code unless an earlier failure already did.
+    void setError(int32_t code)
+    {
+        if (error_ == InterfaceError::NoError) {
+            error_ = code;
+        }
+    }
+
+    // Little-endian helpers for the fixed-width fields every record is made of.
+    bool writeU8(uint8_t value) { return write(&value, 1); }
+    bool writeU16(uint16_t value);
+    bool writeU32(uint32_t value);
+    bool writeI32(int32_t value) { return writeU32(static_cast<uint32_t>(value)); }
+    bool writeU64(uint64_t value);
+    bool writeI64(int64_t value) { return writeU64(static_cast<uint64_t>(value)); }
+    bool writeFloat(float value);
+    bool writeDouble(double value);
+
+    bool readU8(uint8_t& value) { return read(&value, 1); }
+    bool readU16(uint16_t& value);
+    bool readU32(uint32_t& value);
+    bool readI32(int32_t& value);
+    bool readU64(uint64_t& value);
+    bool readI64(int64_t& value);
+    bool readFloat(float& value);
+    bool readDouble(double& value);
+
+protected:
+    Stream() = default;
+
+private:
+    int32_t error_ = InterfaceError::NoError;
+};
+
+// Unbuffered file over a POSIX descriptor: for files read and written at known positions.
+class StreamFile : public Stream {
+public:
+    StreamFile() = default;
+    ~StreamFile() override;
+    StreamFile(const StreamFile&) = delete;
+    StreamFile& operator=(const StreamFile&) = delete;
+
+    bool openRead(const std::filesystem::path& path);
+    bool openReadWrite(const std::filesystem::path& path);
+    bool openReadWriteCreate(const std::filesystem::path& path);
+    bool openCreate(const std::filesystem::path& path);
+    bool openAppend(const std::filesystem::path& path);
+    bool close();
+    bool isOpen() const { return handle_ >= 0; }
+
+    bool write(const void* data, uint32_t count) override;
+    bool read(void* data, uint32_t count) override;
+    int64_t length() override;
+    bool seek(int64_t position) override;
+    bool seekRelative(int64_t offset) override;
+    bool seekFromEnd(int64_t offset) override;
+    bool rewind() override { return seek(0); }
+    int64_t tell() override;
+    bool setLength(int64_t length) override;
+
+private:
+    bool open(const std::filesystem::path& path, int flags);
+    bool seekTo(int64_t offset, int whence);
+
+    int handle_ = -1;
+};
+
+// Buffered file over the C library's FILE: for files written in many small pieces.
+class StreamFileBuffered : public Stream {
+public:
+    StreamFileBuffered() = default;
+    ~StreamFileBuffered() override;
+    StreamFileBuffered(const StreamFileBuffered&) = delete;
+    StreamFileBuffered& operator=(const StreamFileBuffered&) = delete;
+
+    bool openRead(const std::filesystem::path& path);
+    bool openWrite(const std::filesystem::path& path);
+    bool openAppend(const std::filesystem::path& path);
+    bool close();
+    bool isOpen() const { return file_ != nullptr; }
+    // Pushes buffered bytes to the operating system; false when that fails.
+    bool flush();
+
+    bool write(const void* data, uint32_t count) override;
+    bool read(void* data, uint32_t count) override;
+    int64_t length() override;
+    bool seek(int64_t position) override;
+    bool seekRelative(int64_t offset) override;
+    bool seekFromEnd(int64_t offset) override;
+    bool rewind() override { return seek(0); }
+    int64_t tell() override;
+    bool setLength(int64_t length) override;
+
+private:
+    bool open(const std::filesystem::path& path, const char* mode);
+    bool seekTo(int64_t offset, int whence);
+
+    FILE* file_ = nullptr;
+};
+
+// A stream over a fixed buffer that the caller owns; it never allocates or frees it.
+class StreamMem : public Stream {
+public:
+    StreamMem() = default;
+    StreamMem(const StreamMem&) = delete;
+    StreamMem& operator=(const StreamMem&) = delete;
+
+    bool attach(void* buffer, uint32_t size);
+
+    bool write(const void* data, uint32_t count) override;
+    bool read(void* data, uint32_t count) override;
+    int64_t length() override { return size_; }
+    bool seek(int64_t position) override { return moveTo(position); }
+    bool seekRelative(int64_t offset) override { return moveTo(static_cast<int64_t>(position_) + offset); }
+    bool seekFromEnd(int64_t offset) override { return moveTo(static_cast<int64_t>(size_) + offset); }
+    bool rewind() override
+    {
+        position_ = 0;
+        return true;
+    }
+    int64_t tell() override { return position_; }
+    bool setLength(int64_t) override { return true; }
+
+private:
+    bool moveTo(int64_t target);
+    // Reports in n how many of count bytes fit between the position and the end;
+    // false, with code 2, when not all of them do (or the position is at the end).
+    bool fits(uint32_t count, uint32_t& n);
+
+    uint8_t* buffer_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t position_ = 0;
+};
+
+} // namespace k6200
