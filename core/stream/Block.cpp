@@ -135,10 +135,7 @@ bool BlockReader::readField(void* destination, uint32_t count)
 bool BlockReader::readPresent(void* destination, uint32_t count)
 {
     if (!stream_->read(destination, count)) {
-        // The code is sticky: a short read becomes a damaged block only where nothing failed before.
-        if (stream_->error() == InterfaceError::Eof) {
-            stream_->setError(InterfaceError::StructSizeError);
-        }
+        stream_->turnEndOfFileIntoDamage();
         return false;
     }
     return true;

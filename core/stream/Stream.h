@@ -33,6 +33,14 @@ public:
         }
     }
 
+    // The block layer reports a short read inside a block as a damaged block rather than an end of file.
+    void turnEndOfFileIntoDamage()
+    {
+        if (error_ == InterfaceError::Eof) {
+            error_ = InterfaceError::StructSizeError;
+        }
+    }
+
     // Little-endian helpers for the fixed-width fields every record is made of.
     bool writeU8(uint8_t value) { return write(&value, 1); }
     bool writeU16(uint16_t value);
