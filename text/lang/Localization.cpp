@@ -1,0 +1,147 @@
+#include "text/lang/Localization.h"
+
+#include "platform/WideText.h"
+#include "text/lang/LanguageFile.h"
+#include "text/lang/LanguageSection.h"
+#include "text/sections/AlphabetTexts.h"
+#include "text/sections/BearingDatabaseErrorTexts.h"
+#include "text/sections/BufferErrorTexts.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/CommonTexts.h"
+#include "text/sections/DateFormatTexts.h"
+#include "text/sections/DeviceMsgTexts.h"
+#include "text/sections/DlgFindTexts.h"
+#include "text/sections/ErrorTexts.h"
+#include "text/sections/InterfaceErrorTexts.h"
+#include "text/sections/LauncherTexts.h"
+#include "text/sections/LocalizationTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
+#include "text/sections/SignalSourceTexts.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// The decimal number at the start of a text (after white space, with an optional sign), as the C
+// runtime reads it; 0 without digits, clamped where it would overflow.
+int32_t parseLeadingInteger(std::wstring_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && isWideSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        value = std::min<int64_t>(value * 10 + (text[i] - L'0'), std::numeric_limits<int32_t>::max());
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+} // namespace
+
+Localization& Localization::instance()
+{
+    static Localization localization;
+    return localization;
+}
+
+void Localization::addSection(LanguageSection& section)
+{
+    std::lock_guard guard(lock_);
+    if (section.name().empty() || findSection(section.name()) != sections_.size()) {
+        return;
+    }
+    sections_.push_back(&section);
+}
+
+void Localization::registerSections()
+{
+    std::lock_guard guard(lock_);
+    for (LanguageSection* section : std::initializer_list<LanguageSection*>{
+             &LocalizationTexts,
+             &AlphabetTexts,
+             &CommonTexts,
+             &SignalSourceTexts,
+             &ModulsTexts,
+             &ButtonsTexts,
+             &DlgFindTexts,
+             &LauncherTexts,
+             &MessagesTexts,
+             &ErrorTexts,
+             &DeviceMsgTexts,
+             &DateFormatTexts,
+             &InterfaceErrorTexts,
+             &BufferErrorTexts,
+             &BearingDatabaseErrorTexts,
+         }) {
+        addSection(*section);
+    }
+}
+
+void Localization::resetToDefaults()
+{
+    std::lock_guard guard(lock_);
+    for (LanguageSection* section : sections_) {
+        section->resetToDefaults();
+    }
+}
+
+size_t Localization::findSection(std::wstring_view name) const
+{
+    size_t i = 0;
+    while (i < sections_.size() && sections_[i]->name() != name) {
+        ++i;
+    }
+    return i;
+}
+
+void Localization::load(const std::filesystem::path& path)
+{
+    std::lock_guard guard(lock_);
+    // Texts the file leaves out must be English again, also when one language replaces another.
+    resetToDefaults();
+
+    LanguageFile file(path);
+    if (!file.isOpen()) {
+        return;
+    }
+    // A file in registration order finds each section at the expected position with one comparison.
+    size_t expected = 0;
+    while (auto line = file.readLine()) {
+        auto name = sectionHeaderName(*line);
+        if (!name) {
+            continue;
+        }
+        size_t found = expected < sections_.size() && sections_[expected]->name() == *name ? expected : findSection(*name);
+        if (found == sections_.size()) {
+            expected = sections_.size();
+            continue;
+        }
+        sections_[found]->read(file);
+        expected = found + 1;
+    }
+
+    int32_t codePage = parseLeadingInteger(LocalizationTexts.CodePageNum);
+    LocalizationTexts.codePage = codePage == 0 ? LocalizationSection::DefaultCodePage : static_cast<uint32_t>(codePage);
+    applyLocale();
+}
+
+void Localization::applyLocale()
+{
+    std::string locale = platform::toUtf8(LocalizationTexts.Locale);
+    if (!std::setlocale(LC_ALL, locale.c_str())) {
+        std::setlocale(LC_ALL, "English");
+    }
+    // Numbers are written and read with a '.' in every language.
+    std::setlocale(LC_NUMERIC, "C");
+}
+

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "text/lang/LanguageSection.h"
+
+#include <string>
+
+// Texts of the message dialogs (questions, warnings, progress, answers) and of the parameter checks.
+class MessagesSection : public LanguageSection {
+public:
+    MessagesSection();
+
+    std::wstring MemNotAvail;
+    std::wstring ExportAllOneQuestion;
+    std::wstring ExportAllBtn;
+    std::wstring ExportOneBtn;
+    std::wstring OverwriteInAnalyzer;
+    std::wstring OverwriteInRunup;
+    std::wstring MeasureAllEmptyQuestion;
+    std::wstring MeasureAllBtn;
+    std::wstring MeasureEmptyBtn;
+    std::wstring WrongName;
+    std::wstring GapChannelWarning;
+    std::wstring DeleteNotices;
+    std::wstring VirtualSensorEditing;
+    std::wstring NoticesNotOpened;
+    std::wstring NoticesNotSaved;
+    std::wstring BatteryLow;
+    std::wstring Converting;
+    std::wstring Convert;
+    std::wstring InvalidThChannel;
+    std::wstring CannotOpen;
+    std::wstring CannotAddItem;
+    std::wstring CannotCopyItem;
+    std::wstring CannotDeleteItem;
+    std::wstring CannotRewriteItem;
+    std::wstring CannotDeleteItems;
+    std::wstring CannotDeleteQtxItems;
+    std::wstring CannotEditItem;
+    std::wstring CannotEditQtxItems;
+    std::wstring CannotClearItem;
+    std::wstring CannotRenameItem;
+    std::wstring CannotRenameQtxItems;
+    std::wstring RecFromBegin;
+    std::wstring RecSelSaved;
+    std::wstring RecSelNotSaved;
+    std::wstring CheckingDisk;
+    std::wstring CheckingDiskErrorFixed;
+    std::wstring CheckingDiskErrorNotFixed;
+    std::wstring SignalBoardNotConnected;
+    std::wstring EnterValue;
+    std::wstring SensorPositionsUndefined;
+    std::wstring SensorPositionsError;
+    std::wstring FullDisk;
+    std::wstring PowerOffQuestion;
+    std::wstring AutoPowerOff;
+    std::wstring AsapWarning;
+    std::wstring LoadToQtxQuestion;
+    std::wstring SavingToQtx;
+    std::wstring LoadingFromQtx;
+    std::wstring RecordContainsDataRewrite;
+    std::wstring SaveData;
+    std::wstring NoUpdateFiles;
+    std::wstring RecordAllChannelsOff;
+    std::wstring RecordError;
+    std::wstring FileCouldNotBeCopied;
+    std::wstring RecordNotContainsAcChannel;
+    std::wstring RecordNotContainsDcChannel;
+    std::wstring RecordNotContainsTachoChannel;
+    std::wstring TachoPulsesPerRotationTachoNotAvailable;
+    std::wstring DisconnectUsbCable;
+    std::wstring Saving;
+    std::wstring Loading;
+    std::wstring Clearing;
+    std::wstring Deleting;
+    std::wstring ClearingChecks;
+    std::wstring Copying;
+    std::wstring LoadingBitmaps;
+    std::wstring EnterName;
+    std::wstring EnterNewName;
+    std::wstring EnterUffName;
+    std::wstring EnterWavName;
+    std::wstring EnterWavFullscaleValue;
+    std::wstring EnterCsvName;
+    std::wstring EnterProjectName;
+    std::wstring EnterRouteName;
+    std::wstring EnterSetName;
+    std::wstring EnterPointName;
+    std::wstring EnterL1Name;
+    std::wstring EnterMachineName;
+    std::wstring EnterL2Name;
+    std::wstring EnterMeasName;
+    std::wstring InvalidName;
+    std::wstring Delete;
+    std::wstring DeleteItems;
+    std::wstring Clear;
+    std::wstring ClearItems;
+    std::wstring DeleteMeas;
+    std::wstring BalancerNotOpened;
+    std::wstring BadParam;
+    std::wstring Error;
+    std::wstring Warning;
+    std::wstring MustBeGreaterThan;
+    std::wstring MustBeLessThan;
+    std::wstring MustBeGreaterOrEqTo;
+    std::wstring MustBeLessOrEqTo;
+    std::wstring InvalidValue;
+    std::wstring IncorrectChannels;
+    std::wstring UnknownDataType;
+    std::wstring UnrelatedUnits;
+    std::wstring InAdmissibleUnit;
+    std::wstring UnrelatedUnitsIntegration;
+    std::wstring ExternalTrigError;
+    std::wstring PulsesPerRotationError;
+    std::wstring AvgTachoError;
+    std::wstring TriggerControledError;
+    std::wstring NoMeasurableGraph;
+    std::wstring ProjectNotOpened;
+    std::wstring SensorDifference;
+    std::wstring MeasContainsData;
+    std::wstring MeasPlaceContainsData;
+    std::wstring SensorDifferenceCh;
+    std::wstring SensorDifferenceScript;
+    std::wstring SensorDifferenceInstrument;
+    std::wstring ExportConfigQuestion;
+    std::wstring SetBrightness;
+};
+
+extern MessagesSection MessagesTexts;
