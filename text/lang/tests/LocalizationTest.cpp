@@ -1,0 +1,60 @@
+#include "text/lang/Localization.h"
+#include "text/lang/tests/LanguageTestSupport.h"
+#include "text/sections/CommonTexts.h"
+#include "text/sections/LocalizationTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+using LocalizationTest = text_testing::ApplicationTextsTest;
+
+TEST_F(LocalizationTest, CodePageFromTheLanguageFile)
+{
+    struct Case {
+        std::wstring_view text;
+        uint32_t codePage;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {L"1250", 1250},
+             {L"  1251 cyrillic", 1251},
+             {L"+65001", 65001},
+             {L"0", 1252},
+             {L"none", 1252},
+             {L"", 1252},
+         }) {
+        load(std::wstring(L"[Localization]\nCodePageNum=") + std::wstring(c.text) + L"\n");
+        EXPECT_EQ(LocalizationTexts.codePage, c.codePage) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
+TEST_F(LocalizationTest, FileWithoutLocalizationSectionGivesTheDefaultCodePage)
+{
+    load(L"[Localization]\nCodePageNum=1250\n");
+    load(L"[Common]\nYes=ano\n");
+    EXPECT_EQ(LocalizationTexts.codePage, 1252u);
+}
+
+TEST_F(LocalizationTest, MissingFileRestoresEnglishButKeepsCodePageAndLocale)
+{
+    load(L"[Localization]\nLocale=C.UTF-8\nCodePageNum=1250\n\n[Common]\nYes=ano\n");
+    std::string locale = std::setlocale(LC_CTYPE, nullptr);
+
+    Localization::instance().load(dir / "missing.txt");
+
+    EXPECT_EQ(CommonTexts.Yes, L"yes");
+    EXPECT_EQ(LocalizationTexts.CodePageNum, L"1252");
+    EXPECT_EQ(LocalizationTexts.codePage, 1250u);
+    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), locale);
+}
+
+TEST_F(LocalizationTest, NumbersStayInTheCLocale)
+{
+    load(L"[Localization]\nLocale=C.UTF-8\n");
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+
+    load(L"[Localization]\nLocale=No Such Language\n");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
