@@ -12,8 +12,7 @@
 
 namespace k6100 {
 
-template <typename T>
-class Limits {
+template <typename T> class Limits {
 public:
     virtual ~Limits() = default;
     virtual bool check(uint32_t parameter, T value, ErrorList& errors) const = 0;
@@ -21,8 +20,7 @@ public:
 
 namespace detail {
 
-template <typename D, typename T>
-bool appendError(uint32_t parameter, int32_t code, T limit, ErrorList& errors)
+template <typename D, typename T> bool appendError(uint32_t parameter, int32_t code, T limit, ErrorList& errors)
 {
     errors.push_back(
         std::make_unique<Error>(parameter, code, std::make_unique<D>(static_cast<typename D::ValueType>(limit))));
@@ -32,10 +30,13 @@ bool appendError(uint32_t parameter, int32_t code, T limit, ErrorList& errors)
 } // namespace detail
 
 // low <= v <= high.
-template <typename T, typename D>
-class LimitsLowEqHighEq : public Limits<T> {
+template <typename T, typename D> class LimitsLowEqHighEq : public Limits<T> {
 public:
-    constexpr LimitsLowEqHighEq(T low, T high) : low(low), high(high) {}
+    constexpr LimitsLowEqHighEq(T low, T high)
+        : low(low)
+        , high(high)
+    {
+    }
 
     bool check(uint32_t parameter, T value, ErrorList& errors) const override
     {
@@ -53,10 +54,13 @@ public:
 };
 
 // low < v <= high.
-template <typename T, typename D>
-class LimitsLowHighEq : public Limits<T> {
+template <typename T, typename D> class LimitsLowHighEq : public Limits<T> {
 public:
-    constexpr LimitsLowHighEq(T low, T high) : low(low), high(high) {}
+    constexpr LimitsLowHighEq(T low, T high)
+        : low(low)
+        , high(high)
+    {
+    }
 
     bool check(uint32_t parameter, T value, ErrorList& errors) const override
     {
@@ -74,10 +78,13 @@ public:
 };
 
 // low < v < high.
-template <typename T, typename D>
-class LimitsLowHigh : public Limits<T> {
+template <typename T, typename D> class LimitsLowHigh : public Limits<T> {
 public:
-    constexpr LimitsLowHigh(T low, T high) : low(low), high(high) {}
+    constexpr LimitsLowHigh(T low, T high)
+        : low(low)
+        , high(high)
+    {
+    }
 
     bool check(uint32_t parameter, T value, ErrorList& errors) const override
     {
@@ -95,10 +102,12 @@ public:
 };
 
 // Any value but the forbidden one.
-template <typename T, typename D>
-class LimitsNoEq : public Limits<T> {
+template <typename T, typename D> class LimitsNoEq : public Limits<T> {
 public:
-    constexpr explicit LimitsNoEq(T forbidden) : forbidden(forbidden) {}
+    constexpr explicit LimitsNoEq(T forbidden)
+        : forbidden(forbidden)
+    {
+    }
 
     bool check(uint32_t parameter, T value, ErrorList& errors) const override
     {
@@ -112,10 +121,12 @@ public:
 };
 
 // One of the listed values.
-template <typename T>
-class LimitsValues : public Limits<T> {
+template <typename T> class LimitsValues : public Limits<T> {
 public:
-    constexpr explicit LimitsValues(ValueList<T> values) : values(values) {}
+    constexpr explicit LimitsValues(ValueList<T> values)
+        : values(values)
+    {
+    }
 
     bool check(uint32_t parameter, T value, ErrorList& errors) const override
     {
@@ -130,22 +141,25 @@ public:
 };
 
 // 0 (the setting is off), or within [low, high].
-template <typename T, typename D>
-class LimitsLowEqHighEqWithZero : public LimitsLowEqHighEq<T, D> {
+template <typename T, typename D> class LimitsLowEqHighEqWithZero : public LimitsLowEqHighEq<T, D> {
 public:
-    constexpr LimitsLowEqHighEqWithZero(T low, T high) : LimitsLowEqHighEq<T, D>(low, high) {}
+    constexpr LimitsLowEqHighEqWithZero(T low, T high)
+        : LimitsLowEqHighEq<T, D>(low, high)
+    {
+    }
 
     bool check(uint32_t parameter, T value, ErrorList& errors) const override
     {
-        return value == T{} || LimitsLowEqHighEq<T, D>::check(parameter, value, errors);
+        return value == T {} || LimitsLowEqHighEq<T, D>::check(parameter, value, errors);
     }
 };
 
 // The exempt value (often the no-value marker), or within [low, high].
-template <typename T, typename D>
-class LimitsLowEqHighEqWithValue : public LimitsLowEqHighEq<T, D> {
+template <typename T, typename D> class LimitsLowEqHighEqWithValue : public LimitsLowEqHighEq<T, D> {
 public:
-    constexpr LimitsLowEqHighEqWithValue(T low, T high, T exempt) : LimitsLowEqHighEq<T, D>(low, high), exempt(exempt)
+    constexpr LimitsLowEqHighEqWithValue(T low, T high, T exempt)
+        : LimitsLowEqHighEq<T, D>(low, high)
+        , exempt(exempt)
     {
     }
 

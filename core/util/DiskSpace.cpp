@@ -8,7 +8,7 @@ namespace {
 
 bool querySpace(const std::filesystem::path& folder, uint64_t& total, uint64_t& available)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (statvfs(folder.c_str(), &info) != 0 || info.f_blocks == 0) {
         return false;
     }
@@ -37,7 +37,7 @@ int diskUsedPercent(const std::filesystem::path& folder)
 
 bool diskSpace(const std::filesystem::path& folder, DiskSpace& space)
 {
-    space = DiskSpace{};
+    space = DiskSpace {};
     uint64_t total = 0;
     uint64_t available = 0;
     if (!querySpace(folder, total, available)) {

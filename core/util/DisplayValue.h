@@ -11,5 +11,5 @@ struct DisplayValue {
     bool sensorError = false;
     bool overload = false;
 
-    void reset() { *this = DisplayValue{}; }
+    void reset() { *this = DisplayValue {}; }
 };

@@ -12,7 +12,7 @@ constexpr int64_t kTicksPerMillisecond = 10'000;
 constexpr int kFirstYear = 1601;
 constexpr int kLastYear = 30827;
 
-constexpr std::chrono::sys_days kFileTimeOrigin{std::chrono::year{kFirstYear} / 1 / 1};
+constexpr std::chrono::sys_days kFileTimeOrigin { std::chrono::year { kFirstYear } / 1 / 1 };
 
 uint64_t unsignedTicks(const FILETIME& t)
 {
@@ -40,7 +40,7 @@ int64_t unixSeconds(int64_t ticks, int64_t& remainder)
 
 FILETIME nowUtcTicks()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     return fileTimeFromTicks(ticksFromUnix(now.tv_sec, now.tv_nsec / 100));
 }
@@ -125,13 +125,13 @@ bool fileTimeToSystemTime(const FILETIME& t, SYSTEMTIME& fields)
     if (ticks < 0) {
         return false;
     }
-    sys_days day = kFileTimeOrigin + days{ticks / kTicksPerDay};
-    year_month_day date{day};
+    sys_days day = kFileTimeOrigin + days { ticks / kTicksPerDay };
+    year_month_day date { day };
     int64_t milliseconds = (ticks % kTicksPerDay) / kTicksPerMillisecond;
     fields.wYear = static_cast<uint16_t>(static_cast<int>(date.year()));
     fields.wMonth = static_cast<uint16_t>(static_cast<unsigned>(date.month()));
     fields.wDay = static_cast<uint16_t>(static_cast<unsigned>(date.day()));
-    fields.wDayOfWeek = static_cast<uint16_t>(weekday{day}.c_encoding());
+    fields.wDayOfWeek = static_cast<uint16_t>(weekday { day }.c_encoding());
     fields.wHour = static_cast<uint16_t>(milliseconds / 3'600'000);
     fields.wMinute = static_cast<uint16_t>(milliseconds / 60'000 % 60);
     fields.wSecond = static_cast<uint16_t>(milliseconds / 1000 % 60);
@@ -142,12 +142,12 @@ bool fileTimeToSystemTime(const FILETIME& t, SYSTEMTIME& fields)
 bool systemTimeToFileTime(const SYSTEMTIME& fields, FILETIME& t)
 {
     using namespace std::chrono;
-    year_month_day date{year{fields.wYear}, month{fields.wMonth}, day{fields.wDay}};
-    if (fields.wYear < kFirstYear || fields.wYear > kLastYear || !date.ok() || fields.wHour > 23 ||
-        fields.wMinute > 59 || fields.wSecond > 59 || fields.wMilliseconds > 999) {
+    year_month_day date { year { fields.wYear }, month { fields.wMonth }, day { fields.wDay } };
+    if (fields.wYear < kFirstYear || fields.wYear > kLastYear || !date.ok() || fields.wHour > 23 || fields.wMinute > 59
+        || fields.wSecond > 59 || fields.wMilliseconds > 999) {
         return false;
     }
-    int64_t dayCount = (sys_days{date} - kFileTimeOrigin).count();
+    int64_t dayCount = (sys_days { date } - kFileTimeOrigin).count();
     int64_t milliseconds = ((fields.wHour * 60 + fields.wMinute) * 60 + fields.wSecond) * 1000 + fields.wMilliseconds;
     t = fileTimeFromTicks(dayCount * kTicksPerDay + milliseconds * kTicksPerMillisecond);
     return true;
@@ -160,7 +160,7 @@ bool fileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local)
     }
     int64_t remainder = 0;
     std::time_t seconds = unixSeconds(fileTimeTicks(utc), remainder);
-    std::tm fields{};
+    std::tm fields {};
     if (localtime_r(&seconds, &fields) == nullptr) {
         return false;
     }
@@ -174,7 +174,7 @@ bool localFileTimeToFileTime(const FILETIME& local, FILETIME& utc)
     if (!fileTimeToSystemTime(local, wall)) {
         return false;
     }
-    std::tm fields{};
+    std::tm fields {};
     fields.tm_year = wall.wYear - 1900;
     fields.tm_mon = wall.wMonth - 1;
     fields.tm_mday = wall.wDay;
@@ -239,7 +239,7 @@ SYSTEMTIME systemTimeNowLocal()
 
 FILETIME fileModifiedTime(const std::filesystem::path& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0) {
         return fileTimeNow();
     }

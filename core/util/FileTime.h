@@ -28,7 +28,7 @@ constexpr int64_t fileTimeTicks(const FILETIME& t)
 constexpr FILETIME fileTimeFromTicks(int64_t ticks)
 {
     auto bits = static_cast<uint64_t>(ticks);
-    return FILETIME{static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)};
+    return FILETIME { static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32) };
 }
 
 // Comparisons order the halves as one unsigned 64-bit number, as the system's comparison did.

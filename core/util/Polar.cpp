@@ -51,5 +51,5 @@ void rectToPolar(double real, double imaginary, double& amplitude, double& phase
 std::complex<double> polarToComplex(double amplitude, double phase)
 {
     double radians = phase * kRadiansPerDegree;
-    return {amplitude * std::cos(radians), amplitude * std::sin(radians)};
+    return { amplitude * std::cos(radians), amplitude * std::sin(radians) };
 }

@@ -23,8 +23,7 @@ wint_t toLower(wchar_t c)
 }
 
 // Settles the cases with a null text; true when the answer is in equal.
-template <typename Char>
-bool nullCase(const Char* a, const Char* b, bool& equal)
+template <typename Char> bool nullCase(const Char* a, const Char* b, bool& equal)
 {
     if (a == nullptr || b == nullptr) {
         equal = a == b;

@@ -14,8 +14,7 @@
 void copyTextBounded(char* destination, std::size_t n, const char* source);
 void copyWideTextBounded(wchar_t* destination, std::size_t n, std::wstring_view source);
 
-template <typename... Args>
-void formatText(char* buffer, std::size_t n, std::string_view format, const Args&... args)
+template <typename... Args> void formatText(char* buffer, std::size_t n, std::string_view format, const Args&... args)
 {
     copyTextBounded(buffer, n, fmt::sprintf(format, args...).c_str());
 }

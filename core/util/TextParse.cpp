@@ -94,7 +94,7 @@ float parseFloatText(std::wstring_view text)
     const char* number = skipSign(ascii.data(), end, negative);
     float value = 0.0f;
     auto [after, error] = std::from_chars(number, end, value);
-    if (after == number || error != std::errc{}) {
+    if (after == number || error != std::errc {}) {
         return 0.0f;
     }
     return negative ? -value : value;

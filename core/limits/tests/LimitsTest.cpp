@@ -49,8 +49,7 @@ double limitOf(const ErrorDetail* detail)
     return dynamic_cast<const ErrorDetailLimitDouble&>(*detail).limit;
 }
 
-template <typename L, typename T>
-std::function<bool(uint32_t, ErrorList&)> checking(const L& limits, T value)
+template <typename L, typename T> std::function<bool(uint32_t, ErrorList&)> checking(const L& limits, T value)
 {
     return [&limits, value](uint32_t parameter, ErrorList& errors) { return limits.check(parameter, value, errors); };
 }
@@ -74,33 +73,33 @@ const LimitsLowEqHighEqWithValue<float, ErrorDetailLimitDouble> phaseOrNone(-180
 TEST(Limits, RangeChecksAsATable)
 {
     const Case cases[] = {
-        {"byte 2 in [0,2]", checking(byteRange, uint8_t{2}), 0, Kind::None, 0},
-        {"byte 0 in [0,2]", checking(byteRange, uint8_t{0}), 0, Kind::None, 0},
-        {"byte 3 above [0,2]", checking(byteRange, uint8_t{3}), AboveHigh, Kind::Int, 2},
-        {"int -6 below [-5,5]", checking(intRange, -6), BelowLow, Kind::Int, -5},
-        {"int 6 above [-5,5]", checking(intRange, 6), AboveHigh, Kind::Int, 5},
-        {"float 0.9 below [1,12800] Hz", checking(floatFreqRange, 0.9f), BelowLow, Kind::Freq, 1},
-        {"float 12800 in [1,12800] Hz", checking(floatFreqRange, 12800.0f), 0, Kind::None, 0},
-        {"float NaN in [1,12800] Hz", checking(floatFreqRange, kFloatNaN), BelowLow, Kind::Freq, 1},
-        {"float 0.8 above [0.5,0.75]", checking(floatRange, 0.8f), AboveHigh, Kind::Double, 0.75},
-        {"double 2000.5 above [0.5,2000] Hz", checking(doubleFreqRange, 2000.5), AboveHigh, Kind::Freq, 2000},
-        {"float 0 at (0,10]", checking(openLow, 0.0f), AtOrBelowLow, Kind::Double, 0},
-        {"float 10 in (0,10]", checking(openLow, 10.0f), 0, Kind::None, 0},
-        {"float 10.5 above (0,10]", checking(openLow, 10.5f), AboveHigh, Kind::Double, 10},
-        {"float NaN in (0,10]", checking(openLow, kFloatNaN), AtOrBelowLow, Kind::Double, 0},
-        {"double 1000000 at (0,1000000)", checking(open, 1000000.0), AtOrAboveHigh, Kind::Double, 1000000},
-        {"double -1 below (0,1000000)", checking(open, -1.0), AtOrBelowLow, Kind::Double, 0},
-        {"double NaN in (0,1000000)", checking(open, kNaN), AtOrBelowLow, Kind::Double, 0},
-        {"double 999999.5 in (0,1000000)", checking(open, 999999.5), 0, Kind::None, 0},
-        {"float 0 forbidden", checking(notZero, 0.0f), Forbidden, Kind::Double, 0},
-        {"float -0 forbidden", checking(notZero, -0.0f), Forbidden, Kind::Double, 0},
-        {"float 1e-30 allowed", checking(notZero, 1e-30f), 0, Kind::None, 0},
-        {"double 0 off", checking(offOrRange, 0.0), 0, Kind::None, 0},
-        {"double 0.25 below [0.5,2000] with 0", checking(offOrRange, 0.25), BelowLow, Kind::Freq, 0.5},
-        {"double 3000 above [0.5,2000] with 0", checking(offOrRange, 3000.0), AboveHigh, Kind::Freq, 2000},
-        {"float no-value exempt", checking(phaseOrNone, kNoValueFloat), 0, Kind::None, 0},
-        {"float 361 above [-180,360]", checking(phaseOrNone, 361.0f), AboveHigh, Kind::Double, 360},
-        {"float -181 below [-180,360]", checking(phaseOrNone, -181.0f), BelowLow, Kind::Double, -180},
+        { "byte 2 in [0,2]", checking(byteRange, uint8_t { 2 }), 0, Kind::None, 0 },
+        { "byte 0 in [0,2]", checking(byteRange, uint8_t { 0 }), 0, Kind::None, 0 },
+        { "byte 3 above [0,2]", checking(byteRange, uint8_t { 3 }), AboveHigh, Kind::Int, 2 },
+        { "int -6 below [-5,5]", checking(intRange, -6), BelowLow, Kind::Int, -5 },
+        { "int 6 above [-5,5]", checking(intRange, 6), AboveHigh, Kind::Int, 5 },
+        { "float 0.9 below [1,12800] Hz", checking(floatFreqRange, 0.9f), BelowLow, Kind::Freq, 1 },
+        { "float 12800 in [1,12800] Hz", checking(floatFreqRange, 12800.0f), 0, Kind::None, 0 },
+        { "float NaN in [1,12800] Hz", checking(floatFreqRange, kFloatNaN), BelowLow, Kind::Freq, 1 },
+        { "float 0.8 above [0.5,0.75]", checking(floatRange, 0.8f), AboveHigh, Kind::Double, 0.75 },
+        { "double 2000.5 above [0.5,2000] Hz", checking(doubleFreqRange, 2000.5), AboveHigh, Kind::Freq, 2000 },
+        { "float 0 at (0,10]", checking(openLow, 0.0f), AtOrBelowLow, Kind::Double, 0 },
+        { "float 10 in (0,10]", checking(openLow, 10.0f), 0, Kind::None, 0 },
+        { "float 10.5 above (0,10]", checking(openLow, 10.5f), AboveHigh, Kind::Double, 10 },
+        { "float NaN in (0,10]", checking(openLow, kFloatNaN), AtOrBelowLow, Kind::Double, 0 },
+        { "double 1000000 at (0,1000000)", checking(open, 1000000.0), AtOrAboveHigh, Kind::Double, 1000000 },
+        { "double -1 below (0,1000000)", checking(open, -1.0), AtOrBelowLow, Kind::Double, 0 },
+        { "double NaN in (0,1000000)", checking(open, kNaN), AtOrBelowLow, Kind::Double, 0 },
+        { "double 999999.5 in (0,1000000)", checking(open, 999999.5), 0, Kind::None, 0 },
+        { "float 0 forbidden", checking(notZero, 0.0f), Forbidden, Kind::Double, 0 },
+        { "float -0 forbidden", checking(notZero, -0.0f), Forbidden, Kind::Double, 0 },
+        { "float 1e-30 allowed", checking(notZero, 1e-30f), 0, Kind::None, 0 },
+        { "double 0 off", checking(offOrRange, 0.0), 0, Kind::None, 0 },
+        { "double 0.25 below [0.5,2000] with 0", checking(offOrRange, 0.25), BelowLow, Kind::Freq, 0.5 },
+        { "double 3000 above [0.5,2000] with 0", checking(offOrRange, 3000.0), AboveHigh, Kind::Freq, 2000 },
+        { "float no-value exempt", checking(phaseOrNone, kNoValueFloat), 0, Kind::None, 0 },
+        { "float 361 above [-180,360]", checking(phaseOrNone, 361.0f), AboveHigh, Kind::Double, 360 },
+        { "float -181 below [-180,360]", checking(phaseOrNone, -181.0f), BelowLow, Kind::Double, -180 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,23 +120,23 @@ TEST(Limits, RangeChecksAsATable)
 
 TEST(Limits, ValueLists)
 {
-    static const float rates[] = {1.28f, 2.56f};
-    static const int counts[] = {256, 512, 1024};
-    static const OrdersParam orders[] = {{0, 5}, {1, 10}};
+    static const float rates[] = { 1.28f, 2.56f };
+    static const int counts[] = { 256, 512, 1024 };
+    static const OrdersParam orders[] = { { 0, 5 }, { 1, 10 } };
     const LimitsValues<float> rateList(rates);
     const LimitsValues<int> countList(counts);
     const LimitsValues<OrdersParam> orderList(orders);
-    const LimitsValues<int> emptyList(ValueList<int>{});
+    const LimitsValues<int> emptyList(ValueList<int> {});
 
     const Case cases[] = {
-        {"float in list", checking(rateList, 2.56f), 0, Kind::None, 0},
-        {"float near but not in list", checking(rateList, std::nextafter(2.56f, 3.0f)), NotInList, Kind::None, 0},
-        {"int in list", checking(countList, 1024), 0, Kind::None, 0},
-        {"int not in list", checking(countList, 768), NotInList, Kind::None, 0},
-        {"orders in list", checking(orderList, OrdersParam{1, 10}), 0, Kind::None, 0},
-        {"orders differing in one value", checking(orderList, OrdersParam{0, 10}), NotInList, Kind::None, 0},
-        {"empty list, 0", checking(emptyList, 0), NotInList, Kind::None, 0},
-        {"empty list, 256", checking(emptyList, 256), NotInList, Kind::None, 0},
+        { "float in list", checking(rateList, 2.56f), 0, Kind::None, 0 },
+        { "float near but not in list", checking(rateList, std::nextafter(2.56f, 3.0f)), NotInList, Kind::None, 0 },
+        { "int in list", checking(countList, 1024), 0, Kind::None, 0 },
+        { "int not in list", checking(countList, 768), NotInList, Kind::None, 0 },
+        { "orders in list", checking(orderList, OrdersParam { 1, 10 }), 0, Kind::None, 0 },
+        { "orders differing in one value", checking(orderList, OrdersParam { 0, 10 }), NotInList, Kind::None, 0 },
+        { "empty list, 0", checking(emptyList, 0), NotInList, Kind::None, 0 },
+        { "empty list, 256", checking(emptyList, 256), NotInList, Kind::None, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +149,7 @@ TEST(Limits, ValueLists)
             EXPECT_EQ(errors[0]->detail, nullptr);
         }
     }
-    EXPECT_FALSE(ValueList<int>{}.contains(0));
+    EXPECT_FALSE(ValueList<int> {}.contains(0));
 }
 
 TEST(Limits, ChecksOnlyAppend)

@@ -9,9 +9,14 @@ TEST(BandTable, FindsTheFirstStepNotBelowTheRequest)
         bool found;
         int32_t band, rate;
     } cases[] = {
-        {0, true, 25, 64},          {25, true, 25, 64},           {30, true, 50, 128},
-        {400, true, 400, 1024},     {401, true, 800, 2048},       {3200, true, 3200, 8192},
-        {3276800, true, 3276800, 8388608}, {3276801, false, 3276800, 8388608},
+        { 0, true, 25, 64 },
+        { 25, true, 25, 64 },
+        { 30, true, 50, 128 },
+        { 400, true, 400, 1024 },
+        { 401, true, 800, 2048 },
+        { 3200, true, 3200, 8192 },
+        { 3276800, true, 3276800, 8388608 },
+        { 3276801, false, 3276800, 8388608 },
     };
     for (const auto& c : cases) {
         int32_t band = -1;
@@ -38,7 +43,8 @@ TEST(BandTable, FindsByRate)
 
 TEST(BandTable, RateDivisorCodes)
 {
-    const std::pair<uint8_t, int32_t> cases[] = {{0, 4}, {1, 8}, {2, 16}, {3, 32}, {4, 64}, {5, 4}, {255, 4}};
+    const std::pair<uint8_t, int32_t> cases[]
+        = { { 0, 4 }, { 1, 8 }, { 2, 16 }, { 3, 32 }, { 4, 64 }, { 5, 4 }, { 255, 4 } };
     for (auto [code, divisor] : cases) {
         EXPECT_EQ(rateDivisorFromCode(code), divisor) << int(code);
     }

@@ -32,8 +32,8 @@ TEST(Duration, HoursAreNotWrappedAtADay)
 
 TEST(Duration, ClassBoundaries)
 {
-    const std::pair<double, int> cases[] = {{0.0, 0}, {0.999, 0}, {1.0, 1}, {59.9, 1}, {60.0, 2},
-                                            {3599.9, 2}, {3600.0, 3}, {1e9, 3}};
+    const std::pair<double, int> cases[]
+        = { { 0.0, 0 }, { 0.999, 0 }, { 1.0, 1 }, { 59.9, 1 }, { 60.0, 2 }, { 3599.9, 2 }, { 3600.0, 3 }, { 1e9, 3 } };
     for (auto [seconds, cls] : cases) {
         EXPECT_EQ(durationClass(seconds), cls) << seconds;
     }

@@ -21,8 +21,8 @@ FILETIME at(int64_t ticks)
     return fileTimeFromTicks(ticks);
 }
 
-SYSTEMTIME fields(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute, uint16_t second,
-                  uint16_t ms = 0)
+SYSTEMTIME fields(
+    uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute, uint16_t second, uint16_t ms = 0)
 {
     SYSTEMTIME t;
     t.wYear = year;
@@ -91,7 +91,7 @@ TEST(FileTime, Comparisons)
     EXPECT_TRUE(fileTimeEqual(late, late));
     EXPECT_TRUE(fileTimeNotEqual(early, late));
     // The high half decides before the low half.
-    EXPECT_TRUE(fileTimeLess(FILETIME{0xFFFFFFFF, 1}, FILETIME{0, 2}));
+    EXPECT_TRUE(fileTimeLess(FILETIME { 0xFFFFFFFF, 1 }, FILETIME { 0, 2 }));
 }
 
 TEST(FileTime, Arithmetic)
@@ -108,15 +108,15 @@ TEST(FileTime, Arithmetic)
     FILETIME copy;
     fileTimeCopy(copy, a);
     EXPECT_TRUE(fileTimeEqual(copy, a));
-    EXPECT_TRUE(fileTimeIsZero(FILETIME{}));
-    EXPECT_FALSE(fileTimeIsZero(FILETIME{0, 1}));
-    EXPECT_FALSE(fileTimeIsZero(FILETIME{1, 0}));
+    EXPECT_TRUE(fileTimeIsZero(FILETIME {}));
+    EXPECT_FALSE(fileTimeIsZero(FILETIME { 0, 1 }));
+    EXPECT_FALSE(fileTimeIsZero(FILETIME { 1, 0 }));
 }
 
 TEST(FileTime, AddSecondsTruncatesTowardZero)
 {
-    const std::pair<double, int64_t> cases[] = {
-        {1.5, 15'000'000}, {0.00000019, 1}, {-0.00000019, -1}, {-2.0, -20'000'000}, {0.0, 0}};
+    const std::pair<double, int64_t> cases[]
+        = { { 1.5, 15'000'000 }, { 0.00000019, 1 }, { -0.00000019, -1 }, { -2.0, -20'000'000 }, { 0.0, 0 } };
     for (auto [seconds, ticks] : cases) {
         EXPECT_EQ(fileTimeTicks(fileTimeAddSeconds(seconds, at(1000 * kSecond))), 1000 * kSecond + ticks) << seconds;
     }
@@ -126,7 +126,8 @@ TEST(FileTime, TruncateDividesTowardZero)
 {
     const struct {
         int64_t ticks, step, result;
-    } cases[] = {{25, 10, 20}, {-25, 10, -20}, {20, 10, 20}, {9, 10, 0}, {kHour + 59 * kSecond, kHour, kHour}};
+    } cases[]
+        = { { 25, 10, 20 }, { -25, 10, -20 }, { 20, 10, 20 }, { 9, 10, 0 }, { kHour + 59 * kSecond, kHour, kHour } };
     for (const auto& c : cases) {
         FILETIME t = at(c.ticks);
         fileTimeTruncate(t, c.step);
@@ -162,10 +163,17 @@ TEST(FileTime, CalendarFieldsWithoutZoneShift)
 TEST(FileTime, RejectsCalendarFieldsThatNameNoTime)
 {
     const SYSTEMTIME invalid[] = {
-        fields(2023, 2, 29, 0, 0, 0), fields(2024, 13, 1, 0, 0, 0), fields(2024, 0, 1, 0, 0, 0),
-        fields(2024, 4, 31, 0, 0, 0), fields(2024, 1, 0, 0, 0, 0),  fields(2024, 1, 1, 24, 0, 0),
-        fields(2024, 1, 1, 0, 60, 0), fields(2024, 1, 1, 0, 0, 60), fields(2024, 1, 1, 0, 0, 0, 1000),
-        fields(1600, 12, 31, 0, 0, 0), fields(30828, 1, 1, 0, 0, 0),
+        fields(2023, 2, 29, 0, 0, 0),
+        fields(2024, 13, 1, 0, 0, 0),
+        fields(2024, 0, 1, 0, 0, 0),
+        fields(2024, 4, 31, 0, 0, 0),
+        fields(2024, 1, 0, 0, 0, 0),
+        fields(2024, 1, 1, 24, 0, 0),
+        fields(2024, 1, 1, 0, 60, 0),
+        fields(2024, 1, 1, 0, 0, 60),
+        fields(2024, 1, 1, 0, 0, 0, 1000),
+        fields(1600, 12, 31, 0, 0, 0),
+        fields(30828, 1, 1, 0, 0, 0),
     };
     for (const SYSTEMTIME& t : invalid) {
         FILETIME f = at(77);
@@ -189,15 +197,15 @@ TEST_F(BerlinTime, UtcToLocalFollowsDaylightSaving)
         SYSTEMTIME utc;
         SYSTEMTIME local;
     } cases[] = {
-        {fields(2024, 1, 15, 12, 0, 0), fields(2024, 1, 15, 13, 0, 0)},
-        {fields(2024, 7, 15, 12, 0, 0), fields(2024, 7, 15, 14, 0, 0)},
+        { fields(2024, 1, 15, 12, 0, 0), fields(2024, 1, 15, 13, 0, 0) },
+        { fields(2024, 7, 15, 12, 0, 0), fields(2024, 7, 15, 14, 0, 0) },
         // Clocks go forward at 01:00 UTC on the last Sunday of March ...
-        {fields(2024, 3, 31, 0, 59, 59, 999), fields(2024, 3, 31, 1, 59, 59, 999)},
-        {fields(2024, 3, 31, 1, 0, 0), fields(2024, 3, 31, 3, 0, 0)},
+        { fields(2024, 3, 31, 0, 59, 59, 999), fields(2024, 3, 31, 1, 59, 59, 999) },
+        { fields(2024, 3, 31, 1, 0, 0), fields(2024, 3, 31, 3, 0, 0) },
         // ... and back at 01:00 UTC on the last Sunday of October.
-        {fields(2024, 10, 27, 0, 59, 59), fields(2024, 10, 27, 2, 59, 59)},
-        {fields(2024, 10, 27, 1, 0, 0), fields(2024, 10, 27, 2, 0, 0)},
-        {fields(2024, 12, 31, 23, 30, 0), fields(2025, 1, 1, 0, 30, 0)},
+        { fields(2024, 10, 27, 0, 59, 59), fields(2024, 10, 27, 2, 59, 59) },
+        { fields(2024, 10, 27, 1, 0, 0), fields(2024, 10, 27, 2, 0, 0) },
+        { fields(2024, 12, 31, 23, 30, 0), fields(2025, 1, 1, 0, 30, 0) },
     };
     for (const auto& c : cases) {
         FILETIME utc = at(ticksOf(c.utc));
@@ -258,9 +266,9 @@ TEST_F(BerlinTime, ModifiedTimeIsLocal)
 {
     testing_support::TempDir dir;
     auto file = dir / "f.bin";
-    testing_support::writeBytes(file, {1, 2, 3});
+    testing_support::writeBytes(file, { 1, 2, 3 });
     // 2024-07-15 12:00:00.25 UTC.
-    timespec times[2] = {{1721044800, 250'000'000}, {1721044800, 250'000'000}};
+    timespec times[2] = { { 1721044800, 250'000'000 }, { 1721044800, 250'000'000 } };
     ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 
     EXPECT_EQ(fileTimeTicks(fileModifiedTime(file)), ticksOf(fields(2024, 7, 15, 14, 0, 0, 250)));

@@ -16,7 +16,7 @@ TEST(NoValueMath, ExtremesSkipTheMarker)
 {
     double maximum = -1e300;
     double minimum = 1e300;
-    for (double v : {3.0, kNoValue, -7.0, kInfinity, kFloatMarker, 5.0}) {
+    for (double v : { 3.0, kNoValue, -7.0, kInfinity, kFloatMarker, 5.0 }) {
         maxIgnoringNoValue(maximum, v);
         minIgnoringNoValue(minimum, v);
     }
@@ -26,7 +26,8 @@ TEST(NoValueMath, ExtremesSkipTheMarker)
 
 TEST(NoValueMath, RoundsHalfAwayFromZero)
 {
-    const std::pair<double, int> cases[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-2.49, -2}, {0.0, 0}, {-0.5, -1}};
+    const std::pair<double, int> cases[]
+        = { { 2.5, 3 }, { -2.5, -3 }, { 2.49, 2 }, { -2.49, -2 }, { 0.0, 0 }, { -0.5, -1 } };
     for (auto [value, rounded] : cases) {
         EXPECT_EQ(roundToInt(value), rounded) << value;
     }
@@ -37,9 +38,17 @@ TEST(NoValueMath, NormalizesAngles)
     const struct {
         double in, to360, to180;
     } cases[] = {
-        {0, 0, 0},         {-90, 270, -90},  {360, 0, 0},     {540, 180, 180},  {-180, 180, 180},
-        {180, 180, 180},   {181, 181, -179}, {-181, 179, 179}, {725, 5, 5},     {359.5, 359.5, -0.5},
-        {-720, 0, 0},
+        { 0, 0, 0 },
+        { -90, 270, -90 },
+        { 360, 0, 0 },
+        { 540, 180, 180 },
+        { -180, 180, 180 },
+        { 180, 180, 180 },
+        { 181, 181, -179 },
+        { -181, 179, 179 },
+        { 725, 5, 5 },
+        { 359.5, 359.5, -0.5 },
+        { -720, 0, 0 },
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(normalizeAngle360(c.in), c.to360) << c.in;
@@ -79,7 +88,8 @@ TEST(Polar, ConversionsBothWays)
 
 TEST(Polar, TheMarkerPassesThrough)
 {
-    const std::pair<double, double> inputs[] = {{kNoValue, 1.0}, {1.0, kNoValue}, {kFloatMarker, 0.0}, {0.0, kInfinity}};
+    const std::pair<double, double> inputs[]
+        = { { kNoValue, 1.0 }, { 1.0, kNoValue }, { kFloatMarker, 0.0 }, { 0.0, kInfinity } };
     for (auto [a, b] : inputs) {
         double x = 0;
         double y = 0;

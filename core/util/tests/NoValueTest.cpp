@@ -12,14 +12,14 @@ TEST(NoValue, RecognisesTheMarkerInEveryForm)
         bool marker;
     };
     const Case cases[] = {
-        {std::numeric_limits<double>::max(), true},
-        {std::numeric_limits<double>::infinity(), true},
-        {static_cast<double>(std::numeric_limits<float>::max()), true},
-        {1e300, false},
-        {0.0, false},
-        {-std::numeric_limits<double>::max(), false},
-        {-std::numeric_limits<double>::infinity(), false},
-        {std::nan(""), false},
+        { std::numeric_limits<double>::max(), true },
+        { std::numeric_limits<double>::infinity(), true },
+        { static_cast<double>(std::numeric_limits<float>::max()), true },
+        { 1e300, false },
+        { 0.0, false },
+        { -std::numeric_limits<double>::max(), false },
+        { -std::numeric_limits<double>::infinity(), false },
+        { std::nan(""), false },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isNoValue(c.value), c.marker) << c.value;

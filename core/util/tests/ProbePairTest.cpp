@@ -29,7 +29,7 @@ TEST(ProbePair, StartsAtZeroAndNinety)
 
 TEST(ProbePair, RecoversThePositionForAnyCrossedProbes)
 {
-    const std::pair<float, float> angles[] = {{45, 135}, {-45, 45}, {0, 90}, {30, 100}, {90, 0}};
+    const std::pair<float, float> angles[] = { { 45, 135 }, { -45, 45 }, { 0, 90 }, { 30, 100 }, { 90, 0 } };
     for (auto [a1, a2] : angles) {
         ProbePair pair;
         pair.setAngles(a1, a2);
@@ -43,7 +43,7 @@ TEST(ProbePair, RecoversThePositionForAnyCrossedProbes)
 
 TEST(ProbePair, ParallelOrOppositeProbesFallBack)
 {
-    const std::pair<float, float> angles[] = {{45, 45}, {0, 180}, {30, 210}, {-90, 90}};
+    const std::pair<float, float> angles[] = { { 45, 45 }, { 0, 180 }, { 30, 210 }, { -90, 90 } };
     for (auto [a1, a2] : angles) {
         ProbePair pair;
         pair.setAngles(a1, a2);

@@ -28,10 +28,13 @@ TEST(TextCompare, Equality)
         bool exact;
         bool noCase;
     } cases[] = {
-        {L"Motor", L"Motor", true, true},  {L"Motor", L"MOTOR", false, true},
-        {L"Motor", L"Motor ", false, false}, {L"Motor", L"Moto", false, false},
-        {L"Lüfter", L"LÜFTER", false, true}, {L"Čerpadlo", L"čerpadlo", false, true},
-        {L"", L"", true, true},
+        { L"Motor", L"Motor", true, true },
+        { L"Motor", L"MOTOR", false, true },
+        { L"Motor", L"Motor ", false, false },
+        { L"Motor", L"Moto", false, false },
+        { L"Lüfter", L"LÜFTER", false, true },
+        { L"Čerpadlo", L"čerpadlo", false, true },
+        { L"", L"", true, true },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wideTextEquals(c.a, c.b), c.exact) << c.a << " / " << c.b;
@@ -74,10 +77,17 @@ TEST(TextFormat, FormatsIntoBoundedBuffers)
 TEST(TextParse, TimeStampNames)
 {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"24_12_14_08_05_14", true}, {L"2024_1_2_3_4_5", true}, {L"24_12_14_08_05_14_extra", true},
-        {L"24_12_14_08_05_14x", true}, {L" 1_ 2_-3_+4_5_6", true}, {L"24_12_14_08_05", false},
-        {L"24-12-14-08-05-14", false}, {L"24_12_14__05_14", false}, {L"24 _12_14_08_05_14", false},
-        {L"Data_00001", false},      {L"", false},
+        { L"24_12_14_08_05_14", true },
+        { L"2024_1_2_3_4_5", true },
+        { L"24_12_14_08_05_14_extra", true },
+        { L"24_12_14_08_05_14x", true },
+        { L" 1_ 2_-3_+4_5_6", true },
+        { L"24_12_14_08_05", false },
+        { L"24-12-14-08-05-14", false },
+        { L"24_12_14__05_14", false },
+        { L"24 _12_14_08_05_14", false },
+        { L"Data_00001", false },
+        { L"", false },
     };
     for (auto [text, stamp] : cases) {
         EXPECT_EQ(isTimeStampName(text), stamp) << text;
@@ -87,8 +97,14 @@ TEST(TextParse, TimeStampNames)
 TEST(TextParse, Counts)
 {
     const std::pair<const wchar_t*, int> cases[] = {
-        {L"12", 12}, {L"  7 lines", 7}, {L"+3", 3}, {L"0", 0}, {L"-5", 0}, {L"", 0}, {L"abc", 0},
-        {L"99999999999", 2147483647},
+        { L"12", 12 },
+        { L"  7 lines", 7 },
+        { L"+3", 3 },
+        { L"0", 0 },
+        { L"-5", 0 },
+        { L"", 0 },
+        { L"abc", 0 },
+        { L"99999999999", 2147483647 },
     };
     for (auto [text, count] : cases) {
         EXPECT_EQ(parseCount(text), count) << text;
@@ -98,8 +114,13 @@ TEST(TextParse, Counts)
 TEST(TextParse, Floats)
 {
     const std::pair<const wchar_t*, float> cases[] = {
-        {L"1.5", 1.5f}, {L" -2.25 Hz", -2.25f}, {L"+1e3", 1000.0f}, {L".5", 0.5f}, {L"7", 7.0f}, {L"", 0.0f},
-        {L"x1", 0.0f},
+        { L"1.5", 1.5f },
+        { L" -2.25 Hz", -2.25f },
+        { L"+1e3", 1000.0f },
+        { L".5", 0.5f },
+        { L"7", 7.0f },
+        { L"", 0.0f },
+        { L"x1", 0.0f },
     };
     for (auto [text, value] : cases) {
         EXPECT_FLOAT_EQ(parseFloatText(text), value) << text;
