@@ -105,7 +105,10 @@ FILETIME fileTimeAddSeconds(double seconds, const FILETIME& t)
 
 void fileTimeTruncate(FILETIME& t, int64_t step)
 {
-    t = fileTimeFromTicks((fileTimeTicks(t) / step) * step);
+    // A step of 0 would divide by zero; there is nothing to round to, so the time stays.
+    if (step != 0) {
+        t = fileTimeFromTicks((fileTimeTicks(t) / step) * step);
+    }
 }
 
 void fileTimeCopy(FILETIME& destination, const FILETIME& source)

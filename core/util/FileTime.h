@@ -46,7 +46,7 @@ FILETIME fileTimeAdd(const FILETIME& a, const FILETIME& b);
 void fileTimeAddTo(FILETIME& a, const FILETIME& b);
 // t + seconds, the seconds' ticks truncated toward zero.
 FILETIME fileTimeAddSeconds(double seconds, const FILETIME& t);
-// t = (t / step) * step, dividing toward zero.
+// t = (t / step) * step, dividing toward zero; a step of 0 leaves t as it is.
 void fileTimeTruncate(FILETIME& t, int64_t step);
 void fileTimeCopy(FILETIME& destination, const FILETIME& source);
 // No time set.

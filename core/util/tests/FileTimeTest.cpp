@@ -126,8 +126,8 @@ TEST(FileTime, TruncateDividesTowardZero)
 {
     const struct {
         int64_t ticks, step, result;
-    } cases[]
-        = { { 25, 10, 20 }, { -25, 10, -20 }, { 20, 10, 20 }, { 9, 10, 0 }, { kHour + 59 * kSecond, kHour, kHour } };
+    } cases[] = { { 25, 10, 20 }, { -25, 10, -20 }, { 20, 10, 20 }, { 9, 10, 0 },
+        { kHour + 59 * kSecond, kHour, kHour }, { 25, 0, 25 } };
     for (const auto& c : cases) {
         FILETIME t = at(c.ticks);
         fileTimeTruncate(t, c.step);
