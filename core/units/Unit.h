@@ -121,7 +121,7 @@ struct Unit {
     uint32_t codePage = 0;
 
     Unit() = default;
-    Unit(UnitTypeIdEnum unitType, int32_t siPrefix = PrefixNone)
+    explicit Unit(UnitTypeIdEnum unitType, int32_t siPrefix = PrefixNone)
         : type(unitType)
         , prefix(siPrefix)
     {
