@@ -6,7 +6,7 @@
 
 #include "core/measure/SensorName.h"
 #include "core/units/Unit.h"
-#include "core/units/UnitNoValue.h"
+#include "core/util/NoValue.h"
 
 namespace k6200 {
 
@@ -18,7 +18,7 @@ struct SensorAC {
     uint32_t leadingWord = 0; // stored, not compared
     uint8_t icp = 0;
     float sensitivity = 1.0f; // millivolts per unit
-    float angle = unitNoValueFloat; // degrees
+    float angle = kNoValueFloat; // degrees
     Unit unit { UnitVolt, PrefixMilli };
     uint8_t gapChannel = noGapChannel; // DC channel 0..3 carrying the probe's gap voltage
     SensorName name;

@@ -6,7 +6,7 @@
 
 #include "core/measure/SensorName.h"
 #include "core/units/Unit.h"
-#include "core/units/UnitNoValue.h"
+#include "core/util/NoValue.h"
 
 namespace k6200 {
 
@@ -15,7 +15,7 @@ class Stream;
 struct SensorDC {
     float sensitivity = 1.0f;
     float offset = 0.0f;
-    float angle = unitNoValueFloat; // degrees
+    float angle = kNoValueFloat; // degrees
     Unit unit { UnitVolt, PrefixMilli };
     SensorName name;
     uint32_t trailingWord = 0;

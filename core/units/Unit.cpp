@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/stream/Block.h"
+#include "text/format/NarrowText.h"
 
 namespace k6200 {
 
@@ -30,6 +31,11 @@ void Unit::setUserChars(const char* text, uint32_t textCodePage)
     if (text) {
         std::memcpy(userText, text, boundedLength(text, userTextBytes - 1));
     }
+}
+
+void Unit::setUserText(const NarrowText& text)
+{
+    setUserChars(text.text.c_str(), text.codePage);
 }
 
 std::string Unit::userChars() const

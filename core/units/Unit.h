@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct NarrowText;
+
 namespace k6200 {
 
 class Stream;
@@ -134,6 +136,7 @@ struct Unit {
 
     // Makes a user unit: at most 19 characters of the text, prefix none.
     void setUserChars(const char* text, uint32_t textCodePage);
+    void setUserText(const NarrowText& text);
     // The user text up to its first zero, never past the 20 stored bytes.
     std::string userChars() const;
 

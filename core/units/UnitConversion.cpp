@@ -5,7 +5,7 @@
 #include <numbers>
 #include <optional>
 
-#include "core/units/UnitNoValue.h"
+#include "core/util/NoValue.h"
 
 namespace k6200 {
 
@@ -171,7 +171,7 @@ double scaledDetectorFactor(uint32_t from, uint32_t to)
 
 bool applyDetector(double& value, const uint32_t* fromDetector, const uint32_t* toDetector)
 {
-    if (isUnitNoValue(value)) {
+    if (isNoValue(value)) {
         return true;
     }
     if (!fromDetector || !toDetector) {
@@ -188,8 +188,8 @@ bool convertUnitValue(double value, double& out, const Unit* from, const Unit* t
         out = value;
         return false;
     }
-    if (isUnitNoValue(value)) {
-        out = unitNoValue;
+    if (isNoValue(value)) {
+        out = kNoValue;
         return true;
     }
     if (*from == *to) {
@@ -199,7 +199,7 @@ bool convertUnitValue(double value, double& out, const Unit* from, const Unit* t
         double offset = 0.0;
         int steps = 0;
         if (!unitConversion(from, to, factor, offset, steps) || steps != 0) {
-            out = unitNoValue;
+            out = kNoValue;
             return false;
         }
         out = factor * value + offset;
@@ -214,7 +214,7 @@ bool convertUnitValueInPlace(
     if (!from || !to) {
         return false;
     }
-    if (isUnitNoValue(value)) {
+    if (isNoValue(value)) {
         return true;
     }
     bool converted = true;
@@ -241,15 +241,15 @@ bool integrateByOmega(double& amplitude, double& phase, double omega, int steps)
         return false;
     }
     if (std::fabs(omega) <= std::numeric_limits<double>::min() || omega >= std::numeric_limits<double>::max()) {
-        amplitude = unitNoValue;
-        phase = unitNoValue;
+        amplitude = kNoValue;
+        phase = kNoValue;
         return false;
     }
-    if (!isUnitNoValue(amplitude)) {
+    if (!isNoValue(amplitude)) {
         double power = steps == 1 || steps == -1 ? omega : omega * omega;
         amplitude = steps > 0 ? amplitude / power : amplitude * power;
     }
-    if (!isUnitNoValue(phase)) {
+    if (!isNoValue(phase)) {
         switch (steps) {
         case 1:
             phase += phase <= -90 ? 270 : -90;
@@ -280,7 +280,7 @@ bool convertAmplitudePhase(const AmplitudePhase& in, AmplitudePhase& out, const 
         return true;
     }
     auto fail = [&out] {
-        out = { unitNoValue, unitNoValue, unitNoValue };
+        out = { kNoValue, kNoValue, kNoValue };
         return false;
     };
     if (!convertUnitValue(in.frequency, out.frequency, units.frequencyFrom, units.frequencyTo)) {
@@ -296,7 +296,7 @@ bool convertAmplitudePhase(const AmplitudePhase& in, AmplitudePhase& out, const 
     if (!unitConversion(units.amplitudeFrom, units.amplitudeTo, factor, offset, steps)) {
         return fail();
     }
-    if (!isUnitNoValue(out.amplitude)) {
+    if (!isNoValue(out.amplitude)) {
         out.amplitude *= factor;
     }
     applyDetector(out.amplitude, units.detectorFrom, units.detectorTo);
@@ -305,7 +305,7 @@ bool convertAmplitudePhase(const AmplitudePhase& in, AmplitudePhase& out, const 
     }
     const Unit hertz(UnitHertz);
     double hertzValue = 0.0;
-    if (!isUnitNoValue(in.frequency) && convertUnitValue(in.frequency, hertzValue, units.frequencyFrom, &hertz)
+    if (!isNoValue(in.frequency) && convertUnitValue(in.frequency, hertzValue, units.frequencyFrom, &hertz)
         && integrateByOmega(out.amplitude, out.phase, 2 * std::numbers::pi * hertzValue, steps)) {
         return true;
     }

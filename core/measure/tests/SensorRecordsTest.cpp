@@ -69,14 +69,8 @@ TEST(SensorAC, BlockLayout)
 TEST(SensorAC, OlderAndNewerBlocks)
 {
     // An older block that ends after the gap channel.
-    std::vector<uint8_t> older = GoldenBytes()
-                                     .u32(54)
-                                     .u32(0)
-                                     .u8(0)
-                                     .f32(10.0f)
-                                     .f32(unitNoValueFloat)
-                                     .append(unitBlock(UnitG, PrefixNone))
-                                     .u8(255);
+    std::vector<uint8_t> older
+        = GoldenBytes().u32(54).u32(0).u8(0).f32(10.0f).f32(kNoValueFloat).append(unitBlock(UnitG, PrefixNone)).u8(255);
     SensorAC sensor = probe();
     int64_t position = 0;
     ASSERT_TRUE(readFromBytes(sensor, older, &position));
@@ -158,7 +152,7 @@ TEST(SensorDC, BlockLayoutAndShortBlock)
     ASSERT_TRUE(readFromBytes(read, GoldenBytes().u32(12).f32(4.0f).f32(1.0f)));
     EXPECT_EQ(read.sensitivity, 4.0f);
     EXPECT_EQ(read.offset, 1.0f);
-    EXPECT_EQ(read.angle, unitNoValueFloat);
+    EXPECT_EQ(read.angle, kNoValueFloat);
     EXPECT_EQ(read.unit, Unit(UnitVolt, PrefixMilli));
 
     SensorDC other = sensor;
@@ -229,5 +223,5 @@ TEST(SensorAngle, Range)
     EXPECT_TRUE(angleInRange(0.0f));
     EXPECT_FALSE(angleInRange(360.5f));
     EXPECT_FALSE(angleInRange(-360.5f));
-    EXPECT_FALSE(angleInRange(unitNoValueFloat));
+    EXPECT_FALSE(angleInRange(kNoValueFloat));
 }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/units/UnitNoValue.h"
+#include "core/util/NoValue.h"
 
 using namespace k6200;
 
@@ -140,9 +140,9 @@ TEST(UnitConversion, Detectors)
     EXPECT_DOUBLE_EQ(value, 2.8284271247461903);
     EXPECT_FALSE(applyDetector(value, nullptr, &peakPeak));
     EXPECT_DOUBLE_EQ(value, 2.8284271247461903);
-    value = unitNoValue;
+    value = kNoValue;
     applyDetector(value, &rms, &peakPeak);
-    EXPECT_EQ(value, unitNoValue);
+    EXPECT_EQ(value, kNoValue);
 }
 
 TEST(UnitConversion, ConvertValue)
@@ -158,10 +158,10 @@ TEST(UnitConversion, ConvertValue)
     EXPECT_DOUBLE_EQ(out, 212);
     EXPECT_TRUE(convertUnitValue(3, out, &millimetrePerSecond, &velocity, &peakPeak, &peak));
     EXPECT_DOUBLE_EQ(out, 0.0015);
-    EXPECT_TRUE(convertUnitValue(unitNoValue, out, &celsius, &fahrenheit));
-    EXPECT_EQ(out, unitNoValue);
+    EXPECT_TRUE(convertUnitValue(kNoValue, out, &celsius, &fahrenheit));
+    EXPECT_EQ(out, kNoValue);
     EXPECT_FALSE(convertUnitValue(5, out, &micrometre, &millimetrePerSecond));
-    EXPECT_EQ(out, unitNoValue);
+    EXPECT_EQ(out, kNoValue);
     EXPECT_FALSE(convertUnitValue(5, out, nullptr, &velocity));
     EXPECT_EQ(out, 5);
 
@@ -214,13 +214,13 @@ TEST(UnitConversion, IntegrateByOmega)
         amplitude = 1;
         phase = 0;
         EXPECT_FALSE(integrateByOmega(amplitude, phase, omega, 1));
-        EXPECT_EQ(amplitude, unitNoValue);
-        EXPECT_EQ(phase, unitNoValue);
+        EXPECT_EQ(amplitude, kNoValue);
+        EXPECT_EQ(phase, kNoValue);
     }
-    amplitude = unitNoValue;
+    amplitude = kNoValue;
     phase = 45;
     EXPECT_TRUE(integrateByOmega(amplitude, phase, 2.0, 1));
-    EXPECT_EQ(amplitude, unitNoValue);
+    EXPECT_EQ(amplitude, kNoValue);
     EXPECT_EQ(phase, -45);
 }
 
@@ -263,13 +263,13 @@ TEST(UnitConversion, AmplitudePhase)
     for (AmplitudePhaseUnits failing : { AmplitudePhaseUnits { &micrometre, &volt, &hertz, &hertz, &rms, &rms },
              AmplitudePhaseUnits { &micrometre, &millimetrePerSecond, &hertz, &volt, &rms, &rms } }) {
         EXPECT_FALSE(convertAmplitudePhase({ 1, 2, 3 }, out, failing));
-        EXPECT_EQ(out.amplitude, unitNoValue);
-        EXPECT_EQ(out.phase, unitNoValue);
-        EXPECT_EQ(out.frequency, unitNoValue);
+        EXPECT_EQ(out.amplitude, kNoValue);
+        EXPECT_EQ(out.phase, kNoValue);
+        EXPECT_EQ(out.frequency, kNoValue);
     }
     units = { &micrometre, &millimetrePerSecond, &hertz, &hertz, &rms, &rms };
-    EXPECT_FALSE(convertAmplitudePhase({ 1, 2, unitNoValue }, out, units));
-    EXPECT_EQ(out.amplitude, unitNoValue);
+    EXPECT_FALSE(convertAmplitudePhase({ 1, 2, kNoValue }, out, units));
+    EXPECT_EQ(out.amplitude, kNoValue);
     EXPECT_FALSE(convertAmplitudePhase({ 1, 2, 0 }, out, units));
-    EXPECT_EQ(out.frequency, unitNoValue);
+    EXPECT_EQ(out.frequency, kNoValue);
 }

@@ -4,6 +4,7 @@
 
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
+#include "text/format/NarrowText.h"
 
 using namespace k6200;
 using testing_support::GoldenBytes;
@@ -56,6 +57,11 @@ TEST(Unit, EqualityAndQuantity)
     EXPECT_EQ(userUnit("rev", 1252), userUnit("rev", 1252));
     EXPECT_FALSE(userUnit("rev", 1252) == userUnit("rev", 1250));
     EXPECT_FALSE(userUnit("rev", 1252) == userUnit("revs", 1252));
+
+    Unit typed(UnitG, PrefixMilli);
+    typed.setUserText(NarrowText { "lbf", 1250 });
+    EXPECT_EQ(typed, userUnit("lbf", 1250));
+    EXPECT_EQ(typed.prefix, PrefixNone);
 
     Unit outOfRange(static_cast<UnitTypeIdEnum>(40));
     EXPECT_TRUE(outOfRange.isNone());
