@@ -14,3 +14,18 @@ struct SYSTEMTIME {
     uint16_t wSecond = 0;
     uint16_t wMilliseconds = 0;
 };
+
+// A calendar time from its fields; the day of the week is left 0.
+inline SYSTEMTIME makeSystemTime(uint16_t year, uint16_t month, uint16_t day, uint16_t hour = 0, uint16_t minute = 0,
+    uint16_t second = 0, uint16_t milliseconds = 0)
+{
+    SYSTEMTIME t;
+    t.wYear = year;
+    t.wMonth = month;
+    t.wDay = day;
+    t.wHour = hour;
+    t.wMinute = minute;
+    t.wSecond = second;
+    t.wMilliseconds = milliseconds;
+    return t;
+}

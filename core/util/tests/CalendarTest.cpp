@@ -2,23 +2,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-SYSTEMTIME dateTime(
-    uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute = 0, uint16_t second = 0)
-{
-    SYSTEMTIME t;
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    return t;
-}
-
-} // namespace
-
 TEST(Calendar, MonthLengths)
 {
     const struct {
@@ -39,7 +22,7 @@ TEST(Calendar, TwelveHourClock)
     } cases[]
         = { { 0, 12, false }, { 1, 1, false }, { 11, 11, false }, { 12, 12, true }, { 13, 1, true }, { 23, 11, true } };
     for (const auto& c : cases) {
-        SYSTEMTIME t = dateTime(2024, 1, 1, c.hour24);
+        SYSTEMTIME t = makeSystemTime(2024, 1, 1, c.hour24);
         bool pm = !c.pm;
         to12Hour(t, pm);
         EXPECT_EQ(t.wHour, c.hour12) << c.hour24;
@@ -48,7 +31,7 @@ TEST(Calendar, TwelveHourClock)
         EXPECT_EQ(t.wHour, c.hour24) << c.hour24;
     }
 
-    SYSTEMTIME t = dateTime(2024, 1, 1, 30);
+    SYSTEMTIME t = makeSystemTime(2024, 1, 1, 30);
     bool pm = false;
     to12Hour(t, pm);
     EXPECT_EQ(t.wHour, 11);
@@ -61,7 +44,7 @@ TEST(Calendar, TwelveHourClock)
     } back[]
         = { { 12, false, 0 }, { 12, true, 12 }, { 0, false, 1 }, { 0, true, 13 }, { 15, false, 0 }, { 15, true, 12 } };
     for (const auto& c : back) {
-        SYSTEMTIME u = dateTime(2024, 1, 1, c.in);
+        SYSTEMTIME u = makeSystemTime(2024, 1, 1, c.in);
         from12Hour(u, c.pm);
         EXPECT_EQ(u.wHour, c.out) << c.in << (c.pm ? " pm" : " am");
     }
@@ -69,21 +52,21 @@ TEST(Calendar, TwelveHourClock)
 
 TEST(Calendar, ValidateBringsFieldsIntoRange)
 {
-    const SYSTEMTIME fallback = dateTime(2023, 6, 15, 10);
+    const SYSTEMTIME fallback = makeSystemTime(2023, 6, 15, 10);
     const struct {
         SYSTEMTIME in;
         bool twentyFour;
         SYSTEMTIME out;
     } cases[] = {
-        { dateTime(2024, 0, 10, 5), true, dateTime(2024, 6, 10, 5) },
-        { dateTime(2024, 13, 31, 5), true, dateTime(2024, 6, 30, 5) },
-        { dateTime(2024, 2, 30, 5), true, dateTime(2024, 2, 29, 5) },
-        { dateTime(2023, 2, 30, 5), true, dateTime(2023, 2, 28, 5) },
-        { dateTime(2024, 3, 0, 5), true, dateTime(2024, 3, 1, 5) },
-        { dateTime(2024, 3, 5, 24, 60, 75), true, dateTime(2024, 3, 5, 23, 59, 59) },
-        { dateTime(2024, 3, 5, 0), false, dateTime(2024, 3, 5, 1) },
-        { dateTime(2024, 3, 5, 13), false, dateTime(2024, 3, 5, 12) },
-        { dateTime(2024, 3, 5, 0), true, dateTime(2024, 3, 5, 0) },
+        { makeSystemTime(2024, 0, 10, 5), true, makeSystemTime(2024, 6, 10, 5) },
+        { makeSystemTime(2024, 13, 31, 5), true, makeSystemTime(2024, 6, 30, 5) },
+        { makeSystemTime(2024, 2, 30, 5), true, makeSystemTime(2024, 2, 29, 5) },
+        { makeSystemTime(2023, 2, 30, 5), true, makeSystemTime(2023, 2, 28, 5) },
+        { makeSystemTime(2024, 3, 0, 5), true, makeSystemTime(2024, 3, 1, 5) },
+        { makeSystemTime(2024, 3, 5, 24, 60, 75), true, makeSystemTime(2024, 3, 5, 23, 59, 59) },
+        { makeSystemTime(2024, 3, 5, 0), false, makeSystemTime(2024, 3, 5, 1) },
+        { makeSystemTime(2024, 3, 5, 13), false, makeSystemTime(2024, 3, 5, 12) },
+        { makeSystemTime(2024, 3, 5, 0), true, makeSystemTime(2024, 3, 5, 0) },
     };
     for (const auto& c : cases) {
         SYSTEMTIME t = c.in;

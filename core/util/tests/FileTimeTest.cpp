@@ -21,20 +21,6 @@ FILETIME at(int64_t ticks)
     return fileTimeFromTicks(ticks);
 }
 
-SYSTEMTIME fields(
-    uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute, uint16_t second, uint16_t ms = 0)
-{
-    SYSTEMTIME t;
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    t.wMilliseconds = ms;
-    return t;
-}
-
 int64_t ticksOf(const SYSTEMTIME& t)
 {
     FILETIME f;
@@ -154,8 +140,8 @@ TEST(FileTime, CalendarFieldsWithoutZoneShift)
     EXPECT_EQ(t.wMonth, 1);
     EXPECT_EQ(t.wDay, 1);
     EXPECT_EQ(t.wDayOfWeek, 1); // Monday
-    EXPECT_EQ(ticksOf(fields(1970, 1, 1, 0, 0, 0)), kFileTimeUnixEpoch);
-    EXPECT_EQ(ticksOf(fields(30827, 12, 31, 23, 59, 59, 999)), 9'223'149'887'999'990'000);
+    EXPECT_EQ(ticksOf(makeSystemTime(1970, 1, 1, 0, 0, 0)), kFileTimeUnixEpoch);
+    EXPECT_EQ(ticksOf(makeSystemTime(30827, 12, 31, 23, 59, 59, 999)), 9'223'149'887'999'990'000);
 
     EXPECT_FALSE(fileTimeToSystemTime(at(-1), t));
 }
@@ -163,17 +149,17 @@ TEST(FileTime, CalendarFieldsWithoutZoneShift)
 TEST(FileTime, RejectsCalendarFieldsThatNameNoTime)
 {
     const SYSTEMTIME invalid[] = {
-        fields(2023, 2, 29, 0, 0, 0),
-        fields(2024, 13, 1, 0, 0, 0),
-        fields(2024, 0, 1, 0, 0, 0),
-        fields(2024, 4, 31, 0, 0, 0),
-        fields(2024, 1, 0, 0, 0, 0),
-        fields(2024, 1, 1, 24, 0, 0),
-        fields(2024, 1, 1, 0, 60, 0),
-        fields(2024, 1, 1, 0, 0, 60),
-        fields(2024, 1, 1, 0, 0, 0, 1000),
-        fields(1600, 12, 31, 0, 0, 0),
-        fields(30828, 1, 1, 0, 0, 0),
+        makeSystemTime(2023, 2, 29, 0, 0, 0),
+        makeSystemTime(2024, 13, 1, 0, 0, 0),
+        makeSystemTime(2024, 0, 1, 0, 0, 0),
+        makeSystemTime(2024, 4, 31, 0, 0, 0),
+        makeSystemTime(2024, 1, 0, 0, 0, 0),
+        makeSystemTime(2024, 1, 1, 24, 0, 0),
+        makeSystemTime(2024, 1, 1, 0, 60, 0),
+        makeSystemTime(2024, 1, 1, 0, 0, 60),
+        makeSystemTime(2024, 1, 1, 0, 0, 0, 1000),
+        makeSystemTime(1600, 12, 31, 0, 0, 0),
+        makeSystemTime(30828, 1, 1, 0, 0, 0),
     };
     for (const SYSTEMTIME& t : invalid) {
         FILETIME f = at(77);
@@ -197,15 +183,15 @@ TEST_F(BerlinTime, UtcToLocalFollowsDaylightSaving)
         SYSTEMTIME utc;
         SYSTEMTIME local;
     } cases[] = {
-        { fields(2024, 1, 15, 12, 0, 0), fields(2024, 1, 15, 13, 0, 0) },
-        { fields(2024, 7, 15, 12, 0, 0), fields(2024, 7, 15, 14, 0, 0) },
+        { makeSystemTime(2024, 1, 15, 12, 0, 0), makeSystemTime(2024, 1, 15, 13, 0, 0) },
+        { makeSystemTime(2024, 7, 15, 12, 0, 0), makeSystemTime(2024, 7, 15, 14, 0, 0) },
         // Clocks go forward at 01:00 UTC on the last Sunday of March ...
-        { fields(2024, 3, 31, 0, 59, 59, 999), fields(2024, 3, 31, 1, 59, 59, 999) },
-        { fields(2024, 3, 31, 1, 0, 0), fields(2024, 3, 31, 3, 0, 0) },
+        { makeSystemTime(2024, 3, 31, 0, 59, 59, 999), makeSystemTime(2024, 3, 31, 1, 59, 59, 999) },
+        { makeSystemTime(2024, 3, 31, 1, 0, 0), makeSystemTime(2024, 3, 31, 3, 0, 0) },
         // ... and back at 01:00 UTC on the last Sunday of October.
-        { fields(2024, 10, 27, 0, 59, 59), fields(2024, 10, 27, 2, 59, 59) },
-        { fields(2024, 10, 27, 1, 0, 0), fields(2024, 10, 27, 2, 0, 0) },
-        { fields(2024, 12, 31, 23, 30, 0), fields(2025, 1, 1, 0, 30, 0) },
+        { makeSystemTime(2024, 10, 27, 0, 59, 59), makeSystemTime(2024, 10, 27, 2, 59, 59) },
+        { makeSystemTime(2024, 10, 27, 1, 0, 0), makeSystemTime(2024, 10, 27, 2, 0, 0) },
+        { makeSystemTime(2024, 12, 31, 23, 30, 0), makeSystemTime(2025, 1, 1, 0, 30, 0) },
     };
     for (const auto& c : cases) {
         FILETIME utc = at(ticksOf(c.utc));
@@ -222,10 +208,10 @@ TEST_F(BerlinTime, UtcToLocalFollowsDaylightSaving)
 TEST_F(BerlinTime, LocalRoundTripOverAYear)
 {
     // Every 97 minutes and a few ticks through 2024, so both changes and odd sub-seconds are met.
-    const int64_t start = ticksOf(fields(2024, 1, 1, 0, 0, 0));
-    const int64_t end = ticksOf(fields(2025, 1, 1, 0, 0, 0));
-    const int64_t overlapStart = ticksOf(fields(2024, 10, 27, 0, 0, 0));
-    const int64_t overlapEnd = ticksOf(fields(2024, 10, 27, 1, 0, 0)) + kHour;
+    const int64_t start = ticksOf(makeSystemTime(2024, 1, 1, 0, 0, 0));
+    const int64_t end = ticksOf(makeSystemTime(2025, 1, 1, 0, 0, 0));
+    const int64_t overlapStart = ticksOf(makeSystemTime(2024, 10, 27, 0, 0, 0));
+    const int64_t overlapEnd = ticksOf(makeSystemTime(2024, 10, 27, 1, 0, 0)) + kHour;
     for (int64_t ticks = start; ticks < end; ticks += 97 * 60 * kSecond + 1'234'567) {
         FILETIME local;
         ASSERT_TRUE(fileTimeToLocalFileTime(at(ticks), local));
@@ -244,8 +230,8 @@ TEST_F(BerlinTime, LocalRoundTripOverAYear)
 TEST_F(BerlinTime, LocalTimeInTheRepeatedHourMapsToOneOfItsInstants)
 {
     FILETIME utc;
-    ASSERT_TRUE(localFileTimeToFileTime(at(ticksOf(fields(2024, 10, 27, 2, 30, 0))), utc));
-    int64_t first = ticksOf(fields(2024, 10, 27, 0, 30, 0));
+    ASSERT_TRUE(localFileTimeToFileTime(at(ticksOf(makeSystemTime(2024, 10, 27, 2, 30, 0))), utc));
+    int64_t first = ticksOf(makeSystemTime(2024, 10, 27, 0, 30, 0));
     EXPECT_TRUE(fileTimeTicks(utc) == first || fileTimeTicks(utc) == first + kHour);
 }
 
@@ -271,7 +257,7 @@ TEST_F(BerlinTime, ModifiedTimeIsLocal)
     timespec times[2] = { { 1721044800, 250'000'000 }, { 1721044800, 250'000'000 } };
     ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 
-    EXPECT_EQ(fileTimeTicks(fileModifiedTime(file)), ticksOf(fields(2024, 7, 15, 14, 0, 0, 250)));
+    EXPECT_EQ(fileTimeTicks(fileModifiedTime(file)), ticksOf(makeSystemTime(2024, 7, 15, 14, 0, 0, 250)));
 
     FILETIME missing = fileModifiedTime(dir / "absent");
     EXPECT_LT(std::abs(fileTimeDiff(missing, fileTimeNow())), 5 * kSecond);
