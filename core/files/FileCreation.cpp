@@ -29,7 +29,6 @@ int32_t errorFromLastError(int32_t fallback)
     case ENOTDIR:
         return InterfaceError::InvalidPath;
     case EEXIST:
-    case ENOTEMPTY:
         return InterfaceError::ItemExists;
     case EINVAL:
     case ENAMETOOLONG:

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Paths are wide strings joined with '/'; these functions work on the text only.
+// Paths are wide strings joined with '/'. These functions work on the text; only uniqueNumberedPath looks at the disc.
 namespace k6200 {
 
 // a + "/" + b, without checking whether a ends with a separator already; an empty part gives the other.
