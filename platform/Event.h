@@ -12,7 +12,11 @@ class Event {
 public:
     enum class Reset { Manual, Auto };
 
-    explicit Event(Reset mode, bool initiallySet = false) : autoReset_(mode == Reset::Auto), set_(initiallySet) {}
+    explicit Event(Reset mode, bool initiallySet = false)
+        : autoReset_(mode == Reset::Auto)
+        , set_(initiallySet)
+    {
+    }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 

@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The mount table writes blanks, tabs, line feeds and backslashes in paths as octal escapes.
-bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool isOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 std::string unescapeMountField(const std::string& field)
 {
@@ -96,9 +99,21 @@ std::wstring findDataDisc(const DataDiscSources& sources)
     return {};
 }
 
-std::wstring analyserFolder(std::wstring_view root) { return pathJoin(root, names::analyserFolder); }
-std::wstring balancerFolder(std::wstring_view root) { return pathJoin(root, names::balancerFolder); }
-std::wstring routeFolder(std::wstring_view root) { return pathJoin(root, names::routeFolder); }
-std::wstring runupFolder(std::wstring_view root) { return pathJoin(root, names::runupFolder); }
+std::wstring analyserFolder(std::wstring_view root)
+{
+    return pathJoin(root, names::analyserFolder);
+}
+std::wstring balancerFolder(std::wstring_view root)
+{
+    return pathJoin(root, names::balancerFolder);
+}
+std::wstring routeFolder(std::wstring_view root)
+{
+    return pathJoin(root, names::routeFolder);
+}
+std::wstring runupFolder(std::wstring_view root)
+{
+    return pathJoin(root, names::runupFolder);
+}
 
 } // namespace k6200

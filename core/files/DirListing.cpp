@@ -109,7 +109,10 @@ bool entryNameLess(const DirEntry& a, const DirEntry& b)
     return platform::toUtf16(a.name) < platform::toUtf16(b.name);
 }
 
-void sortEntriesByName(std::vector<DirEntry>& entries) { std::stable_sort(entries.begin(), entries.end(), entryNameLess); }
+void sortEntriesByName(std::vector<DirEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), entryNameLess);
+}
 
 int32_t listValidFolders(
     std::vector<DirEntry>& entries, std::wstring_view folder, std::wstring_view requiredName, std::wstring_view pattern)

@@ -19,8 +19,14 @@ struct DirEntry {
     std::chrono::system_clock::time_point writeTime;
 };
 
-inline bool isDirectoryEntry(const DirEntry& entry) { return entry.isDirectory; }
-inline uint64_t entrySize(const DirEntry& entry) { return entry.size; }
+inline bool isDirectoryEntry(const DirEntry& entry)
+{
+    return entry.isDirectory;
+}
+inline uint64_t entrySize(const DirEntry& entry)
+{
+    return entry.size;
+}
 
 // Appends the entries of folder whose names match pattern ('*' and '?', letters in either case),
 // except "." and "..", in the order the file system gives them; 14 when the folder does not exist.
@@ -34,8 +40,8 @@ void sortEntriesByName(std::vector<DirEntry>& entries);
 // left out, and so is a file ending in ".err".
 //
 // The sub-folders, without files; with a required name, only those holding it (others stay on disc).
-int32_t listValidFolders(
-    std::vector<DirEntry>& entries, std::wstring_view folder, std::wstring_view requiredName, std::wstring_view pattern);
+int32_t listValidFolders(std::vector<DirEntry>& entries, std::wstring_view folder, std::wstring_view requiredName,
+    std::wstring_view pattern);
 // Sub-folders and files.
 int32_t listAndClean(std::vector<DirEntry>& entries, std::wstring_view folder, std::wstring_view pattern);
 // For folders that must hold files only: every sub-folder is deleted and left out.

@@ -23,7 +23,10 @@ void beginProgress(ILongProcessListener* listener, const std::vector<std::wstrin
     listener->onProgress();
 }
 
-bool isCancelled(const ILongProcessListener* listener) { return listener != nullptr && listener->cancel; }
+bool isCancelled(const ILongProcessListener* listener)
+{
+    return listener != nullptr && listener->cancel;
+}
 
 } // namespace
 
@@ -60,7 +63,7 @@ int Importer::run()
             return copied;
         }
         if (!marker_.empty()) {
-            for (const std::wstring& folder : {from, to}) {
+            for (const std::wstring& folder : { from, to }) {
                 if (const int32_t code = deleteFileIn(folder, marker_); code != InterfaceError::NoError) {
                     return code;
                 }
@@ -73,7 +76,8 @@ int Importer::run()
     return entries_.empty() ? InterfaceError::Unknown : InterfaceError::NoError;
 }
 
-Copier::Copier(std::wstring sourceFolder, std::wstring targetFolder, std::vector<std::wstring> names, bool checkFileSize)
+Copier::Copier(
+    std::wstring sourceFolder, std::wstring targetFolder, std::vector<std::wstring> names, bool checkFileSize)
     : source_(std::move(sourceFolder))
     , target_(std::move(targetFolder))
     , names_(std::move(names))
@@ -139,7 +143,7 @@ Deleter::Deleter(std::wstring firstFolder, std::wstring secondFolder, std::vecto
 std::vector<std::wstring> Deleter::foldersInUse() const
 {
     std::vector<std::wstring> folders;
-    for (const std::wstring& folder : {first_, second_}) {
+    for (const std::wstring& folder : { first_, second_ }) {
         if (!folder.empty()) {
             folders.push_back(folder);
         }

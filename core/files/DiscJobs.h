@@ -15,7 +15,8 @@ namespace k6200 {
 // marker name, that exchange file is removed from both copies afterwards.
 class Importer : public LongProcess {
 public:
-    Importer(std::wstring sourceFolder, std::wstring targetFolder, std::wstring markerName, std::vector<DirEntry> entries);
+    Importer(
+        std::wstring sourceFolder, std::wstring targetFolder, std::wstring markerName, std::vector<DirEntry> entries);
     int run() override;
 
 private:

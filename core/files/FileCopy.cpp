@@ -25,7 +25,10 @@ constexpr size_t copyChunk = 1 << 20;
 
 class Descriptor {
 public:
-    explicit Descriptor(int handle) : handle_(handle) {}
+    explicit Descriptor(int handle)
+        : handle_(handle)
+    {
+    }
     ~Descriptor()
     {
         if (handle_ >= 0) {
@@ -83,7 +86,7 @@ bool copyFileData(const std::wstring& source, const std::wstring& target, ILongP
 {
     const std::filesystem::path targetPath = platform::fsPath(target);
     Descriptor in(::open(platform::fsPath(source).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
+    struct stat info { };
     if (!in.valid() || fstat(in.get(), &info) != 0) {
         return false;
     }
@@ -119,7 +122,7 @@ bool copyFileData(const std::wstring& source, const std::wstring& target, ILongP
         }
     }
     if (ok) {
-        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        const struct timespec times[2] = { info.st_atim, info.st_mtim };
         futimens(out.get(), times);
         ok = (!durable || fsync(out.get()) == 0) && out.close();
     }
@@ -151,13 +154,13 @@ void recordFailure(FileErrorInfo* errorInfo, int32_t step, std::wstring_view pat
 int32_t moveFile(const std::wstring& from, const std::wstring& to)
 {
     return std::rename(platform::fsPath(from).c_str(), platform::fsPath(to).c_str()) == 0 ? InterfaceError::NoError
-                                                                                           : InterfaceError::Write;
+                                                                                          : InterfaceError::Write;
 }
 
 } // namespace
 
-int32_t copyFile(std::wstring_view source, std::wstring_view target, ILongProcessListener* listener,
-    FileErrorInfo* errorInfo)
+int32_t copyFile(
+    std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo)
 {
     if (!copyFileData(std::wstring(source), std::wstring(target), listener, false)) {
         recordFailure(errorInfo, FileErrorInfo::SingleFileCopy, target, errno);
@@ -167,8 +170,8 @@ int32_t copyFile(std::wstring_view source, std::wstring_view target, ILongProces
     return InterfaceError::NoError;
 }
 
-int32_t copyDirectoryTree(std::wstring_view source, std::wstring_view target, ILongProcessListener* listener,
-    FileErrorInfo* errorInfo)
+int32_t copyDirectoryTree(
+    std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo)
 {
     std::vector<DirEntry> entries;
     const int32_t listed = listDirectory(entries, source, L"*");
@@ -233,7 +236,7 @@ void recoverSafeCopy(std::wstring_view target)
     const std::wstring temporary = file + names::temporarySuffix;
     const std::wstring backup = file + names::backupSuffix;
     if (pathExists(file)) {
-        for (const std::wstring& leftover : {temporary, backup}) {
+        for (const std::wstring& leftover : { temporary, backup }) {
             if (pathExists(leftover)) {
                 deleteFile(leftover, nullptr);
             }

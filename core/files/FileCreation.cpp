@@ -52,7 +52,7 @@ int32_t makeDirectory(std::wstring_view path)
 
 bool ensureDirectory(std::wstring_view path)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(platform::fsPath(path).c_str(), &info) != 0) {
         if (errno == ENOENT) {
             return makeDirectory(path) == InterfaceError::NoError;
@@ -86,7 +86,10 @@ int32_t createFileIfMissing(std::wstring_view folder, std::wstring_view name)
     return file.error();
 }
 
-FILE* openTextFile(std::wstring_view path) { return std::fopen(platform::fsPath(path).c_str(), "re"); }
+FILE* openTextFile(std::wstring_view path)
+{
+    return std::fopen(platform::fsPath(path).c_str(), "re");
+}
 
 void closeTextFile(FILE* file)
 {

@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Calls visit(size) for every regular file under folder, never descending through a link.
-template <typename Visit>
-void forEachFileSize(const fs::path& folder, Visit visit)
+template <typename Visit> void forEachFileSize(const fs::path& folder, Visit visit)
 {
     std::error_code error;
     fs::recursive_directory_iterator it(folder, error);
@@ -38,7 +37,10 @@ bool pathExists(std::wstring_view path)
     return !path.empty() && fs::exists(platform::fsPath(path), error);
 }
 
-bool pathExistsText(const wchar_t* text) { return text != nullptr && pathExists(text); }
+bool pathExistsText(const wchar_t* text)
+{
+    return text != nullptr && pathExists(text);
+}
 
 bool isExistingFile(std::wstring_view path)
 {
@@ -47,7 +49,10 @@ bool isExistingFile(std::wstring_view path)
     return fs::exists(status) && !fs::is_directory(status);
 }
 
-bool existsIn(std::wstring_view folder, std::wstring_view name) { return pathExists(pathJoin(folder, name)); }
+bool existsIn(std::wstring_view folder, std::wstring_view name)
+{
+    return pathExists(pathJoin(folder, name));
+}
 
 uint64_t fileSize(std::wstring_view path)
 {
@@ -105,7 +110,7 @@ bool fitsFileSizeLimit(std::wstring_view path)
 
 bool hasFreeSpace(uint64_t bytes, std::wstring_view folder)
 {
-    struct statvfs volume {};
+    struct statvfs volume { };
     if (statvfs(platform::fsPath(folder).c_str(), &volume) != 0) {
         return true;
     }

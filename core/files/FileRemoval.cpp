@@ -22,7 +22,7 @@ enum class Kind { Missing, Link, Folder, File, Unknown };
 
 Kind kindOf(std::wstring_view path)
 {
-    struct stat info {};
+    struct stat info { };
     if (lstat(platform::fsPath(path).c_str(), &info) != 0) {
         return errno == ENOENT ? Kind::Missing : Kind::Unknown;
     }
@@ -32,12 +32,15 @@ Kind kindOf(std::wstring_view path)
     return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
 }
 
-bool isCancelled(const ILongProcessListener* listener) { return listener != nullptr && listener->cancel; }
+bool isCancelled(const ILongProcessListener* listener)
+{
+    return listener != nullptr && listener->cancel;
+}
 
 // Windows refused to delete read-only files; clearing the flag keeps the intent of the delete.
 void makeWritable(const std::wstring& path)
 {
-    struct stat info {};
+    struct stat info { };
     const std::string native = platform::fsPath(path).native();
     if (lstat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
         chmod(native.c_str(), info.st_mode | S_IWUSR);
@@ -47,7 +50,7 @@ void makeWritable(const std::wstring& path)
 int32_t moveFile(std::wstring_view from, std::wstring_view to)
 {
     return std::rename(platform::fsPath(from).c_str(), platform::fsPath(to).c_str()) == 0 ? InterfaceError::NoError
-                                                                                           : InterfaceError::Write;
+                                                                                          : InterfaceError::Write;
 }
 
 int32_t removeLink(std::wstring_view path)
@@ -189,7 +192,10 @@ int32_t clearDirectoryExcept(std::wstring_view folder, std::wstring_view keepNam
     return InterfaceError::NoError;
 }
 
-int32_t deleteErrorMarker(std::wstring_view folder) { return deleteFileIn(folder, names::inProgressMarker); }
+int32_t deleteErrorMarker(std::wstring_view folder)
+{
+    return deleteFileIn(folder, names::inProgressMarker);
+}
 
 int32_t prepareTargetFolder(std::wstring_view folder)
 {

@@ -10,14 +10,20 @@ namespace {
 
 constexpr wchar_t separator = L'/';
 
-bool isWhiteSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+bool isWhiteSpace(wchar_t c)
+{
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
 
 bool hasNoneOf(std::wstring_view name, std::wstring_view forbidden)
 {
     return name.find_first_of(forbidden) == std::wstring_view::npos;
 }
 
-bool isUsableName(std::wstring_view name) { return !name.empty() && !isAllWhiteSpace(name, name.size()); }
+bool isUsableName(std::wstring_view name)
+{
+    return !name.empty() && !isAllWhiteSpace(name, name.size());
+}
 
 } // namespace
 
@@ -35,7 +41,10 @@ std::wstring pathJoin(std::wstring_view a, std::wstring_view b)
     return joined;
 }
 
-void joinPathText(std::wstring_view a, std::wstring_view b, std::wstring& out) { out = pathJoin(a, b); }
+void joinPathText(std::wstring_view a, std::wstring_view b, std::wstring& out)
+{
+    out = pathJoin(a, b);
+}
 
 std::wstring parentPath(std::wstring_view path)
 {
@@ -80,7 +89,10 @@ std::wstring ensureSuffix(std::wstring_view text, std::wstring_view suffix)
     return result;
 }
 
-std::wstring makeCopyName(std::wstring_view name) { return ensureSuffix(name, L"_copy"); }
+std::wstring makeCopyName(std::wstring_view name)
+{
+    return ensureSuffix(name, L"_copy");
+}
 
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base)
 {
@@ -92,7 +104,10 @@ std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base
     }
 }
 
-bool hasSuffix(std::wstring_view path, std::wstring_view suffix) { return path.ends_with(suffix); }
+bool hasSuffix(std::wstring_view path, std::wstring_view suffix)
+{
+    return path.ends_with(suffix);
+}
 
 bool isAllWhiteSpace(std::wstring_view text, size_t count)
 {
@@ -114,7 +129,10 @@ bool firstNonSpaceIs(std::wstring_view text, size_t count, wchar_t c)
     return false;
 }
 
-bool isValidFolderName(std::wstring_view name) { return isUsableName(name) && hasNoneOf(name, L"./\\|?*<>:\""); }
+bool isValidFolderName(std::wstring_view name)
+{
+    return isUsableName(name) && hasNoneOf(name, L"./\\|?*<>:\"");
+}
 
 bool isValidFileName(std::wstring_view name)
 {

@@ -26,8 +26,7 @@ private:
 void waitForChild(pid_t child)
 {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
 }
 
 } // namespace
@@ -65,4 +64,7 @@ DriverListingResult writeDriverListing(
     return result;
 }
 
-std::vector<std::string> usbListerCommand() { return {"lsusb", "-t"}; }
+std::vector<std::string> usbListerCommand()
+{
+    return { "lsusb", "-t" };
+}

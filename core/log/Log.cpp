@@ -7,7 +7,7 @@
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 
-std::atomic<int> Log::globalLevel_ {0};
+std::atomic<int> Log::globalLevel_ { 0 };
 
 namespace {
 
@@ -55,7 +55,10 @@ Log& Log::instance()
     return log;
 }
 
-Log::~Log() { closeFile(); }
+Log::~Log()
+{
+    closeFile();
+}
 
 void Log::open(const std::wstring& folder, const std::wstring& baseName, const std::vector<std::string>& driverLister)
 {

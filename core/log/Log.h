@@ -32,13 +32,13 @@ public:
     // Starts the pair "<folder>/<baseName>_(1).txt" and "_(2).txt" with the first file emptied. With a
     // driver lister (see usbListerCommand), its output goes to "<folder>/<baseName>_(usb).txt" unless
     // that file exists already.
-    void open(const std::wstring& folder, const std::wstring& baseName, const std::vector<std::string>& driverLister = {});
+    void open(
+        const std::wstring& folder, const std::wstring& baseName, const std::vector<std::string>& driverLister = {});
     // Size at which writing moves to the other file; takes effect at the next open.
     void setFileLimit(int64_t bytes) { fileLimit_ = bytes; }
 
     // printf-style format, as the callers quote it; %s takes wide strings.
-    template <typename... Args>
-    void print(int level, std::wstring_view format, const Args&... args)
+    template <typename... Args> void print(int level, std::wstring_view format, const Args&... args)
     {
         if (isLevelEnabled(level)) {
             writeLine(fmt::vsprintf(format, fmt::make_wprintf_args(args...)), nullptr, 0);
@@ -49,7 +49,8 @@ public:
     void printHex(int level, const void* bytes, size_t count, std::wstring_view format, const Args&... args)
     {
         if (isLevelEnabled(level)) {
-            writeLine(fmt::vsprintf(format, fmt::make_wprintf_args(args...)), static_cast<const uint8_t*>(bytes), count);
+            writeLine(
+                fmt::vsprintf(format, fmt::make_wprintf_args(args...)), static_cast<const uint8_t*>(bytes), count);
         }
     }
 

@@ -21,11 +21,11 @@ public:
         cancel = false;
     }
 
-    std::atomic<bool> cancel {false};
-    std::atomic<uint64_t> done {0};
-    std::atomic<uint64_t> total {0};
+    std::atomic<bool> cancel { false };
+    std::atomic<uint64_t> done { 0 };
+    std::atomic<uint64_t> total { 0 };
     // Bytes of the file being copied so far.
-    std::atomic<uint64_t> current {0};
+    std::atomic<uint64_t> current { 0 };
 };
 
 } // namespace k6200

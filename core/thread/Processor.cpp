@@ -7,7 +7,10 @@ namespace {
 constexpr std::chrono::milliseconds pollPeriod(100);
 }
 
-Processor::~Processor() { shutdown(); }
+Processor::~Processor()
+{
+    shutdown();
+}
 
 void Processor::start()
 {
@@ -110,7 +113,10 @@ int Processor::buttons() const
     return buttons_;
 }
 
-bool Processor::isTargetFree(const std::wstring&) const { return true; }
+bool Processor::isTargetFree(const std::wstring&) const
+{
+    return true;
+}
 
 int Processor::ask(std::wstring text, int buttons)
 {

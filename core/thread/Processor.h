@@ -54,7 +54,7 @@ public:
 
 protected:
     virtual void run() = 0;
-    virtual void onStop() {}
+    virtual void onStop() { }
 
     // Asks the job to stop, releases an open question with the answer 0, and waits for the end.
     void shutdown();
@@ -63,8 +63,8 @@ private:
     void workerProc();
     void joinWorker();
 
-    std::atomic<bool> running_ {false};
-    std::atomic<bool> keepRunning_ {false};
+    std::atomic<bool> running_ { false };
+    std::atomic<bool> keepRunning_ { false };
 
     mutable std::mutex progressLock_;
     int64_t total_ = 0;
@@ -77,7 +77,7 @@ private:
     int buttons_ = 0;
     int answer_ = 0;
     bool questionPending_ = false;
-    platform::Event questionAnswered_ {platform::Event::Reset::Auto};
+    platform::Event questionAnswered_ { platform::Event::Reset::Auto };
 
     std::mutex workerLock_;
     std::thread worker_;

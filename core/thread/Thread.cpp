@@ -7,7 +7,10 @@ namespace {
 constexpr std::chrono::milliseconds pollPeriod(100);
 }
 
-Thread::~Thread() { stopAndWait(); }
+Thread::~Thread()
+{
+    stopAndWait();
+}
 
 bool Thread::start()
 {

@@ -26,7 +26,7 @@ public:
 
 protected:
     virtual void run() = 0;
-    virtual void onStopRequest() {}
+    virtual void onStopRequest() { }
 
 private:
     void threadProc();

@@ -34,7 +34,7 @@ TEST(EventTest, ManualResetStaysSetUntilReset)
 TEST(EventTest, SetFromAnotherThreadWakesEveryManualWaiter)
 {
     Event event(Event::Reset::Manual);
-    std::atomic<int> woken {0};
+    std::atomic<int> woken { 0 };
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i) {
         waiters.emplace_back([&] {
@@ -52,7 +52,7 @@ TEST(EventTest, SetFromAnotherThreadWakesEveryManualWaiter)
 TEST(EventTest, AutoResetHandsEachSetToOneWaiter)
 {
     Event event(Event::Reset::Auto);
-    std::atomic<int> woken {0};
+    std::atomic<int> woken { 0 };
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i) {
         waiters.emplace_back([&] {

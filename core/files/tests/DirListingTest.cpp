@@ -44,7 +44,8 @@ TEST_F(DirListingTest, ListsMatchingEntriesWithTheirKindAndSize)
     std::vector<DirEntry> entries;
     ASSERT_EQ(listDirectory(entries, root(), L"*"), InterfaceError::NoError);
     EXPECT_THAT(namesOf(entries), UnorderedElementsAre(L"Folder", L"mesh.wex", L"OTHER.WEX", L".hidden"));
-    const auto mesh = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.name == L"mesh.wex"; });
+    const auto mesh
+        = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.name == L"mesh.wex"; });
     EXPECT_EQ(entrySize(*mesh), 12u);
     EXPECT_FALSE(isDirectoryEntry(*mesh));
     EXPECT_GT(mesh->writeTime.time_since_epoch().count(), 0);
@@ -63,21 +64,21 @@ TEST_F(DirListingTest, ListsMatchingEntriesWithTheirKindAndSize)
 TEST_F(DirListingTest, SortByUtf16CodeUnitsKeepsEqualNamesInOrder)
 {
     std::vector<DirEntry> entries(5);
-    const wchar_t* names[] = {L"b", L"B", L"\U0001F600", L"\uFF01", L"b"};
+    const wchar_t* names[] = { L"b", L"B", L"\U0001F600", L"\uFF01", L"b" };
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].name = names[i];
         entries[i].size = i;
     }
     sortEntriesByName(entries);
     // A surrogate pair (D83D ...) sorts before U+FF01, unlike in UTF-32.
-    EXPECT_EQ(namesOf(entries), (std::vector<std::wstring> {L"B", L"b", L"b", L"\U0001F600", L"\uFF01"}));
+    EXPECT_EQ(namesOf(entries), (std::vector<std::wstring> { L"B", L"b", L"b", L"\U0001F600", L"\uFF01" }));
     EXPECT_EQ(entries[1].size, 0u);
     EXPECT_EQ(entries[2].size, 4u);
 }
 
 TEST_F(DirListingTest, ValidFoldersDropMarkedAndIncompleteProjects)
 {
-    for (const char* folder : {"P", "Q", "R"}) {
+    for (const char* folder : { "P", "Q", "R" }) {
         fs::create_directory(dir / folder);
     }
     writeFile(dir / "P/error.orv", 0);
@@ -86,7 +87,7 @@ TEST_F(DirListingTest, ValidFoldersDropMarkedAndIncompleteProjects)
     writeFile(dir / "loose", 1);
     std::vector<DirEntry> entries;
     ASSERT_EQ(listValidFolders(entries, root(), L"script", L"*"), InterfaceError::NoError);
-    EXPECT_EQ(namesOf(entries), std::vector<std::wstring> {L"Q"});
+    EXPECT_EQ(namesOf(entries), std::vector<std::wstring> { L"Q" });
     EXPECT_FALSE(fs::exists(dir / "P"));
     EXPECT_TRUE(fs::exists(dir / "R"));
 
@@ -117,7 +118,7 @@ TEST_F(DirListingTest, CleaningListingsRemoveLeftoversOfInterruptedJobs)
     writeFile(dir / "log.txt.err", 1);
     entries.clear();
     ASSERT_EQ(listCleanFiles(entries, root(), L"*"), InterfaceError::NoError);
-    EXPECT_EQ(namesOf(entries), std::vector<std::wstring> {L"Data_00002.bin"});
+    EXPECT_EQ(namesOf(entries), std::vector<std::wstring> { L"Data_00002.bin" });
     EXPECT_FALSE(fs::exists(dir / "project"));
 }
 
@@ -183,7 +184,7 @@ TEST_F(SymlinkTest, ListingsNeitherFollowNorCleanThroughLinks)
 {
     std::vector<DirEntry> entries;
     ASSERT_EQ(listValidFolders(entries, at("disc"), L"", L"*"), InterfaceError::NoError);
-    EXPECT_EQ(namesOf(entries), std::vector<std::wstring> {L"tree"});
+    EXPECT_EQ(namesOf(entries), std::vector<std::wstring> { L"tree" });
     expectOutsideUntouched();
 
     entries.clear();

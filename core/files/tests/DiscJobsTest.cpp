@@ -44,7 +44,7 @@ protected:
 
 TEST_F(DiscJobsTest, ImporterCopiesFoldersAndRemovesTheExchangeMarker)
 {
-    Importer importer(at("disc"), at("local"), L"script.qtx", {entry(L"P1"), entry(L"P2")});
+    Importer importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1"), entry(L"P2") });
     RecordingListener listener;
     importer.setListener(&listener);
     EXPECT_EQ(importer.run(), InterfaceError::NoError);
@@ -52,7 +52,7 @@ TEST_F(DiscJobsTest, ImporterCopiesFoldersAndRemovesTheExchangeMarker)
     EXPECT_EQ(listener.done.load(), 1320u);
     EXPECT_EQ(fs::file_size(dir / "local/P1/data/Data_00001.bin"), 1000u);
     EXPECT_EQ(fs::file_size(dir / "local/P2/script"), 200u);
-    for (const char* gone : {"local/P2/stale", "local/P1/error.orv", "local/P1/script.qtx", "disc/P1/script.qtx"}) {
+    for (const char* gone : { "local/P2/stale", "local/P1/error.orv", "local/P1/script.qtx", "disc/P1/script.qtx" }) {
         EXPECT_FALSE(fs::exists(dir / gone)) << gone;
     }
     EXPECT_FALSE(importer.errorInfo().isSet());
@@ -62,7 +62,7 @@ TEST_F(DiscJobsTest, ImporterCopiesFoldersAndRemovesTheExchangeMarker)
 
 TEST_F(DiscJobsTest, CancelledImportLeavesTheMarkerForTheNextListing)
 {
-    Importer importer(at("disc"), at("local"), L"script.qtx", {entry(L"P1")});
+    Importer importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1") });
     RecordingListener listener;
     listener.onStep = [](RecordingListener& l) {
         if (l.done > 0) {
@@ -79,7 +79,7 @@ TEST_F(DiscJobsTest, CancelledImportLeavesTheMarkerForTheNextListing)
 TEST_F(DiscJobsTest, CopierCopiesFilesAndFoldersThatExist)
 {
     writeFile(dir / "local/single.csv", 7);
-    Copier copier(at("disc"), at("local"), {L"P1", L"missing", L"single.csv"}, true);
+    Copier copier(at("disc"), at("local"), { L"P1", L"missing", L"single.csv" }, true);
     RecordingListener listener;
     copier.setListener(&listener);
     EXPECT_EQ(copier.run(), InterfaceError::NoError);
@@ -91,14 +91,14 @@ TEST_F(DiscJobsTest, CopierCopiesFilesAndFoldersThatExist)
     EXPECT_FALSE(fs::exists(dir / "local/single.csv.err"));
 
     EXPECT_EQ(Copier(at("disc"), at("local"), {}, false).run(), InterfaceError::Unknown);
-    EXPECT_EQ(Copier(at("disc"), at("local"), {L"missing"}, false).run(), InterfaceError::Unknown);
+    EXPECT_EQ(Copier(at("disc"), at("local"), { L"missing" }, false).run(), InterfaceError::Unknown);
 }
 
 TEST_F(DiscJobsTest, CopierRefusesFilesTooLargeForTheDataDisc)
 {
     writeFile(dir / "disc/P1/huge", 0);
     fs::resize_file(dir / "disc/P1/huge", 4'000'000'000);
-    EXPECT_EQ(Copier(at("disc"), at("local"), {L"P1"}, true).run(), InterfaceError::NoSpace);
+    EXPECT_EQ(Copier(at("disc"), at("local"), { L"P1" }, true).run(), InterfaceError::NoSpace);
     EXPECT_FALSE(fs::exists(dir / "local/P1"));
 }
 
@@ -106,13 +106,13 @@ TEST_F(DiscJobsTest, DeleterRemovesEntriesFromBothFolders)
 {
     fs::create_directories(dir / "local/P1");
     writeFile(dir / "local/P1/script", 30);
-    Deleter deleter(at("disc"), at("local"), {L"P1", L"P2", L"single.csv", L"missing"});
+    Deleter deleter(at("disc"), at("local"), { L"P1", L"P2", L"single.csv", L"missing" });
     RecordingListener listener;
     deleter.setListener(&listener);
     EXPECT_EQ(deleter.run(), InterfaceError::NoError);
     EXPECT_EQ(listener.total.load(), 1405u);
     EXPECT_EQ(listener.done.load(), 1405u);
-    for (const char* gone : {"disc/P1", "disc/P2", "disc/single.csv", "local/P1", "local/P2"}) {
+    for (const char* gone : { "disc/P1", "disc/P2", "disc/single.csv", "local/P1", "local/P2" }) {
         EXPECT_FALSE(fs::exists(dir / gone)) << gone;
     }
 
@@ -121,7 +121,7 @@ TEST_F(DiscJobsTest, DeleterRemovesEntriesFromBothFolders)
 
 TEST_F(DiscJobsTest, CancelledDeleteStopsAfterTheCurrentFile)
 {
-    Deleter deleter(at("disc"), L"", {L"P1", L"P2"});
+    Deleter deleter(at("disc"), L"", { L"P1", L"P2" });
     RecordingListener listener;
     listener.onStep = [](RecordingListener& l) {
         if (l.done > 0) {

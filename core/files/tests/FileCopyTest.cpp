@@ -80,7 +80,7 @@ TEST_F(FileCopyTest, TreeCopyWithProgress)
 TEST_F(FileCopyTest, TreeCopyStopsWhenCancelledAndRecordsFailures)
 {
     fs::create_directories(dir / "src");
-    for (const char* name : {"src/a", "src/b", "src/c"}) {
+    for (const char* name : { "src/a", "src/b", "src/c" }) {
         writeFile(dir / name, 10);
     }
     fs::create_directory(dir / "dst");
@@ -132,11 +132,11 @@ TEST_F(FileCopyTest, RecoveryAfterAnInterruptedReplace)
         char expected; // the content the target ends with, 0 for none
     };
     const Case cases[] = {
-        {"between the renames", false, true, true, 'b'},
-        {"before the backup was made", true, true, false, 't'},
-        {"after the new file took the name", true, false, true, 't'},
-        {"with only the copy left", false, true, false, 'n'},
-        {"with nothing", false, false, false, 0},
+        { "between the renames", false, true, true, 'b' },
+        { "before the backup was made", true, true, false, 't' },
+        { "after the new file took the name", true, false, true, 't' },
+        { "with only the copy left", false, true, false, 'n' },
+        { "with nothing", false, false, false, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -130,7 +130,7 @@ TEST_F(FileOpsTest, DeletingAndRenaming)
 TEST_F(FileOpsTest, RemovingATreeCountsItsBytesAndStopsOnCancel)
 {
     fs::create_directories(dir / "tree/sub");
-    for (const char* name : {"tree/a", "tree/b", "tree/sub/c"}) {
+    for (const char* name : { "tree/a", "tree/b", "tree/sub/c" }) {
         writeFile(dir / name, 100);
     }
     fs::permissions(dir / "tree/a", fs::perms::owner_read);
@@ -161,7 +161,7 @@ TEST_F(FileOpsTest, PreparedFolderHoldsOnlyTheMarkerAndSafeDeleteRemovesIt)
     for (const auto& item : fs::directory_iterator(dir / "old")) {
         left.push_back(item.path().filename().string());
     }
-    EXPECT_EQ(left, std::vector<std::string> {"error.orv"});
+    EXPECT_EQ(left, std::vector<std::string> { "error.orv" });
 
     EXPECT_EQ(clearDirectoryExcept(at("old"), L"error.orv"), InterfaceError::NoError);
     EXPECT_EQ(deleteErrorMarker(at("old")), InterfaceError::NoError);

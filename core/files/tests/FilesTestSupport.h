@@ -10,7 +10,10 @@
 
 namespace files_test {
 
-inline std::wstring wide(const std::filesystem::path& path) { return platform::widePath(path); }
+inline std::wstring wide(const std::filesystem::path& path)
+{
+    return platform::widePath(path);
+}
 
 inline void writeFile(const std::filesystem::path& file, size_t size, unsigned char fill = 'x')
 {

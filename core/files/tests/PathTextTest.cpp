@@ -36,10 +36,10 @@ TEST(PathTextTest, SplittingAtTheLastSeparator)
         const wchar_t* name;
     };
     const Case cases[] = {
-        {L"a/b", true, L"a", L"b"},
-        {L"a/b/c", true, L"a/b", L"c"},
-        {L"plain", false, L"plain", L""},
-        {L"/root", false, L"/root", L""},
+        { L"a/b", true, L"a", L"b" },
+        { L"a/b/c", true, L"a/b", L"c" },
+        { L"plain", false, L"plain", L"" },
+        { L"/root", false, L"/root", L"" },
     };
     for (const Case& c : cases) {
         std::wstring folder = L"old";
@@ -68,21 +68,21 @@ TEST(PathTextTest, NameValidation)
         bool file;
     };
     const Case cases[] = {
-        {L"pump", true, true},
-        {L"pump.1", false, true},
-        {L".hidden", false, false},
-        {L"  .hidden", false, false},
-        {L"   ", false, false},
-        {L"", false, false},
-        {L"a/b", false, false},
-        {L"a\\b", false, false},
-        {L"a:b", false, false},
-        {L"a*", false, false},
-        {L"a?", false, false},
-        {L"a\"b", false, false},
-        {L"a<b>", false, false},
-        {L"a|b", false, false},
-        {L"Lager \u00fc", true, true},
+        { L"pump", true, true },
+        { L"pump.1", false, true },
+        { L".hidden", false, false },
+        { L"  .hidden", false, false },
+        { L"   ", false, false },
+        { L"", false, false },
+        { L"a/b", false, false },
+        { L"a\\b", false, false },
+        { L"a:b", false, false },
+        { L"a*", false, false },
+        { L"a?", false, false },
+        { L"a\"b", false, false },
+        { L"a<b>", false, false },
+        { L"a|b", false, false },
+        { L"Lager \u00fc", true, true },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isValidFolderName(c.name), c.folder) << "folder " << platform::toUtf8(c.name);

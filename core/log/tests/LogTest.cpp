@@ -23,7 +23,10 @@ std::string readText(const std::filesystem::path& file)
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string readText(const std::wstring& file) { return readText(platform::fsPath(file)); }
+std::string readText(const std::wstring& file)
+{
+    return readText(platform::fsPath(file));
+}
 
 // True for "yyyy/mm/dd hh:mm:ss,mmm: ".
 bool isLinePrefix(const std::string& text)
@@ -61,7 +64,11 @@ std::vector<std::string> messagesOf(const std::string& text)
 
 class LevelGuard {
 public:
-    explicit LevelGuard(int level) : saved_(Log::globalLevel()) { Log::setGlobalLevel(level); }
+    explicit LevelGuard(int level)
+        : saved_(Log::globalLevel())
+    {
+        Log::setGlobalLevel(level);
+    }
     ~LevelGuard() { Log::setGlobalLevel(saved_); }
 
 private:
@@ -74,7 +81,7 @@ protected:
     std::wstring file(const char* suffix) const { return folder() + L"/run" + platform::fromUtf8(suffix); }
 
     TempDir dir;
-    LevelGuard level {0};
+    LevelGuard level { 0 };
     Log log;
 };
 
@@ -127,8 +134,8 @@ TEST_F(LogTest, HexDumpWritesRowsOfSixteenBytes)
     const std::string text = readText(file("_(1).txt"));
     const std::string indent(33, ' ');
     const std::string expectedTail = "empty\r\n";
-    const std::string dump = "head 7\r\n" + indent + "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f \r\n" + indent
-        + "ab \r\n";
+    const std::string dump
+        = "head 7\r\n" + indent + "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f \r\n" + indent + "ab \r\n";
     ASSERT_TRUE(isLinePrefix(text));
     EXPECT_EQ(text.substr(prefixSize, expectedTail.size()), expectedTail);
     const std::string rest = text.substr(prefixSize + expectedTail.size());
@@ -209,20 +216,20 @@ TEST_F(LogTest, LinesFromManyThreadsStayWhole)
 
 TEST_F(LogTest, DriverListingPassesArgumentsWithoutAShellAndIsWrittenOncePerBaseName)
 {
-    log.open(folder(), L"run", {"echo", "a b; touch injected", "$HOME", "*usb*"});
+    log.open(folder(), L"run", { "echo", "a b; touch injected", "$HOME", "*usb*" });
     const std::string listing = readText(file("_(usb).txt"));
     EXPECT_EQ(listing, "a b; touch injected $HOME *usb*\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "injected"));
 
     // A second start within the same second finds the listing and keeps it.
-    log.open(folder(), L"run", {"echo", "second"});
+    log.open(folder(), L"run", { "echo", "second" });
     EXPECT_EQ(readText(file("_(usb).txt")), listing);
     EXPECT_EQ(readText(file("_(1).txt")), "");
 }
 
 TEST_F(LogTest, MissingDriverListerWritesALogLineAndTheLogWorks)
 {
-    log.open(folder(), L"run", {"orv-no-such-lister", "-t"});
+    log.open(folder(), L"run", { "orv-no-such-lister", "-t" });
     log.print(0, L"running");
     EXPECT_THAT(messagesOf(readText(file("_(1).txt"))),
         ::testing::ElementsAre("Driver listing orv-no-such-lister not started: No such file or directory", "running"));

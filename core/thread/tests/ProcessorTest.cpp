@@ -44,7 +44,7 @@ public:
 private:
     std::mutex lock_;
     std::deque<uint32_t> messages_;
-    Event posted_ {Event::Reset::Auto};
+    Event posted_ { Event::Reset::Auto };
 };
 
 // A job of a few steps; each step waits until the test lets it pass.
@@ -52,11 +52,11 @@ class SteppedJob : public Processor {
 public:
     ~SteppedJob() override { shutdown(); }
 
-    Event gate {Event::Reset::Auto};
-    Event stepDone {Event::Reset::Auto};
-    std::atomic<int> stops {0};
-    std::atomic<int> stepsRun {0};
-    std::atomic<bool> ended {false};
+    Event gate { Event::Reset::Auto };
+    Event stepDone { Event::Reset::Auto };
+    std::atomic<int> stops { 0 };
+    std::atomic<int> stepsRun { 0 };
+    std::atomic<bool> ended { false };
 
 protected:
     void run() override
@@ -81,7 +81,10 @@ protected:
 // Asks one question and keeps the answer.
 class AskingJob : public Processor {
 public:
-    explicit AskingJob(std::atomic<int>& result) : result_(result) {}
+    explicit AskingJob(std::atomic<int>& result)
+        : result_(result)
+    {
+    }
     ~AskingJob() override { shutdown(); }
 
 protected:
@@ -107,7 +110,8 @@ TEST(ProcessorTest, PercentIsDoneOfTotalIn64Bits)
         int64_t total;
         int percent;
     };
-    const Case cases[] = {{0, 0, 0}, {5, 0, 0}, {1, 3, 33}, {3, 3, 100}, {5'000'000'000, 10'000'000'000, 50}};
+    const Case cases[]
+        = { { 0, 0, 0 }, { 5, 0, 0 }, { 1, 3, 33 }, { 3, 3, 100 }, { 5'000'000'000, 10'000'000'000, 50 } };
     SteppedJob job;
     for (const Case& c : cases) {
         job.setTotal(c.total);
@@ -149,7 +153,7 @@ TEST(ProcessorTest, CancelStopsTheJobAndReturnsWhenItHasEnded)
 TEST(ProcessorTest, QuestionIsPostedAndAnsweredFromAnotherThread)
 {
     FakeWindow window;
-    std::atomic<int> result {-1};
+    std::atomic<int> result { -1 };
     AskingJob job(result);
     job.setNotifyTarget(&window, Processor::WM_PROCESSOR_QUESTION);
     job.start();
@@ -169,7 +173,7 @@ TEST(ProcessorTest, QuestionIsPostedAndAnsweredFromAnotherThread)
 
 TEST(ProcessorTest, QuestionWithoutNotifyTargetAnswersZero)
 {
-    std::atomic<int> result {-1};
+    std::atomic<int> result { -1 };
     AskingJob job(result);
     job.start();
     ASSERT_TRUE(waitUntilEnded(job));
@@ -179,7 +183,7 @@ TEST(ProcessorTest, QuestionWithoutNotifyTargetAnswersZero)
 TEST(ProcessorTest, DestroyingAJobThatWaitsForAnAnswerReleasesIt)
 {
     FakeWindow window;
-    std::atomic<int> result {-1};
+    std::atomic<int> result { -1 };
     auto job = std::make_unique<AskingJob>(result);
     job->setNotifyTarget(&window, Processor::WM_PROCESSOR_QUESTION);
     // An answer left from an earlier question must not be taken for this one.

@@ -16,9 +16,9 @@ class LoopingThread : public Thread {
 public:
     ~LoopingThread() override { stopAndWait(); }
 
-    Event started {Event::Reset::Auto};
-    std::atomic<int> runs {0};
-    std::atomic<int> stopRequests {0};
+    Event started { Event::Reset::Auto };
+    std::atomic<int> runs { 0 };
+    std::atomic<int> stopRequests { 0 };
 
 protected:
     void run() override
@@ -36,7 +36,7 @@ protected:
     }
 
 private:
-    Event wake_ {Event::Reset::Auto};
+    Event wake_ { Event::Reset::Auto };
 };
 
 TEST(ThreadTest, RunsUntilStoppedAndCanBeStartedAgain)
