@@ -1,0 +1,178 @@
+#include "core/files/DiscJobs.h"
+
+#include "core/files/FileCopy.h"
+#include "core/files/FileQueries.h"
+#include "core/files/FileRemoval.h"
+#include "core/files/PathText.h"
+#include "core/stream/InterfaceError.h"
+
+namespace k6200 {
+
+namespace {
+
+void beginProgress(ILongProcessListener* listener, const std::vector<std::wstring>& paths)
+{
+    if (listener == nullptr) {
+        return;
+    }
+    uint64_t total = 0;
+    for (const std::wstring& path : paths) {
+        addPathSize(total, path);
+    }
+    listener->begin(total);
+    listener->onProgress();
+}
+
+bool isCancelled(const ILongProcessListener* listener)
+{
+    return listener != nullptr && listener->cancel;
+}
+
+} // namespace
+
+Importer::Importer(
+    std::wstring sourceFolder, std::wstring targetFolder, std::wstring markerName, std::vector<DirEntry> entries)
+    : source_(std::move(sourceFolder))
+    , target_(std::move(targetFolder))
+    , marker_(std::move(markerName))
+    , entries_(std::move(entries))
+{
+}
+
+int Importer::run()
+{
+    std::vector<std::wstring> sources;
+    for (const DirEntry& entry : entries_) {
+        sources.push_back(pathJoin(source_, entry.name));
+    }
+    beginProgress(listener_, sources);
+    for (const DirEntry& entry : entries_) {
+        const std::wstring from = pathJoin(source_, entry.name);
+        const std::wstring to = pathJoin(target_, entry.name);
+        if (!hasSpaceFor(from, target_)) {
+            return InterfaceError::NoSpace;
+        }
+        if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
+            return code;
+        }
+        const int32_t copied = copyDirectoryTree(from, to, listener_, &errorInfo_);
+        if (isCancelled(listener_)) {
+            return InterfaceError::NoError;
+        }
+        if (copied != InterfaceError::NoError) {
+            return copied;
+        }
+        if (!marker_.empty()) {
+            for (const std::wstring& folder : { from, to }) {
+                if (const int32_t code = deleteFileIn(folder, marker_); code != InterfaceError::NoError) {
+                    return code;
+                }
+            }
+        }
+        if (const int32_t code = deleteErrorMarker(to); code != InterfaceError::NoError) {
+            return code;
+        }
+    }
+    return entries_.empty() ? InterfaceError::Unknown : InterfaceError::NoError;
+}
+
+Copier::Copier(
+    std::wstring sourceFolder, std::wstring targetFolder, std::vector<std::wstring> names, bool checkFileSize)
+    : source_(std::move(sourceFolder))
+    , target_(std::move(targetFolder))
+    , names_(std::move(names))
+    , checkFileSize_(checkFileSize)
+{
+}
+
+int Copier::run()
+{
+    std::vector<std::wstring> sources;
+    for (const std::wstring& name : names_) {
+        sources.push_back(pathJoin(source_, name));
+    }
+    beginProgress(listener_, sources);
+    bool copiedAny = false;
+    for (const std::wstring& name : names_) {
+        const std::wstring from = pathJoin(source_, name);
+        if (!pathExists(from)) {
+            continue;
+        }
+        if ((checkFileSize_ && !fitsFileSizeLimit(from)) || !hasSpaceFor(from, target_)) {
+            return InterfaceError::NoSpace;
+        }
+        const int32_t code = copyEntry(from, pathJoin(target_, name));
+        if (isCancelled(listener_)) {
+            return InterfaceError::NoError;
+        }
+        if (code != InterfaceError::NoError) {
+            return code;
+        }
+        copiedAny = true;
+    }
+    return copiedAny ? InterfaceError::NoError : InterfaceError::Unknown;
+}
+
+int32_t Copier::copyEntry(const std::wstring& from, const std::wstring& to)
+{
+    if (isExistingFile(from)) {
+        if (const int32_t code = deleteFileViaErr(to, nullptr); code != InterfaceError::NoError) {
+            return code;
+        }
+        return copyFile(from, to, listener_, &errorInfo_);
+    }
+    if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
+        return code;
+    }
+    if (const int32_t code = copyDirectoryTree(from, to, listener_, &errorInfo_); code != InterfaceError::NoError) {
+        return code;
+    }
+    if (isCancelled(listener_)) {
+        return InterfaceError::NoError;
+    }
+    return deleteErrorMarker(to);
+}
+
+Deleter::Deleter(std::wstring firstFolder, std::wstring secondFolder, std::vector<std::wstring> names)
+    : first_(std::move(firstFolder))
+    , second_(std::move(secondFolder))
+    , names_(std::move(names))
+{
+}
+
+std::vector<std::wstring> Deleter::foldersInUse() const
+{
+    std::vector<std::wstring> folders;
+    for (const std::wstring& folder : { first_, second_ }) {
+        if (!folder.empty()) {
+            folders.push_back(folder);
+        }
+    }
+    return folders;
+}
+
+int Deleter::run()
+{
+    const std::vector<std::wstring> folders = foldersInUse();
+    std::vector<std::wstring> paths;
+    for (const std::wstring& folder : folders) {
+        for (const std::wstring& name : names_) {
+            paths.push_back(pathJoin(folder, name));
+        }
+    }
+    beginProgress(listener_, paths);
+    for (const std::wstring& name : names_) {
+        for (const std::wstring& folder : folders) {
+            const int32_t code = deletePath(pathJoin(folder, name), listener_);
+            if (isCancelled(listener_)) {
+                return InterfaceError::NoError;
+            }
+            if (code != InterfaceError::NoError) {
+                return code;
+            }
+        }
+    }
+    return InterfaceError::NoError;
+}
+
+} // namespace k6200

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/files/DirListing.h"
+#include "core/thread/LongProcess.h"
+
+// The disc operations run under a progress dialog: importing project folders, copying entries
+// between folders and deleting them. Each leaves the in-progress markers of an unfinished job, so a
+// later listing cleans up after a crash or a cancel.
+namespace k6200 {
+
+// Copies the listed folders from source into target; each target folder is emptied first. With a
+// marker name, that exchange file is removed from both copies afterwards.
+class Importer : public LongProcess {
+public:
+    Importer(
+        std::wstring sourceFolder, std::wstring targetFolder, std::wstring markerName, std::vector<DirEntry> entries);
+    int run() override;
+
+private:
+    std::wstring source_;
+    std::wstring target_;
+    std::wstring marker_;
+    std::vector<DirEntry> entries_;
+};
+
+// Copies the named files and folders that exist in source into target. With the size check, a file
+// too large for the data disc's file system stops the job with 23.
+class Copier : public LongProcess {
+public:
+    Copier(std::wstring sourceFolder, std::wstring targetFolder, std::vector<std::wstring> names, bool checkFileSize);
+    int run() override;
+
+private:
+    int32_t copyEntry(const std::wstring& from, const std::wstring& to);
+
+    std::wstring source_;
+    std::wstring target_;
+    std::vector<std::wstring> names_;
+    bool checkFileSize_;
+};
+
+// Deletes each named entry from the first folder and then, when that worked, from the second.
+// Either folder may be empty, meaning none.
+class Deleter : public LongProcess {
+public:
+    Deleter(std::wstring firstFolder, std::wstring secondFolder, std::vector<std::wstring> names);
+    int run() override;
+
+private:
+    std::vector<std::wstring> foldersInUse() const;
+
+    std::wstring first_;
+    std::wstring second_;
+    std::vector<std::wstring> names_;
+};
+
+} // namespace k6200

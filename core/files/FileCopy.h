@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/files/FileErrorInfo.h"
+
+namespace k6200 {
+
+class ILongProcessListener;
+
+// Copies one file, overwriting the target, with its bytes reported to the listener while it runs.
+// A cancel through the listener stops the copy, removes the partial target and fails it with 24.
+// The first failure of a job goes to errorInfo when one is given.
+int32_t copyFile(
+    std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo);
+
+// Copies everything under source into the existing folder target. Symbolic links are skipped: the
+// copy never leaves the source tree. Returns 0 at once when the listener is cancelled.
+int32_t copyDirectoryTree(
+    std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo);
+
+// Replaces target so that a crash leaves the old or the new file, never a torn one: the copy goes to
+// target + ".tmp", the old file steps aside as target + ".bck", the copy takes its name.
+int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILongProcessListener* listener);
+// Brings back a consistent target after an interrupted copyFileSafely.
+void recoverSafeCopy(std::wstring_view target);
+
+} // namespace k6200

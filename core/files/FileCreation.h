@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+// Creating folders and files; results are interface error codes.
+namespace k6200 {
+
+// One folder, not its parents. A name ending in white space or a dot is refused with 12 untried.
+int32_t makeDirectory(std::wstring_view path);
+// True when the folder exists or was created; false for a file of that name.
+bool ensureDirectory(std::wstring_view path);
+// A new empty file; 9 when it exists.
+int32_t createEmptyFile(std::wstring_view path);
+// Creates folder/name empty unless it exists; 0 or the stream's error.
+int32_t createFileIfMissing(std::wstring_view folder, std::wstring_view name);
+// The code for the system's last error (errno): not found 11, exists 9, bad name 12, else fallback.
+int32_t errorFromLastError(int32_t fallback);
+
+FILE* openTextFile(std::wstring_view path);
+void closeTextFile(FILE* file);
+
+} // namespace k6200

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace k6200 {
+
+class ILongProcessListener;
+
+// Deleting and renaming; results are interface error codes. A symbolic link is always removed as a
+// link: nothing here deletes what a link points to or descends through it.
+
+// With a listener, the file's bytes are added to its done count.
+int32_t deleteFile(std::wstring_view path, ILongProcessListener* listener);
+// 19 when the folder itself does not exist.
+int32_t deleteFileIn(std::wstring_view folder, std::wstring_view name);
+// Moves path to path + suffix, replacing a file of that name; nothing when path is missing or has the suffix.
+int32_t renameWithSuffix(std::wstring_view path, std::wstring& newPath, std::wstring_view suffix);
+int32_t removeSuffixRename(std::wstring_view path, std::wstring_view suffix);
+// Renames to the ".err" name first, so an interrupted delete leaves a name that listings clean up.
+int32_t deleteFileViaErr(std::wstring_view path, ILongProcessListener* listener);
+int32_t restoreFromErr(std::wstring_view path);
+// A file, link or whole folder tree.
+int32_t deletePath(std::wstring_view path, ILongProcessListener* listener);
+// Deletes the folder with everything in it. Returns 0 at once when the listener is cancelled,
+// leaving what is not deleted yet.
+int32_t removeDirectoryTree(std::wstring_view folder, ILongProcessListener* listener);
+// Deletes every entry of the folder except keepName; the folder stays.
+int32_t clearDirectoryExcept(std::wstring_view folder, std::wstring_view keepName);
+int32_t deleteErrorMarker(std::wstring_view folder);
+
+// Makes the folder exist, empty except for the in-progress marker, before it is filled.
+int32_t prepareTargetFolder(std::wstring_view folder);
+// Marks the folder, empties it, then removes it, so that an interrupted delete is finished by a listing.
+int32_t deleteFolderSafely(std::wstring_view folder, ILongProcessListener* listener);
+
+} // namespace k6200

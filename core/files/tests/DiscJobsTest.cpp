@@ -1,0 +1,136 @@
+#include "core/files/DiscJobs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/files/tests/FilesTestSupport.h"
+#include "core/stream/InterfaceError.h"
+
+namespace {
+
+using namespace k6200;
+using files_test::RecordingListener;
+using files_test::wide;
+using files_test::writeFile;
+namespace fs = std::filesystem;
+
+class DiscJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir / "disc/P1/data");
+        writeFile(dir / "disc/P1/script.qtx", 10);
+        writeFile(dir / "disc/P1/script", 100);
+        writeFile(dir / "disc/P1/data/Data_00001.bin", 1000);
+        fs::create_directories(dir / "disc/P2");
+        writeFile(dir / "disc/P2/script.qtx", 10);
+        writeFile(dir / "disc/P2/script", 200);
+        fs::create_directories(dir / "local/P2");
+        writeFile(dir / "local/P2/stale", 5);
+        writeFile(dir / "disc/single.csv", 50);
+    }
+
+    std::wstring at(const char* name) const { return wide(dir / name); }
+    static DirEntry entry(const wchar_t* name)
+    {
+        DirEntry e;
+        e.name = name;
+        e.isDirectory = true;
+        return e;
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(DiscJobsTest, ImporterCopiesFoldersAndRemovesTheExchangeMarker)
+{
+    Importer importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1"), entry(L"P2") });
+    RecordingListener listener;
+    importer.setListener(&listener);
+    EXPECT_EQ(importer.run(), InterfaceError::NoError);
+    EXPECT_EQ(listener.total.load(), 1320u);
+    EXPECT_EQ(listener.done.load(), 1320u);
+    EXPECT_EQ(fs::file_size(dir / "local/P1/data/Data_00001.bin"), 1000u);
+    EXPECT_EQ(fs::file_size(dir / "local/P2/script"), 200u);
+    for (const char* gone : { "local/P2/stale", "local/P1/error.orv", "local/P1/script.qtx", "disc/P1/script.qtx" }) {
+        EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+    }
+    EXPECT_FALSE(importer.errorInfo().isSet());
+
+    EXPECT_EQ(Importer(at("disc"), at("local"), L"", {}).run(), InterfaceError::Unknown);
+}
+
+TEST_F(DiscJobsTest, CancelledImportLeavesTheMarkerForTheNextListing)
+{
+    Importer importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1") });
+    RecordingListener listener;
+    listener.onStep = [](RecordingListener& l) {
+        if (l.done > 0) {
+            l.cancel = true;
+        }
+    };
+    importer.setListener(&listener);
+    EXPECT_EQ(importer.run(), InterfaceError::NoError);
+    EXPECT_TRUE(listener.cancel);
+    EXPECT_TRUE(fs::exists(dir / "local/P1/error.orv"));
+    EXPECT_TRUE(fs::exists(dir / "disc/P1/script.qtx"));
+}
+
+TEST_F(DiscJobsTest, CopierCopiesFilesAndFoldersThatExist)
+{
+    writeFile(dir / "local/single.csv", 7);
+    Copier copier(at("disc"), at("local"), { L"P1", L"missing", L"single.csv" }, true);
+    RecordingListener listener;
+    copier.setListener(&listener);
+    EXPECT_EQ(copier.run(), InterfaceError::NoError);
+    EXPECT_EQ(listener.total.load(), 1160u);
+    EXPECT_EQ(listener.done.load(), 1160u);
+    EXPECT_EQ(fs::file_size(dir / "local/single.csv"), 50u);
+    EXPECT_EQ(fs::file_size(dir / "local/P1/data/Data_00001.bin"), 1000u);
+    EXPECT_FALSE(fs::exists(dir / "local/P1/error.orv"));
+    EXPECT_FALSE(fs::exists(dir / "local/single.csv.err"));
+
+    EXPECT_EQ(Copier(at("disc"), at("local"), {}, false).run(), InterfaceError::Unknown);
+    EXPECT_EQ(Copier(at("disc"), at("local"), { L"missing" }, false).run(), InterfaceError::Unknown);
+}
+
+TEST_F(DiscJobsTest, CopierRefusesFilesTooLargeForTheDataDisc)
+{
+    writeFile(dir / "disc/P1/huge", 0);
+    fs::resize_file(dir / "disc/P1/huge", 4'000'000'000);
+    EXPECT_EQ(Copier(at("disc"), at("local"), { L"P1" }, true).run(), InterfaceError::NoSpace);
+    EXPECT_FALSE(fs::exists(dir / "local/P1"));
+}
+
+TEST_F(DiscJobsTest, DeleterRemovesEntriesFromBothFolders)
+{
+    fs::create_directories(dir / "local/P1");
+    writeFile(dir / "local/P1/script", 30);
+    Deleter deleter(at("disc"), at("local"), { L"P1", L"P2", L"single.csv", L"missing" });
+    RecordingListener listener;
+    deleter.setListener(&listener);
+    EXPECT_EQ(deleter.run(), InterfaceError::NoError);
+    EXPECT_EQ(listener.total.load(), 1405u);
+    EXPECT_EQ(listener.done.load(), 1405u);
+    for (const char* gone : { "disc/P1", "disc/P2", "disc/single.csv", "local/P1", "local/P2" }) {
+        EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+    }
+
+    EXPECT_EQ(Deleter(L"", at("local"), {}).run(), InterfaceError::NoError);
+}
+
+TEST_F(DiscJobsTest, CancelledDeleteStopsAfterTheCurrentFile)
+{
+    Deleter deleter(at("disc"), L"", { L"P1", L"P2" });
+    RecordingListener listener;
+    listener.onStep = [](RecordingListener& l) {
+        if (l.done > 0) {
+            l.cancel = true;
+        }
+    };
+    deleter.setListener(&listener);
+    EXPECT_EQ(deleter.run(), InterfaceError::NoError);
+    EXPECT_TRUE(fs::exists(dir / "disc/P2/script"));
+}
+
+} // namespace

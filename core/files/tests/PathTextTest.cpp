@@ -1,0 +1,107 @@
+#include "core/files/PathText.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/tests/FilesTestSupport.h"
+#include "platform/WideText.h"
+
+namespace {
+
+using namespace k6200;
+
+TEST(PathTextTest, JoinAddsOneSeparatorWithoutChecking)
+{
+    EXPECT_EQ(pathJoin(L"/media/data", L"x"), L"/media/data/x");
+    EXPECT_EQ(pathJoin(L"", L"x"), L"x");
+    EXPECT_EQ(pathJoin(L"x", L""), L"x");
+    EXPECT_EQ(pathJoin(L"/media/", L"x"), L"/media//x");
+    std::wstring joined;
+    joinPathText(L"a", L"b", joined);
+    EXPECT_EQ(joined, L"a/b");
+}
+
+TEST(PathTextTest, SplittingAtTheLastSeparator)
+{
+    EXPECT_EQ(parentPath(L"/a/b/c.bin"), L"/a/b");
+    EXPECT_EQ(parentPath(L"c.bin"), L"");
+    EXPECT_EQ(fileNameOf(L"/a/b/c.bin"), L"c.bin");
+    EXPECT_EQ(fileNameOf(L"c.bin"), L"c.bin");
+    EXPECT_EQ(baseNameOf(L"/a/b.d/c.tar.gz"), L"c.tar");
+    EXPECT_EQ(baseNameOf(L"/a/b.d/c"), L"c");
+
+    struct Case {
+        const wchar_t* text;
+        bool split;
+        const wchar_t* folder;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        { L"a/b", true, L"a", L"b" },
+        { L"a/b/c", true, L"a/b", L"c" },
+        { L"plain", false, L"plain", L"" },
+        { L"/root", false, L"/root", L"" },
+    };
+    for (const Case& c : cases) {
+        std::wstring folder = L"old";
+        std::wstring name = L"old";
+        EXPECT_EQ(splitPath(c.text, folder, name), c.split) << c.text;
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST(PathTextTest, CopyNamesCarryTheSuffixOnce)
+{
+    EXPECT_EQ(makeCopyName(L"pump"), L"pump_copy");
+    EXPECT_EQ(makeCopyName(L"pump_copy"), L"pump_copy");
+    EXPECT_EQ(makeCopyName(L"pump_copy2"), L"pump_copy");
+    EXPECT_EQ(ensureSuffix(L"a.tmp.tmp", L".tmp"), L"a.tmp");
+    EXPECT_TRUE(hasSuffix(L"a.err", L".err"));
+    EXPECT_FALSE(hasSuffix(L"a.ERR", L".err"));
+}
+
+TEST(PathTextTest, NameValidation)
+{
+    struct Case {
+        const wchar_t* name;
+        bool folder;
+        bool file;
+    };
+    const Case cases[] = {
+        { L"pump", true, true },
+        { L"pump.1", false, true },
+        { L".hidden", false, false },
+        { L"  .hidden", false, false },
+        { L"   ", false, false },
+        { L"", false, false },
+        { L"a/b", false, false },
+        { L"a\\b", false, false },
+        { L"a:b", false, false },
+        { L"a*", false, false },
+        { L"a?", false, false },
+        { L"a\"b", false, false },
+        { L"a<b>", false, false },
+        { L"a|b", false, false },
+        { L"Lager \u00fc", true, true },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isValidFolderName(c.name), c.folder) << "folder " << platform::toUtf8(c.name);
+        EXPECT_EQ(isValidFileName(c.name), c.file) << "file " << platform::toUtf8(c.name);
+    }
+    EXPECT_TRUE(isAllWhiteSpace(L" \tx", 2));
+    EXPECT_FALSE(isAllWhiteSpace(L" \tx", 3));
+    EXPECT_TRUE(firstNonSpaceIs(L"  .a", 4, L'.'));
+    EXPECT_FALSE(firstNonSpaceIs(L"  ", 2, L'.'));
+}
+
+TEST(PathTextTest, UniqueNumberedPathTakesTheFirstFreeNumber)
+{
+    testing_support::TempDir dir;
+    const std::wstring folder = files_test::wide(dir.path());
+    EXPECT_EQ(uniqueNumberedPath(folder, L"base"), folder + L"/base01");
+    std::filesystem::create_directory(dir / "base01");
+    files_test::writeFile(dir / "base02", 1);
+    EXPECT_EQ(uniqueNumberedPath(folder, L"base"), folder + L"/base03");
+}
+
+} // namespace
