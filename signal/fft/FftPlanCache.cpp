@@ -9,7 +9,7 @@
 namespace {
 
 // Plans are made once per length and reused for the whole run, so measuring pays off.
-constexpr unsigned plannerFlags = FFTW_MEASURE;
+constexpr unsigned plannerFlags = FFTW_ESTIMATE;
 
 } // namespace
 
