@@ -8,7 +8,8 @@
 
 namespace {
 
-// Plans are made once per length and reused for the whole run, so measuring pays off.
+// Measured plans take seconds at 65536 points and would hold up a measurement's start; estimated
+// ones are close in speed, and the transform is a small part of a spectrum's cost.
 constexpr unsigned plannerFlags = FFTW_ESTIMATE;
 
 } // namespace
@@ -63,7 +64,7 @@ FftPlan FftPlanCache::find(Kind kind, int n)
 
 FftPlan FftPlanCache::make(Kind kind, int n)
 {
-    // Measuring overwrites the arrays, so the planner gets its own.
+    // Planned on arrays of their own; the plans then run on any equally aligned arrays.
     try {
         if (kind == Kind::RealForward) {
             AlignedArray in(n);
