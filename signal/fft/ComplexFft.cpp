@@ -1,6 +1,5 @@
 #include "signal/fft/ComplexFft.h"
 
-#include "signal/detect/PowerOfTwo.h"
 #include "signal/fft/VectorKernels.h"
 
 #include <fftw3.h>
@@ -20,38 +19,30 @@ size_t scratchStride(int points)
 
 void ComplexFft::setLength(int n)
 {
-    if (n == length_) {
+    if (!size_.set(n, &FftPlanCache::complexForward)) {
         return;
     }
-    const int order = n >= 1 ? floorLog2(static_cast<uint32_t>(n)) : 0;
-    if (plan_ != nullptr && order == order_) {
-        return;
-    }
-    length_ = n;
-    order_ = order;
     scratch_.clear();
-    plan_ = n >= 1 ? FftPlanCache::instance().complexForward(1 << order) : nullptr;
-    if (plan_ == nullptr) {
-        order_ = 0;
+    const int points = size_.points();
+    if (points == 0) {
         return;
     }
     try {
-        scratch_.resize(4 * scratchStride(1 << order));
+        scratch_.resize(4 * scratchStride(points));
     } catch (const std::bad_alloc&) {
-        plan_ = nullptr;
-        order_ = 0;
+        size_.fail();
     }
 }
 
 void ComplexFft::forward(const double* realIn, const double* imagIn, double* realOut, double* imagOut, int n)
 {
-    if (n != length_) {
+    if (n != size_.length()) {
         setLength(n);
     }
-    if (plan_ == nullptr) {
+    const int points = size_.points();
+    if (points == 0) {
         return;
     }
-    const int points = 1 << order_;
     const double norm = 1.0 / points;
     const bool aligned = fftwAligned(realIn) && fftwAligned(imagIn) && fftwAligned(realOut) && fftwAligned(imagOut);
     const bool separate = !VectorKernels::overlap(realIn, points, realOut, points) &&
@@ -61,7 +52,7 @@ void ComplexFft::forward(const double* realIn, const double* imagIn, double* rea
                           !VectorKernels::overlap(realOut, points, imagOut, points);
     // FFTW leaves the input of an out-of-place complex transform untouched.
     if (aligned && separate) {
-        fftw_execute_split_dft(plan_, const_cast<double*>(realIn), const_cast<double*>(imagIn), realOut, imagOut);
+        fftw_execute_split_dft(size_.plan(), const_cast<double*>(realIn), const_cast<double*>(imagIn), realOut, imagOut);
         VectorKernels::scale(realOut, points, norm);
         VectorKernels::scale(imagOut, points, norm);
         return;
@@ -73,7 +64,7 @@ void ComplexFft::forward(const double* realIn, const double* imagIn, double* rea
     double* outIm = outRe + stride;
     std::copy(realIn, realIn + points, inRe);
     std::copy(imagIn, imagIn + points, inIm);
-    fftw_execute_split_dft(plan_, inRe, inIm, outRe, outIm);
+    fftw_execute_split_dft(size_.plan(), inRe, inIm, outRe, outIm);
     VectorKernels::scaled(outRe, realOut, points, norm);
     VectorKernels::scaled(outIm, imagOut, points, norm);
 }

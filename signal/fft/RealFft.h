@@ -1,7 +1,7 @@
 #pragma once
 
 #include "signal/fft/AlignedArray.h"
-#include "signal/fft/FftPlanCache.h"
+#include "signal/fft/FftSize.h"
 
 // Forward real FFT that sets itself up for the length it is asked to transform. The output is
 // divided by the transform length, so a sine of amplitude A on bin k (0 < k < N/2) gives
@@ -15,15 +15,13 @@ public:
     // Without a plan output is left untouched.
     void forward(const double* input, double* output, int n);
 
-    int length() const { return length_; }
-    int order() const { return order_; }
-    int transformLength() const { return plan_ != nullptr ? 1 << order_ : 0; }
-    FftPlan plan() const { return plan_; }
+    int length() const { return size_.length(); }
+    int order() const { return size_.order(); }
+    int transformLength() const { return size_.points(); }
+    FftPlan plan() const { return size_.plan(); }
 
 private:
-    int length_ = 0;
-    int order_ = 0;
-    FftPlan plan_ = nullptr;
+    FftSize size_;
     // For callers' arrays a cached plan cannot run on directly (misaligned or overlapping).
     AlignedArray input_;
     AlignedArray output_;
