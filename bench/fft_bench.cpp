@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {interleave.data(), aggregatesOnly.data()});
+    args.insert(args.begin() + 1, { interleave.data(), aggregatesOnly.data() });
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;

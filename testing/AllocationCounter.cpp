@@ -17,7 +17,8 @@ void countAllocation()
     }
 }
 
-AllocationCounter::AllocationCounter() : outer_(activeCounter)
+AllocationCounter::AllocationCounter()
+    : outer_(activeCounter)
 {
     activeCounter = this;
 }

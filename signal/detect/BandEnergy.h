@@ -20,8 +20,8 @@ public:
 
     struct Profile {
         double total = 0.0;
-        double first = 0.0;        // lines around f
-        double second = 0.0;       // lines around 2f
+        double first = 0.0; // lines around f
+        double second = 0.0; // lines around 2f
         double thirdToSeventh = 0.0; // lines around 3f .. 7f together
     };
     // Each harmonic band is its line +- 2.

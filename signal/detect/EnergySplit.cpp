@@ -1,15 +1,14 @@
 #include "signal/detect/EnergySplit.h"
 
+#include "core/util/NoValue.h"
 #include "signal/detect/BandEnergy.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
-constexpr double noValue = std::numeric_limits<double>::max();
-constexpr EnergySplit::Share noShare{noValue, noValue};
+constexpr EnergySplit::Share noShare { kNoValue, kNoValue };
 
 // The half width lowered until the bands around f and 2f no longer overlap.
 int separatedHalfWidth(const BandEnergy& bands, double f, int halfWidth)
@@ -24,13 +23,13 @@ int separatedHalfWidth(const BandEnergy& bands, double f, int halfWidth)
 
 EnergySplit::Share shareOf(double power, double total)
 {
-    return {std::sqrt(power), total > 0.0 ? power / total * 100.0 : 0.0};
+    return { std::sqrt(power), total > 0.0 ? power / total * 100.0 : 0.0 };
 }
 
 } // namespace
 
 void EnergySplit::compute(const double* spectrum, int count, double overallRms, double f0, double df, double f,
-                          double g, double scale, int halfWidth)
+    double g, double scale, int halfWidth)
 {
     valid = true;
     const double total = overallRms * overallRms;

@@ -19,5 +19,5 @@ struct EnergySplit {
     // overallRms gives the total power; line i lies at f0 + i * df; energies are divided by
     // scale; halfWidth lines on each side of a harmonic count towards it.
     void compute(const double* spectrum, int count, double overallRms, double f0, double df, double f, double g,
-                 double scale, int halfWidth);
+        double scale, int halfWidth);
 };

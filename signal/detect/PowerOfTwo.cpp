@@ -4,7 +4,7 @@
 
 int64_t pow2(int n)
 {
-    return n >= 0 && n <= 62 ? int64_t{1} << n : 0;
+    return n >= 0 && n <= 62 ? int64_t { 1 } << n : 0;
 }
 
 int ceilLog2(uint32_t n)

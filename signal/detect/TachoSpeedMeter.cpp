@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-void TachoSpeedMeter::init(double sampleRate, double pulsesPerRevolution, double minimumSpeed, int glitchRatio,
-                           int glitchLimit)
+void TachoSpeedMeter::init(
+    double sampleRate, double pulsesPerRevolution, double minimumSpeed, int glitchRatio, int glitchLimit)
 {
     *this = TachoSpeedMeter();
     sampleRate_ = sampleRate;
@@ -14,7 +14,7 @@ void TachoSpeedMeter::init(double sampleRate, double pulsesPerRevolution, double
     const double samples = std::round(sampleRate / (pulsesPerRevolution * minimumSpeed));
     // Without a usable minimum speed the meter never times out.
     timeout_ = samples >= 0.0 && samples < std::numeric_limits<int>::max() ? static_cast<int>(samples)
-                                                                            : std::numeric_limits<int>::max();
+                                                                           : std::numeric_limits<int>::max();
 }
 
 void TachoSpeedMeter::stop()
@@ -42,8 +42,8 @@ bool TachoSpeedMeter::addSample(bool pulse, bool& newValue)
     }
     if (pulse) {
         changed_ = true;
-        const bool glitch =
-            lastPeriod_ != 0 && static_cast<int64_t>(count_ - glitchCount_) * glitchRatio_ < lastPeriod_;
+        const bool glitch
+            = lastPeriod_ != 0 && static_cast<int64_t>(count_ - glitchCount_) * glitchRatio_ < lastPeriod_;
         if (glitch) {
             glitchCount_ = count_;
             if (++consecutiveGlitches_ >= glitchLimit_) {

@@ -12,7 +12,11 @@ public:
 
     // Discards the contents; zero-filled afterwards.
     void resize(size_t count);
-    void clear() { data_.reset(); size_ = 0; }
+    void clear()
+    {
+        data_.reset();
+        size_ = 0;
+    }
 
     double* data() { return data_.get(); }
     const double* data() const { return data_.get(); }

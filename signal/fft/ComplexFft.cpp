@@ -12,7 +12,7 @@ namespace {
 // Keeps each of the four scratch arrays on the alignment the plans were made for.
 size_t scratchStride(int points)
 {
-    return (static_cast<size_t>(points) + 1) & ~size_t{1};
+    return (static_cast<size_t>(points) + 1) & ~size_t { 1 };
 }
 
 } // namespace
@@ -45,14 +45,15 @@ void ComplexFft::forward(const double* realIn, const double* imagIn, double* rea
     }
     const double norm = 1.0 / points;
     const bool aligned = fftwAligned(realIn) && fftwAligned(imagIn) && fftwAligned(realOut) && fftwAligned(imagOut);
-    const bool separate = !VectorKernels::overlap(realIn, points, realOut, points) &&
-                          !VectorKernels::overlap(realIn, points, imagOut, points) &&
-                          !VectorKernels::overlap(imagIn, points, realOut, points) &&
-                          !VectorKernels::overlap(imagIn, points, imagOut, points) &&
-                          !VectorKernels::overlap(realOut, points, imagOut, points);
+    const bool separate = !VectorKernels::overlap(realIn, points, realOut, points)
+        && !VectorKernels::overlap(realIn, points, imagOut, points)
+        && !VectorKernels::overlap(imagIn, points, realOut, points)
+        && !VectorKernels::overlap(imagIn, points, imagOut, points)
+        && !VectorKernels::overlap(realOut, points, imagOut, points);
     // FFTW leaves the input of an out-of-place complex transform untouched.
     if (aligned && separate) {
-        fftw_execute_split_dft(size_.plan(), const_cast<double*>(realIn), const_cast<double*>(imagIn), realOut, imagOut);
+        fftw_execute_split_dft(
+            size_.plan(), const_cast<double*>(realIn), const_cast<double*>(imagIn), realOut, imagOut);
         VectorKernels::scale(realOut, points, norm);
         VectorKernels::scale(imagOut, points, norm);
         return;

@@ -72,9 +72,9 @@ FftPlan FftPlanCache::make(Kind kind, int n)
             return fftw_plan_dft_r2c_1d(n, in.data(), reinterpret_cast<fftw_complex*>(out.data()), plannerFlags);
         }
         AlignedArray inRe(n), inIm(n), outRe(n), outIm(n);
-        fftw_iodim dim{n, 1, 1};
-        return fftw_plan_guru_split_dft(1, &dim, 0, nullptr, inRe.data(), inIm.data(), outRe.data(), outIm.data(),
-                                        plannerFlags);
+        fftw_iodim dim { n, 1, 1 };
+        return fftw_plan_guru_split_dft(
+            1, &dim, 0, nullptr, inRe.data(), inIm.data(), outRe.data(), outIm.data(), plannerFlags);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

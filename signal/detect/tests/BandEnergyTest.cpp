@@ -9,7 +9,7 @@
 
 TEST(BandEnergy, LinesBandsAndClamping)
 {
-    const std::vector<double> x = {1, 2, 3, 4};
+    const std::vector<double> x = { 1, 2, 3, 4 };
     int first = -3;
     int last = 9;
     EXPECT_EQ(lineEnergy(x.data(), 4, first, last), 30.0);
@@ -64,8 +64,8 @@ TEST(EnergySplit, SubsynchronousSynchronousAndRest)
     // 1 Hz lines; f = 10 Hz: bands of 10 +- w and 20 +- w overlap until w = 4, so sub-synchronous
     // is lines 0 .. 5 and the harmonics take 6 .. 14, 16 .. 24, ...
     std::vector<double> x(50, 0.0);
-    x[3] = 2.0;  // sub-synchronous: 4
-    x[5] = 1.0;  // sub-synchronous: 1
+    x[3] = 2.0; // sub-synchronous: 4
+    x[5] = 1.0; // sub-synchronous: 1
     x[10] = 3.0; // synchronous: 9
     x[24] = 1.0; // synchronous (2f + 4): 1
     x[15] = 2.0; // between the bands: rest 4

@@ -1,7 +1,7 @@
+#include "signal/detect/VectorStatistics.h"
 #include "signal/detect/EventDivider.h"
 #include "signal/detect/PowerOfTwo.h"
 #include "signal/detect/SpectrumScaling.h"
-#include "signal/detect/VectorStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 TEST(VectorStatistics, SumsAndRanges)
 {
-    const std::vector<double> x = {3, -4, 1, 2};
+    const std::vector<double> x = { 3, -4, 1, 2 };
     EXPECT_EQ(energy(x.data(), 4), 30.0);
     EXPECT_DOUBLE_EQ(rms(x.data(), 4), std::sqrt(7.5));
     EXPECT_EQ(rms(x.data(), 0), 0.0);
@@ -30,12 +30,12 @@ TEST(VectorStatistics, SumsAndRanges)
 
 TEST(VectorStatistics, ValueLists)
 {
-    EXPECT_EQ(median({3, 1, 2}), 2.0);
-    EXPECT_EQ(median({4, 1, 3, 2}), 2.5);
+    EXPECT_EQ(median({ 3, 1, 2 }), 2.0);
+    EXPECT_EQ(median({ 4, 1, 3, 2 }), 2.5);
     EXPECT_EQ(median({}), 0.0);
-    EXPECT_EQ(vectorRms({3, 4, 3, 4}), std::sqrt(12.5));
+    EXPECT_EQ(vectorRms({ 3, 4, 3, 4 }), std::sqrt(12.5));
     EXPECT_EQ(vectorRms({}), 0.0);
-    EXPECT_EQ(maxDeviation({1, 5, -2}, 1.0), 4.0);
+    EXPECT_EQ(maxDeviation({ 1, 5, -2 }, 1.0), 4.0);
     EXPECT_EQ(maxDeviation({}, 1.0), 0.0);
     EXPECT_EQ(percentOf(4.0, -1.0), 25.0);
     EXPECT_EQ(percentOf(0.0, 1.0), 0.0);
@@ -60,14 +60,14 @@ TEST(PowerOfTwo, Table)
         int ceil;
         int floor;
     };
-    for (const Case& c : std::vector<Case>{
-             {0, 0, 0}, {1, 0, 0}, {2, 1, 1}, {3, 2, 1}, {1024, 10, 10}, {1025, 11, 10}, {0xFFFFFFFFu, 32, 31}}) {
+    for (const Case& c : std::vector<Case> { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 1, 1 }, { 3, 2, 1 }, { 1024, 10, 10 },
+             { 1025, 11, 10 }, { 0xFFFFFFFFu, 32, 31 } }) {
         EXPECT_EQ(ceilLog2(c.n), c.ceil) << c.n;
         EXPECT_EQ(floorLog2(c.n), c.floor) << c.n;
     }
     EXPECT_EQ(pow2(0), 1);
     EXPECT_EQ(pow2(16), 65536);
-    EXPECT_EQ(pow2(40), int64_t{1} << 40);
+    EXPECT_EQ(pow2(40), int64_t { 1 } << 40);
     EXPECT_EQ(pow2(-1), 0);
 }
 
@@ -76,8 +76,8 @@ TEST(EventDivider, PassesEveryNthEvent)
     EventDivider divider;
     divider.init(3);
     std::vector<bool> fired;
-    for (bool event : {true, false, true, true, false, true, true, true}) {
+    for (bool event : { true, false, true, true, false, true, true, true }) {
         fired.push_back(divider.tick(event));
     }
-    EXPECT_EQ(fired, (std::vector<bool>{false, false, false, true, false, false, false, true}));
+    EXPECT_EQ(fired, (std::vector<bool> { false, false, false, true, false, false, false, true }));
 }

@@ -26,7 +26,7 @@ TEST(WaveformStatistics, SineStatistics)
     EXPECT_NEAR(stats.kurtosis(), 1.5, 1e-12);
     EXPECT_NEAR(stats.meanAbsolute(), 4.0 / std::numbers::pi, 1e-3);
 
-    const std::vector<double> block = {1, -3, 2};
+    const std::vector<double> block = { 1, -3, 2 };
     stats.setBlock(block.data(), 3);
     EXPECT_EQ(stats.count(), 3u);
     EXPECT_DOUBLE_EQ(stats.rms(), std::sqrt(14.0 / 3.0));
@@ -34,7 +34,7 @@ TEST(WaveformStatistics, SineStatistics)
     EXPECT_EQ(stats.peakToPeak(), 5.0);
     EXPECT_DOUBLE_EQ(stats.kurtosis(), (98.0 / 3.0) / (14.0 / 3.0 * 14.0 / 3.0));
     EXPECT_EQ(stats.meanAbsolute(), 2.0);
-    EXPECT_EQ(block, (std::vector<double>{1, -3, 2})) << "the caller's block is kept";
+    EXPECT_EQ(block, (std::vector<double> { 1, -3, 2 })) << "the caller's block is kept";
 }
 
 TEST(WaveformStatistics, TargetCountAndEmptyState)
@@ -50,8 +50,8 @@ TEST(WaveformStatistics, TargetCountAndEmptyState)
     EXPECT_EQ(stats.targetCount(), 4096);
 
     EXPECT_EQ(stats.count(), 0u);
-    for (double value : {stats.rms(), stats.peak(), stats.peakToPeak(), stats.crestFactor(), stats.kurtosis(),
-                         stats.meanAbsolute()}) {
+    for (double value : { stats.rms(), stats.peak(), stats.peakToPeak(), stats.crestFactor(), stats.kurtosis(),
+             stats.meanAbsolute() }) {
         EXPECT_EQ(value, 0.0);
     }
     stats.add(0.0);

@@ -13,10 +13,10 @@ TEST(FftWindow, ShapesMultiplyTheBlock)
         std::vector<double> expected;
     };
     const std::vector<Case> cases = {
-        {"hann 4", [](FftWindow& w) { w.setHann(4); }, {0, 1.5, 1.5, 0}},
-        {"transient", [](FftWindow& w) { w.setRectangle(10, 2, 3); }, {0, 0, 1, 1, 1, 1, 0, 0, 0, 0}},
-        {"exponential before start", [](FftWindow& w) { w.setExponential(3, -2, 0.5); }, {0.25, 0.125, 0.0625}},
-        {"exponential from 1", [](FftWindow& w) { w.setExponential(4, 1, 0.5); }, {0, 1, 0.5, 0.25}},
+        { "hann 4", [](FftWindow& w) { w.setHann(4); }, { 0, 1.5, 1.5, 0 } },
+        { "transient", [](FftWindow& w) { w.setRectangle(10, 2, 3); }, { 0, 0, 1, 1, 1, 1, 0, 0, 0, 0 } },
+        { "exponential before start", [](FftWindow& w) { w.setExponential(3, -2, 0.5); }, { 0.25, 0.125, 0.0625 } },
+        { "exponential from 1", [](FftWindow& w) { w.setExponential(4, 1, 0.5); }, { 0, 1, 0.5, 0.25 } },
     };
     for (const Case& c : cases) {
         FftWindow window;
@@ -37,7 +37,7 @@ TEST(FftWindow, ShapesMultiplyTheBlock)
 
 TEST(FftWindow, NoWindowCopiesAndAWrongLengthLeavesTheOutput)
 {
-    const std::vector<double> in = {1, 2, 3, 4};
+    const std::vector<double> in = { 1, 2, 3, 4 };
     std::vector<double> out(4, 0.0);
     FftWindow window;
     window.apply(in.data(), out.data(), 4);

@@ -61,8 +61,8 @@ TEST(SpectrumProcessing, AllocatesNothingPerBlock)
 
 TEST(VectorKernels, MagnitudesOfInterleavedPairs)
 {
-    const std::vector<double> packed = {3, 4, -5, 12, 0, 0};
+    const std::vector<double> packed = { 3, 4, -5, 12, 0, 0 };
     std::vector<double> out(3);
     VectorKernels::magnitudes(packed.data(), out.data(), 3);
-    EXPECT_EQ(out, (std::vector<double>{5, 13, 0}));
+    EXPECT_EQ(out, (std::vector<double> { 5, 13, 0 }));
 }

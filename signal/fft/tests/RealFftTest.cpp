@@ -1,6 +1,6 @@
+#include "signal/fft/RealFft.h"
 #include "signal/fft/ComplexFft.h"
 #include "signal/fft/PhaseAverager.h"
-#include "signal/fft/RealFft.h"
 #include "signal/fft/VectorKernels.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(RealFft, SineOnBinShowsHalfItsAmplitudeAndRmsAfterRootTwo)
     EXPECT_NEAR(out[0], 0.25, 1e-12) << "bin 0 holds the mean";
     EXPECT_NEAR(magnitudeOf(out, 10), 1.5, 1e-12);
     EXPECT_NEAR(magnitudeOf(out, 10) * 2.0 * 0.7071067811865475, 3.0 / std::sqrt(2.0), 1e-12);
-    for (int bin : {1, 9, 11, 100, n / 2}) {
+    for (int bin : { 1, 9, 11, 100, n / 2 }) {
         EXPECT_NEAR(magnitudeOf(out, bin), 0.0, 1e-12) << "bin " << bin;
     }
 }
@@ -60,7 +60,7 @@ TEST(RealFft, PhasesInDegrees)
     phases.init(1, n / 2 + 1);
     std::vector<double> out(n + 2);
     std::vector<double> deg(n / 2 + 1);
-    for (double phase : {0.0, -90.0, 45.0, 180.0}) {
+    for (double phase : { 0.0, -90.0, 45.0, 180.0 }) {
         std::vector<double> x = tone(n, 7, 1.0, phase * pi / 180.0);
         fft.forward(x.data(), out.data(), n);
         phases.fromComplex(out.data(), deg.data());
@@ -195,7 +195,7 @@ TEST(FftPlanCache, PlansMadeFromSeveralThreadsAtOnce)
                 if (std::abs(magnitudeOf(out, 2) - 0.5) > 1e-12 || std::abs(outRe[2] - 0.5) > 1e-12) {
                     ++failures[t];
                 }
-                seen[t][order] = {real.plan(), complex.plan()};
+                seen[t][order] = { real.plan(), complex.plan() };
             }
         });
     }
