@@ -10,7 +10,7 @@ public:
     AlignedArray() = default;
     explicit AlignedArray(size_t count) { resize(count); }
 
-    // Discards the contents; zero-filled afterwards.
+    // Discards the contents; zero-filled afterwards. Throws std::bad_alloc without memory.
     void resize(size_t count);
     void clear()
     {
