@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// Running statistics of a waveform: RMS, peak, peak-to-peak, crest factor, kurtosis, mean of
+// |x|. Without values every statistic is 0.
+class WaveformStatistics {
+public:
+    // With a positive count of periods the target is that many whole periods of
+    // samplesPerPeriod = trunc(sampleRate / frequency) samples; else 4096 samples.
+    void init(double sampleRate, double frequency, std::optional<int> periods);
+    void add(double x);
+    // Replaces the state by the statistics of one block.
+    void setBlock(const double* block, int count);
+
+    double rms() const;
+    double peakToPeak() const;
+    double peak() const;
+    double crestFactor() const;
+    double kurtosis() const;
+    double meanAbsolute() const;
+
+    uint32_t count() const { return count_; }
+    int targetCount() const { return targetCount_; }
+    int samplesPerPeriod() const { return samplesPerPeriod_; }
+    double minimum() const { return minimum_; }
+    double maximum() const { return maximum_; }
+
+private:
+    void reset();
+
+    double minimum_ = 0.0;
+    double maximum_ = 0.0;
+    double sumSquares_ = 0.0;
+    double sumFourth_ = 0.0;
+    double sumAbsolute_ = 0.0;
+    uint32_t count_ = 0;
+    int targetCount_ = 4096;
+    int samplesPerPeriod_ = 0;
+};

@@ -1,0 +1,124 @@
+#include "signal/detect/TachoSpeedMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Feeds samples without a pulse, then one with a pulse; returns whether the pulse gave a value.
+bool pulseAfter(TachoSpeedMeter& meter, int samples)
+{
+    bool newValue = false;
+    for (int i = 1; i < samples; ++i) {
+        meter.addSample(false, newValue);
+    }
+    meter.addSample(true, newValue);
+    return newValue;
+}
+
+class TachoSpeedMeterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // 10000 samples/s, one pulse per revolution, 1 revolution/s at least, glitch ratio 3, limit 5.
+        meter.init(10000.0, 1.0, 1.0, 3, 5);
+        EXPECT_FALSE(pulseAfter(meter, 1)) << "the first pulse only starts the meter";
+        EXPECT_TRUE(meter.started());
+        EXPECT_TRUE(pulseAfter(meter, 100));
+    }
+
+    TachoSpeedMeter meter;
+};
+
+} // namespace
+
+TEST_F(TachoSpeedMeterTest, RegularPulses)
+{
+    EXPECT_DOUBLE_EQ(meter.lastPulseFrequency(), 100.0);
+    EXPECT_DOUBLE_EQ(meter.speed(), 100.0);
+    EXPECT_EQ(meter.lastPeriod(), 100);
+
+    EXPECT_TRUE(pulseAfter(meter, 50));
+    EXPECT_DOUBLE_EQ(meter.newestPulseFrequency(), 200.0);
+    EXPECT_DOUBLE_EQ(meter.speed(), 150.0) << "the mean of the last two pulse frequencies";
+
+    TachoSpeedMeter twoPulses;
+    twoPulses.init(10000.0, 2.0, 1.0, 3, 5);
+    pulseAfter(twoPulses, 1);
+    pulseAfter(twoPulses, 100);
+    EXPECT_DOUBLE_EQ(twoPulses.speed(), 50.0);
+}
+
+TEST_F(TachoSpeedMeterTest, GlitchesAreMeasuredFromTheLastGlitch)
+{
+    meter.clearChanged();
+    EXPECT_FALSE(pulseAfter(meter, 30)) << "30 * 3 < 100";
+    EXPECT_TRUE(meter.changed());
+    EXPECT_FALSE(pulseAfter(meter, 10)) << "10 * 3 < 100";
+    EXPECT_TRUE(pulseAfter(meter, 40)) << "40 * 3 >= 100";
+    EXPECT_DOUBLE_EQ(meter.newestPulseFrequency(), 10000.0 / 80.0);
+
+    TachoSpeedMeter clean;
+    clean.init(10000.0, 1.0, 1.0, 3, 5);
+    pulseAfter(clean, 1);
+    pulseAfter(clean, 100);
+    EXPECT_TRUE(pulseAfter(clean, 40));
+}
+
+TEST_F(TachoSpeedMeterTest, GlitchLimitStopsTheMeter)
+{
+    for (int glitch = 1; glitch <= 4; ++glitch) {
+        EXPECT_FALSE(pulseAfter(meter, 1));
+        EXPECT_TRUE(meter.started()) << glitch;
+    }
+    EXPECT_FALSE(pulseAfter(meter, 1));
+    EXPECT_FALSE(meter.started()) << "the fifth glitch in a row";
+    EXPECT_EQ(meter.speed(), 0.0);
+
+    EXPECT_FALSE(pulseAfter(meter, 1)) << "the next pulse only starts it";
+    EXPECT_TRUE(meter.started());
+    EXPECT_TRUE(pulseAfter(meter, 200));
+    EXPECT_DOUBLE_EQ(meter.speed(), 50.0) << "a fresh start, not averaged with the frequency before";
+}
+
+TEST_F(TachoSpeedMeterTest, TimeoutStopsAndReportsOnEverySample)
+{
+    bool newValue = true;
+    for (int i = 1; i <= 10000; ++i) {
+        ASSERT_FALSE(meter.addSample(false, newValue)) << i;
+    }
+    EXPECT_FALSE(newValue);
+    EXPECT_TRUE(meter.addSample(false, newValue)) << "sample 10001";
+    EXPECT_FALSE(meter.started());
+    EXPECT_EQ(meter.speed(), 0.0);
+    EXPECT_TRUE(meter.addSample(false, newValue));
+
+    // The old pulse frequency survives: the first pulse after the restart is averaged with it.
+    pulseAfter(meter, 1);
+    EXPECT_TRUE(pulseAfter(meter, 50));
+    EXPECT_DOUBLE_EQ(meter.speed(), 150.0);
+}
+
+TEST_F(TachoSpeedMeterTest, DecayFollowsTheGrowingPause)
+{
+    bool newValue = false;
+    for (int i = 0; i < 100; ++i) {
+        meter.addSample(false, newValue);
+        meter.decay();
+    }
+    EXPECT_DOUBLE_EQ(meter.speed(), 100.0) << "no decay within the last period";
+    for (int i = 0; i < 150; ++i) {
+        meter.addSample(false, newValue);
+        meter.decay();
+    }
+    EXPECT_DOUBLE_EQ(meter.speed(), 40.0);
+    EXPECT_DOUBLE_EQ(meter.lastPulseFrequency(), 40.0);
+}
+
+TEST(TachoSpeedMeter, NoMinimumSpeedNeverTimesOut)
+{
+    TachoSpeedMeter meter;
+    meter.init(10000.0, 1.0, 0.0, 3, 5);
+    EXPECT_GT(meter.timeout(), 1000000000);
+}

@@ -1,0 +1,87 @@
+#include "signal/fft/SpectrumAverager.h"
+
+#include <algorithm>
+#include <cmath>
+
+void SpectrumAverager::init(int length, int averages, int mode, bool exponentialAllowed)
+{
+    sums_.clear();
+    sums_.shrink_to_fit();
+    length_ = std::max(0, length);
+    averages_ = std::max(1, averages);
+    mode_ = (mode == Exponential && !exponentialAllowed) ? Linear : mode;
+    if (averages_ > 1) {
+        sums_.assign(length_, 0.0);
+    }
+    count_ = averages_ <= 1 ? 1 : 0;
+}
+
+void SpectrumAverager::countLinear()
+{
+    if (++count_ > averages_) {
+        count_ = 1;
+    }
+}
+
+void SpectrumAverager::averageMagnitude(double* x)
+{
+    if (averages_ <= 1) {
+        return;
+    }
+    if (mode_ == Exponential) {
+        count_ = std::min(count_ + 1, averages_);
+    } else {
+        countLinear();
+    }
+    double* sums = sums_.data();
+    const int n = length_;
+    if (count_ == 1) {
+        if (mode_ == PeakHold) {
+            std::copy(x, x + n, sums);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                sums[i] = x[i] * x[i];
+            }
+        }
+        return;
+    }
+    if (mode_ == PeakHold) {
+        for (int i = 0; i < n; ++i) {
+            sums[i] = std::max(sums[i], x[i]);
+            x[i] = sums[i];
+        }
+        return;
+    }
+    const double keep = static_cast<double>(count_ - 1) / count_;
+    const double weight = 1.0 / count_;
+    for (int i = 0; i < n; ++i) {
+        sums[i] = sums[i] * keep + x[i] * x[i] * weight;
+        x[i] = std::sqrt(sums[i]);
+    }
+}
+
+void SpectrumAverager::averageLinear(double* x)
+{
+    if (averages_ <= 1) {
+        return;
+    }
+    countLinear();
+    double* sums = sums_.data();
+    const int n = length_;
+    if (count_ == 1) {
+        std::copy(x, x + n, sums);
+        return;
+    }
+    if (mode_ == PeakHold) {
+        for (int i = 0; i < n; ++i) {
+            sums[i] = std::max(sums[i], x[i]);
+            x[i] = sums[i];
+        }
+        return;
+    }
+    const double weight = 1.0 / count_;
+    for (int i = 0; i < n; ++i) {
+        sums[i] += x[i];
+        x[i] = sums[i] * weight;
+    }
+}

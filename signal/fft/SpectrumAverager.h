@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+// Averages successive spectra or time blocks in place on the caller's array.
+// Modes: 0 linear (restarts after n averages), 1 peak hold, 2 exponential (weight 1/n once n
+// spectra have been seen).
+class SpectrumAverager {
+public:
+    enum Mode { Linear = 0, PeakHold = 1, Exponential = 2 };
+
+    // Exponential without exponentialAllowed averages linearly. Allocates the sums only for
+    // averages > 1.
+    void init(int length, int averages, int mode, bool exponentialAllowed);
+    // For magnitude spectra: root-mean-square average (modes 0 and 2) or peak hold.
+    void averageMagnitude(double* x);
+    // For time blocks: linear average or peak hold.
+    void averageLinear(double* x);
+
+    // Averages done in the current run; a processor's average is complete at count() >= averages().
+    int count() const { return count_; }
+    int averages() const { return averages_; }
+    int mode() const { return mode_; }
+    int length() const { return length_; }
+
+private:
+    void countLinear();
+
+    std::vector<double> sums_;
+    int length_ = 0;
+    int mode_ = Linear;
+    int averages_ = 1;
+    int count_ = 1;
+};
