@@ -1,0 +1,46 @@
+#pragma once
+
+// INI profile files with the behaviour of the Windows profile functions that the settings rely on:
+// - sections and keys are found without regard to letter case, the first match counts, and they
+//   keep the case they were first written with; blanks around names and values are not part of them;
+// - a missing file, section or key reads as the caller's fallback;
+// - a write changes only the line it concerns, or adds the key at the end of its section, or adds
+//   the section at the end of the file; comments, other sections and their order stay as they were.
+// A write that changes the file rewrites it through replaceFile, so a crash leaves the old file whole.
+//
+// A file is read in the encoding its byte-order mark names (UTF-16LE, UTF-16BE, UTF-8), else as
+// UTF-8 when it is valid UTF-8, else as 8-bit Latin-1, and is written back in the same encoding and
+// with the same line breaks. A file that a write creates is UTF-16LE with the mark FF FE and CR LF.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct ProfileEntry {
+    std::wstring key;
+    std::wstring value;
+};
+
+std::wstring readProfileString(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
+    std::wstring_view fallback);
+
+// Every key of the first section of that name with its value, in file order.
+std::vector<ProfileEntry> readProfileSection(const std::filesystem::path& file, std::wstring_view section);
+
+// Sets the value of a key, creating the file, the section or the key as needed. Names and values
+// that would break the line structure (a line break anywhere, "]" in a section name, "=" in a key,
+// an empty name) are refused with false, as is any failure to rewrite the file.
+bool writeProfileString(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
+    std::wstring_view value);
+
+// Removing what is not there succeeds and leaves the file untouched.
+bool removeProfileKey(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key);
+bool removeProfileSection(const std::filesystem::path& file, std::wstring_view section);
+
+// The comparison that sections and keys are looked up with.
+bool profileNamesEqual(std::wstring_view a, std::wstring_view b);
+
+} // namespace platform
