@@ -5,7 +5,9 @@
 #include <optional>
 #include <unistd.h>
 
+#include "platform/CaseFold.h"
 #include "platform/FileReplace.h"
+#include "platform/LineBreaks.h"
 #include "platform/WideText.h"
 
 namespace platform {
@@ -126,17 +128,7 @@ bool load(const std::filesystem::path& file, Document& document)
     if (firstBreak != std::wstring::npos && (firstBreak == 0 || text[firstBreak - 1] != L'\r')) {
         document.lineBreak = L"\n";
     }
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        size_t next = end == std::wstring::npos ? text.size() : end + 1;
-        size_t stop = end == std::wstring::npos ? text.size() : end;
-        if (stop > start && text[stop - 1] == L'\r') {
-            --stop;
-        }
-        document.lines.emplace_back(text, start, stop - start);
-        start = next;
-    }
+    document.lines = splitAtLineBreaks(text);
     return true;
 }
 
@@ -224,15 +216,6 @@ size_t findKey(const Document& document, size_t header, std::wstring_view key, s
 
 bool hasLineBreak(std::wstring_view text) { return text.find_first_of(L"\r\n") != std::wstring_view::npos; }
 
-wchar_t foldCase(wchar_t c)
-{
-    // ASCII and Latin-1 letters, independent of the process locale (a GUI sets the user's).
-    if ((c >= L'A' && c <= L'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-        return static_cast<wchar_t>(c + 32);
-    }
-    return c;
-}
-
 } // namespace
 
 bool profileNamesEqual(std::wstring_view a, std::wstring_view b)
@@ -241,7 +224,7 @@ bool profileNamesEqual(std::wstring_view a, std::wstring_view b)
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i])) {
+        if (lowerCase(a[i]) != lowerCase(b[i])) {
             return false;
         }
     }

@@ -96,6 +96,8 @@ TEST(Profile, LooksUpSectionsAndKeysWithoutCase)
     // The first of two sections of the same name counts.
     EXPECT_EQ(readProfileString(file, L"Globals", L"name", L"-"), L"first");
     EXPECT_EQ(readProfileString(file, L"\u00c4rger", L"x", L"-"), L"-");
+    EXPECT_TRUE(profileNamesEqual(L"\u010cidlo", L"\u010dIDLO"));
+    EXPECT_FALSE(profileNamesEqual(L"sensor1", L"sensor10"));
 
     ASSERT_TRUE(writeProfileString(file, L"\u00c4RGER", L"Key", L"1"));
     EXPECT_EQ(readProfileString(file, L"\u00e4rger", L"KEY", L"-"), L"1");

@@ -1,0 +1,34 @@
+#include "core/textfile/TextFileLines.h"
+
+#include "core/textfile/CodePageText.h"
+#include "core/textfile/UnicodeTextFile.h"
+#include "platform/LineBreaks.h"
+#include "platform/WideText.h"
+
+bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wstring>& lines)
+{
+    std::wstring text;
+    for (const std::wstring& line : lines) {
+        text += line;
+        text += L"\r\n";
+    }
+    std::string bytes;
+    if (!encodeCodePage(text, 0, bytes)) {
+        bytes = "\xEF\xBB\xBF" + platform::toUtf8(text);
+    }
+    k6200::StreamFile file;
+    return file.openCreate(path) && file.write(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.close();
+}
+
+bool readTextFile(const std::filesystem::path& path, std::vector<std::wstring>& lines)
+{
+    UnicodeTextFile file;
+    std::wstring text;
+    if (!file.openRead(path, 0) || !file.readAll(text)) {
+        lines.clear();
+        return false;
+    }
+    std::vector<std::wstring> read = platform::splitAtLineBreaks(text);
+    lines.insert(lines.end(), read.begin(), read.end());
+    return true;
+}

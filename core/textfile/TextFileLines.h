@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Writes every line with a CR LF line end as 8-bit text in the system code page, or, when a
+// character has no form there, as UTF-8 with its signature. False on any failure.
+bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wstring>& lines);
+
+// Appends the lines of a text file, without their line ends; the encoding comes from the
+// byte-order mark (UTF-8, UTF-16 either order), else the file is 8-bit text in the system code
+// page. On failure the list is emptied and the result is false.
+bool readTextFile(const std::filesystem::path& path, std::vector<std::wstring>& lines);

@@ -1,0 +1,136 @@
+#include "core/textfile/UnicodeTextFile.h"
+
+#include <cwchar>
+
+#include "core/textfile/CodePageText.h"
+#include "core/textfile/StringUtils.h"
+#include "platform/FileReplace.h"
+#include "platform/WideText.h"
+
+bool UnicodeTextFile::fail()
+{
+    lastError_ = error();
+    return false;
+}
+
+bool UnicodeTextFile::openRead(const std::filesystem::path& path, int codePage)
+{
+    close();
+    codePage_ = codePage;
+    mark_ = 0;
+    lastError_ = 0;
+    if (!StreamFile::openRead(path)) {
+        codePage_ = 0;
+        return fail();
+    }
+    if (length() < 2) {
+        return true;
+    }
+    uint16_t first = 0;
+    if (!readU16(first)) {
+        close();
+        codePage_ = 0;
+        return fail();
+    }
+    if (first == markLittleEndian || first == markBigEndian) {
+        mark_ = first;
+        return true;
+    }
+    if (!rewind()) {
+        close();
+        codePage_ = 0;
+        return fail();
+    }
+    return true;
+}
+
+bool UnicodeTextFile::openWrite(const std::filesystem::path& path, int codePage)
+{
+    close();
+    codePage_ = codePage;
+    mark_ = 0;
+    lastError_ = 0;
+    return openCreate(path) || fail();
+}
+
+bool UnicodeTextFile::writeUnicode(std::wstring_view text)
+{
+    std::string bytes = unicodeFileBytes(text);
+    return write(bytes.data(), static_cast<uint32_t>(bytes.size())) || fail();
+}
+
+bool UnicodeTextFile::readAll(std::wstring& text)
+{
+    int64_t position = tell();
+    int64_t size = length();
+    if (position < 0 || size < 0) {
+        setError(InterfaceError::Read);
+        return fail();
+    }
+    if (size <= position) {
+        return true;
+    }
+    std::string bytes(static_cast<size_t>(size - position), '\0');
+    if (!read(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        return fail();
+    }
+    if (mark_ == 0) {
+        // A UTF-8 signature says more about the file than any code page.
+        constexpr std::string_view utf8Signature = "\xEF\xBB\xBF";
+        text = bytes.starts_with(utf8Signature) ? platform::fromUtf8(std::string_view(bytes).substr(3))
+                                                : decodeCodePage(bytes, codePage_);
+        return true;
+    }
+    if (mark_ == markBigEndian) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            std::swap(bytes[i], bytes[i + 1]);
+        }
+    }
+    text = platform::fromUtf16le(bytes);
+    text.resize(std::wcslen(text.c_str()));
+    return true;
+}
+
+bool UnicodeTextFile::readLines(std::vector<std::wstring>& lines)
+{
+    std::wstring text;
+    if (!readAll(text)) {
+        return false;
+    }
+    splitLines(text, lines);
+    return true;
+}
+
+std::string unicodeFileBytes(std::wstring_view text) { return "\xFF\xFE" + platform::toUtf16le(text); }
+
+bool createUnicodeFile(const std::filesystem::path& path)
+{
+    UnicodeTextFile file;
+    return file.openWrite(path, 0) && file.writeUnicode({}) && file.close();
+}
+
+bool convertToUnicode(const std::filesystem::path& path, int codePage)
+{
+    UnicodeTextFile file;
+    if (!file.openRead(path, codePage)) {
+        return false;
+    }
+    if (file.byteOrderMark() == UnicodeTextFile::markLittleEndian) {
+        return true;
+    }
+    std::wstring text;
+    if (!file.readAll(text)) {
+        return false;
+    }
+    file.close();
+    return platform::replaceFile(path, unicodeFileBytes(text));
+}
+
+bool ensureUnicodeFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        return convertToUnicode(path, 0);
+    }
+    return !error && createUnicodeFile(path);
+}
