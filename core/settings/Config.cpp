@@ -1,0 +1,98 @@
+#include "core/settings/Config.h"
+
+#include "core/settings/IniValue.h"
+#include "core/textfile/UnicodeTextFile.h"
+
+namespace {
+
+const wchar_t* const profileSection = L"PROFILE";
+const wchar_t* const profileKey = L"name";
+
+// A profile name becomes a file name: nothing in it may lead out of the profiles folder.
+bool isSafeProfileName(std::wstring_view name)
+{
+    return !name.empty() && name.find_first_of(L"/\\") == std::wstring_view::npos
+        && name.find(L"..") == std::wstring_view::npos;
+}
+
+} // namespace
+
+Config& Config::instance()
+{
+    static Config store;
+    return store;
+}
+
+void Config::init(const std::filesystem::path& mainFile, const std::filesystem::path& profilesFolder)
+{
+    mainFile_ = mainFile;
+    profilesFolder_ = profilesFolder;
+    if (mainFile_.empty() || !ensureUnicodeFile(mainFile_)) {
+        mainFile_.clear();
+        profilesFolder_.clear();
+        currentFile_.clear();
+        return;
+    }
+    currentFile_ = mainFile_;
+    profileName_ = readIniText(profileSection, profileKey, {}, mainFile_);
+    writeIniString(profileSection, profileKey, profileName_, mainFile_);
+}
+
+std::filesystem::path Config::FilePath(std::wstring_view name) const
+{
+    if (profilesFolder_.empty() || !isSafeProfileName(name)) {
+        return {};
+    }
+    return profilesFolder_ / (std::wstring(name) + L".cfg");
+}
+
+bool Config::setFile(const std::filesystem::path& path)
+{
+    if (path.empty() || !ensureUnicodeFile(path)) {
+        return false;
+    }
+    currentFile_ = path;
+    return true;
+}
+
+void Config::setProfileName(std::wstring_view name)
+{
+    profileName_ = name;
+    writeIniString(profileSection, profileKey, profileName_, mainFile_);
+}
+
+void Config::load() { loadSections(); }
+
+void Config::save()
+{
+    if (!currentFile_.empty()) {
+        saveSections();
+    }
+}
+
+bool Config::saveProfile(std::wstring_view name)
+{
+    if (name.empty() || !setFile(FilePath(name))) {
+        return false;
+    }
+    save();
+    currentFile_ = mainFile_;
+    return true;
+}
+
+bool Config::saveCurrentProfile() { return !profileName_.empty() && saveProfile(profileName_); }
+
+bool Config::loadProfile(std::wstring_view name)
+{
+    setProfileName(name);
+    if (name.empty()) {
+        currentFile_.clear();
+    } else {
+        // A profile that cannot be opened leaves the previous file current, as it always has.
+        setFile(FilePath(name));
+    }
+    load();
+    currentFile_ = mainFile_;
+    save();
+    return true;
+}

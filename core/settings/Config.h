@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The settings store: the main settings file "Orv.cfg", the named profiles (one ".cfg" file each in
+// the profiles folder) and the current file that a full load or save works on. It caches no value:
+// every read and write goes to the file. Used from the user-interface thread only.
+class Config {
+public:
+    // The store of the process.
+    static Config& instance();
+
+    // Binds the store to its files. When the main file cannot be made a UTF-16 settings file the
+    // store stays without files: writes are skipped and reads give their fallbacks.
+    void init(const std::filesystem::path& mainFile, const std::filesystem::path& profilesFolder);
+
+    // The file of a profile; empty without a profiles folder, for an empty name, and for a name
+    // that would lead out of the profiles folder (a path separator or "..").
+    std::filesystem::path FilePath(std::wstring_view name) const;
+    // Makes the file a UTF-16 settings file (created when missing) and the current file.
+    bool setFile(const std::filesystem::path& path);
+    // Keeps the name and writes it into the main file.
+    void setProfileName(std::wstring_view name);
+
+    // Every settings section, from or into the current file.
+    void load();
+    void save();
+
+    // Saves every section into the profile's file; the current file returns to the main file.
+    bool saveProfile(std::wstring_view name);
+    bool saveCurrentProfile();
+    // Selects a profile (an empty name: none, which gives every value its fallback), loads it and
+    // saves the result into the main file.
+    bool loadProfile(std::wstring_view name);
+
+    const std::wstring& profileName() const { return profileName_; }
+    const std::filesystem::path& profilesFolder() const { return profilesFolder_; }
+    const std::filesystem::path& mainFile() const { return mainFile_; }
+    const std::filesystem::path& currentFile() const { return currentFile_; }
+
+private:
+    // The sections, in their fixed order (ConfigSections.cpp).
+    void loadSections();
+    void saveSections();
+
+    std::wstring profileName_;
+    std::filesystem::path profilesFolder_;
+    std::filesystem::path mainFile_;
+    std::filesystem::path currentFile_;
+};

@@ -1,0 +1,109 @@
+#include "core/settings/Config.h"
+
+#include <gtest/gtest.h>
+
+#include "core/settings/IniValue.h"
+#include "platform/WideText.h"
+#include "testing/TempDir.h"
+
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+namespace {
+
+std::wstring textOf(const std::filesystem::path& file)
+{
+    auto bytes = readBytes(file);
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) {
+        ADD_FAILURE() << file << " is not UTF-16LE with the mark";
+        return {};
+    }
+    return platform::fromUtf16le(std::string(bytes.begin() + 2, bytes.end()));
+}
+
+class ConfigTest : public testing::Test {
+protected:
+    ConfigTest() { std::filesystem::create_directory(profiles_); }
+
+    TempDir dir_;
+    std::filesystem::path main_ = dir_ / "Orv.cfg";
+    std::filesystem::path profiles_ = dir_ / "Profiles";
+    Config config_;
+};
+
+} // namespace
+
+TEST_F(ConfigTest, BindingCreatesTheMainFileAndKeepsTheProfileName)
+{
+    config_.init(main_, profiles_);
+    EXPECT_EQ(config_.mainFile(), main_);
+    EXPECT_EQ(config_.currentFile(), main_);
+    EXPECT_EQ(config_.profileName(), L"");
+    EXPECT_EQ(textOf(main_), L"[PROFILE]\r\nname=\r\n");
+
+    config_.setProfileName(L"Pumps");
+    Config again;
+    again.init(main_, profiles_);
+    EXPECT_EQ(again.profileName(), L"Pumps");
+}
+
+TEST_F(ConfigTest, BindingConvertsAn8BitMainFileAndKeepsItsText)
+{
+    writeBytes(main_, {'[', 'g', 'l', 'o', 'b', 'a', 'l', 's', ']', '\r', '\n', 'x', '=', 0xE9, '\r', '\n'});
+    config_.init(main_, profiles_);
+    EXPECT_EQ(textOf(main_), L"[globals]\r\nx=\u00e9\r\n[PROFILE]\r\nname=\r\n");
+}
+
+TEST_F(ConfigTest, FailedBindingLeavesTheStoreWithoutFiles)
+{
+    config_.init(dir_ / "missing-folder" / "Orv.cfg", profiles_);
+    EXPECT_TRUE(config_.mainFile().empty());
+    EXPECT_TRUE(config_.profilesFolder().empty());
+    EXPECT_TRUE(config_.currentFile().empty());
+    EXPECT_FALSE(config_.saveProfile(L"p"));
+    EXPECT_TRUE(std::filesystem::is_empty(profiles_));
+}
+
+TEST_F(ConfigTest, ProfileNamesStayInsideTheProfilesFolder)
+{
+    config_.init(main_, profiles_);
+    EXPECT_EQ(config_.FilePath(L"Pumps 2"), profiles_ / "Pumps 2.cfg");
+    for (const wchar_t* name : {L"", L"../Orv", L"..", L"a/b", L"a\\b", L"/etc/x"}) {
+        EXPECT_TRUE(config_.FilePath(name).empty()) << platform::toUtf8(name);
+        EXPECT_FALSE(config_.saveProfile(name)) << platform::toUtf8(name);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(profiles_));
+    EXPECT_EQ(config_.currentFile(), main_);
+
+    Config unbound;
+    EXPECT_TRUE(unbound.FilePath(L"Pumps").empty());
+}
+
+TEST_F(ConfigTest, SavingAProfileCreatesItsFileAndReturnsToTheMainFile)
+{
+    config_.init(main_, profiles_);
+    EXPECT_FALSE(config_.saveCurrentProfile()) << "no profile selected";
+    ASSERT_TRUE(config_.saveProfile(L"Pumps"));
+    EXPECT_EQ(readBytes(profiles_ / "Pumps.cfg"), (std::vector<unsigned char> {0xFF, 0xFE}));
+    EXPECT_EQ(config_.currentFile(), main_);
+    EXPECT_EQ(config_.profileName(), L"") << "a save does not select the profile";
+}
+
+TEST_F(ConfigTest, SelectingAProfile)
+{
+    config_.init(main_, profiles_);
+    writeIniString(L"globals", L"kept", L"1", main_);
+
+    ASSERT_TRUE(config_.loadProfile(L"New"));
+    EXPECT_EQ(readBytes(profiles_ / "New.cfg"), (std::vector<unsigned char> {0xFF, 0xFE}));
+    EXPECT_EQ(config_.profileName(), L"New");
+    EXPECT_EQ(config_.currentFile(), main_);
+    EXPECT_EQ(readIniText(L"PROFILE", L"name", {}, main_), L"New");
+    EXPECT_TRUE(config_.saveCurrentProfile());
+
+    ASSERT_TRUE(config_.loadProfile({}));
+    EXPECT_EQ(config_.profileName(), L"");
+    EXPECT_EQ(config_.currentFile(), main_);
+    EXPECT_EQ(textOf(main_), L"[PROFILE]\r\nname=\r\n[globals]\r\nkept=1\r\n");
+}
