@@ -218,6 +218,68 @@ bool hasLineBreak(std::wstring_view text) { return text.find_first_of(L"\r\n") !
 
 } // namespace
 
+struct ProfileSession::State {
+    std::filesystem::path file;
+    Document document;
+    bool loaded = false;
+    bool readable = false;
+    bool changed = false;
+    State* previous = nullptr;
+
+    bool ensureLoaded()
+    {
+        if (!loaded) {
+            loaded = true;
+            readable = load(file, document);
+        }
+        return readable;
+    }
+};
+
+namespace {
+
+thread_local ProfileSession::State* innermostSession = nullptr;
+
+ProfileSession::State* sessionFor(const std::filesystem::path& file)
+{
+    for (ProfileSession::State* session = innermostSession; session != nullptr; session = session->previous) {
+        if (session->file == file) {
+            return session;
+        }
+    }
+    return nullptr;
+}
+
+// The document of a file for one operation: the session's copy when one is open, else the file.
+class Access {
+public:
+    explicit Access(const std::filesystem::path& file) : file_(file), session_(sessionFor(file))
+    {
+        readable_ = session_ != nullptr ? session_->ensureLoaded() : load(file, own_);
+    }
+
+    bool readable() const { return readable_; }
+    Document& document() { return session_ != nullptr ? session_->document : own_; }
+
+    // Makes a change lasting: at once, or when the session ends.
+    bool store()
+    {
+        if (session_ != nullptr) {
+            session_->changed = true;
+            return true;
+        }
+        return save(file_, own_);
+    }
+
+private:
+    const std::filesystem::path& file_;
+    ProfileSession::State* session_;
+    Document own_;
+    bool readable_ = false;
+};
+
+} // namespace
+
 bool profileNamesEqual(std::wstring_view a, std::wstring_view b)
 {
     if (a.size() != b.size()) {
@@ -234,10 +296,11 @@ bool profileNamesEqual(std::wstring_view a, std::wstring_view b)
 std::wstring readProfileString(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
     std::wstring_view fallback)
 {
-    Document document;
-    if (!load(file, document)) {
+    Access access(file);
+    if (!access.readable()) {
         return std::wstring(fallback);
     }
+    const Document& document = access.document();
     size_t header = findSection(document, section);
     std::wstring_view value;
     if (header == noLine || findKey(document, header, key, &value) == noLine) {
@@ -249,10 +312,11 @@ std::wstring readProfileString(const std::filesystem::path& file, std::wstring_v
 std::vector<ProfileEntry> readProfileSection(const std::filesystem::path& file, std::wstring_view section)
 {
     std::vector<ProfileEntry> entries;
-    Document document;
-    if (!load(file, document)) {
+    Access access(file);
+    if (!access.readable()) {
         return entries;
     }
+    const Document& document = access.document();
     size_t header = findSection(document, section);
     if (header == noLine) {
         return entries;
@@ -275,16 +339,17 @@ bool writeProfileString(const std::filesystem::path& file, std::wstring_view sec
         || key.find(L'=') != std::wstring_view::npos) {
         return false;
     }
-    Document document;
-    if (!load(file, document)) {
+    Access access(file);
+    if (!access.readable()) {
         return false;
     }
+    Document& document = access.document();
     std::wstring line = std::wstring(key) + L"=" + std::wstring(value);
     size_t header = findSection(document, section);
     if (header == noLine) {
         document.lines.push_back(L"[" + std::wstring(section) + L"]");
         document.lines.push_back(line);
-        return save(file, document);
+        return access.store();
     }
     size_t found = findKey(document, header, key);
     if (found != noLine) {
@@ -296,7 +361,7 @@ bool writeProfileString(const std::filesystem::path& file, std::wstring_view sec
         // The key keeps the spelling it was first written with.
         line = std::wstring(name) + L"=" + std::wstring(value);
         document.lines[found] = line;
-        return save(file, document);
+        return access.store();
     }
     // After the last non-blank line of the section, so a blank line before the next one stays.
     size_t at = sectionEnd(document, header);
@@ -304,30 +369,32 @@ bool writeProfileString(const std::filesystem::path& file, std::wstring_view sec
         --at;
     }
     document.lines.insert(document.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
-    return save(file, document);
+    return access.store();
 }
 
 bool removeProfileKey(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key)
 {
-    Document document;
-    if (!load(file, document)) {
+    Access access(file);
+    if (!access.readable()) {
         return false;
     }
+    Document& document = access.document();
     size_t header = findSection(document, section);
     size_t found = header == noLine ? noLine : findKey(document, header, key);
     if (found == noLine) {
         return true;
     }
     document.lines.erase(document.lines.begin() + static_cast<std::ptrdiff_t>(found));
-    return save(file, document);
+    return access.store();
 }
 
 bool removeProfileSection(const std::filesystem::path& file, std::wstring_view section)
 {
-    Document document;
-    if (!load(file, document)) {
+    Access access(file);
+    if (!access.readable()) {
         return false;
     }
+    Document& document = access.document();
     size_t header = findSection(document, section);
     if (header == noLine) {
         return true;
@@ -335,7 +402,30 @@ bool removeProfileSection(const std::filesystem::path& file, std::wstring_view s
     size_t end = sectionEnd(document, header);
     document.lines.erase(document.lines.begin() + static_cast<std::ptrdiff_t>(header),
         document.lines.begin() + static_cast<std::ptrdiff_t>(end));
-    return save(file, document);
+    return access.store();
+}
+
+
+ProfileSession::ProfileSession(const std::filesystem::path& file) : state_(std::make_unique<State>())
+{
+    state_->file = file;
+    state_->previous = innermostSession;
+    innermostSession = state_.get();
+}
+
+ProfileSession::~ProfileSession()
+{
+    commit();
+    innermostSession = state_->previous;
+}
+
+bool ProfileSession::commit()
+{
+    if (!state_->changed) {
+        return true;
+    }
+    state_->changed = false;
+    return save(state_->file, state_->document);
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 // with the same line breaks. A file that a write creates is UTF-16LE with the mark FF FE and CR LF.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,27 @@ bool removeProfileSection(const std::filesystem::path& file, std::wstring_view s
 
 // The comparison that sections and keys are looked up with.
 bool profileNamesEqual(std::wstring_view a, std::wstring_view b);
+
+// While it lives, the reads and writes of one file on this thread work on a copy of the file in
+// memory, and the changes are written once when the session ends: a full save of several hundred
+// keys then costs one crash-safe rewrite instead of one per key, and a crash in between leaves
+// the old file whole. The file is matched by the path as given. Sessions end in the reverse order
+// of their start.
+class ProfileSession {
+public:
+    explicit ProfileSession(const std::filesystem::path& file);
+    ~ProfileSession();
+    ProfileSession(const ProfileSession&) = delete;
+    ProfileSession& operator=(const ProfileSession&) = delete;
+
+    // Writes the changes so far; false when that fails (they are then dropped, as a failed
+    // single write would be).
+    bool commit();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 } // namespace platform

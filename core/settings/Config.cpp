@@ -2,6 +2,7 @@
 
 #include "core/settings/IniValue.h"
 #include "core/textfile/UnicodeTextFile.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -61,11 +62,17 @@ void Config::setProfileName(std::wstring_view name)
     writeIniString(profileSection, profileKey, profileName_, mainFile_);
 }
 
-void Config::load() { loadSections(); }
+// A full load or save works on one copy of the file, which a save writes back once at its end.
+void Config::load()
+{
+    platform::ProfileSession session(currentFile_);
+    loadSections();
+}
 
 void Config::save()
 {
     if (!currentFile_.empty()) {
+        platform::ProfileSession session(currentFile_);
         saveSections();
     }
 }

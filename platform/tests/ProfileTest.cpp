@@ -245,3 +245,40 @@ TEST(Profile, RewriteKeepsThePermissionsOfTheFile)
     ASSERT_TRUE(writeProfileString(file, L"s", L"k", L"2"));
     EXPECT_EQ(std::filesystem::status(file).permissions(), perms::owner_read | perms::owner_write | perms::group_read);
 }
+
+TEST(ProfileSession, WritesOnceWhenItEnds)
+{
+    TempDir dir;
+    auto file = dir / "a.cfg";
+    writeUtf16File(file, L"; comment\r\n[s]\r\nk=1\r\n");
+    Bytes before = readBytes(file);
+    {
+        ProfileSession session(file);
+        ASSERT_TRUE(writeProfileString(file, L"S", L"k", L"2"));
+        ASSERT_TRUE(writeProfileString(file, L"t", L"n", L"3"));
+        ASSERT_TRUE(removeProfileKey(file, L"t", L"absent"));
+        EXPECT_EQ(readProfileString(file, L"s", L"K", L"-"), L"2");
+        EXPECT_EQ(readProfileSection(file, L"T").size(), 1u);
+        EXPECT_EQ(readBytes(file), before) << "nothing written before the end";
+        EXPECT_EQ(readProfileString(dir / "other.cfg", L"s", L"k", L"-"), L"-") << "other files are not affected";
+    }
+    EXPECT_EQ(readUtf16File(file), L"; comment\r\n[s]\r\nk=2\r\n[t]\r\nn=3\r\n");
+}
+
+TEST(ProfileSession, AFailedCommitLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    auto file = dir / "a.cfg";
+    writeUtf16File(file, L"[s]\r\nk=1\r\n");
+    Bytes before = readBytes(file);
+    {
+        ProfileSession session(file);
+        for (int i = 0; i < 200; ++i) {
+            writeProfileString(file, L"s", L"key " + std::to_wstring(i), std::wstring(20, L'v'));
+        }
+        FileSizeLimit limit(before.size() + 100);
+        EXPECT_FALSE(session.commit());
+    }
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
