@@ -1,9 +1,9 @@
 #include "core/textfile/TextFileLines.h"
 
-#include "core/textfile/CodePageText.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "platform/LineBreaks.h"
 #include "platform/WideText.h"
+#include "text/format/CodePageText.h"
 
 bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wstring>& lines)
 {
@@ -12,8 +12,9 @@ bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wst
         text += line;
         text += L"\r\n";
     }
-    std::string bytes;
-    if (!encodeCodePage(text, 0, bytes)) {
+    // The conversion writes "?" for a character the code page lacks; reading back tells.
+    std::string bytes = toMultiByteText(text, SystemAnsiCodePage);
+    if (fromMultiByteText(bytes, SystemAnsiCodePage) != text) {
         bytes = "\xEF\xBB\xBF" + platform::toUtf8(text);
     }
     k6200::StreamFile file;

@@ -16,7 +16,7 @@ public:
     static constexpr uint16_t markLittleEndian = 0xFEFF; // bytes FF FE
     static constexpr uint16_t markBigEndian = 0xFFFE;    // bytes FE FF
 
-    // Code page 0 is the system's (see CodePageText.h).
+    // Code page 0 is the system's (SystemAnsiCodePage); 8-bit bytes it does not define read as U+FFFD.
     bool openRead(const std::filesystem::path& path, int codePage);
     bool openWrite(const std::filesystem::path& path, int codePage);
 
