@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <unistd.h>
 
@@ -24,6 +25,10 @@ struct Document {
 };
 
 constexpr size_t noLine = static_cast<size_t>(-1);
+
+// Makes each read and each read-change-write of a file one step for the threads of the process,
+// so that two threads writing keys of one file do not lose one another's change.
+std::mutex filesLock;
 
 // 0, or the error number of the failing step.
 int readWholeFile(const std::filesystem::path& file, std::string& bytes)
@@ -229,6 +234,7 @@ struct ProfileSession::State {
     bool ensureLoaded()
     {
         if (!loaded) {
+            std::lock_guard guard(filesLock);
             loaded = true;
             readable = load(file, document);
         }
@@ -255,7 +261,12 @@ class Access {
 public:
     explicit Access(const std::filesystem::path& file) : file_(file), session_(sessionFor(file))
     {
-        readable_ = session_ != nullptr ? session_->ensureLoaded() : load(file, own_);
+        if (session_ != nullptr) {
+            readable_ = session_->ensureLoaded();
+        } else {
+            lock_ = std::unique_lock(filesLock);
+            readable_ = load(file, own_);
+        }
     }
 
     bool readable() const { return readable_; }
@@ -274,6 +285,7 @@ public:
 private:
     const std::filesystem::path& file_;
     ProfileSession::State* session_;
+    std::unique_lock<std::mutex> lock_;
     Document own_;
     bool readable_ = false;
 };
@@ -425,6 +437,7 @@ bool ProfileSession::commit()
         return true;
     }
     state_->changed = false;
+    std::lock_guard guard(filesLock);
     return save(state_->file, state_->document);
 }
 

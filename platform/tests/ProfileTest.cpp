@@ -4,6 +4,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
+
+#include <fmt/xchar.h>
 
 #include "platform/WideText.h"
 #include "testing/TempDir.h"
@@ -281,4 +284,22 @@ TEST(ProfileSession, AFailedCommitLeavesTheOldFileWhole)
     }
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+TEST(Profile, WritersOnSeveralThreadsKeepEveryKey)
+{
+    TempDir dir;
+    auto file = dir / "a.cfg";
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&file, t] {
+            for (int i = 0; i < 25; ++i) {
+                writeProfileString(file, L"s", fmt::format(L"t{} k{}", t, i), L"1");
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(readProfileSection(file, L"s").size(), 100u);
 }
