@@ -1,0 +1,150 @@
+#include "core/measure/MeasLimits.h"
+
+#include "core/units/Unit.h"
+
+namespace k6200 {
+
+namespace {
+
+constexpr float sampleRates[] = { 196608, 65536, 32768, 16384, 8192, 4096, 2048, 1024, 512, 256, 128, 64 };
+constexpr float fmaxHigh[] = { 90000, 25600, 12800, 6400, 3200, 1600, 800, 400, 200, 100, 50, 25 };
+constexpr float zoomFmax[] = { 12800, 6400, 3200, 1600, 800, 400, 200, 100, 50, 25 };
+constexpr int32_t sampleCounts[] = { 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072, 262144,
+    524288, 1048576, 2097152, 4194304, 8388608 };
+constexpr int32_t lineCounts[] = { 25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800, 25600, 51200, 102400, 204800,
+    409600, 819200, 1638400, 3276800 };
+constexpr float zeltRates[] = { 8192, 4096, 2048, 1024, 512, 256, 128, 64 };
+constexpr float spectrumRanges[] = { 6400, 3200, 1600, 800, 400, 200, 100, 50, 25 };
+constexpr float bandFmins[] = { 10, 1, 0 };
+constexpr int32_t demodQuantityList[] = { QuantityAcceleration, QuantityVoltage };
+constexpr int32_t levelQuantityList[] = { QuantityPressure };
+
+bool isOneOf(uint32_t type, std::initializer_list<uint32_t> types)
+{
+    for (uint32_t t : types) {
+        if (t == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+MeasLimits::MeasLimits()
+    : sampleRateList(sampleRates)
+    , fmaxList(fmaxHigh + 1, 11)
+    , fmaxListHigh(fmaxHigh)
+    , zoomFmaxList(zoomFmax)
+    , sampleCountList(sampleCounts)
+    , lineCountList(lineCounts)
+    , zeltRateList(zeltRates)
+    , spectrumRangeList(spectrumRanges)
+    , bandFminList(bandFmins)
+    , demodQuantities(demodQuantityList)
+    , levelQuantities(levelQuantityList)
+{
+}
+
+MeasLimits& measLimits()
+{
+    static MeasLimits limits;
+    return limits;
+}
+
+const uint8_t* MeasLimits::channelCount(uint32_t type) const
+{
+    if (type == 15 || type == 16) {
+        return &dcChannels;
+    }
+    if (type == 18) {
+        return &binaryInputs;
+    }
+    if ((type >= 1 && type <= 5) || (type >= 7 && type <= 14) || type == 17 || (type >= 22 && type <= 24)
+        || type == 28) {
+        return &acChannels;
+    }
+    return nullptr;
+}
+
+std::optional<FloatRange> MeasLimits::bandFminRange(uint32_t type) const
+{
+    if (isOneOf(type, { 1, 2, 3, 4, 17, 22 })) {
+        return FloatRange { bandFminMin, bandFminMax };
+    }
+    return std::nullopt;
+}
+
+std::optional<FloatRange> MeasLimits::zeltFminRange(uint32_t type) const
+{
+    if (type == 7 || type == 8) {
+        return FloatRange { zeltFminMin, bandFminMax };
+    }
+    return std::nullopt;
+}
+
+std::optional<FloatRange> MeasLimits::demodFminRange(uint32_t type) const
+{
+    if (type >= 12 && type <= 14) {
+        return FloatRange { demodFminMin, demodFminMax };
+    }
+    return std::nullopt;
+}
+
+std::optional<FloatRange> MeasLimits::demodFmaxRange(uint32_t type) const
+{
+    if (type >= 12 && type <= 14) {
+        return FloatRange { demodFmaxMin, demodFmaxMax };
+    }
+    return std::nullopt;
+}
+
+std::optional<FloatRange> MeasLimits::spectrumFminRange(uint32_t type) const
+{
+    if (type >= 12 && type <= 14) {
+        return FloatRange { spectrumFminMin, spectrumFminMax };
+    }
+    return std::nullopt;
+}
+
+std::optional<FloatRange> MeasLimits::bandFmaxRange(uint32_t type) const
+{
+    if (isOneOf(type, { 1, 2, 3, 17 })) {
+        return FloatRange { bandFmaxMin, bandFmaxMax };
+    }
+    return std::nullopt;
+}
+
+const k6100::ValueList<float>* MeasLimits::fmaxListFor(uint32_t type) const
+{
+    if (isOneOf(type, { 1, 2, 3, 4, 17 })) {
+        return &fmaxListHigh;
+    }
+    if (isOneOf(type, { 5, 11, 22 })) {
+        return &fmaxList;
+    }
+    return nullptr;
+}
+
+const k6100::ValueList<int32_t>* MeasLimits::sampleCountListFor(uint32_t type) const
+{
+    return isOneOf(type, { 1, 2, 3, 7, 8, 12, 14, 17 }) ? &sampleCountList : nullptr;
+}
+
+const k6100::ValueList<int32_t>* MeasLimits::quantityListFor(uint32_t type) const
+{
+    if (type >= 12 && type <= 14) {
+        return &demodQuantities;
+    }
+    if (type == 20 || type == 21) {
+        return &levelQuantities;
+    }
+    return nullptr;
+}
+
+const uint8_t* MeasLimits::overlapLimit(uint32_t type) const
+{
+    return isOneOf(type, { 4, 5, 11, 22 }) ? &maxOverlap : nullptr;
+}
+
+} // namespace k6200
