@@ -15,6 +15,7 @@
 #include "text/sections/InterfaceErrorTexts.h"
 #include "text/sections/LauncherTexts.h"
 #include "text/sections/LocalizationTexts.h"
+#include "text/sections/MeasDlgTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/SignalSourceTexts.h"
@@ -76,6 +77,7 @@ void Localization::registerSections()
              &DlgFindTexts,
              &LauncherTexts,
              &MessagesTexts,
+             &MeasDlgTexts,
              &ErrorTexts,
              &DeviceMsgTexts,
              &DateFormatTexts,
