@@ -3,6 +3,7 @@
 // The kinds of measurement a project node can define, stored as a u32.
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace k6200 {
 
@@ -55,6 +56,16 @@ constexpr bool hasTypeRecord(uint32_t type)
 
 namespace k6200 {
 
+constexpr bool typeIn(uint32_t type, std::initializer_list<uint32_t> types)
+{
+    for (uint32_t t : types) {
+        if (t == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Tests that depend on the type alone.
 constexpr bool isSpeed(uint32_t t)
 {
@@ -78,47 +89,19 @@ constexpr bool isVibrationType(uint32_t t)
 }
 constexpr bool isUnitConvertibleType(uint32_t t)
 {
-    return (t >= 1 && t <= 5) || (t >= 9 && t <= 11) || t == 17 || (t >= 19 && t <= 22) || t == 28;
+    return typeIn(t, { 1, 2, 3, 4, 5, 9, 10, 11, 17, 19, 20, 21, 22, 28 });
 }
 constexpr bool isOrderType(uint32_t t)
 {
-    return t == DataTypeOrda || t == DataTypeAps || t == DataTypeFilteredOrbit;
+    return typeIn(t, { DataTypeOrda, DataTypeAps, DataTypeFilteredOrbit });
 }
 constexpr bool isSingleValueType(uint32_t t)
 {
-    switch (t) {
-    case 1:
-    case 6:
-    case 10:
-    case 12:
-    case 15:
-    case 16:
-    case 17:
-    case 20:
-    case 21:
-    case 24:
-    case 26:
-    case 27:
-        return true;
-    default:
-        return false;
-    }
+    return typeIn(t, { 1, 6, 10, 12, 15, 16, 17, 20, 21, 24, 26, 27 });
 }
 constexpr bool isScalarType(uint32_t t)
 {
-    switch (t) {
-    case 1:
-    case 6:
-    case 12:
-    case 15:
-    case 17:
-    case 18:
-    case 20:
-    case 21:
-        return true;
-    default:
-        return false;
-    }
+    return typeIn(t, { 1, 6, 12, 15, 17, 18, 20, 21 });
 }
 constexpr bool isOrbitType(uint32_t t)
 {
@@ -142,34 +125,22 @@ constexpr bool isMorav(uint32_t t)
 }
 constexpr bool isBlockType(uint32_t t)
 {
-    return (t >= 1 && t <= 4) || t == 7 || t == 8 || (t >= 12 && t <= 14) || t == 17 || t == 22;
+    return typeIn(t, { 1, 2, 3, 4, 7, 8, 12, 13, 14, 17, 22 });
 }
 constexpr bool hasNoWindow(uint32_t t)
 {
-    return t != DataTypeSpec && t != DataTypeCrossSpec && t != DataTypeFresp && t != DataTypeCepstrum;
+    return !typeIn(t, { DataTypeSpec, DataTypeCrossSpec, DataTypeFresp, DataTypeCepstrum });
 }
 // Results of one value, two (10, 16, 27), three (24) or arrays (0).
 constexpr int valueCountOf(uint32_t t)
 {
-    switch (t) {
-    case 1:
-    case 6:
-    case 12:
-    case 15:
-    case 17:
-    case 20:
-    case 21:
-    case 26:
+    if (typeIn(t, { 1, 6, 12, 15, 17, 20, 21, 26 })) {
         return 1;
-    case 10:
-    case 16:
-    case 27:
-        return 2;
-    case 24:
-        return 3;
-    default:
-        return 0;
     }
+    if (typeIn(t, { 10, 16, 27 })) {
+        return 2;
+    }
+    return t == DataTypePhaseShift ? 3 : 0;
 }
 
 } // namespace k6200

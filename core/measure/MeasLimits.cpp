@@ -1,5 +1,6 @@
 #include "core/measure/MeasLimits.h"
 
+#include "core/measure/DataType.h"
 #include "core/units/Unit.h"
 
 namespace k6200 {
@@ -18,16 +19,6 @@ constexpr float spectrumRanges[] = { 6400, 3200, 1600, 800, 400, 200, 100, 50, 2
 constexpr float bandFmins[] = { 10, 1, 0 };
 constexpr int32_t demodQuantityList[] = { QuantityAcceleration, QuantityVoltage };
 constexpr int32_t levelQuantityList[] = { QuantityPressure };
-
-bool isOneOf(uint32_t type, std::initializer_list<uint32_t> types)
-{
-    for (uint32_t t : types) {
-        if (t == type) {
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -60,8 +51,7 @@ const uint8_t* MeasLimits::channelCount(uint32_t type) const
     if (type == 18) {
         return &binaryInputs;
     }
-    if ((type >= 1 && type <= 5) || (type >= 7 && type <= 14) || type == 17 || (type >= 22 && type <= 24)
-        || type == 28) {
+    if (typeIn(type, { 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 17, 22, 23, 24, 28 })) {
         return &acChannels;
     }
     return nullptr;
@@ -69,7 +59,7 @@ const uint8_t* MeasLimits::channelCount(uint32_t type) const
 
 std::optional<FloatRange> MeasLimits::bandFminRange(uint32_t type) const
 {
-    if (isOneOf(type, { 1, 2, 3, 4, 17, 22 })) {
+    if (typeIn(type, { 1, 2, 3, 4, 17, 22 })) {
         return FloatRange { bandFminMin, bandFminMax };
     }
     return std::nullopt;
@@ -109,7 +99,7 @@ std::optional<FloatRange> MeasLimits::spectrumFminRange(uint32_t type) const
 
 std::optional<FloatRange> MeasLimits::bandFmaxRange(uint32_t type) const
 {
-    if (isOneOf(type, { 1, 2, 3, 17 })) {
+    if (typeIn(type, { 1, 2, 3, 17 })) {
         return FloatRange { bandFmaxMin, bandFmaxMax };
     }
     return std::nullopt;
@@ -117,10 +107,10 @@ std::optional<FloatRange> MeasLimits::bandFmaxRange(uint32_t type) const
 
 const k6100::ValueList<float>* MeasLimits::fmaxListFor(uint32_t type) const
 {
-    if (isOneOf(type, { 1, 2, 3, 4, 17 })) {
+    if (typeIn(type, { 1, 2, 3, 4, 17 })) {
         return &fmaxListHigh;
     }
-    if (isOneOf(type, { 5, 11, 22 })) {
+    if (typeIn(type, { 5, 11, 22 })) {
         return &fmaxList;
     }
     return nullptr;
@@ -128,7 +118,7 @@ const k6100::ValueList<float>* MeasLimits::fmaxListFor(uint32_t type) const
 
 const k6100::ValueList<int32_t>* MeasLimits::sampleCountListFor(uint32_t type) const
 {
-    return isOneOf(type, { 1, 2, 3, 7, 8, 12, 14, 17 }) ? &sampleCountList : nullptr;
+    return typeIn(type, { 1, 2, 3, 7, 8, 12, 14, 17 }) ? &sampleCountList : nullptr;
 }
 
 const k6100::ValueList<int32_t>* MeasLimits::quantityListFor(uint32_t type) const
@@ -144,7 +134,7 @@ const k6100::ValueList<int32_t>* MeasLimits::quantityListFor(uint32_t type) cons
 
 const uint8_t* MeasLimits::overlapLimit(uint32_t type) const
 {
-    return isOneOf(type, { 4, 5, 11, 22 }) ? &maxOverlap : nullptr;
+    return typeIn(type, { 4, 5, 11, 22 }) ? &maxOverlap : nullptr;
 }
 
 } // namespace k6200

@@ -566,53 +566,16 @@ bool MeasParams::isRatioDetect() const
 
 bool MeasParams::isContinuousKind() const
 {
-    switch (type_) {
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 23:
-    case 24:
-    case 28:
-        return true;
-    default:
-        return isTriggerControlled();
-    }
+    return typeIn(type_, { 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 23, 24, 28 }) || isTriggerControlled();
 }
 
 bool MeasParams::hasNonNegativeFmin() const
 {
-    switch (type_) {
-    case 3:
-    case 9:
-    case 10:
-    case 11:
-    case 17:
-    case 19:
-    case 20:
-    case 21:
-    case 24:
-    case 28:
+    if (typeIn(type_, { 3, 9, 10, 11, 17, 19, 20, 21, 24, 28 }) || isZoomSpectrum()) {
         return true;
-    case DataTypeSpec:
-        if (isZoomSpectrum()) {
-            return true;
-        }
-        [[fallthrough]];
-    case 1:
-    case 2:
-    case 5:
-    case 22:
-        return *getBandFmin() >= 0.0f;
-    default:
-        return false;
     }
+    const float* fmin = typeIn(type_, { 1, 2, 4, 5, 22 }) ? getBandFmin() : nullptr;
+    return fmin != nullptr && *fmin >= 0.0f;
 }
 
 bool MeasParams::isHighFrequencyRange() const
@@ -620,24 +583,16 @@ bool MeasParams::isHighFrequencyRange() const
     if (isManualEntry()) {
         return false;
     }
-    switch (type_) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 17:
+    if (typeIn(type_, { 1, 2, 3, 4, 17 })) {
         return *getBandFmax() > 25600.0f;
-    case 12:
-    case 13:
-    case 14:
-        return *getDemodFmax() > 25600.0f;
-    case DataTypeRecord:
-        return params<RecordParams>()->recordSettings.samplingRate > 65536;
-    case DataTypeUltrasound:
-        return true;
-    default:
-        return false;
     }
+    if (typeIn(type_, { 12, 13, 14 })) {
+        return *getDemodFmax() > 25600.0f;
+    }
+    if (type_ == DataTypeRecord) {
+        return params<RecordParams>()->recordSettings.samplingRate > 65536;
+    }
+    return type_ == DataTypeUltrasound;
 }
 
 bool MeasParams::isFullRateLevel() const
@@ -667,24 +622,13 @@ bool MeasParams::isAveraged() const
 
 int MeasParams::getChannelCount() const
 {
-    switch (type_) {
-    case 3:
-    case 5:
-    case 8:
-    case 11:
-    case 16:
-    case 17:
-    case 24:
-    case 28:
+    if (typeIn(type_, { 3, 5, 8, 11, 16, 17, 24, 28 })) {
         return 2;
-    case DataTypeRecord:
-    case DataTypeIrTemperature:
-        return 0;
-    case DataTypeWideband:
-        return isManualEntry() ? 0 : 1;
-    default:
-        return 1;
     }
+    if (typeIn(type_, { DataTypeRecord, DataTypeIrTemperature }) || (type_ == DataTypeWideband && isManualEntry())) {
+        return 0;
+    }
+    return 1;
 }
 
 void MeasParams::resetUnit(const Unit* sensorUnit1, const Unit* sensorUnit2, int32_t system)

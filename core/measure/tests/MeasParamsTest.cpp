@@ -4,6 +4,8 @@
 #include <set>
 
 #include "core/measure/MeasParams.h"
+#include "testing/GoldenBytes.h"
+#include "testing/RecordBytes.h"
 
 using namespace k6200;
 
@@ -235,4 +237,18 @@ TEST(MeasParamsDerived, PhaseShiftFollowsSpeedOnlyWithoutFrequency)
     EXPECT_TRUE(params.isPhaseShiftAtFrequency());
     EXPECT_EQ(params.getValueCount(), 3);
     EXPECT_EQ(params.getAcquisitionRate(), 1024);
+}
+
+TEST(MeasParamsDefaults, SpeedUnitFollowsTheUsersSetting)
+{
+    Unit& setting = speedMeasurementDefaultUnit();
+    const Unit saved = setting;
+    setting = Unit(UnitHertz);
+    EXPECT_EQ(*MeasParams(DataTypeSpeed).getUnit(), Unit(UnitHertz));
+    // A stored speed measurement without its record starts from the same default.
+    MeasParams read;
+    EXPECT_TRUE(testing_support::readFromBytes(read, testing_support::GoldenBytes().u32(12).u32(6).u32(0)));
+    EXPECT_EQ(*read.getUnit(), Unit(UnitHertz));
+    setting = saved;
+    EXPECT_EQ(*MeasParams(DataTypeSpeed).getUnit(), Unit(UnitRpm));
 }
