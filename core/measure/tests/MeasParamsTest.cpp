@@ -252,3 +252,44 @@ TEST(MeasParamsDefaults, SpeedUnitFollowsTheUsersSetting)
     setting = saved;
     EXPECT_EQ(*MeasParams(DataTypeSpeed).getUnit(), Unit(UnitRpm));
 }
+
+TEST(MeasParamsDerived, LowSpeedBearingAndEnvelopeSpectrum)
+{
+    MeasParams zelt(DataTypeZelt);
+    EXPECT_EQ(zelt.getSignalRate(), 1024);
+    EXPECT_EQ(zelt.getAcquisitionRate(), 4096); // the rate that keeps 2 x zeltFmin
+    EXPECT_DOUBLE_EQ(zelt.getResolution(), 1.0 / 1024.0);
+    EXPECT_DOUBLE_EQ(zelt.getDuration(), 4.0);
+    EXPECT_DOUBLE_EQ(zelt.getFmin(), 500.0);
+    EXPECT_DOUBLE_EQ(zelt.getFmax(), 400.0);
+
+    MeasParams envelope(DataTypeDemodSpec);
+    EXPECT_EQ(envelope.getSamplingRate(), 65536);
+    EXPECT_EQ(envelope.getSignalRate(), 4096);
+    EXPECT_DOUBLE_EQ(envelope.getResolution(), 1.0);
+    EXPECT_DOUBLE_EQ(envelope.getDuration(), 1.0);
+    EXPECT_EQ(envelope.getDataLength(), 1601);
+    EXPECT_DOUBLE_EQ(envelope.getFmax(), 25600.0);
+}
+
+TEST(MeasParamsDerived, RecordChannelsAtTheUltrasonicRate)
+{
+    MeasParams params(DataTypeRecord);
+    auto* record = params.params<RecordParams>();
+    EXPECT_FALSE(params.isHighRangeChannel(0, false));
+
+    record->recordSettings.samplingRate = 196608;
+    EXPECT_EQ(params.getSamplingRate(), 196608);
+    EXPECT_TRUE(params.isHighFrequencyRange());
+    EXPECT_TRUE(params.isHighRangeChannel(3, true));
+    EXPECT_TRUE(params.isHighRangeChannel(0, false));
+    EXPECT_FALSE(params.isHighRangeChannel(1, false));
+
+    record->triggerSettings.mode = TriggerAmplitude;
+    record->triggerSettings.channel = 1;
+    EXPECT_FALSE(params.isHighRangeChannel(0, false));
+
+    record->recordSettings.samplingRate = 100000;
+    EXPECT_EQ(params.getSamplingRate(), 65536);
+    EXPECT_EQ(params.getSignalRate(), 100000);
+}
