@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "device/frame/DecodedBlock.h"
+#include "device/frame/FrameFormat.h"
+
+// Turns one sample block into physical per-channel values, DC values, overload and sensor flags
+// and the delayed tacho levels. Every array is sized at set-up; decoding allocates nothing.
+class FrameDecoder {
+public:
+    // Most frames per block a format may name; the system itself always uses 1024.
+    static constexpr int32_t MaxFramesPerBlock = 65536;
+
+    // False when the format cannot describe a block (no frames, too many, or a trailer that
+    // cannot hold the head); the decoder is then released.
+    bool setup(const FrameFormat& format, bool headFirst);
+    void release();
+    // Clears the running state (the tacho delay) before a new sequence of blocks.
+    void reset();
+
+    // checkBlockHead on the head inside a whole block.
+    int checkHeadAt(const uint8_t* block) const;
+    // Decodes a whole block of blockSize() bytes; false (nothing decoded) for a shorter buffer.
+    bool DecodeFrame(const uint8_t* block, size_t length);
+    // The 24-bit code of a physical value of a channel (0..3), as the record writer stores it.
+    void rawFromValue(int channel, double value, uint8_t out[3]) const;
+
+    // Points a view at the decoder's arrays; the trigger flags belong to the caller.
+    void fillView(DecodedBlock& view) const;
+
+    const FrameFormat& format() const { return format_; }
+    int32_t blockSize() const { return blockSize_; }
+    int32_t samplesPerBlock() const { return n_; }
+    int32_t headOffset() const { return headOffset_; }
+    double scale(int channel) const { return scale_[channel]; }
+
+private:
+    uint8_t delayTacho(uint8_t level);
+
+    FrameFormat format_;
+    bool ready_ = false;
+    int32_t headOffset_ = 0;
+    int32_t dataOffset_ = 0;
+    int32_t dataSize_ = 0;
+    int32_t frameSize_ = 0;
+    int32_t blockSize_ = 0;
+    int32_t n_ = 0;
+    std::array<double, 4> scale_{};
+    // Channels in sub-sample slot order, each enabled channel once.
+    std::vector<int> slotChannels_;
+
+    // Ring of delay + 1 tacho levels.
+    std::vector<uint8_t> delayLine_;
+    size_t delayPosition_ = 0;
+
+    std::vector<uint8_t> tacho_;
+    std::vector<uint8_t> pulses_;
+    std::vector<double> speed_;
+    std::array<std::vector<double>, 4> samples_;
+    uint8_t pulseSeen_ = 0;
+    std::array<uint8_t, 4> overload_{};
+    std::array<uint8_t, 4> sensorError_{};
+    std::array<double, 4> dc_{};
+    std::array<uint8_t, 4> dcOverload_{};
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "device/frame/DecodedBlock.h"
+#include "device/frame/FrameDecoder.h"
+
+// Cuts a source's byte chunks into whole sample blocks, checks their heads and block counters,
+// and decodes them. Blocks need not be aligned with the chunks.
+class SampleStream {
+public:
+    // Always true for a usable format; false when the decoder rejects it.
+    bool init(const FrameFormat& format, bool headFirst);
+    void resetForTransfer();
+    void release();
+
+    // Takes bytes of the chunk into the block buffer. True when a whole block is ready, and then
+    // chunk and length are advanced past the bytes taken; false when more bytes are needed (the
+    // whole chunk was kept and the caller fetches the next one) or the chunk is empty.
+    bool assemble(const uint8_t*& chunk, uint32_t& length);
+
+    // Head check of the assembled block, with the counter check when asked: the first block
+    // after a start sets the expected counter, every later one must match it (255 wraps to 0).
+    int checkHead(bool checkCounter, uint8_t& expected, bool& started) const;
+
+    // Decodes the assembled block into the view; the trigger flags are cleared for the caller.
+    bool decodeBlock();
+
+    const DecodedBlock& decoded() const { return view_; }
+    DecodedBlock& decoded() { return view_; }
+    const uint8_t* block() const { return buffer_.data(); }
+    uint32_t blockSize() const { return static_cast<uint32_t>(buffer_.size()); }
+    const FrameDecoder& decoder() const { return decoder_; }
+    void rawFromValue(int channel, double value, uint8_t out[3]) const { decoder_.rawFromValue(channel, value, out); }
+
+private:
+    FrameDecoder decoder_;
+    std::vector<uint8_t> buffer_;
+    uint32_t fill_ = 0;
+    std::vector<uint8_t> trigger_;
+    DecodedBlock view_;
+};

@@ -1,0 +1,290 @@
+#include "device/frame/FrameDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "device/frame/BlockHead.h"
+
+namespace {
+
+// Builds blocks byte by byte from the wire layout: per frame 8 sub-samples, each with 3 bytes
+// (least significant first) per enabled slot in slot order, then the tacho byte; the 16-byte head
+// with "Orv", counter, error bits at byte 6, big-endian DC words at 7..14 and their XOR at 15.
+struct HandBlock {
+    std::vector<uint8_t> frames;
+
+    void sample(int32_t raw)
+    {
+        const auto bits = static_cast<uint32_t>(raw);
+        frames.push_back(static_cast<uint8_t>(bits));
+        frames.push_back(static_cast<uint8_t>(bits >> 8));
+        frames.push_back(static_cast<uint8_t>(bits >> 16));
+    }
+    void tacho(uint8_t bits) { frames.push_back(bits); }
+
+    static std::vector<uint8_t> head(uint8_t counter, uint8_t errorBits, std::array<int16_t, 4> dc)
+    {
+        std::vector<uint8_t> h = {'O', 'r', 'v', counter, 0, 0, errorBits};
+        for (int16_t word : dc) {
+            h.push_back(static_cast<uint8_t>(static_cast<uint16_t>(word) >> 8));
+            h.push_back(static_cast<uint8_t>(word));
+        }
+        uint8_t x = 0;
+        for (uint8_t b : h) {
+            x ^= b;
+        }
+        h.push_back(x);
+        return h;
+    }
+
+    std::vector<uint8_t> headLast(const std::vector<uint8_t>& h) const
+    {
+        auto block = frames;
+        block.insert(block.end(), h.begin(), h.end());
+        return block;
+    }
+    std::vector<uint8_t> headFirst(const std::vector<uint8_t>& h) const
+    {
+        auto block = h;
+        block.insert(block.end(), frames.begin(), frames.end());
+        return block;
+    }
+};
+
+// Two channels on (1 and 3), carried in the slot order 3, 1; two frames per block.
+FrameFormat twoChannelFormat()
+{
+    FrameFormat f;
+    f.framesPerBlock = 2;
+    f.acOn = {false, true, false, true};
+    f.inputMap = {3, 1, 0, 2};
+    f.calibration = {1.0f, 2.0f, 1.0f, 0.5f};
+    f.sensitivity = {1.0f, 100.0f, 1.0f, 10.0f};
+    return f;
+}
+
+constexpr double Count = 6900.0 / 4194304.0;
+
+// Channel 3 samples 1000 * i - 7, channel 1 -(i + 1); tacho bits alternate per frame.
+HandBlock twoChannelFrames()
+{
+    HandBlock b;
+    int i = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int sub = 0; sub < 8; ++sub, ++i) {
+            b.sample(1000 * i - 7);
+            b.sample(-(i + 1));
+        }
+        b.tacho(frame == 0 ? 0b00000101 : 0b10000000);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(FrameDecoder, LayoutOfTheFormat)
+{
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    EXPECT_EQ(decoder.blockSize(), 2 * (24 * 2 + 1) + 16);
+    EXPECT_EQ(decoder.samplesPerBlock(), 16);
+    EXPECT_EQ(decoder.headOffset(), 2 * 49);
+    EXPECT_DOUBLE_EQ(decoder.scale(1), 2.0 * Count / 100.0);
+    EXPECT_DOUBLE_EQ(decoder.scale(3), 0.5 * Count / 10.0);
+
+    EXPECT_EQ(FrameFormat{}.blockSize(), 1024 * 25 + 16);
+}
+
+TEST(FrameDecoder, DecodesSamplesInSlotOrderToPhysicalValues)
+{
+    const HandBlock frames = twoChannelFrames();
+    for (bool headFirst : {false, true}) {
+        const auto head = HandBlock::head(7, 0, {0, 0, 0, 0});
+        const auto block = headFirst ? frames.headFirst(head) : frames.headLast(head);
+        FrameDecoder decoder;
+        ASSERT_TRUE(decoder.setup(twoChannelFormat(), headFirst));
+        ASSERT_EQ(block.size(), static_cast<size_t>(decoder.blockSize()));
+        EXPECT_EQ(decoder.checkHeadAt(block.data()), HeadValid);
+        ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+
+        DecodedBlock view;
+        decoder.fillView(view);
+        ASSERT_EQ(view.N, 16);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_DOUBLE_EQ(view.samples[3][i], (1000 * i - 7) * 0.5 * Count / 10.0) << i;
+            EXPECT_DOUBLE_EQ(view.samples[1][i], -(i + 1) * 2.0 * Count / 100.0) << i;
+            EXPECT_EQ(view.samples[0][i], 0.0);
+            EXPECT_EQ(view.samples[2][i], 0.0);
+        }
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(view.overload[c], 0);
+        }
+    }
+}
+
+TEST(FrameDecoder, HeadGivesDcValuesAndSensorErrors)
+{
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0xA7, {0x7FFF, -2, 1000, -32768}));
+    ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+    DecodedBlock view;
+    decoder.fillView(view);
+
+    EXPECT_NEAR(view.dc[0], 24099.26, 0.005);
+    EXPECT_DOUBLE_EQ(view.dc[1], -2 * 0.7354736328125);
+    EXPECT_DOUBLE_EQ(view.dc[2], 735.4736328125);
+    EXPECT_DOUBLE_EQ(view.dc[3], -32768 * 0.7354736328125);
+    const uint8_t dcOverload[] = {1, 0, 0, 0};
+    const uint8_t sensorError[] = {1, 0, 1, 0}; // 0xA7: the low four bits are not read
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(view.dcOverload[c], dcOverload[c]) << c;
+        EXPECT_EQ(view.sensorError[c], sensorError[c]) << c;
+    }
+}
+
+TEST(FrameDecoder, OverloadFromTheTopSampleByte)
+{
+    struct Case {
+        int32_t raw;
+        bool overload;
+    };
+    const Case cases[] = {
+        {0x7DFFFF, false}, {0x7E0000, true}, {0x7FFFFF, true}, {-0x800000, true}, // 0x80....
+        {static_cast<int32_t>(0x81FFFF) - 0x1000000, true}, {static_cast<int32_t>(0x82FFFF) - 0x1000000, true},
+        {static_cast<int32_t>(0x830000) - 0x1000000, false}, {0, false},
+    };
+    for (const Case& c : cases) {
+        HandBlock b;
+        for (int frame = 0; frame < 2; ++frame) {
+            for (int sub = 0; sub < 8; ++sub) {
+                b.sample(frame == 1 && sub == 5 ? c.raw : 12); // channel 3 slot
+                b.sample(0);
+            }
+            b.tacho(0);
+        }
+        FrameDecoder decoder;
+        ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+        const auto block = b.headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
+        ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+        DecodedBlock view;
+        decoder.fillView(view);
+        EXPECT_EQ(view.overload[3], c.overload) << std::hex << c.raw;
+        EXPECT_EQ(view.overload[1], 0);
+    }
+}
+
+TEST(FrameDecoder, OverloadIsClearedByTheNextBlock)
+{
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    HandBlock loud;
+    for (int i = 0; i < 16; ++i) {
+        loud.sample(0x7FFFFF);
+        loud.sample(0);
+        if (i % 8 == 7) {
+            loud.tacho(0);
+        }
+    }
+    const auto head = HandBlock::head(0, 0, {0, 0, 0, 0});
+    const auto first = loud.headLast(head);
+    const auto second = twoChannelFrames().headLast(head);
+    ASSERT_TRUE(decoder.DecodeFrame(first.data(), first.size()));
+    DecodedBlock view;
+    decoder.fillView(view);
+    EXPECT_EQ(view.overload[3], 1);
+    ASSERT_TRUE(decoder.DecodeFrame(second.data(), second.size()));
+    EXPECT_EQ(view.overload[3], 0);
+}
+
+TEST(FrameDecoder, TachoBitsAreDelayedAcrossBlocksAndResetClearsTheDelay)
+{
+    FrameFormat format = twoChannelFormat();
+    format.adcDelay = 3;
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(format, false));
+    const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
+    // Raw levels: frame 0 bits 0 and 2 (samples 0, 2), frame 1 bit 7 (sample 15).
+    std::vector<uint8_t> raw(16, 0);
+    raw[0] = raw[2] = raw[15] = 1;
+
+    DecodedBlock view;
+    decoder.fillView(view);
+    ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(view.tacho[i], i >= 3 ? raw[i - 3] : 0) << i;
+        EXPECT_EQ(view.pulses[i], view.tacho[i]) << i;
+        EXPECT_EQ(view.speed[i], 0.0);
+    }
+    ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+    EXPECT_EQ(view.tacho[2], 1) << "sample 15 of the previous block arrives three samples later";
+    EXPECT_EQ(view.tacho[3], 1);
+    EXPECT_EQ(view.tacho[5], 1);
+
+    decoder.reset();
+    ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+    EXPECT_EQ(view.tacho[2], 0);
+    EXPECT_EQ(view.tacho[3], 1);
+}
+
+TEST(FrameDecoder, WithoutDelayTachoBitsFollowTheSubSamples)
+{
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
+    ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+    DecodedBlock view;
+    decoder.fillView(view);
+    const uint8_t expected[16] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(view.tacho[i], expected[i]) << i;
+    }
+}
+
+TEST(FrameDecoder, RejectsUnusableFormatsAndShortBlocks)
+{
+    FrameDecoder decoder;
+    FrameFormat format = twoChannelFormat();
+    format.framesPerBlock = 0;
+    EXPECT_FALSE(decoder.setup(format, false));
+    format.framesPerBlock = FrameDecoder::MaxFramesPerBlock + 1;
+    EXPECT_FALSE(decoder.setup(format, false));
+    format = twoChannelFormat();
+    format.trailerSize = 15;
+    EXPECT_FALSE(decoder.setup(format, false));
+
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
+    EXPECT_FALSE(decoder.DecodeFrame(block.data(), block.size() - 1));
+    EXPECT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+}
+
+TEST(FrameDecoder, AMapNamingAChannelTwiceReadsNoMoreThanTheFrame)
+{
+    // A damaged stored format: slots name channel 1 twice and a channel that does not exist.
+    FrameFormat format = twoChannelFormat();
+    format.inputMap = {1, 1, 9, 3};
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(format, false));
+    const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
+    ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+    DecodedBlock view;
+    decoder.fillView(view);
+    // Slot order is now 1, 3: the first three bytes of each sub-sample go to channel 1.
+    EXPECT_DOUBLE_EQ(view.samples[1][1], 993 * decoder.scale(1));
+    EXPECT_DOUBLE_EQ(view.samples[3][1], -2 * decoder.scale(3));
+}
+
+TEST(FrameDecoder, RawFromValueUsesTheChannelScale)
+{
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    uint8_t out[3];
+    decoder.rawFromValue(1, 300.5 * decoder.scale(1), out);
+    EXPECT_EQ(out[0], 0x2C);
+    EXPECT_EQ(out[1], 0x01);
+    EXPECT_EQ(out[2], 0x00);
+}
