@@ -1,0 +1,208 @@
+#include "device/serial/ComPortLink.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The device end of a pseudo-terminal: the link opens the terminal side, the test speaks for the
+// device on the other side.
+class PtyPeer {
+public:
+    PtyPeer()
+    {
+        char name[256] = {};
+        if (::openpty(&device_, &terminal_, name, nullptr, nullptr) == 0) {
+            path_ = name;
+        }
+    }
+    ~PtyPeer()
+    {
+        hangUp();
+        if (terminal_ >= 0) {
+            ::close(terminal_);
+        }
+    }
+    PtyPeer(const PtyPeer&) = delete;
+    PtyPeer& operator=(const PtyPeer&) = delete;
+
+    const std::string& path() const { return path_; }
+    int terminal() const { return terminal_; }
+
+    void answer(const std::string& text) { ASSERT_EQ(::write(device_, text.data(), text.size()), ssize_t(text.size())); }
+
+    // Everything the link has sent so far, waiting briefly for the first byte.
+    std::string received()
+    {
+        std::string bytes;
+        pollfd p{device_, POLLIN, 0};
+        while (::poll(&p, 1, bytes.empty() ? 2000 : 50) > 0) {
+            char buffer[64];
+            const ssize_t got = ::read(device_, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            bytes.append(buffer, got);
+        }
+        return bytes;
+    }
+
+    void hangUp()
+    {
+        if (device_ >= 0) {
+            ::close(device_);
+            device_ = -1;
+        }
+    }
+
+private:
+    int device_ = -1;
+    int terminal_ = -1;
+    std::string path_;
+};
+
+class ComPortLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(peer.path().empty()) << "no pseudo-terminal";
+        ASSERT_TRUE(link.open(L"MULTIPLEXER", 3, peer.path(), 115200, true, true));
+    }
+
+    bool send(const std::string& command) { return link.sendCommand(command.data(), command.size(), true); }
+
+    PtyPeer peer;
+    ComPortLink link;
+};
+
+} // namespace
+
+TEST(ComPortLinkPorts, PortNumbersNameTheMachinesSerialPorts)
+{
+    EXPECT_EQ(ComPortLink::devicePath(1), "/dev/ttyS0");
+    EXPECT_EQ(ComPortLink::devicePath(3), "/dev/ttyS2");
+    EXPECT_EQ(ComPortLink::devicePath(0), "");
+    EXPECT_EQ(ComPortLink::devicePath(-1), "");
+}
+
+TEST(ComPortLinkPorts, OpenFailuresCloseAndRecordTheError)
+{
+    ComPortLink link;
+    EXPECT_FALSE(link.open(L"RELAY", 7, "/nonexistent/tty", 115200, true, true));
+    EXPECT_EQ(link.name(), L"RELAY (COM7):");
+    EXPECT_EQ(link.state(), ComPortLink::ConnectionError);
+    EXPECT_EQ(link.lastError(), uint32_t(ENOENT));
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(link.transact("INIT;", 5, true));
+
+    PtyPeer peer;
+    ASSERT_FALSE(peer.path().empty());
+    EXPECT_FALSE(link.open(L"RELAY", 7, peer.path(), 12345, true, true));
+    EXPECT_EQ(link.lastError(), uint32_t(EINVAL));
+    EXPECT_FALSE(link.isOpen());
+
+    EXPECT_FALSE(link.open(L"RELAY", 0, 115200, false, false));
+    EXPECT_EQ(link.state(), ComPortLink::ConnectionError);
+}
+
+TEST_F(ComPortLinkTest, OpenConfiguresARawEightNOnePort)
+{
+    EXPECT_EQ(link.name(), L"MULTIPLEXER (COM3):");
+    EXPECT_EQ(link.state(), ComPortLink::Ok);
+    EXPECT_TRUE(link.isOpen());
+
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(peer.terminal(), &settings), 0);
+    EXPECT_EQ(settings.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(settings.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | INPCK), 0u);
+    EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(::cfgetospeed(&settings), speed_t(B115200));
+}
+
+TEST_F(ComPortLinkTest, AnswersDecideTheOutcome)
+{
+    struct Case {
+        std::string answer;
+        bool acknowledged;
+        int32_t state;
+        int32_t deviceError;
+    };
+    const Case cases[] = {
+        {"ACK;", true, ComPortLink::Ok, 0},
+        {"ACKX;", false, ComPortLink::UnexpectedAnswer, 0},
+        {"ERR:1F;", false, ComPortLink::UnexpectedAnswer, 31},
+        {"ACK;", true, ComPortLink::Ok, 31},
+        {"NAK;", false, ComPortLink::UnexpectedAnswer, 31}, // not an error line: the code stays
+        {"ERR:;", false, ComPortLink::UnexpectedAnswer, -1},
+    };
+    for (const Case& c : cases) {
+        peer.answer(c.answer);
+        EXPECT_EQ(send("MPX:a;"), c.acknowledged) << c.answer;
+        EXPECT_EQ(peer.received(), "MPX:a;");
+        EXPECT_EQ(link.answer(), c.answer);
+        EXPECT_EQ(link.state(), c.state) << c.answer;
+        EXPECT_EQ(link.deviceError(), c.deviceError) << c.answer;
+        EXPECT_TRUE(link.isOpen());
+    }
+}
+
+TEST_F(ComPortLinkTest, TransactReadsOneLineAndLeavesTheRest)
+{
+    peer.answer("RDY;ACK;");
+    ASSERT_TRUE(link.transact("INIT;", 5, true));
+    EXPECT_EQ(link.answer(), "RDY;");
+    EXPECT_EQ(link.bytesWritten(), 5u);
+    EXPECT_TRUE(send("TBI;"));
+}
+
+TEST_F(ComPortLinkTest, FifteenBytesWithoutSemicolonAreUnexpected)
+{
+    peer.answer("0123456789ABCDEF;");
+    EXPECT_FALSE(send("WDT:1F;"));
+    EXPECT_EQ(link.answer(), "0123456789ABCDE");
+    EXPECT_EQ(link.state(), ComPortLink::UnexpectedAnswer);
+    EXPECT_TRUE(link.isOpen());
+}
+
+TEST_F(ComPortLinkTest, SilentDeviceFailsWithinAboutASecondAndClosesThePort)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(send("MPX:1;"));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_EQ(link.state(), ComPortLink::ConnectionError);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.lastError(), uint32_t(ETIMEDOUT));
+
+    // The owner opens it again before its next command.
+    ASSERT_TRUE(link.open(L"MULTIPLEXER", 3, peer.path(), 115200, false, true));
+    peer.answer("ACK;");
+    EXPECT_TRUE(send("MPX:1;"));
+}
+
+TEST_F(ComPortLinkTest, DeviceGoneIsAConnectionError)
+{
+    peer.hangUp();
+    EXPECT_FALSE(send("MPX:1;"));
+    EXPECT_EQ(link.state(), ComPortLink::ConnectionError);
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST_F(ComPortLinkTest, CloseReleasesThePort)
+{
+    link.close();
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(link.transact("TBI;", 4, false));
+    link.close();
+}
