@@ -11,6 +11,11 @@
 // and decodes them. Blocks need not be aligned with the chunks.
 class SampleStream {
 public:
+    SampleStream() = default;
+    // The view points into this stream's own buffers.
+    SampleStream(const SampleStream&) = delete;
+    SampleStream& operator=(const SampleStream&) = delete;
+
     // Always true for a usable format; false when the decoder rejects it.
     bool init(const FrameFormat& format, bool headFirst);
     void resetForTransfer();

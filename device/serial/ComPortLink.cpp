@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -125,27 +126,25 @@ bool ComPortLink::configure(int baudRate)
     if (::ioctl(fd_, TIOCEXCL) != 0) {
         return false;
     }
-    speed_t speed;
-    apiResult_ = ::tcgetattr(fd_, &dcb_);
-    if (apiResult_ != 0) {
+    termios settings{};
+    if (::tcgetattr(fd_, &settings) != 0) {
         return false;
     }
+    speed_t speed;
     if (!baudRateSpeed(baudRate, speed)) {
         errno = EINVAL;
-        apiResult_ = -1;
         return false;
     }
-    ::cfmakeraw(&dcb_);
-    dcb_.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS | HUPCL);
-    dcb_.c_cflag |= CS8 | CREAD | CLOCAL;
-    dcb_.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
-    for (cc_t& special : dcb_.c_cc) {
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS | HUPCL);
+    settings.c_cflag |= CS8 | CREAD | CLOCAL;
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    for (cc_t& special : settings.c_cc) {
         special = 0;
     }
-    ::cfsetispeed(&dcb_, speed);
-    ::cfsetospeed(&dcb_, speed);
-    apiResult_ = ::tcsetattr(fd_, TCSANOW, &dcb_);
-    if (apiResult_ != 0) {
+    ::cfsetispeed(&settings, speed);
+    ::cfsetospeed(&settings, speed);
+    if (::tcsetattr(fd_, TCSANOW, &settings) != 0) {
         return false;
     }
     // DTR and RTS stay low; ports without modem lines (such as pseudo-terminals) have none to clear.

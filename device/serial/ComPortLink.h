@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include <termios.h>
-
 // A synchronous command link on a serial port for devices that take short ASCII commands ending
 // in ';' and answer with one ';'-terminated line: "ACK;" for success, "ERR:<hex code>;" for an
 // error. The outcome of the last exchange stays in state() and deviceError(), which the owners
@@ -70,9 +68,7 @@ private:
     void unexpectedAnswer(const std::string& command, bool log);
 
     int fd_ = -1;
-    termios dcb_{};
     Timeouts timeouts_;
-    int32_t apiResult_ = 0;
     uint32_t bytesWritten_ = 0;
     uint32_t lastError_ = 0;
     std::wstring name_;
