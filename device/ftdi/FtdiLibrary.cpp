@@ -34,7 +34,7 @@ namespace {
 // libftdi's own default for both directions; the callers set their time-outs right after opening.
 constexpr uint32_t DefaultTimeoutMs = 5000;
 
-class LibftdiDevice : public FtdiDevice {
+class LibftdiDevice final : public FtdiDevice {
 public:
     LibftdiDevice(const FtdiLibrary::Api& api, ftdi_context* context) : api_(api), context_(context) {}
     ~LibftdiDevice() override { close(); }
