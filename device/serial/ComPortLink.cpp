@@ -15,7 +15,7 @@
 
 #include "device/DeviceLog.h"
 #include "device/DeviceOpenLock.h"
-#include "platform/WideText.h"
+#include "text/format/CodePageText.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool baudRateSpeed(int baudRate, speed_t& speed)
 // Commands and answers are 8-bit ASCII; the log shows them as wide text.
 std::wstring logText(const std::string& bytes)
 {
-    return platform::fromUtf8(bytes);
+    return fromMultiByteText(bytes, LanguageCodePage);
 }
 
 // Waits for the descriptor to become ready within the time left until the deadline.
