@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "device/DeviceLog.h"
+#include "core/log/Log.h"
 #include "device/DeviceOpenLock.h"
 #include "text/format/CodePageText.h"
 
@@ -106,14 +106,14 @@ bool ComPortLink::open(const std::wstring& ownerName, int port, const std::strin
     }
     if (opened) {
         if (logOpened) {
-            deviceLog(0, L"%s opened", name_);
+            Log::instance().print(0, L"%s opened", name_);
         }
         state_ = Ok;
         return true;
     }
     lastError_ = static_cast<uint32_t>(errno);
     if (logFailure) {
-        deviceLog(0, L"%s NOT OPENED (error = %d)", name_, lastError_);
+        Log::instance().print(0, L"%s NOT OPENED (error = %d)", name_, lastError_);
     }
     state_ = ConnectionError;
     closeHandle();
@@ -169,7 +169,7 @@ void ComPortLink::close()
     if (fd_ < 0) {
         return;
     }
-    deviceLog(0, L"%s closing...", name_);
+    Log::instance().print(0, L"%s closing...", name_);
     int result;
     {
         std::lock_guard guard(deviceOpenLock());
@@ -177,10 +177,10 @@ void ComPortLink::close()
         fd_ = -1;
     }
     if (result == 0) {
-        deviceLog(0, L"%s closed", name_);
+        Log::instance().print(0, L"%s closed", name_);
     } else {
         lastError_ = static_cast<uint32_t>(errno);
-        deviceLog(0, L"%s CLOSING ERROR (error = %d)", name_, lastError_);
+        Log::instance().print(0, L"%s CLOSING ERROR (error = %d)", name_, lastError_);
     }
 }
 
@@ -231,12 +231,12 @@ bool ComPortLink::transact(const char* command, size_t length, bool logAlways)
     }
     const int level = logAlways ? 0 : DetailLevel;
     const std::string commandText(command, length);
-    deviceLog(level, L"%s sending %s", name_, logText(commandText));
+    Log::instance().print(level, L"%s sending %s", name_, logText(commandText));
 
     if (!writeAll(command, length)) {
         lastError_ = static_cast<uint32_t>(errno);
         state_ = ConnectionError;
-        deviceLog(0, L"%s WRITING CONNECTION ERROR (error code = %d)", name_, lastError_);
+        Log::instance().print(0, L"%s WRITING CONNECTION ERROR (error code = %d)", name_, lastError_);
         close();
         return false;
     }
@@ -247,13 +247,13 @@ bool ComPortLink::transact(const char* command, size_t length, bool logAlways)
         if (!readByte(byte)) {
             lastError_ = static_cast<uint32_t>(errno);
             state_ = ConnectionError;
-            deviceLog(0, L"%s READING CONNECTION ERROR (error code = %d)", name_, lastError_);
+            Log::instance().print(0, L"%s READING CONNECTION ERROR (error code = %d)", name_, lastError_);
             close();
             return false;
         }
         answer_ += byte;
         if (byte == ';') {
-            deviceLog(level, L"%s received %s", name_, logText(answer_));
+            Log::instance().print(level, L"%s received %s", name_, logText(answer_));
             state_ = Ok;
             return true;
         }
@@ -277,7 +277,7 @@ bool ComPortLink::sendCommand(const char* command, size_t length, bool logUnexpe
 void ComPortLink::unexpectedAnswer(const std::string& command, bool log)
 {
     if (log) {
-        deviceLog(0, L"%s UNEXPECTED ANSWER %s -> %s", name_, logText(command), logText(answer_));
+        Log::instance().print(0, L"%s UNEXPECTED ANSWER %s -> %s", name_, logText(command), logText(answer_));
     }
     state_ = UnexpectedAnswer;
     static constexpr std::string_view errorPrefix = "ERR:";

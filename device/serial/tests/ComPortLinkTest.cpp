@@ -12,6 +12,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "core/log/Log.h"
+#include "platform/FsPath.h"
+#include "testing/TempDir.h"
+
 namespace {
 
 // The device end of a pseudo-terminal: the link opens the terminal side, the test speaks for the
@@ -205,4 +209,27 @@ TEST_F(ComPortLinkTest, CloseReleasesThePort)
     EXPECT_FALSE(link.isOpen());
     EXPECT_FALSE(link.transact("TBI;", 4, false));
     link.close();
+}
+
+TEST(ComPortLinkLog, LinesArePrefixedWithTheLinkName)
+{
+    testing_support::TempDir dir;
+    Log::instance().open(platform::widePath(dir.path()), L"serial");
+    PtyPeer peer;
+    ASSERT_FALSE(peer.path().empty());
+    {
+        ComPortLink link;
+        ASSERT_TRUE(link.open(L"MULTIPLEXER", 3, peer.path(), 115200, true, true));
+        peer.answer("ERR:1F;");
+        const std::string command = "MPX:a;";
+        EXPECT_FALSE(link.sendCommand(command.data(), command.size(), true));
+        link.close();
+    }
+    Log::instance().beginExport();
+    const auto bytes = testing_support::readBytes(platform::fsPath(Log::instance().currentFile()));
+    const std::string lines(bytes.begin(), bytes.end());
+    EXPECT_NE(lines.find("MULTIPLEXER (COM3): opened"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("MULTIPLEXER (COM3): UNEXPECTED ANSWER MPX:a; -> ERR:1F;"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("MULTIPLEXER (COM3): closed"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("sending"), std::string::npos) << "exchanges log at detail level only";
 }
