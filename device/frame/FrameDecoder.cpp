@@ -15,7 +15,12 @@ bool isOverloadByte(uint8_t top)
 
 } // namespace
 
-bool FrameDecoder::setup(const FrameFormat& format, bool headFirst)
+// The speed meter's tolerance of tacho glitches: a pulse closer than an eighth of the last period
+// is ignored, ten in a row stop the meter.
+constexpr int GlitchRatio = 8;
+constexpr int GlitchLimit = 10;
+
+bool FrameDecoder::setup(const FrameFormat& format, bool headFirst, bool computeSpeed)
 {
     release();
     if (format.framesPerBlock <= 0 || format.framesPerBlock > MaxFramesPerBlock
@@ -23,6 +28,7 @@ bool FrameDecoder::setup(const FrameFormat& format, bool headFirst)
         return false;
     }
     format_ = format;
+    computeSpeed_ = computeSpeed;
     frameSize_ = format.frameSize();
     dataSize_ = format.dataSize();
     blockSize_ = format.blockSize();
@@ -53,11 +59,17 @@ bool FrameDecoder::setup(const FrameFormat& format, bool headFirst)
     sensorError_.fill(0);
     pulseSeen_ = 0;
 
+    // A stored format's delay beyond one block cannot be genuine; it must not cost a huge ring.
     const bool delayUsable = format.adcDelay >= 0 && format.adcDelay <= n_;
-    delayLine_.assign(delayUsable ? format.adcDelay + 1 : 1, 0);
-    delayPosition_ = 0;
+    tachoDelay_.init(delayUsable ? format.adcDelay : 0);
+    initSpeedMeter();
     ready_ = true;
     return true;
+}
+
+void FrameDecoder::initSpeedMeter()
+{
+    speedMeter_.init(format_.sampleRate, format_.pulsesPerRevolution, format_.minimumSpeed, GlitchRatio, GlitchLimit);
 }
 
 void FrameDecoder::release()
@@ -75,21 +87,14 @@ void FrameDecoder::release()
 
 void FrameDecoder::reset()
 {
-    std::fill(delayLine_.begin(), delayLine_.end(), 0);
-    delayPosition_ = 0;
+    tachoDelay_.clear();
+    initSpeedMeter();
     pulseSeen_ = 0;
 }
 
 int FrameDecoder::checkHeadAt(const uint8_t* block) const
 {
     return checkBlockHead(block + headOffset_);
-}
-
-uint8_t FrameDecoder::delayTacho(uint8_t level)
-{
-    delayLine_[delayPosition_] = level;
-    delayPosition_ = (delayPosition_ + 1) % delayLine_.size();
-    return delayLine_[delayPosition_];
 }
 
 bool FrameDecoder::DecodeFrame(const uint8_t* block, size_t length)
@@ -118,11 +123,19 @@ bool FrameDecoder::DecodeFrame(const uint8_t* block, size_t length)
                 overload_[c] |= isOverloadByte(bytes[2]);
                 bytes += 3;
             }
-            tacho_[i] = delayTacho((tachoByte >> sub) & 1);
-            pulses_[i] = tacho_[i];
+            tacho_[i] = tachoDelay_.push((tachoByte >> sub) & 1);
+            if (computeSpeed_) {
+                bool newValue = false;
+                speedMeter_.addSample(tacho_[i] != 0, newValue);
+                pulses_[i] = newValue;
+                speed_[i] = speedMeter_.speed();
+            } else {
+                pulses_[i] = tacho_[i];
+            }
         }
     }
-    pulseSeen_ = 0;
+    pulseSeen_ = speedMeter_.changed();
+    speedMeter_.decay();
     return true;
 }
 

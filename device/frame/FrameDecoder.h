@@ -7,19 +7,23 @@
 
 #include "device/frame/DecodedBlock.h"
 #include "device/frame/FrameFormat.h"
+#include "signal/detect/ByteDelayLine.h"
+#include "signal/detect/TachoSpeedMeter.h"
 
-// Turns one sample block into physical per-channel values, DC values, overload and sensor flags
-// and the delayed tacho levels. Every array is sized at set-up; decoding allocates nothing.
+// Turns one sample block into physical per-channel values, DC values, overload and sensor flags,
+// the delayed tacho levels and, when asked, the speed measured from them. Every array is sized at
+// set-up; decoding allocates nothing.
 class FrameDecoder {
 public:
     // Most frames per block a format may name; the system itself always uses 1024.
     static constexpr int32_t MaxFramesPerBlock = 65536;
 
     // False when the format cannot describe a block (no frames, too many, or a trailer that
-    // cannot hold the head); the decoder is then released.
-    bool setup(const FrameFormat& format, bool headFirst);
+    // cannot hold the head); the decoder is then released. Without computeSpeed the pulse flags
+    // are the tacho levels themselves and the speed stays 0.
+    bool setup(const FrameFormat& format, bool headFirst, bool computeSpeed);
     void release();
-    // Clears the running state (the tacho delay) before a new sequence of blocks.
+    // Clears the running state (tacho delay and speed meter) before a new sequence of blocks.
     void reset();
 
     // checkBlockHead on the head inside a whole block.
@@ -39,10 +43,11 @@ public:
     double scale(int channel) const { return scale_[channel]; }
 
 private:
-    uint8_t delayTacho(uint8_t level);
+    void initSpeedMeter();
 
     FrameFormat format_;
     bool ready_ = false;
+    bool computeSpeed_ = false;
     int32_t headOffset_ = 0;
     int32_t dataOffset_ = 0;
     int32_t dataSize_ = 0;
@@ -53,9 +58,8 @@ private:
     // Channels in sub-sample slot order, each enabled channel once.
     std::vector<int> slotChannels_;
 
-    // Ring of delay + 1 tacho levels.
-    std::vector<uint8_t> delayLine_;
-    size_t delayPosition_ = 0;
+    ByteDelayLine tachoDelay_;
+    TachoSpeedMeter speedMeter_;
 
     std::vector<uint8_t> tacho_;
     std::vector<uint8_t> pulses_;

@@ -16,6 +16,9 @@ struct FrameFormat {
     // Per-channel calibration factor of the unit and sensor sensitivity (mV per sensor unit).
     std::array<float, 4> calibration{1.0f, 1.0f, 1.0f, 1.0f};
     std::array<float, 4> sensitivity{1.0f, 1.0f, 1.0f, 1.0f};
+    // Of the speed sensor: pulses per revolution and the lowest speed measured (revolutions per second).
+    double pulsesPerRevolution = 1.0;
+    double minimumSpeed = 0.5;
 
     int32_t acChannelCount() const;
     int32_t frameSize() const { return 24 * acChannelCount() + 1; }

@@ -5,10 +5,10 @@
 
 #include "device/frame/BlockHead.h"
 
-bool SampleStream::init(const FrameFormat& format, bool headFirst)
+bool SampleStream::init(const FrameFormat& format, bool headFirst, bool computeSpeed)
 {
     release();
-    if (!decoder_.setup(format, headFirst)) {
+    if (!decoder_.setup(format, headFirst, computeSpeed)) {
         return false;
     }
     buffer_.assign(decoder_.blockSize(), 0);

@@ -16,8 +16,9 @@ public:
     SampleStream(const SampleStream&) = delete;
     SampleStream& operator=(const SampleStream&) = delete;
 
-    // Always true for a usable format; false when the decoder rejects it.
-    bool init(const FrameFormat& format, bool headFirst);
+    // True for a usable format; false when the decoder rejects it. The speed is measured unless
+    // the tacho levels themselves serve as trigger marks.
+    bool init(const FrameFormat& format, bool headFirst, bool computeSpeed);
     void resetForTransfer();
     void release();
 

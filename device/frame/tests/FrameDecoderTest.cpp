@@ -88,7 +88,7 @@ HandBlock twoChannelFrames()
 TEST(FrameDecoder, LayoutOfTheFormat)
 {
     FrameDecoder decoder;
-    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false, false));
     EXPECT_EQ(decoder.blockSize(), 2 * (24 * 2 + 1) + 16);
     EXPECT_EQ(decoder.samplesPerBlock(), 16);
     EXPECT_EQ(decoder.headOffset(), 2 * 49);
@@ -105,7 +105,7 @@ TEST(FrameDecoder, DecodesSamplesInSlotOrderToPhysicalValues)
         const auto head = HandBlock::head(7, 0, {0, 0, 0, 0});
         const auto block = headFirst ? frames.headFirst(head) : frames.headLast(head);
         FrameDecoder decoder;
-        ASSERT_TRUE(decoder.setup(twoChannelFormat(), headFirst));
+        ASSERT_TRUE(decoder.setup(twoChannelFormat(), headFirst, false));
         ASSERT_EQ(block.size(), static_cast<size_t>(decoder.blockSize()));
         EXPECT_EQ(decoder.checkHeadAt(block.data()), HeadValid);
         ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
@@ -128,7 +128,7 @@ TEST(FrameDecoder, DecodesSamplesInSlotOrderToPhysicalValues)
 TEST(FrameDecoder, HeadGivesDcValuesAndSensorErrors)
 {
     FrameDecoder decoder;
-    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false, false));
     const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0xA7, {0x7FFF, -2, 1000, -32768}));
     ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
     DecodedBlock view;
@@ -167,7 +167,7 @@ TEST(FrameDecoder, OverloadFromTheTopSampleByte)
             b.tacho(0);
         }
         FrameDecoder decoder;
-        ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+        ASSERT_TRUE(decoder.setup(twoChannelFormat(), false, false));
         const auto block = b.headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
         ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
         DecodedBlock view;
@@ -180,7 +180,7 @@ TEST(FrameDecoder, OverloadFromTheTopSampleByte)
 TEST(FrameDecoder, OverloadIsClearedByTheNextBlock)
 {
     FrameDecoder decoder;
-    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false, false));
     HandBlock loud;
     for (int i = 0; i < 16; ++i) {
         loud.sample(0x7FFFFF);
@@ -205,7 +205,7 @@ TEST(FrameDecoder, TachoBitsAreDelayedAcrossBlocksAndResetClearsTheDelay)
     FrameFormat format = twoChannelFormat();
     format.adcDelay = 3;
     FrameDecoder decoder;
-    ASSERT_TRUE(decoder.setup(format, false));
+    ASSERT_TRUE(decoder.setup(format, false, false));
     const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
     // Raw levels: frame 0 bits 0 and 2 (samples 0, 2), frame 1 bit 7 (sample 15).
     std::vector<uint8_t> raw(16, 0);
@@ -233,7 +233,7 @@ TEST(FrameDecoder, TachoBitsAreDelayedAcrossBlocksAndResetClearsTheDelay)
 TEST(FrameDecoder, WithoutDelayTachoBitsFollowTheSubSamples)
 {
     FrameDecoder decoder;
-    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false, false));
     const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
     ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
     DecodedBlock view;
@@ -249,14 +249,14 @@ TEST(FrameDecoder, RejectsUnusableFormatsAndShortBlocks)
     FrameDecoder decoder;
     FrameFormat format = twoChannelFormat();
     format.framesPerBlock = 0;
-    EXPECT_FALSE(decoder.setup(format, false));
+    EXPECT_FALSE(decoder.setup(format, false, false));
     format.framesPerBlock = FrameDecoder::MaxFramesPerBlock + 1;
-    EXPECT_FALSE(decoder.setup(format, false));
+    EXPECT_FALSE(decoder.setup(format, false, false));
     format = twoChannelFormat();
     format.trailerSize = 15;
-    EXPECT_FALSE(decoder.setup(format, false));
+    EXPECT_FALSE(decoder.setup(format, false, false));
 
-    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false, false));
     const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
     EXPECT_FALSE(decoder.DecodeFrame(block.data(), block.size() - 1));
     EXPECT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
@@ -268,7 +268,7 @@ TEST(FrameDecoder, AMapNamingAChannelTwiceReadsNoMoreThanTheFrame)
     FrameFormat format = twoChannelFormat();
     format.inputMap = {1, 1, 9, 3};
     FrameDecoder decoder;
-    ASSERT_TRUE(decoder.setup(format, false));
+    ASSERT_TRUE(decoder.setup(format, false, false));
     const auto block = twoChannelFrames().headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
     ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
     DecodedBlock view;
@@ -281,10 +281,81 @@ TEST(FrameDecoder, AMapNamingAChannelTwiceReadsNoMoreThanTheFrame)
 TEST(FrameDecoder, RawFromValueUsesTheChannelScale)
 {
     FrameDecoder decoder;
-    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false));
+    ASSERT_TRUE(decoder.setup(twoChannelFormat(), false, false));
     uint8_t out[3];
     decoder.rawFromValue(1, 300.5 * decoder.scale(1), out);
     EXPECT_EQ(out[0], 0x2C);
     EXPECT_EQ(out[1], 0x01);
     EXPECT_EQ(out[2], 0x00);
+}
+
+namespace {
+
+// One channel at 10000 samples per second, 50 frames (400 samples), silent, with a tacho pulse
+// every 100 samples from sample 0.
+FrameFormat tachoFormat(double pulsesPerRevolution)
+{
+    FrameFormat f;
+    f.sampleRate = 10000;
+    f.framesPerBlock = 50;
+    f.pulsesPerRevolution = pulsesPerRevolution;
+    f.minimumSpeed = 1.0;
+    return f;
+}
+
+std::vector<uint8_t> pulseEvery100Samples()
+{
+    HandBlock b;
+    for (int frame = 0; frame < 50; ++frame) {
+        uint8_t bits = 0;
+        for (int sub = 0; sub < 8; ++sub) {
+            b.sample(0);
+            if ((frame * 8 + sub) % 100 == 0) {
+                bits |= 1 << sub;
+            }
+        }
+        b.tacho(bits);
+    }
+    return b.headLast(HandBlock::head(0, 0, {0, 0, 0, 0}));
+}
+
+} // namespace
+
+TEST(FrameDecoder, SpeedFromTheTachoPulses)
+{
+    const auto block = pulseEvery100Samples();
+    for (double pulsesPerRevolution : {1.0, 2.0}) {
+        FrameDecoder decoder;
+        ASSERT_TRUE(decoder.setup(tachoFormat(pulsesPerRevolution), false, true));
+        ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+        DecodedBlock view;
+        decoder.fillView(view);
+        // The first pulse only starts the meter; each later one is a valid period of 100 samples.
+        for (int i = 0; i < 400; ++i) {
+            EXPECT_EQ(view.pulses[i], i > 0 && i % 100 == 0) << i;
+            EXPECT_DOUBLE_EQ(view.speed[i], i < 100 ? 0.0 : 100.0 / pulsesPerRevolution) << i;
+            EXPECT_EQ(view.tacho[i], i % 100 == 0) << i;
+        }
+        EXPECT_EQ(view.speed2, view.speed);
+        EXPECT_EQ(*view.pulseSeen, 1);
+
+        decoder.reset();
+        ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+        EXPECT_EQ(view.pulses[0], 0) << "after a reset the first pulse starts the meter again";
+    }
+}
+
+TEST(FrameDecoder, WithoutSpeedThePulsesAreTheTachoLevels)
+{
+    const auto block = pulseEvery100Samples();
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(tachoFormat(1.0), false, false));
+    ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+    DecodedBlock view;
+    decoder.fillView(view);
+    for (int i = 0; i < 400; ++i) {
+        EXPECT_EQ(view.pulses[i], view.tacho[i]) << i;
+        EXPECT_EQ(view.speed[i], 0.0) << i;
+    }
+    EXPECT_EQ(*view.pulseSeen, 0);
 }

@@ -39,7 +39,7 @@ std::vector<uint8_t> tinyBlock(uint8_t counter, uint8_t firstSample)
 TEST(SampleStream, AssemblesBlocksAcrossChunkBoundaries)
 {
     SampleStream stream;
-    ASSERT_TRUE(stream.init(tinyFormat(), false));
+    ASSERT_TRUE(stream.init(tinyFormat(), false, false));
     ASSERT_EQ(stream.blockSize(), 8 * 3 + 1 + 16u);
 
     std::vector<uint8_t> bytes;
@@ -69,7 +69,7 @@ TEST(SampleStream, AssemblesBlocksAcrossChunkBoundaries)
 TEST(SampleStream, CounterCheckStartsAnywhereAndWraps)
 {
     SampleStream stream;
-    ASSERT_TRUE(stream.init(tinyFormat(), false));
+    ASSERT_TRUE(stream.init(tinyFormat(), false, false));
     uint8_t expected = 0;
     bool started = false;
     auto feed = [&](uint8_t counter, bool checkCounter = true) {
@@ -90,7 +90,7 @@ TEST(SampleStream, CounterCheckStartsAnywhereAndWraps)
 TEST(SampleStream, BadHeadsAreReported)
 {
     SampleStream stream;
-    ASSERT_TRUE(stream.init(tinyFormat(), false));
+    ASSERT_TRUE(stream.init(tinyFormat(), false, false));
     uint8_t expected = 0;
     bool started = false;
 
@@ -113,7 +113,7 @@ TEST(SampleStream, BadHeadsAreReported)
 TEST(SampleStream, ResetForTransferDropsAPartialBlock)
 {
     SampleStream stream;
-    ASSERT_TRUE(stream.init(tinyFormat(), false));
+    ASSERT_TRUE(stream.init(tinyFormat(), false, false));
     const auto stale = tinyBlock(9, 50);
     const uint8_t* chunk = stale.data();
     uint32_t length = 10;
