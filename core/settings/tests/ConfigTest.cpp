@@ -55,6 +55,13 @@ TEST_F(ConfigTest, BindingConvertsAn8BitMainFileAndKeepsItsText)
     EXPECT_EQ(textOf(main_), L"[globals]\r\nx=\u00e9\r\n[PROFILE]\r\nname=\r\n");
 }
 
+TEST_F(ConfigTest, BindingRestoresAMainFileLeftAsideByAnInterruptedCopy)
+{
+    writeBytes(dir_ / "Orv.cfg.bck", {0xFF, 0xFE, '[', 0, 'g', 0, ']', 0, '\r', 0, '\n', 0, 'x', 0, '=', 0, '1', 0});
+    config_.init(main_, profiles_);
+    EXPECT_EQ(textOf(main_), L"[g]\r\nx=1\r\n[PROFILE]\r\nname=\r\n");
+}
+
 TEST_F(ConfigTest, FailedBindingLeavesTheStoreWithoutFiles)
 {
     config_.init(dir_ / "missing-folder" / "Orv.cfg", profiles_);
