@@ -92,7 +92,10 @@ bool Config::saveProfile(std::wstring_view name)
     return true;
 }
 
-bool Config::saveCurrentProfile() { return !profileName_.empty() && saveProfile(profileName_); }
+bool Config::saveCurrentProfile()
+{
+    return !profileName_.empty() && saveProfile(profileName_);
+}
 
 bool Config::loadProfile(std::wstring_view name)
 {

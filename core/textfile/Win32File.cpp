@@ -46,7 +46,10 @@ int whenceOf(Win32File::Origin origin)
 
 } // namespace
 
-Win32File::~Win32File() { close(); }
+Win32File::~Win32File()
+{
+    close();
+}
 
 void Win32File::logFailure(const wchar_t* format, int error) const
 {

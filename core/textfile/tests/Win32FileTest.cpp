@@ -21,7 +21,7 @@ protected:
     std::string logText() const
     {
         auto bytes = readBytes(logs_ / "test_(1).txt");
-        return {bytes.begin(), bytes.end()};
+        return { bytes.begin(), bytes.end() };
     }
 
     TempDir logs_;
@@ -41,7 +41,7 @@ TEST_F(LoggedFiles, WritesSeeksAndFlushes)
     ASSERT_TRUE(file.seek(0, Win32File::Origin::End));
     ASSERT_TRUE(file.write("e", 1));
     ASSERT_TRUE(file.flush());
-    EXPECT_EQ(readBytes(path), (std::vector<unsigned char> {'a', 'X', 'c', 'd', 'e'}));
+    EXPECT_EQ(readBytes(path), (std::vector<unsigned char> { 'a', 'X', 'c', 'd', 'e' }));
     EXPECT_EQ(logText(), "");
 }
 
