@@ -29,10 +29,10 @@ struct Key {
 std::vector<Key> realisticKeys()
 {
     std::vector<Key> keys;
-    const Kind cycle[] = {Kind::Int, Kind::Flag, Kind::Double, Kind::Int, Kind::Flag, Kind::Text, Kind::Colour};
+    const Kind cycle[] = { Kind::Int, Kind::Flag, Kind::Double, Kind::Int, Kind::Flag, Kind::Text, Kind::Colour };
     auto addSection = [&](const std::wstring& section, int count) {
         for (int i = 0; i < count; ++i) {
-            keys.push_back({section, L"key " + std::to_wstring(i), cycle[i % std::size(cycle)]});
+            keys.push_back({ section, L"key " + std::to_wstring(i), cycle[i % std::size(cycle)] });
         }
     };
     addSection(L"globals", 70);
@@ -43,9 +43,9 @@ std::vector<Key> realisticKeys()
         addSection(L"MACHINE SETTINGS" + std::to_wstring(channel), 5);
         addSection(L"BEARING" + std::to_wstring(channel), 6);
     }
-    for (const wchar_t* section : {L"sensorDC1", L"sensorDC2", L"tacho sensor1", L"tacho sensor2", L"meas settings",
-             L"meas settings2", L"SPEC SETTINGS", L"RUNUP GLOBALS", L"MORAV", L"LUBRI", L"ONLINE BOARD",
-             L"MULTIPLEXER", L"SPEED CHECK", L"Wav Export", L"ULTRASOUND"}) {
+    for (const wchar_t* section : { L"sensorDC1", L"sensorDC2", L"tacho sensor1", L"tacho sensor2", L"meas settings",
+             L"meas settings2", L"SPEC SETTINGS", L"RUNUP GLOBALS", L"MORAV", L"LUBRI", L"ONLINE BOARD", L"MULTIPLEXER",
+             L"SPEED CHECK", L"Wav Export", L"ULTRASOUND" }) {
         addSection(section, 6);
     }
     return keys;
@@ -104,7 +104,7 @@ int64_t readAll(const std::vector<Key>& keys, const std::filesystem::path& file)
 std::string readRaw(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void writeRaw(const std::filesystem::path& file, const std::string& bytes)
@@ -136,8 +136,7 @@ Fixture& fixture()
     return shared;
 }
 
-template <typename Operation>
-double secondsPerRun(Operation operation, int runs)
+template <typename Operation> double secondsPerRun(Operation operation, int runs)
 {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < runs; ++i) {
@@ -147,8 +146,7 @@ double secondsPerRun(Operation operation, int runs)
 }
 
 // Runs the benchmark loop, then reports the file's size and the ratio to the raw operation.
-template <typename Operation, typename Raw>
-void measure(benchmark::State& state, Operation operation, Raw raw)
+template <typename Operation, typename Raw> void measure(benchmark::State& state, Operation operation, Raw raw)
 {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -215,7 +213,8 @@ void KeyByKeySave(benchmark::State& state)
 {
     Fixture& f = fixture();
     int generation = 0;
-    measure(state, [&] { writeAll(f.keys, f.file, ++generation); }, [&] { writeRaw(f.file, f.bytes); });
+    measure(
+        state, [&] { writeAll(f.keys, f.file, ++generation); }, [&] { writeRaw(f.file, f.bytes); });
     writeAll(f.keys, f.file, 0);
 }
 

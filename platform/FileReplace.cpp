@@ -15,7 +15,7 @@ namespace {
 // and, through the process id, between processes.
 int createSibling(const std::filesystem::path& file, std::string& name)
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter { 0 };
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = file.string() + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -65,7 +65,7 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
     if (fd < 0) {
         return false;
     }
-    struct stat old {};
+    struct stat old { };
     bool ok = true;
     if (::stat(file.c_str(), &old) == 0) {
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;

@@ -57,7 +57,10 @@ int readWholeFile(const std::filesystem::path& file, std::string& bytes)
     return error;
 }
 
-bool startsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view bytes, std::string_view prefix)
+{
+    return bytes.substr(0, prefix.size()) == prefix;
+}
 
 std::wstring decode(std::string_view bytes, Encoding& encoding)
 {
@@ -219,7 +222,10 @@ size_t findKey(const Document& document, size_t header, std::wstring_view key, s
     return noLine;
 }
 
-bool hasLineBreak(std::wstring_view text) { return text.find_first_of(L"\r\n") != std::wstring_view::npos; }
+bool hasLineBreak(std::wstring_view text)
+{
+    return text.find_first_of(L"\r\n") != std::wstring_view::npos;
+}
 
 } // namespace
 
@@ -259,7 +265,9 @@ ProfileSession::State* sessionFor(const std::filesystem::path& file)
 // The document of a file for one operation: the session's copy when one is open, else the file.
 class Access {
 public:
-    explicit Access(const std::filesystem::path& file) : file_(file), session_(sessionFor(file))
+    explicit Access(const std::filesystem::path& file)
+        : file_(file)
+        , session_(sessionFor(file))
     {
         if (session_ != nullptr) {
             readable_ = session_->ensureLoaded();
@@ -305,8 +313,8 @@ bool profileNamesEqual(std::wstring_view a, std::wstring_view b)
     return true;
 }
 
-std::wstring readProfileString(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
-    std::wstring_view fallback)
+std::wstring readProfileString(
+    const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, std::wstring_view fallback)
 {
     Access access(file);
     if (!access.readable()) {
@@ -337,18 +345,17 @@ std::vector<ProfileEntry> readProfileSection(const std::filesystem::path& file, 
     for (size_t i = header + 1; i < end; ++i) {
         std::wstring_view key, value;
         if (splitKeyLine(document.lines[i], key, value)) {
-            entries.push_back({std::wstring(key), std::wstring(value)});
+            entries.push_back({ std::wstring(key), std::wstring(value) });
         }
     }
     return entries;
 }
 
-bool writeProfileString(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
-    std::wstring_view value)
+bool writeProfileString(
+    const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, std::wstring_view value)
 {
-    if (trim(section).empty() || trim(key).empty() || hasLineBreak(section) || hasLineBreak(key)
-        || hasLineBreak(value) || section.find(L']') != std::wstring_view::npos
-        || key.find(L'=') != std::wstring_view::npos) {
+    if (trim(section).empty() || trim(key).empty() || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
+        || section.find(L']') != std::wstring_view::npos || key.find(L'=') != std::wstring_view::npos) {
         return false;
     }
     Access access(file);
@@ -417,8 +424,8 @@ bool removeProfileSection(const std::filesystem::path& file, std::wstring_view s
     return access.store();
 }
 
-
-ProfileSession::ProfileSession(const std::filesystem::path& file) : state_(std::make_unique<State>())
+ProfileSession::ProfileSession(const std::filesystem::path& file)
+    : state_(std::make_unique<State>())
 {
     state_->file = file;
     state_->previous = innermostSession;

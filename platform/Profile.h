@@ -25,8 +25,8 @@ struct ProfileEntry {
     std::wstring value;
 };
 
-std::wstring readProfileString(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
-    std::wstring_view fallback);
+std::wstring readProfileString(
+    const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, std::wstring_view fallback);
 
 // Every key of the first section of that name with its value, in file order.
 std::vector<ProfileEntry> readProfileSection(const std::filesystem::path& file, std::wstring_view section);
@@ -34,8 +34,8 @@ std::vector<ProfileEntry> readProfileSection(const std::filesystem::path& file, 
 // Sets the value of a key, creating the file, the section or the key as needed. Names and values
 // that would break the line structure (a line break anywhere, "]" in a section name, "=" in a key,
 // an empty name) are refused with false, as is any failure to rewrite the file.
-bool writeProfileString(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key,
-    std::wstring_view value);
+bool writeProfileString(
+    const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, std::wstring_view value);
 
 // Removing what is not there succeeds and leaves the file untouched.
 bool removeProfileKey(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key);

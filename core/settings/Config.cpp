@@ -1,5 +1,6 @@
 #include "core/settings/Config.h"
 
+#include "core/files/FileCopy.h"
 #include "core/settings/IniValue.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "platform/Profile.h"
@@ -28,6 +29,10 @@ void Config::init(const std::filesystem::path& mainFile, const std::filesystem::
 {
     mainFile_ = mainFile;
     profilesFolder_ = profilesFolder;
+    if (!mainFile_.empty()) {
+        // An import of the main file that was cut short left it under its ".bck" or ".tmp" name.
+        k6200::recoverSafeCopy(mainFile_.wstring());
+    }
     if (mainFile_.empty() || !ensureUnicodeFile(mainFile_)) {
         mainFile_.clear();
         profilesFolder_.clear();
@@ -87,7 +92,10 @@ bool Config::saveProfile(std::wstring_view name)
     return true;
 }
 
-bool Config::saveCurrentProfile() { return !profileName_.empty() && saveProfile(profileName_); }
+bool Config::saveCurrentProfile()
+{
+    return !profileName_.empty() && saveProfile(profileName_);
+}
 
 bool Config::loadProfile(std::wstring_view name)
 {

@@ -8,10 +8,9 @@
 
 namespace {
 
-template <typename T>
-T parseWithStream(std::wstring_view text)
+template <typename T> T parseWithStream(std::wstring_view text)
 {
-    std::wistringstream stream {std::wstring(text)};
+    std::wistringstream stream { std::wstring(text) };
     stream.imbue(std::locale::classic());
     stream.exceptions(std::ios_base::failbit | std::ios_base::badbit);
     T value {};
@@ -31,14 +30,35 @@ T readOr(const IniLocation& location, std::wstring_view key, T fallback, Parse p
 
 } // namespace
 
-int32_t parseIntText(std::wstring_view text) { return parseWithStream<int32_t>(text); }
-double parseDoubleText(std::wstring_view text) { return parseWithStream<double>(text); }
-bool parseFlagText(std::wstring_view text) { return parseWithStream<bool>(text); }
+int32_t parseIntText(std::wstring_view text)
+{
+    return parseWithStream<int32_t>(text);
+}
+double parseDoubleText(std::wstring_view text)
+{
+    return parseWithStream<double>(text);
+}
+bool parseFlagText(std::wstring_view text)
+{
+    return parseWithStream<bool>(text);
+}
 
-std::wstring intToStreamText(int32_t value) { return iniIntText(value); }
-std::wstring doubleToStreamText(double value) { return formatGeneral(value, 6); }
-std::wstring byteToStreamText(uint8_t value) { return iniIntText(value); }
-std::wstring flagToStreamText(bool value) { return value ? L"1" : L"0"; }
+std::wstring intToStreamText(int32_t value)
+{
+    return iniIntText(value);
+}
+std::wstring doubleToStreamText(double value)
+{
+    return formatGeneral(value, 6);
+}
+std::wstring byteToStreamText(uint8_t value)
+{
+    return iniIntText(value);
+}
+std::wstring flagToStreamText(bool value)
+{
+    return value ? L"1" : L"0";
+}
 
 int32_t iniGetInt(const IniLocation& location, std::wstring_view key, int32_t fallback)
 {
@@ -47,7 +67,8 @@ int32_t iniGetInt(const IniLocation& location, std::wstring_view key, int32_t fa
 
 uint8_t iniGetByte(const IniLocation& location, std::wstring_view key, uint8_t fallback)
 {
-    return readOr(location, key, fallback, [](std::wstring_view text) { return static_cast<uint8_t>(parseIntText(text)); });
+    return readOr(
+        location, key, fallback, [](std::wstring_view text) { return static_cast<uint8_t>(parseIntText(text)); });
 }
 
 double iniGetDouble(const IniLocation& location, std::wstring_view key, double fallback)

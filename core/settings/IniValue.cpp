@@ -13,8 +13,8 @@ namespace {
 constexpr size_t valueBuffer = 256;
 constexpr size_t textBuffer = 1024;
 
-std::wstring readValue(std::wstring_view section, std::wstring_view key, std::wstring_view fallback,
-    const IniPath& file, size_t buffer)
+std::wstring readValue(
+    std::wstring_view section, std::wstring_view key, std::wstring_view fallback, const IniPath& file, size_t buffer)
 {
     std::wstring value = platform::readProfileString(file, section, key, fallback);
     if (value.size() > buffer - 1) {
@@ -35,8 +35,8 @@ int32_t readIniInt(std::wstring_view section, std::wstring_view key, int32_t fal
     return parseLeadingInt(readNumberValue(section, key, file)).value_or(fallback);
 }
 
-int32_t readIniIndex(std::wstring_view section, std::wstring_view key, int32_t fallback, const IniPath& file,
-    int32_t limit)
+int32_t readIniIndex(
+    std::wstring_view section, std::wstring_view key, int32_t fallback, const IniPath& file, int32_t limit)
 {
     int32_t value = readIniInt(section, key, fallback, file);
     return value < 0 || value >= limit ? 0 : value;
@@ -90,29 +90,41 @@ bool readIniBool(std::wstring_view section, std::wstring_view key, bool fallback
     return fallback;
 }
 
-std::wstring readIniText(std::wstring_view section, std::wstring_view key, std::wstring_view fallback,
-    const IniPath& file)
+std::wstring readIniText(
+    std::wstring_view section, std::wstring_view key, std::wstring_view fallback, const IniPath& file)
 {
     std::wstring value = readValue(section, key, {}, file, textBuffer);
     return value.empty() ? std::wstring(fallback) : value;
 }
 
-std::wstring readIniString(std::wstring_view section, std::wstring_view key, std::wstring_view fallback,
-    const IniPath& file)
+std::wstring readIniString(
+    std::wstring_view section, std::wstring_view key, std::wstring_view fallback, const IniPath& file)
 {
     return readValue(section, key, fallback, file, textBuffer);
 }
 
-std::wstring iniIntText(int32_t value) { return fmt::sprintf(L"%d", value); }
+std::wstring iniIntText(int32_t value)
+{
+    return fmt::sprintf(L"%d", value);
+}
 
 std::wstring iniColourText(uint32_t value)
 {
     return fmt::sprintf(L"%d;%d;%d", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-std::wstring iniFloatText(float value) { return fmt::sprintf(L"%f", static_cast<double>(value)); }
-std::wstring iniDoubleText(double value) { return formatGeneral(value, 32); }
-std::wstring iniBoolText(bool value) { return value ? L"on" : L"off"; }
+std::wstring iniFloatText(float value)
+{
+    return fmt::sprintf(L"%f", static_cast<double>(value));
+}
+std::wstring iniDoubleText(double value)
+{
+    return formatGeneral(value, 32);
+}
+std::wstring iniBoolText(bool value)
+{
+    return value ? L"on" : L"off";
+}
 
 bool writeIniInt(std::wstring_view section, std::wstring_view key, int32_t value, const IniPath& file)
 {
@@ -144,4 +156,7 @@ bool writeIniString(std::wstring_view section, std::wstring_view key, std::wstri
     return platform::writeProfileString(file, section, key, value);
 }
 
-bool iniTextEquals(std::wstring_view text, std::wstring_view literal) { return text == literal; }
+bool iniTextEquals(std::wstring_view text, std::wstring_view literal)
+{
+    return text == literal;
+}

@@ -13,8 +13,8 @@ using IniPath = std::filesystem::path;
 
 int32_t readIniInt(std::wstring_view section, std::wstring_view key, int32_t fallback, const IniPath& file);
 // A value (or fallback) outside 0 .. limit-1 reads as 0.
-int32_t readIniIndex(std::wstring_view section, std::wstring_view key, int32_t fallback, const IniPath& file,
-    int32_t limit);
+int32_t readIniIndex(
+    std::wstring_view section, std::wstring_view key, int32_t fallback, const IniPath& file, int32_t limit);
 // "r;g;b", each 0..255; the result holds red in the low byte, then green, then blue.
 uint32_t readIniColour(std::wstring_view section, std::wstring_view key, uint32_t fallback, const IniPath& file);
 float readIniFloat(std::wstring_view section, std::wstring_view key, float fallback, const IniPath& file);
@@ -22,11 +22,11 @@ double readIniDouble(std::wstring_view section, std::wstring_view key, double fa
 // "on"/"true" and "off"/"false" in any case; any other text gives the fallback.
 bool readIniBool(std::wstring_view section, std::wstring_view key, bool fallback, const IniPath& file);
 // An empty value counts as missing.
-std::wstring readIniText(std::wstring_view section, std::wstring_view key, std::wstring_view fallback,
-    const IniPath& file);
+std::wstring readIniText(
+    std::wstring_view section, std::wstring_view key, std::wstring_view fallback, const IniPath& file);
 // The value as it stands (an empty value stays empty); the fallback only when the key is missing.
-std::wstring readIniString(std::wstring_view section, std::wstring_view key, std::wstring_view fallback,
-    const IniPath& file);
+std::wstring readIniString(
+    std::wstring_view section, std::wstring_view key, std::wstring_view fallback, const IniPath& file);
 
 bool writeIniInt(std::wstring_view section, std::wstring_view key, int32_t value, const IniPath& file);
 bool writeIniColour(std::wstring_view section, std::wstring_view key, uint32_t value, const IniPath& file);

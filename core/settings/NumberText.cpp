@@ -30,8 +30,7 @@ std::string numberPrefix(std::wstring_view text)
     return ascii;
 }
 
-template <typename T>
-std::optional<T> parseLeadingFloating(std::wstring_view text)
+template <typename T> std::optional<T> parseLeadingFloating(std::wstring_view text)
 {
     std::string ascii = numberPrefix(text);
     T value {};
@@ -56,7 +55,7 @@ std::optional<int32_t> parseLeadingInt(std::wstring_view text, size_t* end)
     size_t digits = 0;
     for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i, ++digits) {
         value = value * 10 + (text[i] - L'0');
-        if (value > int64_t {std::numeric_limits<int32_t>::max()} + 1) {
+        if (value > int64_t { std::numeric_limits<int32_t>::max() } + 1) {
             return std::nullopt;
         }
     }
@@ -73,8 +72,14 @@ std::optional<int32_t> parseLeadingInt(std::wstring_view text, size_t* end)
     return static_cast<int32_t>(value);
 }
 
-std::optional<double> parseLeadingDouble(std::wstring_view text) { return parseLeadingFloating<double>(text); }
-std::optional<float> parseLeadingFloat(std::wstring_view text) { return parseLeadingFloating<float>(text); }
+std::optional<double> parseLeadingDouble(std::wstring_view text)
+{
+    return parseLeadingFloating<double>(text);
+}
+std::optional<float> parseLeadingFloat(std::wstring_view text)
+{
+    return parseLeadingFloating<float>(text);
+}
 
 std::wstring formatGeneral(double value, int precision)
 {

@@ -6,10 +6,13 @@
 // A bounded most-recently-used list of owned copies, the newest last. Adding an item that is
 // already there moves it to the end; adding to a full list drops the oldest.
 // Items compare with `equals` when they have it (bearing records), else with ==.
-template <typename T>
-class RecentList {
+template <typename T> class RecentList {
 public:
-    explicit RecentList(int capacity) : capacity_(capacity) { items_.reserve(static_cast<size_t>(capacity)); }
+    explicit RecentList(int capacity)
+        : capacity_(capacity)
+    {
+        items_.reserve(static_cast<size_t>(capacity));
+    }
 
     // For records: a null record adds nothing. Returns the stored copy.
     T* addBearing(const T* record) { return record != nullptr ? add(*record) : nullptr; }

@@ -6,7 +6,10 @@
 class HandleHolder {
 public:
     HandleHolder() = default;
-    explicit HandleHolder(int handle) : handle_(handle) {}
+    explicit HandleHolder(int handle)
+        : handle_(handle)
+    {
+    }
     ~HandleHolder() { close(); }
     HandleHolder(const HandleHolder&) = delete;
     HandleHolder& operator=(const HandleHolder&) = delete;

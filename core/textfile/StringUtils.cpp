@@ -12,7 +12,10 @@ namespace {
 
 constexpr std::wstring_view whiteSpace = L" \t\r\n\v\f";
 
-wchar_t lowerAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
+wchar_t lowerAsciiLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
+}
 
 } // namespace
 
@@ -48,8 +51,8 @@ void sortStringList(std::vector<std::wstring>& list)
 
 void lowerFirst(std::wstring& text, size_t count)
 {
-    std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(count, text.size())),
-        text.begin(), platform::lowerCase);
+    std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(count, text.size())), text.begin(),
+        platform::lowerCase);
 }
 
 std::wstring newlinesToSpaces(std::wstring_view text)
@@ -91,4 +94,7 @@ void appendCsvInt(std::wstring& text, int n)
     text += fmt::format(L"{}", n);
 }
 
-int lineCount(std::wstring_view text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')); }
+int lineCount(std::wstring_view text)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
+}

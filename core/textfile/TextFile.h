@@ -6,7 +6,10 @@
 class TextFile {
 public:
     TextFile() = default;
-    explicit TextFile(FILE* file) : file_(file) {}
+    explicit TextFile(FILE* file)
+        : file_(file)
+    {
+    }
     ~TextFile() { clear(); }
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;

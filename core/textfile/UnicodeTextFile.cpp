@@ -102,7 +102,10 @@ bool UnicodeTextFile::readLines(std::vector<std::wstring>& lines)
     return true;
 }
 
-std::string unicodeFileBytes(std::wstring_view text) { return "\xFF\xFE" + platform::toUtf16le(text); }
+std::string unicodeFileBytes(std::wstring_view text)
+{
+    return "\xFF\xFE" + platform::toUtf16le(text);
+}
 
 bool createUnicodeFile(const std::filesystem::path& path)
 {

@@ -14,7 +14,7 @@
 class UnicodeTextFile : public k6200::StreamFile {
 public:
     static constexpr uint16_t markLittleEndian = 0xFEFF; // bytes FF FE
-    static constexpr uint16_t markBigEndian = 0xFFFE;    // bytes FE FF
+    static constexpr uint16_t markBigEndian = 0xFFFE; // bytes FE FF
 
     // Code page 0 is the system's (SystemAnsiCodePage); 8-bit bytes it does not define read as U+FFFD.
     bool openRead(const std::filesystem::path& path, int codePage);

@@ -20,7 +20,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+Bytes bytesOf(std::string_view text)
+{
+    return { text.begin(), text.end() };
+}
 
 void writeUtf16File(const std::filesystem::path& file, std::wstring_view text)
 {
@@ -83,8 +86,8 @@ TEST(Profile, NewFileHasTheMarkAndUtf16leText)
     TempDir dir;
     auto file = dir / "new.cfg";
     ASSERT_TRUE(writeProfileString(file, L"s", L"k", L"v\u00e9"));
-    Bytes golden = {0xFF, 0xFE, '[', 0, 's', 0, ']', 0, '\r', 0, '\n', 0, 'k', 0, '=', 0, 'v', 0, 0xE9, 0, '\r', 0,
-        '\n', 0};
+    Bytes golden
+        = { 0xFF, 0xFE, '[', 0, 's', 0, ']', 0, '\r', 0, '\n', 0, 'k', 0, '=', 0, 'v', 0, 0xE9, 0, '\r', 0, '\n', 0 };
     EXPECT_EQ(readBytes(file), golden);
 }
 
@@ -188,10 +191,11 @@ TEST(Profile, KeepsTheEncodingAndLineBreaksOfAFile)
         std::string after;
     };
     const Case cases[] = {
-        {"UTF-8 with LF", "[s]\nk=\xC3\xA9\n", "[s]\nk=\xC3\xA9\nn=\xC3\xBC\n"},
-        {"8-bit", "[s]\r\nk=\xE9\r\n", "[s]\r\nk=\xE9\r\nn=\xFC\r\n"},
-        {"UTF-8 with mark", "\xEF\xBB\xBF[s]\r\nk=1", "\xEF\xBB\xBF[s]\r\nk=1\r\nn=\xC3\xBC\r\n"},
-        {"UTF-16BE", std::string("\xFE\xFF\0[\0s\0]\0\n", 10), std::string("\xFE\xFF\0[\0s\0]\0\n\0n\0=\0\xFC\0\n", 18)},
+        { "UTF-8 with LF", "[s]\nk=\xC3\xA9\n", "[s]\nk=\xC3\xA9\nn=\xC3\xBC\n" },
+        { "8-bit", "[s]\r\nk=\xE9\r\n", "[s]\r\nk=\xE9\r\nn=\xFC\r\n" },
+        { "UTF-8 with mark", "\xEF\xBB\xBF[s]\r\nk=1", "\xEF\xBB\xBF[s]\r\nk=1\r\nn=\xC3\xBC\r\n" },
+        { "UTF-16BE", std::string("\xFE\xFF\0[\0s\0]\0\n", 10),
+            std::string("\xFE\xFF\0[\0s\0]\0\n\0n\0=\0\xFC\0\n", 18) },
     };
     TempDir dir;
     for (const Case& c : cases) {

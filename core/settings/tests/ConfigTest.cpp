@@ -50,9 +50,16 @@ TEST_F(ConfigTest, BindingCreatesTheMainFileAndKeepsTheProfileName)
 
 TEST_F(ConfigTest, BindingConvertsAn8BitMainFileAndKeepsItsText)
 {
-    writeBytes(main_, {'[', 'g', 'l', 'o', 'b', 'a', 'l', 's', ']', '\r', '\n', 'x', '=', 0xE9, '\r', '\n'});
+    writeBytes(main_, { '[', 'g', 'l', 'o', 'b', 'a', 'l', 's', ']', '\r', '\n', 'x', '=', 0xE9, '\r', '\n' });
     config_.init(main_, profiles_);
     EXPECT_EQ(textOf(main_), L"[globals]\r\nx=\u00e9\r\n[PROFILE]\r\nname=\r\n");
+}
+
+TEST_F(ConfigTest, BindingRestoresAMainFileLeftAsideByAnInterruptedCopy)
+{
+    writeBytes(dir_ / "Orv.cfg.bck", { 0xFF, 0xFE, '[', 0, 'g', 0, ']', 0, '\r', 0, '\n', 0, 'x', 0, '=', 0, '1', 0 });
+    config_.init(main_, profiles_);
+    EXPECT_EQ(textOf(main_), L"[g]\r\nx=1\r\n[PROFILE]\r\nname=\r\n");
 }
 
 TEST_F(ConfigTest, FailedBindingLeavesTheStoreWithoutFiles)
@@ -69,7 +76,7 @@ TEST_F(ConfigTest, ProfileNamesStayInsideTheProfilesFolder)
 {
     config_.init(main_, profiles_);
     EXPECT_EQ(config_.FilePath(L"Pumps 2"), profiles_ / "Pumps 2.cfg");
-    for (const wchar_t* name : {L"", L"../Orv", L"..", L"a/b", L"a\\b", L"/etc/x"}) {
+    for (const wchar_t* name : { L"", L"../Orv", L"..", L"a/b", L"a\\b", L"/etc/x" }) {
         EXPECT_TRUE(config_.FilePath(name).empty()) << platform::toUtf8(name);
         EXPECT_FALSE(config_.saveProfile(name)) << platform::toUtf8(name);
     }
@@ -85,7 +92,7 @@ TEST_F(ConfigTest, SavingAProfileCreatesItsFileAndReturnsToTheMainFile)
     config_.init(main_, profiles_);
     EXPECT_FALSE(config_.saveCurrentProfile()) << "no profile selected";
     ASSERT_TRUE(config_.saveProfile(L"Pumps"));
-    EXPECT_EQ(readBytes(profiles_ / "Pumps.cfg"), (std::vector<unsigned char> {0xFF, 0xFE}));
+    EXPECT_EQ(readBytes(profiles_ / "Pumps.cfg"), (std::vector<unsigned char> { 0xFF, 0xFE }));
     EXPECT_EQ(config_.currentFile(), main_);
     EXPECT_EQ(config_.profileName(), L"") << "a save does not select the profile";
 }
@@ -96,7 +103,7 @@ TEST_F(ConfigTest, SelectingAProfile)
     writeIniString(L"globals", L"kept", L"1", main_);
 
     ASSERT_TRUE(config_.loadProfile(L"New"));
-    EXPECT_EQ(readBytes(profiles_ / "New.cfg"), (std::vector<unsigned char> {0xFF, 0xFE}));
+    EXPECT_EQ(readBytes(profiles_ / "New.cfg"), (std::vector<unsigned char> { 0xFF, 0xFE }));
     EXPECT_EQ(config_.profileName(), L"New");
     EXPECT_EQ(config_.currentFile(), main_);
     EXPECT_EQ(readIniText(L"PROFILE", L"name", {}, main_), L"New");

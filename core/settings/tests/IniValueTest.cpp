@@ -19,7 +19,7 @@ protected:
     void setLines(std::wstring_view lines)
     {
         std::string bytes = "\xFF\xFE" + platform::toUtf16le(L"[s]\r\n" + std::wstring(lines));
-        testing_support::writeBytes(file_, {bytes.begin(), bytes.end()});
+        testing_support::writeBytes(file_, { bytes.begin(), bytes.end() });
     }
     void setValue(std::wstring_view value) { setLines(L"k=" + std::wstring(value) + L"\r\n"); }
 
@@ -36,30 +36,30 @@ TEST(IniValueText, NumberEncodings)
         std::wstring expected;
     };
     const Case cases[] = {
-        {iniIntText(-42), L"-42"},
-        {iniFloatText(100.0f), L"100.000000"},
-        {iniFloatText(-0.1f), L"-0.100000"},
-        {iniDoubleText(0.5), L"0.5"},
-        {iniDoubleText(2.0), L"2"},
-        {iniDoubleText(0.1), L"0.10000000000000000555111512312578"},
-        {iniDoubleText(2e-5), L"2.0000000000000001636061078280626e-005"},
-        {iniDoubleText(1e300), L"1.0000000000000000525047602552044e+300"},
-        {iniDoubleText(-1e40), L"-1.0000000000000000303786028427004e+040"},
-        {iniDoubleText(1e20), L"100000000000000000000"},
-        {iniBoolText(true), L"on"},
-        {iniBoolText(false), L"off"},
-        {iniColourText(1u | 2u << 8 | 3u << 16), L"1;2;3"},
-        {iniColourText(0xFFFFFFFFu), L"255;255;255"},
-        {doubleToStreamText(50.0), L"50"},
-        {doubleToStreamText(0.5), L"0.5"},
-        {doubleToStreamText(123456789.0), L"1.23457e+008"},
-        {doubleToStreamText(1e6), L"1e+006"},
-        {doubleToStreamText(999999.0), L"999999"},
-        {doubleToStreamText(0.0001), L"0.0001"},
-        {doubleToStreamText(0.00001234), L"1.234e-005"},
-        {byteToStreamText(255), L"255"},
-        {flagToStreamText(true), L"1"},
-        {flagToStreamText(false), L"0"},
+        { iniIntText(-42), L"-42" },
+        { iniFloatText(100.0f), L"100.000000" },
+        { iniFloatText(-0.1f), L"-0.100000" },
+        { iniDoubleText(0.5), L"0.5" },
+        { iniDoubleText(2.0), L"2" },
+        { iniDoubleText(0.1), L"0.10000000000000000555111512312578" },
+        { iniDoubleText(2e-5), L"2.0000000000000001636061078280626e-005" },
+        { iniDoubleText(1e300), L"1.0000000000000000525047602552044e+300" },
+        { iniDoubleText(-1e40), L"-1.0000000000000000303786028427004e+040" },
+        { iniDoubleText(1e20), L"100000000000000000000" },
+        { iniBoolText(true), L"on" },
+        { iniBoolText(false), L"off" },
+        { iniColourText(1u | 2u << 8 | 3u << 16), L"1;2;3" },
+        { iniColourText(0xFFFFFFFFu), L"255;255;255" },
+        { doubleToStreamText(50.0), L"50" },
+        { doubleToStreamText(0.5), L"0.5" },
+        { doubleToStreamText(123456789.0), L"1.23457e+008" },
+        { doubleToStreamText(1e6), L"1e+006" },
+        { doubleToStreamText(999999.0), L"999999" },
+        { doubleToStreamText(0.0001), L"0.0001" },
+        { doubleToStreamText(0.00001234), L"1.234e-005" },
+        { byteToStreamText(255), L"255" },
+        { flagToStreamText(true), L"1" },
+        { flagToStreamText(false), L"0" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.written, c.expected);
@@ -70,35 +70,35 @@ TEST_F(IniFile, ReadRulesOfTheMainFamily)
 {
     struct Case {
         std::wstring value;
-        int32_t asInt;     // fallback -99
-        int32_t asIndex3;  // limit 3, fallback 5
+        int32_t asInt; // fallback -99
+        int32_t asIndex3; // limit 3, fallback 5
         uint32_t asColour; // fallback 1;2;3
-        double asDouble;   // fallback -99; the float reading is the same number as a float
-        int asBool;        // 2: the fallback, whichever it is
+        double asDouble; // fallback -99; the float reading is the same number as a float
+        int asBool; // 2: the fallback, whichever it is
     };
     const uint32_t fallbackColour = 0x030201;
     const Case cases[] = {
-        {L"12abc", 12, 0, fallbackColour, 12, 2},
-        {L"  7", 7, 0, fallbackColour, 7, 2},
-        {L"+2", 2, 2, fallbackColour, 2, 2},
-        {L"-1", -1, 0, fallbackColour, -1, 2},
-        {L"3", 3, 0, fallbackColour, 3, 2},
-        {L"abc", -99, 0, fallbackColour, -99, 2},
-        {L"", -99, 0, fallbackColour, -99, 2},
-        {L"99999999999", -99, 0, fallbackColour, 99999999999.0, 2},
-        {L"255;0;128", 255, 0, 255u | 128u << 16, 255, 2},
-        {L"256;0;0", 256, 0, fallbackColour, 256, 2},
-        {L"1;2", 1, 1, fallbackColour, 1, 2},
-        {L"-1;0;0", -1, 0, fallbackColour, -1, 2},
-        {L"1; 2;3x", 1, 1, 1u | 2u << 8 | 3u << 16, 1, 2},
-        {L"1.5e3", 1, 1, fallbackColour, 1500, 2},
-        {L"-.25", -99, 0, fallbackColour, -0.25, 2},
-        {L"On", -99, 0, fallbackColour, -99, 1},
-        {L"TRUE", -99, 0, fallbackColour, -99, 1},
-        {L"off", -99, 0, fallbackColour, -99, 0},
-        {L"False", -99, 0, fallbackColour, -99, 0},
-        {L"yes", -99, 0, fallbackColour, -99, 2},
-        {L"1", 1, 1, fallbackColour, 1, 2},
+        { L"12abc", 12, 0, fallbackColour, 12, 2 },
+        { L"  7", 7, 0, fallbackColour, 7, 2 },
+        { L"+2", 2, 2, fallbackColour, 2, 2 },
+        { L"-1", -1, 0, fallbackColour, -1, 2 },
+        { L"3", 3, 0, fallbackColour, 3, 2 },
+        { L"abc", -99, 0, fallbackColour, -99, 2 },
+        { L"", -99, 0, fallbackColour, -99, 2 },
+        { L"99999999999", -99, 0, fallbackColour, 99999999999.0, 2 },
+        { L"255;0;128", 255, 0, 255u | 128u << 16, 255, 2 },
+        { L"256;0;0", 256, 0, fallbackColour, 256, 2 },
+        { L"1;2", 1, 1, fallbackColour, 1, 2 },
+        { L"-1;0;0", -1, 0, fallbackColour, -1, 2 },
+        { L"1; 2;3x", 1, 1, 1u | 2u << 8 | 3u << 16, 1, 2 },
+        { L"1.5e3", 1, 1, fallbackColour, 1500, 2 },
+        { L"-.25", -99, 0, fallbackColour, -0.25, 2 },
+        { L"On", -99, 0, fallbackColour, -99, 1 },
+        { L"TRUE", -99, 0, fallbackColour, -99, 1 },
+        { L"off", -99, 0, fallbackColour, -99, 0 },
+        { L"False", -99, 0, fallbackColour, -99, 0 },
+        { L"yes", -99, 0, fallbackColour, -99, 2 },
+        { L"1", 1, 1, fallbackColour, 1, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::toUtf8(c.value));
@@ -141,7 +141,7 @@ TEST_F(IniFile, LongValuesAreCutToTheReadBuffer)
 TEST_F(IniFile, WrittenValuesReadBackEqual)
 {
     setLines(L"");
-    const double doubles[] = {0.1, 1.0 / 3, -2e-5, 1e300, DBL_MIN, DBL_MAX, 5e-324, 0.866, 0.00002, -0.0};
+    const double doubles[] = { 0.1, 1.0 / 3, -2e-5, 1e300, DBL_MIN, DBL_MAX, 5e-324, 0.866, 0.00002, -0.0 };
     for (size_t i = 0; i < std::size(doubles); ++i) {
         writeIniDouble(L"doubles", std::to_wstring(i), doubles[i], file_);
     }
@@ -165,7 +165,7 @@ TEST_F(IniFile, WrittenValuesReadBackEqual)
 
 TEST_F(IniFile, ReadRulesOfTheStreamFamily)
 {
-    IniLocation location {file_, L"s"};
+    IniLocation location { file_, L"s" };
     setLines(L"one=1\r\nzero=0\r\ntwo=2\r\nword=true\r\nhalf= 0.5e0x\r\nbig=300\r\nneg=-12abc\r\n");
     EXPECT_EQ(iniGetFlag(location, L"one", false), true);
     EXPECT_EQ(iniGetFlag(location, L"zero", true), false);
@@ -202,7 +202,7 @@ TEST_F(IniFile, NumbersIgnoreTheProcessLocale)
 {
     std::locale old = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     setLines(L"d=0.25\r\n");
-    IniLocation location {file_, L"s"};
+    IniLocation location { file_, L"s" };
     double streamRead = iniGetDouble(location, L"d", 0);
     double mainRead = readIniDouble(L"s", L"d", 0, file_);
     std::wstring written = doubleToStreamText(0.25);

@@ -27,13 +27,13 @@ struct Record {
 TEST(RecentList, MovesAFoundItemToTheEndAndDropsTheOldestWhenFull)
 {
     RecentList<double> list(3);
-    for (double value : {1.0, 2.0, 3.0}) {
+    for (double value : { 1.0, 2.0, 3.0 }) {
         list.addValue(value);
     }
     list.addValue(2.0);
-    EXPECT_EQ(itemsOf(list), (std::vector<double> {1.0, 3.0, 2.0}));
+    EXPECT_EQ(itemsOf(list), (std::vector<double> { 1.0, 3.0, 2.0 }));
     list.addValue(4.0);
-    EXPECT_EQ(itemsOf(list), (std::vector<double> {3.0, 2.0, 4.0}));
+    EXPECT_EQ(itemsOf(list), (std::vector<double> { 3.0, 2.0, 4.0 }));
     EXPECT_EQ(list.at(-1), nullptr);
     EXPECT_EQ(list.at(3), nullptr);
     list.clear();
@@ -45,13 +45,13 @@ TEST(RecentList, RecordsKeepTheirStoredCopy)
 {
     RecentList<Record> list(10);
     EXPECT_EQ(list.addBearing(nullptr), nullptr);
-    Record first {7, "first"};
+    Record first { 7, "first" };
     Record* stored = list.addBearing(&first);
     ASSERT_NE(stored, nullptr);
     EXPECT_NE(stored, &first);
-    Record other {8, "other"};
+    Record other { 8, "other" };
     list.addBearing(&other);
-    Record again {7, "changed"};
+    Record again { 7, "changed" };
     EXPECT_EQ(list.addBearing(&again), stored);
     EXPECT_EQ(list.at(1)->note, "first");
     EXPECT_EQ(list.count(), 2);

@@ -16,16 +16,16 @@ TEST(StringUtils, SplitTextDropsEmptyPieces)
         Lines pieces;
     };
     const Case cases[] = {
-        {L",,a,,b,,", L",", {L"a", L"b"}},
-        {L"a;b c", L"; ", {L"a", L"b", L"c"}},
-        {L",,,", L",", {}},
-        {L"", L",", {}},
-        {L"abc", L",", {L"abc"}},
+        { L",,a,,b,,", L",", { L"a", L"b" } },
+        { L"a;b c", L"; ", { L"a", L"b", L"c" } },
+        { L",,,", L",", {} },
+        { L"", L",", {} },
+        { L"abc", L",", { L"abc" } },
     };
     for (const Case& c : cases) {
-        Lines list = {L"old"};
+        Lines list = { L"old" };
         splitText(c.text, c.separators, list);
-        Lines expected = {L"old"};
+        Lines expected = { L"old" };
         expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
         EXPECT_EQ(list, expected) << "text: " << testing::PrintToString(c.text);
     }
@@ -35,15 +35,15 @@ TEST(StringUtils, SplitLinesTrimsEveryLine)
 {
     Lines list;
     splitLines(L"  one\r\n\n\ttwo \r\n \r\nthree", list);
-    EXPECT_EQ(list, (Lines {L"one", L"two", L"", L"three"}));
+    EXPECT_EQ(list, (Lines { L"one", L"two", L"", L"three" }));
 }
 
 TEST(StringUtils, SortIgnoresTheCaseOfAsciiLettersOnlyAndIsStable)
 {
-    Lines list = {L"beta", L"Alpha", L"alpha", L"_x", L"Zeta", L"ALPHA"};
+    Lines list = { L"beta", L"Alpha", L"alpha", L"_x", L"Zeta", L"ALPHA" };
     sortStringList(list);
     // Letters compare as lower case, so "_" (0x5F) comes before them, not between "Z" and "a".
-    EXPECT_EQ(list, (Lines {L"_x", L"Alpha", L"alpha", L"ALPHA", L"beta", L"Zeta"}));
+    EXPECT_EQ(list, (Lines { L"_x", L"Alpha", L"alpha", L"ALPHA", L"beta", L"Zeta" }));
 }
 
 TEST(StringUtils, SmallTextOperations)
@@ -57,8 +57,8 @@ TEST(StringUtils, SmallTextOperations)
 
     EXPECT_EQ(newlinesToSpaces(L"a\nb\r\nc\rd"), L"a b c d");
 
-    for (auto [in, out] : {std::pair {L"name.ext", L"name"}, {L".hidden", L".hidden"}, {L"none", L"none"},
-             {L"a.b.c", L"a"}}) {
+    for (auto [in, out] :
+        { std::pair { L"name.ext", L"name" }, { L".hidden", L".hidden" }, { L"none", L"none" }, { L"a.b.c", L"a" } }) {
         std::wstring name = in;
         cutAtFirstDot(name);
         EXPECT_EQ(name, out);

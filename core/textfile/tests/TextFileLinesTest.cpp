@@ -14,32 +14,32 @@ TEST(TextFileLines, WritesThe8BitCodePageWhileEveryCharacterFits)
 {
     TempDir dir;
     auto file = dir / "a.txt";
-    ASSERT_TRUE(writeTextFile(file, {L"caf\u00e9", L"", L"\u20ac"}));
-    EXPECT_EQ(readBytes(file), (Bytes {'c', 'a', 'f', 0xE9, '\r', '\n', '\r', '\n', 0x80, '\r', '\n'}));
+    ASSERT_TRUE(writeTextFile(file, { L"caf\u00e9", L"", L"\u20ac" }));
+    EXPECT_EQ(readBytes(file), (Bytes { 'c', 'a', 'f', 0xE9, '\r', '\n', '\r', '\n', 0x80, '\r', '\n' }));
     Lines lines;
     ASSERT_TRUE(readTextFile(file, lines));
-    EXPECT_EQ(lines, (Lines {L"caf\u00e9", L"", L"\u20ac"}));
+    EXPECT_EQ(lines, (Lines { L"caf\u00e9", L"", L"\u20ac" }));
 }
 
 TEST(TextFileLines, FallsBackToSignedUtf8ForOtherCharacters)
 {
     TempDir dir;
     auto file = dir / "a.txt";
-    ASSERT_TRUE(writeTextFile(file, {L"\u00e9", L"\u010c"}));
-    EXPECT_EQ(readBytes(file), (Bytes {0xEF, 0xBB, 0xBF, 0xC3, 0xA9, '\r', '\n', 0xC4, 0x8C, '\r', '\n'}));
-    Lines lines = {L"kept"};
+    ASSERT_TRUE(writeTextFile(file, { L"\u00e9", L"\u010c" }));
+    EXPECT_EQ(readBytes(file), (Bytes { 0xEF, 0xBB, 0xBF, 0xC3, 0xA9, '\r', '\n', 0xC4, 0x8C, '\r', '\n' }));
+    Lines lines = { L"kept" };
     ASSERT_TRUE(readTextFile(file, lines));
-    EXPECT_EQ(lines, (Lines {L"kept", L"\u00e9", L"\u010c"}));
+    EXPECT_EQ(lines, (Lines { L"kept", L"\u00e9", L"\u010c" }));
 }
 
 TEST(TextFileLines, ReadsUtf16AndEmptiesTheListOnFailure)
 {
     TempDir dir;
-    writeBytes(dir / "u.txt", {0xFF, 0xFE, 'a', 0, '\n', 0, 'b', 0});
+    writeBytes(dir / "u.txt", { 0xFF, 0xFE, 'a', 0, '\n', 0, 'b', 0 });
     Lines lines;
     ASSERT_TRUE(readTextFile(dir / "u.txt", lines));
-    EXPECT_EQ(lines, (Lines {L"a", L"b"}));
+    EXPECT_EQ(lines, (Lines { L"a", L"b" }));
     EXPECT_FALSE(readTextFile(dir / "missing.txt", lines));
     EXPECT_TRUE(lines.empty());
-    EXPECT_FALSE(writeTextFile(dir / "no-folder" / "a.txt", {L"x"}));
+    EXPECT_FALSE(writeTextFile(dir / "no-folder" / "a.txt", { L"x" }));
 }
