@@ -1,26 +1,11 @@
 #include "core/util/TextCompare.h"
 
-#include <locale.h>
+#include "platform/CaseFold.h"
 
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
 namespace {
-
-// Lower-casing in the "C" locale would know only A to Z; names carry accented letters too.
-locale_t unicodeLocale()
-{
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-wint_t toLower(wchar_t c)
-{
-    locale_t locale = unicodeLocale();
-    return locale != static_cast<locale_t>(nullptr) ? towlower_l(static_cast<wint_t>(c), locale)
-                                                    : std::towlower(static_cast<wint_t>(c));
-}
 
 // Settles the cases with a null text; true when the answer is in equal.
 template <typename Char> bool nullCase(const Char* a, const Char* b, bool& equal)
@@ -58,7 +43,7 @@ bool wideTextEqualsNoCase(const wchar_t* a, const wchar_t* b)
         return equal;
     }
     for (; *a != L'\0' && *b != L'\0'; ++a, ++b) {
-        if (toLower(*a) != toLower(*b)) {
+        if (platform::lowerCase(*a) != platform::lowerCase(*b)) {
             return false;
         }
     }
