@@ -1,0 +1,162 @@
+#include "signal/filter/AntiAliasFir.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// h[0] .. h[43]; the second half mirrors the first (h[86 - k] = h[k]).
+constexpr std::array<double, 44> halfTaps = {
+    -7.262709252423e-06, -0.00010210760343, -0.0002430046942508, -0.0002071274822809,
+    0.0001230627676868, 0.0003711276156996, 4.040941641379e-05, -0.0005522138146905,
+    -0.0003934028495347, 0.0006046095803326, 0.0009261336795547, -0.0003718921628874,
+    -0.001531456771548, -0.0002798323596415, 0.00199787444597, 0.001402302255259,
+    -0.002029398728015, -0.002899445002789, 0.001307661850374, 0.004485180968414,
+    0.0004150097175378, -0.00567994259708, -0.00320402399513, 0.005863323469659,
+    0.006841291595434, -0.004380974826473, -0.01076113857246, 0.0006902095488195,
+    0.01404294309101, 0.005485171397984, -0.0154621997907, -0.01403053203444,
+    0.01356538237099, 0.02438175580942, -0.006673353244914, -0.03555757796768,
+    -0.007453585292785, 0.04628666590172, 0.03327629756509, -0.05521046238394,
+    -0.08646123513619, 0.06112236591354, 0.3115147511411, 0.4368083350639,
+};
+
+constexpr std::array<double, AntiAliasFir::tapCount> mirrored()
+{
+    std::array<double, AntiAliasFir::tapCount> all {};
+    for (int k = 0; k < AntiAliasFir::tapCount; ++k) {
+        all[k] = halfTaps[k <= 43 ? k : 86 - k];
+    }
+    return all;
+}
+
+constexpr std::array<double, AntiAliasFir::tapCount> allTaps = mirrored();
+
+// Outputs are computed in tiles so the accumulating tile stays in the first-level cache.
+constexpr uint32_t tile = 512;
+
+// y[j] = sum over k of h[k] * x[j + 86 - k], x holding 86 samples of history before the block.
+// Pairs the symmetric taps so each pass does one multiply for two of them.
+void symmetricFir(const double* __restrict x, double* __restrict y, uint32_t n, double gain)
+{
+    for (uint32_t start = 0; start < n; start += tile) {
+        const uint32_t count = std::min(tile, n - start);
+        const double* xs = x + start;
+        double* ys = y + start;
+        const double centre = halfTaps[43] * gain;
+        for (uint32_t j = 0; j < count; ++j) {
+            ys[j] = centre * xs[j + 43];
+        }
+        for (int k = 0; k < 43; ++k) {
+            const double h = halfTaps[k] * gain;
+            const double* a = xs + 86 - k;
+            const double* b = xs + k;
+            for (uint32_t j = 0; j < count; ++j) {
+                ys[j] += h * (a[j] + b[j]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+const std::array<double, AntiAliasFir::tapCount>& AntiAliasFir::taps()
+{
+    return allTaps;
+}
+
+void AntiAliasFir::init(uint32_t maxInputLength)
+{
+    // Interpolation filters the zero-stuffed block of twice the input length.
+    capacity_ = 2 * maxInputLength;
+    line_.assign(history + capacity_, 0.0);
+    even_.assign((history + capacity_) / 2 + 1, 0.0);
+    odd_.assign((history + capacity_) / 2 + 1, 0.0);
+}
+
+void AntiAliasFir::release()
+{
+    line_ = {};
+    even_ = {};
+    odd_ = {};
+    capacity_ = 0;
+}
+
+double* AntiAliasFir::appendToLine(const double* in, uint32_t n)
+{
+    std::memcpy(line_.data() + history, in, n * sizeof(double));
+    return line_.data();
+}
+
+void AntiAliasFir::keepHistory(uint32_t n)
+{
+    std::memmove(line_.data(), line_.data() + n, history * sizeof(double));
+}
+
+void AntiAliasFir::filter(const double* in, double* out, uint32_t n)
+{
+    n = std::min(n, capacity_);
+    const double* x = appendToLine(in, n);
+    symmetricFir(x, out, n, 1.0);
+    keepHistory(n);
+}
+
+uint32_t AntiAliasFir::decimate(const double* in, double* out, uint32_t n, int32_t& phase)
+{
+    n = std::min(n, capacity_);
+    const uint32_t p = phase & 1;
+    const uint32_t kept = n > p ? (n - p + 1) / 2 : 0;
+    const double* x = appendToLine(in, n);
+
+    // Output j takes x[2j + p + 86 - k] over k. Split into even and odd samples, every tap reads a
+    // contiguous run of one of the halves, and the mirrored tap 86 - k reads the same half.
+    const uint32_t total = history + n;
+    double* __restrict even = even_.data();
+    double* __restrict odd = odd_.data();
+    for (uint32_t t = 0; 2 * t < total; ++t) {
+        even[t] = x[2 * t];
+    }
+    for (uint32_t t = 0; 2 * t + 1 < total; ++t) {
+        odd[t] = x[2 * t + 1];
+    }
+    const uint32_t c = p + history;
+    for (uint32_t start = 0; start < kept; start += tile) {
+        const uint32_t count = std::min(tile, kept - start);
+        double* __restrict ys = out + start;
+        {
+            const uint32_t offset = (c - 43) >> 1;
+            const double* a = (((c - 43) & 1) ? odd : even) + offset + start;
+            for (uint32_t j = 0; j < count; ++j) {
+                ys[j] = halfTaps[43] * a[j];
+            }
+        }
+        for (uint32_t k = 0; k < 43; ++k) {
+            const double* half = ((c - k) & 1) ? odd : even;
+            const double* a = half + ((c - k) >> 1) + start;
+            const double* b = half + ((p + k) >> 1) + start;
+            const double h = halfTaps[k];
+            for (uint32_t j = 0; j < count; ++j) {
+                ys[j] += h * (a[j] + b[j]);
+            }
+        }
+    }
+    keepHistory(n);
+    if (kept > 0) {
+        phase = static_cast<int32_t>(p + 2 * kept - n);
+    } else {
+        phase = static_cast<int32_t>(p - n);
+    }
+    return kept;
+}
+
+void AntiAliasFir::interpolate(const double* in, double* out, uint32_t n, int32_t phase)
+{
+    n = std::min(n, capacity_ / 2);
+    const uint32_t p = phase & 1;
+    double* stuffed = line_.data() + history;
+    for (uint32_t i = 0; i < n; ++i) {
+        stuffed[2 * i + p] = in[i];
+        stuffed[2 * i + (1 - p)] = 0.0;
+    }
+    symmetricFir(line_.data(), out, 2 * n, 2.0);
+    keepHistory(2 * n);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Up to five second-order sections in series, the IIR kernel of the high-pass, low-pass and octave
+// band filters. Taps come as b0, b1, b2, a0, a1, a2 per section and are normalised by a0; sections
+// that pass the signal unchanged (b = 1, 0, 0 and a = 1, 0, 0) are left out of the loop. The state
+// carries from block to block.
+class BiquadCascade {
+public:
+    static constexpr int maxSections = 5;
+
+    // False (and no sections) when a section has a0 = 0 or more than five are given.
+    bool setTaps(const double* taps, int sectionCount);
+    void clearState();
+    int activeSections() const { return count_; }
+
+    // out = outputGain * cascade(inputGain * in); in and out may be the same array.
+    void process(const double* in, double* out, uint32_t n, double inputGain = 1.0, double outputGain = 1.0);
+
+private:
+    struct Section {
+        double b0, b1, b2, a1, a2;
+    };
+    template <int N>
+    void run(const double* in, double* out, uint32_t n, double inputGain, double outputGain);
+
+    std::array<Section, maxSections> sections_ {};
+    std::array<double, 2 * maxSections> state_ {};
+    int count_ = 0;
+};

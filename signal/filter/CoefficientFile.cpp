@@ -1,0 +1,166 @@
+#include "signal/filter/CoefficientFile.h"
+
+#include <fmt/printf.h>
+
+#include <charconv>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr int linesPerRecord = 9;
+
+bool startsNumber(char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+bool continuesNumber(char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+// The numbers of a line: each starts at a digit or a sign and is read in fixed notation; whatever
+// lies between numbers (semicolons, blanks, text) is skipped.
+std::vector<double> numbersOf(const std::string& line)
+{
+    std::vector<double> numbers;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (!startsNumber(line[i])) {
+            ++i;
+            continue;
+        }
+        bool negative = false;
+        if (line[i] == '+' || line[i] == '-') {
+            negative = line[i] == '-';
+            ++i;
+        }
+        double value = 0.0;
+        const char* first = line.data() + i;
+        const char* last = line.data() + line.size();
+        auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+        if (error != std::errc()) {
+            value = 0.0;
+            end = first;
+        }
+        i = static_cast<size_t>(end - line.data());
+        while (i < line.size() && continuesNumber(line[i])) {
+            ++i;
+        }
+        numbers.push_back(negative ? -value : value);
+    }
+    return numbers;
+}
+
+bool countsAsLine(const std::string& line)
+{
+    return !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '\0';
+}
+
+struct RawRecord {
+    float cutoff = 0.0f;
+    std::vector<std::string> body; // up to eight lines after the cutoff
+};
+
+std::vector<RawRecord> readRecords(std::ifstream& in)
+{
+    std::vector<RawRecord> records;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!countsAsLine(line)) {
+            continue;
+        }
+        if (records.empty() || records.back().body.size() == linesPerRecord - 1) {
+            const auto numbers = numbersOf(line);
+            records.push_back({ numbers.empty() ? 0.0f : static_cast<float>(numbers.front()), {} });
+        } else {
+            records.back().body.push_back(line);
+        }
+    }
+    return records;
+}
+
+bool isComplete(const RawRecord& record)
+{
+    return record.body.size() == linesPerRecord - 1;
+}
+
+std::optional<CoefficientRecord> decode(const RawRecord& raw)
+{
+    if (!isComplete(raw)) {
+        return std::nullopt;
+    }
+    CoefficientRecord record;
+    record.cutoff = raw.cutoff;
+    for (int section = 0; section < 5; ++section) {
+        const auto numbers = numbersOf(raw.body[section]);
+        if (numbers.size() < 6) {
+            return std::nullopt;
+        }
+        for (int k = 0; k < 6; ++k) {
+            record.taps[6 * section + k] = numbers[k];
+        }
+    }
+    const auto inputGain = numbersOf(raw.body[6]);
+    const auto outputGain = numbersOf(raw.body[7]);
+    if (inputGain.empty() || outputGain.empty()) {
+        return std::nullopt;
+    }
+    record.inputGain = inputGain.front();
+    record.outputGain = outputGain.front();
+    return record;
+}
+
+} // namespace
+
+namespace CoefficientFile {
+
+std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, float wantedCutoff, bool clamp)
+{
+    std::ifstream in(file);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::vector<RawRecord> records = readRecords(in);
+    float previous = 0.0f;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const float cutoff = records[i].cutoff;
+        if (cutoff == wantedCutoff) {
+            return decode(records[i]);
+        }
+        if (previous <= wantedCutoff && wantedCutoff < cutoff) {
+            if (previous == 0.0f || wantedCutoff - previous >= cutoff - wantedCutoff) {
+                return decode(records[i]);
+            }
+            return decode(records[i - 1]);
+        }
+        previous = cutoff;
+    }
+    if (!clamp) {
+        return std::nullopt;
+    }
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (isComplete(*it)) {
+            return decode(*it);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string dump(const CoefficientRecord& record)
+{
+    std::string text = "coeficients:\n";
+    for (int s = 0; s < 5; ++s) {
+        const double* t = record.taps.data() + 6 * s;
+        text += fmt::sprintf("%.20f; %.20f; %.20f; %.20f; %.20f; %.20f\n", t[0], t[1], t[2], t[3], t[4], t[5]);
+    }
+    text += "scale:\n";
+    text += fmt::sprintf("%.25g\n%.25g\n", record.inputGain, record.outputGain);
+    return text;
+}
+
+} // namespace CoefficientFile

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// One record of a coefficient file: a filter designed for 65536 Hz sampling.
+struct CoefficientRecord {
+    float cutoff = 0.0f; // Hz at 65536 Hz sampling
+    std::array<double, 30> taps {}; // five sections of b0, b1, b2, a0, a1, a2
+    double inputGain = 1.0;
+    double outputGain = 1.0;
+};
+
+// The coefficient files "LP.txt", "HP.txt", "IHP.txt" and "IIHP.txt": records of nine counted
+// lines in ascending order of cutoff (cutoff, five sections, an unread line, input gain, output
+// gain). Blank lines, and lines starting with a blank, tab or NUL, do not count.
+namespace CoefficientFile {
+
+// The record for the wanted cutoff: an exact match, else the nearer of the two records around it
+// (a tie takes the higher), the first record below all of them, and with clamp the last complete
+// record above all of them. Nothing when the file cannot be read, the chosen record is cut short
+// or one of its section lines holds fewer than six numbers.
+std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, float wantedCutoff, bool clamp);
+
+// The record as the filter stages write it to the log.
+std::string dump(const CoefficientRecord& record);
+
+} // namespace CoefficientFile

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "signal/filter/FilterEnvironment.h"
+#include "signal/filter/FilterStage.h"
+#include "signal/filter/SectionLists.h"
+#include "signal/filter/StageChain.h"
+
+// The envelope of a band-filtered signal: a peak follower with a 4.7 ms time constant (it follows
+// the positive peaks of the signal itself, it does not rectify), then its own halvings, high-pass
+// and low-pass sections. From here on the envelope fields of the spec describe the signal.
+class EnvelopePath : public FilterStage {
+public:
+    bool init(const FilterStage& upstream, const IntegrationFactors& factors);
+    void process() override;
+    void release() override;
+
+    // The path's signal at the spec's envelope rate, high-pass and low-pass.
+    const FilterStage& request(const FilterSpec& spec, const FilterEnvironment& environment);
+    float settlingTime() const { return sections_.settlingTime(); }
+    double decay() const { return decay_; }
+
+private:
+    double peak_ = 0.0;
+    double decay_ = 0.0;
+    IntegrationFactors factors_;
+    DecimationChain decimation_;
+    SectionLists sections_;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "signal/filter/ChainBinding.h"
+#include "signal/filter/FilterChain.h"
+#include "signal/filter/FilterEnvironment.h"
+#include "signal/filter/MarkerStreams.h"
+#include "signal/filter/SampleCursor.h"
+#include "signal/octave/OctaveBank.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// What the filter bank reads of the measuring stream: the stream's rate and integration factors,
+// and the decoded block's arrays, which stay valid for the whole run (refilled in place).
+struct FilterBankInput {
+    int32_t sampleRate = 65536;
+    IntegrationFactors integrationFactors;
+    uint32_t blockLength = 0;
+    std::array<const double*, 4> samples {};
+    const uint8_t* trigger = nullptr; // 1 = trigger
+    const uint8_t* pulses = nullptr; // tacho marks
+    const double* speed = nullptr;
+    const double* dc = nullptr;
+};
+
+// Whether the block held a trigger, and the block's DC values.
+struct DcValues {
+    uint8_t triggerSeen = 0;
+    const double* dc = nullptr;
+};
+
+// The filter trees of the four AC channels of one measuring unit. Processors describe the signals
+// they need; the bank builds or shares the stages, hands out bindings with aligned trigger and
+// tacho marks, filters everything once per block and walks the raw positions with every cursor.
+// Everything runs on the measuring loop's thread; nothing allocates per block.
+class FilterBank {
+public:
+    FilterBank() = default;
+    FilterBank(const FilterBank&) = delete;
+    FilterBank& operator=(const FilterBank&) = delete;
+
+    void init(const FilterBankInput& input, int32_t triggerMode, int32_t triggerParameter,
+        const FilterEnvironment& environment);
+    // A one-channel (specB null) or two-channel signal. The high-pass limits are applied to the
+    // caller's specs.
+    bool request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& binding);
+    // The I (first) and Q (second) signals of a zoom band.
+    bool requestZoom(FilterSpec& spec, ChainBinding*& binding);
+    // A one-channel signal and an octave bank fed by it, shared with requests of the same kind.
+    bool requestOctaves(FilterSpec& spec, const OctaveBankParams& params, ChainBinding*& binding, OctaveBank*& bank);
+
+    void processBlock();
+    // Advances the raw position and every cursor; false past the end of the block.
+    bool nextSample();
+
+    float settlingTime() const;
+    int32_t sourceRate() const;
+    bool dcValue(const uint8_t* channel, const double*& value, DcValues*& dcValues);
+    uint8_t settingWhenUntriggered(const uint8_t* setting) const;
+    void clear();
+
+    bool rearmTrigger() const { return rearmTrigger_; }
+    bool freeRun() const { return freeRun_; }
+    int32_t pretrigger() const { return pretrigger_; }
+    bool triggerSeen() const { return triggerSeen_; }
+    double blockSpeed() const { return blockSpeed_; }
+    uint32_t position() const { return position_; }
+    const MarkerStreams& markers() const { return markers_; }
+
+private:
+    void applyHighPassLimits(FilterSpec& spec) const;
+    FilterChain* chainFor(uint8_t channel);
+    ChainBinding* bind(const FilterStage& first, const FilterStage* second);
+
+    bool rearmTrigger_ = false;
+    bool freeRun_ = false;
+    int32_t pretrigger_ = 0;
+    bool triggerSeen_ = false;
+    double blockSpeed_ = 0.0;
+    FilterBankInput input_;
+    FilterEnvironment environment_;
+    std::vector<std::unique_ptr<SampleCursor>> cursors_;
+    std::vector<std::unique_ptr<ChainBinding>> bindings_;
+    std::vector<std::unique_ptr<FilterChain>> chains_;
+    std::vector<std::unique_ptr<OctaveBank>> octaveBanks_;
+    MarkerStreams markers_;
+    std::unique_ptr<DcValues> dcValues_;
+    uint32_t position_ = 0;
+};

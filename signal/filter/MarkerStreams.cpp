@@ -1,0 +1,127 @@
+#include "signal/filter/MarkerStreams.h"
+
+#include "signal/filter/AntiAliasFir.h"
+
+#include <algorithm>
+#include <cstring>
+
+MarkerDelayLine::MarkerDelayLine(const uint8_t* source, uint32_t blockLength, uint32_t delay)
+    : source_(source)
+    , blockLength_(blockLength)
+    , delay_(delay)
+    , buffer_(delay + blockLength, 0)
+{
+}
+
+void MarkerDelayLine::shift()
+{
+    std::memmove(buffer_.data(), buffer_.data() + blockLength_, delay_);
+    std::memcpy(buffer_.data() + delay_, source_, blockLength_);
+}
+
+MarkerDecimator::MarkerDecimator(const uint8_t* source, uint32_t inputLength, uint32_t outputLength)
+    : source_(source)
+    , inputLength_(inputLength)
+    , factor_(outputLength > 0 ? inputLength / outputLength : 0)
+    , output_(outputLength, 0)
+{
+}
+
+void MarkerDecimator::decimate()
+{
+    collisionInBlock_ = false;
+    for (uint32_t j = 0; j < output_.size(); ++j) {
+        uint8_t mark = 0;
+        for (uint32_t k = j * factor_; k < (j + 1) * factor_ && k < inputLength_; ++k) {
+            if (source_[k] == 0) {
+                continue;
+            }
+            if (mark == 0) {
+                mark = source_[k];
+            } else {
+                collisionInBlock_ = true;
+                collision_ = true;
+            }
+        }
+        output_[j] = mark;
+    }
+}
+
+void MarkerStreams::init(const uint8_t* triggerMarks, const uint8_t* tachoMarks, uint32_t blockLength)
+{
+    for (int s = 0; s < 2; ++s) {
+        delayed_[s].clear();
+        decimated_[s].clear();
+    }
+    sources_[0] = triggerMarks;
+    sources_[1] = tachoMarks;
+    blockLength_ = blockLength;
+}
+
+void MarkerStreams::streamsFor(const FilterStage& stage, const uint8_t*& trigger, const uint8_t*& tacho)
+{
+    // Each halving or doubling stage delays by half the anti-alias filter at its own input rate,
+    // which is 2^k input samples of the raw block for the k-th stage.
+    constexpr uint32_t halfFilter = AntiAliasFir::tapCount / 2;
+    const uint32_t delay = halfFilter * ((1u << stage.decimationCount()) - 1)
+        + halfFilter * ((1u << stage.interpolationCount()) - 1);
+    const uint8_t* candidates[2] = { sources_[0], sources_[1] };
+    if (delay > 0) {
+        auto line = std::find_if(delayed_[0].begin(), delayed_[0].end(),
+            [&](const auto& existing) { return existing->delay() == delay; });
+        size_t index = static_cast<size_t>(line - delayed_[0].begin());
+        if (line == delayed_[0].end()) {
+            for (int s = 0; s < 2; ++s) {
+                delayed_[s].push_back(std::make_unique<MarkerDelayLine>(sources_[s], blockLength_, delay));
+            }
+            index = delayed_[0].size() - 1;
+        }
+        for (int s = 0; s < 2; ++s) {
+            candidates[s] = delayed_[s][index]->output();
+        }
+    }
+    const uint32_t outputLength = stage.outputLength();
+    if (outputLength == blockLength_) {
+        trigger = candidates[0];
+        tacho = candidates[1];
+        return;
+    }
+    auto decimator = std::find_if(decimated_[0].begin(), decimated_[0].end(), [&](const auto& existing) {
+        return existing->outputLength() == outputLength && existing->source() == candidates[0];
+    });
+    size_t index = static_cast<size_t>(decimator - decimated_[0].begin());
+    if (decimator == decimated_[0].end()) {
+        for (int s = 0; s < 2; ++s) {
+            decimated_[s].push_back(std::make_unique<MarkerDecimator>(candidates[s], blockLength_, outputLength));
+        }
+        index = decimated_[0].size() - 1;
+    }
+    trigger = decimated_[0][index]->output();
+    tacho = decimated_[1][index]->output();
+}
+
+void MarkerStreams::advance()
+{
+    for (int s = 0; s < 2; ++s) {
+        for (auto& line : delayed_[s]) {
+            line->shift();
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        for (auto& decimator : decimated_[s]) {
+            decimator->decimate();
+        }
+    }
+}
+
+bool MarkerStreams::anyCollision() const
+{
+    return std::any_of(
+        decimated_[1].begin(), decimated_[1].end(), [](const auto& decimator) { return decimator->collision(); });
+}
+
+bool MarkerStreams::anyCollisionInBlock() const
+{
+    return std::any_of(decimated_[1].begin(), decimated_[1].end(),
+        [](const auto& decimator) { return decimator->collisionInBlock(); });
+}

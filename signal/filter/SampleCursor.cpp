@@ -1,0 +1,32 @@
+#include "signal/filter/SampleCursor.h"
+
+bool SampleCursor::init(uint32_t rawLength, uint32_t outputLength)
+{
+    rawLength_ = rawLength;
+    outputLength_ = outputLength;
+    if (outputLength == 0 || rawLength % outputLength != 0) {
+        return false;
+    }
+    ratio_ = rawLength / outputLength;
+    restart();
+    return true;
+}
+
+void SampleCursor::restart()
+{
+    phase_ = 0;
+    outputIndex_ = 0;
+    hasSample_ = true;
+}
+
+void SampleCursor::advance()
+{
+    ++phase_;
+    if (phase_ < ratio_) {
+        hasSample_ = false;
+        return;
+    }
+    ++outputIndex_;
+    phase_ = 0;
+    hasSample_ = true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+// Tells a processor, raw sample by raw sample, when its slower signal has a new sample and at
+// which index of its output block.
+class SampleCursor {
+public:
+    // False when the raw length is not a whole multiple of the output length.
+    bool init(uint32_t rawLength, uint32_t outputLength);
+    // At the start of a block: a sample at output index 0.
+    void restart();
+    void advance();
+
+    uint32_t rawLength() const { return rawLength_; }
+    uint32_t outputLength() const { return outputLength_; }
+    bool hasSample() const { return hasSample_; }
+    uint32_t outputIndex() const { return outputIndex_; }
+    uint32_t ratio() const { return ratio_; }
+
+private:
+    uint32_t rawLength_ = 0;
+    uint32_t outputLength_ = 0;
+    bool hasSample_ = false;
+    uint32_t phase_ = 0;
+    uint32_t ratio_ = 0;
+    uint32_t outputIndex_ = 0;
+};
