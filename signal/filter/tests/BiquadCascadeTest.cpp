@@ -1,0 +1,63 @@
+#include "signal/filter/BiquadCascade.h"
+
+#include "signal/filter/tests/FilterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+// Direct form I, section by section over the whole signal.
+std::vector<double> directForm(std::vector<double> x, const double* taps, int sections)
+{
+    for (int s = 0; s < sections; ++s) {
+        const double* t = taps + 6 * s;
+        std::vector<double> y(x.size());
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double x1 = i >= 1 ? x[i - 1] : 0.0;
+            const double x2 = i >= 2 ? x[i - 2] : 0.0;
+            const double y1 = i >= 1 ? y[i - 1] : 0.0;
+            const double y2 = i >= 2 ? y[i - 2] : 0.0;
+            y[i] = (t[0] * x[i] + t[1] * x1 + t[2] * x2 - t[4] * y1 - t[5] * y2) / t[3];
+        }
+        x = y;
+    }
+    return x;
+}
+
+// Three real sections, one of them with a0 = 2, and two that pass the signal.
+constexpr std::array<double, 30> taps = {
+    0.2, 0.4, 0.2, 1.0, -0.6, 0.25, //
+    1.0, 0.0, 0.0, 1.0, 0.0, 0.0, //
+    2.0, -4.0, 2.0, 2.0, -1.8, 0.9, //
+    0.3, 0.0, -0.3, 1.0, 0.1, 0.5, //
+    1.0, 0.0, 0.0, 1.0, 0.0, 0.0, //
+};
+
+} // namespace
+
+TEST(BiquadCascade, MatchesDirectFormAcrossBlocksWithGains)
+{
+    const auto x = filter_test::sine(1500, 440.0, 8000.0);
+    const auto expected = directForm(x, taps.data(), 5);
+    BiquadCascade cascade;
+    ASSERT_TRUE(cascade.setTaps(taps.data(), 5));
+    EXPECT_EQ(cascade.activeSections(), 3);
+    std::vector<double> y(x.size());
+    cascade.process(x.data(), y.data(), 700, 2.0, 0.25);
+    cascade.process(x.data() + 700, y.data() + 700, 800, 2.0, 0.25);
+    for (size_t i = 0; i < x.size(); ++i) {
+        ASSERT_NEAR(y[i], 0.5 * expected[i], 1e-12) << i;
+    }
+}
+
+TEST(BiquadCascade, RefusesSectionsWithoutA0)
+{
+    auto broken = taps;
+    broken[6 * 3 + 3] = 0.0;
+    BiquadCascade cascade;
+    EXPECT_FALSE(cascade.setTaps(broken.data(), 5));
+    EXPECT_EQ(cascade.activeSections(), 0);
+    EXPECT_FALSE(cascade.setTaps(taps.data(), 6));
+}

@@ -1,0 +1,165 @@
+#include "signal/filter/IirSection.h"
+
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+using filter_test::amplitudeOf;
+using filter_test::committedEnvironment;
+using filter_test::sine;
+
+namespace {
+
+constexpr uint32_t blockLength = 4096;
+
+// A raw block of one channel at the given rate.
+struct Source {
+    explicit Source(int32_t rate)
+        : samples(blockLength, 0.0)
+    {
+        FilterSpec spec;
+        spec.rate = rate;
+        spec.lowPass = static_cast<float>(rate);
+        root.setHeader(nullptr, spec, 0, 0, samples.data(), blockLength);
+    }
+
+    // Amplitude of the section's output for a sine, after the filter has settled.
+    double responseTo(FilterStage& section, double frequency, int blocks)
+    {
+        const double rate = root.spec().rate;
+        double amplitude = 0.0;
+        for (int b = 0; b < blocks; ++b) {
+            const auto x = sine(blockLength, frequency, rate, 1.0, static_cast<size_t>(b) * blockLength);
+            std::copy(x.begin(), x.end(), samples.begin());
+            section.process();
+            amplitude = amplitudeOf(section.output(), blockLength);
+        }
+        return amplitude;
+    }
+
+    std::vector<double> samples;
+    FilterStage root;
+};
+
+std::vector<std::string> logged;
+
+FilterEnvironment loggingEnvironment(const std::filesystem::path& folder)
+{
+    FilterEnvironment environment;
+    environment.coefficientFolder = folder;
+    logged.clear();
+    environment.detailLog = [](const std::string& line) { logged.push_back(line); };
+    return environment;
+}
+
+} // namespace
+
+TEST(IirSection, LowPassIsBuiltOnlyBelowTheRateOverTwoAndAHalf)
+{
+    const auto environment = loggingEnvironment(filter_test::coefficientFolder());
+    Source source(65536);
+    IirSection section;
+    EXPECT_TRUE(section.designLowPass(source.root, 25600.0f, environment));
+    EXPECT_EQ(section.spec().lowPass, 25600.0f);
+    EXPECT_THAT(logged.back(), ::testing::StartsWith("\n\nLOPASS FILTER: f2=25600;fsc=65536;fc=f2*(65536/fsc)=25600;"
+                                                     "fc_used=25600\ncoeficients:\n"));
+    EXPECT_FALSE(section.designLowPass(source.root, 26215.0f, environment));
+    EXPECT_EQ(logged.back(),
+        "\n\nLOPASS FILTER: f2=26215;fsc=65536;fc=f2*(65536/fsc)=26215;fc_used=0\nnot used");
+}
+
+TEST(IirSection, HighPassLooksUpTheCutoffScaledTo65536)
+{
+    const auto environment = loggingEnvironment(filter_test::coefficientFolder());
+    Source source(16384);
+    IirSection section;
+    ASSERT_TRUE(section.designHighPass(source.root, 10.0f, 0, {}, environment));
+    EXPECT_EQ(section.usedCutoff(), 40.0f);
+    EXPECT_EQ(section.spec().highPass, 10.0f);
+    EXPECT_THAT(logged.back(), ::testing::StartsWith("\n\nHIPASS FILTER (I=0): f1=10;fsc=16384;fc=f1*(65536/fsc)=40;"
+                                                     "fc_used=40\ncoeficients:\n"));
+    EXPECT_FALSE(section.designHighPass(source.root, 10.0f, 3, {}, environment));
+}
+
+TEST(IirSection, IntegratingGainsFollowTheRateAndTheStreamFactors)
+{
+    const auto environment = committedEnvironment();
+    Source full(65536);
+    Source half(32768);
+    for (int32_t order : { 1, 2 }) {
+        IirSection atFullRate;
+        IirSection atHalfRate;
+        // 20 Hz at 32768 Hz is the 40 Hz record at 65536 Hz.
+        ASSERT_TRUE(atFullRate.designHighPass(full.root, 40.0f, order, {}, environment));
+        ASSERT_TRUE(atHalfRate.designHighPass(half.root, 20.0f, order, {}, environment));
+        EXPECT_DOUBLE_EQ(atHalfRate.outputGain(), atFullRate.outputGain() * (order == 1 ? 2.0 : 4.0)) << order;
+        IirSection scaled;
+        ASSERT_TRUE(scaled.designHighPass(full.root, 40.0f, order, { 3.0f, 5.0f }, environment));
+        EXPECT_DOUBLE_EQ(scaled.outputGain(), atFullRate.outputGain() * (order == 1 ? 3.0 : 5.0)) << order;
+    }
+}
+
+// The committed designs (measured over whole half periods of the sine): low-pass and high-pass are -3 dB at their cutoff and flat beyond it; the
+// integrating high-passes integrate a sine once or twice (amplitude / (2 pi f)^n) well above their
+// cutoff, at 65536 Hz and after decimation alike.
+TEST(IirSection, CommittedDesignsFilterAndIntegrate)
+{
+    const auto environment = committedEnvironment();
+    struct Case {
+        int32_t rate;
+        bool lowPass;
+        float cutoff;
+        int32_t order;
+        double frequency;
+        double expected;
+        double tolerance; // relative
+    };
+    const double w = 2.0 * std::numbers::pi;
+    const Case cases[] = {
+        { 65536, true, 1000.0f, 0, 1000.0, std::sqrt(0.5), 0.01 },
+        { 65536, true, 1000.0f, 0, 200.0, 1.0, 0.001 },
+        { 65536, true, 1000.0f, 0, 2000.0, 0.001, 0.1 }, // 10th order: -60 dB an octave up
+        { 4096, true, 1000.0f, 0, 1000.0, std::sqrt(0.5), 0.01 },
+        { 65536, false, 16.0f, 0, 16.0, std::sqrt(0.5), 0.01 },
+        { 65536, false, 16.0f, 0, 1000.0, 1.0, 0.001 },
+        { 65536, false, 128.0f, 0, 64.0, 1.0 / 64.0, 0.05 }, // 6th order: -36 dB an octave down
+        { 65536, false, 10.0f, 1, 200.0, 1.0 / (w * 200.0), 0.01 },
+        { 65536, false, 10.0f, 2, 200.0, 1.0 / ((w * 200.0) * (w * 200.0)), 0.01 },
+        { 4096, false, 10.0f, 1, 1000.0, 1.0 / (w * 1000.0), 0.025 }, // near the band edge
+        { 4096, false, 10.0f, 2, 1000.0, 1.0 / ((w * 1000.0) * (w * 1000.0)), 0.05 },
+        { 2048, false, 2.0f, 1, 50.0, 1.0 / (w * 50.0), 0.01 },
+    };
+    for (const Case& c : cases) {
+        Source source(c.rate);
+        IirSection section;
+        const bool designed = c.lowPass ? section.designLowPass(source.root, c.cutoff, environment)
+                                        : section.designHighPass(source.root, c.cutoff, c.order, {}, environment);
+        ASSERT_TRUE(designed);
+        const double amplitude = source.responseTo(section, c.frequency, 24);
+        EXPECT_NEAR(amplitude / c.expected, 1.0, c.tolerance)
+            << "rate " << c.rate << (c.lowPass ? " low-pass " : " high-pass ") << c.cutoff << " order " << c.order
+            << " at " << c.frequency << " Hz";
+    }
+}
+
+TEST(IirSection, MissingFileLeavesASectionThatHandsOnItsInput)
+{
+    testing_support::TempDir empty;
+    const auto environment = loggingEnvironment(empty.path());
+    Source source(65536);
+    source.samples = sine(blockLength, 50.0, 65536.0);
+    source.root.setHeader(nullptr, source.root.spec(), 0, 0, source.samples.data(), blockLength);
+    IirSection section;
+    EXPECT_FALSE(section.designHighPass(source.root, 10.0f, 1, {}, environment));
+    EXPECT_FALSE(section.isReady());
+    EXPECT_EQ(logged.back(), "\n\nHIPASS FILTER (I=1): f1=10;fsc=65536;fc=f1*(65536/fsc)=10;fc_used=0\nnot used");
+    section.process();
+    ASSERT_EQ(section.output(), source.samples.data());
+    EXPECT_EQ(section.outputLength(), blockLength);
+    EXPECT_FALSE(section.designLowPass(source.root, 1000.0f, environment));
+    EXPECT_EQ(section.output(), source.samples.data());
+}
