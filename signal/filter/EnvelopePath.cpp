@@ -32,7 +32,7 @@ void EnvelopePath::process()
     double* out = ownOutput();
     double peak = peak_;
     for (uint32_t i = 0; i < outputLength_; ++i) {
-        peak = in[i] > peak ? in[i] : peak * decay_;
+        peak = in[i] >= peak ? in[i] : peak * decay_;
         out[i] = peak;
     }
     peak_ = peak;

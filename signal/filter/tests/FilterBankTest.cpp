@@ -1,0 +1,324 @@
+#include "signal/filter/FilterBank.h"
+
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using filter_test::amplitudeOf;
+using filter_test::sine;
+
+namespace {
+
+// A decoded block of a four-channel measuring unit, refilled in place.
+struct Block {
+    explicit Block(uint32_t length, int32_t rate = 65536)
+        : trigger(length, 0)
+        , pulses(length, 0)
+        , speed(length, 0.0)
+    {
+        for (auto& channel : samples) {
+            channel.assign(length, 0.0);
+        }
+        input.sampleRate = rate;
+        input.blockLength = length;
+        for (size_t c = 0; c < 4; ++c) {
+            input.samples[c] = samples[c].data();
+        }
+        input.trigger = trigger.data();
+        input.pulses = pulses.data();
+        input.speed = speed.data();
+        input.dc = dc.data();
+    }
+
+    std::array<std::vector<double>, 4> samples;
+    std::vector<uint8_t> trigger;
+    std::vector<uint8_t> pulses;
+    std::vector<double> speed;
+    std::array<double, 4> dc { 0.5, 1.5, 2.5, 3.5 };
+    FilterBankInput input;
+};
+
+FilterSpec specFor(uint8_t channel, int32_t rate, float highPass = 0.0f, int32_t integration = 0)
+{
+    FilterSpec spec;
+    spec.channel = channel;
+    spec.rate = rate;
+    spec.highPass = highPass;
+    spec.integration = integration;
+    spec.lowPass = 0.0f;
+    return spec;
+}
+
+int decimationsBehind(const FilterStage* stage)
+{
+    int count = 0;
+    for (; stage != nullptr; stage = stage->upstream()) {
+        count += stage->upstream() != nullptr && stage->decimationCount() > stage->upstream()->decimationCount();
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(FilterBank, SharesStagesBetweenRequests)
+{
+    Block block(16384);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    auto first = specFor(1, 8192, 10.0f);
+    auto second = specFor(1, 8192, 10.0f);
+    ChainBinding* a = nullptr;
+    ChainBinding* b = nullptr;
+    ASSERT_TRUE(bank.request(first, nullptr, a));
+    ASSERT_TRUE(bank.request(second, nullptr, b));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->outputLength, 2048u);
+    EXPECT_EQ(a->first->spec().highPass, 10.0f);
+    const FilterStage* decimated = a->first->upstream();
+    EXPECT_EQ(decimated->decimationCount(), 3);
+    EXPECT_EQ(decimationsBehind(a->first), 3);
+
+    auto slower = specFor(1, 4096);
+    ChainBinding* c = nullptr;
+    ASSERT_TRUE(bank.request(slower, nullptr, c));
+    EXPECT_EQ(c->first->upstream(), decimated); // one stage more on the shared three
+    EXPECT_EQ(c->first->decimationCount(), 4);
+
+    auto otherChannel = specFor(4, 8192);
+    EXPECT_FALSE(bank.request(otherChannel, nullptr, c));
+}
+
+TEST(FilterBank, TwoChannelRequestsCarryBothSignals)
+{
+    Block block(1024);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    auto x = specFor(0, 65536);
+    auto y = specFor(2, 65536);
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.request(x, &y, binding));
+    EXPECT_EQ(binding->firstOutput, block.samples[0].data());
+    EXPECT_EQ(binding->secondOutput, block.samples[2].data());
+    EXPECT_EQ(binding->triggerMarks, block.trigger.data());
+    auto bad = specFor(7, 65536);
+    EXPECT_FALSE(bank.request(x, &bad, binding));
+}
+
+TEST(FilterBank, AppliesTheHighPassLimitsToTheCallersSpec)
+{
+    Block block(1024);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    struct Case {
+        float highPass;
+        int32_t integration;
+        float expected;
+    };
+    for (const Case& c : { Case { 0.5f, 1, 1.0f }, Case { 0.5f, 2, 1.0f }, Case { 0.5f, 0, 0.5f },
+             Case { 20000.0f, 1, 12800.0f }, Case { 20000.0f, 0, 20000.0f } }) {
+        auto spec = specFor(0, 65536, c.highPass, c.integration);
+        spec.envelope = 1;
+        spec.envelopeHighPass = c.highPass;
+        spec.envelopeIntegration = c.integration;
+        ChainBinding* binding = nullptr;
+        ASSERT_TRUE(bank.request(spec, nullptr, binding));
+        EXPECT_EQ(spec.highPass, c.expected) << c.highPass << " " << c.integration;
+        EXPECT_EQ(spec.envelopeHighPass, c.expected) << c.highPass << " " << c.integration;
+    }
+}
+
+TEST(FilterBank, CursorOffersTheSlowSamples)
+{
+    Block block(16384);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    auto spec = specFor(0, 8192);
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.request(spec, nullptr, binding));
+    ASSERT_EQ(binding->cursor->ratio(), 8u);
+    for (int round = 0; round < 2; ++round) {
+        bank.processBlock();
+        uint32_t offered = 0;
+        do {
+            if (binding->cursor->hasSample()) {
+                ASSERT_EQ(bank.position(), 8 * offered);
+                ASSERT_EQ(binding->cursor->outputIndex(), offered);
+                ++offered;
+            }
+        } while (bank.nextSample());
+        EXPECT_EQ(offered, 2048u);
+    }
+}
+
+TEST(FilterBank, TriggerSpeedAndDcOfTheBlock)
+{
+    Block block(1024);
+    block.speed[0] = 12.5;
+    block.speed[300] = 25.0;
+    FilterBank freeRun;
+    freeRun.init(block.input, 0, 7, filter_test::committedEnvironment());
+    EXPECT_TRUE(freeRun.freeRun());
+    EXPECT_EQ(freeRun.pretrigger(), 0);
+    freeRun.processBlock();
+    EXPECT_TRUE(freeRun.triggerSeen());
+    EXPECT_EQ(freeRun.blockSpeed(), 12.5); // no tacho mark: the first sample's speed
+
+    FilterBank triggered;
+    triggered.init(block.input, 1, 7, filter_test::committedEnvironment());
+    EXPECT_EQ(triggered.pretrigger(), 7);
+    EXPECT_FALSE(triggered.rearmTrigger());
+    const uint8_t channel = 2;
+    const double* value = nullptr;
+    DcValues* dc = nullptr;
+    ASSERT_TRUE(triggered.dcValue(&channel, value, dc));
+    EXPECT_EQ(*value, 2.5);
+    EXPECT_FALSE(triggered.dcValue(nullptr, value, dc));
+    block.trigger[100] = 2; // only a mark equal to 1 is a trigger
+    triggered.processBlock();
+    EXPECT_FALSE(triggered.triggerSeen());
+    EXPECT_EQ(dc->triggerSeen, 0);
+    block.trigger[500] = 1;
+    block.pulses[300] = 1;
+    triggered.processBlock();
+    EXPECT_TRUE(triggered.triggerSeen());
+    EXPECT_EQ(dc->triggerSeen, 1);
+    EXPECT_EQ(triggered.blockSpeed(), 25.0);
+
+    const uint8_t setting = 3;
+    EXPECT_EQ(freeRun.settingWhenUntriggered(&setting), 3);
+    EXPECT_EQ(triggered.settingWhenUntriggered(&setting), 0);
+    FilterBank rearming;
+    rearming.init(block.input, 5, 0, filter_test::committedEnvironment());
+    EXPECT_TRUE(rearming.rearmTrigger());
+    EXPECT_EQ(rearming.settingWhenUntriggered(&setting), 0);
+}
+
+TEST(FilterBank, SettlingTimeFollowsTheSlowestHighPass)
+{
+    Block block(1024);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    EXPECT_EQ(bank.settlingTime(), 1.0f);
+    auto fast = specFor(0, 65536, 10.0f);
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.request(fast, nullptr, binding));
+    EXPECT_EQ(bank.settlingTime(), 1.0f);
+    auto slow = specFor(3, 65536, 0.5f);
+    ASSERT_TRUE(bank.request(slow, nullptr, binding));
+    EXPECT_FLOAT_EQ(bank.settlingTime(), 6.0f);
+}
+
+TEST(FilterBank, ResamplingDecimatesToTheBandAndInterpolatesBack)
+{
+    Block block(4096);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    auto spec = specFor(0, 65536);
+    spec.lowPass = 1000.0f;
+    spec.resample = 1;
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.request(spec, nullptr, binding));
+    EXPECT_EQ(binding->first->interpolationCount(), 4);
+    EXPECT_EQ(binding->first->decimationCount(), 4);
+    EXPECT_EQ(binding->first->spec().rate, 65536);
+    EXPECT_EQ(binding->outputLength, 4096u);
+    // In band the signal passes; the marks are delayed for both directions.
+    for (int round = 0; round < 40; ++round) {
+        const auto x = sine(4096, 256.0, 65536.0, 1.0, static_cast<size_t>(round) * 4096);
+        std::copy(x.begin(), x.end(), block.samples[0].begin());
+        bank.processBlock();
+    }
+    EXPECT_NEAR(amplitudeOf(binding->firstOutput, 4096), 1.0, 0.01);
+    EXPECT_NE(binding->triggerMarks, block.trigger.data());
+}
+
+TEST(FilterBank, EnvelopeRequestsShareThePath)
+{
+    Block block(4096);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    auto spec = specFor(0, 65536, 500.0f);
+    spec.lowPass = 10000.0f;
+    spec.envelope = 1;
+    spec.envelopeRate = 4096;
+    spec.envelopeHighPass = 2.0f;
+    spec.envelopeLowPass = 1000.0f;
+    ChainBinding* a = nullptr;
+    ASSERT_TRUE(bank.request(spec, nullptr, a));
+    EXPECT_EQ(a->first->spec().envelopeLowPass, 1000.0f);
+    EXPECT_EQ(a->first->spec().envelopeRate, 4096);
+    EXPECT_EQ(a->first->decimationCount(), 4);
+    EXPECT_EQ(a->outputLength, 256u);
+    auto other = spec;
+    other.envelopeLowPass = 0.0f;
+    ChainBinding* b = nullptr;
+    ASSERT_TRUE(bank.request(other, nullptr, b));
+    EXPECT_EQ(b->first, a->first->upstream()); // same path, without the last low-pass
+}
+
+TEST(FilterBank, ZoomBindsIAndQ)
+{
+    Block block(4096);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    auto spec = specFor(1, 16384);
+    spec.heterodyne = 1;
+    spec.centreFrequency = 3000.0;
+    spec.zoomRate = 1024;
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.requestZoom(spec, binding));
+    EXPECT_EQ(binding->first->spec().rate, 1024);
+    EXPECT_EQ(binding->second->spec().rate, 1024);
+    EXPECT_NE(binding->firstOutput, binding->secondOutput);
+    EXPECT_EQ(binding->outputLength, 64u);
+    EXPECT_EQ(binding->first->decimationCount(), 6);
+    spec.heterodyne = 0;
+    EXPECT_FALSE(bank.requestZoom(spec, binding));
+}
+
+TEST(FilterBank, MissingCoefficientFilesLeaveTheSignalUnfiltered)
+{
+    testing_support::TempDir empty;
+    FilterEnvironment environment;
+    environment.coefficientFolder = empty.path();
+    Block block(1024);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, environment);
+    auto spec = specFor(0, 32768, 10.0f, 1);
+    spec.lowPass = 1000.0f;
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.request(spec, nullptr, binding));
+    EXPECT_EQ(binding->first->spec().rate, 32768);
+    EXPECT_EQ(binding->first->decimationCount(), 1);
+    EXPECT_EQ(binding->first->spec().highPass, 0.0f); // the bare decimation stage
+    ASSERT_NE(binding->firstOutput, nullptr);
+    bank.processBlock();
+    EXPECT_EQ(bank.settlingTime(), 1.0f);
+}
+
+TEST(FilterBank, OctaveBanksAreSharedAndFed)
+{
+    Block block(1024);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    const OctaveBankParams params { 10, 3, 65536 };
+    auto spec = specFor(0, 65536);
+    ChainBinding* binding = nullptr;
+    OctaveBank* octaves = nullptr;
+    OctaveBank* again = nullptr;
+    ASSERT_TRUE(bank.requestOctaves(spec, params, binding, octaves));
+    ASSERT_TRUE(bank.requestOctaves(spec, params, binding, again));
+    EXPECT_EQ(octaves, again);
+    const OctaveBankParams unsupported { 10, 5, 65536 };
+    EXPECT_FALSE(bank.requestOctaves(spec, unsupported, binding, again));
+    EXPECT_EQ(again, nullptr);
+    const auto x = sine(1024, 1000.0, 65536.0);
+    std::copy(x.begin(), x.end(), block.samples[0].begin());
+    bank.processBlock();
+    std::vector<double> levels(33);
+    octaves->copyResults(levels.data(), 33);
+    EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0.0);
+}

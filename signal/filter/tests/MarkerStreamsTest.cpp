@@ -1,0 +1,99 @@
+#include "signal/filter/MarkerStreams.h"
+
+#include "signal/filter/DecimationStage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t blockLength = 256;
+
+struct Marks {
+    Marks()
+        : trigger(blockLength, 0)
+        , tacho(blockLength, 0)
+        , samples(blockLength, 0.0)
+    {
+        root.setHeader(nullptr, FilterSpec {}, 0, 0, samples.data(), blockLength);
+        once.init(root);
+        twice.init(once);
+        streams.init(trigger.data(), tacho.data(), blockLength);
+    }
+
+    // A block without marks.
+    void nextBlock()
+    {
+        std::fill(trigger.begin(), trigger.end(), 0);
+        std::fill(tacho.begin(), tacho.end(), 0);
+        streams.advance();
+    }
+
+    std::vector<uint8_t> trigger;
+    std::vector<uint8_t> tacho;
+    std::vector<double> samples;
+    FilterStage root;
+    DecimationStage once;
+    DecimationStage twice;
+    MarkerStreams streams;
+};
+
+} // namespace
+
+TEST(MarkerStreams, DelaysAndDecimatesWithTheChain)
+{
+    Marks marks;
+    const uint8_t* trigger = nullptr;
+    const uint8_t* tacho = nullptr;
+    marks.streams.streamsFor(marks.twice, trigger, tacho);
+    // Delay 43 * 3 = 129, then 4 input samples per output sample.
+    marks.trigger[10] = 1; // 10 + 129 < 256: same block, output 139 / 4
+    marks.trigger[200] = 1; // 200 + 129 >= 256: next block, output (329 - 256) / 4
+    marks.tacho[5] = 7;
+    marks.streams.advance();
+    for (uint32_t j = 0; j < 64; ++j) {
+        EXPECT_EQ(trigger[j], j == 139 / 4 ? 1 : 0) << j;
+        EXPECT_EQ(tacho[j], j == 134 / 4 ? 7 : 0) << j;
+    }
+    marks.nextBlock();
+    for (uint32_t j = 0; j < 64; ++j) {
+        EXPECT_EQ(trigger[j], j == (329 - 256) / 4 ? 1 : 0) << j;
+    }
+    EXPECT_FALSE(marks.streams.anyCollision());
+}
+
+TEST(MarkerStreams, SharesStreamsAndReadsRawMarksWithoutFiltering)
+{
+    Marks marks;
+    const uint8_t* trigger = nullptr;
+    const uint8_t* tacho = nullptr;
+    marks.streams.streamsFor(marks.root, trigger, tacho);
+    EXPECT_EQ(trigger, marks.trigger.data());
+    EXPECT_EQ(tacho, marks.tacho.data());
+    const uint8_t* first = nullptr;
+    const uint8_t* again = nullptr;
+    marks.streams.streamsFor(marks.once, first, tacho);
+    marks.streams.streamsFor(marks.once, again, tacho);
+    EXPECT_EQ(first, again);
+    marks.streams.streamsFor(marks.twice, again, tacho);
+    EXPECT_NE(first, again);
+}
+
+TEST(MarkerStreams, KeepsTheFirstOfTwoTachoMarksAndReportsTheCollision)
+{
+    Marks marks;
+    const uint8_t* trigger = nullptr;
+    const uint8_t* tacho = nullptr;
+    marks.streams.streamsFor(marks.twice, trigger, tacho);
+    // Samples 3 and 5 delayed by 129 fall into output 33 together.
+    marks.tacho[3] = 2;
+    marks.tacho[5] = 9;
+    marks.streams.advance();
+    EXPECT_EQ(tacho[33], 2);
+    EXPECT_TRUE(marks.streams.anyCollision());
+    EXPECT_TRUE(marks.streams.anyCollisionInBlock());
+    marks.nextBlock();
+    EXPECT_TRUE(marks.streams.anyCollision());
+    EXPECT_FALSE(marks.streams.anyCollisionInBlock());
+}
