@@ -35,8 +35,9 @@ constexpr std::array<double, AntiAliasFir::tapCount> allTaps = mirrored();
 constexpr uint32_t tile = 512;
 
 // y[j] = sum over k of h[k] * x[j + 86 - k], x holding 86 samples of history before the block.
-// Pairs the symmetric taps so each pass does one multiply for two of them.
-void symmetricFir(const double* __restrict x, double* __restrict y, uint32_t n, double gain)
+// Pairs the symmetric taps so each pass does one multiply for two of them. The kernels are built
+// also for processors with 256-bit vectors and fused multiply-add, chosen at run time.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void symmetricFir(const double* __restrict x, double* __restrict y, uint32_t n, double gain)
 {
     for (uint32_t start = 0; start < n; start += tile) {
         const uint32_t count = std::min(tile, n - start);
@@ -46,10 +47,72 @@ void symmetricFir(const double* __restrict x, double* __restrict y, uint32_t n, 
         for (uint32_t j = 0; j < count; ++j) {
             ys[j] = centre * xs[j + 43];
         }
-        for (int k = 0; k < 43; ++k) {
+        // Four tap pairs per pass over the tile: fewer loads and stores of the sums per tap.
+        for (int k = 0; k < 40; k += 4) {
+            const double h0 = halfTaps[k] * gain;
+            const double h1 = halfTaps[k + 1] * gain;
+            const double h2 = halfTaps[k + 2] * gain;
+            const double h3 = halfTaps[k + 3] * gain;
+            const double* a0 = xs + 86 - k;
+            const double* a1 = a0 - 1;
+            const double* a2 = a0 - 2;
+            const double* a3 = a0 - 3;
+            const double* b0 = xs + k;
+            const double* b1 = b0 + 1;
+            const double* b2 = b0 + 2;
+            const double* b3 = b0 + 3;
+            for (uint32_t j = 0; j < count; ++j) {
+                ys[j] += h0 * (a0[j] + b0[j]) + h1 * (a1[j] + b1[j]) + h2 * (a2[j] + b2[j]) + h3 * (a3[j] + b3[j]);
+            }
+        }
+        for (int k = 40; k < 43; ++k) {
             const double h = halfTaps[k] * gain;
             const double* a = xs + 86 - k;
             const double* b = xs + k;
+            for (uint32_t j = 0; j < count; ++j) {
+                ys[j] += h * (a[j] + b[j]);
+            }
+        }
+    }
+}
+
+// Output j of the kept samples is the sum over k of h[k] * x[2j + p + 86 - k]. With the line
+// split into even and odd samples every tap reads a contiguous run of one half, and the mirrored
+// tap 86 - k reads the same half.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void decimatingFir(
+    const double* __restrict even, const double* __restrict odd, uint32_t p, uint32_t kept, double* __restrict out)
+{
+    const uint32_t c = p + 86;
+    for (uint32_t start = 0; start < kept; start += tile) {
+        const uint32_t count = std::min(tile, kept - start);
+        double* __restrict ys = out + start;
+        {
+            const uint32_t offset = (c - 43) >> 1;
+            const double* a = (((c - 43) & 1) ? odd : even) + offset + start;
+            for (uint32_t j = 0; j < count; ++j) {
+                ys[j] = halfTaps[43] * a[j];
+            }
+        }
+        // Two taps of each parity per pass: k and k + 2 read the same half one sample apart.
+        for (uint32_t k = 0; k < 40; k += 4) {
+            for (uint32_t q = k; q < k + 2; ++q) {
+                const double* half = ((c - q) & 1) ? odd : even;
+                const double* a0 = half + ((c - q) >> 1) + start;
+                const double* a1 = a0 - 1;
+                const double* b0 = half + ((p + q) >> 1) + start;
+                const double* b1 = b0 + 1;
+                const double h0 = halfTaps[q];
+                const double h1 = halfTaps[q + 2];
+                for (uint32_t j = 0; j < count; ++j) {
+                    ys[j] += h0 * (a0[j] + b0[j]) + h1 * (a1[j] + b1[j]);
+                }
+            }
+        }
+        for (uint32_t k = 40; k < 43; ++k) {
+            const double* half = ((c - k) & 1) ? odd : even;
+            const double* a = half + ((c - k) >> 1) + start;
+            const double* b = half + ((p + k) >> 1) + start;
+            const double h = halfTaps[k];
             for (uint32_t j = 0; j < count; ++j) {
                 ys[j] += h * (a[j] + b[j]);
             }
@@ -107,8 +170,6 @@ uint32_t AntiAliasFir::decimate(const double* in, double* out, uint32_t n, int32
     const uint32_t kept = n > p ? (n - p + 1) / 2 : 0;
     const double* x = appendToLine(in, n);
 
-    // Output j takes x[2j + p + 86 - k] over k. Split into even and odd samples, every tap reads a
-    // contiguous run of one of the halves, and the mirrored tap 86 - k reads the same half.
     const uint32_t total = history + n;
     double* __restrict even = even_.data();
     double* __restrict odd = odd_.data();
@@ -118,27 +179,7 @@ uint32_t AntiAliasFir::decimate(const double* in, double* out, uint32_t n, int32
     for (uint32_t t = 0; 2 * t + 1 < total; ++t) {
         odd[t] = x[2 * t + 1];
     }
-    const uint32_t c = p + history;
-    for (uint32_t start = 0; start < kept; start += tile) {
-        const uint32_t count = std::min(tile, kept - start);
-        double* __restrict ys = out + start;
-        {
-            const uint32_t offset = (c - 43) >> 1;
-            const double* a = (((c - 43) & 1) ? odd : even) + offset + start;
-            for (uint32_t j = 0; j < count; ++j) {
-                ys[j] = halfTaps[43] * a[j];
-            }
-        }
-        for (uint32_t k = 0; k < 43; ++k) {
-            const double* half = ((c - k) & 1) ? odd : even;
-            const double* a = half + ((c - k) >> 1) + start;
-            const double* b = half + ((p + k) >> 1) + start;
-            const double h = halfTaps[k];
-            for (uint32_t j = 0; j < count; ++j) {
-                ys[j] += h * (a[j] + b[j]);
-            }
-        }
-    }
+    decimatingFir(even, odd, p, kept, out);
     keepHistory(n);
     if (kept > 0) {
         phase = static_cast<int32_t>(p + 2 * kept - n);

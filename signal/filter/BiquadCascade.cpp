@@ -34,19 +34,24 @@ void BiquadCascade::clearState()
     state_.fill(0.0);
 }
 
+namespace {
+
+using Coefficients = BiquadCascade::Section;
+
 // Transposed direct form II. The sample loop runs outermost with every section's state in
 // registers; the sections of one sample depend on each other, but section k of sample i and
 // section k + 1 of sample i - 1 do not, so the processor overlaps them.
 template <int N>
-void BiquadCascade::run(const double* in, double* out, uint32_t n, double inputGain, double outputGain)
+[[gnu::always_inline]] inline void run(const Coefficients* sections, double* state, const double* in, double* out,
+    uint32_t n, double inputGain, double outputGain)
 {
     double s1[N > 0 ? N : 1];
     double s2[N > 0 ? N : 1];
-    Section c[N > 0 ? N : 1];
+    Coefficients c[N > 0 ? N : 1];
     for (int k = 0; k < N; ++k) {
-        s1[k] = state_[2 * k];
-        s2[k] = state_[2 * k + 1];
-        c[k] = sections_[k];
+        s1[k] = state[2 * k];
+        s2[k] = state[2 * k + 1];
+        c[k] = sections[k];
     }
     for (uint32_t i = 0; i < n; ++i) {
         double x = in[i] * inputGain;
@@ -59,31 +64,40 @@ void BiquadCascade::run(const double* in, double* out, uint32_t n, double inputG
         out[i] = x * outputGain;
     }
     for (int k = 0; k < N; ++k) {
-        state_[2 * k] = s1[k];
-        state_[2 * k + 1] = s2[k];
+        state[2 * k] = s1[k];
+        state[2 * k + 1] = s2[k];
     }
 }
 
-void BiquadCascade::process(const double* in, double* out, uint32_t n, double inputGain, double outputGain)
+// Built also for processors with fused multiply-add, chosen at run time.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void runCascade(const Coefficients* sections, int count,
+    double* state, const double* in, double* out, uint32_t n, double inputGain, double outputGain)
 {
-    switch (count_) {
+    switch (count) {
     case 0:
-        run<0>(in, out, n, inputGain, outputGain);
+        run<0>(sections, state, in, out, n, inputGain, outputGain);
         break;
     case 1:
-        run<1>(in, out, n, inputGain, outputGain);
+        run<1>(sections, state, in, out, n, inputGain, outputGain);
         break;
     case 2:
-        run<2>(in, out, n, inputGain, outputGain);
+        run<2>(sections, state, in, out, n, inputGain, outputGain);
         break;
     case 3:
-        run<3>(in, out, n, inputGain, outputGain);
+        run<3>(sections, state, in, out, n, inputGain, outputGain);
         break;
     case 4:
-        run<4>(in, out, n, inputGain, outputGain);
+        run<4>(sections, state, in, out, n, inputGain, outputGain);
         break;
     default:
-        run<5>(in, out, n, inputGain, outputGain);
+        run<5>(sections, state, in, out, n, inputGain, outputGain);
         break;
     }
+}
+
+} // namespace
+
+void BiquadCascade::process(const double* in, double* out, uint32_t n, double inputGain, double outputGain)
+{
+    runCascade(sections_.data(), count_, state_.data(), in, out, n, inputGain, outputGain);
 }

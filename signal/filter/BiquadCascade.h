@@ -19,13 +19,12 @@ public:
     // out = outputGain * cascade(inputGain * in); in and out may be the same array.
     void process(const double* in, double* out, uint32_t n, double inputGain = 1.0, double outputGain = 1.0);
 
-private:
+    // One section normalised by its a0.
     struct Section {
         double b0, b1, b2, a1, a2;
     };
-    template <int N>
-    void run(const double* in, double* out, uint32_t n, double inputGain, double outputGain);
 
+private:
     std::array<Section, maxSections> sections_ {};
     std::array<double, 2 * maxSections> state_ {};
     int count_ = 0;

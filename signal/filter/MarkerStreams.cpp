@@ -16,7 +16,9 @@ MarkerDelayLine::MarkerDelayLine(const uint8_t* source, uint32_t blockLength, ui
 void MarkerDelayLine::shift()
 {
     std::memmove(buffer_.data(), buffer_.data() + blockLength_, delay_);
-    std::memcpy(buffer_.data() + delay_, source_, blockLength_);
+    if (source_ != nullptr) {
+        std::memcpy(buffer_.data() + delay_, source_, blockLength_);
+    }
 }
 
 MarkerDecimator::MarkerDecimator(const uint8_t* source, uint32_t inputLength, uint32_t outputLength)
@@ -30,6 +32,9 @@ MarkerDecimator::MarkerDecimator(const uint8_t* source, uint32_t inputLength, ui
 void MarkerDecimator::decimate()
 {
     collisionInBlock_ = false;
+    if (source_ == nullptr) {
+        return;
+    }
     for (uint32_t j = 0; j < output_.size(); ++j) {
         uint8_t mark = 0;
         for (uint32_t k = j * factor_; k < (j + 1) * factor_ && k < inputLength_; ++k) {

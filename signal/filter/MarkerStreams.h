@@ -46,6 +46,7 @@ private:
 
 // The trigger marks (source 0) and tacho marks (source 1) of a block, delayed and decimated to
 // match each filter chain's output. Chains with the same delay or output length share streams.
+// A source that is null carries no marks.
 class MarkerStreams {
 public:
     void init(const uint8_t* triggerMarks, const uint8_t* tachoMarks, uint32_t blockLength);

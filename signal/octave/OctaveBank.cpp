@@ -10,25 +10,16 @@ namespace {
 
 constexpr int32_t largestOctaveCount = 20;
 
-double sumOfSquares(const double* x, uint32_t n)
-{
-    double sum = 0.0;
-    for (uint32_t i = 0; i < n; ++i) {
-        sum += x[i] * x[i];
-    }
-    return sum;
-}
-
 } // namespace
 
 void OctaveBank::release()
 {
     block_ = {};
     octaveFilters_ = {};
-    bandFilters_ = {};
+    bandGroups_ = {};
+    groupsPerOctave_ = 0;
     halved_ = {};
     halvedAgain_ = {};
-    filtered_ = {};
     results_ = {};
     blockLength_ = 0;
     fill_ = 0;
@@ -55,15 +46,22 @@ bool OctaveBank::init(const double* input, uint32_t inputLength, const OctaveBan
     for (auto& filter : octaveFilters_) {
         filter.init(blockLength_);
     }
+    // Every octave uses the same tables at its own rate.
     const int32_t bands = params.bandsPerOctave;
-    bandFilters_.resize(static_cast<size_t>(bands) * (params.octaveCount + 1));
-    for (size_t k = 0; k < bandFilters_.size(); ++k) {
-        bandFilters_[k].setTaps(tables[k % bands].data() + 1, 5);
+    groupsPerOctave_ = (bands + BandPassGroup::lanes - 1) / BandPassGroup::lanes;
+    bandGroups_.resize(static_cast<size_t>(groupsPerOctave_) * (params.octaveCount + 1));
+    for (size_t g = 0; g < bandGroups_.size(); ++g) {
+        const int32_t first = static_cast<int32_t>(g % groupsPerOctave_) * BandPassGroup::lanes;
+        const OctaveBandTables::Record* records[BandPassGroup::lanes] = {};
+        const int32_t count = std::min(BandPassGroup::lanes, bands - first);
+        for (int32_t lane = 0; lane < count; ++lane) {
+            records[lane] = &tables[first + lane];
+        }
+        bandGroups_[g].setBands(records, count);
     }
     halved_.assign(blockLength_ / 2 + 1, 0.0);
     halvedAgain_.assign(blockLength_ / 2 + 1, 0.0);
-    filtered_.assign(blockLength_, 0.0);
-    results_.assign(bandFilters_.size(), 0.0);
+    results_.assign(static_cast<size_t>(bands) * (params.octaveCount + 1), 0.0);
     return true;
 }
 
@@ -80,27 +78,33 @@ void OctaveBank::feed()
     }
 }
 
-void OctaveBank::measureOctave(const double* signal, uint32_t length, int32_t& band)
+// Octave 0 is the top one; its bands are the last results.
+void OctaveBank::measureOctave(const double* signal, uint32_t length, int32_t octave)
 {
-    for (int32_t position = params_.bandsPerOctave - 1; position >= 0; --position, --band) {
-        bandFilters_[band].process(signal, filtered_.data(), length);
-        results_[band] = std::sqrt(sumOfSquares(filtered_.data(), length) / length);
+    const int32_t bands = params_.bandsPerOctave;
+    const int32_t lowestBand = (params_.octaveCount - octave) * bands;
+    for (int32_t g = 0; g < groupsPerOctave_; ++g) {
+        BandPassGroup& group = bandGroups_[static_cast<size_t>(octave) * groupsPerOctave_ + g];
+        double meanSquares[BandPassGroup::lanes];
+        group.measure(signal, length, meanSquares);
+        for (int32_t lane = 0; lane < group.count(); ++lane) {
+            results_[lowestBand + g * BandPassGroup::lanes + lane] = std::sqrt(meanSquares[lane]);
+        }
     }
 }
 
 void OctaveBank::compute()
 {
-    int32_t band = static_cast<int32_t>(bandFilters_.size()) - 1;
     uint32_t length = blockLength_;
     const double* signal = block_.data();
-    measureOctave(signal, length, band);
+    measureOctave(signal, length, 0);
     double* target = halved_.data();
-    for (auto& filter : octaveFilters_) {
+    for (int32_t octave = 1; octave <= params_.octaveCount; ++octave) {
         int32_t phase = 0;
-        length = filter.decimate(signal, target, length, phase);
+        length = octaveFilters_[octave - 1].decimate(signal, target, length, phase);
         signal = target;
         target = target == halved_.data() ? halvedAgain_.data() : halved_.data();
-        measureOctave(signal, length, band);
+        measureOctave(signal, length, octave);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "signal/filter/AntiAliasFir.h"
-#include "signal/filter/BiquadCascade.h"
+#include "signal/octave/BandPassGroup.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +32,7 @@ public:
 private:
     void release();
     void compute();
-    void measureOctave(const double* signal, uint32_t length, int32_t& band);
+    void measureOctave(const double* signal, uint32_t length, int32_t octave);
 
     const double* input_ = nullptr;
     uint32_t inputLength_ = 0;
@@ -41,9 +41,10 @@ private:
     uint32_t blockLength_ = 0;
     std::vector<double> block_;
     std::vector<AntiAliasFir> octaveFilters_;
-    std::vector<BiquadCascade> bandFilters_;
+    // The band filters, octave by octave from the top, each octave's bands in groups of four.
+    std::vector<BandPassGroup> bandGroups_;
+    int32_t groupsPerOctave_ = 0;
     std::vector<double> halved_;
     std::vector<double> halvedAgain_;
-    std::vector<double> filtered_;
     std::vector<double> results_;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "signal/octave/OctaveBandTables.h"
+
+#include <cstdint>
+
+// Up to four band filters of one octave fed by the same signal, run side by side in the lanes of
+// one vector. Each is a cascade of five band-pass biquads b = (g, 0, -g), a = (1, a1, a2), as the
+// band tables hold them; only the mean square of each band's output is wanted, so none is stored.
+// The state carries from block to block.
+class BandPassGroup {
+public:
+    static constexpr int lanes = 4;
+
+    void setBands(const OctaveBandTables::Record* const* records, int count);
+    // meanSquares[0 .. count) of the bands' outputs over the n samples of x.
+    void measure(const double* x, uint32_t n, double* meanSquares);
+    int count() const { return count_; }
+
+private:
+    static constexpr int sections = 5;
+    // Per section and lane: g, a1, a2, then the two state values.
+    alignas(32) double coefficients_[3 * sections * lanes] = {};
+    alignas(32) double state_[2 * sections * lanes] = {};
+    int count_ = 0;
+};
