@@ -1,6 +1,7 @@
 #include "signal/filter/BiquadCascade.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool BiquadCascade::setTaps(const double* taps, int sectionCount)
 {
@@ -95,7 +96,116 @@ template <int N>
     }
 }
 
+constexpr int lanes = BiquadCascade::maxLanes;
+
+// Section coefficients b0, b1, b2, a1, a2 and states s1, s2, each as one value per lane.
+struct LaneBlock {
+    alignas(32) double c[BiquadCascade::maxSections][5][lanes];
+    alignas(32) double s[BiquadCascade::maxSections][2][lanes];
+};
+
+template <int N>
+[[gnu::always_inline]] inline void runLanes(LaneBlock& block, const BiquadCascade::Lane* lane, int count, uint32_t n)
+{
+    typedef double Lanes __attribute__((vector_size(lanes * sizeof(double))));
+    Lanes c[N > 0 ? N : 1][5];
+    Lanes s1[N > 0 ? N : 1];
+    Lanes s2[N > 0 ? N : 1];
+    for (int k = 0; k < N; ++k) {
+        for (int t = 0; t < 5; ++t) {
+            std::memcpy(&c[k][t], block.c[k][t], sizeof(Lanes));
+        }
+        std::memcpy(&s1[k], block.s[k][0], sizeof(Lanes));
+        std::memcpy(&s2[k], block.s[k][1], sizeof(Lanes));
+    }
+    // Unused lanes repeat the first lane's input and write nowhere.
+    const double* in[lanes];
+    double inputGain[lanes];
+    for (int l = 0; l < lanes; ++l) {
+        in[l] = lane[l < count ? l : 0].in;
+        inputGain[l] = lane[l < count ? l : 0].inputGain;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        Lanes x = { in[0][i] * inputGain[0], in[1][i] * inputGain[1], in[2][i] * inputGain[2],
+            in[3][i] * inputGain[3] };
+        for (int k = 0; k < N; ++k) {
+            const Lanes y = c[k][0] * x + s1[k];
+            s1[k] = c[k][1] * x - c[k][3] * y + s2[k];
+            s2[k] = c[k][2] * x - c[k][4] * y;
+            x = y;
+        }
+        for (int l = 0; l < count; ++l) {
+            lane[l].out[i] = x[l] * lane[l].outputGain;
+        }
+    }
+    for (int k = 0; k < N; ++k) {
+        std::memcpy(block.s[k][0], &s1[k], sizeof(Lanes));
+        std::memcpy(block.s[k][1], &s2[k], sizeof(Lanes));
+    }
+}
+
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void runSideBySide(
+    LaneBlock& block, int sections, const BiquadCascade::Lane* lane, int count, uint32_t n)
+{
+    switch (sections) {
+    case 0:
+        runLanes<0>(block, lane, count, n);
+        break;
+    case 1:
+        runLanes<1>(block, lane, count, n);
+        break;
+    case 2:
+        runLanes<2>(block, lane, count, n);
+        break;
+    case 3:
+        runLanes<3>(block, lane, count, n);
+        break;
+    case 4:
+        runLanes<4>(block, lane, count, n);
+        break;
+    default:
+        runLanes<5>(block, lane, count, n);
+        break;
+    }
+}
+
 } // namespace
+
+void BiquadCascade::processSideBySide(const Lane* lanes, int count, uint32_t n)
+{
+    count = std::clamp(count, 0, maxLanes);
+    if (count == 0) {
+        return;
+    }
+    // Cascades with fewer sections are padded with sections that pass the signal.
+    int sections = 0;
+    for (int l = 0; l < count; ++l) {
+        sections = std::max(sections, lanes[l].cascade->count_);
+    }
+    LaneBlock block {};
+    for (int l = 0; l < maxLanes; ++l) {
+        const BiquadCascade& cascade = *lanes[l < count ? l : 0].cascade;
+        for (int k = 0; k < sections; ++k) {
+            const bool active = k < cascade.count_;
+            const Section section = active ? cascade.sections_[k] : Section { 1.0, 0.0, 0.0, 0.0, 0.0 };
+            block.c[k][0][l] = section.b0;
+            block.c[k][1][l] = section.b1;
+            block.c[k][2][l] = section.b2;
+            block.c[k][3][l] = section.a1;
+            block.c[k][4][l] = section.a2;
+            block.s[k][0][l] = active ? cascade.state_[2 * k] : 0.0;
+            block.s[k][1][l] = active ? cascade.state_[2 * k + 1] : 0.0;
+        }
+    }
+    runSideBySide(block, sections, lanes, count, n);
+    for (int l = 0; l < count; ++l) {
+        BiquadCascade& cascade = *lanes[l].cascade;
+        for (int k = 0; k < cascade.count_; ++k) {
+            cascade.state_[2 * k] = block.s[k][0][l];
+            cascade.state_[2 * k + 1] = block.s[k][1][l];
+        }
+    }
+}
 
 void BiquadCascade::process(const double* in, double* out, uint32_t n, double inputGain, double outputGain)
 {

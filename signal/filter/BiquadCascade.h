@@ -19,6 +19,19 @@ public:
     // out = outputGain * cascade(inputGain * in); in and out may be the same array.
     void process(const double* in, double* out, uint32_t n, double inputGain = 1.0, double outputGain = 1.0);
 
+    // One of several cascades run side by side over blocks of equal length.
+    struct Lane {
+        BiquadCascade* cascade;
+        const double* in;
+        double* out; // not the input of another lane
+        double inputGain;
+        double outputGain;
+    };
+    static constexpr int maxLanes = 4;
+    // Runs up to four cascades at once in the lanes of one vector: the same work as process() on
+    // each, in about the time of one.
+    static void processSideBySide(const Lane* lanes, int count, uint32_t n);
+
     // One section normalised by its a0.
     struct Section {
         double b0, b1, b2, a1, a2;

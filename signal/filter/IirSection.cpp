@@ -109,6 +109,11 @@ void IirSection::process()
     }
 }
 
+BiquadCascade::Lane IirSection::lane()
+{
+    return { &cascade_, upstream_->output(), ownOutput(), inputGain_, outputGain_ };
+}
+
 void IirSection::release()
 {
     FilterStage::release();

@@ -17,6 +17,8 @@ public:
         const FilterEnvironment& environment);
     void process() override;
     void release() override;
+    // The section as one lane of several processed side by side (ready sections only).
+    BiquadCascade::Lane lane();
 
     double inputGain() const { return inputGain_; }
     double outputGain() const { return outputGain_; }

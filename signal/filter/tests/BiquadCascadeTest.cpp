@@ -61,3 +61,41 @@ TEST(BiquadCascade, RefusesSectionsWithoutA0)
     EXPECT_EQ(cascade.activeSections(), 0);
     EXPECT_FALSE(cascade.setTaps(taps.data(), 6));
 }
+
+TEST(BiquadCascade, SideBySideEqualsOneByOne)
+{
+    const auto x = filter_test::sine(900, 440.0, 8000.0);
+    const auto z = filter_test::sine(900, 1234.0, 8000.0, 0.5);
+    std::array<BiquadCascade, 3> alone;
+    std::array<BiquadCascade, 3> together;
+    const int sections[] = { 5, 1, 4 };
+    for (int c = 0; c < 3; ++c) {
+        ASSERT_TRUE(alone[c].setTaps(taps.data() + 6 * (5 - sections[c]), sections[c]));
+        ASSERT_TRUE(together[c].setTaps(taps.data() + 6 * (5 - sections[c]), sections[c]));
+    }
+    std::array<std::vector<double>, 3> expected;
+    std::array<std::vector<double>, 3> actual;
+    const std::vector<double>* inputs[] = { &x, &z, &x };
+    const double inputGains[] = { 1.0, 2.0, -1.0 };
+    const double outputGains[] = { 0.5, 1.0, 3.0 };
+    for (int c = 0; c < 3; ++c) {
+        expected[c].resize(900);
+        actual[c].resize(900);
+        alone[c].process(inputs[c]->data(), expected[c].data(), 900, inputGains[c], outputGains[c]);
+    }
+    // Two blocks, so the states carry over through the lanes.
+    for (uint32_t start : { 0u, 400u }) {
+        const uint32_t n = start == 0 ? 400 : 500;
+        BiquadCascade::Lane lanes[3];
+        for (int c = 0; c < 3; ++c) {
+            lanes[c] = { &together[c], inputs[c]->data() + start, actual[c].data() + start, inputGains[c],
+                outputGains[c] };
+        }
+        BiquadCascade::processSideBySide(lanes, 3, n);
+    }
+    for (int c = 0; c < 3; ++c) {
+        for (size_t i = 0; i < 900; ++i) {
+            ASSERT_NEAR(actual[c][i], expected[c][i], 1e-12) << c << " " << i;
+        }
+    }
+}

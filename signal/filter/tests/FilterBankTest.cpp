@@ -322,3 +322,40 @@ TEST(FilterBank, OctaveBanksAreSharedAndFed)
     octaves->copyResults(levels.data(), 33);
     EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0.0);
 }
+
+// Sections of equal block length run side by side; each must still see only its own input.
+TEST(FilterBank, SectionsFilteredTogetherEqualSectionsAlone)
+{
+    Block shared(2048);
+    Block alone(2048);
+    FilterBank together;
+    together.init(shared.input, 0, 0, filter_test::committedEnvironment());
+    const FilterSpec specs[] = { specFor(0, 65536, 10.0f, 1), specFor(0, 65536, 100.0f), specFor(0, 65536, 2.0f, 2) };
+    std::vector<ChainBinding*> grouped;
+    for (FilterSpec spec : specs) {
+        spec.lowPass = 5000.0f;
+        ChainBinding* binding = nullptr;
+        ASSERT_TRUE(together.request(spec, nullptr, binding));
+        grouped.push_back(binding);
+    }
+    for (size_t s = 0; s < 3; ++s) {
+        FilterBank single;
+        single.init(alone.input, 0, 0, filter_test::committedEnvironment());
+        FilterSpec spec = specs[s];
+        spec.lowPass = 5000.0f;
+        ChainBinding* binding = nullptr;
+        ASSERT_TRUE(single.request(spec, nullptr, binding));
+        for (int block = 0; block < 3; ++block) {
+            const auto x = sine(2048, 300.0 + 100.0 * block, 65536.0);
+            std::copy(x.begin(), x.end(), shared.samples[0].begin());
+            std::copy(x.begin(), x.end(), alone.samples[0].begin());
+            if (s == 0) {
+                together.processBlock();
+            }
+            single.processBlock();
+        }
+        for (uint32_t i = 0; i < 2048; ++i) {
+            ASSERT_NEAR(grouped[s]->firstOutput[i], binding->firstOutput[i], 1e-12) << s << " " << i;
+        }
+    }
+}
