@@ -77,8 +77,11 @@ ChainBinding* FilterBank::bind(const FilterStage& first, const FilterStage* seco
     if (cursor != cursors_.end()) {
         chosen = cursor->get();
     } else {
-        cursors_.push_back(std::make_unique<SampleCursor>());
-        cursors_.back()->init(input_.blockLength, first.outputLength());
+        auto made = std::make_unique<SampleCursor>();
+        if (!made->init(input_.blockLength, first.outputLength())) {
+            return nullptr;
+        }
+        cursors_.push_back(std::move(made));
         chosen = cursors_.back().get();
     }
     auto binding = std::make_unique<ChainBinding>();
@@ -114,7 +117,7 @@ bool FilterBank::request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& bi
         }
     }
     binding = bind(*stageA, stageB);
-    return true;
+    return binding != nullptr;
 }
 
 bool FilterBank::requestZoom(FilterSpec& spec, ChainBinding*& binding)
@@ -126,7 +129,7 @@ bool FilterBank::requestZoom(FilterSpec& spec, ChainBinding*& binding)
         return false;
     }
     binding = bind(*iStage, qStage);
-    return true;
+    return binding != nullptr;
 }
 
 bool FilterBank::requestOctaves(

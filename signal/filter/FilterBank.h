@@ -43,7 +43,8 @@ public:
     void init(const FilterBankInput& input, int32_t triggerMode, int32_t triggerParameter,
         const FilterEnvironment& environment);
     // A one-channel (specB null) or two-channel signal. The high-pass limits are applied to the
-    // caller's specs.
+    // caller's specs. False also for a signal whose block does not divide the raw block (a rate
+    // above the raw rate), which no cursor could walk.
     bool request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& binding);
     // The I (first) and Q (second) signals of a zoom band.
     bool requestZoom(FilterSpec& spec, ChainBinding*& binding);
@@ -71,6 +72,7 @@ public:
 private:
     void applyHighPassLimits(FilterSpec& spec) const;
     FilterChain* chainFor(uint8_t channel);
+    // Null when no cursor fits the first stage's block length.
     ChainBinding* bind(const FilterStage& first, const FilterStage* second);
 
     bool rearmTrigger_ = false;

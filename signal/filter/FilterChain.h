@@ -16,6 +16,7 @@
 // all requests that pass it.
 class FilterChain {
 public:
+    // The environment must outlive the chain.
     void init(int32_t rate, uint8_t channel, const double* raw, uint32_t blockLength, const IntegrationFactors& factors,
         const FilterEnvironment& environment);
 

@@ -359,3 +359,70 @@ TEST(FilterBank, SectionsFilteredTogetherEqualSectionsAlone)
         }
     }
 }
+
+// An impulse with a trigger and a tacho mark on the same raw sample: in every chain the filtered
+// pulse peaks at the output sample that carries the marks.
+TEST(FilterBank, MarksLineUpWithTheFilteredSignal)
+{
+    Block block(4096);
+    FilterBank bank;
+    bank.init(block.input, 1, 0, filter_test::committedEnvironment());
+    std::vector<ChainBinding*> bindings;
+    for (int32_t rate : { 65536, 32768, 8192, 2048 }) {
+        auto spec = specFor(0, rate);
+        ChainBinding* binding = nullptr;
+        ASSERT_TRUE(bank.request(spec, nullptr, binding));
+        bindings.push_back(binding);
+    }
+    auto resampled = specFor(0, 65536);
+    resampled.lowPass = 1000.0f;
+    resampled.resample = 1;
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.request(resampled, nullptr, binding));
+    bindings.push_back(binding);
+
+    for (uint32_t pulseAt : { 1000u, 3901u }) {
+        std::vector<std::vector<double>> outputs(bindings.size());
+        std::vector<std::vector<uint8_t>> triggers(bindings.size());
+        std::vector<std::vector<uint8_t>> tachos(bindings.size());
+        for (int round = 0; round < 2; ++round) {
+            for (auto& channel : block.samples) {
+                std::fill(channel.begin(), channel.end(), 0.0);
+            }
+            std::fill(block.trigger.begin(), block.trigger.end(), 0);
+            std::fill(block.pulses.begin(), block.pulses.end(), 0);
+            if (round == 0) {
+                block.samples[0][pulseAt] = 1.0;
+                block.trigger[pulseAt] = 1;
+                block.pulses[pulseAt] = 1;
+            }
+            bank.processBlock();
+            for (size_t b = 0; b < bindings.size(); ++b) {
+                const ChainBinding& chain = *bindings[b];
+                outputs[b].insert(outputs[b].end(), chain.firstOutput, chain.firstOutput + chain.outputLength);
+                triggers[b].insert(triggers[b].end(), chain.triggerMarks, chain.triggerMarks + chain.outputLength);
+                tachos[b].insert(tachos[b].end(), chain.tachoMarks, chain.tachoMarks + chain.outputLength);
+            }
+        }
+        for (size_t b = 0; b < bindings.size(); ++b) {
+            const auto peak = std::max_element(outputs[b].begin(), outputs[b].end(),
+                                  [](double x, double y) { return std::abs(x) < std::abs(y); })
+                - outputs[b].begin();
+            const auto mark = std::find(triggers[b].begin(), triggers[b].end(), 1) - triggers[b].begin();
+            EXPECT_NEAR(static_cast<double>(mark), static_cast<double>(peak), 1.0) << "chain " << b << " pulse " << pulseAt;
+            EXPECT_EQ(std::find(tachos[b].begin(), tachos[b].end(), 1) - tachos[b].begin(), mark);
+        }
+    }
+}
+
+TEST(FilterBank, RefusesSignalsLongerThanTheRawBlock)
+{
+    Block block(1024, 32768);
+    FilterBank bank;
+    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    auto spec = specFor(0, 65536);
+    spec.lowPass = 25600.0f;
+    spec.resample = 1;
+    ChainBinding* binding = nullptr;
+    EXPECT_FALSE(bank.request(spec, nullptr, binding));
+}
