@@ -31,8 +31,8 @@ std::vector<double> testSignal()
 void countRealTime(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * blockLength);
-    state.counters["xRealTime"]
-        = benchmark::Counter(static_cast<double>(state.iterations()) * blockLength / rawRate, benchmark::Counter::kIsRate);
+    state.counters["xRealTime"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * blockLength / rawRate, benchmark::Counter::kIsRate);
 }
 
 // All 87 taps for every input sample, then every second output kept.
@@ -251,8 +251,7 @@ void wholeChannel(benchmark::State& state)
     }
     for (auto _ : state) {
         bank.processBlock();
-        while (bank.nextSample()) {
-        }
+        while (bank.nextSample()) { }
         benchmark::DoNotOptimize(binding->firstOutput[0]);
     }
     countRealTime(state);

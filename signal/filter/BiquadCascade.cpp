@@ -19,8 +19,8 @@ bool BiquadCascade::setTaps(const double* taps, int sectionCount)
             return false;
         }
         const Section section { t[0] / a0, t[1] / a0, t[2] / a0, t[4] / a0, t[5] / a0 };
-        const bool passes = section.b0 == 1.0 && section.b1 == 0.0 && section.b2 == 0.0 && section.a1 == 0.0
-            && section.a2 == 0.0;
+        const bool passes
+            = section.b0 == 1.0 && section.b1 == 0.0 && section.b2 == 0.0 && section.a1 == 0.0 && section.a2 == 0.0;
         if (!passes) {
             kept[keptCount++] = section;
         }
@@ -126,8 +126,8 @@ template <int N>
         inputGain[l] = lane[l < count ? l : 0].inputGain;
     }
     for (uint32_t i = 0; i < n; ++i) {
-        Lanes x = { in[0][i] * inputGain[0], in[1][i] * inputGain[1], in[2][i] * inputGain[2],
-            in[3][i] * inputGain[3] };
+        Lanes x
+            = { in[0][i] * inputGain[0], in[1][i] * inputGain[1], in[2][i] * inputGain[2], in[3][i] * inputGain[3] };
         for (int k = 0; k < N; ++k) {
             const Lanes y = c[k][0] * x + s1[k];
             s1[k] = c[k][1] * x - c[k][3] * y + s2[k];

@@ -19,8 +19,8 @@ void limitHighPass(float& cutoff, int32_t order, const HighPassLimits& limits)
 
 } // namespace
 
-void FilterBank::init(const FilterBankInput& input, int32_t triggerMode, int32_t triggerParameter,
-    const FilterEnvironment& environment)
+void FilterBank::init(
+    const FilterBankInput& input, int32_t triggerMode, int32_t triggerParameter, const FilterEnvironment& environment)
 {
     clear();
     freeRun_ = triggerMode == 0;
@@ -165,7 +165,8 @@ void FilterBank::processBlock()
     if (freeRun_) {
         triggerSeen_ = true;
     } else {
-        triggerSeen_ = input_.trigger != nullptr && std::find(input_.trigger, input_.trigger + length, 1) != input_.trigger + length;
+        triggerSeen_ = input_.trigger != nullptr
+            && std::find(input_.trigger, input_.trigger + length, 1) != input_.trigger + length;
     }
     if (dcValues_) {
         dcValues_->triggerSeen = triggerSeen_ ? 1 : 0;

@@ -36,8 +36,8 @@ const FilterStage& FilterChain::resampled(const FilterSpec& spec)
     if (limited.spec().rate == spec.rate) {
         return limited;
     }
-    auto existing = std::find_if(interpolations_.begin(), interpolations_.end(),
-        [&](const auto& chain) { return &chain->base() == &limited; });
+    auto existing = std::find_if(
+        interpolations_.begin(), interpolations_.end(), [&](const auto& chain) { return &chain->base() == &limited; });
     if (existing == interpolations_.end()) {
         interpolations_.push_back(std::make_unique<InterpolationChain>());
         interpolations_.back()->init(limited);

@@ -16,7 +16,7 @@ public:
     FilterStage& operator=(const FilterStage&) = delete;
 
     // Filters one block from the upstream output into the own output. A bare header does nothing.
-    virtual void process() {}
+    virtual void process() { }
     // Frees the output buffer and the filter state and clears the ready flag.
     virtual void release();
 

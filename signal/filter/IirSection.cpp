@@ -72,8 +72,8 @@ bool IirSection::designLowPass(const FilterStage& upstream, float f2, const Filt
     return ready_;
 }
 
-bool IirSection::designHighPass(const FilterStage& upstream, float f1, int32_t order,
-    const IntegrationFactors& factors, const FilterEnvironment& environment)
+bool IirSection::designHighPass(const FilterStage& upstream, float f1, int32_t order, const IntegrationFactors& factors,
+    const FilterEnvironment& environment)
 {
     startDesign(upstream);
     if (f1 == 0.0f && order == 0) {

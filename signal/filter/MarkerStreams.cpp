@@ -68,12 +68,12 @@ void MarkerStreams::streamsFor(const FilterStage& stage, const uint8_t*& trigger
     // Each halving or doubling stage delays by half the anti-alias filter at its own input rate,
     // which is 2^k input samples of the raw block for the k-th stage.
     constexpr uint32_t halfFilter = AntiAliasFir::tapCount / 2;
-    const uint32_t delay = halfFilter * ((1u << stage.decimationCount()) - 1)
-        + halfFilter * ((1u << stage.interpolationCount()) - 1);
+    const uint32_t delay
+        = halfFilter * ((1u << stage.decimationCount()) - 1) + halfFilter * ((1u << stage.interpolationCount()) - 1);
     const uint8_t* candidates[2] = { sources_[0], sources_[1] };
     if (delay > 0) {
-        auto line = std::find_if(delayed_[0].begin(), delayed_[0].end(),
-            [&](const auto& existing) { return existing->delay() == delay; });
+        auto line = std::find_if(
+            delayed_[0].begin(), delayed_[0].end(), [&](const auto& existing) { return existing->delay() == delay; });
         size_t index = static_cast<size_t>(line - delayed_[0].begin());
         if (line == delayed_[0].end()) {
             for (int s = 0; s < 2; ++s) {

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr std::array<int32_t, 13> rates = { 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536,
-    196608 };
-constexpr std::array<float, 13> ranges = { 12.5f, 25.0f, 50.0f, 100.0f, 200.0f, 400.0f, 800.0f, 1600.0f, 3200.0f,
-    6400.0f, 12800.0f, 25600.0f, 90000.0f };
+constexpr std::array<int32_t, 13> rates
+    = { 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536, 196608 };
+constexpr std::array<float, 13> ranges
+    = { 12.5f, 25.0f, 50.0f, 100.0f, 200.0f, 400.0f, 800.0f, 1600.0f, 3200.0f, 6400.0f, 12800.0f, 25600.0f, 90000.0f };
 
 int indexOf(int32_t rate)
 {

@@ -9,8 +9,7 @@
 
 // A row of halving (or doubling) stages on a base stage. It only grows: asking for k steps makes
 // the missing stages up to k, and the stages before stay shared by every request that passes them.
-template <class Stage>
-class StageChain {
+template <class Stage> class StageChain {
 public:
     void init(const FilterStage& base)
     {

@@ -44,8 +44,8 @@ double weightingDecibels(int32_t weighting, double f)
     switch (weighting) {
     case 1:
         return 20.0
-            * std::log10(1.4884e8 * f2 * f2
-                / ((f2 + 424.36) * std::sqrt((f2 + 11599.29) * (f2 + 544496.41)) * (f2 + 1.4884e8)))
+            * std::log10(
+                1.4884e8 * f2 * f2 / ((f2 + 424.36) * std::sqrt((f2 + 11599.29) * (f2 + 544496.41)) * (f2 + 1.4884e8)))
             + 2.0;
     case 2:
         return 20.0 * std::log10(1.4884e8 * f2 * f / ((f2 + 424.36) * std::sqrt(f2 + 25122.25) * (f2 + 1.4884e8)))

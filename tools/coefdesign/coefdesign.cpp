@@ -82,8 +82,7 @@ Complex response(const Biquad& s, double frequency)
 }
 
 // Upper-half-plane poles of the prototype mapped by `map`, sorted for a stable file.
-template <class Map>
-std::vector<Complex> upperDigitalPoles(int order, Map map)
+template <class Map> std::vector<Complex> upperDigitalPoles(int order, Map map)
 {
     std::vector<Complex> poles;
     for (Complex p : prototypePoles(order)) {

@@ -88,8 +88,8 @@ TEST(BiquadCascade, SideBySideEqualsOneByOne)
         const uint32_t n = start == 0 ? 400 : 500;
         BiquadCascade::Lane lanes[3];
         for (int c = 0; c < 3; ++c) {
-            lanes[c] = { &together[c], inputs[c]->data() + start, actual[c].data() + start, inputGains[c],
-                outputGains[c] };
+            lanes[c]
+                = { &together[c], inputs[c]->data() + start, actual[c].data() + start, inputGains[c], outputGains[c] };
         }
         BiquadCascade::processSideBySide(lanes, 3, n);
     }

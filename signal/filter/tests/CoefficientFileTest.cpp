@@ -48,13 +48,10 @@ TEST_F(CoefficientFileTest, ChoosesTheNearestRecord)
     };
     for (const Case& c : {
              Case { 10.0f, 1 }, // exact
-             Case { 20.0f, 2 },
-             Case { 1.0f, 1 }, // below the first
+             Case { 20.0f, 2 }, Case { 1.0f, 1 }, // below the first
              Case { 14.9f, 1 }, // nearer the lower
              Case { 15.0f, 2 }, // midway: the higher
-             Case { 16.0f, 2 },
-             Case { 30.0f, 3 },
-             Case { 1000.0f, 3 }, // above all: the last
+             Case { 16.0f, 2 }, Case { 30.0f, 3 }, Case { 1000.0f, 3 }, // above all: the last
          }) {
         EXPECT_EQ(chosen(file, c.wanted), c.record) << c.wanted;
     }

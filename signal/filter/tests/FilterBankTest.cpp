@@ -405,11 +405,12 @@ TEST(FilterBank, MarksLineUpWithTheFilteredSignal)
             }
         }
         for (size_t b = 0; b < bindings.size(); ++b) {
-            const auto peak = std::max_element(outputs[b].begin(), outputs[b].end(),
-                                  [](double x, double y) { return std::abs(x) < std::abs(y); })
-                - outputs[b].begin();
+            const auto peak = std::max_element(outputs[b].begin(), outputs[b].end(), [](double x, double y) {
+                return std::abs(x) < std::abs(y);
+            }) - outputs[b].begin();
             const auto mark = std::find(triggers[b].begin(), triggers[b].end(), 1) - triggers[b].begin();
-            EXPECT_NEAR(static_cast<double>(mark), static_cast<double>(peak), 1.0) << "chain " << b << " pulse " << pulseAt;
+            EXPECT_NEAR(static_cast<double>(mark), static_cast<double>(peak), 1.0)
+                << "chain " << b << " pulse " << pulseAt;
             EXPECT_EQ(std::find(tachos[b].begin(), tachos[b].end(), 1) - tachos[b].begin(), mark);
         }
     }

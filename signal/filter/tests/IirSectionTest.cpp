@@ -65,11 +65,11 @@ TEST(IirSection, LowPassIsBuiltOnlyBelowTheRateOverTwoAndAHalf)
     IirSection section;
     EXPECT_TRUE(section.designLowPass(source.root, 25600.0f, environment));
     EXPECT_EQ(section.spec().lowPass, 25600.0f);
-    EXPECT_THAT(logged.back(), ::testing::StartsWith("\n\nLOPASS FILTER: f2=25600;fsc=65536;fc=f2*(65536/fsc)=25600;"
-                                                     "fc_used=25600\ncoeficients:\n"));
+    EXPECT_THAT(logged.back(),
+        ::testing::StartsWith("\n\nLOPASS FILTER: f2=25600;fsc=65536;fc=f2*(65536/fsc)=25600;"
+                              "fc_used=25600\ncoeficients:\n"));
     EXPECT_FALSE(section.designLowPass(source.root, 26215.0f, environment));
-    EXPECT_EQ(logged.back(),
-        "\n\nLOPASS FILTER: f2=26215;fsc=65536;fc=f2*(65536/fsc)=26215;fc_used=0\nnot used");
+    EXPECT_EQ(logged.back(), "\n\nLOPASS FILTER: f2=26215;fsc=65536;fc=f2*(65536/fsc)=26215;fc_used=0\nnot used");
 }
 
 TEST(IirSection, HighPassLooksUpTheCutoffScaledTo65536)
@@ -80,8 +80,9 @@ TEST(IirSection, HighPassLooksUpTheCutoffScaledTo65536)
     ASSERT_TRUE(section.designHighPass(source.root, 10.0f, 0, {}, environment));
     EXPECT_EQ(section.usedCutoff(), 40.0f);
     EXPECT_EQ(section.spec().highPass, 10.0f);
-    EXPECT_THAT(logged.back(), ::testing::StartsWith("\n\nHIPASS FILTER (I=0): f1=10;fsc=16384;fc=f1*(65536/fsc)=40;"
-                                                     "fc_used=40\ncoeficients:\n"));
+    EXPECT_THAT(logged.back(),
+        ::testing::StartsWith("\n\nHIPASS FILTER (I=0): f1=10;fsc=16384;fc=f1*(65536/fsc)=40;"
+                              "fc_used=40\ncoeficients:\n"));
     EXPECT_FALSE(section.designHighPass(source.root, 10.0f, 3, {}, environment));
 }
 
@@ -103,9 +104,9 @@ TEST(IirSection, IntegratingGainsFollowTheRateAndTheStreamFactors)
     }
 }
 
-// The committed designs (measured over whole half periods of the sine): low-pass and high-pass are -3 dB at their cutoff and flat beyond it; the
-// integrating high-passes integrate a sine once or twice (amplitude / (2 pi f)^n) well above their
-// cutoff, at 65536 Hz and after decimation alike.
+// The committed designs (measured over whole half periods of the sine): low-pass and high-pass are -3 dB at their
+// cutoff and flat beyond it; the integrating high-passes integrate a sine once or twice (amplitude / (2 pi f)^n) well
+// above their cutoff, at 65536 Hz and after decimation alike.
 TEST(IirSection, CommittedDesignsFilterAndIntegrate)
 {
     const auto environment = committedEnvironment();

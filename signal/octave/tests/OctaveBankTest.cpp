@@ -115,9 +115,8 @@ TEST(OctaveBank, LowerOctavesKeepTheBandShape)
     for (int band : { 8, 5, 2 }) { // the highest band two, three and four octaves down
         const double centre = centres[band];
         const double reference = levelsOf(bank, input, centre, 65536.0, 3)[band];
-        const auto attenuation = [&](double f) {
-            return -20.0 * std::log10(levelsOf(bank, input, f, 65536.0, 3)[band] / reference);
-        };
+        const auto attenuation
+            = [&](double f) { return -20.0 * std::log10(levelsOf(bank, input, f, 65536.0, 3)[band] / reference); };
         for (double f : { centre * edge, centre / edge }) {
             EXPECT_GE(attenuation(f), 2.0) << centre << " at " << f;
             EXPECT_LE(attenuation(f), 5.0) << centre << " at " << f;
