@@ -161,13 +161,22 @@ const std::array<double, AntiAliasFir::tapCount>& AntiAliasFir::taps()
     return allTaps;
 }
 
-void AntiAliasFir::init(uint32_t maxInputLength)
+void AntiAliasFir::init(uint32_t maxInputLength, Use use)
 {
-    // Interpolation filters the zero-stuffed block of twice the input length.
-    capacity_ = 2 * maxInputLength;
-    line_.assign(history + capacity_, 0.0);
-    even_.assign((history + capacity_) / 2 + 1, 0.0);
-    odd_.assign((history + capacity_) / 2 + 1, 0.0);
+    release();
+    capacity_ = maxInputLength;
+    switch (use) {
+    case Use::filter:
+        line_.assign(history + maxInputLength, 0.0);
+        break;
+    case Use::decimate:
+        even_.assign((history + maxInputLength) / 2 + 1, 0.0);
+        odd_.assign((history + maxInputLength) / 2 + 1, 0.0);
+        break;
+    case Use::interpolate:
+        line_.assign(history + 2 * maxInputLength, 0.0);
+        break;
+    }
 }
 
 void AntiAliasFir::release()
@@ -202,30 +211,36 @@ uint32_t AntiAliasFir::decimate(const double* in, double* out, uint32_t n, int32
     n = std::min(n, capacity_);
     const uint32_t p = phase & 1;
     const uint32_t kept = n > p ? (n - p + 1) / 2 : 0;
-    const double* x = appendToLine(in, n);
-
-    const uint32_t total = history + n;
+    // The line is 86 samples of history, then the block; its sample t lies in even[t / 2] or
+    // odd[t / 2], and as 86 is even the block keeps its own parity.
     double* __restrict even = even_.data();
     double* __restrict odd = odd_.data();
-    for (uint32_t t = 0; 2 * t < total; ++t) {
-        even[t] = x[2 * t];
+    constexpr uint32_t halfHistory = history / 2;
+    for (uint32_t i = 0; 2 * i < n; ++i) {
+        even[halfHistory + i] = in[2 * i];
     }
-    for (uint32_t t = 0; 2 * t + 1 < total; ++t) {
-        odd[t] = x[2 * t + 1];
+    for (uint32_t i = 0; 2 * i + 1 < n; ++i) {
+        odd[halfHistory + i] = in[2 * i + 1];
     }
     decimatingFir(even, odd, p, kept, out);
-    keepHistory(n);
-    if (kept > 0) {
-        phase = static_cast<int32_t>(p + 2 * kept - n);
-    } else {
-        phase = static_cast<int32_t>(p - n);
+
+    // The last 86 samples of the line become the history; after an odd block the halves swap.
+    double last[history];
+    for (uint32_t t = 0; t < history; ++t) {
+        const uint32_t u = n + t;
+        last[t] = (u & 1) ? odd[u / 2] : even[u / 2];
     }
+    for (uint32_t t = 0; t < history; t += 2) {
+        even[t / 2] = last[t];
+        odd[t / 2] = last[t + 1];
+    }
+    phase = static_cast<int32_t>(kept > 0 ? p + 2 * kept - n : p - n);
     return kept;
 }
 
 void AntiAliasFir::interpolate(const double* in, double* out, uint32_t n, int32_t phase)
 {
-    n = std::min(n, capacity_ / 2);
+    n = std::min(n, capacity_);
     const uint32_t p = phase & 1;
     double* stuffed = line_.data() + history;
     for (uint32_t i = 0; i < n; ++i) {

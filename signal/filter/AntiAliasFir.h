@@ -14,8 +14,11 @@ public:
     static constexpr int groupDelay = 43;
     static const std::array<double, tapCount>& taps();
 
+    // How the filter will be used, which decides the work buffers it needs.
+    enum class Use { filter, decimate, interpolate };
     // Sizes the work buffers for blocks of up to maxInputLength samples and clears the delay line.
-    void init(uint32_t maxInputLength);
+    // One object serves one use.
+    void init(uint32_t maxInputLength, Use use);
     void release();
 
     // out[0..n) = FIR of in[0..n). in and out may be the same array.
@@ -32,8 +35,10 @@ private:
     double* appendToLine(const double* in, uint32_t n);
     void keepHistory(uint32_t n);
 
-    std::vector<double> line_; // the last 86 input samples, then the current block
+    // Filtering: the last 86 input samples, then the current block (zero-stuffed when interpolating).
+    std::vector<double> line_;
+    // Decimating: the same line split into its even and odd samples.
     std::vector<double> even_;
     std::vector<double> odd_;
-    uint32_t capacity_ = 0;
+    uint32_t capacity_ = 0; // input samples per call
 };

@@ -13,7 +13,7 @@ bool DecimationStage::init(const FilterStage& upstream)
     }
     ++decimationCount_;
     allocateOutput(upstream.outputLength() / 2);
-    fir_.init(upstream.outputLength());
+    fir_.init(upstream.outputLength(), AntiAliasFir::Use::decimate);
     phase_ = 0;
     ready_ = true;
     return true;

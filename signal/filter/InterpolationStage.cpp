@@ -7,7 +7,7 @@ bool InterpolationStage::init(const FilterStage& upstream)
     spec_.activeRate() *= 2;
     ++interpolationCount_;
     allocateOutput(2 * upstream.outputLength());
-    fir_.init(upstream.outputLength());
+    fir_.init(upstream.outputLength(), AntiAliasFir::Use::interpolate);
     phase_ = 0;
     ready_ = true;
     return true;

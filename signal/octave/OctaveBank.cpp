@@ -44,7 +44,7 @@ bool OctaveBank::init(const double* input, uint32_t inputLength, const OctaveBan
     block_.assign(blockLength_, 0.0);
     octaveFilters_.resize(params.octaveCount);
     for (auto& filter : octaveFilters_) {
-        filter.init(blockLength_);
+        filter.init(blockLength_, AntiAliasFir::Use::decimate);
     }
     // Every octave uses the same tables at its own rate.
     const int32_t bands = params.bandsPerOctave;

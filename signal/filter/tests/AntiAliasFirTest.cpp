@@ -57,7 +57,7 @@ TEST(AntiAliasFir, FilterCarriesItsStateAcrossBlocks)
     const auto x = testSignal(3000);
     const auto expected = convolve(x, AntiAliasFir::taps().data(), AntiAliasFir::tapCount);
     AntiAliasFir fir;
-    fir.init(1024);
+    fir.init(1024, AntiAliasFir::Use::filter);
     std::vector<double> y(x.size());
     // Uneven blocks, the last one filtered in place.
     fir.filter(x.data(), y.data(), 1000);
@@ -75,7 +75,7 @@ TEST(AntiAliasFir, DecimationKeepsEverySecondFilteredSampleWithThePhaseCarried)
     const auto filtered = convolve(x, AntiAliasFir::taps().data(), AntiAliasFir::tapCount);
     for (int32_t startPhase : { 0, 1 }) {
         AntiAliasFir fir;
-        fir.init(1024);
+        fir.init(1024, AntiAliasFir::Use::decimate);
         int32_t phase = startPhase;
         std::vector<double> y;
         // Odd block lengths move the phase from block to block.
@@ -100,7 +100,7 @@ TEST(AntiAliasFir, InterpolationStuffsZerosFiltersAndDoubles)
     }
     auto expected = convolve(stuffed, AntiAliasFir::taps().data(), AntiAliasFir::tapCount);
     AntiAliasFir fir;
-    fir.init(300);
+    fir.init(300, AntiAliasFir::Use::interpolate);
     std::vector<double> y(2 * x.size());
     fir.interpolate(x.data(), y.data(), 300, 0);
     fir.interpolate(x.data() + 300, y.data() + 600, 300, 0);
