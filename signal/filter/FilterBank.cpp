@@ -70,19 +70,19 @@ ChainBinding* FilterBank::bind(const FilterStage& first, const FilterStage* seco
             return binding.get();
         }
     }
-    auto cursor = std::find_if(cursors_.begin(), cursors_.end(), [&](const auto& existing) {
-        return existing->rawLength() == input_.blockLength && existing->outputLength() == first.outputLength();
+    auto cursor = std::find_if(cursors_.begin(), cursors_.end(), [&](const SampleCursor& existing) {
+        return existing.rawLength() == input_.blockLength && existing.outputLength() == first.outputLength();
     });
     SampleCursor* chosen = nullptr;
     if (cursor != cursors_.end()) {
-        chosen = cursor->get();
+        chosen = &*cursor;
     } else {
-        auto made = std::make_unique<SampleCursor>();
-        if (!made->init(input_.blockLength, first.outputLength())) {
+        SampleCursor made;
+        if (!made.init(input_.blockLength, first.outputLength())) {
             return nullptr;
         }
-        cursors_.push_back(std::move(made));
-        chosen = cursors_.back().get();
+        cursors_.push_back(made);
+        chosen = &cursors_.back();
     }
     auto binding = std::make_unique<ChainBinding>();
     binding->outputLength = first.outputLength();
@@ -171,8 +171,8 @@ void FilterBank::processBlock()
     if (dcValues_) {
         dcValues_->triggerSeen = triggerSeen_ ? 1 : 0;
     }
-    for (auto& cursor : cursors_) {
-        cursor->restart();
+    for (SampleCursor& cursor : cursors_) {
+        cursor.restart();
     }
     for (auto& bank : octaveBanks_) {
         bank->feed();
@@ -192,8 +192,8 @@ void FilterBank::processBlock()
 bool FilterBank::nextSample()
 {
     ++position_;
-    for (auto& cursor : cursors_) {
-        cursor->advance();
+    for (SampleCursor& cursor : cursors_) {
+        cursor.advance();
     }
     return position_ < input_.blockLength;
 }

@@ -8,6 +8,7 @@
 #include "signal/octave/OctaveBank.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,7 @@ private:
     double blockSpeed_ = 0.0;
     FilterBankInput input_;
     FilterEnvironment environment_;
-    std::vector<std::unique_ptr<SampleCursor>> cursors_;
+    std::deque<SampleCursor> cursors_; // bindings point into it: a deque never moves its items
     std::vector<std::unique_ptr<ChainBinding>> bindings_;
     std::vector<std::unique_ptr<FilterChain>> chains_;
     std::vector<std::unique_ptr<OctaveBank>> octaveBanks_;

@@ -29,18 +29,28 @@ MarkerDecimator::MarkerDecimator(const uint8_t* source, uint32_t inputLength, ui
 {
 }
 
+// Marks are rare: the input is scanned eight bytes at a time for non-zero bytes, and each mark is
+// placed into its output sample unless an earlier mark holds it already.
 void MarkerDecimator::decimate()
 {
     collisionInBlock_ = false;
-    if (source_ == nullptr) {
+    std::fill(output_.begin(), output_.end(), 0);
+    if (source_ == nullptr || factor_ == 0) {
         return;
     }
-    for (uint32_t j = 0; j < output_.size(); ++j) {
-        uint8_t mark = 0;
-        for (uint32_t k = j * factor_; k < (j + 1) * factor_ && k < inputLength_; ++k) {
-            if (source_[k] == 0) {
+    const uint32_t used = std::min<uint32_t>(inputLength_, factor_ * static_cast<uint32_t>(output_.size()));
+    uint32_t k = 0;
+    while (k < used) {
+        uint64_t word = 0;
+        if (k + sizeof(word) <= used) {
+            std::memcpy(&word, source_ + k, sizeof(word));
+            if (word == 0) {
+                k += sizeof(word);
                 continue;
             }
+        }
+        if (source_[k] != 0) {
+            uint8_t& mark = output_[k / factor_];
             if (mark == 0) {
                 mark = source_[k];
             } else {
@@ -48,7 +58,7 @@ void MarkerDecimator::decimate()
                 collision_ = true;
             }
         }
-        output_[j] = mark;
+        ++k;
     }
 }
 

@@ -18,14 +18,3 @@ void SampleCursor::restart()
     outputIndex_ = 0;
     hasSample_ = true;
 }
-
-// Without branches: every raw sample passes here for every cursor, and cursors of different
-// ratios side by side defeat the branch predictor.
-void SampleCursor::advance()
-{
-    ++phase_;
-    const bool wraps = phase_ >= ratio_;
-    hasSample_ = wraps;
-    outputIndex_ += wraps ? 1 : 0;
-    phase_ = wraps ? 0 : phase_;
-}

@@ -10,7 +10,16 @@ public:
     bool init(uint32_t rawLength, uint32_t outputLength);
     // At the start of a block: a sample at output index 0.
     void restart();
-    void advance();
+    // Without branches: every raw sample passes here for every cursor, and cursors of different
+    // ratios side by side defeat the branch predictor.
+    void advance()
+    {
+        ++phase_;
+        const bool wraps = phase_ >= ratio_;
+        hasSample_ = wraps;
+        outputIndex_ += wraps ? 1 : 0;
+        phase_ = wraps ? 0 : phase_;
+    }
 
     uint32_t rawLength() const { return rawLength_; }
     uint32_t outputLength() const { return outputLength_; }
