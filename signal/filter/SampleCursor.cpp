@@ -16,5 +16,4 @@ void SampleCursor::restart()
 {
     phase_ = 0;
     outputIndex_ = 0;
-    hasSample_ = true;
 }

@@ -16,21 +16,20 @@ public:
     {
         ++phase_;
         const bool wraps = phase_ >= ratio_;
-        hasSample_ = wraps;
         outputIndex_ += wraps ? 1 : 0;
         phase_ = wraps ? 0 : phase_;
     }
 
     uint32_t rawLength() const { return rawLength_; }
     uint32_t outputLength() const { return outputLength_; }
-    bool hasSample() const { return hasSample_; }
+    // A new sample comes with every wrap of the phase.
+    bool hasSample() const { return phase_ == 0; }
     uint32_t outputIndex() const { return outputIndex_; }
     uint32_t ratio() const { return ratio_; }
 
 private:
     uint32_t rawLength_ = 0;
     uint32_t outputLength_ = 0;
-    bool hasSample_ = false;
     uint32_t phase_ = 0;
     uint32_t ratio_ = 0;
     uint32_t outputIndex_ = 0;
