@@ -1,16 +1,14 @@
 #include "signal/filter/DecimationStage.h"
 
-#include "signal/filter/RateTable.h"
+#include "core/measure/FrequencyRange.h"
 
 bool DecimationStage::init(const FilterStage& upstream)
 {
     release();
     copyHeaderFrom(upstream);
     spec_.activeRate() /= 2;
-    float range = 0.0f;
-    if (FilterRates::rangeFromSamplingRate(spec_.activeRate(), range)) {
-        spec_.activeLowPass() = range;
-    }
+    const int32_t rate = spec_.activeRate();
+    k6200::rangeFromSamplingRate(&rate, &spec_.activeLowPass(), nullptr);
     ++decimationCount_;
     allocateOutput(upstream.outputLength() / 2);
     fir_.init(upstream.outputLength(), AntiAliasFir::Use::decimate);

@@ -1,6 +1,6 @@
 #include "signal/filter/EnvelopePath.h"
 
-#include "signal/filter/RateTable.h"
+#include "core/measure/FrequencyRange.h"
 
 #include <cmath>
 
@@ -52,7 +52,7 @@ const FilterStage& EnvelopePath::request(const FilterSpec& spec, const FilterEnv
 {
     const FilterStage* stage = this;
     if (spec.envelopeRate != spec_.envelopeRate) {
-        stage = &decimation_.stageFor(FilterRates::decimationSteps(spec_.envelopeRate, spec.envelopeRate));
+        stage = &decimation_.stageFor(k6200::decimationSteps(spec_.envelopeRate, spec.envelopeRate));
     }
     stage = &sections_.highPass(*stage, spec.envelopeHighPass, spec.envelopeIntegration, factors_, environment);
     if (spec.envelopeLowPass != 0.0f && spec.envelopeLowPass < spec.envelopeRate / 2.5f) {

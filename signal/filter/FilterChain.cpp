@@ -1,6 +1,6 @@
 #include "signal/filter/FilterChain.h"
 
-#include "signal/filter/RateTable.h"
+#include "core/measure/FrequencyRange.h"
 
 #include <algorithm>
 
@@ -26,12 +26,12 @@ const FilterStage& FilterChain::decimated(int32_t rate)
     if (root_.spec().rate == rate) {
         return root_;
     }
-    return decimation_.stageFor(FilterRates::decimationSteps(root_.spec().rate, rate));
+    return decimation_.stageFor(k6200::decimationSteps(root_.spec().rate, rate));
 }
 
 const FilterStage& FilterChain::resampled(const FilterSpec& spec)
 {
-    const int32_t bandRate = FilterRates::rateForFmax(spec.lowPass);
+    const int32_t bandRate = k6200::samplingRateForFmax(spec.lowPass);
     const FilterStage& limited = decimated(bandRate);
     if (limited.spec().rate == spec.rate) {
         return limited;
@@ -43,7 +43,7 @@ const FilterStage& FilterChain::resampled(const FilterSpec& spec)
         interpolations_.back()->init(limited);
         existing = interpolations_.end() - 1;
     }
-    return (*existing)->stageFor(FilterRates::decimationSteps(spec.rate, limited.spec().rate));
+    return (*existing)->stageFor(k6200::decimationSteps(spec.rate, limited.spec().rate));
 }
 
 bool FilterChain::request(const FilterSpec& spec, const FilterStage*& stage)

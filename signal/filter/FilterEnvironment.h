@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
-#include <string>
+
+class Log;
 
 // The instrument's bounds on high-pass cutoffs of integrating requests.
 struct HighPassLimits {
@@ -11,11 +11,11 @@ struct HighPassLimits {
     float maximum = 12800.0f;
 };
 
-// What the filter stages need from the rest of the program: where the coefficient files lie, where
-// the detail log goes (empty when the log does not record detail entries) and the high-pass limits.
+// What the filter stages need from the rest of the program: where the coefficient files lie, the
+// log that receives the designs (the program's log when null) and the high-pass limits.
 struct FilterEnvironment {
     std::filesystem::path coefficientFolder; // the "Orvcoef" folder
-    std::function<void(const std::string&)> detailLog;
+    Log* log = nullptr;
     HighPassLimits highPassLimits;
 };
 

@@ -1,6 +1,6 @@
 #include "signal/filter/HeterodyneStage.h"
 
-#include "signal/filter/RateTable.h"
+#include "core/measure/FrequencyRange.h"
 
 #include <cmath>
 #include <numbers>
@@ -41,10 +41,10 @@ void HeterodyneStage::process()
 
 const FilterStage& HeterodyneStage::iStageFor(int32_t rate)
 {
-    return iChain_.stageFor(FilterRates::decimationSteps(iHeader_.spec().activeRate(), rate));
+    return iChain_.stageFor(k6200::decimationSteps(iHeader_.spec().activeRate(), rate));
 }
 
 const FilterStage& HeterodyneStage::qStageFor(int32_t rate)
 {
-    return qChain_.stageFor(FilterRates::decimationSteps(qHeader_.spec().activeRate(), rate));
+    return qChain_.stageFor(k6200::decimationSteps(qHeader_.spec().activeRate(), rate));
 }

@@ -1,5 +1,8 @@
 #include "signal/filter/IirSection.h"
 
+#include "core/log/Log.h"
+#include "platform/WideText.h"
+
 #include <fmt/printf.h>
 
 #include <algorithm>
@@ -8,13 +11,15 @@ namespace {
 
 constexpr float designRate = 65536.0f;
 
+// Designs are detail entries of the log (level 1).
 void logDesign(const FilterEnvironment& environment, const std::string& head,
     const std::optional<CoefficientRecord>& record, bool ready)
 {
-    if (!environment.detailLog) {
+    if (!Log::isLevelEnabled(1)) {
         return;
     }
-    environment.detailLog(head + (ready ? CoefficientFile::dump(*record) : std::string("not used")));
+    Log& log = environment.log != nullptr ? *environment.log : Log::instance();
+    log.print(1, L"%s", platform::fromUtf8(head + (ready ? CoefficientFile::dump(*record) : std::string("not used"))));
 }
 
 const char* highPassFile(int32_t order)

@@ -1,5 +1,7 @@
 #include "signal/filter/IirSection.h"
 
+#include "core/log/Log.h"
+#include "platform/FsPath.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/TempDir.h"
 
@@ -11,6 +13,7 @@
 using filter_test::amplitudeOf;
 using filter_test::committedEnvironment;
 using filter_test::sine;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -45,44 +48,72 @@ struct Source {
     FilterStage root;
 };
 
-std::vector<std::string> logged;
+// A log of its own at the detail level, read back as text with plain line feeds.
+class DetailLog {
+public:
+    DetailLog()
+        : savedLevel_(Log::globalLevel())
+    {
+        Log::setGlobalLevel(1);
+        log_.open(platform::widePath(folder_.path()), L"filters");
+    }
+    ~DetailLog() { Log::setGlobalLevel(savedLevel_); }
 
-FilterEnvironment loggingEnvironment(const std::filesystem::path& folder)
-{
-    FilterEnvironment environment;
-    environment.coefficientFolder = folder;
-    logged.clear();
-    environment.detailLog = [](const std::string& line) { logged.push_back(line); };
-    return environment;
-}
+    FilterEnvironment environment(const std::filesystem::path& coefficients)
+    {
+        FilterEnvironment environment;
+        environment.coefficientFolder = coefficients;
+        environment.log = &log_;
+        return environment;
+    }
+
+    std::string text() const
+    {
+        const auto bytes = testing_support::readBytes(platform::fsPath(log_.currentFile()));
+        std::string text;
+        for (unsigned char c : bytes) {
+            if (c != '\r') {
+                text += static_cast<char>(c);
+            }
+        }
+        return text;
+    }
+
+private:
+    testing_support::TempDir folder_;
+    Log log_;
+    int savedLevel_;
+};
 
 } // namespace
 
 TEST(IirSection, LowPassIsBuiltOnlyBelowTheRateOverTwoAndAHalf)
 {
-    const auto environment = loggingEnvironment(filter_test::coefficientFolder());
+    DetailLog log;
+    const auto environment = log.environment(filter_test::coefficientFolder());
     Source source(65536);
     IirSection section;
     EXPECT_TRUE(section.designLowPass(source.root, 25600.0f, environment));
     EXPECT_EQ(section.spec().lowPass, 25600.0f);
-    EXPECT_THAT(logged.back(),
-        ::testing::StartsWith("\n\nLOPASS FILTER: f2=25600;fsc=65536;fc=f2*(65536/fsc)=25600;"
-                              "fc_used=25600\ncoeficients:\n"));
+    EXPECT_THAT(log.text(),
+        HasSubstr("\n\nLOPASS FILTER: f2=25600;fsc=65536;fc=f2*(65536/fsc)=25600;fc_used=25600\ncoeficients:\n"));
+    EXPECT_THAT(log.text(), HasSubstr("scale:\n1\n1\n"));
     EXPECT_FALSE(section.designLowPass(source.root, 26215.0f, environment));
-    EXPECT_EQ(logged.back(), "\n\nLOPASS FILTER: f2=26215;fsc=65536;fc=f2*(65536/fsc)=26215;fc_used=0\nnot used");
+    EXPECT_THAT(
+        log.text(), HasSubstr("\n\nLOPASS FILTER: f2=26215;fsc=65536;fc=f2*(65536/fsc)=26215;fc_used=0\nnot used"));
 }
 
 TEST(IirSection, HighPassLooksUpTheCutoffScaledTo65536)
 {
-    const auto environment = loggingEnvironment(filter_test::coefficientFolder());
+    DetailLog log;
+    const auto environment = log.environment(filter_test::coefficientFolder());
     Source source(16384);
     IirSection section;
     ASSERT_TRUE(section.designHighPass(source.root, 10.0f, 0, {}, environment));
     EXPECT_EQ(section.usedCutoff(), 40.0f);
     EXPECT_EQ(section.spec().highPass, 10.0f);
-    EXPECT_THAT(logged.back(),
-        ::testing::StartsWith("\n\nHIPASS FILTER (I=0): f1=10;fsc=16384;fc=f1*(65536/fsc)=40;"
-                              "fc_used=40\ncoeficients:\n"));
+    EXPECT_THAT(log.text(),
+        HasSubstr("\n\nHIPASS FILTER (I=0): f1=10;fsc=16384;fc=f1*(65536/fsc)=40;fc_used=40\ncoeficients:\n"));
     EXPECT_FALSE(section.designHighPass(source.root, 10.0f, 3, {}, environment));
 }
 
@@ -150,14 +181,16 @@ TEST(IirSection, CommittedDesignsFilterAndIntegrate)
 TEST(IirSection, MissingFileLeavesASectionThatHandsOnItsInput)
 {
     testing_support::TempDir empty;
-    const auto environment = loggingEnvironment(empty.path());
+    DetailLog log;
+    const auto environment = log.environment(empty.path());
     Source source(65536);
     source.samples = sine(blockLength, 50.0, 65536.0);
     source.root.setHeader(nullptr, source.root.spec(), 0, 0, source.samples.data(), blockLength);
     IirSection section;
     EXPECT_FALSE(section.designHighPass(source.root, 10.0f, 1, {}, environment));
     EXPECT_FALSE(section.isReady());
-    EXPECT_EQ(logged.back(), "\n\nHIPASS FILTER (I=1): f1=10;fsc=65536;fc=f1*(65536/fsc)=10;fc_used=0\nnot used");
+    EXPECT_THAT(
+        log.text(), HasSubstr("\n\nHIPASS FILTER (I=1): f1=10;fsc=65536;fc=f1*(65536/fsc)=10;fc_used=0\nnot used"));
     section.process();
     ASSERT_EQ(section.output(), source.samples.data());
     EXPECT_EQ(section.outputLength(), blockLength);
