@@ -5,9 +5,12 @@
 //  - "IHP.txt", "IIHP.txt": the same high-passes followed by one or two integrators. Each integrator
 //    replaces one zero at z = 1 of the high-pass by a zero at z = -1/7 and carries the gain
 //    7 T / 8 (T = 1 / 65536 s) in the output gain: a blend of the rectangular and trapezoidal
-//    rules whose magnitude stays within about 2 % of 1 / (2 pi f) up to 0.4 fs, where the
-//    trapezoidal rule alone is 50 % low. The filter stage multiplies the output gain by 65536 / fs
-//    per integration, so the result is in units of the input times seconds (or seconds squared).
+//    rules whose magnitude stays within 2 % of 1 / (2 pi f) up to 0.35 fs (3 % at 0.4 fs, where
+//    the trapezoidal rule alone is 60 % low). Its phase leads by 3/8 of a sample, which a
+//    first-order all-pass in one of the spare biquads takes back: the phase stays within 1 degree
+//    of -90 up to 0.15 fs and within 5 degrees up to 0.25 fs. The filter stage multiplies the
+//    output gain by 65536 / fs per integration, so the result is in units of the input times
+//    seconds (or seconds squared).
 //  - the octave band-pass tables: Butterworth band-passes from a 5th-order prototype (five
 //    biquads b = (g, 0, -g), a = (1, a1, a2)) with the band edges fc * 2^(+-1/(2n)) pre-warped to
 //    -3 dB, each biquad scaled to unity gain at the centre frequency.
@@ -132,6 +135,11 @@ Design highPass(double cutoff, int integrations)
             s.b1 = -2.0 * gain;
             s.b2 = gain;
         }
+    }
+    // All-pass (alpha + 1/z) / (1 + alpha / z): a low-frequency delay of (1 - alpha) / (1 + alpha) = 3/8.
+    constexpr double alpha = (1.0 - 0.375) / (1.0 + 0.375);
+    for (int k = 0; k < integrations; ++k) {
+        design.sections[poles.size() + k] = { alpha, 1.0, 0.0, 1.0, alpha, 0.0 };
     }
     design.outputGain = std::pow(7.0 / (8.0 * designRate), integrations);
     return design;

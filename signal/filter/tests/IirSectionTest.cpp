@@ -30,18 +30,27 @@ struct Source {
         root.setHeader(nullptr, spec, 0, 0, samples.data(), blockLength);
     }
 
-    // Amplitude of the section's output for a sine, after the filter has settled.
-    double responseTo(FilterStage& section, double frequency, int blocks)
+    // Amplitude and phase (degrees, against the input sine) of the section's output for a sine,
+    // after the filter has settled; measured over whole half periods.
+    std::pair<double, double> responseTo(FilterStage& section, double frequency, int blocks)
     {
         const double rate = root.spec().rate;
-        double amplitude = 0.0;
+        double sinSum = 0.0;
+        double cosSum = 0.0;
         for (int b = 0; b < blocks; ++b) {
-            const auto x = sine(blockLength, frequency, rate, 1.0, static_cast<size_t>(b) * blockLength);
+            const size_t start = static_cast<size_t>(b) * blockLength;
+            const auto x = sine(blockLength, frequency, rate, 1.0, start);
             std::copy(x.begin(), x.end(), samples.begin());
             section.process();
-            amplitude = amplitudeOf(section.output(), blockLength);
+            sinSum = 0.0;
+            cosSum = 0.0;
+            for (uint32_t i = 0; i < blockLength; ++i) {
+                const double theta = 2.0 * std::numbers::pi * frequency * static_cast<double>(start + i) / rate;
+                sinSum += section.output()[i] * std::sin(theta);
+                cosSum += section.output()[i] * std::cos(theta);
+            }
         }
-        return amplitude;
+        return { amplitudeOf(section.output(), blockLength), std::atan2(cosSum, sinSum) * 180.0 / std::numbers::pi };
     }
 
     std::vector<double> samples;
@@ -171,10 +180,33 @@ TEST(IirSection, CommittedDesignsFilterAndIntegrate)
         const bool designed = c.lowPass ? section.designLowPass(source.root, c.cutoff, environment)
                                         : section.designHighPass(source.root, c.cutoff, c.order, {}, environment);
         ASSERT_TRUE(designed);
-        const double amplitude = source.responseTo(section, c.frequency, 24);
+        const double amplitude = source.responseTo(section, c.frequency, 24).first;
         EXPECT_NEAR(amplitude / c.expected, 1.0, c.tolerance)
             << "rate " << c.rate << (c.lowPass ? " low-pass " : " high-pass ") << c.cutoff << " order " << c.order
             << " at " << c.frequency << " Hz";
+    }
+}
+
+// Well above the high-pass, an integration turns the phase back by a quarter period, a double one
+// by half a period, up to a quarter of the sampling rate.
+TEST(IirSection, IntegratorsTurnThePhaseByQuarterPeriods)
+{
+    const auto environment = committedEnvironment();
+    struct Case {
+        int32_t rate;
+        int32_t order;
+        double frequency;
+        double tolerance; // degrees
+    };
+    for (const Case& c : { Case { 65536, 1, 1000.0, 1.0 }, Case { 65536, 2, 1000.0, 1.0 }, Case { 1024, 1, 100.0, 3.0 },
+             Case { 4096, 1, 600.0, 1.5 }, Case { 4096, 1, 1000.0, 5.0 }, Case { 4096, 2, 1000.0, 10.0 } }) {
+        Source source(c.rate);
+        IirSection section;
+        ASSERT_TRUE(section.designHighPass(source.root, 1.0f, c.order, {}, environment));
+        const double phase = source.responseTo(section, c.frequency, 24).second;
+        const double expected = c.order == 1 ? -90.0 : 180.0;
+        const double error = std::remainder(phase - expected, 360.0);
+        EXPECT_NEAR(error, 0.0, c.tolerance) << "rate " << c.rate << " order " << c.order << " at " << c.frequency;
     }
 }
 
