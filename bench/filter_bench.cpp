@@ -106,11 +106,11 @@ private:
 void decimationChain(benchmark::State& state)
 {
     auto signal = testSignal();
-    FilterBankInput input;
-    input.blockLength = blockLength;
-    input.samples[0] = signal.data();
+    DecodedBlock block;
+    block.N = blockLength;
+    block.samples[0] = signal.data();
     FilterBank bank;
-    bank.init(input, 0, 0, {});
+    bank.init(block, 65536, {}, 0, 0, {});
     FilterSpec spec;
     spec.rate = 32;
     spec.lowPass = 0.0f;
@@ -207,14 +207,14 @@ void thirdOctaveBankReference(benchmark::State& state)
 void wholeChannel(benchmark::State& state)
 {
     auto signal = testSignal();
-    FilterBankInput input;
-    input.blockLength = blockLength;
-    input.samples[0] = signal.data();
+    DecodedBlock block;
+    block.N = blockLength;
+    block.samples[0] = signal.data();
     FilterEnvironment environment;
     const char* source = std::getenv("ORV_SOURCE_DIR");
     environment.coefficientFolder = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
     FilterBank bank;
-    bank.init(input, 0, 0, environment);
+    bank.init(block, 65536, {}, 0, 0, environment);
     const auto spec = [](int32_t rate, float highPass, float lowPass, int32_t integration) {
         FilterSpec s;
         s.rate = rate;

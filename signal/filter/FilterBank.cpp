@@ -19,22 +19,22 @@ void limitHighPass(float& cutoff, int32_t order, const HighPassLimits& limits)
 
 } // namespace
 
-void FilterBank::init(
-    const FilterBankInput& input, int32_t triggerMode, int32_t triggerParameter, const FilterEnvironment& environment)
+void FilterBank::init(const DecodedBlock& block, int32_t sampleRate, const IntegrationFactors& integrationFactors,
+    int32_t triggerMode, int32_t triggerParameter, const FilterEnvironment& environment)
 {
     clear();
     freeRun_ = triggerMode == 0;
     pretrigger_ = triggerMode != 0 ? triggerParameter : 0;
     rearmTrigger_ = triggerMode < 0 || triggerMode > 2;
-    input_ = input;
+    const uint32_t length = block.N > 0 ? static_cast<uint32_t>(block.N) : 0;
+    input_ = { length, block.trigger, block.pulses, block.speed, block.dc };
     environment_ = environment;
-    for (uint8_t channel = 0; channel < input.samples.size(); ++channel) {
+    for (uint8_t channel = 0; channel < 4; ++channel) {
         auto chain = std::make_unique<FilterChain>();
-        chain->init(input.sampleRate, channel, input.samples[channel], input.blockLength, input.integrationFactors,
-            environment_);
+        chain->init(sampleRate, channel, block.samples[channel], length, integrationFactors, environment_);
         chains_.push_back(std::move(chain));
     }
-    markers_.init(input.trigger, input.pulses, input.blockLength);
+    markers_.init(block.trigger, block.pulses, length);
 }
 
 void FilterBank::clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/frame/DecodedBlock.h"
 #include "signal/filter/ChainBinding.h"
 #include "signal/filter/FilterChain.h"
 #include "signal/filter/FilterEnvironment.h"
@@ -11,19 +12,6 @@
 #include <deque>
 #include <memory>
 #include <vector>
-
-// What the filter bank reads of the measuring stream: the stream's rate and integration factors,
-// and the decoded block's arrays, which stay valid for the whole run (refilled in place).
-struct FilterBankInput {
-    int32_t sampleRate = 65536;
-    IntegrationFactors integrationFactors;
-    uint32_t blockLength = 0;
-    std::array<const double*, 4> samples {};
-    const uint8_t* trigger = nullptr; // 1 = trigger
-    const uint8_t* pulses = nullptr; // tacho marks
-    const double* speed = nullptr;
-    const double* dc = nullptr;
-};
 
 // Whether the block held a trigger, and the block's DC values.
 struct DcValues {
@@ -41,8 +29,10 @@ public:
     FilterBank(const FilterBank&) = delete;
     FilterBank& operator=(const FilterBank&) = delete;
 
-    void init(const FilterBankInput& input, int32_t triggerMode, int32_t triggerParameter,
-        const FilterEnvironment& environment);
+    // The measuring stream: its decoded block, whose arrays stay in place for the whole run and are
+    // refilled for every block, and from its format the sampling rate and the integration factors.
+    void init(const DecodedBlock& block, int32_t sampleRate, const IntegrationFactors& integrationFactors,
+        int32_t triggerMode, int32_t triggerParameter, const FilterEnvironment& environment);
     // A one-channel (specB null) or two-channel signal. The high-pass limits are applied to the
     // caller's specs. False also for a signal whose block does not divide the raw block (a rate
     // above the raw rate), which no cursor could walk.
@@ -81,7 +71,15 @@ private:
     int32_t pretrigger_ = 0;
     bool triggerSeen_ = false;
     double blockSpeed_ = 0.0;
-    FilterBankInput input_;
+    // What the bank reads of the stream.
+    struct Source {
+        uint32_t blockLength = 0;
+        const uint8_t* trigger = nullptr; // 1 = trigger
+        const uint8_t* pulses = nullptr; // tacho marks
+        const double* speed = nullptr;
+        const double* dc = nullptr;
+    };
+    Source input_;
     FilterEnvironment environment_;
     std::deque<SampleCursor> cursors_; // bindings point into it: a deque never moves its items
     std::vector<std::unique_ptr<ChainBinding>> bindings_;

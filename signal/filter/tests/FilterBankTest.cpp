@@ -15,30 +15,36 @@ namespace {
 // A decoded block of a four-channel measuring unit, refilled in place.
 struct Block {
     explicit Block(uint32_t length, int32_t rate = 65536)
-        : trigger(length, 0)
+        : rate(rate)
+        , trigger(length, 0)
         , pulses(length, 0)
         , speed(length, 0.0)
     {
         for (auto& channel : samples) {
             channel.assign(length, 0.0);
         }
-        input.sampleRate = rate;
-        input.blockLength = length;
+        decoded.N = static_cast<int32_t>(length);
         for (size_t c = 0; c < 4; ++c) {
-            input.samples[c] = samples[c].data();
+            decoded.samples[c] = samples[c].data();
         }
-        input.trigger = trigger.data();
-        input.pulses = pulses.data();
-        input.speed = speed.data();
-        input.dc = dc.data();
+        decoded.trigger = trigger.data();
+        decoded.pulses = pulses.data();
+        decoded.speed = speed.data();
+        decoded.dc = dc.data();
     }
 
+    void start(FilterBank& bank, int32_t triggerMode, int32_t triggerParameter, const FilterEnvironment& environment)
+    {
+        bank.init(decoded, rate, {}, triggerMode, triggerParameter, environment);
+    }
+
+    int32_t rate;
     std::array<std::vector<double>, 4> samples;
     std::vector<uint8_t> trigger;
     std::vector<uint8_t> pulses;
     std::vector<double> speed;
     std::array<double, 4> dc { 0.5, 1.5, 2.5, 3.5 };
-    FilterBankInput input;
+    DecodedBlock decoded;
 };
 
 FilterSpec specFor(uint8_t channel, int32_t rate, float highPass = 0.0f, int32_t integration = 0)
@@ -67,7 +73,7 @@ TEST(FilterBank, SharesStagesBetweenRequests)
 {
     Block block(16384);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     auto first = specFor(1, 8192, 10.0f);
     auto second = specFor(1, 8192, 10.0f);
     ChainBinding* a = nullptr;
@@ -95,7 +101,7 @@ TEST(FilterBank, TwoChannelRequestsCarryBothSignals)
 {
     Block block(1024);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     auto x = specFor(0, 65536);
     auto y = specFor(2, 65536);
     ChainBinding* binding = nullptr;
@@ -111,7 +117,7 @@ TEST(FilterBank, AppliesTheHighPassLimitsToTheCallersSpec)
 {
     Block block(1024);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     struct Case {
         float highPass;
         int32_t integration;
@@ -134,7 +140,7 @@ TEST(FilterBank, CursorOffersTheSlowSamples)
 {
     Block block(16384);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     auto spec = specFor(0, 8192);
     ChainBinding* binding = nullptr;
     ASSERT_TRUE(bank.request(spec, nullptr, binding));
@@ -159,7 +165,7 @@ TEST(FilterBank, TriggerSpeedAndDcOfTheBlock)
     block.speed[0] = 12.5;
     block.speed[300] = 25.0;
     FilterBank freeRun;
-    freeRun.init(block.input, 0, 7, filter_test::committedEnvironment());
+    block.start(freeRun, 0, 7, filter_test::committedEnvironment());
     EXPECT_TRUE(freeRun.freeRun());
     EXPECT_EQ(freeRun.pretrigger(), 0);
     freeRun.processBlock();
@@ -167,7 +173,7 @@ TEST(FilterBank, TriggerSpeedAndDcOfTheBlock)
     EXPECT_EQ(freeRun.blockSpeed(), 12.5); // no tacho mark: the first sample's speed
 
     FilterBank triggered;
-    triggered.init(block.input, 1, 7, filter_test::committedEnvironment());
+    block.start(triggered, 1, 7, filter_test::committedEnvironment());
     EXPECT_EQ(triggered.pretrigger(), 7);
     EXPECT_FALSE(triggered.rearmTrigger());
     const uint8_t channel = 2;
@@ -191,7 +197,7 @@ TEST(FilterBank, TriggerSpeedAndDcOfTheBlock)
     EXPECT_EQ(freeRun.settingWhenUntriggered(&setting), 3);
     EXPECT_EQ(triggered.settingWhenUntriggered(&setting), 0);
     FilterBank rearming;
-    rearming.init(block.input, 5, 0, filter_test::committedEnvironment());
+    block.start(rearming, 5, 0, filter_test::committedEnvironment());
     EXPECT_TRUE(rearming.rearmTrigger());
     EXPECT_EQ(rearming.settingWhenUntriggered(&setting), 0);
 }
@@ -200,7 +206,7 @@ TEST(FilterBank, SettlingTimeFollowsTheSlowestHighPass)
 {
     Block block(1024);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     EXPECT_EQ(bank.settlingTime(), 1.0f);
     auto fast = specFor(0, 65536, 10.0f);
     ChainBinding* binding = nullptr;
@@ -215,7 +221,7 @@ TEST(FilterBank, ResamplingDecimatesToTheBandAndInterpolatesBack)
 {
     Block block(4096);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     auto spec = specFor(0, 65536);
     spec.lowPass = 1000.0f;
     spec.resample = 1;
@@ -239,7 +245,7 @@ TEST(FilterBank, EnvelopeRequestsShareThePath)
 {
     Block block(4096);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     auto spec = specFor(0, 65536, 500.0f);
     spec.lowPass = 10000.0f;
     spec.envelope = 1;
@@ -263,7 +269,7 @@ TEST(FilterBank, ZoomBindsIAndQ)
 {
     Block block(4096);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     auto spec = specFor(1, 16384);
     spec.heterodyne = 1;
     spec.centreFrequency = 3000.0;
@@ -286,7 +292,7 @@ TEST(FilterBank, MissingCoefficientFilesLeaveTheSignalUnfiltered)
     environment.coefficientFolder = empty.path();
     Block block(1024);
     FilterBank bank;
-    bank.init(block.input, 0, 0, environment);
+    block.start(bank, 0, 0, environment);
     auto spec = specFor(0, 32768, 10.0f, 1);
     spec.lowPass = 1000.0f;
     ChainBinding* binding = nullptr;
@@ -303,7 +309,7 @@ TEST(FilterBank, OctaveBanksAreSharedAndFed)
 {
     Block block(1024);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     const OctaveBankParams params { 10, 3, 65536 };
     auto spec = specFor(0, 65536);
     ChainBinding* binding = nullptr;
@@ -329,7 +335,7 @@ TEST(FilterBank, SectionsFilteredTogetherEqualSectionsAlone)
     Block shared(2048);
     Block alone(2048);
     FilterBank together;
-    together.init(shared.input, 0, 0, filter_test::committedEnvironment());
+    shared.start(together, 0, 0, filter_test::committedEnvironment());
     const FilterSpec specs[] = { specFor(0, 65536, 10.0f, 1), specFor(0, 65536, 100.0f), specFor(0, 65536, 2.0f, 2) };
     std::vector<ChainBinding*> grouped;
     for (FilterSpec spec : specs) {
@@ -340,7 +346,7 @@ TEST(FilterBank, SectionsFilteredTogetherEqualSectionsAlone)
     }
     for (size_t s = 0; s < 3; ++s) {
         FilterBank single;
-        single.init(alone.input, 0, 0, filter_test::committedEnvironment());
+        alone.start(single, 0, 0, filter_test::committedEnvironment());
         FilterSpec spec = specs[s];
         spec.lowPass = 5000.0f;
         ChainBinding* binding = nullptr;
@@ -366,7 +372,7 @@ TEST(FilterBank, MarksLineUpWithTheFilteredSignal)
 {
     Block block(4096);
     FilterBank bank;
-    bank.init(block.input, 1, 0, filter_test::committedEnvironment());
+    block.start(bank, 1, 0, filter_test::committedEnvironment());
     std::vector<ChainBinding*> bindings;
     for (int32_t rate : { 65536, 32768, 8192, 2048 }) {
         auto spec = specFor(0, rate);
@@ -420,7 +426,7 @@ TEST(FilterBank, RefusesSignalsLongerThanTheRawBlock)
 {
     Block block(1024, 32768);
     FilterBank bank;
-    bank.init(block.input, 0, 0, filter_test::committedEnvironment());
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
     auto spec = specFor(0, 65536);
     spec.lowPass = 25600.0f;
     spec.resample = 1;
