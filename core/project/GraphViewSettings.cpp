@@ -10,11 +10,11 @@ bool GraphViewSettings::write(Stream& stream) const
     return writer.begin(stream, blockSize()) && stream.writeU8(reservedFlag1) && stream.writeU32(frespView)
         && stream.writeU32(orbitView) && stream.writeU32(apsView) && stream.writeU32(spectrumView)
         && stream.writeU32(scaleMode) && stream.writeDouble(userScale) && stream.writeDouble(reservedValue1)
-        && stream.writeU32(axisX) && stream.writeU32(axisY) && stream.writeU8(reservedFlag2)
-        && stream.writeU32(axisZ) && stream.writeDouble(dbRange) && stream.writeU8(ordersTable)
-        && stream.writeU8(primaryCursor) && stream.writeU32(spectrumCursor) && stream.writeU32(cursorType)
-        && stream.writeU8(bearingFaults) && stream.writeU32(orderZ) && stream.writeU32(detector)
-        && stream.writeU8(peaksList) && stream.writeU8(statisticsTable) && stream.writeDouble(reservedValue2)
+        && stream.writeU32(axisX) && stream.writeU32(axisY) && stream.writeU8(reservedFlag2) && stream.writeU32(axisZ)
+        && stream.writeDouble(dbRange) && stream.writeU8(ordersTable) && stream.writeU8(primaryCursor)
+        && stream.writeU32(spectrumCursor) && stream.writeU32(cursorType) && stream.writeU8(bearingFaults)
+        && stream.writeU32(orderZ) && stream.writeU32(detector) && stream.writeU8(peaksList)
+        && stream.writeU8(statisticsTable) && stream.writeDouble(reservedValue2)
         && stream.write(periodBase.data(), PeriodBaseCount) && stream.writeU8(synchTable)
         && stream.writeU32(trendSpectrumView) && stream.writeU32(display) && stream.writeU32(graphLines)
         && stream.writeU32(phaseShiftView) && stream.writeU32(timeView) && stream.writeU32(filteredOrbitView)
@@ -44,15 +44,14 @@ bool GraphViewSettings::equals(const GraphViewSettings& other) const
     return reservedFlag1 == other.reservedFlag1 && frespView == other.frespView && orbitView == other.orbitView
         && apsView == other.apsView && spectrumView == other.spectrumView && scaleMode == other.scaleMode
         && userScale == other.userScale && reservedValue1 == other.reservedValue1 && axisX == other.axisX
-        && axisY == other.axisY && axisZ == other.axisZ && dbRange == other.dbRange
-        && ordersTable == other.ordersTable && primaryCursor == other.primaryCursor
-        && spectrumCursor == other.spectrumCursor && cursorType == other.cursorType
-        && bearingFaults == other.bearingFaults && orderZ == other.orderZ && detector == other.detector
-        && peaksList == other.peaksList && statisticsTable == other.statisticsTable
-        && reservedValue2 == other.reservedValue2 && periodBase == other.periodBase
-        && synchTable == other.synchTable && trendSpectrumView == other.trendSpectrumView
-        && display == other.display && graphLines == other.graphLines && phaseShiftView == other.phaseShiftView
-        && timeView == other.timeView && filteredOrbitView == other.filteredOrbitView;
+        && axisY == other.axisY && axisZ == other.axisZ && dbRange == other.dbRange && ordersTable == other.ordersTable
+        && primaryCursor == other.primaryCursor && spectrumCursor == other.spectrumCursor
+        && cursorType == other.cursorType && bearingFaults == other.bearingFaults && orderZ == other.orderZ
+        && detector == other.detector && peaksList == other.peaksList && statisticsTable == other.statisticsTable
+        && reservedValue2 == other.reservedValue2 && periodBase == other.periodBase && synchTable == other.synchTable
+        && trendSpectrumView == other.trendSpectrumView && display == other.display && graphLines == other.graphLines
+        && phaseShiftView == other.phaseShiftView && timeView == other.timeView
+        && filteredOrbitView == other.filteredOrbitView;
 }
 
 } // namespace k6200

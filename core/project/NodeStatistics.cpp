@@ -23,8 +23,8 @@ bool NodeStatistics::read(Stream& stream)
 
 bool NodeStatistics::equals(const NodeStatistics& other) const
 {
-    return state == other.state && fileTimeEqual(time, other.time) && speed == other.speed
-        && value1 == other.value1 && value2 == other.value2 && value3 == other.value3;
+    return state == other.state && fileTimeEqual(time, other.time) && speed == other.speed && value1 == other.value1
+        && value2 == other.value2 && value3 == other.value3;
 }
 
 void NodeStatistics::markChanged()

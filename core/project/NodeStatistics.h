@@ -29,8 +29,8 @@ struct NodeStatistics {
     bool equals(const NodeStatistics& other) const;
 
     void markChanged();
-    void setLastResult(const FILETIME& resultTime, double resultSpeed, double v1, double v2, double v3,
-        uint32_t resultStatus);
+    void setLastResult(
+        const FILETIME& resultTime, double resultSpeed, double v1, double v2, double v3, uint32_t resultStatus);
 };
 
 } // namespace k6200

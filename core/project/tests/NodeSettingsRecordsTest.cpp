@@ -203,12 +203,8 @@ TEST(ProjectInfo, WriteStampsTheSavedTime)
     ASSERT_EQ(bytes.size(), 17u);
     EXPECT_TRUE(fileTimeGreaterOrEqual(info.savedTime, before));
 
-    std::vector<uint8_t> expected = GoldenBytes()
-                                        .u32(17)
-                                        .u8(3)
-                                        .u32(1)
-                                        .u32(info.savedTime.dwLowDateTime)
-                                        .u32(info.savedTime.dwHighDateTime);
+    std::vector<uint8_t> expected
+        = GoldenBytes().u32(17).u8(3).u32(1).u32(info.savedTime.dwLowDateTime).u32(info.savedTime.dwHighDateTime);
     EXPECT_EQ(bytes, expected);
 
     ProjectInfo read;

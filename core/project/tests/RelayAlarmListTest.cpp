@@ -34,14 +34,8 @@ GoldenBytes twoRelayItems()
 
 TEST(RelayAlarmList, BlockLayout)
 {
-    std::vector<uint8_t> expected = GoldenBytes()
-                                        .u32(44 + 2 * 13)
-                                        .append(twoRelayItems())
-                                        .u32(36)
-                                        .f64(2.0)
-                                        .f64(4.5)
-                                        .f64(kNoValue)
-                                        .f64(kNoValue);
+    std::vector<uint8_t> expected
+        = GoldenBytes().u32(44 + 2 * 13).append(twoRelayItems()).u32(36).f64(2.0).f64(4.5).f64(kNoValue).f64(kNoValue);
     EXPECT_EQ(writtenBytes(twoRelays()), expected);
 
     RelayAlarmList read;
