@@ -1,6 +1,7 @@
 #include "core/project/TreeNode.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/stream/Block.h"
 
