@@ -1,0 +1,66 @@
+#pragma once
+
+// A measurement node's result file "Data_%05d.bin": no file header, a plain sequence of result
+// records (header, the blocks the header announces, the data section) in the order they were
+// appended. A record is written whole or not at all: a failed write cuts the file back to where
+// the record began, so the file never ends in a partial record.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "core/result/ResultIndex.h"
+#include "core/stream/Stream.h"
+
+class StoreTrigger;
+
+// Writes the data section of the current result; returns the bytes written, 0 on failure.
+using ResultDataWriter = std::function<uint32_t(k6200::Stream&)>;
+
+// Writes one record at the stream's position: with the parameters and sensor blocks when full,
+// else the header alone (its follows bytes cleared, as the record then carries no blocks); then
+// the header's data size in bytes through writeData. Returns the bytes written; on any failure the
+// stream is moved back and cut to where it stood, and the result is 0.
+uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params,
+    const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData);
+
+// Saves the current result at the end of another folder's result file: opens it, appends a full
+// record stamped with time (and with time as its acquisition time when it has none), makes sure
+// the bytes reached the file, and closes it. Returns 0 or the interface error code of the failure;
+// a file that cannot be opened is a failure, as is a write or flush that fails (the file is then
+// cut back to its earlier records).
+int32_t saveResultRecord(const std::filesystem::path& file, FILETIME time, ResultHeader& header,
+    const k6200::MeasParams& params, const ChannelSensors& sensors, const ResultDataWriter& writeData);
+
+// The result file of a node while its buffer has it open, for appending during a run or for
+// reading stored results.
+class ResultFile {
+public:
+    explicit ResultFile(StoreTrigger& trigger);
+    ResultFile();
+
+    // Created when missing, positioned at its end; the next record appended carries its blocks.
+    bool openAppend(const std::filesystem::path& file);
+    // An existing file only.
+    bool openRead(const std::filesystem::path& file);
+    void close() { stream_.close(); }
+    bool isOpen() const { return stream_.isOpen(); }
+    k6200::StreamFile& stream() { return stream_; }
+    bool firstRecordWritten() const { return firstRecordWritten_; }
+
+    // Appends the current result while a measurement runs: a full record first after opening,
+    // then headers and data alone. The bytes go to the store trigger's volume. A failed append
+    // leaves the file as it was before the record and raises the trigger's dataWriteFailed.
+    bool append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
+        const ResultDataWriter& writeData);
+
+    // Opens the file for reading and indexes it, checking every record's node. A missing file is
+    // no error: the node has no stored results.
+    bool load(const std::filesystem::path& file, ResultIndex& index, const k6200::MeasParams& params,
+        const ChannelSensors& sensors, uint32_t nodeId);
+
+private:
+    StoreTrigger& trigger_;
+    k6200::StreamFile stream_;
+    bool firstRecordWritten_ = false;
+};

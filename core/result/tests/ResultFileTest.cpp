@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "core/result/ResultFile.h"
+#include "core/result/StoreTrigger.h"
+#include "core/result/tests/ResultFileFixture.h"
+#include "testing/GoldenBytes.h"
+#include "testing/RecordBytes.h"
+#include "testing/TempDir.h"
+
+using namespace result_testing;
+using k6200::MeasParams;
+using testing_support::GoldenBytes;
+
+namespace {
+
+// Makes the process's files full at the given size, as a full disc would: writes beyond it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { bytes, previous_.rlim_max };
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+class ResultFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sensors.ac[0].sensitivity = 100.0f;
+        sensors.ac[1].sensitivity = 10.0f;
+        // Counted from the first record on: the trigger's first portion is acknowledged.
+        trigger.configure(true, UINT64_MAX, 0, false);
+        trigger.start(stamp(0));
+        trigger.acknowledge();
+    }
+
+    uint64_t fileSize() const { return std::filesystem::file_size(path); }
+
+    bool appendSpectrum(ResultFile& file, int64_t seconds, const MeasParams& definition)
+    {
+        ResultHeader header = spectrumHeader(stamp(seconds));
+        return file.append(header, definition, sensors, doublesWriter(spectrumValues(static_cast<double>(seconds))));
+    }
+
+    ResultIndex loadIndex()
+    {
+        ResultFile reader(trigger);
+        ResultIndex index;
+        EXPECT_TRUE(reader.load(path, index, params, sensors, kNodeId));
+        return index;
+    }
+
+    // The data of every entry, read back from the file.
+    std::vector<std::vector<double>> storedSpectra(const ResultIndex& index)
+    {
+        k6200::StreamFile stream;
+        EXPECT_TRUE(stream.openRead(path));
+        std::vector<std::vector<double>> spectra;
+        for (uint32_t i = 0; i < index.size(); ++i) {
+            spectra.push_back(readDoubles(stream, index.at(i).dataPosition, 2 * kLines));
+        }
+        return spectra;
+    }
+
+    testing_support::TempDir folder;
+    std::filesystem::path path = folder / "Data_00007.bin";
+    MeasParams params { k6200::DataTypeSpec };
+    ChannelSensors sensors;
+    StoreTrigger trigger;
+};
+
+} // namespace
+
+TEST_F(ResultFileTest, FullRecordIsHeaderParametersSensorThenData)
+{
+    ResultHeader header = spectrumHeader(stamp(0));
+    std::vector<uint8_t> bytes(4096);
+    k6200::StreamMem stream;
+    stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    uint32_t written = appendResultRecord(stream, header, params, sensors, true, doublesWriter(spectrumValues(1)));
+    bytes.resize(static_cast<size_t>(stream.tell()));
+
+    GoldenBytes golden;
+    golden.u32(kNodeId)
+        .u32(static_cast<uint32_t>(fileTimeTicks(stamp(0))))
+        .u32(static_cast<uint32_t>(fileTimeTicks(stamp(0)) >> 32))
+        .u32(static_cast<uint32_t>(fileTimeTicks(stamp(0))))
+        .u32(static_cast<uint32_t>(fileTimeTicks(stamp(0)) >> 32))
+        .u32(0) // trigger state
+        .u8(0) // averages
+        .i32(0) // trigger position
+        .u8(1)
+        .u8(1)
+        .u8(0) // parameters and one sensor block follow: a one-channel spectrum
+        .u32(0)
+        .f32(0)
+        .u8(0) // ISO zone, limit, class
+        .f64(0)
+        .u32(13) // speed, speed unit
+        .u32(kLines)
+        .u32(16 * kLines)
+        .u32(0) // status
+        .f32(0)
+        .f32(0)
+        .f64(0)
+        .u8(0) // DC values, x start, first result
+        .zeros(45)
+        .u32(1); // linear
+    ASSERT_EQ(golden.size(), 131u);
+    golden.append(testing_support::writtenBytes(params));
+    golden.append(testing_support::writtenBytes(sensors.ac[0]));
+    for (double v : spectrumValues(1)) {
+        golden.f64(v);
+    }
+    EXPECT_EQ(bytes, golden.bytes());
+    EXPECT_EQ(written, bytes.size());
+    // The header in memory announces what the file holds.
+    EXPECT_EQ(header.paramsFollow, 1);
+    EXPECT_EQ(header.sensor1Follows, 1);
+    EXPECT_EQ(header.sensor2Follows, 0);
+}
+
+TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
+{
+    MeasParams firstRun = params;
+    uint8_t fourAverages = 4;
+    firstRun.setAverageCount(&fourAverages);
+    {
+        ResultFile file(trigger);
+        ASSERT_TRUE(file.openAppend(path));
+        for (int s = 1; s <= 3; ++s) {
+            ASSERT_TRUE(appendSpectrum(file, s, firstRun));
+        }
+        // Every appended byte reaches the store trigger's volume.
+        EXPECT_EQ(trigger.appendedBytes(), fileSize());
+        EXPECT_EQ(trigger.resultCount(), 3u);
+    }
+    MeasParams secondRun = params;
+    uint8_t eightAverages = 8;
+    secondRun.setAverageCount(&eightAverages);
+    sensors.ac[0].sensitivity = 50.0f;
+    {
+        ResultFile file(trigger);
+        ASSERT_TRUE(file.openAppend(path));
+        ASSERT_TRUE(appendSpectrum(file, 4, secondRun));
+        ASSERT_TRUE(appendSpectrum(file, 5, secondRun));
+    }
+
+    sensors.ac[0].sensitivity = 1.0f; // what the buffer holds now: overridden by the file's blocks
+    ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 5u);
+    const uint8_t expectedAverages[] = { 4, 4, 4, 8, 8 };
+    const float expectedSensitivity[] = { 100.0f, 100.0f, 100.0f, 50.0f, 50.0f };
+    const uint8_t blocksFollow[] = { 1, 0, 0, 1, 0 };
+    std::vector<std::vector<double>> spectra = storedSpectra(index);
+    for (uint32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const ResultEntry& entry = index.at(i);
+        EXPECT_EQ(fileTimeTicks(entry.header.timeStamp), fileTimeTicks(stamp(i + 1)));
+        EXPECT_EQ(entry.header.paramsFollow, blocksFollow[i]);
+        EXPECT_EQ(entry.header.sensor1Follows, blocksFollow[i]);
+        EXPECT_EQ(*entry.params.getAverageCount(), expectedAverages[i]);
+        EXPECT_EQ(entry.sensors.ac[0].sensitivity, expectedSensitivity[i]);
+        EXPECT_EQ(spectra[i], spectrumValues(i + 1));
+    }
+    // Header-only records sit back to back after the full one.
+    EXPECT_EQ(index.at(0).recordPosition, 0u);
+    EXPECT_EQ(index.at(2).recordPosition - index.at(1).recordPosition, 131u + 16 * kLines);
+}
+
+TEST_F(ResultFileTest, FailedAppendLeavesTheEarlierRecordsAndIsReported)
+{
+    ResultFile file(trigger);
+    ASSERT_TRUE(file.openAppend(path));
+    for (int s = 1; s <= 3; ++s) {
+        ASSERT_TRUE(appendSpectrum(file, s, params));
+    }
+    const uint64_t before = fileSize();
+    const uint64_t countedBefore = trigger.appendedBytes();
+    {
+        // The header fits, the data section breaks off in the middle of a value.
+        FileSizeLimit full(before + 131 + 20);
+        EXPECT_FALSE(appendSpectrum(file, 4, params));
+    }
+    EXPECT_TRUE(trigger.dataWriteFailed());
+    EXPECT_EQ(file.stream().error(), InterfaceError::Write);
+    EXPECT_EQ(fileSize(), before);
+    EXPECT_EQ(trigger.appendedBytes(), countedBefore);
+
+    // The file stays a sequence of whole records: the next append lands where the failed one began.
+    ASSERT_TRUE(appendSpectrum(file, 5, params));
+    file.close();
+    ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 4u);
+    std::vector<std::vector<double>> spectra = storedSpectra(index);
+    const int expectedTags[] = { 1, 2, 3, 5 };
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(spectra[i], spectrumValues(expectedTags[i]));
+    }
+}
+
+TEST_F(ResultFileTest, FailedFirstRecordIsWrittenFullAgainNextTime)
+{
+    ResultFile file(trigger);
+    ASSERT_TRUE(file.openAppend(path));
+    {
+        FileSizeLimit full(100);
+        EXPECT_FALSE(appendSpectrum(file, 1, params));
+    }
+    EXPECT_EQ(fileSize(), 0u);
+    EXPECT_FALSE(file.firstRecordWritten());
+    ASSERT_TRUE(appendSpectrum(file, 2, params));
+    ASSERT_TRUE(appendSpectrum(file, 3, params));
+    file.close();
+    ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index.at(0).header.paramsFollow, 1);
+    EXPECT_EQ(index.at(1).header.paramsFollow, 0);
+}
+
+TEST_F(ResultFileTest, SavingStampsTheRecordWithTheGivenTime)
+{
+    ResultHeader header = spectrumHeader(stamp(1));
+    ASSERT_EQ(saveResultRecord(path, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
+    ResultHeader unstamped = spectrumHeader(stamp(2));
+    unstamped.acquisitionTime = FILETIME {};
+    ASSERT_EQ(saveResultRecord(path, stamp(200), unstamped, params, sensors, doublesWriter(spectrumValues(2))), 0);
+
+    ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(fileTimeTicks(index.at(0).header.timeStamp), fileTimeTicks(stamp(100)));
+    EXPECT_EQ(fileTimeTicks(index.at(0).header.acquisitionTime), fileTimeTicks(stamp(1)));
+    EXPECT_EQ(fileTimeTicks(index.at(1).header.acquisitionTime), fileTimeTicks(stamp(200)));
+    // Every saved record is a full one.
+    EXPECT_EQ(index.at(1).header.paramsFollow, 1);
+    EXPECT_EQ(storedSpectra(index)[1], spectrumValues(2));
+}
+
+TEST_F(ResultFileTest, SavingIntoAFileThatCannotBeOpenedFails)
+{
+    ResultHeader header = spectrumHeader(stamp(1));
+    std::filesystem::path unreachable = folder / "missing" / "Data_00007.bin";
+    EXPECT_EQ(saveResultRecord(unreachable, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))),
+        InterfaceError::FileDescriptor);
+    EXPECT_FALSE(std::filesystem::exists(unreachable));
+}
+
+TEST_F(ResultFileTest, FailedSaveKeepsTheEarlierRecords)
+{
+    ResultHeader header = spectrumHeader(stamp(1));
+    ASSERT_EQ(saveResultRecord(path, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
+    const uint64_t before = fileSize();
+    {
+        FileSizeLimit full(before + 200);
+        ResultHeader next = spectrumHeader(stamp(2));
+        EXPECT_EQ(saveResultRecord(path, stamp(200), next, params, sensors, doublesWriter(spectrumValues(2))),
+            InterfaceError::Write);
+    }
+    EXPECT_EQ(fileSize(), before);
+    ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(storedSpectra(index)[0], spectrumValues(1));
+}
+
+TEST_F(ResultFileTest, MissingFileLoadsAsNoStoredResults)
+{
+    ResultFile reader(trigger);
+    ResultIndex index;
+    index.append(ResultEntry {});
+    EXPECT_TRUE(reader.load(path, index, params, sensors, kNodeId));
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_FALSE(reader.isOpen());
+}
