@@ -37,10 +37,15 @@ bool readFileBytes(std::wstring_view path, std::string& bytes, int& errorNumber)
         bytes.resize(static_cast<size_t>(status.st_size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
-    errorNumber = errno;
-    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        errorNumber = errno;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        errorNumber = errno;
+    }
     if (!ok && errorNumber == 0) {
-        errorNumber = errno != 0 ? errno : EIO;
+        errorNumber = EIO;
     }
     return ok;
 }
