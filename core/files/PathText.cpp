@@ -139,4 +139,9 @@ bool isValidFileName(std::wstring_view name)
     return isUsableName(name) && !firstNonSpaceIs(name, name.size(), L'.') && hasNoneOf(name, L"/\\|?*<>:\"");
 }
 
+bool isSafeNameInPath(std::wstring_view name)
+{
+    return !name.empty() && hasNoneOf(name, L"/\\") && name.find(L"..") == std::wstring_view::npos;
+}
+
 } // namespace k6200

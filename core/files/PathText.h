@@ -32,5 +32,8 @@ bool firstNonSpaceIs(std::wstring_view text, size_t count, wchar_t c);
 // Folder names may hold no dot either.
 bool isValidFolderName(std::wstring_view name);
 bool isValidFileName(std::wstring_view name);
+// A name from outside (a profile name, an online id) that becomes part of a file name: not empty,
+// and nothing in it that could lead out of the folder it is put in (a path separator or "..").
+bool isSafeNameInPath(std::wstring_view name);
 
 } // namespace k6200

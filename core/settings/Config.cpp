@@ -1,6 +1,7 @@
 #include "core/settings/Config.h"
 
 #include "core/files/FileCopy.h"
+#include "core/files/PathText.h"
 #include "core/settings/IniValue.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "platform/Profile.h"
@@ -9,13 +10,6 @@ namespace {
 
 const wchar_t* const profileSection = L"PROFILE";
 const wchar_t* const profileKey = L"name";
-
-// A profile name becomes a file name: nothing in it may lead out of the profiles folder.
-bool isSafeProfileName(std::wstring_view name)
-{
-    return !name.empty() && name.find_first_of(L"/\\") == std::wstring_view::npos
-        && name.find(L"..") == std::wstring_view::npos;
-}
 
 } // namespace
 
@@ -46,7 +40,7 @@ void Config::init(const std::filesystem::path& mainFile, const std::filesystem::
 
 std::filesystem::path Config::FilePath(std::wstring_view name) const
 {
-    if (profilesFolder_.empty() || !isSafeProfileName(name)) {
+    if (profilesFolder_.empty() || !k6200::isSafeNameInPath(name)) {
         return {};
     }
     return profilesFolder_ / (std::wstring(name) + L".cfg");

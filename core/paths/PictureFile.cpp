@@ -1,0 +1,25 @@
+#include "core/paths/PictureFile.h"
+
+#include <utility>
+
+#include "core/files/FileQueries.h"
+#include "core/files/PathText.h"
+
+namespace k6200 {
+
+bool PictureFile::find(std::wstring_view folder, std::wstring_view baseName)
+{
+    const std::pair<Kind, std::wstring_view> candidates[] = { { Bitmap, L".bmp" }, { Metafile, L".emf" } };
+    for (const auto& [candidateKind, extension] : candidates) {
+        std::wstring candidate = pathJoin(folder, std::wstring(baseName).append(extension));
+        if (pathExists(candidate)) {
+            kind = candidateKind;
+            path = std::move(candidate);
+            return true;
+        }
+    }
+    path.clear();
+    return false;
+}
+
+} // namespace k6200

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace k6200 {
+
+// Where a picture that is looked up by its base name lies: a bitmap is preferred to a metafile.
+struct PictureFile {
+    enum Kind : int32_t { Bitmap = 0, Metafile = 1 };
+
+    Kind kind = Bitmap;
+    // Empty when no picture was found.
+    std::wstring path;
+
+    // Tries folder/base + ".bmp", then folder/base + ".emf"; false when neither exists.
+    bool find(std::wstring_view folder, std::wstring_view baseName);
+};
+
+} // namespace k6200

@@ -1,0 +1,31 @@
+#include "core/paths/ProgramVersion.h"
+
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
+#include "core/files/PathText.h"
+#include "platform/FileReplace.h"
+#include "platform/FsPath.h"
+
+namespace k6200 {
+
+std::wstring formatVersionText(const FileVersion& version)
+{
+    if (version.build != 0) {
+        return fmt::sprintf(std::wstring_view(L"%02d%02d%02d"), version.major, version.minor, version.build);
+    }
+    return fmt::sprintf(std::wstring_view(L"%02d%02d"), version.major, version.minor);
+}
+
+const std::wstring& versionText()
+{
+    static const std::wstring text = formatVersionText(programFileVersion);
+    return text;
+}
+
+void writeVersionFile(std::wstring_view folder)
+{
+    platform::replaceFile(platform::fsPath(pathJoin(folder, L"orvver")), "2");
+}
+
+} // namespace k6200
