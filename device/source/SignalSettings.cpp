@@ -1,0 +1,15 @@
+#include "device/source/SignalSettings.h"
+
+int32_t SignalSettings::sampleRate() const
+{
+    const uint32_t raw = bytes[4] | (uint32_t(bytes[5]) << 8) | (uint32_t(bytes[6]) << 16) | (uint32_t(bytes[7]) << 24);
+    return static_cast<int32_t>(raw);
+}
+
+void SignalSettings::setSampleRate(int32_t rate)
+{
+    const auto raw = static_cast<uint32_t>(rate);
+    for (int i = 0; i < 4; ++i) {
+        bytes[4 + i] = static_cast<uint8_t>(raw >> (8 * i));
+    }
+}

@@ -1,0 +1,132 @@
+#include "device/usb/SetupCommand.h"
+
+#include "device/frame/XorChecksum.h"
+
+namespace {
+
+struct RateChoice {
+    int32_t rate;
+    int32_t adcDelay;
+    uint8_t code;
+};
+constexpr RateChoice rateChoices[] = {{32768, 12, 0x00}, {65536, 9, 0x48}, {196608, 5, 0x90}};
+
+constexpr uint8_t sampledBit(int channel)
+{
+    return static_cast<uint8_t>(0x80 >> channel);
+}
+constexpr uint8_t supplyBit(int channel)
+{
+    return static_cast<uint8_t>(0x08 >> channel);
+}
+
+} // namespace
+
+uint8_t tachoTriggerByte(float volts, bool rising)
+{
+    int level = volts > 10.0f ? 255 : static_cast<int>(volts / 10.0f * 255.0f);
+    if (level < 2) {
+        level = 2;
+    }
+    const auto byte = static_cast<uint8_t>(level);
+    return rising ? static_cast<uint8_t>(byte | 1) : static_cast<uint8_t>(byte & ~1);
+}
+
+void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, const SetupOptions& options,
+    SourceFormat& format, DeviceCommand& command)
+{
+    format.signal = requested;
+    command.fill(0);
+    format.version = 2;
+    format.framesPerBlock = 1024;
+    format.trailerSize = 16;
+
+    const int32_t rate = format.signal.sampleRate();
+    for (const RateChoice& choice : rateChoices) {
+        if (choice.rate >= rate) {
+            format.signal.setSampleRate(choice.rate);
+            format.adcDelay = choice.adcDelay;
+            command[3] |= choice.code;
+            break;
+        }
+    }
+    const bool singleFast = format.signal.sampleRate() == 196608 && !options.fastMultipleChannels;
+    const int32_t unitChannels = unit != nullptr ? unit->channelCount : 4;
+
+    for (int c = 0; c < 4; ++c) {
+        if (unit != nullptr) {
+            format.acSensors[c] = unit->acSensors[c];
+        }
+        const bool sampled = format.signal.acChannel(c)
+            || (!singleFast && options.alwaysAllChannels && c + 1 <= unitChannels);
+        if (sampled) {
+            format.signal.setAcChannel(c, true);
+            command[4] |= sampledBit(c);
+            if (options.sensorSupplySwitch && format.acSensors[c].icp != 0) {
+                command[4] |= supplyBit(c);
+            }
+        } else {
+            format.acSensors[c].icp = 0;
+        }
+    }
+    int sampledCount = 0;
+    for (int c = 0; c < 4; ++c) {
+        sampledCount += format.signal.acChannel(c) ? 1 : 0;
+    }
+    for (int c = 0; c < 4; ++c) {
+        if (unit != nullptr) {
+            format.dcSensors[c] = unit->dcSensors[c];
+        }
+        if (format.signal.dcChannel(c) && (!singleFast || sampledCount == 0)) {
+            format.signal.setAcChannel(c, true);
+            command[4] |= sampledBit(c);
+            ++sampledCount;
+        }
+    }
+    if (unit != nullptr) {
+        format.tacho = unit->tacho;
+    }
+    if (sampledCount == 0) {
+        format.signal.setAcChannel(0, true);
+        command[4] |= sampledBit(0);
+    }
+    if (format.signal.codecHighPassOff()) {
+        command[3] |= 0x03;
+    }
+
+    float level = format.tacho.triggerThreshold;
+    bool rising = options.tachoTrigRaise;
+    if (unit != nullptr && unit->triggerMode == 1) {
+        level = unit->externalThreshold;
+        rising = unit->triggerEdge == 0;
+    }
+    command[7] = tachoTriggerByte(level, rising);
+    command[8] = 0;
+}
+
+SetupAnswerCheck checkSetupAnswer(const uint8_t* answer)
+{
+    if (answer[1] != UnitCommand::Setup) {
+        return SetupAnswerCheck::NotAnEcho;
+    }
+    if (xorChecksum(answer, 61) != answer[61]) {
+        return SetupAnswerCheck::BadChecksum;
+    }
+    return SetupAnswerCheck::Ok;
+}
+
+bool applySetupAnswer(const uint8_t* answer, SourceFormat& format)
+{
+    for (int i = 0; i < 6; ++i) {
+        format.calibration[i] = readFloatBE(answer + 13 + 4 * i);
+    }
+    bool switchedOn = false;
+    for (int c = 0; c < 4; ++c) {
+        format.inputMap[c] = (answer[6] >> (6 - 2 * c)) & 0x03;
+        if (format.signal.acChannel(c) && format.acSensors[c].icp != 0 && (answer[4] & supplyBit(c)) == 0) {
+            switchedOn = true;
+        }
+    }
+    format.startTime = fileTimeNow();
+    return switchedOn;
+}
