@@ -1,0 +1,503 @@
+#include "testing/EmulatedUnit.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+
+#include "device/ftdi/FtdiStatus.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr uint8_t CmdSetup = 5;
+constexpr uint8_t CmdSetOutput = 9;
+constexpr uint8_t CmdConfigAccess = 174;
+constexpr uint8_t CmdReset = 180;
+constexpr uint8_t CmdStatus = 190;
+constexpr uint8_t CmdStop = 221;
+constexpr uint8_t CmdStart = 222;
+constexpr uint8_t CmdReadConfig = 253;
+constexpr uint8_t CmdWriteConfig = 254;
+
+uint8_t xorOf(const uint8_t* bytes, size_t count)
+{
+    uint8_t sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sum ^= bytes[i];
+    }
+    return sum;
+}
+
+using Packet = std::array<uint8_t, EmulatedUnit::CommandSize>;
+
+// An answer checked over bytes 0..60, as every answer of this unit.
+Packet answerPacket(uint8_t code, uint8_t second)
+{
+    Packet packet{};
+    packet[0] = code;
+    packet[1] = second;
+    packet[2] = 61;
+    return packet;
+}
+
+} // namespace
+
+EmulatedUnit::EmulatedUnit(std::string serialNumber)
+    : serialNumber_(std::move(serialNumber))
+    , configBlock_(ConfigBlockSize, 0)
+{
+    for (size_t i = 0; i + 1 < ConfigBlockSize; ++i) {
+        configBlock_[i] = static_cast<uint8_t>(i * 7 + 1);
+    }
+    configBlock_.back() = xorOf(configBlock_.data(), ConfigBlockSize - 1);
+}
+
+void EmulatedUnit::setFaults(const EmulatedUnitFaults& faults)
+{
+    std::lock_guard guard(lock_);
+    faults_ = faults;
+    if (faults.streamingAtOpen && !streaming_) {
+        // An earlier run left the unit somewhere in the middle of a block.
+        startStream();
+        output_.clear();
+        blockIndex_ = 1000;
+        nextBlock();
+        blockPosition_ = 7;
+    }
+}
+
+void EmulatedUnit::setAccessCode(const std::string& code)
+{
+    std::lock_guard guard(lock_);
+    accessCode_ = code;
+}
+
+void EmulatedUnit::setCalibration(const std::array<float, 6>& factors)
+{
+    std::lock_guard guard(lock_);
+    calibration_ = factors;
+}
+
+void EmulatedUnit::setInputMapByte(uint8_t byte)
+{
+    std::lock_guard guard(lock_);
+    inputMapByte_ = byte;
+}
+
+void EmulatedUnit::setDcWords(const std::array<int16_t, 4>& words)
+{
+    std::lock_guard guard(lock_);
+    dcWords_ = words;
+}
+
+void EmulatedUnit::setSensorErrorBits(uint8_t bits)
+{
+    std::lock_guard guard(lock_);
+    sensorBits_ = bits;
+}
+
+void EmulatedUnit::setConfigBlock(const std::vector<uint8_t>& block)
+{
+    std::lock_guard guard(lock_);
+    configBlock_ = block;
+    configBlock_.resize(ConfigBlockSize, 0);
+}
+
+std::vector<uint8_t> EmulatedUnit::configBlock() const
+{
+    std::lock_guard guard(lock_);
+    return configBlock_;
+}
+
+std::vector<std::vector<uint8_t>> EmulatedUnit::commands() const
+{
+    std::lock_guard guard(lock_);
+    return commands_;
+}
+
+std::vector<uint8_t> EmulatedUnit::commandCodes() const
+{
+    std::lock_guard guard(lock_);
+    std::vector<uint8_t> codes;
+    for (const auto& command : commands_) {
+        codes.push_back(command[0]);
+    }
+    return codes;
+}
+
+bool EmulatedUnit::streaming() const
+{
+    std::lock_guard guard(lock_);
+    return streaming_;
+}
+
+bool EmulatedUnit::isOpen() const
+{
+    std::lock_guard guard(lock_);
+    return open_;
+}
+
+uint8_t EmulatedUnit::suppliesOn() const
+{
+    std::lock_guard guard(lock_);
+    return suppliesOn_;
+}
+
+void EmulatedUnit::pauseAfter(uint64_t streamBytes)
+{
+    std::lock_guard guard(lock_);
+    pauseAfter_ = streamBytes;
+    pauseEnded_ = false;
+}
+
+void EmulatedUnit::endPause()
+{
+    std::lock_guard guard(lock_);
+    pauseEnded_ = true;
+    changed_.notify_all();
+}
+
+uint64_t EmulatedUnit::streamBytesSent() const
+{
+    std::lock_guard guard(lock_);
+    return streamBytes_;
+}
+
+std::vector<int> EmulatedUnit::slotChannels() const
+{
+    std::vector<int> channels;
+    for (int slot = 0; slot < 4; ++slot) {
+        const int channel = (inputMapByte_ >> (6 - 2 * slot)) & 0x03;
+        if ((channelMask_ & (0x80 >> channel)) != 0) {
+            channels.push_back(channel);
+        }
+    }
+    return channels;
+}
+
+size_t EmulatedUnit::blockSize() const
+{
+    std::lock_guard guard(lock_);
+    return FramesPerBlock * (24 * slotChannels().size() + 1) + HeadSize;
+}
+
+int32_t EmulatedUnit::sampleValue(int channel, uint64_t index)
+{
+    return static_cast<int32_t>((index * 7919 + static_cast<uint64_t>(channel) * 100003) % 400001) - 200000;
+}
+
+bool EmulatedUnit::tachoLevel(uint64_t index)
+{
+    return index % 256 < 128;
+}
+
+std::array<uint8_t, EmulatedUnit::HeadSize> EmulatedUnit::blockHead(
+    uint8_t counter, uint8_t sensorBits, const std::array<int16_t, 4>& dcWords)
+{
+    std::array<uint8_t, HeadSize> head{'O', 'r', 'v', counter, 0, 0, sensorBits};
+    for (int c = 0; c < 4; ++c) {
+        const auto word = static_cast<uint16_t>(dcWords[c]);
+        head[7 + 2 * c] = static_cast<uint8_t>(word >> 8);
+        head[8 + 2 * c] = static_cast<uint8_t>(word);
+    }
+    head[15] = xorOf(head.data(), 15);
+    return head;
+}
+
+uint32_t EmulatedUnit::open()
+{
+    std::lock_guard guard(lock_);
+    if (open_) {
+        return FtDeviceNotOpened;
+    }
+    open_ = true;
+    input_.clear();
+    expectConfigBlock_ = false;
+    accessGranted_ = false;
+    return FtOk;
+}
+
+void EmulatedUnit::close()
+{
+    std::lock_guard guard(lock_);
+    open_ = false;
+    changed_.notify_all();
+}
+
+uint32_t EmulatedUnit::hostWrite(const uint8_t* bytes, uint32_t length, uint32_t& count)
+{
+    std::lock_guard guard(lock_);
+    count = length;
+    input_.insert(input_.end(), bytes, bytes + length);
+    for (;;) {
+        if (expectConfigBlock_) {
+            if (input_.size() < ConfigBlockSize) {
+                break;
+            }
+            configBlock_.assign(input_.begin(), input_.begin() + ConfigBlockSize);
+            input_.erase(input_.begin(), input_.begin() + ConfigBlockSize);
+            expectConfigBlock_ = false;
+            continue;
+        }
+        if (input_.size() < CommandSize) {
+            break;
+        }
+        const std::vector<uint8_t> packet(input_.begin(), input_.begin() + CommandSize);
+        input_.erase(input_.begin(), input_.begin() + CommandSize);
+        const uint8_t n = packet[2];
+        if (packet[1] != 0xFF || n >= CommandSize || xorOf(packet.data(), n) != packet[n]) {
+            continue;
+        }
+        commands_.push_back(packet);
+        if (!faults_.silent) {
+            handleCommand(packet.data());
+        }
+    }
+    changed_.notify_all();
+    return FtOk;
+}
+
+void EmulatedUnit::answer(Packet packet, bool badChecksum)
+{
+    packet[61] = xorOf(packet.data(), 61) ^ (badChecksum ? 0x5A : 0x00);
+    output_.insert(output_.end(), packet.begin(), packet.end());
+}
+
+void EmulatedUnit::handleCommand(const uint8_t* packet)
+{
+    switch (packet[0]) {
+    case CmdSetup: {
+        if (streaming_) {
+            return; // busy with the stream of an earlier run
+        }
+        channelMask_ = packet[4] & 0xF0;
+        if (channelMask_ == 0) {
+            channelMask_ = 0x80;
+        }
+        Packet reply = answerPacket(CmdSetup, CmdSetup);
+        reply[3] = packet[3];
+        reply[4] = suppliesOn_;
+        reply[6] = inputMapByte_;
+        for (int i = 0; i < 6; ++i) {
+            const auto raw = std::bit_cast<uint32_t>(calibration_[i]);
+            for (int b = 0; b < 4; ++b) {
+                reply[13 + 4 * i + b] = static_cast<uint8_t>(raw >> (24 - 8 * b));
+            }
+        }
+        suppliesOn_ = packet[4] & 0x0F;
+        const bool bad = faults_.badSetupAnswers > 0;
+        if (bad) {
+            --faults_.badSetupAnswers;
+        }
+        answer(reply, bad);
+        break;
+    }
+    case CmdStatus:
+        answer(answerPacket(CmdStatus, streaming_ ? CmdStatus : 0));
+        break;
+    case CmdStart:
+        startStream();
+        break;
+    case CmdStop:
+    case CmdReset:
+        stopStream();
+        break;
+    case CmdConfigAccess: {
+        const std::string code(packet + 3, packet + 10);
+        accessGranted_ = code == accessCode_;
+        answer(answerPacket(CmdConfigAccess, accessGranted_ ? CmdConfigAccess : 0));
+        break;
+    }
+    case CmdReadConfig:
+        if (accessGranted_) {
+            output_.insert(output_.end(), configBlock_.begin(), configBlock_.end());
+        }
+        break;
+    case CmdWriteConfig:
+        expectConfigBlock_ = true;
+        break;
+    case CmdSetOutput: {
+        Packet reply = answerPacket(CmdSetOutput, CmdSetOutput);
+        const uint8_t values[] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xAD, 0xBE, 0xEF};
+        std::copy(values, values + 2, &reply[18]);
+        std::copy(values + 2, values + 6, &reply[26]);
+        std::copy(values + 6, values + 10, &reply[30]);
+        answer(reply);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void EmulatedUnit::startStream()
+{
+    streaming_ = true;
+    blockIndex_ = 0;
+    streamBytes_ = 0;
+    // The stream head: a valid head whose counter comes just before the first block's.
+    const auto head = blockHead(0xFF, 0, {});
+    block_.assign(head.begin(), head.end());
+    blockPosition_ = 0;
+}
+
+void EmulatedUnit::stopStream()
+{
+    streaming_ = false;
+    output_.assign(TailAfterStop, 0xA5);
+    block_.clear();
+    blockPosition_ = 0;
+}
+
+void EmulatedUnit::nextBlock()
+{
+    const std::vector<int> channels = slotChannels();
+    block_.assign(FramesPerBlock * (24 * channels.size() + 1) + HeadSize, 0);
+    size_t at = 0;
+    uint64_t sample = blockIndex_ * FramesPerBlock * 8;
+    for (size_t frame = 0; frame < FramesPerBlock; ++frame) {
+        uint8_t tacho = 0;
+        for (int sub = 0; sub < 8; ++sub, ++sample) {
+            for (int channel : channels) {
+                const auto raw = static_cast<uint32_t>(sampleValue(channel, sample));
+                block_[at++] = static_cast<uint8_t>(raw);
+                block_[at++] = static_cast<uint8_t>(raw >> 8);
+                block_[at++] = static_cast<uint8_t>(raw >> 16);
+            }
+            if (tachoLevel(sample)) {
+                tacho |= static_cast<uint8_t>(1 << sub);
+            }
+        }
+        block_[at++] = tacho;
+    }
+    const bool skipped = faults_.skipCounterAtBlock >= 0 && blockIndex_ >= uint64_t(faults_.skipCounterAtBlock);
+    const auto counter = static_cast<uint8_t>(blockIndex_ + (skipped ? 1 : 0));
+    auto head = blockHead(counter, sensorBits_, dcWords_);
+    if (faults_.badChecksumAtBlock >= 0 && blockIndex_ == uint64_t(faults_.badChecksumAtBlock)) {
+        head[15] ^= 0xFF;
+    }
+    std::copy(head.begin(), head.end(), block_.begin() + static_cast<std::ptrdiff_t>(at));
+    blockPosition_ = 0;
+    ++blockIndex_;
+}
+
+uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& count, uint32_t timeoutMs)
+{
+    std::unique_lock guard(lock_);
+    count = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        while (count < length && !output_.empty()) {
+            buffer[count++] = output_.front();
+            output_.pop_front();
+        }
+        const uint64_t limit = std::min(faults_.silentAfterStreamBytes, pauseAfter_);
+        while (count < length && streaming_ && !faults_.silent && streamBytes_ < limit) {
+            if (blockPosition_ == block_.size()) {
+                nextBlock();
+            }
+            const uint64_t allowed = limit - streamBytes_;
+            const size_t take = static_cast<size_t>(
+                std::min<uint64_t>({uint64_t(length - count), uint64_t(block_.size() - blockPosition_), allowed}));
+            std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(blockPosition_), take, buffer + count);
+            blockPosition_ += take;
+            count += static_cast<uint32_t>(take);
+            streamBytes_ += take;
+        }
+        // A unit that sends nothing more lets the read time-out run out at once; one that has
+        // fallen silent mid-stream keeps the host waiting for the whole time-out, as a real one.
+        const bool stalled = streaming_ && !faults_.silent;
+        if (count == length || !open_ || !stalled) {
+            return FtOk;
+        }
+        if (streamBytes_ >= pauseAfter_ && streamBytes_ < faults_.silentAfterStreamBytes) {
+            if (pauseEnded_) {
+                return FtOk;
+            }
+            changed_.wait(guard);
+            continue;
+        }
+        if (changed_.wait_until(guard, deadline) == std::cv_status::timeout) {
+            return FtOk;
+        }
+    }
+}
+
+// One open bridge of an emulated unit; closing it leaves the unit as it is.
+class EmulatedDevice : public FtdiDevice {
+public:
+    explicit EmulatedDevice(std::shared_ptr<EmulatedUnit> unit) : unit_(std::move(unit)) {}
+    ~EmulatedDevice() override { close(); }
+
+    uint32_t close() override
+    {
+        if (unit_ != nullptr) {
+            unit_->close();
+            unit_.reset();
+        }
+        return FtOk;
+    }
+    uint32_t read(void* buffer, uint32_t length, uint32_t& count) override
+    {
+        count = 0;
+        return unit_ ? unit_->hostRead(static_cast<uint8_t*>(buffer), length, count, readTimeoutMs_) : FtInvalidHandle;
+    }
+    uint32_t write(const void* buffer, uint32_t length, uint32_t& count) override
+    {
+        count = 0;
+        return unit_ ? unit_->hostWrite(static_cast<const uint8_t*>(buffer), length, count) : FtInvalidHandle;
+    }
+    uint32_t setTimeouts(uint32_t readMs, uint32_t) override
+    {
+        readTimeoutMs_ = readMs;
+        return FtOk;
+    }
+    uint32_t setUsbParameters(uint32_t, uint32_t) override { return FtOk; }
+    uint32_t setLatencyTimer(uint8_t) override { return FtOk; }
+    uint32_t setBaudRate(uint32_t) override { return FtOk; }
+    uint32_t setDataCharacteristics(uint8_t, uint8_t, uint8_t) override { return FtOk; }
+    uint32_t purge(uint32_t) override { return FtOk; }
+
+private:
+    std::shared_ptr<EmulatedUnit> unit_;
+    uint32_t readTimeoutMs_ = 1000;
+};
+
+std::shared_ptr<EmulatedUnit> EmulatedUnitDriver::add(const std::string& serialNumber)
+{
+    units_.push_back(std::make_shared<EmulatedUnit>(serialNumber));
+    return units_.back();
+}
+
+uint32_t EmulatedUnitDriver::listDevices(std::vector<FtdiDeviceInfo>& devices)
+{
+    devices.clear();
+    if (!loaded_) {
+        return FtDeviceNotFound;
+    }
+    for (const auto& unit : units_) {
+        devices.push_back({unit->serialNumber(), "Orv measuring unit"});
+    }
+    return FtOk;
+}
+
+uint32_t EmulatedUnitDriver::open(const std::string& key, OpenBy by, std::unique_ptr<FtdiDevice>& device)
+{
+    device.reset();
+    if (!loaded_ || by != OpenBy::SerialNumber) {
+        return FtDeviceNotFound;
+    }
+    for (const auto& unit : units_) {
+        if (unit->serialNumber() == key) {
+            const uint32_t status = unit->open();
+            if (status == FtOk) {
+                device = std::make_unique<EmulatedDevice>(unit);
+            }
+            return status;
+        }
+    }
+    return FtDeviceNotFound;
+}
+
+} // namespace testing_support

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "device/ftdi/FtdiDriver.h"
+
+namespace testing_support {
+
+// Faults an emulated unit shows on request.
+struct EmulatedUnitFaults {
+    // Answers no command and sends nothing.
+    bool silent = false;
+    // Still streams from an earlier run when it is opened: it ignores the set-up until it is reset.
+    bool streamingAtOpen = false;
+    // Block (counted from 0 after the start) whose head carries a wrong check byte.
+    int badChecksumAtBlock = -1;
+    // Block before which the counter skips one value.
+    int skipCounterAtBlock = -1;
+    // How many of the next set-up answers carry a wrong check byte.
+    int badSetupAnswers = 0;
+    // The unit falls silent after this many bytes of a stream (its head included).
+    uint64_t silentAfterStreamBytes = std::numeric_limits<uint64_t>::max();
+};
+
+// A measuring unit behind an emulated USB bridge. It speaks the unit's 62-byte command packets
+// (set-up with its answer, status, start, stop, reset, configuration block, status values) and
+// streams sample blocks built from the block layout: 1024 frames of 8 sub-samples (3 bytes per
+// sampled channel, least significant first, in input-map slot order) and a tacho byte, then the
+// 16-byte head "Orv", counter, two zero bytes, sensor bits, four big-endian DC words, XOR of the
+// 15 bytes before. Blocks are made as the host reads them, so a run is as long as the host wants.
+class EmulatedUnit {
+public:
+    static constexpr size_t CommandSize = 62;
+    static constexpr size_t HeadSize = 16;
+    static constexpr size_t ConfigBlockSize = 528;
+    static constexpr size_t FramesPerBlock = 1024;
+    // Bytes the unit still sends after a stop or reset, which the host must drain.
+    static constexpr size_t TailAfterStop = 200;
+
+    explicit EmulatedUnit(std::string serialNumber);
+
+    const std::string& serialNumber() const { return serialNumber_; }
+    void setFaults(const EmulatedUnitFaults& faults);
+    // The code the unit asks before it gives its configuration block.
+    void setAccessCode(const std::string& code);
+    // Set-up answer fields: the six calibration factors and the input-map byte.
+    void setCalibration(const std::array<float, 6>& factors);
+    void setInputMapByte(uint8_t byte);
+    void setDcWords(const std::array<int16_t, 4>& words);
+    void setSensorErrorBits(uint8_t bits);
+    void setConfigBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> configBlock() const;
+
+    // Every well-formed 62-byte command received, in order.
+    std::vector<std::vector<uint8_t>> commands() const;
+    // The command codes received, in order.
+    std::vector<uint8_t> commandCodes() const;
+    bool streaming() const;
+    bool isOpen() const;
+    // Supplies switched on by the last set-up: bit 0x08 >> channel.
+    uint8_t suppliesOn() const;
+    // Holds the stream after this many bytes (its head included): the host's read waits, without a
+    // time-out, until endPause, then returns what it got. Lets a test stop a run at a known point.
+    void pauseAfter(uint64_t streamBytes);
+    void endPause();
+    // Stream bytes the host has read since the last start.
+    uint64_t streamBytesSent() const;
+
+    // The block layout for the channels the last set-up sampled.
+    size_t blockSize() const;
+    // The sample the unit sends for a channel at a running sample index, and the tacho level.
+    static int32_t sampleValue(int channel, uint64_t index);
+    static bool tachoLevel(uint64_t index);
+    // A 16-byte head as the unit sends it.
+    static std::array<uint8_t, HeadSize> blockHead(
+        uint8_t counter, uint8_t sensorBits, const std::array<int16_t, 4>& dcWords);
+
+private:
+    friend class EmulatedDevice;
+    friend class EmulatedUnitDriver;
+
+    uint32_t open();
+    void close();
+    uint32_t hostWrite(const uint8_t* bytes, uint32_t length, uint32_t& count);
+    uint32_t hostRead(uint8_t* buffer, uint32_t length, uint32_t& count, uint32_t timeoutMs);
+
+    void handleCommand(const uint8_t* packet);
+    void answer(std::array<uint8_t, CommandSize> packet, bool badChecksum = false);
+    void startStream();
+    void stopStream();
+    void nextBlock();
+    std::vector<int> slotChannels() const;
+
+    const std::string serialNumber_;
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    EmulatedUnitFaults faults_;
+    bool open_ = false;
+    std::string accessCode_ = "ORVCFG7";
+    bool accessGranted_ = false;
+    std::array<float, 6> calibration_{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    uint8_t inputMapByte_ = 0x1B;
+    std::array<int16_t, 4> dcWords_{};
+    uint8_t sensorBits_ = 0;
+    std::vector<uint8_t> configBlock_;
+
+    std::vector<uint8_t> input_;
+    bool expectConfigBlock_ = false;
+    std::deque<uint8_t> output_;
+    std::vector<std::vector<uint8_t>> commands_;
+
+    uint8_t channelMask_ = 0x80;
+    uint8_t suppliesOn_ = 0;
+    bool streaming_ = false;
+    std::vector<uint8_t> block_;
+    size_t blockPosition_ = 0;
+    uint64_t blockIndex_ = 0;
+    uint64_t streamBytes_ = 0;
+    uint64_t pauseAfter_ = std::numeric_limits<uint64_t>::max();
+    bool pauseEnded_ = false;
+};
+
+// The bridge driver in front of emulated units: lists them and opens them by serial number.
+class EmulatedUnitDriver : public FtdiDriver {
+public:
+    std::shared_ptr<EmulatedUnit> add(const std::string& serialNumber);
+    // A driver that is not loaded finds and opens nothing.
+    void setLoaded(bool loaded) { loaded_ = loaded; }
+
+    bool isLoaded() const override { return loaded_; }
+    uint32_t listDevices(std::vector<FtdiDeviceInfo>& devices) override;
+    uint32_t open(const std::string& key, OpenBy by, std::unique_ptr<FtdiDevice>& device) override;
+
+private:
+    bool loaded_ = true;
+    std::vector<std::shared_ptr<EmulatedUnit>> units_;
+};
+
+} // namespace testing_support
