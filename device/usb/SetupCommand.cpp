@@ -1,5 +1,7 @@
 #include "device/usb/SetupCommand.h"
 
+#include <cstring>
+
 #include "device/frame/XorChecksum.h"
 
 namespace {
@@ -115,10 +117,18 @@ SetupAnswerCheck checkSetupAnswer(const uint8_t* answer)
     return SetupAnswerCheck::Ok;
 }
 
+void setupAnswerToHostOrder(DeviceCommand& answer)
+{
+    for (int i = 0; i < 6; ++i) {
+        const float value = readFloatBE(&answer[13 + 4 * i]);
+        std::memcpy(&answer[13 + 4 * i], &value, sizeof value);
+    }
+}
+
 bool applySetupAnswer(const uint8_t* answer, SourceFormat& format)
 {
     for (int i = 0; i < 6; ++i) {
-        format.calibration[i] = readFloatBE(answer + 13 + 4 * i);
+        std::memcpy(&format.calibration[i], answer + 13 + 4 * i, sizeof(float));
     }
     bool switchedOn = false;
     for (int c = 0; c < 4; ++c) {

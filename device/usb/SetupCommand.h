@@ -34,6 +34,10 @@ enum class SetupAnswerCheck { Ok, NotAnEcho, BadChecksum };
 // Byte 1 must be 5, byte 61 the XOR of bytes 0..60.
 SetupAnswerCheck checkSetupAnswer(const uint8_t* answer);
 
-// Stores the six big-endian calibration factors and the input map of the answer in the format.
+// Turns the answer's six big-endian floats (bytes 13..36) into host order, as the exchange hands
+// the answer on.
+void setupAnswerToHostOrder(DeviceCommand& answer);
+
+// Stores the six calibration factors (host order, after setupAnswerToHostOrder) and the input map of the answer in the format.
 // True when the answer shows that the supply of a sampled ICP channel has just been switched on.
 bool applySetupAnswer(const uint8_t* answer, SourceFormat& format);

@@ -1,7 +1,5 @@
 #include "device/usb/SignalSourceHw.h"
 
-#include <algorithm>
-
 #include <chrono>
 #include <thread>
 
@@ -327,9 +325,7 @@ bool SignalSourceHw::exchangeSetup(DeviceCommand& command, DeviceCommand& answer
         } else {
             const SetupAnswerCheck check = checkSetupAnswer(answer.data());
             if (check == SetupAnswerCheck::Ok) {
-                for (int i = 0; i < 6; ++i) {
-                    std::reverse(answer.begin() + 13 + 4 * i, answer.begin() + 17 + 4 * i);
-                }
+                setupAnswerToHostOrder(answer);
                 return true;
             }
             failure = check == SetupAnswerCheck::NotAnEcho ? SetupNotAnEcho : SetupChecksum;

@@ -238,6 +238,8 @@ TEST(SetupCommand, AnswerGivesFactorsInputMapAndSupplyState)
     }
     answer[61] = check;
     EXPECT_EQ(checkSetupAnswer(answer.data()), SetupAnswerCheck::Ok);
+    const DeviceCommand asSent = answer;
+    setupAnswerToHostOrder(answer);
 
     SourceFormat format;
     format.signal.setAcChannel(1, true);
@@ -249,10 +251,10 @@ TEST(SetupCommand, AnswerGivesFactorsInputMapAndSupplyState)
     format.acSensors[1].icp = 1;
     EXPECT_TRUE(applySetupAnswer(answer.data(), format)) << "channel 2's supply has just been switched on";
 
-    DeviceCommand notEcho = answer;
+    DeviceCommand notEcho = asSent;
     notEcho[1] = 4;
     EXPECT_EQ(checkSetupAnswer(notEcho.data()), SetupAnswerCheck::NotAnEcho);
-    DeviceCommand badCheck = answer;
+    DeviceCommand badCheck = asSent;
     badCheck[61] ^= 1;
     EXPECT_EQ(checkSetupAnswer(badCheck.data()), SetupAnswerCheck::BadChecksum);
 }
