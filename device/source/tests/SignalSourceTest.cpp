@@ -1,0 +1,229 @@
+#include "device/source/SignalSource.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <thread>
+
+#include "testing/TempDir.h"
+
+namespace {
+
+constexpr uint32_t BlockLength = 64;
+
+template <typename Condition> bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A source whose blocks carry their running number; it may end its data, fail, or hold back.
+class CountingSource : public SignalSource {
+public:
+    uint32_t endAfter = UINT32_MAX;
+    bool failInsteadOfEnd = false;
+    bool holdBack = false;
+    uint32_t rtMin = 0;
+    uint32_t rtMax = 0;
+    std::atomic<uint32_t> produced{0};
+    std::atomic<int> fullCalls{0};
+
+    bool connect() override { return true; }
+    bool disconnect() override
+    {
+        stopReading();
+        return true;
+    }
+    bool setSignalSettings(const SignalSettings& settings) override
+    {
+        pendingSettings_ = settings;
+        return true;
+    }
+    bool setup() override { return true; }
+    bool startReading(int32_t) override
+    {
+        stopReading();
+        allocRing(BlockLength, 15 * BlockLength, rtMin, rtMax);
+        return startReaderThread();
+    }
+    bool stopTransfer() override
+    {
+        running_ = false;
+        stopRequested_ = true;
+        return true;
+    }
+    bool getBlock(const uint8_t*& block, uint32_t& length) override { return getBlockFromRing(block, length); }
+
+protected:
+    bool readBlock(uint8_t* buffer, uint32_t length) override
+    {
+        while (holdBack && running_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (produced == endAfter) {
+            (failInsteadOfEnd ? readError_ : endOfData_) = true;
+            return false;
+        }
+        const uint32_t number = produced++;
+        std::memset(buffer, 0, length);
+        std::memcpy(buffer, &number, sizeof number);
+        return true;
+    }
+    bool onReadingStart() override { return true; }
+    bool onReadingStop() override { return true; }
+    bool onInputBufferFull() override
+    {
+        ++fullCalls;
+        return true;
+    }
+};
+
+uint32_t numberOf(const uint8_t* block)
+{
+    uint32_t number = 0;
+    std::memcpy(&number, block, sizeof number);
+    return number;
+}
+
+class SourceRing : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(source.attach(&unit)); }
+
+    std::vector<uint32_t> takeAll()
+    {
+        std::vector<uint32_t> numbers;
+        const uint8_t* block = nullptr;
+        uint32_t length = 0;
+        while (source.getBlock(block, length)) {
+            EXPECT_EQ(length, BlockLength);
+            numbers.push_back(numberOf(block));
+        }
+        return numbers;
+    }
+
+    SourceUnit unit;
+    CountingSource source;
+};
+
+std::vector<uint32_t> upTo(uint32_t count)
+{
+    std::vector<uint32_t> numbers(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        numbers[i] = i;
+    }
+    return numbers;
+}
+
+} // namespace
+
+TEST_F(SourceRing, FullAtOneBlockLessThanItHolds)
+{
+    ASSERT_TRUE(source.startReading(0));
+    ASSERT_TRUE(eventually([&] { return source.fullCalls > 0; }));
+    EXPECT_EQ(source.produced, 17u) << "15 blocks' worth gives a ring of 18, full at 17";
+
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < 40; ++i) {
+        ASSERT_TRUE(source.getBlock(block, length));
+        EXPECT_EQ(numberOf(block), i) << "blocks come in the order they were read";
+    }
+    source.stopTransfer();
+    EXPECT_FALSE(source.getBlock(block, length)) << "this kind's stop ends the hand-over at once";
+    source.disconnect();
+    EXPECT_FALSE(source.readerActive());
+}
+
+TEST_F(SourceRing, DataEndingByItselfIsReportedAfterTheLastBlock)
+{
+    source.endAfter = 5;
+    ASSERT_TRUE(source.startReading(0));
+    EXPECT_EQ(takeAll(), upTo(5));
+    EXPECT_TRUE(unit.status.endOfData());
+    EXPECT_EQ(unit.status.errorCode(), 0);
+}
+
+TEST_F(SourceRing, ReadErrorEndsTheDataWithoutTheEndFlag)
+{
+    source.endAfter = 3;
+    source.failInsteadOfEnd = true;
+    ASSERT_TRUE(source.startReading(0));
+    EXPECT_EQ(takeAll(), upTo(3));
+    EXPECT_FALSE(unit.status.endOfData());
+}
+
+TEST_F(SourceRing, LaggingConsumerIsFlaggedUntilItCatchesUp)
+{
+    source.rtMin = 2 * BlockLength;
+    source.rtMax = 5 * BlockLength;
+    source.endAfter = 30;
+    ASSERT_TRUE(source.startReading(0));
+    ASSERT_TRUE(eventually([&] { return source.fullCalls > 0; }));
+
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(source.getBlock(block, length));
+    EXPECT_TRUE(source.nonRealTime());
+    EXPECT_TRUE(unit.status.nonRealTime());
+
+    const std::vector<uint32_t> rest = takeAll();
+    EXPECT_EQ(rest.size(), 29u);
+    EXPECT_FALSE(source.nonRealTime());
+    EXPECT_FALSE(unit.status.nonRealTime());
+}
+
+TEST_F(SourceRing, StopWakesAConsumerWaitingForData)
+{
+    source.holdBack = true;
+    ASSERT_TRUE(source.startReading(0));
+    auto consumer = std::async(std::launch::async, [&] {
+        const uint8_t* block = nullptr;
+        uint32_t length = 0;
+        return source.getBlock(block, length);
+    });
+    source.disconnect();
+    ASSERT_EQ(consumer.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_FALSE(consumer.get());
+}
+
+TEST_F(SourceRing, SameGeometryKeepsTheRingAndItsContents)
+{
+    source.endAfter = 2;
+    ASSERT_TRUE(source.startReading(0));
+    const uint8_t* first = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(source.getBlock(first, length));
+    takeAll();
+
+    // The second pass ends at once: its ring is the same one, still holding the first pass's data.
+    source.produced = 2;
+    ASSERT_TRUE(source.startReading(0));
+    EXPECT_TRUE(takeAll().empty());
+    EXPECT_EQ(numberOf(first), 0u) << "the block handed out before is still there";
+}
+
+TEST_F(SourceRing, NoDumpUnlessAsked)
+{
+    testing_support::TempDir folder;
+    source.setRawDump(false, folder.path());
+    source.endAfter = 2;
+    ASSERT_TRUE(source.startReading(0));
+    takeAll();
+    EXPECT_TRUE(source.dumpPath().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+    source.setRawDump(true, folder.path());
+    source.produced = 0;
+    ASSERT_TRUE(source.startReading(0));
+    takeAll();
+    ASSERT_FALSE(source.dumpPath().empty());
+    EXPECT_EQ(std::filesystem::file_size(source.dumpPath()), 2 * BlockLength);
+}
