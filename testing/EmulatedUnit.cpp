@@ -34,7 +34,7 @@ using Packet = std::array<uint8_t, EmulatedUnit::CommandSize>;
 // An answer checked over bytes 0..60, as every answer of this unit.
 Packet answerPacket(uint8_t code, uint8_t second)
 {
-    Packet packet{};
+    Packet packet {};
     packet[0] = code;
     packet[1] = second;
     packet[2] = 61;
@@ -195,7 +195,7 @@ bool EmulatedUnit::tachoLevel(uint64_t index)
 std::array<uint8_t, EmulatedUnit::HeadSize> EmulatedUnit::blockHead(
     uint8_t counter, uint8_t sensorBits, const std::array<int16_t, 4>& dcWords)
 {
-    std::array<uint8_t, HeadSize> head{'O', 'r', 'v', counter, 0, 0, sensorBits};
+    std::array<uint8_t, HeadSize> head { 'O', 'r', 'v', counter, 0, 0, sensorBits };
     for (int c = 0; c < 4; ++c) {
         const auto word = static_cast<uint16_t>(dcWords[c]);
         head[7 + 2 * c] = static_cast<uint8_t>(word >> 8);
@@ -319,7 +319,7 @@ void EmulatedUnit::handleCommand(const uint8_t* packet)
         break;
     case CmdSetOutput: {
         Packet reply = answerPacket(CmdSetOutput, CmdSetOutput);
-        const uint8_t values[] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xAD, 0xBE, 0xEF};
+        const uint8_t values[] = { 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xAD, 0xBE, 0xEF };
         std::copy(values, values + 2, &reply[18]);
         std::copy(values + 2, values + 6, &reply[26]);
         std::copy(values + 6, values + 10, &reply[30]);
@@ -399,7 +399,7 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
             }
             const uint64_t allowed = limit - streamBytes_;
             const size_t take = static_cast<size_t>(
-                std::min<uint64_t>({uint64_t(length - count), uint64_t(block_.size() - blockPosition_), allowed}));
+                std::min<uint64_t>({ uint64_t(length - count), uint64_t(block_.size() - blockPosition_), allowed }));
             std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(blockPosition_), take, buffer + count);
             blockPosition_ += take;
             count += static_cast<uint32_t>(take);
@@ -427,7 +427,10 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
 // One open bridge of an emulated unit; closing it leaves the unit as it is.
 class EmulatedDevice : public FtdiDevice {
 public:
-    explicit EmulatedDevice(std::shared_ptr<EmulatedUnit> unit) : unit_(std::move(unit)) {}
+    explicit EmulatedDevice(std::shared_ptr<EmulatedUnit> unit)
+        : unit_(std::move(unit))
+    {
+    }
     ~EmulatedDevice() override { close(); }
 
     uint32_t close() override
@@ -477,7 +480,7 @@ uint32_t EmulatedUnitDriver::listDevices(std::vector<FtdiDeviceInfo>& devices)
         return FtDeviceNotFound;
     }
     for (const auto& unit : units_) {
-        devices.push_back({unit->serialNumber(), "Orv measuring unit"});
+        devices.push_back({ unit->serialNumber(), "Orv measuring unit" });
     }
     return FtOk;
 }

@@ -106,9 +106,9 @@ private:
     bool open_ = false;
     std::string accessCode_ = "ORVCFG7";
     bool accessGranted_ = false;
-    std::array<float, 6> calibration_{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    std::array<float, 6> calibration_ { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
     uint8_t inputMapByte_ = 0x1B;
-    std::array<int16_t, 4> dcWords_{};
+    std::array<int16_t, 4> dcWords_ {};
     uint8_t sensorBits_ = 0;
     std::vector<uint8_t> configBlock_;
 

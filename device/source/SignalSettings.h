@@ -6,7 +6,7 @@
 // The signal settings given to a source (32 bytes, then a 16-bit value kept beside them). Only the
 // fields below are read; every other byte is carried along unchanged.
 struct SignalSettings {
-    std::array<uint8_t, 32> bytes{};
+    std::array<uint8_t, 32> bytes {};
     uint16_t extra = 0;
 
     int32_t sampleRate() const;

@@ -14,12 +14,12 @@ constexpr int ErrorThreadNotStarted = 12;
 
 // Every reader start of the process gets its own number, so no dump file is ever truncated by
 // another one begun in the same second.
-std::atomic<uint32_t> dumpPassCounter{0};
+std::atomic<uint32_t> dumpPassCounter { 0 };
 
 std::string localTimeStamp()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     char text[64] = {};
     if (localtime_r(&now, &local) != nullptr) {
         std::strftime(text, sizeof text, "%Y_%m_%d_%H_%M_%S", &local);
@@ -274,7 +274,8 @@ void SignalSource::openDump()
         return;
     }
     const uint32_t pass = ++dumpPassCounter;
-    const std::string fileName = "Data_" + localTimeStamp() + "_" + platform::toUtf8(name_) + "_" + std::to_string(pass) + ".bin";
+    const std::string fileName
+        = "Data_" + localTimeStamp() + "_" + platform::toUtf8(name_) + "_" + std::to_string(pass) + ".bin";
     const std::filesystem::path path = dumpFolder_ / fileName;
     std::error_code error;
     if (std::filesystem::exists(path, error)) {

@@ -62,7 +62,7 @@ public:
     bool readerActive() const { return readerActive_.load(); }
     bool nonRealTime() const { return nonRealTime_; }
 
-    std::atomic<bool> loopPlayback{false};
+    std::atomic<bool> loopPlayback { false };
 
 protected:
     // The kinds' reader side.
@@ -95,14 +95,14 @@ protected:
     SignalSettings pendingSettings_;
     bool supplySwitchedOn_ = false;
 
-    std::atomic<bool> running_{false};
-    std::atomic<bool> readerActive_{false};
-    std::atomic<bool> stopRequested_{true};
-    std::atomic<bool> endOfData_{false};
-    std::atomic<bool> readError_{false};
+    std::atomic<bool> running_ { false };
+    std::atomic<bool> readerActive_ { false };
+    std::atomic<bool> stopRequested_ { true };
+    std::atomic<bool> endOfData_ { false };
+    std::atomic<bool> readError_ { false };
 
     uint32_t blockLength_ = 0;
-    std::atomic<uint32_t> bytesWaiting_{0};
+    std::atomic<uint32_t> bytesWaiting_ { 0 };
 
 private:
     void readerBody();
@@ -118,8 +118,8 @@ private:
     uint32_t writeIndex_ = 0;
     uint32_t readIndex_ = 0;
     uint32_t filledCount_ = 0;
-    platform::Event dataEvent_{platform::Event::Reset::Auto};
-    platform::Event spaceEvent_{platform::Event::Reset::Auto};
+    platform::Event dataEvent_ { platform::Event::Reset::Auto };
+    platform::Event spaceEvent_ { platform::Event::Reset::Auto };
     std::mutex lock_;
     std::thread reader_;
 

@@ -19,14 +19,14 @@ struct SourceFormat {
     int32_t trailerSize = 16;
     // Samples by which the tacho input lags the converters (0 in generated blocks).
     int32_t adcDelay = 0;
-    FILETIME startTime{};
+    FILETIME startTime {};
     // The channel carried by each sub-sample slot.
-    std::array<int32_t, 4> inputMap{0, 1, 2, 3};
-    std::array<k6200::SensorAC, 4> acSensors{};
-    std::array<k6200::SensorDC, 4> dcSensors{};
-    k6200::SensorTacho tacho{};
+    std::array<int32_t, 4> inputMap { 0, 1, 2, 3 };
+    std::array<k6200::SensorAC, 4> acSensors {};
+    std::array<k6200::SensorDC, 4> dcSensors {};
+    k6200::SensorTacho tacho {};
     // Per-channel factors of the AC scale, then the frequency factor and a sixth one.
-    std::array<float, 6> calibration{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    std::array<float, 6> calibration { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
 
     SourceFormat();
 

@@ -8,7 +8,10 @@
 // and the device's loop thread, read by the user-interface thread.
 class SourceStatus {
 public:
-    explicit SourceStatus(std::wstring name = L"Orv") : name_(std::move(name)) {}
+    explicit SourceStatus(std::wstring name = L"Orv")
+        : name_(std::move(name))
+    {
+    }
 
     const std::wstring& name() const { return name_; }
 
@@ -23,7 +26,7 @@ public:
 
 private:
     const std::wstring name_;
-    std::atomic<int> error_{0};
-    std::atomic<bool> nonRealTime_{false};
-    std::atomic<bool> endOfData_{false};
+    std::atomic<int> error_ { 0 };
+    std::atomic<bool> nonRealTime_ { false };
+    std::atomic<bool> endOfData_ { false };
 };

@@ -13,9 +13,9 @@
 struct SourceUnit {
     int32_t unitNumber = 0;
     int32_t channelCount = 4;
-    std::array<k6200::SensorAC, 4> acSensors{};
-    std::array<k6200::SensorDC, 4> dcSensors{};
-    k6200::SensorTacho tacho{};
+    std::array<k6200::SensorAC, 4> acSensors {};
+    std::array<k6200::SensorDC, 4> dcSensors {};
+    k6200::SensorTacho tacho {};
     // Run trigger: source (1 = external), edge (0 = rising) and the external threshold in volts.
     int32_t triggerMode = 0;
     int32_t triggerEdge = 0;

@@ -14,14 +14,14 @@ void sealCommand(DeviceCommand& command, uint8_t code, uint8_t n)
 
 DeviceCommand plainCommand(uint8_t code)
 {
-    DeviceCommand command{};
+    DeviceCommand command {};
     sealCommand(command, code, 3);
     return command;
 }
 
 DeviceCommand startCommand()
 {
-    DeviceCommand command{};
+    DeviceCommand command {};
     command[3] = 0;
     sealCommand(command, UnitCommand::Start, 4);
     return command;
@@ -29,7 +29,7 @@ DeviceCommand startCommand()
 
 DeviceCommand configCommand(uint8_t code)
 {
-    DeviceCommand command{};
+    DeviceCommand command {};
     command[3] = 16;
     command[4] = 0;
     sealCommand(command, code, 5);
@@ -38,7 +38,7 @@ DeviceCommand configCommand(uint8_t code)
 
 DeviceCommand configAccessCommand(const std::string& accessCode)
 {
-    DeviceCommand command{};
+    DeviceCommand command {};
     for (size_t i = 0; i < UnitCommand::AccessCodeLength; ++i) {
         command[3 + i] = i < accessCode.size() ? static_cast<uint8_t>(accessCode[i]) : ' ';
     }
@@ -48,7 +48,7 @@ DeviceCommand configAccessCommand(const std::string& accessCode)
 
 DeviceCommand setOutputCommand(bool flag, float value)
 {
-    DeviceCommand command{};
+    DeviceCommand command {};
     if (flag) {
         command[4] = 0x81;
     } else if (value > 0) {
@@ -64,7 +64,7 @@ DeviceCommand setOutputCommand(bool flag, float value)
 
 DeviceCommand stopOutputCommand()
 {
-    DeviceCommand command{};
+    DeviceCommand command {};
     sealCommand(command, UnitCommand::SetOutput, 61);
     return command;
 }

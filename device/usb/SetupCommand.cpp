@@ -11,7 +11,7 @@ struct RateChoice {
     int32_t adcDelay;
     uint8_t code;
 };
-constexpr RateChoice rateChoices[] = {{32768, 12, 0x00}, {65536, 9, 0x48}, {196608, 5, 0x90}};
+constexpr RateChoice rateChoices[] = { { 32768, 12, 0x00 }, { 65536, 9, 0x48 }, { 196608, 5, 0x90 } };
 
 constexpr uint8_t sampledBit(int channel)
 {
@@ -59,8 +59,8 @@ void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, 
         if (unit != nullptr) {
             format.acSensors[c] = unit->acSensors[c];
         }
-        const bool sampled = format.signal.acChannel(c)
-            || (!singleFast && options.alwaysAllChannels && c + 1 <= unitChannels);
+        const bool sampled
+            = format.signal.acChannel(c) || (!singleFast && options.alwaysAllChannels && c + 1 <= unitChannels);
         if (sampled) {
             format.signal.setAcChannel(c, true);
             command[4] |= sampledBit(c);

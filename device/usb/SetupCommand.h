@@ -38,6 +38,6 @@ SetupAnswerCheck checkSetupAnswer(const uint8_t* answer);
 // the answer on.
 void setupAnswerToHostOrder(DeviceCommand& answer);
 
-// Stores the six calibration factors (host order, after setupAnswerToHostOrder) and the input map of the answer in the format.
-// True when the answer shows that the supply of a sampled ICP channel has just been switched on.
+// Stores the six calibration factors (host order, after setupAnswerToHostOrder) and the input map of the answer in the
+// format. True when the answer shows that the supply of a sampled ICP channel has just been switched on.
 bool applySetupAnswer(const uint8_t* answer, SourceFormat& format);

@@ -147,9 +147,9 @@ bool SignalSourceHw::setSignalSettings(const SignalSettings& settings)
 
 bool SignalSourceHw::setup()
 {
-    DeviceCommand command{};
+    DeviceCommand command {};
     buildSetupCommand(pendingSettings_, unit_, settings_.setup, format_, command);
-    DeviceCommand answer{};
+    DeviceCommand answer {};
     if (!exchangeSetup(command, answer)) {
         return false;
     }
@@ -295,7 +295,7 @@ bool SignalSourceHw::queryStatus(bool& running)
 {
     running = false;
     const DeviceCommand command = plainCommand(UnitCommand::Status);
-    DeviceCommand answer{};
+    DeviceCommand answer {};
     if (!sendCommand(command.data(), UnitCommand::Size) || !receiveAnswer(answer.data(), UnitCommand::Size)
         || !checkAnswer(UnitCommand::Status, answer.data(), UnitCommand::Size)) {
         return false;
@@ -435,8 +435,8 @@ bool SignalSourceHw::setModuleChannels(const SourceUnit* unit, DeviceCommand* an
     if (unit == nullptr) {
         return false;
     }
-    DeviceCommand command{};
-    DeviceCommand ownAnswer{};
+    DeviceCommand command {};
+    DeviceCommand ownAnswer {};
     DeviceCommand& reply = answer != nullptr ? *answer : ownAnswer;
     reply.fill(0);
     for (int c = 0; c < unit->channelCount && c < 4; ++c) {
@@ -475,7 +475,7 @@ bool SignalSourceHw::readConfigBlock(uint8_t* block)
         return false;
     }
     const DeviceCommand access = configAccessCommand(settings_.configAccessCode);
-    DeviceCommand answer{};
+    DeviceCommand answer {};
     if (!sendCommand(access.data(), UnitCommand::Size) || !receiveAnswer(answer.data(), UnitCommand::Size)
         || answer[0] != answer[1]) {
         return false;
@@ -517,7 +517,7 @@ bool SignalSourceHw::setOutputQuiet(bool flag, float value)
 
 bool SignalSourceHw::readOutputValues(uint32_t& value32, uint16_t& value16a, uint16_t& value16b, uint16_t& value16c)
 {
-    DeviceCommand answer{};
+    DeviceCommand answer {};
     if (!receiveAnswerQuiet(answer.data(), UnitCommand::Size)) {
         return false;
     }

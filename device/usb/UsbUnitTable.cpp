@@ -45,7 +45,7 @@ void UsbUnitTable::clear()
 void UsbUnitTable::set(int unit, const std::string& serialNumber)
 {
     if (unit >= 0 && unit < Size) {
-        entries_[unit] = {true, serialNumber};
+        entries_[unit] = { true, serialNumber };
     }
 }
 

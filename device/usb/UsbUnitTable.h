@@ -27,5 +27,5 @@ public:
     Entry entry(int unit) const;
 
 private:
-    std::array<Entry, Size> entries_{};
+    std::array<Entry, Size> entries_ {};
 };

@@ -33,8 +33,8 @@ public:
     bool holdBack = false;
     uint32_t rtMin = 0;
     uint32_t rtMax = 0;
-    std::atomic<uint32_t> produced{0};
-    std::atomic<int> fullCalls{0};
+    std::atomic<uint32_t> produced { 0 };
+    std::atomic<int> fullCalls { 0 };
 
     bool connect() override { return true; }
     bool disconnect() override

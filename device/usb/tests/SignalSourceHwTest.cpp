@@ -78,7 +78,7 @@ protected:
                     stream.decodeBlock();
                     first = stream.decoded().samples[0][0];
                 }
-                seen.push_back({check, counter, first});
+                seen.push_back({ check, counter, first });
                 if (check != HeadValid) {
                     return seen;
                 }
@@ -127,7 +127,7 @@ TEST_F(UsbSource, RunDeliversCompleteBlocksInOrderAndStopsTheUnit)
     EXPECT_FALSE(emulated->isOpen());
     // Set-up, start, stop with its drain, the supplies' set-up (answered although the unit still
     // sent the tail of its stream after the stop) and its stop.
-    EXPECT_EQ(emulated->commandCodes(), (std::vector<uint8_t>{5, 222, 221, 5, 221}));
+    EXPECT_EQ(emulated->commandCodes(), (std::vector<uint8_t> { 5, 222, 221, 5, 221 }));
 }
 
 TEST_F(UsbSource, FaultyBlockHeadsAreFound)
@@ -142,8 +142,8 @@ TEST_F(UsbSource, FaultyBlockHeadsAreFound)
     badChecksum.badChecksumAtBlock = 2;
     EmulatedUnitFaults skippedCounter;
     skippedCounter.skipCounterAtBlock = 3;
-    for (const Case& c : {Case{"bad checksum", badChecksum, HeadChecksumWrong, 2},
-             Case{"skipped counter", skippedCounter, HeadCounterWrong, 3}}) {
+    for (const Case& c : { Case { "bad checksum", badChecksum, HeadChecksumWrong, 2 },
+             Case { "skipped counter", skippedCounter, HeadCounterWrong, 3 } }) {
         expected = 0;
         started = false;
         emulated->setFaults(c.faults);
@@ -196,10 +196,10 @@ TEST_F(UsbSource, SetupFailuresAfterThreeAttempts)
     EmulatedUnitFaults stillStreaming;
     stillStreaming.streamingAtOpen = true;
     const Case cases[] = {
-        {"silent unit", silent, false, SignalSourceHw::SetupNotReceived, {5, 190, 5, 190, 5}},
-        {"one bad check byte", oneBadAnswer, true, 0, {5, 190, 5}},
-        {"three bad check bytes", threeBadAnswers, false, SignalSourceHw::SetupChecksum, {5, 190, 5, 190, 5}},
-        {"still streaming from an earlier run", stillStreaming, true, 0, {5, 190, 180, 5}},
+        { "silent unit", silent, false, SignalSourceHw::SetupNotReceived, { 5, 190, 5, 190, 5 } },
+        { "one bad check byte", oneBadAnswer, true, 0, { 5, 190, 5 } },
+        { "three bad check bytes", threeBadAnswers, false, SignalSourceHw::SetupChecksum, { 5, 190, 5, 190, 5 } },
+        { "still streaming from an earlier run", stillStreaming, true, 0, { 5, 190, 180, 5 } },
     };
     for (const Case& c : cases) {
         EmulatedUnitDriver ownDriver;
@@ -218,15 +218,15 @@ TEST_F(UsbSource, SetupFailuresAfterThreeAttempts)
 
 TEST_F(UsbSource, SetupAnswerFillsTheFormatAndTellsOfSwitchedSupplies)
 {
-    emulated->setCalibration({1.5f, 1.25f, 1.0f, 0.75f, 2.0f, 3.0f});
+    emulated->setCalibration({ 1.5f, 1.25f, 1.0f, 0.75f, 2.0f, 3.0f });
     emulated->setInputMapByte(0x1B);
     unit.acSensors[0].icp = 1;
     ASSERT_TRUE(source->connect());
     ASSERT_TRUE(source->setup());
     EXPECT_TRUE(source->supplySwitchedOn());
     EXPECT_EQ(emulated->suppliesOn(), 0x08);
-    EXPECT_EQ(source->format().calibration, (std::array<float, 6>{1.5f, 1.25f, 1.0f, 0.75f, 2.0f, 3.0f}));
-    EXPECT_EQ(source->format().inputMap, (std::array<int32_t, 4>{0, 1, 2, 3}));
+    EXPECT_EQ(source->format().calibration, (std::array<float, 6> { 1.5f, 1.25f, 1.0f, 0.75f, 2.0f, 3.0f }));
+    EXPECT_EQ(source->format().inputMap, (std::array<int32_t, 4> { 0, 1, 2, 3 }));
 
     ASSERT_TRUE(source->setup());
     EXPECT_FALSE(source->supplySwitchedOn()) << "the supply was on already";
@@ -276,7 +276,7 @@ TEST_F(UsbSource, StatusValueStream)
     EXPECT_EQ(b, 0x5678);
     EXPECT_EQ(c, 0x9ABC);
     EXPECT_TRUE(source->stopOutput());
-    EXPECT_EQ(emulated->commandCodes(), (std::vector<uint8_t>{9, 9, 221}));
+    EXPECT_EQ(emulated->commandCodes(), (std::vector<uint8_t> { 9, 9, 221 }));
 }
 
 TEST_F(UsbSource, EachRunDumpsIntoItsOwnFile)
@@ -306,7 +306,7 @@ TEST_F(UsbSource, EachRunDumpsIntoItsOwnFile)
 TEST(UsbUnitTable, ListedBridgesBecomeUnitsZeroToThree)
 {
     EmulatedUnitDriver driver;
-    for (const char* serial : {"A", "B", "C", "D", "E"}) {
+    for (const char* serial : { "A", "B", "C", "D", "E" }) {
         driver.add(serial);
     }
     UsbUnitTable table;
@@ -343,7 +343,7 @@ TEST(UsbUnitTable, UnitIndexOutsideTheTableDoesNotConnect)
     driver.add("EMU0001");
     UsbUnitTable table;
     table.set(0, "EMU0001");
-    for (int index : {-1, 4, 1}) {
+    for (int index : { -1, 4, 1 }) {
         SourceUnit unit;
         unit.unitNumber = index;
         SignalSourceHw source(driver, table);
@@ -356,12 +356,12 @@ TEST(UsbUnitTable, UnitIndexOutsideTheTableDoesNotConnect)
 TEST(EmulatedUnit, BlockHeadsFromTheLayout)
 {
     const auto first = EmulatedUnit::blockHead(0, 0, {});
-    const std::array<uint8_t, 16> expected{'O', 'r', 'v', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x4B};
+    const std::array<uint8_t, 16> expected { 'O', 'r', 'v', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x4B };
     EXPECT_EQ(first, expected) << "'O' ^ 'r' ^ 'v' = 0x4B";
     EXPECT_EQ(checkBlockHead(first.data()), HeadValid);
 
-    const auto withData = EmulatedUnit::blockHead(7, 0x80, {0x7FFF, -2, 0, 0x0102});
-    const std::array<uint8_t, 15> body{'O', 'r', 'v', 7, 0, 0, 0x80, 0x7F, 0xFF, 0xFF, 0xFE, 0, 0, 0x01, 0x02};
+    const auto withData = EmulatedUnit::blockHead(7, 0x80, { 0x7FFF, -2, 0, 0x0102 });
+    const std::array<uint8_t, 15> body { 'O', 'r', 'v', 7, 0, 0, 0x80, 0x7F, 0xFF, 0xFF, 0xFE, 0, 0, 0x01, 0x02 };
     uint8_t check = 0;
     for (uint8_t byte : body) {
         check ^= byte;
