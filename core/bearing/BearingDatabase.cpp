@@ -53,7 +53,10 @@ const BearingRecord* BearingDatabase::find(const std::wstring& name) const
     return nullptr;
 }
 
-void BearingDatabase::sortByName() { std::stable_sort(records_.begin(), records_.end(), nameBefore); }
+void BearingDatabase::sortByName()
+{
+    std::stable_sort(records_.begin(), records_.end(), nameBefore);
+}
 
 bool BearingDatabase::load(std::wstring_view path)
 {

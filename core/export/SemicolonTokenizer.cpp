@@ -10,7 +10,10 @@ void SemicolonTokenizer::init(wchar_t* line)
     pos = line;
 }
 
-void SemicolonTokenizer::rewind() { pos = start; }
+void SemicolonTokenizer::rewind()
+{
+    pos = start;
+}
 
 wchar_t* SemicolonTokenizer::fieldEnd() const
 {

@@ -59,7 +59,8 @@ TEST(BearingDiscImport, ACatalogueFileStaysOnTheDiscOnlyWhenItCouldNotBeWritten)
     DiscAndFolder files;
     int32_t error = -1;
     writeBytes(files.discCatalogue, oneBearingCatalogue());
-    EXPECT_FALSE(importBearingDatabaseFile(wide(files.discCatalogue), wide(files.dtb / "missing" / "bdx01.orv"), error));
+    EXPECT_FALSE(
+        importBearingDatabaseFile(wide(files.discCatalogue), wide(files.dtb / "missing" / "bdx01.orv"), error));
     EXPECT_EQ(error, BearingDatabaseError::WriteFailed);
     EXPECT_TRUE(std::filesystem::exists(files.discCatalogue));
 

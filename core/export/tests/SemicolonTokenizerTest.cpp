@@ -29,8 +29,7 @@ constexpr size_t quotedCapacity = 10;
 const std::vector<TokenizerCase>& cases()
 {
     static const std::vector<TokenizerCase> table = {
-        { "every kind of field",
-            L"1;\"two words\";2,5;x;;7",
+        { "every kind of field", L"1;\"two words\";2,5;x;;7",
             { { Read::Int, true, 1 }, { Read::Quoted, true, 0, L"two words" }, { Read::Double, true, 2.5 },
                 { Read::Double, true, 0 }, { Read::Double, true, 0 }, { Read::Int, true, 7 }, { Read::Int, false } },
             L"1;\"two words\";2.5;x;;7" },
@@ -42,8 +41,8 @@ const std::vector<TokenizerCase>& cases()
         { "text that just fits", L"\"123456789\"", { { Read::Quoted, true, 0, L"123456789" } } },
         { "text one too long", L"\"1234567890\"", { { Read::Quoted, false } } },
         { "signs, blanks, exponents and trailing letters", L" -3,25e1;+4; 12abc;abc12",
-            { { Read::Double, true, -32.5 }, { Read::Int, true, 4 }, { Read::Int, true, 12 },
-                { Read::Int, true, 0 }, { Read::Int, false } },
+            { { Read::Double, true, -32.5 }, { Read::Int, true, 4 }, { Read::Int, true, 12 }, { Read::Int, true, 0 },
+                { Read::Int, false } },
             L" -3.25e1;+4; 12abc;abc12" },
         { "commas turned only in the field read", L"1,5;2,5", { { Read::Double, true, 1.5 } }, L"1.5;2,5" },
         { "integer stops at a decimal comma", L"2,5;", { { Read::Int, true, 2 }, { Read::Int, false } } },
