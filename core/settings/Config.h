@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,7 +41,68 @@ public:
     const std::filesystem::path& mainFile() const { return mainFile_; }
     const std::filesystem::path& currentFile() const { return currentFile_; }
 
+    // The sections one by one, for callers that change one group of settings. Writers do nothing
+    // without a current file; readers then give their fallbacks.
+    void readGlobals();
+    void readGlobals2();
+    void writeGlobals();
+    void writeGlobals2();
+    void readRecordSource();
+    void writeRecordSource();
+
+    void readInstrument();
+    void writeInstrument();
+    void readSensors();
+    void writeSensors();
+    void readSensor(int32_t channel);
+    void writeSensor(int32_t channel);
+    void readMachineSettings();
+    void writeMachineSettings();
+    void readBearings();
+    void writeBearings();
+    void readDcSensors();
+    void writeDcSensors();
+    void readDcSensor(int32_t channel);
+    void writeDcSensor(int32_t channel);
+    void readTachoSensors();
+    void writeTachoSensors();
+    void readTachoSensor(int32_t unitIndex);
+    void writeTachoSensor(int32_t unitIndex);
+    void readTriggerSettings();
+    void writeTriggerSettings();
+
+    void readLog();
+    void writeLog();
+    void readSpecSettings();
+    void writeSpecSettings();
+    void readRunupGlobals();
+    void writeRunupGlobals();
+    // The recently used lists belong to the main file: profiles never carry them.
+    void readRecentBearings();
+    void writeRecentBearings();
+    void readPhaseShiftFrequencies();
+    void writePhaseShiftFrequencies();
+    void writeMoravChannel();
+    void writeLubriChannel();
+    void readOnlineBoard();
+    void writeOnlineBoard();
+    void readMultiplexer();
+    void writeMultiplexer();
+    void readSpeedCheck();
+    void writeSpeedCheck();
+    void readWavExport();
+    void writeWavExport();
+    void readUltrasound();
+    void writeUltrasound();
+    // Read and written by the bump test alone, outside the full load and save.
+    void readBumpTest();
+    void writeBumpTest();
+
 private:
+    bool onMainFile() const { return !currentFile_.empty() && currentFile_.native() == mainFile_.native(); }
+    void readMorav();
+    void readLubri();
+
     // The sections, in their fixed order (ConfigSections.cpp).
     void loadSections();
     void saveSections();

@@ -142,6 +142,15 @@ bool StreamFile::close()
     return true;
 }
 
+bool StreamFile::sync()
+{
+    if (::fsync(handle_) != 0) {
+        setError(InterfaceError::Write);
+        return false;
+    }
+    return true;
+}
+
 bool StreamFile::write(const void* data, uint32_t count)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);

@@ -82,6 +82,9 @@ public:
     bool openAppend(const std::filesystem::path& path);
     bool close();
     bool isOpen() const { return handle_ >= 0; }
+    // Waits until the written bytes are on the disc, so a file can be renamed over another
+    // without a crash leaving it empty; false, with code 24, when that fails.
+    bool sync();
 
     bool write(const void* data, uint32_t count) override;
     bool read(void* data, uint32_t count) override;

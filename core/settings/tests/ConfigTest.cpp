@@ -92,7 +92,7 @@ TEST_F(ConfigTest, SavingAProfileCreatesItsFileAndReturnsToTheMainFile)
     config_.init(main_, profiles_);
     EXPECT_FALSE(config_.saveCurrentProfile()) << "no profile selected";
     ASSERT_TRUE(config_.saveProfile(L"Pumps"));
-    EXPECT_EQ(readBytes(profiles_ / "Pumps.cfg"), (std::vector<unsigned char> { 0xFF, 0xFE }));
+    EXPECT_TRUE(textOf(profiles_ / "Pumps.cfg").starts_with(L"[globals]\r\nmodul offset=0\r\n"));
     EXPECT_EQ(config_.currentFile(), main_);
     EXPECT_EQ(config_.profileName(), L"") << "a save does not select the profile";
 }
@@ -112,5 +112,6 @@ TEST_F(ConfigTest, SelectingAProfile)
     ASSERT_TRUE(config_.loadProfile({}));
     EXPECT_EQ(config_.profileName(), L"");
     EXPECT_EQ(config_.currentFile(), main_);
-    EXPECT_EQ(textOf(main_), L"[PROFILE]\r\nname=\r\n[globals]\r\nkept=1\r\n");
+    // Keys the settings do not know stay in the file.
+    EXPECT_TRUE(textOf(main_).starts_with(L"[PROFILE]\r\nname=\r\n[globals]\r\nkept=1\r\nmodul offset=0\r\n"));
 }

@@ -1,0 +1,130 @@
+#pragma once
+
+// The instrument's one process-wide state: the table of measuring units and how global channel
+// numbers map onto them. With A AC channels per unit, global AC channel g is channel g mod A of
+// unit g / A (DC likewise with D); speed channels are numbered by unit. No lock: the user
+// interface changes it between runs and the engines read it during a run.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/instrument/MeasuringUnit.h"
+#include "core/records/BearingRecord.h"
+#include "core/settings/RecentList.h"
+#include "core/units/Unit.h"
+
+namespace k6200 {
+
+class MeasParams;
+
+class InstrumentState {
+public:
+    static InstrumentState& instance();
+
+    // Replaces the table by count new hardware units arranged in the given number of columns.
+    void createUnits(int32_t gridColumns, int32_t count);
+    // With one unit 1..3 channels may be taken; otherwise every unit keeps its four inputs and only
+    // records what is in use. The inputs beyond a lose their ICP supply.
+    void setChannelsPerUnit(int32_t ac, int32_t dc);
+
+    int32_t unitCount() const { return static_cast<int32_t>(units_.size()); }
+    int32_t gridColumns() const { return gridColumns_; }
+    int32_t acChannelsPerUnit() const { return acPerUnit_; }
+    int32_t dcChannelsPerUnit() const { return dcPerUnit_; }
+    int32_t acChannelCount() const { return acPerUnit_ * unitCount(); }
+    int32_t dcChannelCount() const { return dcPerUnit_ * unitCount(); }
+
+    // Null out of range.
+    MeasuringUnit* unit(int32_t index);
+    const MeasuringUnit* unit(int32_t index) const;
+    // An index out of range gives unit 0; null only without units.
+    MeasurementSet* unitSetup(int32_t index);
+    TriggerSettings* triggerSettings(int32_t index);
+    void setUnitSetup(int32_t index, const MeasurementSet& setup);
+
+    // How many channels a measurement of this kind can choose from.
+    int32_t channelCountFor(const MeasParams& measurement) const;
+
+    // Sensors by global channel, as the unit measures with them (none for a record unit without
+    // its player). A channel beyond the table is an error: the getters give null and the setters
+    // refuse it, both logging it.
+    const SensorAC* acSensor(int32_t channel) const;
+    bool setAcSensor(int32_t channel, const SensorAC& sensor);
+    void setAllAcSensors(const SensorAC& sensor);
+    const SensorDC* dcSensor(int32_t channel) const;
+    bool setDcSensor(int32_t channel, const SensorDC& sensor);
+    const SensorTacho* speedSensor(int32_t unitIndex) const;
+    bool setSpeedSensor(int32_t unitIndex, const SensorTacho& sensor);
+
+    // The units' own set-up records, never a replayed record's: what the settings keep.
+    const SensorAC* configuredAcSensor(int32_t channel) const;
+    bool setConfiguredAcSensor(int32_t channel, const SensorAC& sensor);
+    const SensorDC* configuredDcSensor(int32_t channel) const;
+    bool setConfiguredDcSensor(int32_t channel, const SensorDC& sensor);
+    const SensorTacho* configuredSpeedSensor(int32_t unitIndex) const;
+    bool setConfiguredSpeedSensor(int32_t unitIndex, const SensorTacho& sensor);
+    const IsoMachineClass* machineClass(int32_t channel) const;
+    bool setMachineClass(int32_t channel, const IsoMachineClass& machineClass);
+    const BearingSetting* bearing(int32_t channel) const;
+    bool setBearing(int32_t channel, const BearingSetting& bearing);
+
+    const SensorAC* firstAcSensor() const;
+    const SensorDC* firstDcSensor() const;
+    const SensorTacho* firstSpeedSensor() const;
+    bool anyIcpOn() const;
+    void clearSensorTexts();
+    void rememberIcpFlags();
+    void forgetIcpFlags();
+
+    bool hasRecordUnit() const { return anyUnitOfKind(UnitKindRecord); }
+    bool hasHardwareUnit() const { return anyUnitOfKind(UnitKindHardware); }
+    // Kind of unit 0; hardware without units.
+    uint32_t firstUnitKind() const;
+    void useHardwareUnits();
+    void useDemoUnits();
+    void useSoundCardUnits();
+    void useComputedUnits();
+    void setSoundCardId(int32_t unitIndex, int32_t id);
+
+    // Every unit starts a run with its stored trigger settings; several units cannot share one
+    // threshold trigger, so it becomes a free run on all of them.
+    void prepareTriggers();
+    void setTriggerStates(int32_t value);
+    void triggerStatesFromMode();
+    void triggerStatesFromRunup();
+    void setWorkingTrig(uint32_t value);
+    void setWorkingPretrig(uint32_t value);
+    void setThresholdTrigger(float level, int32_t channel);
+    bool anySpeedTriggerWithPulses() const;
+
+    // The "INSTRUMENT" settings.
+    bool dcInputInMilliamps = false;
+    double dcInputResistor = 250.0; // ohms
+    Unit dcInputUnit() const;
+    // Follow the "units type" setting (1 imperial).
+    static Unit velocityUnit();
+    static Unit displacementUnit();
+
+    RecentList<BearingRecord> recentBearings { 10 };
+    RecentList<double> recentPhaseShiftFrequencies { 5 };
+
+private:
+    struct Place {
+        MeasuringUnit* unit;
+        uint32_t channel;
+    };
+    std::optional<Place> locate(int32_t channel, int32_t perUnit, const wchar_t* kind) const;
+    std::optional<Place> locateAc(int32_t channel) const { return locate(channel, acPerUnit_, L"AC"); }
+    std::optional<Place> locateDc(int32_t channel) const { return locate(channel, dcPerUnit_, L"DC"); }
+    bool anyUnitOfKind(uint32_t kind) const;
+    void useKind(uint32_t kind);
+    void writeChannelLimits() const;
+
+    int32_t gridColumns_ = 1;
+    int32_t acPerUnit_ = 4;
+    int32_t dcPerUnit_ = 4;
+    std::vector<MeasuringUnit> units_;
+};
+
+} // namespace k6200
