@@ -20,7 +20,7 @@ public:
     void init(int32_t rate, uint8_t channel, const double* raw, uint32_t blockLength, const IntegrationFactors& factors,
         const FilterEnvironment& environment);
 
-    // The final stage of the spec's signal; false when the spec is for another channel.
+    // The final stage of the requested signal; false when the request is for another channel.
     bool request(const FilterSpec& spec, const FilterStage*& stage);
     // The I and Q signals of a zoom band; false for another channel or a spec without heterodyne.
     bool requestZoom(const FilterSpec& spec, const FilterStage*& iStage, const FilterStage*& qStage);
