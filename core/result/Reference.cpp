@@ -3,6 +3,7 @@
 #include "core/measure/SensorAC.h"
 #include "core/measure/SensorDC.h"
 #include "core/stream/Stream.h"
+#include "platform/FsPath.h"
 
 namespace k6200 {
 
@@ -53,10 +54,10 @@ bool Reference::skipSensor(Stream& stream) const
     return false;
 }
 
-bool readReferenceFile(Reference& reference, const std::filesystem::path& file, const MeasParams* nodeParams)
+bool readReferenceFile(Reference& reference, std::wstring_view file, const MeasParams* nodeParams)
 {
     StreamFile stream;
-    return stream.openRead(file) && reference.read(stream, nodeParams);
+    return stream.openRead(platform::fsPath(file)) && reference.read(stream, nodeParams);
 }
 
 } // namespace k6200

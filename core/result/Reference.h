@@ -4,7 +4,7 @@
 // "Ref_%05d.bin" holds one result-file record with its data and is written by the PC database
 // program; the instrument only reads it.
 
-#include <filesystem>
+#include <string_view>
 
 #include "core/measure/MeasParams.h"
 #include "core/result/ResultHeader.h"
@@ -40,6 +40,6 @@ private:
 };
 
 // Reads a reference file into the reference; false when the file is missing or unreadable.
-bool readReferenceFile(Reference& reference, const std::filesystem::path& file, const MeasParams* nodeParams);
+bool readReferenceFile(Reference& reference, std::wstring_view file, const MeasParams* nodeParams);
 
 } // namespace k6200

@@ -6,6 +6,7 @@
 #include "core/result/ReferenceSpectrum.h"
 #include "core/result/ReferenceValue.h"
 #include "core/stream/Stream.h"
+#include "platform/FsPath.h"
 #include "testing/GoldenBytes.h"
 #include "testing/TempDir.h"
 
@@ -62,8 +63,9 @@ bool readFrom(std::vector<uint8_t> bytes, Kind& reference, const MeasParams* nod
 TEST(ReferenceTest, ValueFileWithoutParametersTakesTheNodes)
 {
     testing_support::TempDir dir;
-    const std::wstring file = refFilePath(7, dir.path().wstring());
-    testing_support::writeBytes(file, GoldenBytes().append(header({}, 1)).f64(4.25));
+    const std::wstring folder = platform::widePath(dir.path());
+    const std::wstring file = refFilePath(7, folder);
+    testing_support::writeBytes(platform::fsPath(file), GoldenBytes().append(header({}, 1)).f64(4.25));
 
     const MeasParams nodeParams(DataTypeSmax);
     ReferenceValue reference;
@@ -74,7 +76,7 @@ TEST(ReferenceTest, ValueFileWithoutParametersTakesTheNodes)
 
     // Without the node's definition there is nothing to read the file against.
     EXPECT_FALSE(readReferenceFile(reference, file, nullptr));
-    EXPECT_FALSE(readReferenceFile(reference, dir / "Ref_00008.bin", &nodeParams));
+    EXPECT_FALSE(readReferenceFile(reference, refFilePath(8, folder), &nodeParams));
 }
 
 TEST(ReferenceTest, SpectrumPassesOverParametersAndSensors)
