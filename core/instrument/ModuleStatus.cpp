@@ -104,8 +104,8 @@ void ModuleStatus::setNonRealTime(bool flag)
 void ModuleStatus::setWaitingForTrigger(bool flag)
 {
     std::lock_guard guard(lock_);
-    const uint32_t word = flag ? flagWord_ | CardStatus::waitingForTriggerBit
-                               : flagWord_ & ~CardStatus::waitingForTriggerBit;
+    const uint32_t word
+        = flag ? flagWord_ | CardStatus::waitingForTriggerBit : flagWord_ & ~CardStatus::waitingForTriggerBit;
     if (word != flagWord_) {
         flagWord_ = word;
         changed_.store(true);
@@ -206,7 +206,8 @@ void ModuleStatus::setOk()
 
 bool ModuleStatus::hasIcpError() const
 {
-    return std::any_of(icpErrors_.begin(), icpErrors_.end(), [](const std::atomic<uint8_t>& flag) { return flag.load() != 0; });
+    return std::any_of(
+        icpErrors_.begin(), icpErrors_.end(), [](const std::atomic<uint8_t>& flag) { return flag.load() != 0; });
 }
 
 bool ModuleStatus::icpError(int channel) const

@@ -82,8 +82,10 @@ TEST_F(LoggedStatus, InputFlagsLogAndMarkOnlyChanges)
         const char* clearLine;
     } cases[] = {
         { &ModuleStatus::setIcpError, &ModuleStatus::icpError, ": Orv_2: icp err 1", ": Orv_2: icp ok 1" },
-        { &ModuleStatus::setAcOverload, &ModuleStatus::acOverload, ": Orv_2: overload ac 1", ": Orv_2: overload ac ok 1" },
-        { &ModuleStatus::setDcOverload, &ModuleStatus::dcOverload, ": Orv_2: overload dc 1", ": Orv_2: overload dc ok 1" },
+        { &ModuleStatus::setAcOverload, &ModuleStatus::acOverload, ": Orv_2: overload ac 1",
+            ": Orv_2: overload ac ok 1" },
+        { &ModuleStatus::setDcOverload, &ModuleStatus::dcOverload, ": Orv_2: overload dc 1",
+            ": Orv_2: overload dc ok 1" },
     };
     status_.setUnitNumber(2);
     for (const Case& c : cases) {
@@ -206,10 +208,19 @@ TEST_F(LoggedStatus, CardStatusRecordLayout)
                               .u32(33)
                               .zeros(8)
                               .i32(-2)
-                              .u8(0).u8(1).u8(0).u8(0)
+                              .u8(0)
+                              .u8(1)
+                              .u8(0)
+                              .u8(0)
                               .u32(1)
-                              .u8(1).u8(0).u8(0).u8(0)
-                              .u8(0).u8(0).u8(0).u8(1)
+                              .u8(1)
+                              .u8(0)
+                              .u8(0)
+                              .u8(0)
+                              .u8(0)
+                              .u8(0)
+                              .u8(0)
+                              .u8(1)
                               .u8(1)
                               .bytes();
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 33), expected);
