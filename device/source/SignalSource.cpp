@@ -220,7 +220,7 @@ bool SignalSource::getBlockFromRing(const uint8_t*& block, uint32_t& length)
                     break;
                 }
                 if (endOfData_ && !readError_ && unitStatus_ != nullptr) {
-                    unitStatus_->setEndOfData(true);
+                    setEndOfData(*unitStatus_, true);
                 }
                 return false;
             }

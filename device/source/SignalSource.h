@@ -57,6 +57,8 @@ public:
     std::filesystem::path dumpPath() const;
 
     const SourceFormat& format() const { return format_; }
+    // The settings last given to setSignalSettings.
+    const SignalSettings& pendingSettings() const { return pendingSettings_; }
     const std::wstring& logName() const { return name_; }
     bool supplySwitchedOn() const { return supplySwitchedOn_; }
     bool readerActive() const { return readerActive_.load(); }

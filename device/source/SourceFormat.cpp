@@ -33,3 +33,9 @@ FrameFormat SourceFormat::frameFormat() const
     frame.minimumSpeed = tacho.minimumSpeed;
     return frame;
 }
+
+int64_t SourceFormat::blockDuration() const
+{
+    const int32_t rate = sampleRate();
+    return rate == 0 ? 0 : int64_t(framesPerBlock) * 8 * kFileTimeTicksPerSecond / rate;
+}

@@ -34,6 +34,8 @@ struct SourceFormat {
     int32_t channelCount() const;
     int32_t samplesPerBlock() const { return framesPerBlock * 8; }
     int32_t blockSize() const { return framesPerBlock * (1 + 24 * channelCount()) + trailerSize; }
+    // In 100-ns units; 0 without a sampling rate.
+    int64_t blockDuration() const;
     // What the frame decoder needs of this format.
     FrameFormat frameFormat() const;
 };

@@ -174,7 +174,7 @@ TEST_F(UsbSource, UnitFallingSilentEndsTheRunWithAReadingError)
     }
     EXPECT_EQ(chunks, 3) << "the reads before the silence are still handed out";
     EXPECT_EQ(unit.status.errorCode(), SignalSourceHw::ReadingError);
-    EXPECT_FALSE(unit.status.endOfData());
+    EXPECT_FALSE(endOfData(unit.status));
     source->disconnect();
 }
 
@@ -245,7 +245,7 @@ TEST_F(UsbSource, FullInputRingEndsTheRunWithAnError)
         ++chunks;
     }
     EXPECT_EQ(chunks, 789) << "a ring of 790 blocks holds 789 at most";
-    EXPECT_FALSE(unit.status.endOfData());
+    EXPECT_FALSE(endOfData(unit.status));
     source->disconnect();
 }
 

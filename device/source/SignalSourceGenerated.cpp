@@ -1,0 +1,95 @@
+#include "device/source/SignalSourceGenerated.h"
+
+#include <fmt/printf.h>
+
+int32_t SignalSourceGenerated::generatedRate(int32_t requested)
+{
+    for (const int32_t rate : { 32768, 65536, 196608 }) {
+        if (rate >= requested) {
+            return rate;
+        }
+    }
+    return requested;
+}
+
+bool SignalSourceGenerated::attach(SourceUnit* unit)
+{
+    if (!SignalSource::attach(unit)) {
+        return false;
+    }
+    name_ = fmt::sprintf(std::wstring_view(L"Orv_%d"), unit->unitNumber);
+    return true;
+}
+
+bool SignalSourceGenerated::disconnect()
+{
+    stopReading();
+    return true;
+}
+
+bool SignalSourceGenerated::setSignalSettings(const SignalSettings& settings)
+{
+    pendingSettings_ = settings;
+    format_.signal = settings;
+    return true;
+}
+
+bool SignalSourceGenerated::setup()
+{
+    format_.version = 2;
+    format_.framesPerBlock = 1024;
+    format_.trailerSize = GeneratedTrailer::Size;
+    format_.signal.setSampleRate(generatedRate(format_.sampleRate()));
+    format_.adcDelay = 0;
+    if (unit_ != nullptr) {
+        format_.acSensors = unit_->acSensors;
+        format_.dcSensors = unit_->dcSensors;
+        format_.tacho = unit_->tacho;
+    }
+    if (format_.channelCount() == 0) {
+        format_.signal.setAcChannel(0, true);
+    }
+    format_.calibration.fill(1.0f);
+    format_.inputMap = { 0, 1, 2, 3 };
+    format_.startTime = fileTimeNow();
+    return true;
+}
+
+bool SignalSourceGenerated::startReading(int32_t)
+{
+    stopReading();
+    trailer_.restart();
+    rate_ = format_.sampleRate();
+    startGenerators();
+    const auto blockSize = static_cast<uint32_t>(format_.blockSize());
+    allocRing(blockSize, 15 * blockSize, 0, 0);
+    return startReaderThread();
+}
+
+bool SignalSourceGenerated::stopTransfer()
+{
+    running_ = false;
+    stopRequested_ = true;
+    return true;
+}
+
+bool SignalSourceGenerated::getBlock(const uint8_t*& block, uint32_t& length)
+{
+    return getBlockFromRing(block, length);
+}
+
+bool SignalSourceGenerated::fitsOneBlock(uint32_t length) const
+{
+    return length == static_cast<uint32_t>(format_.blockSize());
+}
+
+int32_t SignalSourceGenerated::putSample(uint8_t*& at, int channel, double value) const
+{
+    if (!format_.signal.acChannel(channel)) {
+        return 0;
+    }
+    const int32_t code = scaleSample(value);
+    writeSample24(at, code);
+    at += 3;
+    return code;
+}
