@@ -1,0 +1,75 @@
+#include "core/project/Project.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/files/FileQueries.h"
+#include "core/files/PathText.h"
+#include "core/stream/InterfaceError.h"
+#include "platform/FsPath.h"
+
+namespace k6200 {
+
+std::wstring Project::getPath() const
+{
+    return pathJoin(root, name);
+}
+
+std::wstring Project::getScriptPath() const
+{
+    return pathJoin(getPath(), L"script");
+}
+
+std::wstring Project::getDataFolder() const
+{
+    return pathJoin(getPath(), L"data");
+}
+
+std::wstring Project::getRecordsFolder() const
+{
+    return pathJoin(getPath(), L"records");
+}
+
+std::wstring Project::getRefFolder() const
+{
+    return pathJoin(getPath(), L"ref");
+}
+
+std::wstring Project::getNoticesFolder() const
+{
+    return pathJoin(getPath(), L"notices");
+}
+
+bool isSafeProjectName(std::wstring_view name)
+{
+    return isSafeNameInPath(name) && name != L".";
+}
+
+int32_t checkProjectAddress(std::wstring_view root, std::wstring_view name)
+{
+    if (root.empty() || name.empty()) {
+        return InterfaceError::FileNotSpecified;
+    }
+    return isSafeProjectName(name) ? InterfaceError::NoError : InterfaceError::InvalidName;
+}
+
+std::wstring scriptFilePath(std::wstring_view root, std::wstring_view name)
+{
+    return pathJoin(pathJoin(root, name), L"script");
+}
+
+int32_t renameProjectFolder(std::wstring_view root, std::wstring_view oldName, std::wstring_view newName)
+{
+    if (!isSafeProjectName(oldName) || !isSafeProjectName(newName)) {
+        return InterfaceError::InvalidName;
+    }
+    const std::wstring target = pathJoin(root, newName);
+    if (pathExists(target)) {
+        return InterfaceError::ItemExists;
+    }
+    std::error_code error;
+    std::filesystem::rename(platform::fsPath(pathJoin(root, oldName)), platform::fsPath(target), error);
+    return error ? InterfaceError::Write : InterfaceError::NoError;
+}
+
+} // namespace k6200
