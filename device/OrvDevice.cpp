@@ -195,7 +195,7 @@ FILETIME OrvDevice::clockTime() const
 
 int OrvDevice::blocksForSeconds(double seconds) const
 {
-    const int64_t duration = source_ != nullptr ? source_->format().blockDuration() : 0;
+    const auto duration = source_ != nullptr ? static_cast<int64_t>(source_->format().getBlockDuration()) : 0;
     if (duration <= 0) {
         return 0;
     }
@@ -305,7 +305,7 @@ bool OrvDevice::setupSource()
         log().print(0, L"Device %s: setup ERROR (device setup)", statusName());
         return false;
     }
-    const SourceFormat& format = source_->format();
+    const k6200::RecordFormat& format = source_->format();
     std::array<bool, 4> icpCheck {};
     for (int c = 0; c < 4; ++c) {
         icpCheck[c] = icpCheck_ && (!sensorSupplySwitch_ || format.acSensors[c].icp != 0);
@@ -322,7 +322,7 @@ bool OrvDevice::setupSource()
 
 void OrvDevice::beginSettling()
 {
-    const int64_t block = source_->format().blockDuration();
+    const auto block = static_cast<int64_t>(source_->format().getBlockDuration());
     int64_t duration = int64_t(settlingBlocks_) * block;
     // Both extensions count in whole blocks, so the settling ends at a block's end.
     auto toWholeBlocks = [&] {
@@ -375,7 +375,7 @@ bool OrvDevice::startTransfer()
 bool OrvDevice::runSettling()
 {
     log().print(0, L"Device %s: init loop running", statusName());
-    const int64_t block = source_->format().blockDuration();
+    const auto block = static_cast<int64_t>(source_->format().getBlockDuration());
     const uint64_t taperLength = uint64_t(settlingBlocks_) * uint64_t(stream_.decoded().N);
     uint64_t taperPosition = 0;
     uint32_t done = 0;

@@ -12,7 +12,7 @@
 #include "core/stream/Stream.h"
 #include "core/util/FileTime.h"
 #include "device/source/SignalSettings.h"
-#include "device/source/SourceFormat.h"
+#include "core/records/RecordFormat.h"
 #include "device/source/SourceUnit.h"
 #include "platform/Event.h"
 
@@ -56,7 +56,7 @@ public:
     // The file of the current or last dump; empty when none was written.
     std::filesystem::path dumpPath() const;
 
-    const SourceFormat& format() const { return format_; }
+    const k6200::RecordFormat& format() const { return format_; }
     // The settings last given to setSignalSettings.
     const SignalSettings& pendingSettings() const { return pendingSettings_; }
     const std::wstring& logName() const { return name_; }
@@ -93,7 +93,7 @@ protected:
     SourceUnit* unit_ = nullptr;
     SourceStatus* unitStatus_ = nullptr;
     std::wstring name_;
-    SourceFormat format_;
+    k6200::RecordFormat format_;
     SignalSettings pendingSettings_;
     bool supplySwitchedOn_ = false;
 

@@ -54,7 +54,7 @@ bool SignalSourceDemo::connect()
         return false;
     }
     // The blocks come at the rate the set-up will choose, so the glides are timed at that rate.
-    const double rate = generatedRate(format_.sampleRate());
+    const double rate = generatedRate(static_cast<int32_t>(format_.getSampleRate()));
     std::string error;
     // A name from the settings file must not lead out of the demo folder.
     if (!k6200::isSafeNameInPath(files_.demoFile)) {
@@ -86,7 +86,7 @@ bool SignalSourceDemo::readBlock(uint8_t* buffer, uint32_t length)
         return false;
     }
     uint8_t* at = buffer;
-    for (int32_t frame = 0; frame < format_.framesPerBlock; ++frame) {
+    for (uint32_t frame = 0; frame < format_.framesPerBlock; ++frame) {
         uint8_t tacho = 0;
         for (int sub = 0; sub < 8; ++sub) {
             double value = 0.0;
@@ -101,7 +101,7 @@ bool SignalSourceDemo::readBlock(uint8_t* buffer, uint32_t length)
                     phases_[p] -= TwoPi;
                 }
             }
-            if (format_.signal.acChannel(0)) {
+            if (format_.isAcEnabled(0) != 0) {
                 const double written = putSample(at, 0, value);
                 if (lastSample_ < 0.0 && written >= 0.0) {
                     tacho |= static_cast<uint8_t>(1 << sub);

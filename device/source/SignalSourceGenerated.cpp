@@ -30,27 +30,28 @@ bool SignalSourceGenerated::disconnect()
 bool SignalSourceGenerated::setSignalSettings(const SignalSettings& settings)
 {
     pendingSettings_ = settings;
-    format_.signal = settings;
+    settings.copyTo(format_.settings);
     return true;
 }
 
 bool SignalSourceGenerated::setup()
 {
-    format_.version = 2;
+    format_.formatValue = 2;
     format_.framesPerBlock = 1024;
     format_.trailerSize = GeneratedTrailer::Size;
-    format_.signal.setSampleRate(generatedRate(format_.sampleRate()));
-    format_.adcDelay = 0;
+    format_.settings.samplingRate = static_cast<uint32_t>(generatedRate(static_cast<int32_t>(format_.getSampleRate())));
+    format_.tachoDelayRing = 0;
     if (unit_ != nullptr) {
         format_.acSensors = unit_->acSensors;
         format_.dcSensors = unit_->dcSensors;
-        format_.tacho = unit_->tacho;
+        format_.tachoSensor = unit_->tacho;
     }
-    if (format_.channelCount() == 0) {
-        format_.signal.setAcChannel(0, true);
+    if (format_.getAcCount() == 0) {
+        format_.settings.acEnable[0] = 1;
     }
-    format_.calibration.fill(1.0f);
-    format_.inputMap = { 0, 1, 2, 3 };
+    format_.acScale.fill(1.0f);
+    format_.trailingFloats.fill(1.0f);
+    format_.channelMap = { 0, 1, 2, 3 };
     format_.startTime = fileTimeNow();
     return true;
 }
@@ -59,9 +60,9 @@ bool SignalSourceGenerated::startReading(int32_t)
 {
     stopReading();
     trailer_.restart();
-    rate_ = format_.sampleRate();
+    rate_ = format_.getSampleRate();
     startGenerators();
-    const auto blockSize = static_cast<uint32_t>(format_.blockSize());
+    const uint32_t blockSize = format_.getBlockSize();
     allocRing(blockSize, 15 * blockSize, 0, 0);
     return startReaderThread();
 }
@@ -80,12 +81,12 @@ bool SignalSourceGenerated::getBlock(const uint8_t*& block, uint32_t& length)
 
 bool SignalSourceGenerated::fitsOneBlock(uint32_t length) const
 {
-    return length == static_cast<uint32_t>(format_.blockSize());
+    return length == format_.getBlockSize();
 }
 
 int32_t SignalSourceGenerated::putSample(uint8_t*& at, int channel, double value) const
 {
-    if (!format_.signal.acChannel(channel)) {
+    if (format_.isAcEnabled(channel) == 0) {
         return 0;
     }
     const int32_t code = scaleSample(value);

@@ -61,7 +61,7 @@ bool SignalSourceMath::readBlock(uint8_t* buffer, uint32_t length)
         return false;
     }
     uint8_t* at = buffer;
-    for (int32_t frame = 0; frame < format_.framesPerBlock; ++frame) {
+    for (uint32_t frame = 0; frame < format_.framesPerBlock; ++frame) {
         uint8_t tacho = 0;
         for (int sub = 0; sub < 8; ++sub) {
             tachoPhase_ += tachoFrequency_ * TwoPi / rate_;

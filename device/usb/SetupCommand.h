@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "device/source/SignalSettings.h"
-#include "device/source/SourceFormat.h"
+#include "core/records/RecordFormat.h"
 #include "device/source/SourceUnit.h"
 #include "device/usb/DeviceCommand.h"
 
@@ -24,7 +24,7 @@ struct SetupOptions {
 // 0..2 and the check byte are the exchange's. Without a unit the sensors stay as they are and the
 // unit counts four channels.
 void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, const SetupOptions& options,
-    SourceFormat& format, DeviceCommand& command);
+    k6200::RecordFormat& format, DeviceCommand& command);
 
 // Level byte of the tacho trigger: 255 above 10 V, else volts / 10 x 255 truncated but at least 2;
 // bit 0 set for the rising edge.
@@ -40,4 +40,4 @@ void setupAnswerToHostOrder(DeviceCommand& answer);
 
 // Stores the six calibration factors (host order, after setupAnswerToHostOrder) and the input map of the answer in the
 // format. True when the answer shows that the supply of a sampled ICP channel has just been switched on.
-bool applySetupAnswer(const uint8_t* answer, SourceFormat& format);
+bool applySetupAnswer(const uint8_t* answer, k6200::RecordFormat& format);

@@ -141,7 +141,7 @@ void SignalSourceHw::closeDevice()
 bool SignalSourceHw::setSignalSettings(const SignalSettings& settings)
 {
     pendingSettings_ = settings;
-    format_.signal = settings;
+    settings.copyTo(format_.settings);
     return true;
 }
 
@@ -160,9 +160,9 @@ bool SignalSourceHw::setup()
 bool SignalSourceHw::startReading(int32_t)
 {
     stopReading();
-    const int32_t samplesPerBlock = format_.samplesPerBlock();
-    const int32_t blocksPerSecond = samplesPerBlock > 0 ? format_.sampleRate() / samplesPerBlock : 0;
-    const auto threshold = static_cast<uint32_t>(format_.blockSize() * (blocksPerSecond + 1));
+    const uint32_t samplesPerBlock = format_.getSamplesPerBlock();
+    const uint32_t blocksPerSecond = samplesPerBlock > 0 ? format_.getSampleRate() / samplesPerBlock : 0;
+    const uint32_t threshold = format_.getBlockSize() * (blocksPerSecond + 1);
     allocRing(ReadLength, RingBytes, threshold, 2 * threshold);
     return startReaderThread();
 }

@@ -113,11 +113,11 @@ TEST(GeneratedSource, SetupRaisesTheRateAndKeepsAChannel)
         ASSERT_TRUE(source.attach(&unit));
         source.setSignalSettings(settingsAt(c.requested, {}));
         ASSERT_TRUE(source.setup());
-        EXPECT_EQ(source.format().sampleRate(), c.rate) << c.requested;
-        EXPECT_TRUE(source.format().signal.acChannel(0)) << "with none asked for, channel 1 is sampled";
+        EXPECT_EQ(source.format().getSampleRate(), uint32_t(c.rate)) << c.requested;
+        EXPECT_TRUE(source.format().isAcEnabled(0)) << "with none asked for, channel 1 is sampled";
         EXPECT_FALSE(source.pendingSettings().acChannel(0)) << "the request itself stays as it was";
-        EXPECT_EQ(source.format().adcDelay, 0);
-        EXPECT_EQ(source.format().blockSize(), 1024 * 25 + 16);
+        EXPECT_EQ(source.format().tachoDelayRing, 0u);
+        EXPECT_EQ(source.format().getBlockSize(), 1024u * 25 + 16);
     }
 }
 
@@ -136,8 +136,8 @@ TEST(GeneratedSource, SetupTakesTheUnitsSensors)
     ASSERT_TRUE(source.setup());
     EXPECT_EQ(source.format().acSensors[2].sensitivity, 10.0f);
     EXPECT_EQ(source.format().dcSensors[1].sensitivity, 5.0f);
-    EXPECT_EQ(source.format().tacho.pulsesPerRotation, 2.0);
-    EXPECT_EQ(source.format().channelCount(), 2);
+    EXPECT_EQ(source.format().tachoSensor.pulsesPerRotation, 2.0);
+    EXPECT_EQ(source.format().getAcCount(), 2);
 }
 
 TEST(MathSource, FiftyHertzToneOnChannelOneAndATachoPerPeriod)

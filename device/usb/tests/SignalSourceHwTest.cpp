@@ -225,8 +225,9 @@ TEST_F(UsbSource, SetupAnswerFillsTheFormatAndTellsOfSwitchedSupplies)
     ASSERT_TRUE(source->setup());
     EXPECT_TRUE(source->supplySwitchedOn());
     EXPECT_EQ(emulated->suppliesOn(), 0x08);
-    EXPECT_EQ(source->format().calibration, (std::array<float, 6> { 1.5f, 1.25f, 1.0f, 0.75f, 2.0f, 3.0f }));
-    EXPECT_EQ(source->format().inputMap, (std::array<int32_t, 4> { 0, 1, 2, 3 }));
+    EXPECT_EQ(source->format().acScale, (std::array<float, 4> { 1.5f, 1.25f, 1.0f, 0.75f }));
+    EXPECT_EQ(source->format().trailingFloats, (std::array<float, 2> { 2.0f, 3.0f }));
+    EXPECT_EQ(source->format().channelMap, (std::array<uint32_t, 4> { 0, 1, 2, 3 }));
 
     ASSERT_TRUE(source->setup());
     EXPECT_FALSE(source->supplySwitchedOn()) << "the supply was on already";
