@@ -83,7 +83,7 @@ void BM_MeasuringLoop(benchmark::State& state)
     driver.add("EMU0001");
     UsbUnitTable table;
     table.set(0, "EMU0001");
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     double totalBlocks = 0;
     for (auto _ : state) {
         CountingDevice device(driver, table, blocks);

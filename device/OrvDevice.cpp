@@ -15,6 +15,7 @@
 #include "device/frame/BlockHead.h"
 #include "device/frame/XorChecksum.h"
 #include "device/ftdi/FtdiLibrary.h"
+#include "device/source/EndOfData.h"
 #include "device/source/SignalSourceDemo.h"
 #include "device/source/SignalSourceMath.h"
 #include "device/usb/SignalSourceHw.h"
@@ -76,7 +77,7 @@ const std::wstring& OrvDevice::statusName() const
     return status_ != nullptr ? status_->name() : noName;
 }
 
-bool OrvDevice::attachUnit(SourceUnit* unit)
+bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
 {
     settlingBlocks_ = 0;
     icpWarmUpSeconds_ = 0;
@@ -166,7 +167,8 @@ bool OrvDevice::terminate(bool drain)
     stopRequested_ = true;
     restart_ = false;
     // State 2 is the data phase; a lagging loop works off what the source still holds.
-    if (drain && status_ != nullptr && status_->getRun().state == SourceStatus::RunIdle && status_->nonRealTime()) {
+    if (drain && status_ != nullptr && status_->getRun().state == k6200::ModuleStatus::RunIdle
+        && status_->nonRealTime()) {
         draining_ = true;
     } else {
         run_ = false;
@@ -334,8 +336,8 @@ void OrvDevice::beginSettling()
         duration = std::max(duration, int64_t(minimum) * kFileTimeTicksPerSecond);
         toWholeBlocks();
     }
-    if (unit_->settlingProlongation > 0) {
-        duration += int64_t(unit_->settlingProlongation) * kFileTimeTicksPerSecond;
+    if (unit_->setup.settlingProlongation > 0) {
+        duration += int64_t(unit_->setup.settlingProlongation) * kFileTimeTicksPerSecond;
         toWholeBlocks();
     }
     if (source_->supplySwitchedOn()) {

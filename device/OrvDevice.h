@@ -6,12 +6,12 @@
 #include <mutex>
 #include <thread>
 
+#include "core/instrument/MeasuringUnit.h"
 #include "core/util/FileTime.h"
 #include "device/frame/SampleStream.h"
 #include "device/frame/TriggerSourceSettings.h"
 #include "device/source/SignalSettings.h"
 #include "device/source/SignalSource.h"
-#include "device/source/SourceUnit.h"
 
 class FtdiDriver;
 class UsbUnitTable;
@@ -31,7 +31,7 @@ public:
 
     // Creates the source for the unit's kind and attaches it; false (and no source) when the kind
     // has none here or the source refuses the unit.
-    bool attachUnit(SourceUnit* unit);
+    bool attachUnit(k6200::MeasuringUnit* unit);
     // Joins a previous loop first; false when no thread could be started.
     bool StartMeasLoop();
     // Stops and joins the loop; never from the loop's own thread.
@@ -48,8 +48,8 @@ public:
     int blocksForSeconds(double seconds) const;
 
     SignalSource* source() const { return source_.get(); }
-    SourceUnit* unit() const { return unit_; }
-    SourceStatus* status() const { return status_; }
+    k6200::MeasuringUnit* unit() const { return unit_; }
+    k6200::ModuleStatus* status() const { return status_; }
     bool threadActive() const { return threadActive_.load(); }
     bool isRunning() const { return run_.load(); }
     bool isDraining() const { return draining_.load(); }
@@ -111,8 +111,8 @@ private:
     FtdiDriver& driver_;
     const UsbUnitTable& units_;
     std::unique_ptr<SignalSource> source_;
-    SourceUnit* unit_ = nullptr;
-    SourceStatus* status_ = nullptr;
+    k6200::MeasuringUnit* unit_ = nullptr;
+    k6200::ModuleStatus* status_ = nullptr;
     SampleStream stream_;
     FILETIME startTime_ {};
     FILETIME clockTime_ {};

@@ -20,7 +20,7 @@ bool SampleStream::init(const FrameFormat& format, bool headFirst, bool computeS
     return true;
 }
 
-bool SampleStream::init(const FrameFormat& format, bool headFirst, const SignalSettings& settings, SourceStatus* status,
+bool SampleStream::init(const FrameFormat& format, bool headFirst, const SignalSettings& settings, k6200::ModuleStatus* status,
     const TriggerSourceSettings& trigger, const std::array<bool, 4>& icpCheck)
 {
     if (!init(format, headFirst, !trigger.tachoBits)) {

@@ -9,7 +9,7 @@
 #include "device/frame/FrameDecoder.h"
 #include "device/frame/TriggerSourceSettings.h"
 #include "device/source/SignalSettings.h"
-#include "device/source/SourceStatus.h"
+#include "core/instrument/ModuleStatus.h"
 #include "signal/detect/LevelCrossingDetector.h"
 
 // Cuts a source's byte chunks into whole sample blocks, checks their heads and block counters,
@@ -28,7 +28,7 @@ public:
     // processBlock then reports to the status and marks the triggers. The settings, status and
     // trigger settings stay the caller's and must outlive the run; icpCheck says per channel
     // whether a sensor error counts as an ICP error.
-    bool init(const FrameFormat& format, bool headFirst, const SignalSettings& settings, SourceStatus* status,
+    bool init(const FrameFormat& format, bool headFirst, const SignalSettings& settings, k6200::ModuleStatus* status,
         const TriggerSourceSettings& trigger, const std::array<bool, 4>& icpCheck);
     void resetForTransfer();
     void release();
@@ -67,7 +67,7 @@ private:
     DecodedBlock view_;
 
     const SignalSettings* settings_ = nullptr;
-    SourceStatus* status_ = nullptr;
+    k6200::ModuleStatus* status_ = nullptr;
     const TriggerSourceSettings* triggerSource_ = nullptr;
     std::array<bool, 4> icpCheck_ {};
     LevelCrossingDetector levelDetector_;

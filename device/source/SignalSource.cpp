@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/log/Log.h"
+#include "device/source/EndOfData.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool SignalSource::supportsSampleRate(int32_t rate) const
     return rate == 32768 || rate == 65536 || rate == 196608;
 }
 
-bool SignalSource::attach(SourceUnit* unit)
+bool SignalSource::attach(k6200::MeasuringUnit* unit)
 {
     supplySwitchedOn_ = false;
     if (unit == nullptr) {

@@ -13,7 +13,7 @@
 #include "core/util/FileTime.h"
 #include "device/source/SignalSettings.h"
 #include "core/records/RecordFormat.h"
-#include "device/source/SourceUnit.h"
+#include "core/instrument/MeasuringUnit.h"
 #include "platform/Event.h"
 
 // The producer of sample blocks for one measuring unit. A reader thread of its own fills a ring of
@@ -40,7 +40,7 @@ public:
     virtual int32_t defaultSampleRate() const { return 32768; }
 
     // The unit stays the caller's; false for none.
-    virtual bool attach(SourceUnit* unit);
+    virtual bool attach(k6200::MeasuringUnit* unit);
     virtual bool connect() = 0;
     virtual bool disconnect() = 0;
     virtual bool setSignalSettings(const SignalSettings& settings) = 0;
@@ -90,8 +90,8 @@ protected:
     void dumpBytes(const uint8_t* bytes, uint32_t count);
     void reportError(int code);
 
-    SourceUnit* unit_ = nullptr;
-    SourceStatus* unitStatus_ = nullptr;
+    k6200::MeasuringUnit* unit_ = nullptr;
+    k6200::ModuleStatus* unitStatus_ = nullptr;
     std::wstring name_;
     k6200::RecordFormat format_;
     SignalSettings pendingSettings_;

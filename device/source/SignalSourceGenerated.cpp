@@ -12,7 +12,7 @@ int32_t SignalSourceGenerated::generatedRate(int32_t requested)
     return requested;
 }
 
-bool SignalSourceGenerated::attach(SourceUnit* unit)
+bool SignalSourceGenerated::attach(k6200::MeasuringUnit* unit)
 {
     if (!SignalSource::attach(unit)) {
         return false;
@@ -41,10 +41,12 @@ bool SignalSourceGenerated::setup()
     format_.trailerSize = GeneratedTrailer::Size;
     format_.settings.samplingRate = static_cast<uint32_t>(generatedRate(static_cast<int32_t>(format_.getSampleRate())));
     format_.tachoDelayRing = 0;
-    if (unit_ != nullptr) {
-        format_.acSensors = unit_->acSensors;
-        format_.dcSensors = unit_->dcSensors;
-        format_.tachoSensor = unit_->tacho;
+    if (unit_ != nullptr && unit_->speedSensor() != nullptr) {
+        for (uint32_t c = 0; c < 4; ++c) {
+            format_.acSensors[c] = *unit_->acSensor(c);
+            format_.dcSensors[c] = *unit_->dcSensor(c);
+        }
+        format_.tachoSensor = *unit_->speedSensor();
     }
     if (format_.getAcCount() == 0) {
         format_.settings.acEnable[0] = 1;

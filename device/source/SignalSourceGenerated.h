@@ -14,7 +14,7 @@ public:
     // Sampling rates the generated blocks come in; a lower request takes the next one up.
     static int32_t generatedRate(int32_t requested);
 
-    bool attach(SourceUnit* unit) override;
+    bool attach(k6200::MeasuringUnit* unit) override;
     bool disconnect() override;
     bool setSignalSettings(const SignalSettings& settings) override;
     bool setup() override;

@@ -74,7 +74,7 @@ public:
     std::function<void(RecordingDevice&, int step)> onWait;
 
     std::vector<SeenBlock> blocks;
-    std::vector<SourceStatus::Run> streamStarts;
+    std::vector<k6200::ModuleStatus::Run> streamStarts;
     int passes = 0;
     int waitSteps = 0;
     int setups = 0;
@@ -168,7 +168,7 @@ protected:
         GlobalSettings::live().remeasuring = false;
         emulated = driver.add("EMU0001");
         table.set(0, "EMU0001");
-        unit.acSensors[0].sensitivity = 100.0f;
+        unit.setup.acSensors[0].sensitivity = 100.0f;
         ASSERT_TRUE(device.attachUnit(&unit));
         device.prepare(channelsAt(65536, { 0 }));
     }
@@ -182,7 +182,7 @@ protected:
     EmulatedUnitDriver driver;
     std::shared_ptr<EmulatedUnit> emulated;
     UsbUnitTable table;
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     RecordingDevice device { driver, table };
 };
 
@@ -193,11 +193,12 @@ protected:
         DeviceTest::SetUp();
         unit.kind = 4;
         unit.unitNumber = 1;
+        unit.setup.acSensors[0].sensitivity = 1.0f;
         ASSERT_TRUE(device.attachUnit(&unit));
         device.prepare(channelsAt(32768, { 0 }));
     }
 
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     RecordingDevice device;
 };
 
@@ -245,9 +246,9 @@ TEST_F(HardwareDevice, RunOnTheEmulatedUnitFromConnectToStop)
     EXPECT_EQ(device.passes, 1);
     EXPECT_TRUE(device.ended);
     ASSERT_EQ(device.streamStarts.size(), 2u);
-    EXPECT_EQ(device.streamStarts[0].state, SourceStatus::RunRunning) << "settling";
+    EXPECT_EQ(device.streamStarts[0].state, k6200::ModuleStatus::RunRunning) << "settling";
     EXPECT_EQ(device.streamStarts[0].startTime, 2 * 1250000) << "two blocks of 1/8 s still to settle";
-    EXPECT_EQ(device.streamStarts[1].state, SourceStatus::RunIdle) << "measuring";
+    EXPECT_EQ(device.streamStarts[1].state, k6200::ModuleStatus::RunIdle) << "measuring";
     EXPECT_EQ(device.streamStarts[1].startTime, 0);
     for (const char* line : { "Device Orv: MeasLoop BEGIN (LIVE)", "Device Orv: connect begin", "Device Orv: setup OK",
              "Device Orv: start transfer OK", "Device Orv: init loop running", "Device Orv: init loop stopped",
@@ -344,7 +345,7 @@ TEST_F(HardwareDevice, IcpErrorStopsTheLoopWhenAsked)
 {
     GlobalSettings::live().remeasuring = true;
     GlobalSettings::live().stopIfIcpError = true;
-    unit.acSensors[0].icp = 1;
+    unit.setup.acSensors[0].icp = 1;
     emulated->setSensorErrorBits(0x80);
     device.setIcpCheck(true);
     runToEnd(device);
@@ -377,8 +378,8 @@ TEST_F(HardwareDevice, DrainingWorksOffWhatTheSourceHolds)
     EXPECT_TRUE(device.isDraining());
     // 40 reads of 31744 bytes hold 49 whole blocks of 25616.
     EXPECT_EQ(device.dataBlocks(), 49u) << "every buffered block is still processed";
-    const SourceStatus::Run run = unit.status.getRun();
-    EXPECT_EQ(run.state, SourceStatus::RunCounting);
+    const k6200::ModuleStatus::Run run = unit.status.getRun();
+    EXPECT_EQ(run.state, k6200::ModuleStatus::RunCounting);
     EXPECT_EQ(run.current, 0) << "nothing left at the end";
     EXPECT_GT(run.total, 0);
     EXPECT_EQ(unit.status.errorCode(), 0);
@@ -411,7 +412,7 @@ TEST_F(MathDevice, SettlingTimeGrowsByTheMinimumAndTheProlongation)
              Case { 32768, 20, 3, 0, 20 }, Case { 32768, 1, 3, 1, 16 }, Case { 32768, 0, 0, 2, 8 },
              Case { 196608, 0, 3, 0, 72 } }) {
         minimumSettlingSeconds() = c.minimum;
-        unit.settlingProlongation = c.prolongation;
+        unit.setup.settlingProlongation = c.prolongation;
         RecordingDevice run;
         ASSERT_TRUE(run.attachUnit(&unit));
         run.prepare(channelsAt(c.rate, { 0 }), c.own);
@@ -500,8 +501,9 @@ TEST_F(DeviceTest, DemoFilesRunThroughTheLoop)
     k6200::PathTable::build(platform::widePath(data.path()));
     GlobalSettings::live().demoFile = L"tone.txt";
 
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     unit.kind = 2;
+    unit.setup.acSensors[0].sensitivity = 1.0f;
     RecordingDevice device;
     ASSERT_TRUE(device.attachUnit(&unit));
     device.prepare(channelsAt(65536, { 0 }), 1);
@@ -538,7 +540,7 @@ TEST_F(DeviceTest, WithoutTheUsbDriverNoUnitIsFoundAndTheLogSaysWhy)
     library.Load("libftdi1-not-installed.so.2");
     ASSERT_FALSE(library.isLoaded());
     UsbUnitTable table;
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     RecordingDevice device(library, table);
     EXPECT_FALSE(device.attachUnit(&unit));
     EXPECT_EQ(device.source(), nullptr);

@@ -34,7 +34,7 @@ uint8_t tachoTriggerByte(float volts, bool rising)
     return rising ? static_cast<uint8_t>(byte | 1) : static_cast<uint8_t>(byte & ~1);
 }
 
-void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, const SetupOptions& options,
+void buildSetupCommand(const SignalSettings& requested, const k6200::MeasuringUnit* unit, const SetupOptions& options,
     k6200::RecordFormat& format, DeviceCommand& command)
 {
     requested.copyTo(format.settings);
@@ -53,14 +53,14 @@ void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, 
         }
     }
     const bool singleFast = format.getSampleRate() == 196608 && !options.fastMultipleChannels;
-    const int32_t unitChannels = unit != nullptr ? unit->channelCount : 4;
+    const uint32_t unitChannels = unit != nullptr ? unit->acChannelsInUse : 4;
 
     for (int c = 0; c < 4; ++c) {
-        if (unit != nullptr) {
-            format.acSensors[c] = unit->acSensors[c];
+        if (const k6200::SensorAC* sensor = unit != nullptr ? unit->acSensor(c) : nullptr) {
+            format.acSensors[c] = *sensor;
         }
         const bool sampled
-            = format.isAcEnabled(c) != 0 || (!singleFast && options.alwaysAllChannels && c + 1 <= unitChannels);
+            = format.isAcEnabled(c) != 0 || (!singleFast && options.alwaysAllChannels && uint32_t(c) + 1 <= unitChannels);
         if (sampled) {
             format.settings.acEnable[c] = 1;
             command[4] |= sampledBit(c);
@@ -76,8 +76,8 @@ void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, 
         sampledCount += format.isAcEnabled(c);
     }
     for (int c = 0; c < 4; ++c) {
-        if (unit != nullptr) {
-            format.dcSensors[c] = unit->dcSensors[c];
+        if (const k6200::SensorDC* sensor = unit != nullptr ? unit->dcSensor(c) : nullptr) {
+            format.dcSensors[c] = *sensor;
         }
         if (format.isDcEnabled(c) != 0 && (!singleFast || sampledCount == 0)) {
             format.settings.acEnable[c] = 1;
@@ -85,8 +85,8 @@ void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, 
             ++sampledCount;
         }
     }
-    if (unit != nullptr) {
-        format.tachoSensor = unit->tacho;
+    if (const k6200::SensorTacho* sensor = unit != nullptr ? unit->speedSensor() : nullptr) {
+        format.tachoSensor = *sensor;
     }
     if (sampledCount == 0) {
         format.settings.acEnable[0] = 1;
@@ -98,9 +98,9 @@ void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, 
 
     float level = format.tachoSensor.triggerThreshold;
     bool rising = options.tachoTrigRaise;
-    if (unit != nullptr && unit->triggerMode == 1) {
-        level = unit->externalThreshold;
-        rising = unit->triggerEdge == 0;
+    if (unit != nullptr && unit->workingTrigger.triggerSource == 1) {
+        level = unit->workingTrigger.externalThreshold;
+        rising = unit->workingTrigger.edge == 0;
     }
     command[7] = tachoTriggerByte(level, rising);
     command[8] = 0;

@@ -4,7 +4,7 @@
 
 #include "device/source/SignalSettings.h"
 #include "core/records/RecordFormat.h"
-#include "device/source/SourceUnit.h"
+#include "core/instrument/MeasuringUnit.h"
 #include "device/usb/DeviceCommand.h"
 
 // The settings the unit's set-up reads besides the unit itself.
@@ -23,7 +23,7 @@ struct SetupOptions {
 // ADC delay) and the set-up payload (rate code, channel and supply mask, tacho trigger). Bytes
 // 0..2 and the check byte are the exchange's. Without a unit the sensors stay as they are and the
 // unit counts four channels.
-void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, const SetupOptions& options,
+void buildSetupCommand(const SignalSettings& requested, const k6200::MeasuringUnit* unit, const SetupOptions& options,
     k6200::RecordFormat& format, DeviceCommand& command);
 
 // Level byte of the tacho trigger: 255 above 10 V, else volts / 10 x 255 truncated but at least 2;

@@ -90,12 +90,13 @@ protected:
         writeText(dir / "demo" / "tone.txt", "1000 100 1\n");
         unit.unitNumber = 2;
         unit.kind = 2;
+        unit.setup.acSensors[0].sensitivity = 1.0f;
     }
 
     DemoFiles files(const std::wstring& demoFile = L"tone.txt") const { return { dir.path(), dir / "demo", demoFile }; }
 
     testing_support::TempDir dir;
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
 };
 
 } // namespace
@@ -109,7 +110,7 @@ TEST(GeneratedSource, SetupRaisesTheRateAndKeepsAChannel)
     for (const Case& c : { Case { 4096, 32768 }, Case { 32768, 32768 }, Case { 40000, 65536 }, Case { 65536, 65536 },
              Case { 100000, 196608 }, Case { 300000, 300000 } }) {
         SignalSourceMath source;
-        SourceUnit unit;
+        k6200::MeasuringUnit unit;
         ASSERT_TRUE(source.attach(&unit));
         source.setSignalSettings(settingsAt(c.requested, {}));
         ASSERT_TRUE(source.setup());
@@ -124,11 +125,11 @@ TEST(GeneratedSource, SetupRaisesTheRateAndKeepsAChannel)
 TEST(GeneratedSource, SetupTakesTheUnitsSensors)
 {
     SignalSourceMath source;
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     unit.unitNumber = 3;
-    unit.acSensors[2].sensitivity = 10.0f;
-    unit.dcSensors[1].sensitivity = 5.0f;
-    unit.tacho.pulsesPerRotation = 2.0;
+    unit.setup.acSensors[2].sensitivity = 10.0f;
+    unit.setup.dcSensors[1].sensitivity = 5.0f;
+    unit.setup.tachoSensor.pulsesPerRotation = 2.0;
     ASSERT_TRUE(source.attach(&unit));
     EXPECT_EQ(source.logName(), L"Orv_3");
     EXPECT_EQ(source.name(), L"MATH");
@@ -143,7 +144,8 @@ TEST(GeneratedSource, SetupTakesTheUnitsSensors)
 TEST(MathSource, FiftyHertzToneOnChannelOneAndATachoPerPeriod)
 {
     SignalSourceMath source;
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
+    unit.setup.acSensors[0].sensitivity = 1.0f;
     ASSERT_TRUE(source.attach(&unit));
     source.setSignalSettings(settingsAt(32768, { 0, 1 }));
     ASSERT_TRUE(source.connect());
@@ -173,7 +175,8 @@ TEST(MathSource, FiftyHertzToneOnChannelOneAndATachoPerPeriod)
 TEST(MathSource, StopTransferEndsTheBlocksAtOnceAndARestartBeginsAgain)
 {
     SignalSourceMath source;
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
+    unit.setup.acSensors[0].sensitivity = 1.0f;
     ASSERT_TRUE(source.attach(&unit));
     source.setSignalSettings(settingsAt(65536, { 0 }));
     ASSERT_TRUE(source.connect());

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "device/source/EndOfData.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -109,7 +110,7 @@ protected:
         return numbers;
     }
 
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     CountingSource source;
 };
 

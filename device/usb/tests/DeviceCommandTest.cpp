@@ -100,8 +100,8 @@ TEST(DeviceCommand, AnswerChecks)
 
 TEST(SetupCommand, RequestedRateRoundsUpToTheUnitsRateWithItsCode)
 {
-    SourceUnit unit;
-    unit.acSensors[0].icp = 1;
+    k6200::MeasuringUnit unit;
+    unit.setup.acSensors[0].icp = 1;
     SetupOptions options;
     options.tachoTrigRaise = true;
     k6200::RecordFormat format;
@@ -162,8 +162,8 @@ TEST(SetupCommand, ChannelMaskFollowsRequestRateAndSettings)
         { "single fast, only a DC channel", requestedChannels(196608, {}, { 3 }), {}, 0x10 },
         { "always all channels of a three-channel unit", requestedChannels(65536, { 1 }), all, 0xE0 },
     };
-    SourceUnit unit;
-    unit.channelCount = 3;
+    k6200::MeasuringUnit unit;
+    unit.acChannelsInUse = 3;
     for (const Case& c : cases) {
         k6200::RecordFormat format;
         DeviceCommand command {};
@@ -177,10 +177,10 @@ TEST(SetupCommand, ChannelMaskFollowsRequestRateAndSettings)
 
 TEST(SetupCommand, SuppliesOnlyForSampledIcpChannelsWhileTheSwitchIsOn)
 {
-    SourceUnit unit;
-    unit.acSensors[0].icp = 1;
-    unit.acSensors[1].icp = 1;
-    unit.acSensors[2].icp = 0;
+    k6200::MeasuringUnit unit;
+    unit.setup.acSensors[0].icp = 1;
+    unit.setup.acSensors[1].icp = 1;
+    unit.setup.acSensors[2].icp = 0;
     k6200::RecordFormat format;
     DeviceCommand command {};
     buildSetupCommand(requestedChannels(65536, { 0, 2 }), &unit, {}, format, command);
@@ -208,10 +208,10 @@ TEST(SetupCommand, TachoTriggerByte)
 
 TEST(SetupCommand, ExternalTriggerTakesItsThresholdAndEdge)
 {
-    SourceUnit unit;
-    unit.triggerMode = 1;
-    unit.externalThreshold = 5.0f;
-    unit.triggerEdge = 1;
+    k6200::MeasuringUnit unit;
+    unit.workingTrigger.triggerSource = 1;
+    unit.workingTrigger.externalThreshold = 5.0f;
+    unit.workingTrigger.edge = 1;
     SetupOptions options;
     options.tachoTrigRaise = true;
     k6200::RecordFormat format;
