@@ -1,0 +1,64 @@
+#pragma once
+
+// Exports records as 24-bit PCM WAV files, one per record, with per-channel gains, optional
+// mixing of all channels into one and one of three level scalings (the "Wav Export" settings).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/settings/ModuleSettings.h"
+#include "core/thread/LongProcess.h"
+
+namespace k6200 {
+
+class ProjectRecorder;
+class StreamFile;
+
+class RecordConverter : public LongProcess {
+public:
+    RecordConverter(std::wstring root, std::wstring target, const std::vector<std::wstring>* names,
+        ILongProcessListener* listener);
+
+    // 0 (also after a cancel), 13 when no record held data, 22 for a damaged record, 23 when the
+    // file would not fit, or the failing stream's code.
+    int run() override;
+    // Some output sample was beyond full scale and was clipped.
+    bool clipped() const { return clipped_; }
+
+private:
+    // How a record's blocks are laid out and what goes into the file.
+    struct Layout {
+        uint32_t blockSize = 0;
+        int64_t blockCount = 0;
+        int32_t framesPerBlock = 0;
+        int32_t frameSize = 0;
+        std::vector<int32_t> slotChannels; // stored channel of each sub-sample slot
+        int32_t outputChannels = 0;
+        uint32_t outputBytesPerBlock = 0;
+        int32_t headOffset = -1;
+        int32_t dataOffset = -1;
+    };
+
+    int convert(const std::wstring& name);
+    bool cancelled() const;
+    bool automaticScaling() const;
+    int placeHead(ProjectRecorder& record, Layout& layout, std::vector<uint8_t>& block);
+    int findPeak(ProjectRecorder& record, const Layout& layout, std::vector<uint8_t>& block);
+    int writeSamples(ProjectRecorder& record, const Layout& layout, std::vector<uint8_t>& block, StreamFile& file);
+    // The output values of one sub-sample, in the export's units, before scaling.
+    void sampleValues(const Layout& layout, const uint8_t* subSample, std::array<double, 4>& values) const;
+    void encode(double value, uint8_t* out);
+
+    std::wstring root_;
+    std::wstring target_;
+    const std::vector<std::wstring>* names_;
+    bool clipped_ = false;
+    double peak_ = 0.0;
+    double scale_ = 1.0;
+    WavExportSettings settings_;
+    std::array<bool, 4> exported_ {};
+};
+
+} // namespace k6200
