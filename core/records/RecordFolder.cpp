@@ -1,0 +1,136 @@
+#include "core/records/RecordFolder.h"
+
+#include <string>
+#include <vector>
+
+#include "core/files/FileCreation.h"
+#include "core/files/FileQueries.h"
+#include "core/files/FileRemoval.h"
+#include "core/files/PathText.h"
+#include "core/project/Project.h"
+#include "core/records/ProjectRecorder.h"
+#include "core/records/RecorderHeader.h"
+#include "core/stream/InterfaceError.h"
+#include "platform/FileReplace.h"
+#include "platform/FsPath.h"
+
+namespace k6200 {
+
+namespace {
+
+std::wstring recordFile(std::wstring_view root, std::wstring_view name, std::wstring_view file)
+{
+    return pathJoin(pathJoin(root, name), file);
+}
+
+} // namespace
+
+int createRecord(std::wstring_view root, std::wstring_view name)
+{
+    int code = checkProjectAddress(root, name);
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    const std::wstring folder = pathJoin(root, name);
+    if (pathExists(folder)) {
+        return InterfaceError::ItemExists;
+    }
+    code = makeDirectory(folder);
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    ProjectRecorder recorder;
+    recorder.root = root;
+    recorder.name = name;
+    code = recorder.writeHeader();
+    if (code != InterfaceError::NoError) {
+        removeDirectoryTree(folder, nullptr);
+    }
+    return code;
+}
+
+int copyRecordSettings(std::wstring_view root, std::wstring_view newName, std::wstring_view sourceName)
+{
+    ProjectRecorder source;
+    int code = source.open(root, sourceName);
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    ProjectRecorder copy;
+    copy.root = root;
+    copy.name = newName;
+    copy.setHeader(&source.getHeader());
+    return copy.writeHeader();
+}
+
+int deleteRecord(std::wstring_view root, std::wstring_view name)
+{
+    const int checked = checkProjectAddress(root, name);
+    if (checked != InterfaceError::NoError) {
+        return checked;
+    }
+    const std::wstring path = pathJoin(root, name);
+    const int code = removeDirectoryTree(path, nullptr);
+    if (code != InterfaceError::NoError && deleteFile(path, nullptr) == InterfaceError::NoError) {
+        return InterfaceError::NoError;
+    }
+    return code;
+}
+
+int clearRecordData(std::wstring_view root, std::wstring_view name)
+{
+    const int checked = checkProjectAddress(root, name);
+    if (checked != InterfaceError::NoError) {
+        return checked;
+    }
+    return clearDirectoryExcept(pathJoin(root, name), recordHeaderFile);
+}
+
+bool recordHasData(std::wstring_view root, std::wstring_view name)
+{
+    return fileSize(recordFile(root, name, recordDataFile)) > 0;
+}
+
+std::wstring recordNoticesPath(std::wstring_view root, std::wstring_view name)
+{
+    const std::wstring folder = pathJoin(root, name);
+    return pathExists(folder) && !isExistingFile(folder) ? pathJoin(folder, recordNoticesFile) : std::wstring();
+}
+
+bool recordHasNotices(std::wstring_view root, std::wstring_view name)
+{
+    const std::wstring path = recordNoticesPath(root, name);
+    return !path.empty() && pathExists(path);
+}
+
+int readHeaderFile(std::wstring_view root, std::wstring_view name, RecorderHeader& header)
+{
+    StreamFile stream;
+    uint32_t version = 0;
+    if (!stream.openRead(platform::fsPath(recordFile(root, name, recordHeaderFile))) || !stream.readU32(version)) {
+        return stream.error();
+    }
+    if (version != RecorderHeader::fileVersion) {
+        return InterfaceError::BadVersion;
+    }
+    if (header.read(stream)) {
+        return InterfaceError::NoError;
+    }
+    return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::StructSizeError;
+}
+
+int writeHeaderFile(std::wstring_view root, std::wstring_view name, const RecorderHeader& header)
+{
+    std::vector<uint8_t> bytes(4 + header.blockSize());
+    StreamMem stream;
+    stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!stream.writeU32(RecorderHeader::fileVersion) || !header.write(stream)) {
+        return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::Write;
+    }
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return platform::replaceFile(platform::fsPath(recordFile(root, name, recordHeaderFile)), content)
+        ? InterfaceError::NoError
+        : InterfaceError::Write;
+}
+
+} // namespace k6200

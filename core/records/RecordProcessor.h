@@ -1,0 +1,109 @@
+#pragma once
+
+// Turns the measuring unit's decoded sample blocks into a stored record: waits for the start
+// trigger while keeping the pre-trigger blocks in rings, halves the rate down to the record's,
+// packs each block into the stored frame layout with its preview record, writes both through the
+// recorder and stops at the length limit. Called from the measuring thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/records/RecordFormat.h"
+#include "device/frame/DecodedBlock.h"
+#include "device/frame/FrameDecoder.h"
+#include "signal/detect/LevelCrossingDetector.h"
+#include "signal/filter/MarkerStreams.h"
+
+namespace k6200 {
+
+class ProjectRecorder;
+class RecordBufferSet;
+class ChannelDecimator;
+
+class RecordProcessor {
+public:
+    RecordProcessor();
+    ~RecordProcessor();
+    RecordProcessor(const RecordProcessor&) = delete;
+    RecordProcessor& operator=(const RecordProcessor&) = delete;
+
+    // Binds the open record and the live display's buffers; without either it logs the reason,
+    // appends it to errors (when given) and answers false.
+    bool attach(ProjectRecorder* recorder, RecordBufferSet* buffers, std::vector<std::wstring>* errors);
+    // Prepares for blocks of the unit's format. source is the decoded block and head its block
+    // head (trailer size bytes); both stay where they are and are refilled before each
+    // processBlock. The first start after attach starts the recording. False, with nothing
+    // recorded, for a layout that cannot be stored or when the record's files cannot be made.
+    bool start(const RecordFormat& format, const DecodedBlock& source, const uint8_t* head);
+    // False once the recording has stopped because "data" or "preview" could not be written.
+    bool processBlock();
+    // Stores the tail; false when it could not be written.
+    bool finish();
+    void resetCounters();
+    void releaseBuffers();
+
+    bool isTriggered() const { return triggered_; }
+    bool isDone() const { return done_; }
+    int64_t getRecordedTime() const { return recordedTime_; }
+    int64_t getBlockDuration() const { return blockDuration_; }
+    // The code of the write that stopped the recording; 0 while nothing failed.
+    int32_t getWriteError() const { return writeError_; }
+    // The layout of the stored blocks of the last start.
+    const RecordFormat& getStoredFormat() const { return stored_; }
+
+private:
+    struct Ring {
+        bool active = false;
+        bool wrapped = true;
+        std::vector<uint8_t> buffer;
+        int32_t capacity = 0;
+        int32_t writePosition = 0;
+
+        void reset(int64_t bytes);
+        void put(const uint8_t* bytes, int32_t count);
+    };
+
+    bool bindChannels(const RecordFormat& format, int halvings);
+    bool evaluateTrigger();
+    void packBlock();
+    void fillPreview();
+    bool flushRings();
+    bool writeBlock(const uint8_t* block, uint32_t blockBytes, const void* preview, uint32_t previewBytes);
+    void stopOnWriteFailure(int32_t code);
+
+    bool started_ = false;
+    bool restartPending_ = false;
+    bool done_ = false;
+    ProjectRecorder* recorder_ = nullptr;
+    RecordBufferSet* buffers_ = nullptr;
+    const DecodedBlock* source_ = nullptr;
+    const uint8_t* head_ = nullptr;
+    RecordFormat stored_;
+    std::vector<const double*> previewSources_;
+    std::vector<float> previewValues_;
+    std::vector<std::unique_ptr<ChannelDecimator>> decimators_;
+    std::unique_ptr<MarkerDecimator> pulseReducer_;
+    const uint8_t* pulseFlags_ = nullptr;
+    // Where the stored samples of each AC channel come from; null when it is not stored.
+    std::array<const double*, 4> storedSamples_ {};
+    Ring dataRing_;
+    Ring previewRing_;
+    bool decimating_ = false;
+    int64_t blockDuration_ = 0;
+    int64_t recordedTime_ = 0;
+    int64_t lengthLimit_ = 0;
+    int64_t preTriggerTime_ = 0;
+    LevelCrossingDetector levelDetector_;
+    bool triggered_ = false;
+    std::vector<uint8_t> block_;
+    int32_t blockSize_ = 0;
+    int32_t trailerSize_ = 0;
+    int32_t framesPerBlock_ = 0;
+    // Encodes values exactly as the decoder of the stored blocks reads them back.
+    FrameDecoder encoder_;
+    int32_t writeError_ = 0;
+};
+
+} // namespace k6200
