@@ -63,6 +63,21 @@ int32_t createProjectFromTemplate(std::wstring_view root, std::wstring_view newN
     return writeScriptFile(scriptFilePath(root, newName), route);
 }
 
+namespace {
+
+// The result goes into the new project also when it was saved elsewhere before, and a save still
+// pending for the measurement's own project stays pending.
+bool saveLiveResult(DataBuffer& live, std::wstring_view dataFolder)
+{
+    const bool pending = live.unsaved;
+    live.unsaved = true;
+    const bool saved = live.saveResult(dataFolder, live.header.acquisitionTime);
+    live.unsaved = pending;
+    return saved;
+}
+
+} // namespace
+
 int32_t createMeasurementProject(
     std::wstring_view root, std::wstring_view name, const MeasurementSet* placeSettings, DataBuffer& live)
 {
@@ -76,7 +91,7 @@ int32_t createMeasurementProject(
     const std::wstring folder = project.getPath();
     const std::wstring data = project.getDataFolder();
     const bool made = createFileIfMissing(folder, names::inProgressMarker) == InterfaceError::NoError
-        && makeDirectory(data) == InterfaceError::NoError && live.saveResult(data, live.header.acquisitionTime);
+        && makeDirectory(data) == InterfaceError::NoError && saveLiveResult(live, data);
     if (made) {
         auto place = std::make_unique<TreeNode>();
         place->content.setKind(NodeMeasPlace);

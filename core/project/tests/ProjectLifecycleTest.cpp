@@ -181,6 +181,15 @@ TEST(ProjectCreation, ProjectFromALiveMeasurement)
     }
     EXPECT_FALSE(fs::exists(folder / "Live/error.orv"));
     EXPECT_GT(fs::file_size(folder / "Live/data/Data_00012.bin"), 0u);
+    EXPECT_TRUE(live.buffer->unsaved) << "still to be saved where the measurement belongs";
+    {
+        // Saved into its own project meanwhile: the new project still gets the result.
+        std::lock_guard guard(*live.buffer);
+        live.buffer->unsaved = false;
+        ASSERT_EQ(createMeasurementProject(folder.root, L"Live again", nullptr, *live.buffer), 0);
+        EXPECT_FALSE(live.buffer->unsaved);
+    }
+    EXPECT_GT(fs::file_size(folder / "Live again/data/Data_00012.bin"), 0u);
 
     ProjectAnalyser project;
     ASSERT_EQ(project.open(folder.root, L"Live"), 0);
