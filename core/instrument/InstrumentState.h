@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/instrument/MeasuringUnit.h"
@@ -105,6 +106,9 @@ public:
     // Follow the "units type" setting (1 imperial).
     static Unit velocityUnit();
     static Unit displacementUnit();
+
+    // The computer's network name, at most 16 characters.
+    static std::string computerName();
 
     RecentList<BearingRecord> recentBearings { 10 };
     RecentList<double> recentPhaseShiftFrequencies { 5 };
