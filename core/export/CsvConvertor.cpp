@@ -10,9 +10,10 @@
 #include "core/stream/Stream.h"
 #include "platform/FsPath.h"
 #include "signal/octave/OctaveBands.h"
+#include "text/format/CodePageText.h"
 
 CsvConvertor::CsvConvertor()
-    : computerName(k6200::InstrumentState::computerName())
+    : computerName(toMultiByteText(k6200::InstrumentState::computerName(), LanguageCodePage))
 {
 }
 
