@@ -64,7 +64,8 @@ TEST(CsvConvertor, SpectrumOf400Lines)
 
     const auto [info, rows] = infoAndLines(f.temp / "spectrum.csv");
     EXPECT_EQ(info,
-        "u:" + toMultiByteText(k6200::InstrumentState::computerName(), LanguageCodePage) + ";ch:1;n:400;d:2.5;eu:mm/s;t:2017-02-03 14:05:09.250;s:-;\n");
+        "u:" + toMultiByteText(k6200::InstrumentState::computerName(), LanguageCodePage)
+            + ";ch:1;n:400;d:2.5;eu:mm/s;t:2017-02-03 14:05:09.250;s:-;\n");
     ASSERT_EQ(rows.size(), 400u);
     EXPECT_EQ(rows.front(), "0;0;-90");
     EXPECT_EQ(rows[1], "2.5;0.125;-90");
