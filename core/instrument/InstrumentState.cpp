@@ -4,6 +4,10 @@
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/settings/GlobalSettings.h"
+#include "platform/WideText.h"
+#include "text/sections/SignalSourceTexts.h"
+
+#include <unistd.h>
 
 namespace k6200 {
 
@@ -23,12 +27,12 @@ void InstrumentState::createUnits(int32_t gridColumns, int32_t count)
 {
     units_.clear();
     gridColumns_ = std::max(gridColumns, 1);
-    units_.resize(static_cast<size_t>(std::max(count, 0)));
-    for (size_t i = 0; i < units_.size(); ++i) {
-        MeasuringUnit& unit = units_[i];
+    for (int32_t i = 0; i < count; ++i) {
+        MeasuringUnit& unit = *units_.emplace_back(std::make_unique<MeasuringUnit>());
         unit.unitNumber = static_cast<uint32_t>(i);
-        unit.gridColumn = static_cast<uint32_t>(i % static_cast<size_t>(gridColumns_));
-        unit.gridRow = static_cast<uint32_t>(i / static_cast<size_t>(gridColumns_));
+        unit.status.setUnitNumber(i);
+        unit.gridColumn = static_cast<uint32_t>(i % gridColumns_);
+        unit.gridRow = static_cast<uint32_t>(i / gridColumns_);
     }
     setChannelsPerUnit(slots, slots);
 }
@@ -39,7 +43,7 @@ void InstrumentState::setChannelsPerUnit(int32_t ac, int32_t dc)
     acPerUnit_ = single && ac >= 1 && ac < slots ? ac : slots;
     dcPerUnit_ = single && dc >= 1 && dc < slots ? dc : slots;
     writeChannelLimits();
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.acChannelsInUse = static_cast<uint32_t>(ac);
         unit.dcChannelsInUse = static_cast<uint32_t>(dc);
         for (int32_t c = std::max(ac, 0); c < slots; ++c) {
@@ -58,7 +62,7 @@ void InstrumentState::writeChannelLimits() const
 
 MeasuringUnit* InstrumentState::unit(int32_t index)
 {
-    return index >= 0 && index < unitCount() ? &units_[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < unitCount() ? units_[static_cast<size_t>(index)].get() : nullptr;
 }
 
 const MeasuringUnit* InstrumentState::unit(int32_t index) const
@@ -111,7 +115,7 @@ std::optional<InstrumentState::Place> InstrumentState::locate(
         Log::instance().print(0, L"%s channel %d is outside the measuring units", kind, channel);
         return std::nullopt;
     }
-    auto* owner = const_cast<MeasuringUnit*>(&units_[static_cast<size_t>(channel / perUnit)]);
+    MeasuringUnit* owner = units_[static_cast<size_t>(channel / perUnit)].get();
     return Place { owner, static_cast<uint32_t>(channel % perUnit) };
 }
 
@@ -129,7 +133,7 @@ bool InstrumentState::setAcSensor(int32_t channel, const SensorAC& sensor)
 
 void InstrumentState::setAllAcSensors(const SensorAC& sensor)
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         for (uint32_t c = 0; c < MeasuringUnit::channelSlots; ++c) {
             unit.setAcSensor(c, sensor);
         }
@@ -237,7 +241,7 @@ bool InstrumentState::setBearing(int32_t channel, const BearingSetting& bearing)
 
 const SensorAC* InstrumentState::firstAcSensor() const
 {
-    for (const MeasuringUnit& unit : units_) {
+    for (const MeasuringUnit& unit : units()) {
         for (int32_t c = 0; c < acPerUnit_; ++c) {
             if (const SensorAC* sensor = unit.acSensor(static_cast<uint32_t>(c))) {
                 return sensor;
@@ -249,7 +253,7 @@ const SensorAC* InstrumentState::firstAcSensor() const
 
 const SensorDC* InstrumentState::firstDcSensor() const
 {
-    for (const MeasuringUnit& unit : units_) {
+    for (const MeasuringUnit& unit : units()) {
         for (int32_t c = 0; c < dcPerUnit_; ++c) {
             if (const SensorDC* sensor = unit.dcSensor(static_cast<uint32_t>(c))) {
                 return sensor;
@@ -261,7 +265,7 @@ const SensorDC* InstrumentState::firstDcSensor() const
 
 const SensorTacho* InstrumentState::firstSpeedSensor() const
 {
-    for (const MeasuringUnit& unit : units_) {
+    for (const MeasuringUnit& unit : units()) {
         if (const SensorTacho* sensor = unit.speedSensor()) {
             return sensor;
         }
@@ -271,7 +275,7 @@ const SensorTacho* InstrumentState::firstSpeedSensor() const
 
 bool InstrumentState::anyIcpOn() const
 {
-    for (const MeasuringUnit& unit : units_) {
+    for (const MeasuringUnit& unit : units()) {
         for (int32_t c = 0; c < acPerUnit_; ++c) {
             const SensorAC* sensor = unit.acSensor(static_cast<uint32_t>(c));
             if (sensor != nullptr && sensor->icp != 0) {
@@ -284,7 +288,7 @@ bool InstrumentState::anyIcpOn() const
 
 void InstrumentState::clearSensorTexts()
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         for (SensorAC& sensor : unit.setup.acSensors) {
             sensor.name = SensorName();
             sensor.trailingWord = 0;
@@ -300,31 +304,31 @@ void InstrumentState::clearSensorTexts()
 
 void InstrumentState::rememberIcpFlags()
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.rememberIcpFlags();
     }
 }
 
 void InstrumentState::forgetIcpFlags()
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.rememberedIcp.reset();
     }
 }
 
 bool InstrumentState::anyUnitOfKind(uint32_t kind) const
 {
-    return std::any_of(units_.begin(), units_.end(), [kind](const MeasuringUnit& unit) { return unit.kind == kind; });
+    return std::any_of(units_.begin(), units_.end(), [kind](const auto& unit) { return unit->kind == kind; });
 }
 
 uint32_t InstrumentState::firstUnitKind() const
 {
-    return units_.empty() ? UnitKindHardware : units_.front().kind;
+    return units_.empty() ? UnitKindHardware : units_.front()->kind;
 }
 
 void InstrumentState::useKind(uint32_t kind)
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.kind = kind;
     }
 }
@@ -359,11 +363,41 @@ void InstrumentState::setSoundCardId(int32_t unitIndex, int32_t id)
     }
 }
 
+std::wstring InstrumentState::unitName() const
+{
+    switch (firstUnitKind()) {
+    case UnitKindHardware:
+        return SignalSourceTexts.Live;
+    case UnitKindDemo:
+        return GlobalSettings::live().demoFile;
+    case UnitKindSoundCard:
+        return L"Sound Card";
+    case UnitKindComputed:
+        return L"Math";
+    default:
+        return L"???";
+    }
+}
+
+std::wstring InstrumentState::computerName()
+{
+    constexpr size_t longest = 16;
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return {};
+    }
+    std::wstring wide = platform::fromUtf8(name);
+    if (wide.size() > longest) {
+        wide.resize(longest);
+    }
+    return wide;
+}
+
 void InstrumentState::prepareTriggers()
 {
     constexpr uint32_t thresholdTrigger = 3;
     const bool several = unitCount() > 1;
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.triggerState = 0;
         if (several && unit.setup.trigger.triggerSource == thresholdTrigger) {
             unit.setup.trigger.triggerSource = 0;
@@ -374,21 +408,21 @@ void InstrumentState::prepareTriggers()
 
 void InstrumentState::setTriggerStates(int32_t value)
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.triggerState = value;
     }
 }
 
 void InstrumentState::triggerStatesFromMode()
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.triggerState = unit.setup.trigger.triggerMode != 0 ? 1 : 0;
     }
 }
 
 void InstrumentState::triggerStatesFromRunup()
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         switch (unit.setup.trigger.runupMode) {
         case 1:
             unit.triggerState = 5;
@@ -411,14 +445,14 @@ void InstrumentState::triggerStatesFromRunup()
 
 void InstrumentState::setWorkingTrig(uint32_t value)
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.workingTrigger.triggerSource = value;
     }
 }
 
 void InstrumentState::setWorkingPretrig(uint32_t value)
 {
-    for (MeasuringUnit& unit : units_) {
+    for (MeasuringUnit& unit : units()) {
         unit.workingTrigger.pretrigger = value;
     }
 }
@@ -437,7 +471,14 @@ void InstrumentState::setThresholdTrigger(float level, int32_t channel)
 bool InstrumentState::anySpeedTriggerWithPulses() const
 {
     return std::any_of(units_.begin(), units_.end(),
-        [](const MeasuringUnit& unit) { return unit.workingTrigger.triggerSource == 4 && unit.hasPulseSetting(); });
+        [](const auto& unit) { return unit->workingTrigger.triggerSource == 4 && unit->hasPulseSetting(); });
+}
+
+void InstrumentState::resetUnitStatus()
+{
+    for (MeasuringUnit& unit : units()) {
+        unit.status.reset();
+    }
 }
 
 Unit InstrumentState::dcInputUnit() const

@@ -6,13 +6,18 @@
 // interface changes it between runs and the engines read it during a run.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <ranges>
+#include <string>
 #include <vector>
 
 #include "core/instrument/MeasuringUnit.h"
 #include "core/records/BearingRecord.h"
 #include "core/settings/RecentList.h"
 #include "core/units/Unit.h"
+
+class ParamChangeTable;
 
 namespace k6200 {
 
@@ -46,6 +51,21 @@ public:
     // How many channels a measurement of this kind can choose from.
     int32_t channelCountFor(const MeasParams& measurement) const;
 
+    // Where a measurement's first (which 0) or second (which 1) channel lies: AC channels split by
+    // the AC channels per unit, DC by the DC ones, a speed channel is its unit's number. Kinds
+    // without units (binary inputs, temperatures) stay in unit 0 with the channel number as it is.
+    int32_t unitIndexOf(const MeasParams& measurement, int which = 0) const;
+    int32_t channelInUnitOf(const MeasParams& measurement, int which = 0) const;
+    int32_t gridRowOf(const MeasParams& measurement, int which = 0) const;
+    int32_t gridColumnOf(const MeasParams& measurement, int which = 0) const;
+    // The unit of the first channel; null beyond the table.
+    MeasuringUnit* unitOf(const MeasParams& measurement);
+    // The unit of the sensor on the first or second channel (Hz for speed); null without one.
+    const Unit* sensorUnit(const MeasParams& measurement) const { return sensorUnitOf(measurement, 0); }
+    const Unit* sensorUnit2(const MeasParams& measurement) const { return sensorUnitOf(measurement, 1); }
+    // How many integrations the measurement's unit lies from its sensors' units, the larger of the two.
+    int32_t integrationStepsFor(const MeasParams& measurement) const;
+
     // Sensors by global channel, as the unit measures with them (none for a record unit without
     // its player). A channel beyond the table is an error: the getters give null and the setters
     // refuse it, both logging it.
@@ -77,6 +97,19 @@ public:
     void rememberIcpFlags();
     void forgetIcpFlags();
 
+    // Dialogs that edit every channel at once: the comparisons mark which rows differ between the
+    // channels, the applications copy only the rows the user changed into every channel.
+    void compareAcSensors(ParamChangeTable& table) const;
+    void compareDcSensors(ParamChangeTable& table) const;
+    void compareSpeedSensors(ParamChangeTable& table) const;
+    void compareMachineClasses(ParamChangeTable& table) const;
+    void compareBearings(ParamChangeTable& table) const;
+    void applyAcSensorChanges(const SensorAC& edited, ParamChangeTable& table);
+    void applyDcSensorChanges(const SensorDC& edited, ParamChangeTable& table);
+    void applySpeedSensorChanges(const SensorTacho& edited, ParamChangeTable& table);
+    void applyMachineClassChanges(const IsoMachineClass& edited, ParamChangeTable& table);
+    void applyBearingChanges(const BearingSetting& edited, ParamChangeTable& table);
+
     bool hasRecordUnit() const { return anyUnitOfKind(UnitKindRecord); }
     bool hasHardwareUnit() const { return anyUnitOfKind(UnitKindHardware); }
     // Kind of unit 0; hardware without units.
@@ -86,6 +119,10 @@ public:
     void useSoundCardUnits();
     void useComputedUnits();
     void setSoundCardId(int32_t unitIndex, int32_t id);
+    // What the signals come from, as the screens name it.
+    std::wstring unitName() const;
+    // The computer's network name, at most 16 characters.
+    static std::wstring computerName();
 
     // Every unit starts a run with its stored trigger settings; several units cannot share one
     // threshold trigger, so it becomes a free run on all of them.
@@ -97,6 +134,8 @@ public:
     void setWorkingPretrig(uint32_t value);
     void setThresholdTrigger(float level, int32_t channel);
     bool anySpeedTriggerWithPulses() const;
+    // Every unit's status back to idle before a run.
+    void resetUnitStatus();
 
     // The "INSTRUMENT" settings.
     bool dcInputInMilliamps = false;
@@ -117,14 +156,28 @@ private:
     std::optional<Place> locate(int32_t channel, int32_t perUnit, const wchar_t* kind) const;
     std::optional<Place> locateAc(int32_t channel) const { return locate(channel, acPerUnit_, L"AC"); }
     std::optional<Place> locateDc(int32_t channel) const { return locate(channel, dcPerUnit_, L"DC"); }
+    auto units()
+    {
+        return units_ | std::views::transform([](const auto& unit) -> MeasuringUnit& { return *unit; });
+    }
+    auto units() const
+    {
+        return units_ | std::views::transform([](const auto& unit) -> const MeasuringUnit& { return *unit; });
+    }
     bool anyUnitOfKind(uint32_t kind) const;
+    struct ChannelPlace {
+        int32_t unit = 0;
+        int32_t channel = 0;
+    };
+    ChannelPlace placeOf(const MeasParams& measurement, int which) const;
+    const Unit* sensorUnitOf(const MeasParams& measurement, int which) const;
     void useKind(uint32_t kind);
     void writeChannelLimits() const;
 
     int32_t gridColumns_ = 1;
     int32_t acPerUnit_ = 4;
     int32_t dcPerUnit_ = 4;
-    std::vector<MeasuringUnit> units_;
+    std::vector<std::unique_ptr<MeasuringUnit>> units_;
 };
 
 } // namespace k6200

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/instrument/ModuleStatus.h"
 #include "core/project/MeasurementSet.h"
 
 namespace k6200 {
@@ -31,6 +32,7 @@ struct MeasuringUnit {
     uint32_t unitNumber = 0;
     int32_t soundCardId = -1;
     MeasurementSet setup;
+    ModuleStatus status;
     std::array<uint8_t, channelSlots> acMarked {};
     std::array<uint8_t, channelSlots> dcMarked {};
     int32_t triggerState = 0;
@@ -40,6 +42,8 @@ struct MeasuringUnit {
 
     // A new unit starts from the default measuring place with every ICP supply off.
     MeasuringUnit();
+    MeasuringUnit(const MeasuringUnit&) = delete;
+    MeasuringUnit& operator=(const MeasuringUnit&) = delete;
 
     // The sensors the unit measures with. A replayed record brings its own sensors; without a
     // record player there are none. A channel above 3 gives channel 0.

@@ -1,5 +1,16 @@
 #include "core/settings/ModuleSettings.h"
 
+#include "core/project/GraphViewSettings.h"
+
+void SpecSettings::applyTo(k6200::GraphViewSettings& view) const
+{
+    view.detector = static_cast<uint32_t>(detect);
+    view.axisX = static_cast<uint32_t>(metricX);
+    view.axisY = static_cast<uint32_t>(metricY);
+    view.peaksList = usePeakList ? 1 : 0;
+    view.graphLines = static_cast<uint32_t>(graphLines);
+}
+
 k6200::SensorAC UltrasoundSettings::defaultSensor()
 {
     k6200::SensorAC sensor;

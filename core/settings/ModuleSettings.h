@@ -14,12 +14,20 @@ struct LogSettings {
     bool logOpcSaves = false;
 };
 
+namespace k6200 {
+struct GraphViewSettings;
+}
+
+// The spectrum display defaults a new measurement's graph starts from.
 struct SpecSettings {
     int32_t detect = 0;
     int32_t metricX = 0;
     int32_t metricY = 0;
     bool usePeakList = false;
     int32_t graphLines = 0;
+
+    void clear() { *this = SpecSettings(); }
+    void applyTo(k6200::GraphViewSettings& view) const;
 };
 
 struct RunupGlobals {

@@ -33,6 +33,9 @@ public:
     // The 24-bit code of a physical value of a channel (0..3), as the record writer stores it.
     void rawFromValue(int channel, double value, uint8_t out[3]) const;
 
+    // The physical values of a channel (0..3), for a caller that reshapes them in place.
+    double* samplesOf(int channel) { return samples_[channel].data(); }
+
     // Points a view at the decoder's arrays; the trigger flags belong to the caller.
     void fillView(DecodedBlock& view) const;
 

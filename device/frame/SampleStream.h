@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "device/frame/DecodedBlock.h"
 #include "device/frame/FrameDecoder.h"
+#include "device/frame/TriggerSourceSettings.h"
+#include "device/source/SignalSettings.h"
+#include "core/instrument/ModuleStatus.h"
+#include "signal/detect/LevelCrossingDetector.h"
 
 // Cuts a source's byte chunks into whole sample blocks, checks their heads and block counters,
 // and decodes them. Blocks need not be aligned with the chunks.
@@ -19,6 +24,12 @@ public:
     // True for a usable format; false when the decoder rejects it. The speed is measured unless
     // the tacho levels themselves serve as trigger marks.
     bool init(const FrameFormat& format, bool headFirst, bool computeSpeed);
+    // The same for a measuring run: the speed is measured unless the raw tacho gives the marks;
+    // processBlock then reports to the status and marks the triggers. The settings, status and
+    // trigger settings stay the caller's and must outlive the run; icpCheck says per channel
+    // whether a sensor error counts as an ICP error.
+    bool init(const FrameFormat& format, bool headFirst, const SignalSettings& settings, k6200::ModuleStatus* status,
+        const TriggerSourceSettings& trigger, const std::array<bool, 4>& icpCheck);
     void resetForTransfer();
     void release();
 
@@ -33,6 +44,13 @@ public:
 
     // Decodes the assembled block into the view; the trigger flags are cleared for the caller.
     bool decodeBlock();
+    // Decodes, reports overloads and ICP errors of the requested channels and DC overloads to the
+    // status, and marks the triggers.
+    bool processBlock();
+    // Multiplies the samples of every channel from position k of a rising taper on: the first
+    // half of a Hann window of length 2T - 1, so the signal rises from 0 over T samples. Advances
+    // k; samples at and after T stay as they are.
+    void applyRisingTaper(uint64_t& k, uint64_t T);
 
     const DecodedBlock& decoded() const { return view_; }
     DecodedBlock& decoded() { return view_; }
@@ -47,4 +65,10 @@ private:
     uint32_t fill_ = 0;
     std::vector<uint8_t> trigger_;
     DecodedBlock view_;
+
+    const SignalSettings* settings_ = nullptr;
+    k6200::ModuleStatus* status_ = nullptr;
+    const TriggerSourceSettings* triggerSource_ = nullptr;
+    std::array<bool, 4> icpCheck_ {};
+    LevelCrossingDetector levelDetector_;
 };

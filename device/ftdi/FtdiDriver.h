@@ -47,6 +47,8 @@ public:
     // Whether bridges can be used at all; without the driver the program runs on records, demo
     // files and computed signals.
     virtual bool isLoaded() const = 0;
+    // Why bridges cannot be used, for the log.
+    virtual std::string notLoadedReason() const { return "USB bridge driver not loaded"; }
     virtual uint32_t listDevices(std::vector<FtdiDeviceInfo>& devices) = 0;
     virtual uint32_t open(const std::string& key, OpenBy by, std::unique_ptr<FtdiDevice>& device) = 0;
 };

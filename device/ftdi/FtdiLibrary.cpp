@@ -262,6 +262,11 @@ void FtdiLibrary::Load(const std::string& libraryName)
     api_ = std::move(api);
 }
 
+std::string FtdiLibrary::notLoadedReason() const
+{
+    return loadFailure_.empty() ? FtdiDriver::notLoadedReason() : loadFailure_;
+}
+
 void FtdiLibrary::Unload()
 {
     if (handle_ != nullptr) {

@@ -28,6 +28,7 @@ public:
     const std::string& loadFailure() const { return loadFailure_; }
 
     bool isLoaded() const override;
+    std::string notLoadedReason() const override;
     uint32_t listDevices(std::vector<FtdiDeviceInfo>& devices) override;
     uint32_t open(const std::string& key, OpenBy by, std::unique_ptr<FtdiDevice>& device) override;
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/records/RecordSettings.h"
+
 // The signal settings given to a source (32 bytes, then a 16-bit value kept beside them). Only the
 // fields below are read; every other byte is carried along unchanged.
 struct SignalSettings {
@@ -21,4 +23,8 @@ struct SignalSettings {
     void setDcChannel(int channel, bool on) { bytes[25 + channel] = on ? 1 : 0; }
     bool speedChannel() const { return bytes[29] != 0; }
     void setSpeedChannel(bool on) { bytes[29] = on ? 1 : 0; }
+
+    // The same settings as the record format keeps them: rate, the codec byte, the channel
+    // enables and the trailing word (bytes 30 and 31 and the 16-bit value).
+    void copyTo(k6200::RecordSettings& settings) const;
 };

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/log/Log.h"
+#include "device/source/EndOfData.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool SignalSource::supportsSampleRate(int32_t rate) const
     return rate == 32768 || rate == 65536 || rate == 196608;
 }
 
-bool SignalSource::attach(SourceUnit* unit)
+bool SignalSource::attach(k6200::MeasuringUnit* unit)
 {
     supplySwitchedOn_ = false;
     if (unit == nullptr) {
@@ -220,7 +221,7 @@ bool SignalSource::getBlockFromRing(const uint8_t*& block, uint32_t& length)
                     break;
                 }
                 if (endOfData_ && !readError_ && unitStatus_ != nullptr) {
-                    unitStatus_->setEndOfData(true);
+                    setEndOfData(*unitStatus_, true);
                 }
                 return false;
             }

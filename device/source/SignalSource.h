@@ -12,8 +12,8 @@
 #include "core/stream/Stream.h"
 #include "core/util/FileTime.h"
 #include "device/source/SignalSettings.h"
-#include "device/source/SourceFormat.h"
-#include "device/source/SourceUnit.h"
+#include "core/records/RecordFormat.h"
+#include "core/instrument/MeasuringUnit.h"
 #include "platform/Event.h"
 
 // The producer of sample blocks for one measuring unit. A reader thread of its own fills a ring of
@@ -40,7 +40,7 @@ public:
     virtual int32_t defaultSampleRate() const { return 32768; }
 
     // The unit stays the caller's; false for none.
-    virtual bool attach(SourceUnit* unit);
+    virtual bool attach(k6200::MeasuringUnit* unit);
     virtual bool connect() = 0;
     virtual bool disconnect() = 0;
     virtual bool setSignalSettings(const SignalSettings& settings) = 0;
@@ -56,7 +56,9 @@ public:
     // The file of the current or last dump; empty when none was written.
     std::filesystem::path dumpPath() const;
 
-    const SourceFormat& format() const { return format_; }
+    const k6200::RecordFormat& format() const { return format_; }
+    // The settings last given to setSignalSettings.
+    const SignalSettings& pendingSettings() const { return pendingSettings_; }
     const std::wstring& logName() const { return name_; }
     bool supplySwitchedOn() const { return supplySwitchedOn_; }
     bool readerActive() const { return readerActive_.load(); }
@@ -88,10 +90,10 @@ protected:
     void dumpBytes(const uint8_t* bytes, uint32_t count);
     void reportError(int code);
 
-    SourceUnit* unit_ = nullptr;
-    SourceStatus* unitStatus_ = nullptr;
+    k6200::MeasuringUnit* unit_ = nullptr;
+    k6200::ModuleStatus* unitStatus_ = nullptr;
     std::wstring name_;
-    SourceFormat format_;
+    k6200::RecordFormat format_;
     SignalSettings pendingSettings_;
     bool supplySwitchedOn_ = false;
 

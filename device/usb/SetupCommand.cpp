@@ -34,35 +34,35 @@ uint8_t tachoTriggerByte(float volts, bool rising)
     return rising ? static_cast<uint8_t>(byte | 1) : static_cast<uint8_t>(byte & ~1);
 }
 
-void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, const SetupOptions& options,
-    SourceFormat& format, DeviceCommand& command)
+void buildSetupCommand(const SignalSettings& requested, const k6200::MeasuringUnit* unit, const SetupOptions& options,
+    k6200::RecordFormat& format, DeviceCommand& command)
 {
-    format.signal = requested;
+    requested.copyTo(format.settings);
     command.fill(0);
-    format.version = 2;
+    format.formatValue = 2;
     format.framesPerBlock = 1024;
     format.trailerSize = 16;
 
-    const int32_t rate = format.signal.sampleRate();
+    const int32_t rate = requested.sampleRate();
     for (const RateChoice& choice : rateChoices) {
         if (choice.rate >= rate) {
-            format.signal.setSampleRate(choice.rate);
-            format.adcDelay = choice.adcDelay;
+            format.settings.samplingRate = static_cast<uint32_t>(choice.rate);
+            format.tachoDelayRing = static_cast<uint32_t>(choice.adcDelay);
             command[3] |= choice.code;
             break;
         }
     }
-    const bool singleFast = format.signal.sampleRate() == 196608 && !options.fastMultipleChannels;
-    const int32_t unitChannels = unit != nullptr ? unit->channelCount : 4;
+    const bool singleFast = format.getSampleRate() == 196608 && !options.fastMultipleChannels;
+    const uint32_t unitChannels = unit != nullptr ? unit->acChannelsInUse : 4;
 
     for (int c = 0; c < 4; ++c) {
-        if (unit != nullptr) {
-            format.acSensors[c] = unit->acSensors[c];
+        if (const k6200::SensorAC* sensor = unit != nullptr ? unit->acSensor(c) : nullptr) {
+            format.acSensors[c] = *sensor;
         }
         const bool sampled
-            = format.signal.acChannel(c) || (!singleFast && options.alwaysAllChannels && c + 1 <= unitChannels);
+            = format.isAcEnabled(c) != 0 || (!singleFast && options.alwaysAllChannels && uint32_t(c) + 1 <= unitChannels);
         if (sampled) {
-            format.signal.setAcChannel(c, true);
+            format.settings.acEnable[c] = 1;
             command[4] |= sampledBit(c);
             if (options.sensorSupplySwitch && format.acSensors[c].icp != 0) {
                 command[4] |= supplyBit(c);
@@ -73,34 +73,34 @@ void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, 
     }
     int sampledCount = 0;
     for (int c = 0; c < 4; ++c) {
-        sampledCount += format.signal.acChannel(c) ? 1 : 0;
+        sampledCount += format.isAcEnabled(c);
     }
     for (int c = 0; c < 4; ++c) {
-        if (unit != nullptr) {
-            format.dcSensors[c] = unit->dcSensors[c];
+        if (const k6200::SensorDC* sensor = unit != nullptr ? unit->dcSensor(c) : nullptr) {
+            format.dcSensors[c] = *sensor;
         }
-        if (format.signal.dcChannel(c) && (!singleFast || sampledCount == 0)) {
-            format.signal.setAcChannel(c, true);
+        if (format.isDcEnabled(c) != 0 && (!singleFast || sampledCount == 0)) {
+            format.settings.acEnable[c] = 1;
             command[4] |= sampledBit(c);
             ++sampledCount;
         }
     }
-    if (unit != nullptr) {
-        format.tacho = unit->tacho;
+    if (const k6200::SensorTacho* sensor = unit != nullptr ? unit->speedSensor() : nullptr) {
+        format.tachoSensor = *sensor;
     }
     if (sampledCount == 0) {
-        format.signal.setAcChannel(0, true);
+        format.settings.acEnable[0] = 1;
         command[4] |= sampledBit(0);
     }
-    if (format.signal.codecHighPassOff()) {
+    if (requested.codecHighPassOff()) {
         command[3] |= 0x03;
     }
 
-    float level = format.tacho.triggerThreshold;
+    float level = format.tachoSensor.triggerThreshold;
     bool rising = options.tachoTrigRaise;
-    if (unit != nullptr && unit->triggerMode == 1) {
-        level = unit->externalThreshold;
-        rising = unit->triggerEdge == 0;
+    if (unit != nullptr && unit->workingTrigger.triggerSource == 1) {
+        level = unit->workingTrigger.externalThreshold;
+        rising = unit->workingTrigger.edge == 0;
     }
     command[7] = tachoTriggerByte(level, rising);
     command[8] = 0;
@@ -125,15 +125,18 @@ void setupAnswerToHostOrder(DeviceCommand& answer)
     }
 }
 
-bool applySetupAnswer(const uint8_t* answer, SourceFormat& format)
+bool applySetupAnswer(const uint8_t* answer, k6200::RecordFormat& format)
 {
-    for (int i = 0; i < 6; ++i) {
-        std::memcpy(&format.calibration[i], answer + 13 + 4 * i, sizeof(float));
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(&format.acScale[i], answer + 13 + 4 * i, sizeof(float));
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::memcpy(&format.trailingFloats[i], answer + 29 + 4 * i, sizeof(float));
     }
     bool switchedOn = false;
     for (int c = 0; c < 4; ++c) {
-        format.inputMap[c] = (answer[6] >> (6 - 2 * c)) & 0x03;
-        if (format.signal.acChannel(c) && format.acSensors[c].icp != 0 && (answer[4] & supplyBit(c)) == 0) {
+        format.channelMap[c] = (answer[6] >> (6 - 2 * c)) & 0x03;
+        if (format.isAcEnabled(c) != 0 && format.acSensors[c].icp != 0 && (answer[4] & supplyBit(c)) == 0) {
             switchedOn = true;
         }
     }

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "device/source/SignalSettings.h"
-#include "device/source/SourceFormat.h"
-#include "device/source/SourceUnit.h"
+#include "core/records/RecordFormat.h"
+#include "core/instrument/MeasuringUnit.h"
 #include "device/usb/DeviceCommand.h"
 
 // The settings the unit's set-up reads besides the unit itself.
@@ -23,8 +23,8 @@ struct SetupOptions {
 // ADC delay) and the set-up payload (rate code, channel and supply mask, tacho trigger). Bytes
 // 0..2 and the check byte are the exchange's. Without a unit the sensors stay as they are and the
 // unit counts four channels.
-void buildSetupCommand(const SignalSettings& requested, const SourceUnit* unit, const SetupOptions& options,
-    SourceFormat& format, DeviceCommand& command);
+void buildSetupCommand(const SignalSettings& requested, const k6200::MeasuringUnit* unit, const SetupOptions& options,
+    k6200::RecordFormat& format, DeviceCommand& command);
 
 // Level byte of the tacho trigger: 255 above 10 V, else volts / 10 x 255 truncated but at least 2;
 // bit 0 set for the rising edge.
@@ -40,4 +40,4 @@ void setupAnswerToHostOrder(DeviceCommand& answer);
 
 // Stores the six calibration factors (host order, after setupAnswerToHostOrder) and the input map of the answer in the
 // format. True when the answer shows that the supply of a sampled ICP channel has just been switched on.
-bool applySetupAnswer(const uint8_t* answer, SourceFormat& format);
+bool applySetupAnswer(const uint8_t* answer, k6200::RecordFormat& format);

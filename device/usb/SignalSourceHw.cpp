@@ -49,7 +49,7 @@ SignalSourceHw::~SignalSourceHw()
     disconnect();
 }
 
-bool SignalSourceHw::attach(SourceUnit* unit)
+bool SignalSourceHw::attach(k6200::MeasuringUnit* unit)
 {
     if (!SignalSource::attach(unit)) {
         return false;
@@ -141,7 +141,7 @@ void SignalSourceHw::closeDevice()
 bool SignalSourceHw::setSignalSettings(const SignalSettings& settings)
 {
     pendingSettings_ = settings;
-    format_.signal = settings;
+    settings.copyTo(format_.settings);
     return true;
 }
 
@@ -160,9 +160,9 @@ bool SignalSourceHw::setup()
 bool SignalSourceHw::startReading(int32_t)
 {
     stopReading();
-    const int32_t samplesPerBlock = format_.samplesPerBlock();
-    const int32_t blocksPerSecond = samplesPerBlock > 0 ? format_.sampleRate() / samplesPerBlock : 0;
-    const auto threshold = static_cast<uint32_t>(format_.blockSize() * (blocksPerSecond + 1));
+    const uint32_t samplesPerBlock = format_.getSamplesPerBlock();
+    const uint32_t blocksPerSecond = samplesPerBlock > 0 ? format_.getSampleRate() / samplesPerBlock : 0;
+    const uint32_t threshold = format_.getBlockSize() * (blocksPerSecond + 1);
     allocRing(ReadLength, RingBytes, threshold, 2 * threshold);
     return startReaderThread();
 }
@@ -429,7 +429,7 @@ bool SignalSourceHw::onInputBufferFull()
     return false;
 }
 
-bool SignalSourceHw::setModuleChannels(const SourceUnit* unit, DeviceCommand* answer)
+bool SignalSourceHw::setModuleChannels(const k6200::MeasuringUnit* unit, DeviceCommand* answer)
 {
     log().print(0, L"%s: set moduls channels...", name_);
     if (unit == nullptr) {
@@ -439,8 +439,9 @@ bool SignalSourceHw::setModuleChannels(const SourceUnit* unit, DeviceCommand* an
     DeviceCommand ownAnswer {};
     DeviceCommand& reply = answer != nullptr ? *answer : ownAnswer;
     reply.fill(0);
-    for (int c = 0; c < unit->channelCount && c < 4; ++c) {
-        if (unit->acSensors[c].icp != 0 && settings_.setup.sensorSupplySwitch) {
+    for (uint32_t c = 0; c < unit->acChannelsInUse && c < 4; ++c) {
+        const k6200::SensorAC* sensor = unit->acSensor(c);
+        if (sensor != nullptr && sensor->icp != 0 && settings_.setup.sensorSupplySwitch) {
             command[4] |= static_cast<uint8_t>((0x08 >> c) | (0x80 >> c));
         }
     }
@@ -450,7 +451,7 @@ bool SignalSourceHw::setModuleChannels(const SourceUnit* unit, DeviceCommand* an
     return ok;
 }
 
-int SignalSourceHw::configureUnitChannels(SourceUnit* unit, DeviceCommand* answer)
+int SignalSourceHw::configureUnitChannels(k6200::MeasuringUnit* unit, DeviceCommand* answer)
 {
     if (unit == nullptr) {
         return 0;

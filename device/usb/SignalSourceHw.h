@@ -42,7 +42,7 @@ public:
     ~SignalSourceHw() override;
 
     bool isSimulated() const override { return false; }
-    bool attach(SourceUnit* unit) override;
+    bool attach(k6200::MeasuringUnit* unit) override;
     bool connect() override;
     bool disconnect() override;
     bool setSignalSettings(const SignalSettings& settings) override;
@@ -72,9 +72,9 @@ public:
     // The set-up exchange with up to three attempts; the answer's floats come back in host order.
     bool exchangeSetup(DeviceCommand& command, DeviceCommand& answer);
     // Switches the sensor supplies of the unit's ICP channels, so they stay on between runs.
-    bool setModuleChannels(const SourceUnit* unit, DeviceCommand* answer = nullptr);
+    bool setModuleChannels(const k6200::MeasuringUnit* unit, DeviceCommand* answer = nullptr);
     // On a temporary source: connects to the unit, switches its supplies and closes again.
-    int configureUnitChannels(SourceUnit* unit, DeviceCommand* answer = nullptr);
+    int configureUnitChannels(k6200::MeasuringUnit* unit, DeviceCommand* answer = nullptr);
 
     // The unit's 528-byte configuration block (unit 0). Neither disconnects.
     bool readConfigBlock(uint8_t* block);

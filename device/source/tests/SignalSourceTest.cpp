@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "device/source/EndOfData.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -109,7 +110,7 @@ protected:
         return numbers;
     }
 
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     CountingSource source;
 };
 
@@ -147,7 +148,7 @@ TEST_F(SourceRing, DataEndingByItselfIsReportedAfterTheLastBlock)
     source.endAfter = 5;
     ASSERT_TRUE(source.startReading(0));
     EXPECT_EQ(takeAll(), upTo(5));
-    EXPECT_TRUE(unit.status.endOfData());
+    EXPECT_TRUE(endOfData(unit.status));
     EXPECT_EQ(unit.status.errorCode(), 0);
 }
 
@@ -157,7 +158,7 @@ TEST_F(SourceRing, ReadErrorEndsTheDataWithoutTheEndFlag)
     source.failInsteadOfEnd = true;
     ASSERT_TRUE(source.startReading(0));
     EXPECT_EQ(takeAll(), upTo(3));
-    EXPECT_FALSE(unit.status.endOfData());
+    EXPECT_FALSE(endOfData(unit.status));
 }
 
 TEST_F(SourceRing, LaggingConsumerIsFlaggedUntilItCatchesUp)

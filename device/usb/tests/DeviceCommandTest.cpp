@@ -100,11 +100,11 @@ TEST(DeviceCommand, AnswerChecks)
 
 TEST(SetupCommand, RequestedRateRoundsUpToTheUnitsRateWithItsCode)
 {
-    SourceUnit unit;
-    unit.acSensors[0].icp = 1;
+    k6200::MeasuringUnit unit;
+    unit.setup.acSensors[0].icp = 1;
     SetupOptions options;
     options.tachoTrigRaise = true;
-    SourceFormat format;
+    k6200::RecordFormat format;
     DeviceCommand command {};
     buildSetupCommand(requestedChannels(50000, { 0 }), &unit, options, format, command);
     sealCommand(command, UnitCommand::Setup, 61);
@@ -113,11 +113,11 @@ TEST(SetupCommand, RequestedRateRoundsUpToTheUnitsRateWithItsCode)
     std::vector<uint8_t> expected = packet({ 0x05, 0xFF, 0x3D, 0x48, 0x88, 0x00, 0x00, 0x19, 0x00 });
     expected[61] = 0x05 ^ 0xFF ^ 0x3D ^ 0x48 ^ 0x88 ^ 0x19;
     EXPECT_EQ(bytesOf(command), expected);
-    EXPECT_EQ(format.sampleRate(), 65536);
-    EXPECT_EQ(format.adcDelay, 9);
-    EXPECT_EQ(format.framesPerBlock, 1024);
-    EXPECT_EQ(format.trailerSize, 16);
-    EXPECT_EQ(format.blockSize(), 1024 * 25 + 16);
+    EXPECT_EQ(format.getSampleRate(), 65536u);
+    EXPECT_EQ(format.tachoDelayRing, 9u);
+    EXPECT_EQ(format.framesPerBlock, 1024u);
+    EXPECT_EQ(format.trailerSize, 16u);
+    EXPECT_EQ(format.getBlockSize(), 1024u * 25 + 16);
 }
 
 TEST(SetupCommand, RatesAndDelays)
@@ -128,16 +128,16 @@ TEST(SetupCommand, RatesAndDelays)
     };
     for (const Case& c : { Case { 1000, 32768, 12, 0x00 }, Case { 32768, 32768, 12, 0x00 },
              Case { 32769, 65536, 9, 0x48 }, Case { 196608, 196608, 5, 0x90 }, Case { 250000, 250000, 0, 0x00 } }) {
-        SourceFormat format;
+        k6200::RecordFormat format;
         DeviceCommand command {};
         buildSetupCommand(requestedChannels(c.requested, { 0 }), nullptr, {}, format, command);
-        EXPECT_EQ(format.sampleRate(), c.rate) << c.requested;
-        EXPECT_EQ(format.adcDelay, c.delay) << c.requested;
+        EXPECT_EQ(format.getSampleRate(), uint32_t(c.rate)) << c.requested;
+        EXPECT_EQ(format.tachoDelayRing, uint32_t(c.delay)) << c.requested;
         EXPECT_EQ(command[3], c.code) << c.requested;
     }
     SignalSettings highPassOff = requestedChannels(65536, { 0 });
     highPassOff.setCodecHighPassOff(true);
-    SourceFormat format;
+    k6200::RecordFormat format;
     DeviceCommand command {};
     buildSetupCommand(highPassOff, nullptr, {}, format, command);
     EXPECT_EQ(command[3], 0x4B);
@@ -162,26 +162,26 @@ TEST(SetupCommand, ChannelMaskFollowsRequestRateAndSettings)
         { "single fast, only a DC channel", requestedChannels(196608, {}, { 3 }), {}, 0x10 },
         { "always all channels of a three-channel unit", requestedChannels(65536, { 1 }), all, 0xE0 },
     };
-    SourceUnit unit;
-    unit.channelCount = 3;
+    k6200::MeasuringUnit unit;
+    unit.acChannelsInUse = 3;
     for (const Case& c : cases) {
-        SourceFormat format;
+        k6200::RecordFormat format;
         DeviceCommand command {};
         buildSetupCommand(c.requested, &unit, c.options, format, command);
         EXPECT_EQ(command[4], c.mask) << c.what;
         for (int channel = 0; channel < 4; ++channel) {
-            EXPECT_EQ(format.signal.acChannel(channel), (c.mask & (0x80 >> channel)) != 0) << c.what << channel;
+            EXPECT_EQ(format.isAcEnabled(channel) != 0, (c.mask & (0x80 >> channel)) != 0) << c.what << channel;
         }
     }
 }
 
 TEST(SetupCommand, SuppliesOnlyForSampledIcpChannelsWhileTheSwitchIsOn)
 {
-    SourceUnit unit;
-    unit.acSensors[0].icp = 1;
-    unit.acSensors[1].icp = 1;
-    unit.acSensors[2].icp = 0;
-    SourceFormat format;
+    k6200::MeasuringUnit unit;
+    unit.setup.acSensors[0].icp = 1;
+    unit.setup.acSensors[1].icp = 1;
+    unit.setup.acSensors[2].icp = 0;
+    k6200::RecordFormat format;
     DeviceCommand command {};
     buildSetupCommand(requestedChannels(65536, { 0, 2 }), &unit, {}, format, command);
     EXPECT_EQ(command[4], 0x80 | 0x20 | 0x08);
@@ -208,13 +208,13 @@ TEST(SetupCommand, TachoTriggerByte)
 
 TEST(SetupCommand, ExternalTriggerTakesItsThresholdAndEdge)
 {
-    SourceUnit unit;
-    unit.triggerMode = 1;
-    unit.externalThreshold = 5.0f;
-    unit.triggerEdge = 1;
+    k6200::MeasuringUnit unit;
+    unit.workingTrigger.triggerSource = 1;
+    unit.workingTrigger.externalThreshold = 5.0f;
+    unit.workingTrigger.edge = 1;
     SetupOptions options;
     options.tachoTrigRaise = true;
-    SourceFormat format;
+    k6200::RecordFormat format;
     DeviceCommand command {};
     buildSetupCommand(requestedChannels(65536, { 0 }), &unit, options, format, command);
     EXPECT_EQ(command[7], 126);
@@ -242,12 +242,13 @@ TEST(SetupCommand, AnswerGivesFactorsInputMapAndSupplyState)
     const DeviceCommand asSent = answer;
     setupAnswerToHostOrder(answer);
 
-    SourceFormat format;
-    format.signal.setAcChannel(1, true);
+    k6200::RecordFormat format;
+    format.settings.acEnable[1] = 1;
     format.acSensors[0].icp = 1;
     EXPECT_FALSE(applySetupAnswer(answer.data(), format)) << "channel 1's supply was on before";
-    EXPECT_EQ(format.inputMap, (std::array<int32_t, 4> { 3, 2, 1, 0 }));
-    EXPECT_EQ(format.calibration, (std::array<float, 6> { 1, 1, 1, 1, 2, 1 }));
+    EXPECT_EQ(format.channelMap, (std::array<uint32_t, 4> { 3, 2, 1, 0 }));
+    EXPECT_EQ(format.acScale, (std::array<float, 4> { 1, 1, 1, 1 }));
+    EXPECT_EQ(format.trailingFloats, (std::array<float, 2> { 2, 1 }));
 
     format.acSensors[1].icp = 1;
     EXPECT_TRUE(applySetupAnswer(answer.data(), format)) << "channel 2's supply has just been switched on";

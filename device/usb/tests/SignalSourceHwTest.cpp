@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "device/frame/BlockHead.h"
+#include "device/source/EndOfData.h"
 #include "device/frame/SampleStream.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "testing/EmulatedUnit.h"
@@ -90,7 +91,7 @@ protected:
     EmulatedUnitDriver driver;
     std::shared_ptr<EmulatedUnit> emulated;
     UsbUnitTable table;
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     std::unique_ptr<SignalSourceHw> source;
     SampleStream stream;
     uint8_t expected = 0;
@@ -174,7 +175,7 @@ TEST_F(UsbSource, UnitFallingSilentEndsTheRunWithAReadingError)
     }
     EXPECT_EQ(chunks, 3) << "the reads before the silence are still handed out";
     EXPECT_EQ(unit.status.errorCode(), SignalSourceHw::ReadingError);
-    EXPECT_FALSE(unit.status.endOfData());
+    EXPECT_FALSE(endOfData(unit.status));
     source->disconnect();
 }
 
@@ -205,7 +206,7 @@ TEST_F(UsbSource, SetupFailuresAfterThreeAttempts)
         EmulatedUnitDriver ownDriver;
         auto ownUnit = ownDriver.add("EMU0001");
         ownUnit->setFaults(c.faults);
-        SourceUnit status;
+        k6200::MeasuringUnit status;
         SignalSourceHw hw(ownDriver, table);
         hw.attach(&status);
         ASSERT_TRUE(hw.connect()) << c.what;
@@ -220,13 +221,14 @@ TEST_F(UsbSource, SetupAnswerFillsTheFormatAndTellsOfSwitchedSupplies)
 {
     emulated->setCalibration({ 1.5f, 1.25f, 1.0f, 0.75f, 2.0f, 3.0f });
     emulated->setInputMapByte(0x1B);
-    unit.acSensors[0].icp = 1;
+    unit.setup.acSensors[0].icp = 1;
     ASSERT_TRUE(source->connect());
     ASSERT_TRUE(source->setup());
     EXPECT_TRUE(source->supplySwitchedOn());
     EXPECT_EQ(emulated->suppliesOn(), 0x08);
-    EXPECT_EQ(source->format().calibration, (std::array<float, 6> { 1.5f, 1.25f, 1.0f, 0.75f, 2.0f, 3.0f }));
-    EXPECT_EQ(source->format().inputMap, (std::array<int32_t, 4> { 0, 1, 2, 3 }));
+    EXPECT_EQ(source->format().acScale, (std::array<float, 4> { 1.5f, 1.25f, 1.0f, 0.75f }));
+    EXPECT_EQ(source->format().trailingFloats, (std::array<float, 2> { 2.0f, 3.0f }));
+    EXPECT_EQ(source->format().channelMap, (std::array<uint32_t, 4> { 0, 1, 2, 3 }));
 
     ASSERT_TRUE(source->setup());
     EXPECT_FALSE(source->supplySwitchedOn()) << "the supply was on already";
@@ -245,7 +247,7 @@ TEST_F(UsbSource, FullInputRingEndsTheRunWithAnError)
         ++chunks;
     }
     EXPECT_EQ(chunks, 789) << "a ring of 790 blocks holds 789 at most";
-    EXPECT_FALSE(unit.status.endOfData());
+    EXPECT_FALSE(endOfData(unit.status));
     source->disconnect();
 }
 
@@ -329,7 +331,7 @@ TEST(UsbUnitTable, WithoutTheDriverLibraryNoUnitIsFoundAndTheLogLearnsWhy)
     EXPECT_FALSE(library.loadFailure().empty());
 
     table.set(0, "FT000001");
-    SourceUnit unit;
+    k6200::MeasuringUnit unit;
     SignalSourceHw source(library, table);
     source.attach(&unit);
     EXPECT_FALSE(source.connect());
@@ -344,7 +346,7 @@ TEST(UsbUnitTable, UnitIndexOutsideTheTableDoesNotConnect)
     UsbUnitTable table;
     table.set(0, "EMU0001");
     for (int index : { -1, 4, 1 }) {
-        SourceUnit unit;
+        k6200::MeasuringUnit unit;
         unit.unitNumber = index;
         SignalSourceHw source(driver, table);
         source.attach(&unit);
