@@ -39,9 +39,6 @@ int ProjectRecorder::open(std::wstring_view rootFolder, std::wstring_view record
 
 int ProjectRecorder::writeHeader()
 {
-    if (root.empty() || name.empty()) {
-        return InterfaceError::FileNotSpecified;
-    }
     int code = checkProjectAddress(root, name);
     if (code != InterfaceError::NoError) {
         return code;

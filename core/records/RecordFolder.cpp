@@ -65,6 +65,10 @@ int copyRecordSettings(std::wstring_view root, std::wstring_view newName, std::w
 
 int deleteRecord(std::wstring_view root, std::wstring_view name)
 {
+    const int checked = checkProjectAddress(root, name);
+    if (checked != InterfaceError::NoError) {
+        return checked;
+    }
     const std::wstring path = pathJoin(root, name);
     const int code = removeDirectoryTree(path, nullptr);
     if (code != InterfaceError::NoError && deleteFile(path, nullptr) == InterfaceError::NoError) {
@@ -75,6 +79,10 @@ int deleteRecord(std::wstring_view root, std::wstring_view name)
 
 int clearRecordData(std::wstring_view root, std::wstring_view name)
 {
+    const int checked = checkProjectAddress(root, name);
+    if (checked != InterfaceError::NoError) {
+        return checked;
+    }
     return clearDirectoryExcept(pathJoin(root, name), recordHeaderFile);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A record folder: "header", "data", "preview", "tail" and optional "notices.txt" in root/name.
-// The functions answer the codes of the storage layer (InterfaceError).
+// The functions answer the codes of the storage layer (InterfaceError); those that make or remove
+// a folder answer 18 without root or name and 12 for a name that would lead out of the root.
 
 #include <cstdint>
 #include <string>

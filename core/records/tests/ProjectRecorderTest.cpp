@@ -234,6 +234,14 @@ TEST_F(RecordFolderTest, CopyClearAndDelete)
     EXPECT_EQ(deleteRecord(root(), L"single"), 0);
     EXPECT_FALSE(fs::exists(dir / "single"));
     EXPECT_NE(deleteRecord(root(), L"missing"), 0);
+
+    // A name never reaches outside the root.
+    fs::create_directories(dir.path() / "inner" / "rec");
+    const std::wstring inner = platform::widePath(dir.path() / "inner");
+    EXPECT_EQ(deleteRecord(inner, L".."), InterfaceError::InvalidName);
+    EXPECT_EQ(clearRecordData(inner, L"../inner"), InterfaceError::InvalidName);
+    EXPECT_EQ(createRecord(inner, L"a/b"), InterfaceError::InvalidName);
+    EXPECT_TRUE(fs::exists(dir.path() / "inner" / "rec"));
 }
 
 TEST_F(RecordFolderTest, FailedHeaderRewriteKeepsThePreviousHeader)

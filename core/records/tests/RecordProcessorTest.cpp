@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
@@ -173,6 +174,19 @@ TEST_F(RecordProcessorTest, FreeRunStoresBlocksInTheDataAndPreviewLayouts)
     prepareAndStart(RecordTrigger(), 0.5);
     feed(0, 2);
     EXPECT_EQ(processor.getRecordedTime(), 3 * 5000000);
+    {
+        // The live display sees the stored channels with the newest block's values.
+        std::lock_guard<RecordBufferSet> guard(buffers);
+        EXPECT_TRUE(buffers.valid);
+        EXPECT_TRUE(buffers.triggered);
+        EXPECT_EQ(buffers.recordedTime, 3 * 5000000);
+        EXPECT_EQ(buffers.acCount(), 2);
+        EXPECT_EQ(buffers.dcCount(), 1);
+        EXPECT_EQ(buffers.tachoCount(), 1);
+        EXPECT_EQ(buffers.ac[2].values[5], UnitBlocks::value(2, 2, 5));
+        EXPECT_EQ(buffers.dc[1].value, 202.0);
+        EXPECT_EQ(buffers.dc[1].factor, 1.0);
+    }
     ASSERT_TRUE(processor.finish());
 
     ProjectRecorder replay;

@@ -1,0 +1,138 @@
+#include "core/buffer/DataBufferSpec.h"
+
+#include <algorithm>
+
+#include "core/buffer/ArrayIo.h"
+#include "core/util/BandTable.h"
+#include "core/util/NoValue.h"
+
+namespace k6200 {
+
+void DataBufferSpec::resize(uint32_t n)
+{
+    dataLength = n;
+    const uint32_t* lines = currentParams->getLineCount();
+    workLength = lines != nullptr ? static_cast<uint32_t>(samplingRateForBand(*lines)) : 0;
+    if (n > capacity) {
+        amplitude.assign(n, 0.0);
+        phase.assign(n, 0.0);
+        capacity = n;
+        arrays = { amplitude.data(), phase.data() };
+    }
+    if (work.size() < workLength) {
+        work.assign(workLength, 0.0);
+    }
+}
+
+uint32_t DataBufferSpec::writeData(Stream& stream)
+{
+    const uint32_t n = presentedLength();
+    if (n > capacity || !writeDoubleArray(stream, amplitude.data(), n) || !writeDoubleArray(stream, phase.data(), n)) {
+        return 0;
+    }
+    return getDataSize(n);
+}
+
+bool DataBufferSpec::readStoredData(uint32_t i)
+{
+    const ResultEntry& entry = index.at(i);
+    Stream& stream = file.stream();
+    if (!stream.seek(static_cast<int64_t>(entry.dataPosition))) {
+        return true;
+    }
+    const uint32_t n = entry.header.dataLength;
+    readDoubleArray(stream, amplitude.data(), n);
+    if (entry.header.dataSize == getDataSize(n)) {
+        readDoubleArray(stream, phase.data(), n);
+    } else {
+        // Older results carry amplitudes only.
+        std::fill_n(phase.begin(), n, 0.0);
+    }
+    return true;
+}
+
+void DataBufferSpec::updateDerived()
+{
+    const uint32_t n = std::min<uint32_t>(presentedLength(), static_cast<uint32_t>(amplitude.size()));
+    maximum = n > 0 ? *std::max_element(amplitude.begin(), amplitude.begin() + n) : 0.0;
+    std::fill(work.begin(), work.end(), 0.0);
+    scale = 1.0;
+}
+
+void DataBufferSpec::copyViewSettings(const DataBuffer& other)
+{
+    if (other.dataType() != dataType()) {
+        return;
+    }
+    DataBuffer::copyViewSettings(other);
+    secondViewState = static_cast<const DataBufferSpec&>(other).secondViewState;
+}
+
+double DataBufferSpec::getBandEnergy(uint32_t first, uint32_t last) const
+{
+    const uint32_t n = std::min<uint32_t>(presentedLength(), static_cast<uint32_t>(amplitude.size()));
+    double sum = 0.0;
+    for (uint32_t line = first; line <= last && line < n; ++line) {
+        sum += amplitude[line] * amplitude[line];
+    }
+    const WindowParam* window = currentParams->getWindow();
+    return sum / (window != nullptr ? window->noiseBandwidth() : 1.0);
+}
+
+double DataBufferSpec::getTotalEnergy() const
+{
+    const uint32_t n = presentedLength();
+    return n > 0 ? getBandEnergy(0, n - 1) : 0.0;
+}
+
+void DataBufferSpec::findPeaks(SpectrumPeak* peaks, uint32_t count) const
+{
+    std::fill_n(peaks, count, SpectrumPeak {});
+    if (count == 0) {
+        return;
+    }
+    const uint32_t n = std::min<uint32_t>(presentedLength(), static_cast<uint32_t>(amplitude.size()));
+    const double* a = amplitude.data();
+    uint32_t kept = 0;
+    uint32_t smallest = 0;
+    double smallestAmplitude = kNoValue;
+    const auto findSmallest = [&] {
+        smallest = 0;
+        for (uint32_t k = 1; k < kept; ++k) {
+            if (peaks[k].amplitude < peaks[smallest].amplitude) {
+                smallest = k;
+            }
+        }
+        smallestAmplitude = peaks[smallest].amplitude;
+    };
+    const auto take = [&](uint32_t line) {
+        if (kept < count) {
+            peaks[kept++] = { line, a[line] };
+        } else if (a[line] > smallestAmplitude) {
+            peaks[smallest] = { line, a[line] };
+        } else {
+            return;
+        }
+        findSmallest();
+    };
+    if (n >= 2 && a[1] <= a[0]) {
+        take(0);
+    }
+    for (uint32_t j = 1; j + 1 < n; ++j) {
+        if (a[j - 1] <= a[j] && a[j] >= a[j + 1]) {
+            take(j);
+        }
+    }
+    // The last line needs a kept peak to compare with.
+    if (n >= 2 && kept > 0 && a[n - 1] >= a[n - 2] && a[n - 1] >= smallestAmplitude) {
+        if (kept < count) {
+            peaks[kept++] = { n - 1, a[n - 1] };
+        } else {
+            peaks[smallest] = { n - 1, a[n - 1] };
+        }
+    }
+    std::sort(
+        peaks, peaks + count, [](const SpectrumPeak& x, const SpectrumPeak& y) { return x.amplitude > y.amplitude; });
+}
+
+} // namespace k6200

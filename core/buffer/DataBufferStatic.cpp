@@ -1,0 +1,70 @@
+#include "core/buffer/DataBufferStatic.h"
+
+#include "core/buffer/DecibelLevel.h"
+#include "core/units/UnitConversion.h"
+#include "core/util/NoValue.h"
+
+namespace k6200 {
+
+DataBufferStatic::DataBufferStatic()
+{
+    arrays = { &value };
+}
+
+void DataBufferStatic::init()
+{
+    value = kNoValue;
+}
+
+uint32_t DataBufferStatic::writeData(Stream& stream)
+{
+    return stream.writeDouble(value) ? 8 : 0;
+}
+
+double DataBufferStatic::storedValue(const ResultEntry& entry) const
+{
+    const DataType type = entry.params.dataType();
+    const bool level = type == DataTypeSoundLevel || type == DataTypeEqSoundLevel;
+    return level && levelsInDecibels(entry.header) ? linearLevel(entry.values[0], entry.params) : entry.values[0];
+}
+
+bool DataBufferStatic::readStoredData(uint32_t i)
+{
+    value = storedValue(index.at(i));
+    return true;
+}
+
+void DataBufferStatic::pushTrend()
+{
+    pushTrendRow(*liveTrend, header, { value });
+}
+
+void DataBufferStatic::rebuildHistoryTrend()
+{
+    setHistoryUnitFromDefinition();
+    const Unit* unit = nodeParams().getUnit();
+    for (uint32_t i = 0; i < index.size(); ++i) {
+        const ResultEntry& entry = index.at(i);
+        double stored = storedValue(entry);
+        convertUnitValueInPlace(stored, entry.params.getUnit(), unit);
+        pushTrendRow(*historyTrend, entry.header, { stored });
+    }
+}
+
+bool DataBufferStatic::setLimitChecker(AlarmCondition* condition)
+{
+    limitChecker = condition;
+    return true;
+}
+
+void DataBufferStatic::updateStatisticsFromEntry(const ResultEntry& entry)
+{
+    setLastResult(entry.header, storedValue(entry), kNoValue, kNoValue);
+}
+
+void DataBufferStatic::updateStatistics()
+{
+    setLastResult(header, value, kNoValue, kNoValue);
+}
+
+} // namespace k6200

@@ -1,0 +1,232 @@
+#include <functional>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
+#include "core/buffer/DataBufferAps.h"
+#include "core/buffer/DataBufferBinary.h"
+#include "core/buffer/DataBufferCeps.h"
+#include "core/buffer/DataBufferFresp.h"
+#include "core/buffer/DataBufferGaps.h"
+#include "core/buffer/DataBufferMorav.h"
+#include "core/buffer/DataBufferOctave.h"
+#include "core/buffer/DataBufferOrbit.h"
+#include "core/buffer/DataBufferOrders.h"
+#include "core/buffer/DataBufferPhaseShift.h"
+#include "core/buffer/DataBufferRecord.h"
+#include "core/buffer/DataBufferSpec.h"
+#include "core/buffer/DataBufferStatic.h"
+#include "core/buffer/DataBufferTime.h"
+#include "core/buffer/DataBufferUltrasound.h"
+#include "core/buffer/DataBufferZelt.h"
+#include "core/buffer/tests/BufferFixture.h"
+#include "testing/GoldenBytes.h"
+
+using namespace buffer_testing;
+using namespace k6200;
+
+namespace {
+
+struct KindCase {
+    DataType type;
+    const std::type_info& kind;
+    // Data section bytes for 11 values per channel.
+    uint32_t dataSize11;
+};
+
+const KindCase kKinds[] = {
+    { DataTypeWideband, typeid(DataBufferStatic), 8 },
+    { DataTypeTime, typeid(DataBufferTime), 99 },
+    { DataTypeOrbit, typeid(DataBufferOrbit), 187 },
+    { DataTypeSpec, typeid(DataBufferSpec), 176 },
+    { DataTypeSpeed, typeid(DataBufferStatic), 8 },
+    { DataTypeZelt, typeid(DataBufferZelt), 187 },
+    { DataTypeOrda, typeid(DataBufferOrda), 176 },
+    { DataTypeAps, typeid(DataBufferAps), 16 },
+    { DataTypeFresp, typeid(DataBufferFresp), 264 },
+    { DataTypeDemodWideband, typeid(DataBufferStatic), 8 },
+    { DataTypeDemodSpec, typeid(DataBufferSpec), 176 },
+    { DataTypeDemodTime, typeid(DataBufferTime), 99 },
+    { DataTypeDc, typeid(DataBufferStatic), 8 },
+    { DataTypeCenterLine, typeid(DataBufferGaps), 16 },
+    { DataTypeSmax, typeid(DataBufferStatic), 8 },
+    { DataTypeBinaryInput, typeid(DataBufferBinary), 1 },
+    { DataTypeOctaveSpectrum, typeid(DataBufferOctave), 112 },
+    { DataTypeSoundLevel, typeid(DataBufferStatic), 8 },
+    { DataTypeEqSoundLevel, typeid(DataBufferStatic), 8 },
+    { DataTypeCepstrum, typeid(DataBufferCeps), 88 },
+    { DataTypeMorav, typeid(DataBufferMorav), 79 },
+    { DataTypePhaseShift, typeid(DataBufferPhaseShift), 24 },
+    { DataTypeRecord, typeid(DataBufferRecord), 0 },
+    { DataTypeIrTemperature, typeid(DataBufferStatic), 8 },
+    { DataTypeUltrasound, typeid(DataBufferUltrasound), 16 },
+    { DataTypeFilteredOrbit, typeid(DataBufferFOrbit), 352 },
+};
+
+TEST(DataBufferFactory, MakesTheKindOfEachTypeWithItsDataSize)
+{
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.type);
+        TreeNode node;
+        makeMeasurementNode(node, c.type);
+        std::unique_ptr<DataBuffer> buffer = CreateDataBuffer(&node);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(typeid(*buffer), c.kind);
+        EXPECT_EQ(buffer->getDataSize(11), c.dataSize11);
+        EXPECT_EQ(buffer->getNode(), &node);
+        EXPECT_EQ(buffer->header.dataLength, static_cast<uint32_t>(node.content.measurement()->params.getDataLength()));
+        EXPECT_TRUE(buffer->changed);
+        EXPECT_FALSE(buffer->hasResult);
+    }
+}
+
+TEST(DataBufferFactory, GivesNoBufferWhereNoResultsAreKept)
+{
+    EXPECT_EQ(CreateDataBuffer(nullptr), nullptr);
+    for (DataType type : { DataTypeCrossSpec, DataTypeZelt2 }) {
+        TreeNode node;
+        makeMeasurementNode(node, type);
+        EXPECT_EQ(CreateDataBuffer(&node), nullptr);
+    }
+    TreeNode place;
+    place.content.setKind(NodeMeasPlace);
+    EXPECT_EQ(CreateDataBuffer(&place), nullptr);
+}
+
+TEST(DataBufferFactory, KindFlagsFollowTheirTypes)
+{
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.type);
+        TreeNode node;
+        makeMeasurementNode(node, c.type);
+        auto buffer = CreateDataBuffer(&node);
+        const bool value = c.type == DataTypePhaseShift || c.type == DataTypeUltrasound
+            || typeid(*buffer) == typeid(DataBufferStatic);
+        EXPECT_EQ(buffer->isValueKind(), value);
+        EXPECT_EQ(buffer->isBinaryKind(), c.type == DataTypeBinaryInput);
+        const bool arrays = buffer->getDataSize(11) != buffer->getDataSize(12) || c.type == DataTypeOrda
+            || c.type == DataTypeFilteredOrbit;
+        EXPECT_EQ(buffer->hasArrays(), arrays);
+        EXPECT_EQ(
+            buffer->isTimeSignal(), c.type == DataTypeTime || c.type == DataTypeDemodTime || c.type == DataTypeOrbit);
+    }
+}
+
+// Fills every value the kind writes with a pattern of its own.
+void fillResult(DataBuffer& buffer)
+{
+    const uint32_t n = buffer.header.dataLength;
+    buffer.resize(n);
+    const uint32_t perArray = typeid(buffer) == typeid(DataBufferOctave) ? n + 3
+        : dynamic_cast<DataBufferOrders*>(&buffer) != nullptr            ? DataBufferOrders::orderCount
+        : buffer.isValueKind() || typeid(buffer) == typeid(DataBufferAps) || typeid(buffer) == typeid(DataBufferGaps)
+        ? 1
+        : n;
+    double next = 1.25;
+    for (double* array : buffer.arrays) {
+        for (uint32_t i = 0; i < perArray; ++i) {
+            array[i] = next;
+            next += 0.5;
+        }
+    }
+    uint8_t flag = 1;
+    for (uint8_t* array : buffer.byteArrays) {
+        for (uint32_t i = 0; i < n; ++i) {
+            array[i] = flag++ % 3;
+        }
+    }
+    for (uint8_t* block : buffer.blockPointers) {
+        for (uint32_t i = 0; i < DataBufferMorav::blockBytes; ++i) {
+            block[i] = static_cast<uint8_t>(i * 7);
+        }
+    }
+    if (auto* binary = dynamic_cast<DataBufferBinary*>(&buffer)) {
+        binary->value = 5;
+    }
+}
+
+struct KindRoundTripTest : ::testing::TestWithParam<KindCase>, FolderFixture { };
+
+TEST_P(KindRoundTripTest, StoredResultReadsBackAsWritten)
+{
+    TreeNode node;
+    makeMeasurementNode(node, GetParam().type);
+    auto writer = CreateDataBuffer(&node);
+    fillResult(*writer);
+    const std::vector<uint8_t> written = dataSection(*writer);
+    EXPECT_EQ(written.size(), writer->getDataSize(writer->header.dataLength));
+
+    ASSERT_TRUE(writer->openAppend(folder));
+    {
+        std::lock_guard guard(*writer);
+        ASSERT_TRUE(writer->storeResult(processorHeader(*writer, 1), true));
+        ASSERT_TRUE(writer->storeResult(processorHeader(*writer, 2), true));
+    }
+    writer->closeFile();
+
+    TreeNode readerNode;
+    makeMeasurementNode(readerNode, GetParam().type);
+    auto reader = CreateDataBuffer(&readerNode);
+    ASSERT_TRUE(reader->openDataFile(folder));
+    ASSERT_EQ(reader->getResultCount(), 2u);
+    std::lock_guard guard(*reader);
+    ASSERT_TRUE(reader->selectStoredResult(1));
+    EXPECT_EQ(dataSection(*reader), written);
+    EXPECT_EQ(reader->getResultEntry(1)->header.dataSize, written.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, KindRoundTripTest, ::testing::ValuesIn(kKinds),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return "Type" + std::to_string(info.param.type); });
+
+// Data sections spelt out from their layouts: f64 little-endian, arrays one after another.
+TEST(DataBufferLayout, DataSectionsFollowTheirLayouts)
+{
+    TreeNode node;
+    makeMeasurementNode(node, DataTypeSpec);
+    DataBufferSpec spectrum;
+    spectrum.bind(&node);
+    spectrum.header.dataLength = 2;
+    spectrum.resize(2);
+    spectrum.amplitude = { 1.0, 2.0 };
+    spectrum.phase = { 0.5, -90.0 };
+    EXPECT_EQ(dataSection(spectrum), testing_support::GoldenBytes().f64(1.0).f64(2.0).f64(0.5).f64(-90.0).bytes());
+
+    makeMeasurementNode(node, DataTypeOrbit);
+    DataBufferOrbit orbit;
+    orbit.bind(&node);
+    orbit.header.dataLength = 2;
+    orbit.resize(2);
+    orbit.a = { 1.0, 2.0 };
+    orbit.b = { 3.0, 4.0 };
+    orbit.flags = { 1, 0 };
+    EXPECT_EQ(
+        dataSection(orbit), testing_support::GoldenBytes().f64(1.0).f64(2.0).f64(3.0).f64(4.0).u8(1).u8(0).bytes());
+
+    makeMeasurementNode(node, DataTypeOctaveSpectrum);
+    DataBufferOctave octave;
+    octave.bind(&node);
+    octave.header.dataLength = 2;
+    octave.resize(2);
+    octave.block = { 10.0, 11.0, 12.0, 1.0, 2.0 };
+    EXPECT_EQ(octave.bands, octave.block.data() + 3);
+    EXPECT_EQ(
+        dataSection(octave), testing_support::GoldenBytes().f64(10.0).f64(11.0).f64(12.0).f64(1.0).f64(2.0).bytes());
+
+    makeMeasurementNode(node, DataTypeFilteredOrbit);
+    DataBufferFOrbit orders;
+    orders.bind(&node);
+    testing_support::GoldenBytes expected;
+    for (uint32_t c = 0; c < 2; ++c) {
+        for (uint32_t k = 0; k < 11; ++k) {
+            orders.amplitudes[c][k] = 100.0 * c + k;
+            expected.f64(100.0 * c + k);
+        }
+        for (uint32_t k = 0; k < 11; ++k) {
+            orders.phases[c][k] = -(100.0 * c + k);
+            expected.f64(-(100.0 * c + k));
+        }
+    }
+    EXPECT_EQ(dataSection(orders), expected.bytes());
+}
+
+} // namespace

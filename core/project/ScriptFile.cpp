@@ -1,0 +1,73 @@
+#include "core/project/ScriptFile.h"
+
+#include <string>
+
+#include "core/stream/Stream.h"
+#include "platform/FileReplace.h"
+#include "platform/FsPath.h"
+
+namespace k6200 {
+
+namespace {
+
+// A crash while "script" was written in place could leave its last block cut short; such a
+// block reads as damaged, yet the nodes before it are whole.
+bool runsPastEnd(Stream& stream, int64_t start)
+{
+    uint32_t size = 0;
+    const int64_t length = stream.length();
+    return length >= 0 && stream.seek(start) && stream.readU32(size) && start + size > length;
+}
+
+} // namespace
+
+int32_t openScript(StreamFileBuffered& stream, std::wstring_view path)
+{
+    uint32_t version = 0;
+    uint32_t reserved = 0;
+    if (!stream.openRead(platform::fsPath(path)) || !stream.readU32(version) || !stream.readU32(reserved)) {
+        return stream.error();
+    }
+    if (version == scriptVersion) {
+        return InterfaceError::NoError;
+    }
+    return version == 3 || version == 4 ? InterfaceError::BadVersionConvertable : InterfaceError::BadVersion;
+}
+
+bool readScriptNode(Stream& stream, TreeNode& node, int32_t& code)
+{
+    const int64_t start = stream.tell();
+    if (node.read(stream)) {
+        code = InterfaceError::NoError;
+        return true;
+    }
+    code = stream.error();
+    if (code == InterfaceError::StructSizeError && start >= 0 && runsPastEnd(stream, start)) {
+        code = InterfaceError::Eof;
+    }
+    return false;
+}
+
+int32_t writeScriptFile(std::wstring_view path, const NodeList& nodes)
+{
+    uint64_t total = scriptHeaderBytes;
+    for (const auto& node : nodes) {
+        total += node->blockSize();
+    }
+    if (total > UINT32_MAX) {
+        return InterfaceError::Write;
+    }
+    std::string bytes(static_cast<size_t>(total), '\0');
+    StreamMem stream;
+    stream.attach(bytes.data(), static_cast<uint32_t>(total));
+    bool ok = stream.writeU32(scriptVersion) && stream.writeU32(0);
+    for (size_t i = 0; ok && i < nodes.size(); ++i) {
+        ok = nodes[i]->write(stream);
+    }
+    if (!ok) {
+        return stream.error();
+    }
+    return platform::replaceFile(platform::fsPath(path), bytes) ? InterfaceError::NoError : InterfaceError::Write;
+}
+
+} // namespace k6200

@@ -1,0 +1,36 @@
+#include "core/records/RecordBatch.h"
+
+#include "core/files/DirListing.h"
+#include "core/records/ProjectRecorder.h"
+#include "core/stream/InterfaceError.h"
+#include "core/textfile/StringUtils.h"
+
+namespace k6200 {
+
+RecordBatch::RecordBatch(std::wstring recorderFolder, RecordOpener openRecord)
+    : folder_(std::move(recorderFolder))
+    , openRecord_(std::move(openRecord))
+{
+    std::vector<DirEntry> entries;
+    listDirectory(entries, folder_, L"*");
+    for (const DirEntry& entry : entries) {
+        ProjectRecorder record;
+        if (record.open(folder_, entry.name) == InterfaceError::NoError && record.hasData()) {
+            names_.push_back(entry.name);
+        }
+        record.close();
+    }
+    sortStringList(names_);
+}
+
+bool RecordBatch::openNext()
+{
+    if (stopRequested_ || nextIndex_ >= names_.size()) {
+        stopRequested_ = false;
+        return false;
+    }
+    openRecord_(folder_, names_[nextIndex_++]);
+    return true;
+}
+
+} // namespace k6200
