@@ -23,6 +23,7 @@ class RecordPlayer;
 // signal source and a measuring loop on a thread of its own that connects the source, sets it
 // up, lets the signal settle and hands every decoded block to the subclass, reconnecting after a
 // failure when the run allows it. Progress and faults go to the unit's status and the log.
+// A subclass stops the loop in its own destructor, as the loop calls its hooks.
 class OrvDevice {
 public:
     // Hardware units are opened through the driver and found in the table.
