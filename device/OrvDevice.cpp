@@ -18,6 +18,7 @@
 #include "device/source/EndOfData.h"
 #include "device/source/SignalSourceDemo.h"
 #include "device/source/SignalSourceMath.h"
+#include "device/source/SignalSourceRec.h"
 #include "device/usb/SignalSourceHw.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
@@ -95,6 +96,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
         source_ = std::make_unique<SignalSourceMath>();
         break;
     case 1:
+        source_ = std::make_unique<SignalSourceRec>(recordPlayer_);
         break;
     default:
         if (driver_.isLoaded()) {

@@ -15,11 +15,15 @@
 
 class FtdiDriver;
 class UsbUnitTable;
+namespace k6200 {
+class RecordPlayer;
+}
 
 // The base of everything that measures one unit for the length of a run: it owns the unit's
 // signal source and a measuring loop on a thread of its own that connects the source, sets it
 // up, lets the signal settle and hands every decoded block to the subclass, reconnecting after a
 // failure when the run allows it. Progress and faults go to the unit's status and the log.
+// A subclass stops the loop in its own destructor, as the loop calls its hooks.
 class OrvDevice {
 public:
     // Hardware units are opened through the driver and found in the table.
@@ -32,6 +36,9 @@ public:
     // Creates the source for the unit's kind and attaches it; false (and no source) when the kind
     // has none here or the source refuses the unit.
     bool attachUnit(k6200::MeasuringUnit* unit);
+    // The player a replayed unit's source reads from; set before attachUnit, as long as the unit
+    // table does not hold the players itself.
+    void setRecordPlayer(k6200::RecordPlayer* player) { recordPlayer_ = player; }
     // Joins a previous loop first; false when no thread could be started.
     bool StartMeasLoop();
     // Stops and joins the loop; never from the loop's own thread.
@@ -110,6 +117,7 @@ private:
 
     FtdiDriver& driver_;
     const UsbUnitTable& units_;
+    k6200::RecordPlayer* recordPlayer_ = nullptr;
     std::unique_ptr<SignalSource> source_;
     k6200::MeasuringUnit* unit_ = nullptr;
     k6200::ModuleStatus* status_ = nullptr;

@@ -1,7 +1,10 @@
 #include "core/buffer/DataBuffer.h"
 
+#include "core/buffer/old/DataBufferOld.h"
 #include "core/project/NodeFiles.h"
 #include "core/project/TreeNode.h"
+#include "core/result/AlarmCondition.h"
+#include "core/result/ReferenceValue.h"
 #include "core/result/ResultStatus.h"
 #include "core/units/Unit.h"
 #include "core/util/NoValue.h"
@@ -468,6 +471,37 @@ void DataBuffer::setHistoryUnitFromDefinition()
 const Unit* DataBuffer::historyUnit() const
 {
     return historyTrend ? &historyTrend->unit() : nullptr;
+}
+
+void DataBuffer::replaceReference(std::unique_ptr<Reference> fresh, std::wstring_view folder)
+{
+    reference.reset();
+    if (readReferenceFile(*fresh, refFilePath(node->id, folder), &nodeParams())) {
+        reference = std::move(fresh);
+    }
+}
+
+bool DataBuffer::loadReference(std::wstring_view folder)
+{
+    replaceReference(std::make_unique<ReferenceValue>(), folder);
+    return true;
+}
+
+bool DataBuffer::alarmActive() const
+{
+    return limitChecker != nullptr && limitChecker->mode != AlarmCondition::ModeNone;
+}
+
+bool DataBuffer::resultTestable(uint32_t status) const
+{
+    return hasResult && !hasMeasurementFault(status);
+}
+
+uint32_t DataBuffer::takeOldCount(const DataBufferOld& old)
+{
+    header.dataLength = old.count();
+    resize(old.count());
+    return old.count();
 }
 
 ResultDataWriter DataBuffer::dataWriter()

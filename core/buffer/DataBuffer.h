@@ -31,6 +31,8 @@ class AlarmCondition;
 
 namespace k6200 {
 
+class DataBufferOld;
+class Reference;
 class TreeNode;
 struct MeasurementRecord;
 struct Unit;
@@ -55,6 +57,11 @@ public:
     virtual void resize(uint32_t n) = 0;
     // Bytes of the data section for data length n.
     virtual uint32_t getDataSize(uint32_t n) const = 0;
+    // Copies the current result into the compact old layout of its type, sized to the data
+    // length; false, changing nothing, for a layout of another type.
+    virtual bool exportToOld(DataBufferOld& old) = 0;
+    // Takes a result from the old layout; array kinds take their data length from it.
+    virtual bool importFromOld(const DataBufferOld& old) = 0;
     virtual double* getMainArray() { return nullptr; }
     // Minima, maxima and derived arrays of the current result.
     virtual void updateDerived() { }
@@ -70,6 +77,9 @@ public:
     virtual void pushTrend() { }
     virtual uint32_t getHistoryTrendColumnCount() const { return getLiveTrendColumnCount(); }
     virtual void rebuildHistoryTrend() { }
+    // Loads the node's reference file from the folder; a missing or unreadable file leaves the
+    // buffer without a reference and is no failure.
+    virtual bool loadReference(std::wstring_view folder);
     virtual bool setLimitChecker(AlarmCondition* condition);
     virtual bool checkLimits() { return true; }
     // The node's last-result record from a stored entry / from the current header.
@@ -207,6 +217,7 @@ public:
     AlarmCondition* limitChecker = nullptr;
     ResultFile file;
     ResultIndex index;
+    std::unique_ptr<Reference> reference;
     bool liveTrendRestarts = false;
     std::unique_ptr<TrendBuffer> liveTrend;
     std::unique_ptr<TrendBuffer> historyTrend;
@@ -225,6 +236,15 @@ protected:
     // Node statistics from a result with up to three values.
     void setLastResult(const ResultHeader& result, double v1, double v2, double v3);
     ResultDataWriter dataWriter();
+    // The fresh reference read from the node's reference file becomes the reference; none when
+    // the file is missing or unreadable.
+    void replaceReference(std::unique_ptr<Reference> fresh, std::wstring_view folder);
+    // True when an alarm condition with a mode is attached, so results are tested.
+    bool alarmActive() const;
+    // Whether the presented result can be tested: present and without a measurement fault.
+    bool resultTestable(uint32_t status) const;
+    // An array kind takes the layout's count as its data length and sizes its arrays for it.
+    uint32_t takeOldCount(const DataBufferOld& old);
     // A row stamped with the result, its columns filled in order.
     static void pushTrendRow(TrendBuffer& trend, const ResultHeader& result, std::initializer_list<double> values);
     // The history trend takes the unit of the node's definition (the empty unit when it has none).

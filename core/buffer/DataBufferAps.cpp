@@ -1,5 +1,9 @@
 #include "core/buffer/DataBufferAps.h"
 
+#include "core/result/AlarmCondition.h"
+
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
 #include "core/util/Polar.h"
@@ -76,6 +80,36 @@ void DataBufferAps::updateStatisticsFromEntry(const ResultEntry& entry)
 void DataBufferAps::updateStatistics()
 {
     setLastResult(header, amplitude, phase, kNoValue);
+}
+
+bool DataBufferAps::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldAps*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    layout->set(amplitude, phase);
+    return true;
+}
+
+bool DataBufferAps::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldAps*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    amplitude = layout->amplitude();
+    phase = layout->phase();
+    return true;
+}
+
+bool DataBufferAps::checkLimits()
+{
+    if (!alarmActive()) {
+        return true;
+    }
+    std::lock_guard guard(*this);
+    return resultTestable(currentHeader->status) && limitChecker->testValue(amplitude);
 }
 
 } // namespace k6200

@@ -1,5 +1,9 @@
 #include "core/buffer/DataBufferBinary.h"
 
+#include "core/result/AlarmCondition.h"
+
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include "core/util/NoValue.h"
 
 namespace k6200 {
@@ -24,6 +28,35 @@ void DataBufferBinary::updateStatisticsFromEntry(const ResultEntry& entry)
 void DataBufferBinary::updateStatistics()
 {
     setLastResult(header, value, kNoValue, kNoValue);
+}
+
+bool DataBufferBinary::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldBinary*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    layout->setValue(value);
+    return true;
+}
+
+bool DataBufferBinary::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldBinary*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    value = layout->value();
+    return true;
+}
+
+bool DataBufferBinary::checkLimits()
+{
+    if (!alarmActive()) {
+        return true;
+    }
+    std::lock_guard guard(*this);
+    return resultTestable(currentHeader->status) && limitChecker->testState(value);
 }
 
 } // namespace k6200

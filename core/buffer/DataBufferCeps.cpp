@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferCeps.h"
 
+#include "core/buffer/old/DataBufferOldArray.h"
+
 #include "core/buffer/ArrayCapacity.h"
 #include "core/buffer/ArrayIo.h"
 
@@ -34,6 +36,33 @@ bool DataBufferCeps::readStoredData(uint32_t i)
 void DataBufferCeps::updateDerived()
 {
     arrayExtremes(values.data(), std::min(presentedLength(), capacity), minimum, maximum);
+}
+
+bool DataBufferCeps::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldCeps*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = std::min(presentedLength(), capacity);
+    layout->resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        layout->setValue(i, values[i]);
+    }
+    return true;
+}
+
+bool DataBufferCeps::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldCeps*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = takeOldCount(old);
+    for (uint32_t i = 0; i < n; ++i) {
+        values[i] = layout->value(i);
+    }
+    return true;
 }
 
 } // namespace k6200

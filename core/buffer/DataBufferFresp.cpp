@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferFresp.h"
 
+#include "core/buffer/old/DataBufferOldArray.h"
+
 #include <algorithm>
 
 #include "core/buffer/ArrayCapacity.h"
@@ -68,6 +70,35 @@ void DataBufferFresp::copyViewSettings(const DataBuffer& other)
     }
     DataBuffer::copyViewSettings(other);
     secondViewState = static_cast<const DataBufferFresp&>(other).secondViewState;
+}
+
+bool DataBufferFresp::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldFresp*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = std::min(presentedLength(), capacity);
+    layout->resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        layout->setRecord(i, real[i], imaginary[i], coherence[i]);
+    }
+    return true;
+}
+
+bool DataBufferFresp::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldFresp*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = takeOldCount(old);
+    for (uint32_t i = 0; i < n; ++i) {
+        real[i] = layout->real(i);
+        imaginary[i] = layout->imaginary(i);
+        coherence[i] = layout->coherence(i);
+    }
+    return true;
 }
 
 } // namespace k6200

@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferGaps.h"
 
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
 #include "core/util/ProbePair.h"
@@ -74,6 +76,27 @@ void DataBufferGaps::updateStatisticsFromEntry(const ResultEntry& entry)
 void DataBufferGaps::updateStatistics()
 {
     setLastResult(header, a, b, kNoValue);
+}
+
+bool DataBufferGaps::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldGaps*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    layout->set(a, b);
+    return true;
+}
+
+bool DataBufferGaps::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldGaps*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    a = layout->a();
+    b = layout->b();
+    return true;
 }
 
 } // namespace k6200

@@ -13,6 +13,8 @@ public:
 
     void resize(uint32_t) override { }
     uint32_t getDataSize(uint32_t) const override { return 16; }
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
     uint32_t writeData(Stream& stream) override;
     bool readStoredData(uint32_t i) override;
     void updateDerived() override;

@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferMorav.h"
 
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -124,6 +126,27 @@ void DataBufferMorav::prepareRun()
         parts.buffer(i).nodeParams().setChannel1(channel);
     }
     parts.buffer(OneTimes).createLiveTrend(32, 64, true);
+}
+
+bool DataBufferMorav::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldMorav*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    layout->setBlock(block.data());
+    return true;
+}
+
+bool DataBufferMorav::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldMorav*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    // The last bytes of the block are not in the layout and stay as they are.
+    layout->copyBlockTo(block.data());
+    return true;
 }
 
 } // namespace k6200

@@ -23,6 +23,8 @@ public:
     const Unit* getUnit(uint32_t index) const override;
     void resize(uint32_t) override { }
     uint32_t getDataSize(uint32_t) const override { return blockBytes; }
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
     void init() override;
     uint32_t writeData(Stream& stream) override;
     bool readStoredData(uint32_t i) override;

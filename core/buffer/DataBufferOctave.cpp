@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferOctave.h"
 
+#include "core/buffer/old/DataBufferOldArray.h"
+
 #include "core/buffer/ArrayCapacity.h"
 #include "core/buffer/ArrayIo.h"
 #include "core/buffer/DecibelLevel.h"
@@ -52,6 +54,42 @@ void DataBufferOctave::copyViewSettings(const DataBuffer& other)
     const auto& octave = static_cast<const DataBufferOctave&>(other);
     graphReal = octave.graphReal;
     graphWord = octave.graphWord;
+}
+
+bool DataBufferOctave::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldOctave*>(&old);
+    if (layout == nullptr || block.empty()) {
+        return false;
+    }
+    const uint32_t n = std::min(presentedLength(), capacity);
+    layout->resize(n);
+    for (uint32_t k = 0; k < overallCount; ++k) {
+        layout->setOverall(k, overall[k]);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        layout->setBand(i, bands[i]);
+    }
+    return true;
+}
+
+bool DataBufferOctave::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldOctave*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = takeOldCount(old);
+    if (block.empty()) {
+        return true;
+    }
+    for (uint32_t k = 0; k < overallCount; ++k) {
+        overall[k] = layout->overall(k);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        bands[i] = layout->band(i);
+    }
+    return true;
 }
 
 } // namespace k6200

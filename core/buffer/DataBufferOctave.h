@@ -17,6 +17,9 @@ public:
 
     void resize(uint32_t n) override;
     uint32_t getDataSize(uint32_t n) const override { return 8 * (n + overallCount); }
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
+    bool loadReference(std::wstring_view) override { return true; }
     uint32_t writeData(Stream& stream) override;
     // Levels of results stored in dB are made linear.
     bool readStoredData(uint32_t i) override;

@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferOrbit.h"
 
+#include "core/buffer/old/DataBufferOldArray.h"
+
 #include "core/buffer/ArrayCapacity.h"
 #include "core/buffer/ArrayIo.h"
 #include "core/util/ProbePair.h"
@@ -55,6 +57,35 @@ void DataBufferOrbit::updateDerived()
         maximum = first ? high : std::max(maximum, high);
         first = false;
     }
+}
+
+bool DataBufferOrbit::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldOrbit*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = std::min(presentedLength(), capacity);
+    layout->resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        layout->setRecord(i, flags[i], a[i], b[i]);
+    }
+    return true;
+}
+
+bool DataBufferOrbit::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldOrbit*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = takeOldCount(old);
+    for (uint32_t i = 0; i < n; ++i) {
+        flags[i] = layout->flag(i);
+        a[i] = layout->a(i);
+        b[i] = layout->b(i);
+    }
+    return true;
 }
 
 } // namespace k6200

@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferOrders.h"
 
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include "core/buffer/ArrayIo.h"
 #include "core/util/NoValue.h"
 #include "core/util/Polar.h"
@@ -119,6 +121,58 @@ DataBufferOrda::DataBufferOrda()
 DataBufferFOrbit::DataBufferFOrbit()
     : DataBufferOrders(2)
 {
+}
+
+bool DataBufferOrda::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldOrda*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    for (uint32_t k = 0; k < orderCount; ++k) {
+        layout->setOrder(k, amplitudes[0][k], phases[0][k]);
+    }
+    return true;
+}
+
+bool DataBufferOrda::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldOrda*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    for (uint32_t k = 0; k < orderCount; ++k) {
+        amplitudes[0][k] = layout->amplitude(k);
+        phases[0][k] = layout->phase(k);
+    }
+    return true;
+}
+
+bool DataBufferFOrbit::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldFOrbit*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    for (uint32_t k = 0; k < orderCount; ++k) {
+        layout->setOrder(k, amplitudes[0][k], phases[0][k], amplitudes[1][k], phases[1][k]);
+    }
+    return true;
+}
+
+bool DataBufferFOrbit::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldFOrbit*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    for (uint32_t k = 0; k < orderCount; ++k) {
+        amplitudes[0][k] = layout->amplitude1(k);
+        phases[0][k] = layout->phase1(k);
+        amplitudes[1][k] = layout->amplitude2(k);
+        phases[1][k] = layout->phase2(k);
+    }
+    return true;
 }
 
 } // namespace k6200

@@ -32,6 +32,7 @@ public:
     // Each entry's orders are read from the file; an entry whose data cannot be reached repeats
     // the orders of the entry before it.
     void rebuildHistoryTrend() override;
+    bool loadReference(std::wstring_view) override { return true; }
 
     double* getMainArray() override { return amplitudes[0].data(); }
     bool hasArrays() const override { return true; }
@@ -54,6 +55,9 @@ class DataBufferOrda : public DataBufferOrders {
 public:
     DataBufferOrda();
 
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
+
     std::string exportColumn1Name() const override { return columnName("amplitude", getUnit(0), false); }
     std::string exportColumn2Name() const override { return columnNameText("phase", "\xB0", false); }
 };
@@ -61,6 +65,9 @@ public:
 class DataBufferFOrbit : public DataBufferOrders {
 public:
     DataBufferFOrbit();
+
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
 
     double* getExportColumn3() override { return amplitudes[1].data(); }
     double* getExportColumn4() override { return phases[1].data(); }

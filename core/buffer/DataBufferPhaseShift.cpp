@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferPhaseShift.h"
 
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include "core/util/NoValue.h"
 #include "core/util/Polar.h"
 
@@ -69,6 +71,28 @@ void DataBufferPhaseShift::updateStatisticsFromEntry(const ResultEntry& entry)
 void DataBufferPhaseShift::updateStatistics()
 {
     setLastResult(header, ratio, phase, coherence);
+}
+
+bool DataBufferPhaseShift::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldPhaseShift*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    layout->set(ratio, phase, coherence);
+    return true;
+}
+
+bool DataBufferPhaseShift::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldPhaseShift*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    ratio = layout->ratio();
+    phase = layout->phaseShift();
+    coherence = layout->coherence();
+    return true;
 }
 
 } // namespace k6200

@@ -15,6 +15,8 @@ public:
     bool isValueKind() const override { return true; }
     void resize(uint32_t) override { }
     uint32_t getDataSize(uint32_t) const override { return 24; }
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
     void init() override;
     uint32_t writeData(Stream& stream) override;
     bool readStoredData(uint32_t i) override;

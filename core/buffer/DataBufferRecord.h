@@ -11,6 +11,9 @@ class DataBufferRecord : public DataBuffer {
 public:
     void resize(uint32_t) override { }
     uint32_t getDataSize(uint32_t) const override { return 0; }
+    // Records have no old layout.
+    bool exportToOld(DataBufferOld&) override { return true; }
+    bool importFromOld(const DataBufferOld&) override { return true; }
     void init() override
     {
         recordedAmount = 0;

@@ -1,5 +1,9 @@
 #include "core/buffer/DataBufferSpec.h"
 
+#include "core/result/ReferenceSpectrum.h"
+
+#include "core/buffer/old/DataBufferOldArray.h"
+
 #include <algorithm>
 
 #include "core/buffer/ArrayIo.h"
@@ -133,6 +137,40 @@ void DataBufferSpec::findPeaks(SpectrumPeak* peaks, uint32_t count) const
     }
     std::sort(
         peaks, peaks + count, [](const SpectrumPeak& x, const SpectrumPeak& y) { return x.amplitude > y.amplitude; });
+}
+
+bool DataBufferSpec::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldSpec*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = std::min(presentedLength(), capacity);
+    layout->resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        layout->setAmplitude(i, amplitude[i]);
+    }
+    return true;
+}
+
+bool DataBufferSpec::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldSpec*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    // The layout has no phases: they stay as they are.
+    const uint32_t n = takeOldCount(old);
+    for (uint32_t i = 0; i < n; ++i) {
+        amplitude[i] = layout->amplitude(i);
+    }
+    return true;
+}
+
+bool DataBufferSpec::loadReference(std::wstring_view folder)
+{
+    replaceReference(std::make_unique<ReferenceSpectrum>(), folder);
+    return true;
 }
 
 } // namespace k6200

@@ -19,6 +19,10 @@ class DataBufferSpec : public DataBuffer {
 public:
     void resize(uint32_t n) override;
     uint32_t getDataSize(uint32_t n) const override { return 16 * n; }
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
+    // A reference spectrum.
+    bool loadReference(std::wstring_view folder) override;
     uint32_t writeData(Stream& stream) override;
     bool readStoredData(uint32_t i) override;
     void updateDerived() override;

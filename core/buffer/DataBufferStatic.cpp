@@ -1,5 +1,10 @@
 #include "core/buffer/DataBufferStatic.h"
 
+#include "core/result/AlarmCondition.h"
+#include "core/result/ResultStatus.h"
+
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include "core/buffer/DecibelLevel.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
@@ -65,6 +70,42 @@ void DataBufferStatic::updateStatisticsFromEntry(const ResultEntry& entry)
 void DataBufferStatic::updateStatistics()
 {
     setLastResult(header, value, kNoValue, kNoValue);
+}
+
+bool DataBufferStatic::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldStatic*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    layout->setValue(value);
+    return true;
+}
+
+bool DataBufferStatic::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldStatic*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    value = layout->value();
+    return true;
+}
+
+bool DataBufferStatic::checkLimits()
+{
+    if (!alarmActive()) {
+        return true;
+    }
+    std::lock_guard guard(*this);
+    uint32_t status = currentHeader->status;
+    double tested = value;
+    // A machine standing still is no speed fault: it reads as speed 0.
+    if (dataType() == DataTypeSpeed && hasLowSpeed(status)) {
+        tested = 0.0;
+        status &= ~ResultStatus::LowSpeed;
+    }
+    return resultTestable(status) && limitChecker->testValue(tested);
 }
 
 } // namespace k6200

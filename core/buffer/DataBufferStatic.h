@@ -14,6 +14,8 @@ public:
     bool isValueKind() const override { return true; }
     void resize(uint32_t) override { }
     uint32_t getDataSize(uint32_t) const override { return 8; }
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
     void init() override;
     uint32_t writeData(Stream& stream) override;
     bool readStoredData(uint32_t i) override;
@@ -21,6 +23,8 @@ public:
     void pushTrend() override;
     void rebuildHistoryTrend() override;
     bool setLimitChecker(AlarmCondition* condition) override;
+    // Under the lock: a missing or faulty result fails, else the condition decides.
+    bool checkLimits() override;
     void updateStatisticsFromEntry(const ResultEntry& entry) override;
     void updateStatistics() override;
     bool hasTrendValues() const override { return true; }

@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferTime.h"
 
+#include "core/buffer/old/DataBufferOldArray.h"
+
 #include "core/buffer/ArrayCapacity.h"
 #include "core/buffer/ArrayIo.h"
 
@@ -36,6 +38,34 @@ bool DataBufferTime::readStoredData(uint32_t i)
 void DataBufferTime::updateDerived()
 {
     arrayExtremes(samples.data(), std::min(presentedLength(), capacity), minimum, maximum);
+}
+
+bool DataBufferTime::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldTime*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = std::min(presentedLength(), capacity);
+    layout->resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        layout->setRecord(i, flags[i], samples[i]);
+    }
+    return true;
+}
+
+bool DataBufferTime::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldTime*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = takeOldCount(old);
+    for (uint32_t i = 0; i < n; ++i) {
+        flags[i] = layout->flag(i);
+        samples[i] = layout->sample(i);
+    }
+    return true;
 }
 
 } // namespace k6200

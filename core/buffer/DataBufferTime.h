@@ -12,6 +12,9 @@ class DataBufferTime : public DataBuffer {
 public:
     void resize(uint32_t n) override;
     uint32_t getDataSize(uint32_t n) const override { return 9 * n; }
+    bool exportToOld(DataBufferOld& old) override;
+    bool importFromOld(const DataBufferOld& old) override;
+    bool loadReference(std::wstring_view) override { return true; }
     uint32_t writeData(Stream& stream) override;
     bool readStoredData(uint32_t i) override;
     void updateDerived() override;

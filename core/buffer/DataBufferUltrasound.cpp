@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferUltrasound.h"
 
+#include "core/buffer/old/DataBufferOldFixed.h"
+
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
 
@@ -63,6 +65,27 @@ void DataBufferUltrasound::updateStatisticsFromEntry(const ResultEntry& entry)
 void DataBufferUltrasound::updateStatistics()
 {
     setLastResult(header, level, crest, kNoValue);
+}
+
+bool DataBufferUltrasound::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldStatic2*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    layout->set(level, crest);
+    return true;
+}
+
+bool DataBufferUltrasound::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldStatic2*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    level = layout->level();
+    crest = layout->crestFactor();
+    return true;
 }
 
 } // namespace k6200

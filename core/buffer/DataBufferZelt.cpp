@@ -1,5 +1,7 @@
 #include "core/buffer/DataBufferZelt.h"
 
+#include "core/buffer/old/DataBufferOldArray.h"
+
 #include "core/buffer/ArrayCapacity.h"
 #include "core/buffer/ArrayIo.h"
 
@@ -41,6 +43,35 @@ void DataBufferZelt::updateDerived()
     double unused = 0.0;
     arrayExtremes(minimumCurve.data(), n, minimum, unused);
     arrayExtremes(maximumCurve.data(), n, unused, maximum);
+}
+
+bool DataBufferZelt::exportToOld(DataBufferOld& old)
+{
+    auto* layout = dynamic_cast<DataBufferOldZelt*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = std::min(presentedLength(), capacity);
+    layout->resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        layout->setRecord(i, minimumCurve[i], maximumCurve[i], flags[i]);
+    }
+    return true;
+}
+
+bool DataBufferZelt::importFromOld(const DataBufferOld& old)
+{
+    const auto* layout = dynamic_cast<const DataBufferOldZelt*>(&old);
+    if (layout == nullptr) {
+        return false;
+    }
+    const uint32_t n = takeOldCount(old);
+    for (uint32_t i = 0; i < n; ++i) {
+        minimumCurve[i] = layout->minimum(i);
+        maximumCurve[i] = layout->maximum(i);
+        flags[i] = layout->flag(i);
+    }
+    return true;
 }
 
 } // namespace k6200

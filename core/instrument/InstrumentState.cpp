@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
+#include "core/records/RecordPlayer.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/WideText.h"
 #include "text/sections/SignalSourceTexts.h"
@@ -329,6 +330,7 @@ uint32_t InstrumentState::firstUnitKind() const
 void InstrumentState::useKind(uint32_t kind)
 {
     for (MeasuringUnit& unit : units()) {
+        unit.releaseRecordPlayer();
         unit.kind = kind;
     }
 }
@@ -365,6 +367,9 @@ void InstrumentState::setSoundCardId(int32_t unitIndex, int32_t id)
 
 std::wstring InstrumentState::unitName() const
 {
+    if (const RecordPlayer* player = recordPlayer()) {
+        return player->name;
+    }
     switch (firstUnitKind()) {
     case UnitKindHardware:
         return SignalSourceTexts.Live;

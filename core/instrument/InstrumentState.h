@@ -10,6 +10,7 @@
 #include <optional>
 #include <ranges>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/instrument/MeasuringUnit.h"
@@ -22,6 +23,7 @@ class ParamChangeTable;
 namespace k6200 {
 
 class MeasParams;
+class RecordPlayer;
 
 class InstrumentState {
 public:
@@ -114,6 +116,17 @@ public:
     bool hasHardwareUnit() const { return anyUnitOfKind(UnitKindHardware); }
     // Kind of unit 0; hardware without units.
     uint32_t firstUnitKind() const;
+    // Replays the record root/name as the measuring unit: the only unit, or the record's own unit.
+    // A record that does not open or holds no block leaves every unit on the hardware; false.
+    bool openRecordUnit(std::wstring_view root, std::wstring_view name, bool withPreview);
+    // The player of the first unit that replays a record; null when none does.
+    RecordPlayer* recordPlayer();
+    const RecordPlayer* recordPlayer() const;
+    bool isRecordOpen(std::wstring_view root, std::wstring_view name) const;
+    bool allRecordsAtStart() const;
+    bool anyRecordNotPositioned() const;
+    void setRecordStartMode(int32_t mode);
+    // Every unit changes to another kind; a replayed record is closed first.
     void useHardwareUnits();
     void useDemoUnits();
     void useSoundCardUnits();

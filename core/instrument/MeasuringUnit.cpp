@@ -1,5 +1,7 @@
 #include "core/instrument/MeasuringUnit.h"
 
+#include "core/records/RecordPlayer.h"
+
 namespace k6200 {
 
 namespace {
@@ -19,26 +21,53 @@ MeasuringUnit::MeasuringUnit()
     }
 }
 
-// Replayed records do not reach the instrument yet: a record unit has no player and so no sensors.
+MeasuringUnit::~MeasuringUnit()
+{
+    releaseRecordPlayer();
+}
+
+void MeasuringUnit::releaseRecordPlayer()
+{
+    if (recordPlayer) {
+        recordPlayer->close();
+        recordPlayer.reset();
+    }
+}
+
 const SensorAC* MeasuringUnit::acSensor(uint32_t channel) const
 {
-    return replaysRecord() ? nullptr : &setup.acSensors[slot(channel)];
+    if (replaysRecord()) {
+        return recordPlayer ? &recordPlayer->getFormat().acSensors[slot(channel)] : nullptr;
+    }
+    return &setup.acSensors[slot(channel)];
 }
 
 const SensorDC* MeasuringUnit::dcSensor(uint32_t channel) const
 {
-    return replaysRecord() ? nullptr : &setup.dcSensors[slot(channel)];
+    if (replaysRecord()) {
+        return recordPlayer ? &recordPlayer->getFormat().dcSensors[slot(channel)] : nullptr;
+    }
+    return &setup.dcSensors[slot(channel)];
 }
 
 const SensorTacho* MeasuringUnit::speedSensor() const
 {
-    return replaysRecord() ? nullptr : &setup.tachoSensor;
+    if (replaysRecord()) {
+        return recordPlayer ? &recordPlayer->getSensorTacho(0) : nullptr;
+    }
+    return &setup.tachoSensor;
 }
 
 bool MeasuringUnit::setAcSensor(uint32_t channel, const SensorAC& sensor)
 {
-    if (channel >= channelSlots || replaysRecord()) {
+    if (channel >= channelSlots) {
         return false;
+    }
+    if (replaysRecord()) {
+        if (recordPlayer) {
+            recordPlayer->setSensorAC(static_cast<int32_t>(channel), sensor);
+        }
+        return recordPlayer != nullptr;
     }
     setup.acSensors[channel] = sensor;
     return true;
@@ -46,8 +75,14 @@ bool MeasuringUnit::setAcSensor(uint32_t channel, const SensorAC& sensor)
 
 bool MeasuringUnit::setDcSensor(uint32_t channel, const SensorDC& sensor)
 {
-    if (channel >= channelSlots || replaysRecord()) {
+    if (channel >= channelSlots) {
         return false;
+    }
+    if (replaysRecord()) {
+        if (recordPlayer) {
+            recordPlayer->setSensorDC(static_cast<int32_t>(channel), sensor);
+        }
+        return recordPlayer != nullptr;
     }
     setup.dcSensors[channel] = sensor;
     return true;
@@ -56,7 +91,10 @@ bool MeasuringUnit::setDcSensor(uint32_t channel, const SensorDC& sensor)
 bool MeasuringUnit::setSpeedSensor(const SensorTacho& sensor)
 {
     if (replaysRecord()) {
-        return false;
+        if (recordPlayer) {
+            recordPlayer->setSensorTacho(0, sensor);
+        }
+        return recordPlayer != nullptr;
     }
     setup.tachoSensor = sensor;
     return true;
@@ -64,12 +102,30 @@ bool MeasuringUnit::setSpeedSensor(const SensorTacho& sensor)
 
 bool MeasuringUnit::hasAcChannel(uint32_t channel) const
 {
-    return channel < channelSlots && !replaysRecord();
+    if (channel >= channelSlots) {
+        return false;
+    }
+    if (replaysRecord()) {
+        return recordPlayer && recordPlayer->getFormat().isAcEnabled(static_cast<int>(channel)) != 0;
+    }
+    return true;
 }
 
 bool MeasuringUnit::hasDcChannel(uint32_t channel) const
 {
-    return channel < channelSlots && !replaysRecord();
+    if (channel >= channelSlots) {
+        return false;
+    }
+    if (replaysRecord()) {
+        return recordPlayer && recordPlayer->getFormat().isDcEnabled(static_cast<int>(channel)) != 0;
+    }
+    return true;
+}
+
+bool MeasuringUnit::hasPulseSetting() const
+{
+    const SensorTacho* tacho = speedSensor();
+    return tacho != nullptr && tacho->pulsesPerRotation != 1.0;
 }
 
 void MeasuringUnit::rememberIcpFlags()

@@ -6,12 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/instrument/ModuleStatus.h"
 #include "core/project/MeasurementSet.h"
 
 namespace k6200 {
+
+class RecordPlayer;
 
 enum UnitKind : uint32_t {
     UnitKindHardware = 0,
@@ -33,6 +36,8 @@ struct MeasuringUnit {
     int32_t soundCardId = -1;
     MeasurementSet setup;
     ModuleStatus status;
+    // Only while the unit replays a record (kind 1).
+    std::unique_ptr<RecordPlayer> recordPlayer;
     std::array<uint8_t, channelSlots> acMarked {};
     std::array<uint8_t, channelSlots> dcMarked {};
     int32_t triggerState = 0;
@@ -42,11 +47,13 @@ struct MeasuringUnit {
 
     // A new unit starts from the default measuring place with every ICP supply off.
     MeasuringUnit();
+    ~MeasuringUnit();
     MeasuringUnit(const MeasuringUnit&) = delete;
     MeasuringUnit& operator=(const MeasuringUnit&) = delete;
 
-    // The sensors the unit measures with. A replayed record brings its own sensors; without a
-    // record player there are none. A channel above 3 gives channel 0.
+    // The sensors the unit measures with. A replayed record brings its own sensors (the player's
+    // working copy, which the setters correct); without a record player there are none. A channel
+    // above 3 gives channel 0.
     const SensorAC* acSensor(uint32_t channel) const;
     const SensorDC* dcSensor(uint32_t channel) const;
     const SensorTacho* speedSensor() const;
@@ -56,7 +63,10 @@ struct MeasuringUnit {
 
     bool hasAcChannel(uint32_t channel) const;
     bool hasDcChannel(uint32_t channel) const;
-    bool hasPulseSetting() const { return setup.tachoSensor.pulsesPerRotation != 1.0; }
+    // The speed sensor it measures with counts more than one pulse per rotation.
+    bool hasPulseSetting() const;
+    // Closes and drops the record player, if any.
+    void releaseRecordPlayer();
 
     void rememberIcpFlags();
     // True when no copy was kept or a flag differs from it.

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "core/paths/PathTable.h"
+#include "core/records/RecordPlayer.h"
+#include "core/records/tests/RecordFixture.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/MinimumSettling.h"
 #include "device/frame/BlockHead.h"
 #include "device/ftdi/FtdiLibrary.h"
+#include "device/source/EndOfData.h"
 #include "device/usb/SignalSourceHw.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
@@ -557,4 +560,46 @@ TEST_F(DeviceTest, WithoutTheUsbDriverNoUnitIsFoundAndTheLogSaysWhy)
     // Other kinds of unit still run.
     unit.kind = 4;
     EXPECT_TRUE(device.attachUnit(&unit));
+}
+
+TEST_F(DeviceTest, RecordIsReplayedThroughTheLoopUntilItEnds)
+{
+    testing_support::TempDir dir;
+    k6200::RecorderHeader header = testing_support::smallRecordHeader({ 1, 0, 0, 0 });
+    const testing_support::StoredLayout layout = testing_support::layoutOf(header);
+    std::vector<uint8_t> data;
+    for (int b = 0; b < 5; ++b) {
+        const auto block = testing_support::storedBlock(
+            layout, static_cast<uint8_t>(b), [b](int, int sample) { return 1000 * b + 10 * sample; });
+        data.insert(data.end(), block.begin(), block.end());
+    }
+    testing_support::writeRecord(dir.path(), L"rec", header, data);
+    k6200::RecordPlayer player;
+    ASSERT_TRUE(player.open(dir.path().wstring(), L"rec", false));
+    player.setPosition(2);
+
+    k6200::MeasuringUnit unit;
+    unit.kind = 1;
+    RecordingDevice device;
+    EXPECT_FALSE(device.attachUnit(&unit)) << "no player, no source";
+    device.setRecordPlayer(&player);
+    ASSERT_TRUE(device.attachUnit(&unit));
+    device.prepare(channelsAt(256, { 0 }), 1);
+    runToEnd(device);
+
+    // One settling block before the position, then the data to the end, and no restart after it.
+    ASSERT_EQ(device.blocks.size(), 4u);
+    EXPECT_EQ(device.passes, 1);
+    EXPECT_TRUE(endOfData(unit.status));
+    const double sensitivity = header.format.acSensors[0].sensitivity;
+    for (size_t i = 0; i < 4; ++i) {
+        const SeenBlock& seen = device.blocks[i];
+        EXPECT_EQ(seen.counter, i + 1);
+        EXPECT_EQ(seen.settling, i == 0);
+        ASSERT_EQ(seen.channel0.size(), 32u);
+        if (!seen.settling) {
+            EXPECT_DOUBLE_EQ(seen.channel0[5], testing_support::acValue(1000 * int(i + 1) + 50, sensitivity));
+        }
+    }
+    EXPECT_TRUE(log.contains("Device Orv: MeasLoop BEGIN (rec)"));
 }

@@ -214,15 +214,10 @@ TEST(ProjectAnalyserFiles, SaveNeedsASafeAddress)
 TEST(ProjectAnalyserFiles, FailedSaveLeavesTheOldScriptWhole)
 {
     ModuleFolder folder;
-    // A project folder whose "script" path is as long as the system allows: the file beside it
-    // that a save writes first gets a longer name and cannot be made.
-    fs::path deep = folder.dir.path();
-    const size_t limit = 4095 - std::string("/P/script").size();
-    while (deep.string().size() + 250 < limit) {
-        deep /= std::string(199, 'd');
-    }
-    deep /= std::string(limit - deep.string().size() - 1, 'e');
-    fs::create_directories(deep / "P");
+    // The "script" path is as long as the system allows: the file beside it that a save writes
+    // first gets a longer name and cannot be made.
+    const fs::path deep = makeFolderOfLength(folder.dir.path(), 4095 - std::string("/P/script").size());
+    fs::create_directory(deep / "P");
     ASSERT_EQ((deep / "P/script").string().size(), 4095u);
     const std::wstring root = platform::widePath(deep);
 

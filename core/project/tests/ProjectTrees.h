@@ -72,6 +72,20 @@ inline NarrowText narrow(std::string text)
     return NarrowText { std::move(text), 0 };
 }
 
+// Makes a folder below base whose path is exactly length characters long. Paths near the
+// system's limit let a test make one file of a project impossible to create while its
+// shorter-named neighbours still work.
+inline std::filesystem::path makeFolderOfLength(const std::filesystem::path& base, size_t length)
+{
+    std::filesystem::path deep = base;
+    while (deep.string().size() + 250 < length) {
+        deep /= std::string(199, 'd');
+    }
+    deep /= std::string(length - deep.string().size() - 1, 'e');
+    std::filesystem::create_directories(deep);
+    return deep;
+}
+
 // A module folder in a fresh temporary folder.
 struct ModuleFolder {
     testing_support::TempDir dir;

@@ -368,6 +368,16 @@ TEST_F(RecordProcessorTest, FullDiscStopsTheRecordingAndReportsIt)
     ASSERT_TRUE(processor.finish());
 }
 
+TEST_F(RecordProcessorTest, RecordThatCannotBeCreatedIsNotStarted)
+{
+    std::filesystem::create_directory(dir.path() / "rec" / "data");
+    prepare(RecordTrigger(), unitFormat(1.0).getSampleRate());
+    EXPECT_FALSE(processor.start(unitFormat(1.0), unit.view, unit.head.data()));
+    EXPECT_EQ(processor.getWriteError(), InterfaceError::FileDescriptor);
+    unit.fill(0);
+    EXPECT_FALSE(processor.processBlock());
+}
+
 TEST_F(RecordProcessorTest, AttachNeedsRecorderAndBuffers)
 {
     std::vector<std::wstring> errors;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/thread/Processor.h"
+
+namespace k6200 {
+class DataBuffer;
+class MeasParams;
+} // namespace k6200
+
+// Exports the current result, or the history trend, of result buffers as semicolon-separated text files for
+// spreadsheets: one file per job, in the order the jobs were added.
+class CsvConvertor : public Processor {
+public:
+    CsvConvertor();
+    ~CsvConvertor() override;
+
+    bool addJob(k6200::DataBuffer* buffer, std::wstring path);
+
+    // Texts in the user's language that the files carry, supplied by the text layer: the definition's channels (two
+    // joined by ",") and the label of an octave band's centre frequency. Without them the channels are left empty and a
+    // band is labelled with its number "%g".
+    std::function<std::string(const k6200::MeasParams& params)> channelsText;
+    std::function<std::string(double frequency, int32_t bandsPerOctave)> bandLabel;
+
+protected:
+    void run() override;
+
+private:
+    struct Job {
+        k6200::DataBuffer* buffer;
+        std::wstring path;
+    };
+
+    // Whether the buffer gives a file: a result with arrays, or history rows.
+    bool hasFile() const;
+    // The file's lines, with their line ends.
+    std::vector<std::string> fileLines() const;
+    std::string informationLine() const;
+    void addTrendLines(std::vector<std::string>& lines) const;
+    void addArrayLines(std::vector<std::string>& lines) const;
+    void addOctaveLines(std::vector<std::string>& lines) const;
+    void addOrderLines(std::vector<std::string>& lines) const;
+
+    std::string computerName;
+    // The buffer of the job being written.
+    k6200::DataBuffer* buffer = nullptr;
+    std::vector<Job> jobs;
+};

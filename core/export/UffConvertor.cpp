@@ -1,0 +1,187 @@
+#include "core/export/UffConvertor.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include <fmt/printf.h>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/export/ExportJob.h"
+#include "core/export/ExportPath.h"
+#include "core/export/UffDataset.h"
+#include "core/export/UffResult.h"
+#include "core/files/FileCreation.h"
+#include "core/files/FileRemoval.h"
+#include "core/stream/Stream.h"
+#include "platform/FsPath.h"
+
+namespace {
+
+// Arrays of a data section the files are written from: samples or amplitudes, or a frequency response's real parts,
+// imaginary parts and coherence.
+uint32_t exportedArrays(const k6200::MeasParams& params)
+{
+    return params.dataType() == k6200::DataTypeFresp ? 3 : 1;
+}
+
+std::wstring storedFileName(const FILETIME& time, int32_t function)
+{
+    SYSTEMTIME t {};
+    fileTimeToSystemTime(time, t);
+    return fmt::sprintf(std::wstring_view(L"%04d_%02d_%02d_%02d_%02d_%02d_%03d%s.uff"), t.wYear, t.wMonth, t.wDay,
+        t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, function == 0 ? L"" : L"_coh");
+}
+
+} // namespace
+
+UffConvertor::~UffConvertor()
+{
+    shutdown();
+}
+
+bool UffConvertor::setBuffer(k6200::DataBuffer* exported, std::wstring file)
+{
+    buffer = exported;
+    target = std::move(file);
+    functionCount = uffFunctionCount(*buffer->currentParams);
+    return true;
+}
+
+bool UffConvertor::canExport(k6200::DataBuffer* buffer)
+{
+    if (buffer == nullptr || !uffExportsType(*buffer->currentParams)) {
+        return false;
+    }
+    return buffer->hasResult || buffer->getResultCount() > 0;
+}
+
+int32_t UffConvertor::writeFile(const std::wstring& file, const UffResult& result, int32_t function)
+{
+    if (!writer.create(platform::fsPath(file))) {
+        return writer.error();
+    }
+    writeUffIdLines(writer, uffDescription(*result.params, function), result.header->timeStamp);
+    UffFunction content;
+    if (uffFunctionOf(result, function, content)) {
+        writeUffFunction(writer, content);
+    }
+    writeUffEnd(writer);
+    const int32_t error = writer.error();
+    writer.close();
+    return error;
+}
+
+void UffConvertor::exportCurrent()
+{
+    setTotal(functionCount);
+    setProgress(0);
+    for (int32_t j = 0; j < functionCount; ++j) {
+        const std::wstring file = j == 0 ? target : insertBeforeExtension(target, L"_coh");
+        int32_t error = InterfaceError::NoError;
+        {
+            std::lock_guard guard(*buffer);
+            UffResult result;
+            result.params = buffer->currentParams;
+            result.header = buffer->currentHeader;
+            result.inputUnit = &buffer->getSensorAC(0)->unit;
+            result.outputUnit = &buffer->getSensorAC(1)->unit;
+            if (exportedArrays(*result.params) == 3) {
+                for (size_t k = 0; k < 3 && k < buffer->arrays.size(); ++k) {
+                    result.data[k] = buffer->arrays[k];
+                }
+            } else {
+                result.data[0] = buffer->getMainArray();
+            }
+            error = writeFile(file, result, j);
+        }
+        // Shown without the buffer's lock: the user-interface thread may wait for it meanwhile.
+        if (error != InterfaceError::NoError) {
+            reportExportError(*this, error);
+            return;
+        }
+        setProgress(j + 1);
+    }
+}
+
+void UffConvertor::exportStored()
+{
+    uint32_t count = 0;
+    {
+        std::lock_guard guard(*buffer);
+        count = buffer->getResultCount();
+    }
+    setTotal(static_cast<int64_t>(count) * functionCount);
+    setProgress(0);
+    // Earlier exports into the folder are replaced as a whole.
+    int32_t error = InterfaceError::NoError;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(platform::fsPath(target), ignored)) {
+        error = k6200::removeDirectoryTree(target, nullptr);
+    }
+    if (error == InterfaceError::NoError) {
+        error = k6200::makeDirectory(target);
+    }
+    if (error != InterfaceError::NoError) {
+        reportExportError(*this, error);
+        return;
+    }
+    ResultEntry entry;
+    const auto loader = [this, &entry](const ResultEntry& stored, k6200::Stream& file) {
+        entry = stored;
+        // One array of doubles per exported array; a short data section leaves the rest 0.
+        storedData.assign(static_cast<size_t>(entry.header.dataLength) * exportedArrays(entry.params), 0.0);
+        std::vector<uint8_t> bytes(entry.header.dataSize);
+        if (!file.seek(static_cast<int64_t>(entry.dataPosition))
+            || !file.read(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+            return false;
+        }
+        k6200::StreamMem section;
+        section.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        for (double& value : storedData) {
+            if (!section.readDouble(value)) {
+                break;
+            }
+        }
+        return true;
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+        bool loaded = false;
+        {
+            std::lock_guard guard(*buffer);
+            loaded = buffer->exportStoredResult(i, loader);
+        }
+        if (!loaded) {
+            reportExportFailure(*this, L"Data not loaded");
+            return;
+        }
+        UffResult result;
+        result.params = &entry.params;
+        result.header = &entry.header;
+        result.inputUnit = &entry.sensors.ac[0].unit;
+        result.outputUnit = &entry.sensors.ac[1].unit;
+        const size_t n = entry.header.dataLength;
+        for (uint32_t k = 0; k < exportedArrays(entry.params); ++k) {
+            result.data[k] = storedData.data() + k * n;
+        }
+        for (int32_t j = 0; j < functionCount; ++j) {
+            error = writeFile(target + L"/" + storedFileName(entry.header.timeStamp, j), result, j);
+            if (error != InterfaceError::NoError) {
+                reportExportError(*this, error);
+                break;
+            }
+            setProgress(static_cast<int64_t>(i) * functionCount + j + 1);
+        }
+    }
+}
+
+void UffConvertor::run()
+{
+    if (buffer != nullptr) {
+        if (allStored) {
+            exportStored();
+        } else {
+            exportCurrent();
+        }
+    }
+    pauseBeforeJobEnd();
+}

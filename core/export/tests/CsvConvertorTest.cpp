@@ -1,0 +1,177 @@
+#include "core/export/CsvConvertor.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/printf.h>
+
+#include "core/buffer/DataBufferAps.h"
+#include "core/buffer/DataBufferOrders.h"
+#include "core/buffer/DataBufferSpec.h"
+#include "core/buffer/DataBufferTime.h"
+#include "core/export/tests/ExportFixture.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/MeasParams.h"
+#include "core/util/NoValue.h"
+#include "text/format/CodePageText.h"
+#include "text/format/InterfaceErrorText.h"
+
+using namespace export_testing;
+
+namespace {
+
+const FILETIME resultTime = timeOf(2017, 2, 3, 14, 5, 9, 250);
+
+// Everything up to the first line feed, and the lines after it.
+std::pair<std::string, std::vector<std::string>> infoAndLines(const std::filesystem::path& file)
+{
+    const auto bytes = testing_support::readBytes(file);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t feed = text.find('\n');
+    const auto rest = file.parent_path() / "rest";
+    testing_support::writeBytes(
+        rest, std::vector<unsigned char>(bytes.begin() + static_cast<long>(feed) + 1, bytes.end()));
+    return { text.substr(0, feed + 1), crlfLines(rest) };
+}
+
+} // namespace
+
+TEST(CsvConvertor, SpectrumOf400Lines)
+{
+    k6200::MeasParams params(k6200::DataTypeSpec);
+    const float fmax = 1000;
+    const uint32_t lines = 400;
+    params.setBandFmax(&fmax);
+    params.setLineCount(&lines);
+    MeasurementFixture f(params);
+    ASSERT_TRUE(f.store(
+        resultTime,
+        [](k6200::DataBuffer& buffer) {
+            auto& spectrum = static_cast<k6200::DataBufferSpec&>(buffer);
+            for (uint32_t i = 0; i < 400; ++i) {
+                spectrum.amplitude[i] = 0.125 * i;
+                spectrum.phase[i] = -90;
+            }
+        },
+        400));
+
+    CsvConvertor job;
+    QuestionLog questions(job);
+    job.channelsText = [](const k6200::MeasParams&) { return std::string("1"); };
+    job.addJob(f.buffer.get(), f.path("spectrum.csv"));
+    runJob(job);
+    EXPECT_TRUE(questions.questions().empty());
+    EXPECT_EQ(job.percent(), 100);
+
+    const auto [info, rows] = infoAndLines(f.temp / "spectrum.csv");
+    EXPECT_EQ(info,
+        "u:" + toMultiByteText(k6200::InstrumentState::computerName(), LanguageCodePage)
+            + ";ch:1;n:400;d:2.5;eu:mm/s;t:2017-02-03 14:05:09.250;s:-;\n");
+    ASSERT_EQ(rows.size(), 400u);
+    EXPECT_EQ(rows.front(), "0;0;-90");
+    EXPECT_EQ(rows[1], "2.5;0.125;-90");
+    EXPECT_EQ(rows.back(), "997.5;49.875;-90");
+}
+
+TEST(CsvConvertor, TimeSignalEndsItsLinesWithTheFlags)
+{
+    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeTime));
+    ASSERT_TRUE(f.store(
+        resultTime,
+        [](k6200::DataBuffer& buffer) {
+            auto& time = static_cast<k6200::DataBufferTime&>(buffer);
+            time.samples = { 0.5, -0.5, 1 };
+            time.flags = { 1, 0, 1 };
+        },
+        3));
+    CsvConvertor job;
+    job.addJob(f.buffer.get(), f.path("time.csv"));
+    runJob(job);
+    const auto [info, rows] = infoAndLines(f.temp / "time.csv");
+    const double step = f.buffer->currentParams->getResolution();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "0;0.5;1");
+    EXPECT_EQ(rows[1], fmt::sprintf("%.8g;-0.5;0", step));
+    EXPECT_EQ(rows[2], fmt::sprintf("%.8g;1;1", 2 * step));
+}
+
+TEST(CsvConvertor, OrdersWithTheHalfOrder)
+{
+    k6200::MeasParams params(k6200::DataTypeOrda);
+    OrdersParam orders;
+    orders.halfOrder = 1;
+    orders.orderCount = 10;
+    params.setOrders(&orders);
+    MeasurementFixture f(params);
+    ASSERT_TRUE(f.store(resultTime, [](k6200::DataBuffer& buffer) {
+        auto& orda = static_cast<k6200::DataBufferOrda&>(buffer);
+        for (uint32_t k = 0; k < 11; ++k) {
+            orda.amplitudes[0][k] = k;
+            orda.phases[0][k] = 10.0 * k;
+        }
+        orda.phases[0][3] = kNoValue;
+    }));
+    CsvConvertor job;
+    job.addJob(f.buffer.get(), f.path("orders.csv"));
+    runJob(job);
+    const auto [info, rows] = infoAndLines(f.temp / "orders.csv");
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "0.5;0;0");
+    EXPECT_EQ(rows[1], "1;1;10");
+    EXPECT_EQ(rows[3], "3;3;NaN");
+    EXPECT_EQ(rows[10], "10;10;100");
+}
+
+TEST(CsvConvertor, TrendOfStoredValuesAndSkippedBuffers)
+{
+    MeasurementFixture aps(k6200::MeasParams(k6200::DataTypeAps));
+    MeasurementFixture empty(k6200::MeasParams(k6200::DataTypeAps));
+    ASSERT_TRUE(aps.buffer->openAppend(aps.folder));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(aps.store(timeOf(2022, 3, 4, 5, 6, 7 + i, 8), [i](k6200::DataBuffer& buffer) {
+            auto& value = static_cast<k6200::DataBufferAps&>(buffer);
+            value.amplitude = 2 + i;
+            value.phase = 90;
+        }));
+    }
+    aps.buffer->closeFile();
+    ASSERT_TRUE(aps.buffer->openDataFile(aps.folder));
+    aps.buffer->rebuildHistory(timeOf(2022, 1, 1, 0, 0, 0));
+    ASSERT_EQ(aps.buffer->getHistoryRowCount(), 2u);
+
+    CsvConvertor job;
+    job.addJob(empty.buffer.get(), empty.path("none.csv"));
+    job.addJob(aps.buffer.get(), L"");
+    job.addJob(aps.buffer.get(), aps.path("trend.csv"));
+    runJob(job);
+    EXPECT_EQ(job.percent(), 100);
+    EXPECT_FALSE(std::filesystem::exists(empty.temp / "none.csv"));
+    const auto rows = crlfLines(aps.temp / "trend.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], aps.buffer->trendCsvHeader());
+    EXPECT_EQ(rows[0].substr(0, 20), "date/time;speed[Hz];");
+    // Time, speed, then amplitude and phase first among the values.
+    EXPECT_EQ(rows[1].substr(0, 24), "2022-03-04 05:06:07.008;");
+    EXPECT_NE(rows[1].find(";2;90;"), std::string::npos) << rows[1];
+    EXPECT_EQ(rows[2].substr(0, 24), "2022-03-04 05:06:08.008;");
+    EXPECT_NE(rows[2].find(";3;90;"), std::string::npos) << rows[2];
+}
+
+TEST(CsvConvertor, FailingFileEndsTheJob)
+{
+    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeTime));
+    ASSERT_TRUE(f.store(
+        resultTime, [](k6200::DataBuffer&) {}, 3));
+    CsvConvertor job;
+    QuestionLog questions(job);
+    job.addJob(f.buffer.get(), f.path("first.csv"));
+    job.addJob(f.buffer.get(), f.path("missing/second.csv"));
+    job.addJob(f.buffer.get(), f.path("third.csv"));
+    runJob(job);
+    const auto asked = questions.questions();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, interfaceErrorText(26));
+    EXPECT_EQ(asked[0].buttons, 33);
+    EXPECT_EQ(job.percent(), 33);
+    EXPECT_TRUE(std::filesystem::exists(f.temp / "first.csv"));
+    EXPECT_FALSE(std::filesystem::exists(f.temp / "third.csv"));
+}

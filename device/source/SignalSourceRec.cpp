@@ -1,0 +1,166 @@
+#include "device/source/SignalSourceRec.h"
+
+#include "core/measure/FrequencyRange.h"
+#include "platform/FsPath.h"
+
+namespace {
+
+// Unit status errors of record replay.
+constexpr int ErrorNoPlayer = 1;
+constexpr int ErrorDataNotOpened = 10;
+
+} // namespace
+
+SignalSourceRec::SignalSourceRec(k6200::RecordPlayer* player)
+    : player_(player)
+{
+}
+
+SignalSourceRec::~SignalSourceRec()
+{
+    stopReading();
+    if (player_ != nullptr) {
+        player_->stopReading();
+    }
+}
+
+bool SignalSourceRec::isHeadFirst() const
+{
+    return player_ != nullptr && player_->isHeadFirst();
+}
+
+std::wstring SignalSourceRec::name() const
+{
+    std::wstring dataPath;
+    if (player_ == nullptr || !player_->getDataPath(dataPath)) {
+        return {};
+    }
+    return platform::widePath(platform::fsPath(dataPath).parent_path().filename());
+}
+
+FILETIME SignalSourceRec::getStartTime()
+{
+    return player_ != nullptr ? player_->getBlockTime(player_->getPosition()) : fileTimeNow();
+}
+
+bool SignalSourceRec::hasAcChannel(int channel) const
+{
+    return format_.isAcEnabled(channel) != 0;
+}
+
+bool SignalSourceRec::hasDcChannel(int channel) const
+{
+    return format_.isDcEnabled(channel) != 0;
+}
+
+bool SignalSourceRec::hasSpeedChannel(int channel) const
+{
+    return format_.isTachoEnabled(channel) != 0;
+}
+
+bool SignalSourceRec::canDecimateTo(int32_t rate) const
+{
+    return k6200::canDecimate(defaultSampleRate(), rate);
+}
+
+bool SignalSourceRec::supportsSampleRate(int32_t rate) const
+{
+    return rate == defaultSampleRate();
+}
+
+int32_t SignalSourceRec::defaultSampleRate() const
+{
+    return static_cast<int32_t>(format_.getSampleRate());
+}
+
+bool SignalSourceRec::attach(k6200::MeasuringUnit* unit)
+{
+    if (!SignalSource::attach(unit) || player_ == nullptr) {
+        return false;
+    }
+    format_ = player_->getFormat();
+    name_ = L"Rec";
+    return true;
+}
+
+bool SignalSourceRec::connect()
+{
+    if (player_ == nullptr) {
+        reportError(ErrorNoPlayer);
+        return false;
+    }
+    disconnect();
+    return true;
+}
+
+bool SignalSourceRec::disconnect()
+{
+    stopReading();
+    if (player_ != nullptr) {
+        player_->stopReading();
+    }
+    return true;
+}
+
+bool SignalSourceRec::setSignalSettings(const SignalSettings& settings)
+{
+    pendingSettings_ = settings;
+    if (!canDecimateTo(settings.sampleRate())) {
+        return false;
+    }
+    for (int c = 0; c < 4; ++c) {
+        if ((settings.acChannel(c) && !hasAcChannel(c)) || (settings.dcChannel(c) && !hasDcChannel(c))) {
+            return false;
+        }
+    }
+    return !settings.speedChannel() || hasSpeedChannel(0);
+}
+
+bool SignalSourceRec::startReading(int32_t preBlocks)
+{
+    stopReading();
+    if (player_ == nullptr) {
+        return false;
+    }
+    player_->stopReading();
+    if (!player_->startReading(preBlocks)) {
+        reportError(ErrorDataNotOpened);
+        return false;
+    }
+    const uint32_t blockSize = format_.getBlockSize();
+    allocRing(blockSize, 15 * blockSize, 0, 0);
+    return startReaderThread();
+}
+
+bool SignalSourceRec::stopTransfer()
+{
+    running_ = false;
+    stopRequested_ = true;
+    return true;
+}
+
+bool SignalSourceRec::getBlock(const uint8_t*& block, uint32_t& length)
+{
+    if (!getBlockFromRing(block, length)) {
+        return false;
+    }
+    player_->advance();
+    return true;
+}
+
+bool SignalSourceRec::readBlock(uint8_t* buffer, uint32_t length)
+{
+    if (player_->readBlock(buffer, length)) {
+        return true;
+    }
+    if (!loopPlayback) {
+        endOfData_ = true;
+        return false;
+    }
+    player_->rewind();
+    if (player_->readBlock(buffer, length)) {
+        return true;
+    }
+    readError_ = true;
+    return false;
+}
