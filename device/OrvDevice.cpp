@@ -96,7 +96,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
         source_ = std::make_unique<SignalSourceMath>();
         break;
     case 1:
-        source_ = std::make_unique<SignalSourceRec>(recordPlayer_);
+        source_ = std::make_unique<SignalSourceRec>(unit->recordPlayer.get());
         break;
     default:
         if (driver_.isLoaded()) {

@@ -16,7 +16,6 @@
 class FtdiDriver;
 class UsbUnitTable;
 namespace k6200 {
-class RecordPlayer;
 }
 
 // The base of everything that measures one unit for the length of a run: it owns the unit's
@@ -36,9 +35,6 @@ public:
     // Creates the source for the unit's kind and attaches it; false (and no source) when the kind
     // has none here or the source refuses the unit.
     bool attachUnit(k6200::MeasuringUnit* unit);
-    // The player a replayed unit's source reads from; set before attachUnit, as long as the unit
-    // table does not hold the players itself.
-    void setRecordPlayer(k6200::RecordPlayer* player) { recordPlayer_ = player; }
     // Joins a previous loop first; false when no thread could be started.
     bool StartMeasLoop();
     // Stops and joins the loop; never from the loop's own thread.
@@ -117,7 +113,6 @@ private:
 
     FtdiDriver& driver_;
     const UsbUnitTable& units_;
-    k6200::RecordPlayer* recordPlayer_ = nullptr;
     std::unique_ptr<SignalSource> source_;
     k6200::MeasuringUnit* unit_ = nullptr;
     k6200::ModuleStatus* status_ = nullptr;

@@ -574,15 +574,13 @@ TEST_F(DeviceTest, RecordIsReplayedThroughTheLoopUntilItEnds)
         data.insert(data.end(), block.begin(), block.end());
     }
     testing_support::writeRecord(dir.path(), L"rec", header, data);
-    k6200::RecordPlayer player;
-    ASSERT_TRUE(player.open(dir.path().wstring(), L"rec", false));
-    player.setPosition(2);
-
     k6200::MeasuringUnit unit;
     unit.kind = 1;
     RecordingDevice device;
     EXPECT_FALSE(device.attachUnit(&unit)) << "no player, no source";
-    device.setRecordPlayer(&player);
+    unit.recordPlayer = std::make_unique<k6200::RecordPlayer>();
+    ASSERT_TRUE(unit.recordPlayer->open(dir.path().wstring(), L"rec", false));
+    unit.recordPlayer->setPosition(2);
     ASSERT_TRUE(device.attachUnit(&unit));
     device.prepare(channelsAt(256, { 0 }), 1);
     runToEnd(device);
