@@ -15,9 +15,6 @@
 
 class FtdiDriver;
 class UsbUnitTable;
-namespace k6200 {
-}
-
 // The base of everything that measures one unit for the length of a run: it owns the unit's
 // signal source and a measuring loop on a thread of its own that connects the source, sets it
 // up, lets the signal settle and hands every decoded block to the subclass, reconnecting after a
