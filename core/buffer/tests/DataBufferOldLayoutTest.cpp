@@ -19,14 +19,24 @@ std::vector<uint8_t> layoutBytes(const DataBufferOld& old)
     return data == nullptr ? std::vector<uint8_t> {} : std::vector<uint8_t>(data, data + old.getByteSize());
 }
 
+// Not every type has an old layout.
+std::vector<KindCase> kindsWithOldLayout()
+{
+    std::vector<KindCase> kinds;
+    for (const KindCase& kind : kKinds) {
+        if (createOldDataBuffer(kind.type) != nullptr) {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
+}
+
 struct OldLayoutRoundTrip : ::testing::TestWithParam<KindCase> { };
 
 TEST_P(OldLayoutRoundTrip, LayoutTakenBackGivesTheSameLayout)
 {
     std::unique_ptr<DataBufferOld> layout = createOldDataBuffer(GetParam().type);
-    if (!layout) {
-        GTEST_SKIP() << "no old layout";
-    }
+    ASSERT_NE(layout, nullptr);
     TreeNode node;
     makeMeasurementNode(node, GetParam().type);
     auto source = CreateDataBuffer(&node);
@@ -45,7 +55,7 @@ TEST_P(OldLayoutRoundTrip, LayoutTakenBackGivesTheSameLayout)
     EXPECT_EQ(layoutBytes(*again), exported);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, OldLayoutRoundTrip, ::testing::ValuesIn(kKinds), kindCaseName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, OldLayoutRoundTrip, ::testing::ValuesIn(kindsWithOldLayout()), kindCaseName);
 
 TEST(OldLayout, KindsRefuseTheLayoutOfAnotherType)
 {
