@@ -1,41 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "core/result/ResultFile.h"
 #include "core/result/StoreTrigger.h"
 #include "core/result/tests/ResultFileFixture.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
 #include "testing/TempDir.h"
 
 using namespace result_testing;
 using k6200::MeasParams;
+using testing_support::FileSizeLimit;
 using testing_support::GoldenBytes;
 
 namespace {
-
-// Makes the process's files full at the given size, as a full disc would: writes beyond it fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(uint64_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit { bytes, previous_.rlim_max };
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 class ResultFileTest : public ::testing::Test {
 protected:
