@@ -4,24 +4,11 @@
 
 #include "core/units/Unit.h"
 #include "core/util/NoValue.h"
+#include "core/export/tests/ExportFixture.h"
+
+using export_testing::timeOf;
 
 namespace {
-
-FILETIME timeOf(
-    uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute, uint16_t second, uint16_t millisecond)
-{
-    SYSTEMTIME fields {};
-    fields.wYear = year;
-    fields.wMonth = month;
-    fields.wDay = day;
-    fields.wHour = hour;
-    fields.wMinute = minute;
-    fields.wSecond = second;
-    fields.wMilliseconds = millisecond;
-    FILETIME time;
-    EXPECT_TRUE(systemTimeToFileTime(fields, time));
-    return time;
-}
 
 } // namespace
 

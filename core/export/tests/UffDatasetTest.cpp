@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/units/Unit.h"
+#include "core/export/tests/ExportFixture.h"
 #include "testing/TempDir.h"
 
 using testing_support::readBytes;
 using testing_support::TempDir;
+
+using export_testing::timeOf;
 
 namespace {
 
@@ -31,20 +34,6 @@ std::vector<std::string> fileLines(const std::filesystem::path& file)
         start = end + 2;
     }
     return lines;
-}
-
-FILETIME timeOf(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, uint16_t minute, uint16_t second)
-{
-    SYSTEMTIME fields {};
-    fields.wYear = year;
-    fields.wMonth = month;
-    fields.wDay = day;
-    fields.wHour = hour;
-    fields.wMinute = minute;
-    fields.wSecond = second;
-    FILETIME time;
-    EXPECT_TRUE(systemTimeToFileTime(fields, time));
-    return time;
 }
 
 std::string padded(const std::string& text)
