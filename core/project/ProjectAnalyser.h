@@ -80,6 +80,10 @@ private:
     // Finds the parent of an edit: 16 when missing, 17 when it is a measurement, else 0 with the
     // iterator on its first child (not valid when it has none) and its parentPosition set.
     int32_t beginChildren(uint32_t parentId, int32_t* hint, ChildIterator& children) const;
+    // Applies a range operation to one child of a parent and the nodes below it; a child that is
+    // not there is no error.
+    int32_t applyToChild(
+        uint32_t parentId, uint32_t childId, int32_t* hint, void (ProjectAnalyser::*apply)(int32_t, int32_t));
 };
 
 } // namespace k6200

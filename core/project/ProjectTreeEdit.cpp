@@ -99,6 +99,23 @@ int32_t ProjectAnalyser::beginChildren(uint32_t parentId, int32_t* hint, ChildIt
     return InterfaceError::NoError;
 }
 
+int32_t ProjectAnalyser::applyToChild(
+    uint32_t parentId, uint32_t childId, int32_t* hint, void (ProjectAnalyser::*apply)(int32_t, int32_t))
+{
+    ChildIterator children;
+    const int32_t found = beginChildren(parentId, hint, children);
+    if (found != InterfaceError::NoError) {
+        return found;
+    }
+    for (bool more = children.valid; more; more = children.next()) {
+        if (children.node().id == childId) {
+            (this->*apply)(children.position, children.end);
+            break;
+        }
+    }
+    return InterfaceError::NoError;
+}
+
 TreeNode* ProjectAnalyser::findChild(uint32_t parentId, uint32_t childId, int32_t* hint, int32_t& childPosition) const
 {
     ChildIterator children;
@@ -304,18 +321,7 @@ int32_t ProjectAnalyser::copyChild(
 
 int32_t ProjectAnalyser::removeChild(uint32_t parentId, uint32_t childId, int32_t* hint)
 {
-    ChildIterator children;
-    const int32_t found = beginChildren(parentId, hint, children);
-    if (found != InterfaceError::NoError) {
-        return found;
-    }
-    for (bool more = children.valid; more; more = children.next()) {
-        if (children.node().id == childId) {
-            deleteNodeRange(children.position, children.end);
-            break;
-        }
-    }
-    return InterfaceError::NoError;
+    return applyToChild(parentId, childId, hint, &ProjectAnalyser::deleteNodeRange);
 }
 
 int32_t ProjectAnalyser::removeMeasurement(uint32_t placeId, uint32_t measurementId, TreeNode*& kept, int32_t* hint)
@@ -366,34 +372,12 @@ bool ProjectAnalyser::swapMeasurements(uint32_t parentId, uint32_t idA, uint32_t
 
 int32_t ProjectAnalyser::clearChildData(uint32_t parentId, uint32_t childId, int32_t* hint)
 {
-    ChildIterator children;
-    const int32_t found = beginChildren(parentId, hint, children);
-    if (found != InterfaceError::NoError) {
-        return found;
-    }
-    for (bool more = children.valid; more; more = children.next()) {
-        if (children.node().id == childId) {
-            clearDataRange(children.position, children.end);
-            break;
-        }
-    }
-    return InterfaceError::NoError;
+    return applyToChild(parentId, childId, hint, &ProjectAnalyser::clearDataRange);
 }
 
 int32_t ProjectAnalyser::clearChildMeasuredStates(uint32_t parentId, uint32_t childId, int32_t* hint)
 {
-    ChildIterator children;
-    const int32_t found = beginChildren(parentId, hint, children);
-    if (found != InterfaceError::NoError) {
-        return found;
-    }
-    for (bool more = children.valid; more; more = children.next()) {
-        if (children.node().id == childId) {
-            clearMeasuredStates(children.position, children.end);
-            break;
-        }
-    }
-    return InterfaceError::NoError;
+    return applyToChild(parentId, childId, hint, &ProjectAnalyser::clearMeasuredStates);
 }
 
 void ProjectAnalyser::clearMeasuredStates(int32_t first, int32_t last)
