@@ -151,12 +151,6 @@ void recordFailure(FileErrorInfo* errorInfo, int32_t step, std::wstring_view pat
     }
 }
 
-int32_t moveFile(const std::wstring& from, const std::wstring& to)
-{
-    return std::rename(platform::fsPath(from).c_str(), platform::fsPath(to).c_str()) == 0 ? InterfaceError::NoError
-                                                                                          : InterfaceError::Write;
-}
-
 } // namespace
 
 int32_t copyFile(
@@ -221,7 +215,7 @@ int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILong
     int32_t code = InterfaceError::Write;
     if (copyFileData(std::wstring(source), temporary, listener, true)) {
         reportCopied(listener, fileSize(source));
-        if (moveFile(file, backup) == InterfaceError::NoError && moveFile(temporary, file) == InterfaceError::NoError) {
+        if (movePath(file, backup) == InterfaceError::NoError && movePath(temporary, file) == InterfaceError::NoError) {
             deleteFile(backup, nullptr);
             code = InterfaceError::NoError;
         }
@@ -243,9 +237,9 @@ void recoverSafeCopy(std::wstring_view target)
         }
     } else if (pathExists(backup)) {
         deleteFile(temporary, nullptr);
-        moveFile(backup, file);
+        movePath(backup, file);
     } else if (pathExists(temporary)) {
-        moveFile(temporary, file);
+        movePath(temporary, file);
     }
 }
 

@@ -47,18 +47,18 @@ void makeWritable(const std::wstring& path)
     }
 }
 
-int32_t moveFile(std::wstring_view from, std::wstring_view to)
-{
-    return std::rename(platform::fsPath(from).c_str(), platform::fsPath(to).c_str()) == 0 ? InterfaceError::NoError
-                                                                                          : InterfaceError::Write;
-}
-
 int32_t removeLink(std::wstring_view path)
 {
     return unlink(platform::fsPath(path).c_str()) == 0 ? InterfaceError::NoError : InterfaceError::Write;
 }
 
 } // namespace
+
+int32_t movePath(std::wstring_view from, std::wstring_view to)
+{
+    return std::rename(platform::fsPath(from).c_str(), platform::fsPath(to).c_str()) == 0 ? InterfaceError::NoError
+                                                                                          : InterfaceError::Write;
+}
 
 int32_t deleteFile(std::wstring_view path, ILongProcessListener* listener)
 {
@@ -91,7 +91,7 @@ int32_t renameWithSuffix(std::wstring_view path, std::wstring& newPath, std::wst
     if (kindOf(newPath) != Kind::Missing && deleteFile(newPath, nullptr) != InterfaceError::NoError) {
         return InterfaceError::Write;
     }
-    return moveFile(path, newPath);
+    return movePath(path, newPath);
 }
 
 int32_t removeSuffixRename(std::wstring_view path, std::wstring_view suffix)
@@ -99,7 +99,7 @@ int32_t removeSuffixRename(std::wstring_view path, std::wstring_view suffix)
     if (kindOf(path) == Kind::Missing || !hasSuffix(path, suffix)) {
         return InterfaceError::NoError;
     }
-    return moveFile(path, path.substr(0, path.size() - suffix.size()));
+    return movePath(path, path.substr(0, path.size() - suffix.size()));
 }
 
 int32_t deleteFileViaErr(std::wstring_view path, ILongProcessListener* listener)
@@ -121,7 +121,7 @@ int32_t restoreFromErr(std::wstring_view path)
     if (kindOf(errName) == Kind::Missing) {
         return InterfaceError::NoError;
     }
-    return moveFile(errName, path);
+    return movePath(errName, path);
 }
 
 int32_t deletePath(std::wstring_view path, ILongProcessListener* listener)

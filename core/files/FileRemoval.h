@@ -15,6 +15,8 @@ class ILongProcessListener;
 int32_t deleteFile(std::wstring_view path, ILongProcessListener* listener);
 // 19 when the folder itself does not exist.
 int32_t deleteFileIn(std::wstring_view folder, std::wstring_view name);
+// Renames a file or folder, replacing a file of the new name; 24 when that fails.
+int32_t movePath(std::wstring_view from, std::wstring_view to);
 // Moves path to path + suffix, replacing a file of that name; nothing when path is missing or has the suffix.
 int32_t renameWithSuffix(std::wstring_view path, std::wstring& newPath, std::wstring_view suffix);
 int32_t removeSuffixRename(std::wstring_view path, std::wstring_view suffix);

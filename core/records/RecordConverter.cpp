@@ -7,6 +7,7 @@
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/records/ProjectRecorder.h"
+#include "core/records/RecordFolder.h"
 #include "core/stream/Stream.h"
 #include "device/frame/BlockHead.h"
 #include "device/frame/Sample24.h"
@@ -52,14 +53,14 @@ int RecordConverter::run()
     if (listener_ != nullptr) {
         uint64_t total = 0;
         for (const std::wstring& name : *names_) {
-            total += fileSize(pathJoin(pathJoin(root_, name), L"data"));
+            total += fileSize(pathJoin(pathJoin(root_, name), recordDataFile));
         }
         listener_->begin(automaticScaling() ? 2 * total : total);
     }
 
     int result = InterfaceError::Unknown;
     for (const std::wstring& name : *names_) {
-        if (fileSize(pathJoin(pathJoin(root_, name), L"data")) == 0) {
+        if (fileSize(pathJoin(pathJoin(root_, name), recordDataFile)) == 0) {
             continue;
         }
         result = convert(name);

@@ -1,23 +1,13 @@
 #include "core/records/RecordStreams.h"
 
 #include <algorithm>
-#include <bit>
 #include <system_error>
 
 #include "core/records/RecordPlayer.h"
+#include "core/stream/LittleEndian.h"
 #include "core/stream/Stream.h"
 
 namespace k6200 {
-
-namespace {
-
-float littleEndianFloat(const uint8_t* bytes)
-{
-    const uint32_t bits = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    return std::bit_cast<float>(bits);
-}
-
-} // namespace
 
 RecordStreams::~RecordStreams()
 {
@@ -198,11 +188,11 @@ void RecordStreams::readPreview()
         // The record holds the values in trace order; each AC channel as a minimum and a maximum.
         const uint8_t* value = record.data();
         forEachTrace([&](ChannelTrace& trace) {
-            const double low = littleEndianFloat(value);
+            const double low = loadFloatLE(value);
             value += 4;
             double high = low;
             if (trace.kind == TraceAC) {
-                high = littleEndianFloat(value);
+                high = loadFloatLE(value);
                 value += 4;
             }
             trace.addCandidate(point, low, high);

@@ -1,9 +1,10 @@
 #include "device/source/SignalSettings.h"
 
+#include "core/stream/LittleEndian.h"
+
 int32_t SignalSettings::sampleRate() const
 {
-    const uint32_t raw = bytes[4] | (uint32_t(bytes[5]) << 8) | (uint32_t(bytes[6]) << 16) | (uint32_t(bytes[7]) << 24);
-    return static_cast<int32_t>(raw);
+    return static_cast<int32_t>(k6200::loadU32LE(&bytes[4]));
 }
 
 void SignalSettings::setSampleRate(int32_t rate)
