@@ -10,7 +10,9 @@
 #include "core/stream/Stream.h"
 #include "platform/FsPath.h"
 #include "signal/octave/OctaveBands.h"
+#include "text/format/ChannelText.h"
 #include "text/format/CodePageText.h"
+#include "text/format/NumberText.h"
 
 CsvConvertor::CsvConvertor()
     : computerName(toMultiByteText(k6200::InstrumentState::computerName(), LanguageCodePage))
@@ -41,9 +43,9 @@ std::string CsvConvertor::informationLine() const
     const k6200::MeasParams& params = *buffer->currentParams;
     CsvInfo info;
     info.computerName = computerName;
-    if (channelsText) {
-        info.channels = channelsText(params);
-    }
+    std::wstring channels;
+    measChannelsText(channels, params, 1, L",");
+    info.channels = toMultiByteText(channels, LanguageCodePage);
     info.exportLength = buffer->getExportLength();
     info.resolution = params.getResolution();
     info.unit = params.getUnit();
@@ -91,9 +93,10 @@ void CsvConvertor::addOctaveLines(std::vector<std::string>& lines) const
     const int32_t bandsPerOctave = octave->getBandsPerOctave();
     std::vector<double> centres(static_cast<size_t>(count));
     octaveBandFrequencies(buffer->currentParams->getSamplingRate(), bandsPerOctave, centres.data(), count);
+    std::wstring label;
     for (int32_t i = 0; i < count; ++i) {
-        const std::string label = bandLabel ? bandLabel(centres[i], bandsPerOctave) : csvNumber(centres[i]);
-        lines.push_back(csvOctaveLine(label, bands[i]));
+        writeAxisLabelText(label, centres[i], bandsPerOctave);
+        lines.push_back(csvOctaveLine(toMultiByteText(label, LanguageCodePage), bands[i]));
     }
 }
 

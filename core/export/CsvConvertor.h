@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 
 namespace k6200 {
 class DataBuffer;
-class MeasParams;
 } // namespace k6200
 
 // Exports the current result, or the history trend, of result buffers as semicolon-separated text files for
@@ -20,12 +18,6 @@ public:
     ~CsvConvertor() override;
 
     bool addJob(k6200::DataBuffer* buffer, std::wstring path);
-
-    // Texts in the user's language that the files carry, supplied by the text layer: the definition's channels (two
-    // joined by ",") and the label of an octave band's centre frequency. Without them the channels are left empty and a
-    // band is labelled with its number "%g".
-    std::function<std::string(const k6200::MeasParams& params)> channelsText;
-    std::function<std::string(double frequency, int32_t bandsPerOctave)> bandLabel;
 
 protected:
     void run() override;

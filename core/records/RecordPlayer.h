@@ -3,7 +3,8 @@
 // Replays a record folder: serves its stored blocks one after another to the replay source, keeps
 // a play position the user can move between readings, and owns the record's preview traces.
 // The user may correct the sensors of a working copy of the format; the stored header stays as
-// recorded and is what the blocks are decoded with.
+// recorded. The preview traces hold stored values and are scaled to the working copy for display;
+// a measurement that replays the record decodes its blocks with the working copy.
 
 #include <atomic>
 #include <cstdint>

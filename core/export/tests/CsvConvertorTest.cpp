@@ -5,6 +5,7 @@
 #include <fmt/printf.h>
 
 #include "core/buffer/DataBufferAps.h"
+#include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferOrders.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferTime.h"
@@ -56,7 +57,6 @@ TEST(CsvConvertor, SpectrumOf400Lines)
 
     CsvConvertor job;
     QuestionLog questions(job);
-    job.channelsText = [](const k6200::MeasParams&) { return std::string("1"); };
     job.addJob(f.buffer.get(), f.path("spectrum.csv"));
     runJob(job);
     EXPECT_TRUE(questions.questions().empty());
@@ -119,6 +119,35 @@ TEST(CsvConvertor, OrdersWithTheHalfOrder)
     EXPECT_EQ(rows[1], "1;1;10");
     EXPECT_EQ(rows[3], "3;3;NaN");
     EXPECT_EQ(rows[10], "10;10;100");
+}
+
+TEST(CsvConvertor, ThirdOctavesAreLabelledWithPreferredNumbers)
+{
+    k6200::MeasParams params(k6200::DataTypeOctaveSpectrum);
+    auto* octave = params.params<k6200::OctaveParams>();
+    octave->resolution = 1;
+    octave->channel = 2;
+    MeasurementFixture f(params);
+    const int32_t bands = octave->getBandCount();
+    ASSERT_TRUE(f.store(
+        resultTime,
+        [bands](k6200::DataBuffer& buffer) {
+            auto& spectrum = static_cast<k6200::DataBufferOctave&>(buffer);
+            for (int32_t i = 0; i < bands; ++i) {
+                spectrum.bands[i] = i + 0.5;
+            }
+        },
+        bands));
+    CsvConvertor job;
+    job.addJob(f.buffer.get(), f.path("octave.csv"));
+    runJob(job);
+    const auto [info, rows] = infoAndLines(f.temp / "octave.csv");
+    EXPECT_NE(info.find(";ch:3;"), std::string::npos) << info;
+    ASSERT_EQ(rows.size(), static_cast<size_t>(bands));
+    // The top bands at 65536 samples per second are centred on 12699.2, 16000 and 20158.7 Hz.
+    EXPECT_EQ(rows[bands - 3], fmt::sprintf("12500;%.8g", bands - 2.5));
+    EXPECT_EQ(rows[bands - 2], fmt::sprintf("16000;%.8g", bands - 1.5));
+    EXPECT_EQ(rows[bands - 1], fmt::sprintf("20000;%.8g", bands - 0.5));
 }
 
 TEST(CsvConvertor, TrendOfStoredValuesAndSkippedBuffers)
