@@ -4,6 +4,7 @@
 #include <fmt/xchar.h>
 
 #include "core/instrument/InstrumentState.h"
+#include "core/settings/BearingKeys.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/SensorKeys.h"
@@ -119,15 +120,7 @@ void Config::readBearings()
         bearing.number = static_cast<uint32_t>(readIniInt(section, L"ident", 0, file));
         bearing.setName(readIniText(section, L"type", {}, file).c_str());
         setting.outerRingRotates = readIniBool(section, L"rot out", false, file) ? 1 : 0;
-        bearing.flags = static_cast<uint32_t>(readIniInt(section, L"flags", 0, file));
-        bearing.elements = readIniDouble(section, L"Nb", 0.0, file);
-        bearing.ballDiameter = readIniDouble(section, L"Bd", 0.0, file);
-        bearing.pitchDiameter = readIniDouble(section, L"Pd", 0.0, file);
-        bearing.contactAngle = readIniDouble(section, L"Ca", 0.0, file);
-        bearing.ftf = readIniDouble(section, L"FTF", 0.0, file);
-        bearing.bsf = readIniDouble(section, L"BSF", 0.0, file);
-        bearing.bpfo = readIniDouble(section, L"BPFO", 0.0, file);
-        bearing.bpfi = readIniDouble(section, L"BPFI", 0.0, file);
+        readBearingKeys(section, bearing, file);
         state().setBearing(g, setting);
     }
 }
@@ -149,15 +142,7 @@ void Config::writeBearings()
         writeIniInt(section, L"ident", static_cast<int32_t>(bearing.number), file);
         writeIniString(section, L"type", bearing.name, file);
         writeIniBool(section, L"rot out", setting->outerRingRotates != 0, file);
-        writeIniInt(section, L"flags", static_cast<int32_t>(bearing.flags), file);
-        writeIniDouble(section, L"Nb", bearing.elements, file);
-        writeIniDouble(section, L"Bd", bearing.ballDiameter, file);
-        writeIniDouble(section, L"Pd", bearing.pitchDiameter, file);
-        writeIniDouble(section, L"Ca", bearing.contactAngle, file);
-        writeIniDouble(section, L"FTF", bearing.ftf, file);
-        writeIniDouble(section, L"BSF", bearing.bsf, file);
-        writeIniDouble(section, L"BPFO", bearing.bpfo, file);
-        writeIniDouble(section, L"BPFI", bearing.bpfi, file);
+        writeBearingKeys(section, bearing, file);
     }
 }
 

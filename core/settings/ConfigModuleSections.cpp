@@ -5,6 +5,7 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
+#include "core/settings/BearingKeys.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniStream.h"
 #include "core/settings/IniValue.h"
@@ -115,15 +116,7 @@ void Config::readRecentBearings()
         k6200::BearingRecord bearing = k6200::BearingRecord::emptyRecord();
         bearing.setName(name.c_str());
         bearing.number = static_cast<uint32_t>(readIniInt(section, L"ident", 0, currentFile_));
-        bearing.flags = static_cast<uint32_t>(readIniInt(section, L"flags", 0, currentFile_));
-        bearing.elements = readIniDouble(section, L"Nb", 0.0, currentFile_);
-        bearing.ballDiameter = readIniDouble(section, L"Bd", 0.0, currentFile_);
-        bearing.pitchDiameter = readIniDouble(section, L"Pd", 0.0, currentFile_);
-        bearing.contactAngle = readIniDouble(section, L"Ca", 0.0, currentFile_);
-        bearing.ftf = readIniDouble(section, L"FTF", 0.0, currentFile_);
-        bearing.bsf = readIniDouble(section, L"BSF", 0.0, currentFile_);
-        bearing.bpfo = readIniDouble(section, L"BPFO", 0.0, currentFile_);
-        bearing.bpfi = readIniDouble(section, L"BPFI", 0.0, currentFile_);
+        readBearingKeys(section, bearing, currentFile_);
         list.addBearing(&bearing);
     }
 }
@@ -139,15 +132,7 @@ void Config::writeRecentBearings()
         const k6200::BearingRecord& bearing = *list.at(i);
         writeIniString(section, L"type", bearing.name, currentFile_);
         writeIniInt(section, L"ident", static_cast<int32_t>(bearing.number), currentFile_);
-        writeIniInt(section, L"flags", static_cast<int32_t>(bearing.flags), currentFile_);
-        writeIniDouble(section, L"Nb", bearing.elements, currentFile_);
-        writeIniDouble(section, L"Bd", bearing.ballDiameter, currentFile_);
-        writeIniDouble(section, L"Pd", bearing.pitchDiameter, currentFile_);
-        writeIniDouble(section, L"Ca", bearing.contactAngle, currentFile_);
-        writeIniDouble(section, L"FTF", bearing.ftf, currentFile_);
-        writeIniDouble(section, L"BSF", bearing.bsf, currentFile_);
-        writeIniDouble(section, L"BPFO", bearing.bpfo, currentFile_);
-        writeIniDouble(section, L"BPFI", bearing.bpfi, currentFile_);
+        writeBearingKeys(section, bearing, currentFile_);
     }
     for (int32_t n = list.count() + 1; n <= list.capacity(); ++n) {
         platform::removeProfileSection(currentFile_, recentBearingSection(n));
