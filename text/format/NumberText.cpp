@@ -32,6 +32,10 @@ void roundedSignificantText(std::wstring& out, double value, int digits)
         out = L"0";
         return;
     }
+    if (!std::isfinite(value)) {
+        out = fmt::sprintf(L"%f", value);
+        return;
+    }
     const int exponent = static_cast<int>(std::ceil(std::log10(std::fabs(value))));
     const int shift = digits - exponent;
     const double scale = k6200::powInt(10.0, std::abs(shift));
