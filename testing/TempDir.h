@@ -23,5 +23,7 @@ private:
 
 std::vector<unsigned char> readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
+// The names of the folder's entries, sorted.
+std::vector<std::string> entryNames(const std::filesystem::path& folder);
 
 } // namespace testing_support

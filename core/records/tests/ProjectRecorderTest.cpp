@@ -28,12 +28,7 @@ protected:
     fs::path file(const std::string& record, const std::string& name) const { return dir.path() / record / name; }
     std::vector<std::string> entries(const std::string& record) const
     {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path() / record)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return testing_support::entryNames(dir.path() / record);
     }
 
     // A format of two AC channels, one DC channel and the tacho: B = 50192, P = 24.

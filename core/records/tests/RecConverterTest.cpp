@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/files/tests/FilesTestSupport.h"
 #include "core/records/OldRecordHeader.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordPlayer.h"
@@ -194,29 +195,7 @@ protected:
         return converter.run();
     }
 
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     TempDir dir;
-};
-
-struct CountingListener : ILongProcessListener {
-    void onProgress() override
-    {
-        ++calls;
-        if (cancelAt > 0 && calls >= cancelAt) {
-            cancel = true;
-        }
-    }
-    int calls = 0;
-    int cancelAt = 0;
 };
 
 TEST_F(RecConverterTest, OldRecordBecomesAFolderThatPlaysBack)
@@ -226,10 +205,10 @@ TEST_F(RecConverterTest, OldRecordBecomesAFolderThatPlaysBack)
     damaged[15] ^= 0xFF;
     const auto oldPath = writeOld("run", 3, 37, 3, damaged);
     const std::vector<uint8_t> oldBytes = readBytes(oldPath);
-    CountingListener listener;
+    files_test::RecordingListener listener;
     ASSERT_EQ(convert("run", &listener), 0);
 
-    EXPECT_EQ(entries(), (std::vector<std::string> { "run", "run_back01" }));
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "run", "run_back01" }));
     EXPECT_EQ(readBytes(dir / "run_back01"), oldBytes);
     EXPECT_EQ(listener.total, oldBytes.size());
     EXPECT_EQ(listener.done, 1024 + 3 * blockBytes);
@@ -309,10 +288,10 @@ TEST_F(RecConverterTest, VersionTwoTakesTheFileTimeAndSearchesFromItsDataOffset)
 TEST_F(RecConverterTest, CancelLeavesNothingNew)
 {
     writeOld("long", 3, 0, 3);
-    CountingListener listener;
-    listener.cancelAt = 2;
+    files_test::RecordingListener listener;
+    listener.onStep = [](files_test::RecordingListener& l) { l.cancel = l.reports >= 2; };
     EXPECT_EQ(convert("long", &listener), 0);
-    EXPECT_EQ(entries(), std::vector<std::string> { "long" });
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "long" });
 }
 
 TEST_F(RecConverterTest, FullDiscFailsAndKeepsTheOldFile)
