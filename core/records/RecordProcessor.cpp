@@ -118,12 +118,12 @@ bool RecordProcessor::start(const RecordFormat& format, const DecodedBlock& sour
         }
         stored_.settings.samplingRate = recordRate;
     }
-    framesPerBlock_ = static_cast<int32_t>(format.framesPerBlock >> halvings);
-    stored_.framesPerBlock = static_cast<uint32_t>(framesPerBlock_);
+    const auto framesPerBlock = static_cast<int32_t>(format.framesPerBlock >> halvings);
+    stored_.framesPerBlock = static_cast<uint32_t>(framesPerBlock);
     stored_.channelMap = { 0, 1, 2, 3 };
     stored_.tachoDelayRing = 0;
     // Every stored sub-sample must come from the block.
-    if (framesPerBlock_ <= 0 || 8 * static_cast<int64_t>(framesPerBlock_) > (source.N >> halvings)
+    if (framesPerBlock <= 0 || SubSamplesPerFrame * static_cast<int64_t>(framesPerBlock) > (source.N >> halvings)
         || !bindChannels(format, halvings)) {
         return false;
     }
@@ -137,13 +137,13 @@ bool RecordProcessor::start(const RecordFormat& format, const DecodedBlock& sour
         pulseFlags_ = source.pulses;
     }
 
-    blockSize_ = static_cast<int32_t>(stored_.getBlockSize());
-    trailerSize_ = static_cast<int32_t>(stored_.trailerSize);
-    block_.assign(static_cast<size_t>(blockSize_), 0);
-    blockDuration_ = static_cast<int64_t>(stored_.getBlockDuration());
     if (!encoder_.setup(stored_.frameFormat(), false, false)) {
         return false;
     }
+    blockSize_ = encoder_.blockSize();
+    trailerSize_ = static_cast<int32_t>(stored_.trailerSize);
+    block_.assign(static_cast<size_t>(blockSize_), 0);
+    blockDuration_ = static_cast<int64_t>(stored_.getBlockDuration());
 
     const RecordTrigger& trigger = header.trigger;
     lengthLimit_ = trigger.getLengthTicks();
@@ -317,27 +317,12 @@ bool RecordProcessor::evaluateTrigger()
 
 void RecordProcessor::packBlock()
 {
-    uint8_t* out = block_.data();
-    int32_t sample = 0;
-    for (int32_t frame = 0; frame < framesPerBlock_; ++frame) {
-        uint8_t marks = 0;
-        for (int s = 0; s < 8; ++s, ++sample) {
-            for (int c = 0; c < 4; ++c) {
-                if (storedSamples_[c] != nullptr) {
-                    encoder_.rawFromValue(c, storedSamples_[c][sample], out);
-                    out += 3;
-                }
-            }
-            if (pulseFlags_ != nullptr && pulseFlags_[sample] != 0) {
-                marks |= static_cast<uint8_t>(1u << s);
-            }
-        }
-        *out++ = marks;
-    }
-    std::memcpy(out, head_, static_cast<size_t>(trailerSize_));
+    encoder_.encodeFrames(storedSamples_, pulseFlags_, block_.data());
+    uint8_t* head = block_.data() + encoder_.headOffset();
+    std::memcpy(head, head_, static_cast<size_t>(trailerSize_));
     // The first block after a restart carries a head that fails the block-head check.
-    if (restartPending_ && trailerSize_ > 0) {
-        *out = 0;
+    if (restartPending_) {
+        *head = 0;
         restartPending_ = false;
     }
 }
