@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "device/frame/BlockLayout.h"
-#include "device/frame/DecodedBlock.h"
 #include "device/frame/FrameFormat.h"
 #include "signal/detect/ByteDelayLine.h"
 #include "signal/detect/TachoSpeedMeter.h"
+#include "signal/processor/DecodedBlock.h"
 
 // The codec of sample blocks. Decoding turns one block into physical per-channel values, DC
 // values, overload and sensor flags, the delayed tacho levels and, when asked, the speed measured
