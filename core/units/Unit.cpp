@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/stream/Block.h"
-#include "text/format/NarrowText.h"
+#include "core/util/NarrowText.h"
 
 namespace k6200 {
 
