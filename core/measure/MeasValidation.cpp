@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/measure/FrequencyRange.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/records/RecordChecks.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/BandTable.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 

@@ -1,6 +1,6 @@
 #include "core/records/RecordChecks.h"
 
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 

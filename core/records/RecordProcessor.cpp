@@ -8,10 +8,10 @@
 #include <fmt/printf.h>
 
 #include "core/log/Log.h"
-#include "core/measure/FrequencyRange.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/stream/InterfaceError.h"
+#include "core/util/FrequencyRange.h"
 #include "signal/filter/FilterStage.h"
 #include "signal/filter/StageChain.h"
 
