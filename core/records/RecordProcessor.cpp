@@ -129,8 +129,9 @@ bool RecordProcessor::start(const RecordFormat& format, const DecodedBlock& sour
     }
 
     if (decimating_) {
+        // A pulse that finds its reduced sample taken moves to the next one, so no revolution is lost.
         pulseReducer_ = std::make_unique<MarkerDecimator>(
-            source.pulses, static_cast<uint32_t>(source.N), static_cast<uint32_t>(source.N >> halvings));
+            source.pulses, static_cast<uint32_t>(source.N), static_cast<uint32_t>(source.N >> halvings), true);
         pulseFlags_ = pulseReducer_->output();
     } else {
         pulseReducer_.reset();
@@ -386,9 +387,14 @@ bool RecordProcessor::finish()
     if (buffers_ == nullptr || recorder_ == nullptr) {
         return false;
     }
-    // The pulse reducer keeps no pulse from one block to the next, so the tail's pending-pulse
-    // flag stays 0.
-    return recorder_->writeTail(RecordTail::defaultRecord());
+    RecordTail tail = RecordTail::defaultRecord();
+    {
+        std::lock_guard<RecordBufferSet> guard(*buffers_);
+        if (decimating_ && pulseReducer_ && buffers_->tacho.enabled) {
+            tail.flag = pulseReducer_->pending() ? 1 : 0;
+        }
+    }
+    return recorder_->writeTail(tail);
 }
 
 void RecordProcessor::resetCounters()
