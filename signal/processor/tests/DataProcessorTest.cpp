@@ -301,7 +301,7 @@ TEST_F(Processors, HeaderFieldsStandAtTheirOffsets)
     Rig rig(4096);
     rig.start(0);
     BlockKind kind(1000);
-    initAndStart(kind, overall, rig);
+    ASSERT_TRUE(initAndStart(kind, overall, rig));
 
     uint8_t bytes[ResultHeader::byteSize];
     kind.resultHeader().toBytes(bytes);
@@ -347,7 +347,7 @@ TEST_F(Processors, ChannelFlagsLastForTheWholeResult)
     Rig rig(1024);
     rig.start(0);
     BlockKind kind(2048);
-    initAndStart(kind, overall, rig);
+    ASSERT_TRUE(initAndStart(kind, overall, rig));
     unit().status.setAcOverload(0, true);
     rig.runBlock({ &kind });
     unit().status.setAcOverload(0, false);
@@ -367,7 +367,7 @@ TEST_F(Processors, BlockStatusBeginsOnlyDoneProcessors)
     Rig rig(1024);
     rig.start(0);
     BlockKind kind(4096);
-    initAndStart(kind, overall, rig);
+    ASSERT_TRUE(initAndStart(kind, overall, rig));
     rig.setSpeed(10.0);
     rig.runBlock({ &kind });
     ASSERT_FALSE(kind.isDone());
@@ -401,7 +401,7 @@ TEST_F(Processors, PretriggerHistoryAndDelay)
         rig.setTriggers({ 100, 5000 });
         rig.start(3, c.pretrigger);
         BlockKind kind(c.length);
-        initAndStart(kind, overall, rig);
+        ASSERT_TRUE(initAndStart(kind, overall, rig));
         EXPECT_EQ(kind.resultHeader().triggerPosition, pretriggerOffset(c.pretrigger, c.length));
         rig.runBlocks({ &kind }, 8);
         ASSERT_EQ(kind.blocks.size(), c.results);
@@ -422,7 +422,7 @@ TEST_F(Processors, ProgressCountsWholeSeconds)
     BlockKind kind(10 * 16384);
     kind.testSignalRate = 65536.0;
     kind.testDuration = 3.0;
-    initAndStart(kind, overall, rig);
+    ASSERT_TRUE(initAndStart(kind, overall, rig));
     EXPECT_TRUE(overall.buffer->countdown);
     std::vector<int32_t> shown;
     for (int i = 0; i < 14; ++i) {
@@ -502,7 +502,7 @@ TEST_F(Processors, OnlineCellsAreOptionalAndSkipLimitCheckedBuffers)
     Rig rig(1024);
     rig.start(0);
     BlockKind kind(1024);
-    initAndStart(kind, overall, rig);
+    ASSERT_TRUE(initAndStart(kind, overall, rig));
     kind.registerOnline(&provider);
     ASSERT_EQ(provider.cells.size(), 1u);
     EXPECT_EQ(overall.buffer->processorData.size(), 1u);
@@ -512,7 +512,7 @@ TEST_F(Processors, OnlineCellsAreOptionalAndSkipLimitCheckedBuffers)
 
     BlockKind withoutLink(1024);
     Measurement second(k6200::DataTypeWideband, 8);
-    initAndStart(withoutLink, second, rig);
+    ASSERT_TRUE(initAndStart(withoutLink, second, rig));
     withoutLink.registerOnline(nullptr);
     rig.runBlock({ &withoutLink });
     EXPECT_TRUE(second.buffer->hasResult) << "a run without the online link publishes nothing else";
@@ -521,7 +521,7 @@ TEST_F(Processors, OnlineCellsAreOptionalAndSkipLimitCheckedBuffers)
     Measurement limited(k6200::DataTypeWideband, 9);
     ASSERT_TRUE(limited.buffer->setLimitChecker(&alarm));
     BlockKind continuous(1024);
-    initAndStart(continuous, limited, rig);
+    ASSERT_TRUE(initAndStart(continuous, limited, rig));
     EXPECT_TRUE(continuous.hasLimitChecker());
     EXPECT_TRUE(continuous.gateOpen());
     continuous.registerOnline(&provider);
@@ -536,7 +536,7 @@ TEST_F(Processors, ValueFileHoldsTheLatestValue)
     Rig rig(1024);
     rig.start(0);
     BlockKind kind(1024);
-    initAndStart(kind, overall, rig);
+    ASSERT_TRUE(initAndStart(kind, overall, rig));
     ASSERT_TRUE(kind.openValueFile(folder));
     kind.writeValue(1234.56789);
     kind.writeValue(0.5);
@@ -550,7 +550,7 @@ TEST_F(Processors, ValueFileHoldsTheLatestValue)
 
     overall.buffer->valueFileNumber = 2;
     BlockKind numbered(1024);
-    initAndStart(numbered, overall, rig);
+    ASSERT_TRUE(initAndStart(numbered, overall, rig));
     ASSERT_TRUE(numbered.openValueFile(folder));
     numbered.writeValue(-3.25e-7);
     EXPECT_EQ(read(temp.path() / "003_00042.txt"), "-3.25e-07       ");

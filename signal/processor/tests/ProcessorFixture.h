@@ -144,6 +144,9 @@ public:
         start_ += length_;
     }
 
+    // Blocks that only run through the filters, as the measuring module lets them settle.
+    void settle(int count) { runBlocks({}, count); }
+
     void runBlocks(const std::vector<DataProcessor*>& processors, int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -199,16 +202,23 @@ private:
     DecodedBlock block_;
 };
 
-// Initialises a processor for the measurement and starts it on the rig's bank.
-inline void initAndStart(DataProcessor& processor, Measurement& measurement, Rig& rig)
+// Initialises a processor for the measurement and starts it on the rig's bank; false, with the
+// first error as a failure, when either step fails.
+inline bool initAndStart(DataProcessor& processor, Measurement& measurement, Rig& rig)
 {
     int32_t status = -1;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
-    ASSERT_TRUE(processor.Init(measurement.buffer.get(), status, errors, warnings))
-        << (errors.empty() ? std::string("no text") : std::string(errors.front().begin(), errors.front().end()));
-    ASSERT_EQ(status, 0);
-    ASSERT_TRUE(processor.Start(&rig.bank, 0));
+    if (!processor.Init(measurement.buffer.get(), status, errors, warnings)) {
+        ADD_FAILURE() << "Init refused with status " << status << ": "
+                      << (errors.empty() ? std::string("no text") : std::string(errors.front().begin(), errors.front().end()));
+        return false;
+    }
+    if (!processor.Start(&rig.bank, 0)) {
+        ADD_FAILURE() << "set-up failed";
+        return false;
+    }
+    return true;
 }
 
 } // namespace processor_testing
