@@ -9,6 +9,7 @@
 #include "signal/fft/VectorKernels.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/processor/OnlineCellProvider.h"
+#include "signal/processor/SignalRequests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,8 +112,7 @@ bool DataProcessorSpec::setup(int)
         zeroLines_ = static_cast<uint32_t>(std::max(0, GlobalSettings::live().zeroEnvLines));
         samplePeriod_ = 1.0 / request.envelopeRate;
     } else {
-        request.highPass = static_cast<float>(params.getFmin());
-        request.lowPass = static_cast<float>(params.getFmax());
+        request = bandSignalSpec(params, channels[0], params.getSamplingRate(), integrationSteps[0]);
         zeroLines_ = 1;
         samplePeriod_ = params.getSamplePeriod();
     }

@@ -111,8 +111,9 @@ public:
     }
 
     void setSignal(int channel, Signal signal) { signals_[channel] = std::move(signal); }
-    // Trigger marks at these sample indexes of the run.
+    // Trigger marks (and tacho pulses) at these sample indexes of the run.
     void setTriggers(std::vector<int64_t> positions) { triggerPositions_ = std::move(positions); }
+    void setPulses(std::vector<int64_t> positions) { pulsePositions_ = std::move(positions); }
     void setSpeed(double hertz) { speedValue_ = hertz; }
     void setPulseSeen(bool seen) { pulseSeen_ = seen ? 1 : 0; }
 
@@ -180,13 +181,19 @@ private:
                 samples_[c][i] = signals_[c] ? signals_[c](start_ + i) : 0.0;
             }
         }
-        std::fill(trigger_.begin(), trigger_.end(), 0);
-        for (int64_t position : triggerPositions_) {
+        markBlock(trigger_, triggerPositions_);
+        markBlock(pulses_, pulsePositions_);
+        std::fill(speed_.begin(), speed_.end(), speedValue_);
+    }
+
+    void markBlock(std::vector<uint8_t>& marks, const std::vector<int64_t>& positions)
+    {
+        std::fill(marks.begin(), marks.end(), 0);
+        for (int64_t position : positions) {
             if (position >= start_ && position < start_ + length_) {
-                trigger_[static_cast<size_t>(position - start_)] = 1;
+                marks[static_cast<size_t>(position - start_)] = 1;
             }
         }
-        std::fill(speed_.begin(), speed_.end(), speedValue_);
     }
 
     uint32_t length_;
@@ -199,6 +206,7 @@ private:
     uint8_t pulseSeen_;
     double speedValue_ = 0.0;
     std::vector<int64_t> triggerPositions_;
+    std::vector<int64_t> pulsePositions_;
     DecodedBlock block_;
 };
 
