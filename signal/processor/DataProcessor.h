@@ -169,8 +169,8 @@ protected:
     // pre-trigger ring; while the gate is closed a trigger mark (taken only once the ring is full)
     // opens it and the ring's history goes first into the result's store. True when the store is
     // full, so the result is due.
-    template <typename Store, typename... Sample>
-    bool acquire(Store& ring, Store& store, uint8_t triggerMark, Sample... sample)
+    template <typename Ring, typename Store, typename... Sample>
+    bool acquire(Ring& ring, Store& store, uint8_t triggerMark, Sample... sample)
     {
         if (done) {
             if (ring.valid()) {
