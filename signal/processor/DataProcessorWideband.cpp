@@ -162,13 +162,8 @@ void DataProcessorWideband::computeResult()
     {
         std::lock_guard lock(*static_);
         // An absent value (a ratio of silence) neither enters nor advances the average.
-        if (averager.count > 1 && !isNoValue(value)) {
-            if (averager.index >= averager.count) {
-                averager.index = 0;
-                averager.reset();
-            }
-            ++averager.index;
-            averager.add(value);
+        if (!isNoValue(value)) {
+            addCyclic(averager, value);
         }
         int32_t zone = static_cast<int32_t>(header.isoZone);
         iso_.classify(value, zone, header.isoZoneLimit);

@@ -8,6 +8,7 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
+#include "signal/detect/TachoSpeedMeter.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "signal/processor/DataProcessor.h"
@@ -115,6 +116,13 @@ public:
     void setTriggers(std::vector<int64_t> positions) { triggerPositions_ = std::move(positions); }
     void setPulses(std::vector<int64_t> positions) { pulsePositions_ = std::move(positions); }
     void setSpeed(double hertz) { speedValue_ = hertz; }
+    // A tacho of one pulse per revolution at this speed, measured as the frame decoder measures
+    // it: the pulse flags, the speed per sample and whether the meter changed in the block.
+    void setTacho(double hertz)
+    {
+        tachoPeriod_ = hertz > 0.0 ? static_cast<int64_t>(kUnitRate / hertz) : 0;
+        meter_.init(kUnitRate, 1.0, 1.0, 8, 10);
+    }
     void setPulseSeen(bool seen) { pulseSeen_ = seen ? 1 : 0; }
 
     // One block: filter, begin results on processors that are done when the block has a trigger,
@@ -184,6 +192,16 @@ private:
         markBlock(trigger_, triggerPositions_);
         markBlock(pulses_, pulsePositions_);
         std::fill(speed_.begin(), speed_.end(), speedValue_);
+        if (tachoPeriod_ > 0) {
+            for (uint32_t i = 0; i < length_; ++i) {
+                bool newValue = false;
+                meter_.addSample((start_ + i) % tachoPeriod_ == 0, newValue);
+                pulses_[i] = newValue;
+                speed_[i] = meter_.speed();
+            }
+            pulseSeen_ = meter_.changed();
+            meter_.decay();
+        }
     }
 
     void markBlock(std::vector<uint8_t>& marks, const std::vector<int64_t>& positions)
@@ -205,6 +223,8 @@ private:
     std::vector<double> speed_;
     uint8_t pulseSeen_;
     double speedValue_ = 0.0;
+    int64_t tachoPeriod_ = 0;
+    TachoSpeedMeter meter_;
     std::vector<int64_t> triggerPositions_;
     std::vector<int64_t> pulsePositions_;
     DecodedBlock block_;
