@@ -13,7 +13,7 @@
 
 std::wstring setupTypeText(uint32_t type)
 {
-    static const std::array<const std::wstring*, 29> names = { nullptr, &MeasDlgTexts.DataTypeWideband,
+    static const std::array<const LocalizedText*, 29> names = { nullptr, &MeasDlgTexts.DataTypeWideband,
         &MeasDlgTexts.DataTypeTime, &MeasDlgTexts.DataTypeOrbit, &MeasDlgTexts.DataTypeSpec, nullptr,
         &MeasDlgTexts.DataTypeSpeed, &MeasDlgTexts.DataTypeZelt, nullptr, &MeasDlgTexts.DataTypeOrda,
         &MeasDlgTexts.DataTypeAps, &MeasDlgTexts.DataTypeFresp, &MeasDlgTexts.DataTypeDemodWideband,
@@ -23,7 +23,7 @@ std::wstring setupTypeText(uint32_t type)
         &MeasDlgTexts.DataTypeCepstrum, &MeasDlgTexts.DataTypeMorav, &MeasDlgTexts.DataTypePhaseShift,
         &MeasDlgTexts.DataTypeRecord, nullptr, &MeasDlgTexts.DataTypeUltrasound, &MeasDlgTexts.DataTypeFilteredOrbit };
     if (type < names.size() && names[type] != nullptr) {
-        return *names[type];
+        return names[type]->str();
     }
     return std::wstring(AbsentValueText);
 }
