@@ -217,7 +217,10 @@ public:
     bool useLastSpeed = false;
     double lastSpeed = 0.0;
     double totalTime = 0.0;
-    std::vector<std::vector<double>> processorData;
+    // The values a data processor publishes with its result (the online cells read them).
+    std::vector<double> processorData;
+    // The running measurement lasts long enough to show a count-down (set by its processor).
+    bool countdown = false;
     AlarmCondition* limitChecker = nullptr;
     ResultFile file;
     ResultIndex index;
