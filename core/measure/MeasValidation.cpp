@@ -386,8 +386,8 @@ bool Validator::phaseShiftFrequency()
 bool Validator::record()
 {
     auto* record = params_.params<RecordParams>();
-    bool ok = checkRecordSamplingRate(record->recordSettings, context_);
-    ok &= checkRecordTriggerParams(record->triggerSettings, context_, maxPreTriggerMinutes);
+    bool ok = RecordParams::checkSamplingRate(record->recordSettings, context_);
+    ok &= RecordParams::checkTriggerParams(record->triggerSettings, context_, maxPreTriggerMinutes);
     return ok;
 }
 

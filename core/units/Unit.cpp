@@ -89,6 +89,11 @@ bool Unit::read(Stream& stream)
         && reader.readBytes(userText, userTextBytes) && reader.readU32(codePage) && reader.end();
 }
 
+bool BlockReader::readUnitField(Unit& unit)
+{
+    return readRecord(unit);
+}
+
 bool Unit::operator==(const Unit& other) const
 {
     if (isUser() && other.isUser()) {
