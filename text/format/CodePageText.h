@@ -13,6 +13,10 @@
 // these records were written with, a text ends at its first NUL, an 8-bit sequence that the code
 // page does not define becomes U+FFFD, and a character it cannot write becomes '?'.
 
+namespace k6200 {
+class TreeNode;
+}
+
 constexpr uint32_t LanguageCodePage = 0;
 constexpr uint32_t SystemAnsiCodePage = 1252;
 constexpr uint32_t Utf8CodePage = 65001;
@@ -33,3 +37,7 @@ void copyUtf8Bounded(std::wstring_view text, char* buffer, size_t size);
 
 // The text in the language's code page, with that code page recorded.
 NarrowText toCodePageString(std::wstring_view text);
+
+// A project node's 8-bit name in the code page stored with it; "???" without a node.
+void writeTreeNodeNameText(std::wstring& out, const k6200::TreeNode* node);
+std::wstring treeNodeNameText(const k6200::TreeNode* node);
