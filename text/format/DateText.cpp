@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <utility>
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
@@ -60,12 +62,6 @@ const std::wstring& secondLetter()
     return CommonTexts.SecondShortcut;
 }
 
-// Calendar fields of a file time; false before 1601.
-bool fieldsOf(const FILETIME& time, SYSTEMTIME& fields)
-{
-    return fileTimeToSystemTime(time, fields);
-}
-
 } // namespace
 
 std::wstring dateText(int32_t year, int32_t month, int32_t day)
@@ -119,20 +115,20 @@ std::wstring systemTimeDateText(const SYSTEMTIME& time)
 std::wstring fileTimeDateText(const FILETIME& time)
 {
     SYSTEMTIME fields;
-    return fieldsOf(time, fields) ? systemTimeDateText(fields) : std::wstring(AbsentValueText);
+    return fileTimeToSystemTime(time, fields) ? systemTimeDateText(fields) : std::wstring(AbsentValueText);
 }
 
 std::wstring fileTimeTimeText(const FILETIME& time)
 {
     SYSTEMTIME fields;
-    return fieldsOf(time, fields) ? timeText(fields.wHour, fields.wMinute, fields.wSecond)
+    return fileTimeToSystemTime(time, fields) ? timeText(fields.wHour, fields.wMinute, fields.wSecond)
                                   : std::wstring(AbsentValueText);
 }
 
 std::wstring fileTimeText(const FILETIME& time)
 {
     SYSTEMTIME fields;
-    if (!fieldsOf(time, fields)) {
+    if (!fileTimeToSystemTime(time, fields)) {
         return std::wstring(AbsentValueText);
     }
     return dateTimeText(fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond);
@@ -208,7 +204,7 @@ std::wstring axisSecondsText(double seconds, int range, int step)
 std::wstring axisDateTimeText(const FILETIME& time, int resolution)
 {
     SYSTEMTIME t;
-    if (!fieldsOf(time, t)) {
+    if (!fileTimeToSystemTime(time, t)) {
         return std::wstring(AbsentValueText);
     }
     const bool yearFirst = dateFormat() == YearMonthDay;
@@ -235,7 +231,7 @@ std::wstring axisDateTimeText(const FILETIME& time, int resolution)
 void writeFileTimeStamp(std::wstring& out, const FILETIME& time)
 {
     SYSTEMTIME t;
-    if (!fieldsOf(time, t)) {
+    if (!fileTimeToSystemTime(time, t)) {
         t = SYSTEMTIME{};
     }
     out = fmt::sprintf(L"%04d_%02d_%02d_%02d_%02d_%02d_%03d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
