@@ -8,15 +8,16 @@
 
 namespace k6200 {
 
-bool checkMeasParams(const MeasParams& definition, const MeasCheckContext& context, std::vector<std::wstring>& messages)
+bool checkMeasParams(const MeasParams& definition, const MeasCheckContext& context, std::vector<std::wstring>& messages,
+    const MeasLimits& limits)
 {
     std::vector<MeasError> errors;
     MeasCheckContext checking = context;
     checking.errors = &errors;
     checking.autoCorrect = 0;
     MeasParams checked = definition;
-    const bool valid = checked.validate(&checking, &measLimits());
-    appendParamErrorTexts(messages, errors, definition, measLimits());
+    const bool valid = checked.validate(&checking, &limits);
+    appendParamErrorTexts(messages, errors, definition, limits);
     return valid;
 }
 
@@ -28,14 +29,14 @@ bool checkRecorderSettings(const RecordTrigger& trigger, const RecordSettings& s
     checking.errors = &errors;
 
     RecordTrigger checkedTrigger = trigger;
-    bool passed = checkRecordTriggerParams(checkedTrigger, checking, maxPreTriggerMinutes);
+    bool passed = RecordParams::checkTriggerParams(checkedTrigger, checking, maxPreTriggerMinutes);
     for (const MeasError& error : errors) {
         messages.push_back(recorderLimitMessage(error.kind, error.row, error.row2, &maxPreTriggerMinutes));
     }
 
     errors.clear();
     RecordSettings checkedSettings = settings;
-    passed = checkRecordSamplingRate(checkedSettings, checking) && passed;
+    passed = RecordParams::checkSamplingRate(checkedSettings, checking) && passed;
     for (const MeasError& error : errors) {
         messages.push_back(recorderRateErrorText(error.kind, error.row, error.row2));
     }
@@ -51,8 +52,8 @@ bool correctRecordParams(RecordTrigger& trigger, RecordSettings& settings)
 {
     MeasCheckContext correcting;
     correcting.autoCorrect = 1;
-    checkRecordTriggerParams(trigger, correcting, maxPreTriggerMinutes);
-    return checkRecordSamplingRate(settings, correcting);
+    RecordParams::checkTriggerParams(trigger, correcting, maxPreTriggerMinutes);
+    return RecordParams::checkSamplingRate(settings, correcting);
 }
 
 } // namespace k6200

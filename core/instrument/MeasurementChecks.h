@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/measure/MeasError.h"
+#include "core/measure/MeasLimits.h"
 
 namespace k6200 {
 
@@ -14,10 +15,11 @@ class MeasParams;
 struct RecordSettings;
 struct RecordTrigger;
 
-// Validates against the instrument's limits without correcting anything and appends one message
-// per broken rule, in the user's language; true when valid. The context gives the sensors and the
-// unit system; its error list and correction flag are not used.
-bool checkMeasParams(const MeasParams& definition, const MeasCheckContext& context, std::vector<std::wstring>& messages);
+// Validates against the limits (the instrument's unless given) without correcting anything and
+// appends one message per broken rule, in the user's language; true when valid. The context gives
+// the sensors and the unit system; its error list and correction flag are not used.
+bool checkMeasParams(const MeasParams& definition, const MeasCheckContext& context, std::vector<std::wstring>& messages,
+    const MeasLimits& limits = measLimits());
 
 // The recorder's trigger and sampling rate, with one message per broken rule; with requireChannel
 // a record that samples no channel fails too. True when nothing failed.

@@ -14,7 +14,7 @@
 #include "core/textfile/StringUtils.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/NoValueMath.h"
-#include "graph/model/PreferredNumbers.h"
+#include "core/util/PreferredNumbers.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/ReturnedText.h"
