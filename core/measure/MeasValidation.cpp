@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/measure/FrequencyRange.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/records/RecordChecks.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/BandTable.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 
@@ -381,8 +381,8 @@ bool Validator::phaseShiftFrequency()
 bool Validator::record()
 {
     auto* record = params_.params<RecordParams>();
-    bool ok = checkRecordSamplingRate(record->recordSettings, context_);
-    ok &= checkRecordTriggerParams(record->triggerSettings, context_, maxPreTriggerMinutes);
+    bool ok = RecordParams::checkSamplingRate(record->recordSettings, context_);
+    ok &= RecordParams::checkTriggerParams(record->triggerSettings, context_, maxPreTriggerMinutes);
     return ok;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "device/frame/DecodedBlock.h"
 #include "signal/filter/ChainBinding.h"
 #include "signal/filter/FilterChain.h"
 #include "signal/filter/FilterEnvironment.h"
 #include "signal/filter/MarkerStreams.h"
 #include "signal/filter/SampleCursor.h"
 #include "signal/octave/OctaveBank.h"
+#include "signal/processor/DecodedBlock.h"
 
 #include <array>
 #include <deque>
