@@ -3,6 +3,7 @@
 // Measurement nodes with their result buffers, filled the way a data processor fills them, for
 // the tests of the online link.
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -63,16 +64,19 @@ inline void storeValue(k6200::DataBuffer& buffer, FILETIME time, double value, u
     buffer.storeResult(resultHeader(buffer, time, 1, status), true);
 }
 
-// The buffer's new result: a spectrum of equal lines with phases 0.
-inline void storeSpectrum(k6200::DataBuffer& buffer, FILETIME time, uint32_t lines, double level, uint32_t status = 0)
+// The buffer's new result of n values (array kinds): the first array at the level, the others
+// (phases, second channels) and the flags at 0.
+inline void storeArrays(k6200::DataBuffer& buffer, FILETIME time, uint32_t n, double level, uint32_t status = 0)
 {
     std::lock_guard guard(buffer);
-    buffer.resize(lines);
-    for (uint32_t i = 0; i < lines; ++i) {
-        buffer.arrays[0][i] = level;
-        buffer.arrays[1][i] = 0.0;
+    buffer.resize(n);
+    for (size_t a = 0; a < buffer.arrays.size(); ++a) {
+        std::fill(buffer.arrays[a], buffer.arrays[a] + n, a == 0 ? level : 0.0);
     }
-    buffer.storeResult(resultHeader(buffer, time, lines, status), true);
+    for (uint8_t* flags : buffer.byteArrays) {
+        std::fill(flags, flags + n, 0);
+    }
+    buffer.storeResult(resultHeader(buffer, time, n, status), true);
 }
 
 } // namespace online_test

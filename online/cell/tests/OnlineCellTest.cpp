@@ -89,7 +89,7 @@ TEST_F(OnlineCellTest, SecondProcessReadsHeadAndDataOfTheLatestResult)
     auto spectrum = online_test::makeMeasurement(17, k6200::DataTypeSpec);
     const std::string name = cellName("saved");
     auto cell = makeCell(spectrum.buffer.get(), name);
-    online_test::storeSpectrum(*spectrum.buffer, online_test::at(60), 400, 0.25);
+    online_test::storeArrays(*spectrum.buffer, online_test::at(60), 400, 0.25);
     cell->save();
 
     ChildProcess reader([&](ChildProcess&) {
@@ -126,9 +126,9 @@ TEST_F(OnlineCellTest, FaultyResultsAreWithheldUnlessTheyAreSingleValues)
     auto spectrumCell = makeCell(spectrum.buffer.get(), spectrumName);
     auto overallCell = makeCell(overall.buffer.get(), overallName);
 
-    online_test::storeSpectrum(*spectrum.buffer, online_test::at(0), 100, 1.5);
+    online_test::storeArrays(*spectrum.buffer, online_test::at(0), 100, 1.5);
     spectrumCell->save();
-    online_test::storeSpectrum(*spectrum.buffer, online_test::at(5), 100, 9.0, ResultStatus::Overload1);
+    online_test::storeArrays(*spectrum.buffer, online_test::at(5), 100, 9.0, ResultStatus::Overload1);
     spectrumCell->save();
     auto head = readBlock(spectrumName, "HEAD");
     ASSERT_TRUE(head);

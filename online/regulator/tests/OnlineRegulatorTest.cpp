@@ -66,7 +66,7 @@ public:
     }
     void spectrum(double seconds, uint32_t lines, double level)
     {
-        online_test::storeSpectrum(*measurement_.buffer, at(seconds), lines, level);
+        online_test::storeArrays(*measurement_.buffer, at(seconds), lines, level);
         run();
     }
 
