@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/measure/TypeParams.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "testing/GoldenBytes.h"
@@ -98,13 +99,17 @@ TEST(BalancerSettings, ShortBlockKeepsDefaultsWithTheDisplaySpeedUnit)
     // The reader's speed unit is the one the display speed unit was last refreshed to.
     GlobalSettings& global = GlobalSettings::live();
     const int32_t previous = global.speedUnit;
+    const Unit savedDefaults[] = { balancerDefaultSpeedUnit(), speedMeasurementDefaultUnit() };
     global.speedUnit = UnitRps;
     refreshSpeedUnit();
     BalancerSettings settings;
     ASSERT_TRUE(readFromBytes(settings, bytes));
     EXPECT_EQ(settings.speedUnit, Unit(UnitRps));
+    // Other tests expect the defaults as a fresh process has them.
     global.speedUnit = previous;
     refreshSpeedUnit();
+    balancerDefaultSpeedUnit() = savedDefaults[0];
+    speedMeasurementDefaultUnit() = savedDefaults[1];
 }
 
 TEST(BalancerSettings, RewritingStampsANewTime)
