@@ -109,10 +109,13 @@ bool ResultIndex::load(k6200::Stream& stream, const MeasParams& params, const Ch
                 return false;
             }
         } else {
-            // Array data is skipped, not read; the skip may pass the end of a cut file, which
-            // then reads short only when the result is selected.
+            // Array data is skipped, not read; the skip may pass the end of a cut file, which the
+            // buffer then refuses when the result is selected. Every array kind stores at least
+            // one 8-byte value per entry of its length: a larger length is damage, and must not
+            // size anything.
             int64_t dataPosition = stream.tell();
-            if (dataPosition < 0 || !stream.seekRelative(work.header.dataSize)) {
+            if (dataPosition < 0 || uint64_t { work.header.dataLength } * sizeof(double) > work.header.dataSize
+                || !stream.seekRelative(work.header.dataSize)) {
                 return false;
             }
             work.dataPosition = static_cast<uint64_t>(dataPosition);

@@ -11,6 +11,8 @@
 
 namespace k6200 {
 
+struct Unit;
+
 class BlockWriter {
 public:
     bool begin(Stream& stream, uint32_t size);
@@ -75,6 +77,8 @@ public:
         }
         return record.read(*stream_);
     }
+    // The nested unit record of sensor blocks (defined beside Unit).
+    bool readUnitField(Unit& unit);
     // Fixed-capacity texts: an absent field leaves an empty text. The destination holds capacity + 1.
     bool readText(char* text, uint32_t capacity);
     bool readWideText(wchar_t* text, uint32_t capacity);

@@ -1,4 +1,4 @@
-#include "graph/model/PreferredNumbers.h"
+#include "core/util/PreferredNumbers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 
 #include <gtest/gtest.h>
 
