@@ -2,7 +2,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/MeasuringUnit.h"
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/WindowParam.h"
 #include "core/project/TreeNode.h"

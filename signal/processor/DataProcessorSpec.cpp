@@ -1,7 +1,7 @@
 #include "signal/processor/DataProcessorSpec.h"
 
 #include "core/buffer/DataBufferSpec.h"
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/util/BandTable.h"
 #include "signal/detect/VectorStatistics.h"
