@@ -306,7 +306,7 @@ bool DataBuffer::selectStoredResult(uint32_t i)
         return false;
     }
     ResultEntry& entry = index.at(i);
-    if (hasArrays() && !storedDataFits(entry)) {
+    if (hasLengthArrays(entry.params.dataType()) && !storedDataFits(entry)) {
         hasResult = false;
         return false;
     }

@@ -110,12 +110,13 @@ bool ResultIndex::load(k6200::Stream& stream, const MeasParams& params, const Ch
             }
         } else {
             // Array data is skipped, not read; the skip may pass the end of a cut file, which the
-            // buffer then refuses when the result is selected. Every array kind stores at least
-            // one 8-byte value per entry of its length: a larger length is damage, and must not
-            // size anything.
+            // buffer then refuses when the result is selected. Arrays sized by the length store at
+            // least one 8-byte value per entry: a larger length is damage and must not size
+            // anything (the exporters size their arrays from the index).
             int64_t dataPosition = stream.tell();
-            if (dataPosition < 0 || uint64_t { work.header.dataLength } * sizeof(double) > work.header.dataSize
-                || !stream.seekRelative(work.header.dataSize)) {
+            const bool lengthTooLarge = k6200::hasLengthArrays(params.dataType())
+                && uint64_t { work.header.dataLength } * sizeof(double) > work.header.dataSize;
+            if (dataPosition < 0 || lengthTooLarge || !stream.seekRelative(work.header.dataSize)) {
                 return false;
             }
             work.dataPosition = static_cast<uint64_t>(dataPosition);
