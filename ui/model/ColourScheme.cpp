@@ -30,18 +30,18 @@ ColourScheme ColourScheme::dark()
 {
     ColourScheme s;
     s.graph = {
-        rgb(0, 170, 255), rgb(255, 0, 0), rgb(170, 255, 255), rgb(255, 0, 255), // signal 1-4
-        rgb(0, 255, 0), // signal general
-        rgb(0, 0, 0), rgb(120, 120, 120), rgb(255, 255, 255), rgb(255, 0, 0), rgb(255, 255, 0), // texts
-        rgb(255, 0, 0), rgb(120, 120, 120), // graph frames
-        rgb(255, 255, 255), rgb(255, 255, 255), rgb(80, 80, 80), // cursor, axes, grid
-        rgb(255, 255, 0), rgb(255, 128, 0), rgb(255, 128, 0), rgb(255, 128, 0), rgb(255, 128, 0), // trigger .. orbit
-        rgb(255, 0, 0), rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 0), rgb(192, 192, 192), // undefined .. pen
-        rgb(255, 120, 50), rgb(255, 255, 0), rgb(0, 255, 0), rgb(0, 255, 255), rgb(0, 0, 255), rgb(255, 0, 255),
-        rgb(255, 255, 190), // cascade 1-7
+        rgbColour(0, 170, 255), rgbColour(255, 0, 0), rgbColour(170, 255, 255), rgbColour(255, 0, 255), // signal 1-4
+        rgbColour(0, 255, 0), // signal general
+        rgbColour(0, 0, 0), rgbColour(120, 120, 120), rgbColour(255, 255, 255), rgbColour(255, 0, 0), rgbColour(255, 255, 0), // texts
+        rgbColour(255, 0, 0), rgbColour(120, 120, 120), // graph frames
+        rgbColour(255, 255, 255), rgbColour(255, 255, 255), rgbColour(80, 80, 80), // cursor, axes, grid
+        rgbColour(255, 255, 0), rgbColour(255, 128, 0), rgbColour(255, 128, 0), rgbColour(255, 128, 0), rgbColour(255, 128, 0), // trigger .. orbit
+        rgbColour(255, 0, 0), rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 0), rgbColour(192, 192, 192), // undefined .. pen
+        rgbColour(255, 120, 50), rgbColour(255, 255, 0), rgbColour(0, 255, 0), rgbColour(0, 255, 255), rgbColour(0, 0, 255), rgbColour(255, 0, 255),
+        rgbColour(255, 255, 190), // cascade 1-7
     };
-    s.wex = { rgb(255, 255, 255), rgb(255, 0, 0), rgb(210, 210, 0), rgb(255, 255, 255), rgb(0, 150, 255),
-        rgb(0, 190, 0), rgb(255, 0, 0), rgb(148, 148, 148) };
+    s.wex = { rgbColour(255, 255, 255), rgbColour(255, 0, 0), rgbColour(210, 210, 0), rgbColour(255, 255, 255), rgbColour(0, 150, 255),
+        rgbColour(0, 190, 0), rgbColour(255, 0, 0), rgbColour(148, 148, 148) };
     return s;
 }
 
@@ -49,18 +49,18 @@ ColourScheme ColourScheme::light()
 {
     ColourScheme s;
     s.graph = {
-        rgb(0, 0, 255), rgb(255, 0, 0), rgb(0, 128, 128), rgb(255, 0, 255), // signal 1-4
-        rgb(90, 190, 90), // signal general
-        rgb(255, 255, 255), rgb(190, 190, 190), rgb(0, 0, 0), rgb(255, 0, 0), rgb(255, 255, 0), // texts
-        rgb(255, 0, 0), rgb(190, 190, 190), // graph frames
-        rgb(0, 0, 0), rgb(0, 0, 0), rgb(220, 220, 220), // cursor, axes, grid
-        rgb(255, 255, 0), rgb(255, 128, 0), rgb(255, 128, 0), rgb(255, 128, 0), rgb(255, 128, 0), // trigger .. orbit
-        rgb(255, 0, 0), rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 0), rgb(80, 80, 80), // undefined .. pen
-        rgb(155, 0, 0), rgb(155, 155, 0), rgb(0, 155, 155), rgb(0, 155, 0), rgb(0, 0, 255), rgb(255, 0, 255),
-        rgb(0, 0, 155), // cascade 1-7
+        rgbColour(0, 0, 255), rgbColour(255, 0, 0), rgbColour(0, 128, 128), rgbColour(255, 0, 255), // signal 1-4
+        rgbColour(90, 190, 90), // signal general
+        rgbColour(255, 255, 255), rgbColour(190, 190, 190), rgbColour(0, 0, 0), rgbColour(255, 0, 0), rgbColour(255, 255, 0), // texts
+        rgbColour(255, 0, 0), rgbColour(190, 190, 190), // graph frames
+        rgbColour(0, 0, 0), rgbColour(0, 0, 0), rgbColour(220, 220, 220), // cursor, axes, grid
+        rgbColour(255, 255, 0), rgbColour(255, 128, 0), rgbColour(255, 128, 0), rgbColour(255, 128, 0), rgbColour(255, 128, 0), // trigger .. orbit
+        rgbColour(255, 0, 0), rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 0), rgbColour(80, 80, 80), // undefined .. pen
+        rgbColour(155, 0, 0), rgbColour(155, 155, 0), rgbColour(0, 155, 155), rgbColour(0, 155, 0), rgbColour(0, 0, 255), rgbColour(255, 0, 255),
+        rgbColour(0, 0, 155), // cascade 1-7
     };
-    s.wex = { rgb(0, 0, 0), rgb(255, 0, 0), rgb(128, 128, 150), rgb(50, 50, 50), rgb(50, 50, 200), rgb(0, 170, 0),
-        rgb(255, 0, 0), rgb(100, 100, 100) };
+    s.wex = { rgbColour(0, 0, 0), rgbColour(255, 0, 0), rgbColour(128, 128, 150), rgbColour(50, 50, 50), rgbColour(50, 50, 200), rgbColour(0, 170, 0),
+        rgbColour(255, 0, 0), rgbColour(100, 100, 100) };
     return s;
 }
 

@@ -6,12 +6,9 @@
 #include <string_view>
 
 #include "core/config/ColourKeys.h"
+#include "core/skin/Colour.h"
 
-// Colours are 0x00BBGGRR values, as the settings files store them.
-constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b)
-{
-    return r | (g << 8) | (b << 16);
-}
+using k6200::rgbColour;
 
 // Each of red, green and blue moved by step toward the middle: a part below 129 up, others down.
 uint32_t adjustColor(uint32_t colour, int step);

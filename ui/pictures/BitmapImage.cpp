@@ -11,8 +11,8 @@ namespace {
 
 uint32_t colourOf(QRgb pixel)
 {
-    return rgb(static_cast<uint32_t>(qRed(pixel)), static_cast<uint32_t>(qGreen(pixel)),
-        static_cast<uint32_t>(qBlue(pixel)));
+    return rgbColour(static_cast<uint8_t>(qRed(pixel)), static_cast<uint8_t>(qGreen(pixel)),
+        static_cast<uint8_t>(qBlue(pixel)));
 }
 
 QImage fromBmpPixels(const BmpPixels& pixels)
