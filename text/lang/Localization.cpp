@@ -16,6 +16,7 @@
 #include "text/sections/LauncherTexts.h"
 #include "text/sections/LocalizationTexts.h"
 #include "text/sections/MeasDlgTexts.h"
+#include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/SignalSourceTexts.h"
@@ -75,6 +76,7 @@ void Localization::registerSections()
              &ModulsTexts,
              &ButtonsTexts,
              &DlgFindTexts,
+             &MenuTexts,
              &LauncherTexts,
              &MessagesTexts,
              &MeasDlgTexts,

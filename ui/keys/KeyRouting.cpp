@@ -165,6 +165,9 @@ bool routeKeyEvent(QObject* receiver, QKeyEvent* event)
     if (virtualKey == 0) {
         return false;
     }
+    if (!target->window()->isEnabled()) {
+        return true; // a window kept away from the user (a busy notice) drops the keys
+    }
     if (!event->isAutoRepeat() && virtualKey < keysDown.size()) {
         keysDown.set(virtualKey, down);
     }
