@@ -40,6 +40,9 @@ public:
     uint32_t size() const { return size_; }
     // True while the stream position lies inside the block: the next field is present.
     bool hasMore();
+    // The bytes from the position to the block's end or the stream's end, whichever comes first:
+    // what a count read from the block can at most describe. 0 past either end.
+    uint64_t bytesLeft();
 
     bool readU8(uint8_t& value);
     bool readU32(uint32_t& value);

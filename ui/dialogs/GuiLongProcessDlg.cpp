@@ -107,7 +107,7 @@ bool GuiLongProcessDlg::preTranslateKey(KeyMessage& key)
         return false;
     }
     if (key.virtualKey == vk::Escape && !cancelQuestion_.isRunning()) {
-        cancelQuestion_.set(fmt::sprintf(std::wstring_view(L"%s?"), ButtonsTexts.Cancel), answer::YesNo,
+        cancelQuestion_.set(fmt::sprintf(std::wstring_view(L"%s?"), ButtonsTexts.Cancel.str()), answer::YesNo,
             geometry().bottom() + 1);
         if (cancelQuestion_.runModal() == static_cast<int>(answer::Yes)) {
             cancel = true;

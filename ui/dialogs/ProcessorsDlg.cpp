@@ -81,7 +81,7 @@ void ProcessorsDlg::timerEvent(QTimerEvent* event)
 bool ProcessorsDlg::preTranslateKey(KeyMessage& key)
 {
     if (key.down && key.virtualKey == vk::Escape && job_ != nullptr) {
-        CMsgDlg question(fmt::sprintf(std::wstring_view(L"%s?"), ButtonsTexts.Cancel), answer::YesNo);
+        CMsgDlg question(fmt::sprintf(std::wstring_view(L"%s?"), ButtonsTexts.Cancel.str()), answer::YesNo);
         if (question.runModal() == static_cast<int>(answer::Yes)) {
             job_->cancel();
         }

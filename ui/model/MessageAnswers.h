@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "text/lang/LocalizedText.h"
 #include "ui/model/SoftKeyBar.h"
 
 // The answers a message box offers: each flag puts one answer on one soft key and is what the
@@ -36,17 +37,17 @@ inline constexpr uint32_t YesNo = Yes | No;
 
 // The custom texts a caller may give: references to language texts, or none.
 struct CustomAnswerTexts {
-    const std::wstring* custom1 = nullptr;
-    const std::wstring* custom2 = nullptr;
-    const std::wstring* custom3 = nullptr;
-    const std::wstring* rewrite = nullptr;
+    const LocalizedText* custom1 = nullptr;
+    const LocalizedText* custom2 = nullptr;
+    const LocalizedText* custom3 = nullptr;
+    const LocalizedText* rewrite = nullptr;
 };
 
 struct AnswerKey {
     uint32_t flag;
     int key; // softkeys::Key
     KeyPictureId picture;
-    const std::wstring* text;
+    const LocalizedText* text;
 };
 
 // The keys the flags set, in the order they are set (a later flag on the same key labels it).

@@ -66,7 +66,7 @@ using namespace softkeys;
 
 namespace {
 
-const std::wstring noText;
+const LocalizedText noText;
 
 bool keyboardFlag = false;
 
@@ -142,7 +142,7 @@ SoftKeyBar& SoftKeyBar::active()
     return keyboardFlag ? keyboard() : normal();
 }
 
-void SoftKeyBar::setKey(int key, KeyPictureId picture, const std::wstring* textRef, bool enabled, int page)
+void SoftKeyBar::setKey(int key, KeyPictureId picture, const LocalizedText* textRef, bool enabled, int page)
 {
     SoftKeyEntry& e = at(key, page);
     e.enabled = enabled;
@@ -164,7 +164,7 @@ void SoftKeyBar::setKeyText(int key, KeyPictureId picture, std::wstring_view tex
     refreshKey(key, page);
 }
 
-void SoftKeyBar::setKeyTextRef(int key, const std::wstring* textRef, int page)
+void SoftKeyBar::setKeyTextRef(int key, const LocalizedText* textRef, int page)
 {
     SoftKeyEntry& e = at(key, page);
     if (e.textRef == textRef) {
@@ -348,7 +348,7 @@ void SoftKeyBar::buildKeyboardPages(bool tabEnabled, bool cursorUpDown, int page
     }
     showPage(true);
     const std::wstring shiftLabel
-        = pages == 3 ? fmt::sprintf(std::wstring_view(L"%s\nA/a/<->"), ButtonsTexts.Shift) : ButtonsTexts.Shift;
+        = pages == 3 ? fmt::sprintf(std::wstring_view(L"%s\nA/a/<->"), ButtonsTexts.Shift.str()) : ButtonsTexts.Shift;
     for (int page = 0; page < pages; ++page) {
         setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, true, page);
         setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Cancel, true, page);

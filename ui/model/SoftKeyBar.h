@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/lang/LocalizedText.h"
+
 // The 15 soft keys beside the instrument's function keys: what each key shows on each page of a
 // binding set, the keyboards for entry fields, and the switch between the pages' set and the
 // dialogs' set. The buttons themselves are windows behind the SoftKeyButtons interface.
@@ -58,12 +60,12 @@ struct SoftKeyEntry {
     KeyPictureId picture = KeyPictureId::None;
     std::wstring text;
     // A language text that is the label when set, so that the label follows the language.
-    const std::wstring* textRef = nullptr;
+    const LocalizedText* textRef = nullptr;
     std::wstring secondText; // a small line below the label
     KeyFontId font = KeyFontId::None;
     KeyFontId secondFont = KeyFontId::None;
 
-    const std::wstring& labelText() const { return textRef != nullptr ? *textRef : text; }
+    const std::wstring& labelText() const { return textRef != nullptr ? textRef->str() : text; }
     bool differs(const SoftKeyEntry& other) const;
 };
 
@@ -106,9 +108,9 @@ public:
 
     bool isActive() const { return this == &active(); }
 
-    void setKey(int key, KeyPictureId picture, const std::wstring* textRef, bool enabled, int page = 0);
+    void setKey(int key, KeyPictureId picture, const LocalizedText* textRef, bool enabled, int page = 0);
     void setKeyText(int key, KeyPictureId picture, std::wstring_view text, bool enabled, int page = 0);
-    void setKeyTextRef(int key, const std::wstring* textRef, int page = 0);
+    void setKeyTextRef(int key, const LocalizedText* textRef, int page = 0);
     void setKeyEnabled(int key, bool enabled, int page = 0);
     void setKeyIcon(int key, KeyPictureId picture, int page = 0);
     void setKeyFont(int key, KeyFontId font, int page = 0);

@@ -27,7 +27,7 @@ using namespace softkeys;
 namespace {
 
 int repeatCount = 1;
-const std::wstring noText;
+const LocalizedText noText;
 
 // The profiles list enables F3 only on a stored profile.
 constexpr int profilesListKind = 6;

@@ -46,7 +46,7 @@ int lastModule = ModuleLauncher;
 
 struct IconRow {
     int module;
-    const std::wstring* label;
+    const LocalizedText* label;
     k6200::SkinPicture picture;
 };
 
@@ -64,7 +64,6 @@ std::array<IconRow, 8> iconRows()
     } };
 }
 
-const std::wstring noText;
 
 } // namespace
 

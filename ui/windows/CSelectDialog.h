@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "text/lang/LocalizedText.h"
+
 #include "ui/windows/CDrwListBox.h"
 
 // The selection list a page opens over its body: a drawn list whose keys go to the page as
@@ -24,10 +26,10 @@ public:
     };
 
     Flags flags;
-    const std::wstring* enterText = nullptr;
-    const std::wstring* escText = nullptr;
-    const std::wstring* f2Text = nullptr;
-    const std::wstring* f3Text = nullptr;
+    const LocalizedText* enterText = nullptr;
+    const LocalizedText* escText = nullptr;
+    const LocalizedText* f2Text = nullptr;
+    const LocalizedText* f3Text = nullptr;
     std::wstring title;
 
     void onEnter() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/paths/PictureFile.h"
+#include "text/lang/LocalizedText.h"
 #include "ui/pictures/Picture.h"
 
 // One tile of the launcher's grid: a skin background that follows the keyboard focus, the module's
@@ -19,7 +20,7 @@ public:
     void setBackgrounds(const Picture* focused, const Picture* unfocused);
     bool loadPicture(const k6200::PictureFile& file);
     // The caption follows the language text it refers to.
-    void setCaption(const std::wstring* caption) { caption_ = caption; }
+    void setCaption(const LocalizedText* caption) { caption_ = caption; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,5 +34,5 @@ private:
     const Picture* focused_ = nullptr;
     const Picture* unfocused_ = nullptr;
     Picture picture_;
-    const std::wstring* caption_ = nullptr;
+    const LocalizedText* caption_ = nullptr;
 };

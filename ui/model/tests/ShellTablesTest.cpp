@@ -73,7 +73,7 @@ TEST(MessageAnswers, FlagsPutTheirAnswersOnTheirKeys)
     EXPECT_EQ(both.back().text, &ButtonsTexts.No);
     EXPECT_EQ(both[1].text, &ButtonsTexts.Yes);
 
-    const std::wstring right = L"R", left = L"L", enter = L"E";
+    const LocalizedText right, left, enter;
     const std::vector<AnswerKey> custom = answerKeys(0x1C0000, { &right, &left, &enter, nullptr });
     ASSERT_EQ(custom.size(), 3u);
     EXPECT_EQ(custom[0].key, softkeys::RightKey);
