@@ -64,7 +64,7 @@ int MyDialog::runModal()
         }
         keyrouting::pushModal(this);
         if (earlyEnd_) {
-            code = *earlyEnd_;
+            code = *earlyEnd_; // ended while it was being set up
         } else {
             QEventLoop loop;
             loop_ = &loop;
@@ -94,10 +94,13 @@ int MyDialog::runModal()
 
 void MyDialog::endModalLoop(int code)
 {
+    // The first end of a run holds: a key or message handled before the loop returns changes nothing.
+    if (!running_ || earlyEnd_) {
+        return;
+    }
+    earlyEnd_ = code;
     if (loop_ != nullptr) {
         loop_->exit(code);
-    } else if (running_ && !earlyEnd_) {
-        earlyEnd_ = code;
     }
 }
 

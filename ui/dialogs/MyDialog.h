@@ -47,7 +47,7 @@ protected:
 private:
     QEventLoop* loop_ = nullptr;
     bool running_ = false;
-    // An end asked for before the loop ran (while the dialog was initialised).
+    // The end asked for first, also before the loop ran (while the dialog was initialised).
     std::optional<int> earlyEnd_;
     uint32_t backgroundColour_;
     uint32_t frameColour_;

@@ -160,8 +160,10 @@ void ScreenLauncher::focusIcon(int index)
 
 int ScreenLauncher::focusedIndex() const
 {
+    // The keyboard focus of the main window, also while another program's window is active.
+    const QWidget* focus = window()->focusWidget();
     for (int i = 0; i < iconCount(); ++i) {
-        if (icons_[static_cast<size_t>(i)] && icons_[static_cast<size_t>(i)]->hasFocus()) {
+        if (focus != nullptr && icons_[static_cast<size_t>(i)] == focus) {
             return i;
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/tests/GuiTestSupport.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -107,6 +108,7 @@ MainWindowFixture::MainWindowFixture(int width, int height, const std::function<
     window_->setPowerOffRequest([] { return true; });
     window_->initDialog();
     window_->show();
+    QApplication::setActiveWindow(window_.get());
     processEvents();
 }
 

@@ -31,7 +31,7 @@ void Icon::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (const Picture* background = hasFocus() ? focused_ : unfocused_) {
+    if (const Picture* background = window()->focusWidget() == this ? focused_ : unfocused_) {
         background->draw(painter, rect(), skin.transparentColour);
     }
     picture_.draw(painter,
