@@ -110,21 +110,35 @@ void Screen::createPage(QWidget* parent)
     bar->create(this, resources.font(GuiFont::SmallBold), resources.font(GuiFont::SmallDialog), statusRowCount(), 0, 0,
         width());
     statusBar_ = bar;
+    computeMetrics();
+    onEnter();
+    onCreate();
+    show();
+    if (isEnabled() && focusWidget() == nullptr) {
+        setFocus();
+    }
+}
+
+void Screen::computeMetrics()
+{
+    const GuiResources& resources = GuiResources::instance();
     PageMetrics::Inputs in;
     in.pageWidth = width();
     in.pageHeight = height();
-    in.statusBarHeight = bar->bottomEdge();
+    in.statusBarHeight = statusBar_ ? statusBar_->bottomEdge() : 0;
     in.smallFontHeight = resources.fontHeight(GuiFont::SmallDialog);
     in.labelFontHeight = resources.fontHeight(GuiFont::ValueLabel);
     in.valueTextHeight = resources.valueTextHeight();
     in.minimumStaticHeight = GlobalSettings::live().minimumStaticHeight;
     in.minimumDynamicHeight = GlobalSettings::live().minimumDynamicHeight;
     PageMetrics::current() = PageMetrics::compute(in);
-    onEnter();
-    onCreate();
-    show();
-    if (isEnabled() && focusWidget() == nullptr) {
-        setFocus();
+}
+
+void Screen::resizeEvent(QResizeEvent*)
+{
+    if (statusBar_) {
+        statusBar_->resize(width(), statusBar_->height());
+        computeMetrics();
     }
 }
 

@@ -110,6 +110,8 @@ protected:
     virtual void onCreate() { }
     bool dispatchKey(uint32_t virtualKey, uint32_t flags);
     bool event(QEvent* event) override;
+    // The page follows a resized main window: the status bar and the page metrics.
+    void resizeEvent(QResizeEvent* event) override;
     void onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
 private:
@@ -119,6 +121,7 @@ private:
     void onListKey(uintptr_t code, intptr_t menuId);
     void onSelectKey(uintptr_t code, intptr_t kind);
     void enablePageIfNoPopup();
+    void computeMetrics();
 
     QPointer<CDrwListBox> menu_;
     QPointer<CSelectDialog> list_;

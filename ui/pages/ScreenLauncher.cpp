@@ -133,10 +133,14 @@ void ScreenLauncher::layOutIcons()
     }
 }
 
-void ScreenLauncher::resizeEvent(QResizeEvent*)
+void ScreenLauncher::resizeEvent(QResizeEvent* event)
 {
+    Screen::resizeEvent(event);
     if (!icons_.empty()) {
+        const int focused = std::max(focusedIndex(), 0);
         layOutIcons();
+        firstIcon_ = -1;
+        showPageOf(focused);
     }
 }
 

@@ -25,8 +25,11 @@ void CMyStatusBar::create(
     createChildWindow(this, parent, QRect(x, y, width, top + 1));
 }
 
-void CMyStatusBar::onResize(int, int)
+void CMyStatusBar::onResize(int cx, int)
 {
+    for (StatusRow& row : rows_) {
+        row.rect.setWidth(cx);
+    }
     drawAll();
 }
 
