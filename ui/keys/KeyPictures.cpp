@@ -1,13 +1,10 @@
 #include "ui/keys/KeyPictures.h"
 
-#include <QPainter>
-
 #include <array>
 
 #include "core/skin/SkinResources.h"
-#include "ui/pictures/Picture.h"
+#include "ui/pictures/ButtonBitmap.h"
 #include "ui/resources/GuiResources.h"
-#include "ui/resources/QtDrawing.h"
 
 using namespace softkeys;
 
@@ -19,21 +16,9 @@ std::array<QImage, 3> backgrounds;
 QImage render(k6200::SkinPicture which, const PixelRect& keyRect, bool mirrored)
 {
     const k6200::SkinResources& skin = k6200::SkinResources::instance();
-    Picture picture;
-    if (!picture.load(skin.picture(which))) {
-        return {};
-    }
-    QImage image(keyRect.width(), keyRect.height(), QImage::Format_RGB32);
-    image.fill(toQColor(skin.mainScreenColour));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (mirrored) {
-        painter.translate(image.width(), 0);
-        painter.scale(-1, 1);
-    }
-    picture.draw(painter, image.rect(), skin.transparentColour);
-    return image;
+    ButtonBitmap bitmap;
+    bitmap.build(skin.picture(which), keyRect.width(), keyRect.height(), skin.mainScreenColour, mirrored);
+    return bitmap.image();
 }
 
 } // namespace
