@@ -80,8 +80,8 @@ bool CMsgDlg::onInitDialog()
 
 bool CMsgDlg::preTranslateKey(KeyMessage& key)
 {
-    if (!key.down) {
-        return false;
+    if (!key.down || isEnding()) {
+        return key.down;
     }
     if (platform::MessageTarget* target = mainWindowTarget()) {
         target->postMessage(shellmsg::WM_USER_ACTIVITY, 0, 0);

@@ -119,6 +119,9 @@ void MyDialog::setFramePen(uint32_t colour, int width)
 
 bool MyDialog::preTranslateKey(KeyMessage& key)
 {
+    if (isEnding()) {
+        return true;
+    }
     const bool edit = keyrouting::isEditControl(key.target);
     if (!key.down) {
         return !edit;

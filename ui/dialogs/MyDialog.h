@@ -38,6 +38,8 @@ protected:
     virtual void setInitialFocus() { }
 
     void endModalLoop(int code);
+    // The run was ended and its loop is about to return: keys no longer act.
+    bool isEnding() const { return earlyEnd_.has_value(); }
     // The frame: 3-pixel red by default.
     void setFramePen(uint32_t colour, int width);
 

@@ -159,6 +159,19 @@ void whenLoopRuns(std::function<void()> action)
     QTimer::singleShot(0, std::move(action));
 }
 
+DialogAnswerer::DialogAnswerer(std::function<void(QWidget& dialog)> answer)
+    : timer_(std::make_unique<QTimer>())
+{
+    QObject::connect(timer_.get(), &QTimer::timeout, [answer = std::move(answer)] {
+        if (QWidget* dialog = keyrouting::modalDialog()) {
+            answer(*dialog);
+        }
+    });
+    timer_->start(5);
+}
+
+DialogAnswerer::~DialogAnswerer() = default;
+
 void RecordingPage::onEnter()
 {
     ScreenModul::onEnter();

@@ -13,6 +13,7 @@
 #include "ui/app/COrvDlg.h"
 #include "ui/pages/ScreenModul.h"
 
+class QTimer;
 class QWidget;
 struct GlobalSettings;
 
@@ -55,6 +56,17 @@ void click(QWidget* widget, QPoint at = {});
 void processEvents();
 // Runs the action as soon as the next event loop (a modal dialog's) takes events.
 void whenLoopRuns(std::function<void()> action);
+
+// Answers the dialogs that open one after another while it lives: every few milliseconds, from
+// whatever loop runs then, it hands the running dialog (if any) to the action.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(QWidget& dialog)> answer);
+    ~DialogAnswerer();
+
+private:
+    std::unique_ptr<QTimer> timer_;
+};
 
 // A module page that records what reaches it.
 class RecordingPage : public ScreenModul {

@@ -12,6 +12,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
+#include "ui/dialogs/ScreenPrompts.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/tests/GuiTestSupport.h"
@@ -189,15 +190,12 @@ TEST_F(ProgressTest, LongProcessShowsAFailure)
     GuiLongProcessDlg dialog;
     dialog.setProcess(L"Exporting", process);
     bool errorShown = false;
-    std::function<void()> watch = [&] {
-        if (openMessageBox() != nullptr) {
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (dynamic_cast<CMsgDlg*>(&open) != nullptr) {
             errorShown = true;
             pressKey(vk::Return);
-        } else {
-            whenLoopRuns(watch);
         }
-    };
-    whenLoopRuns(watch);
+    });
     EXPECT_EQ(dialog.runModal(), 0);
     EXPECT_EQ(dialog.resultCode(), 24);
     EXPECT_TRUE(errorShown);
@@ -212,39 +210,52 @@ TEST_F(ProgressTest, AProcessThatNeverRanHasNoResult)
 TEST_F(ProgressTest, JobQuestionsAreAnsweredByTheUser)
 {
     AskingJob skip;
-    ProcessorsDlg skipDialog;
-    skipDialog.setJob(L"Copying", skip);
-    std::function<void()> answerSkip = [&] {
-        if (openMessageBox() != nullptr) {
-            pressKey(vk::Return);
-        } else {
-            whenLoopRuns(answerSkip);
-        }
-    };
-    whenLoopRuns(answerSkip);
-    EXPECT_EQ(skipDialog.runModal(), 0);
+    {
+        ProcessorsDlg dialog;
+        dialog.setJob(L"Copying", skip);
+        DialogAnswerer answerer([](QWidget& open) {
+            if (dynamic_cast<CMsgDlg*>(&open) != nullptr) {
+                pressKey(vk::Return);
+            }
+        });
+        EXPECT_EQ(dialog.runModal(), 0);
+    }
     EXPECT_EQ(skip.answer, 0x800);
 
     // Rename: a name already taken is refused, then a free one is accepted.
     AskingJob rename;
-    ProcessorsDlg renameDialog;
-    renameDialog.setJob(L"Copying", rename);
-    int step = 0;
-    std::function<void()> answerRename = [&] {
-        QWidget* open = keyrouting::modalDialog();
-        if (open != nullptr && open != &renameDialog) {
-            if (auto* entry = dynamic_cast<CTextEditDlg*>(open)) {
-                entry->entryField().setText(step == 0 ? QStringLiteral("Taken") : QStringLiteral("Fresh"));
-                ++step;
+    {
+        ProcessorsDlg dialog;
+        dialog.setJob(L"Copying", rename);
+        int names = 0;
+        DialogAnswerer answerer([&](QWidget& open) {
+            if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
+                entry->entryField().setText(names++ == 0 ? QStringLiteral("Taken") : QStringLiteral("Fresh"));
+                pressKey(vk::Return);
+            } else if (dynamic_cast<CMsgDlg*>(&open) != nullptr) {
+                // The job's question is answered with Rename, the "exists" notice with OK.
+                pressKey(names == 0 ? vk::Right : vk::Return);
             }
-            pressKey(dynamic_cast<CMsgDlg*>(open) != nullptr && step == 0 ? vk::Right : vk::Return);
-        }
-        if (rename.answer < 0) {
-            whenLoopRuns(answerRename);
-        }
-    };
-    whenLoopRuns(answerRename);
-    EXPECT_EQ(renameDialog.runModal(), 0);
+        });
+        EXPECT_EQ(dialog.runModal(), 0);
+    }
     EXPECT_EQ(rename.answer, 0x2000);
     EXPECT_EQ(rename.newName, L"Fresh");
+}
+
+TEST_F(ProgressTest, ScreenPromptsAnswerWithTheDialogs)
+{
+    ScreenPrompts prompts;
+    whenLoopRuns([] { pressKey(vk::Escape); });
+    EXPECT_EQ(prompts.ask(L"Overwrite P1 in analyzer?", answer::YesNo), answer::No);
+    whenLoopRuns([] { pressKey(vk::Return); });
+    prompts.tell(L"Error", L"Could not create Colors directory");
+    {
+        auto busy = prompts.busy(L"Loading...");
+        EXPECT_FALSE(fixture.window().isEnabled());
+    }
+    EXPECT_TRUE(fixture.window().isEnabled());
+    SteppedProcess process(0);
+    process.go = true;
+    EXPECT_EQ(prompts.runLongProcess(L"Importing from ORV_DISC...", process), 0);
 }
