@@ -169,12 +169,12 @@ void DataBuffer::setNodeName(std::string_view name, uint32_t tag)
     node->setName(name, tag);
 }
 
-SensorAC* DataBuffer::getSensorAC(uint32_t i)
+const SensorAC* DataBuffer::getSensorAC(uint32_t i) const
 {
     return &currentSensors->ac[i <= 1 ? i : 0];
 }
 
-SensorDC* DataBuffer::getSensorDC(uint32_t i)
+const SensorDC* DataBuffer::getSensorDC(uint32_t i) const
 {
     return &currentSensors->dc[i <= 1 ? i : 0];
 }
@@ -292,8 +292,8 @@ bool DataBuffer::selectStoredResult(uint32_t i)
     }
     ResultEntry& entry = index.at(i);
     currentHeader = &entry.header;
-    currentParams = &entry.params;
-    currentSensors = &entry.sensors;
+    currentParams = &entry.params();
+    currentSensors = &entry.sensors();
     resize(entry.header.dataLength);
     readStoredData(i);
     updateDerived();
