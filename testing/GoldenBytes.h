@@ -19,6 +19,7 @@ public:
     }
     GoldenBytes& u32(uint32_t value) { return little(value, 4); }
     GoldenBytes& i32(int32_t value) { return little(static_cast<uint32_t>(value), 4); }
+    GoldenBytes& u64(uint64_t value) { return little(value, 8); }
     GoldenBytes& f32(float value) { return little(std::bit_cast<uint32_t>(value), 4); }
     GoldenBytes& f64(double value) { return little(std::bit_cast<uint64_t>(value), 8); }
     GoldenBytes& chars(std::string_view text)

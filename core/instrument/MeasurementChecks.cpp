@@ -28,14 +28,14 @@ bool checkRecorderSettings(const RecordTrigger& trigger, const RecordSettings& s
     checking.errors = &errors;
 
     RecordTrigger checkedTrigger = trigger;
-    bool passed = checkRecordTriggerParams(checkedTrigger, checking, maxPreTriggerMinutes);
+    bool passed = RecordParams::checkTriggerParams(checkedTrigger, checking, maxPreTriggerMinutes);
     for (const MeasError& error : errors) {
         messages.push_back(texts.recordTriggerErrorText(error, trigger));
     }
 
     errors.clear();
     RecordSettings checkedSettings = settings;
-    passed = checkRecordSamplingRate(checkedSettings, checking) && passed;
+    passed = RecordParams::checkSamplingRate(checkedSettings, checking) && passed;
     for (const MeasError& error : errors) {
         messages.push_back(texts.recordRateErrorText(error));
     }
@@ -51,8 +51,8 @@ bool correctRecordParams(RecordTrigger& trigger, RecordSettings& settings)
 {
     MeasCheckContext correcting;
     correcting.autoCorrect = 1;
-    checkRecordTriggerParams(trigger, correcting, maxPreTriggerMinutes);
-    return checkRecordSamplingRate(settings, correcting);
+    RecordParams::checkTriggerParams(trigger, correcting, maxPreTriggerMinutes);
+    return RecordParams::checkSamplingRate(settings, correcting);
 }
 
 } // namespace k6200

@@ -182,7 +182,7 @@ void ProjectAnalyser::clear()
 
 void ProjectAnalyser::deleteNodes()
 {
-    nodes.clear();
+    deleteTreeNodes(nodes);
 }
 
 bool ProjectAnalyser::hasData(uint32_t id) const

@@ -134,10 +134,14 @@ bool ResultIndex::loadRecords(
             }
             dataBytes = 1;
         } else {
-            // Array data is skipped, not read; the skip may pass the end of a cut file, which
-            // then reads short only when the result is selected.
+            // Array data is skipped, not read; the skip may pass the end of a cut file, which the
+            // buffer then refuses when the result is selected. Arrays sized by the length store at
+            // least one 8-byte value per entry: a larger length is damage and must not size
+            // anything (the exporters size their arrays from the index).
             int64_t dataPosition = stream.tell();
-            if (dataPosition < 0 || !stream.seekRelative(work.header.dataSize)) {
+            const bool lengthTooLarge = k6200::hasLengthArrays(params.dataType())
+                && uint64_t { work.header.dataLength } * sizeof(double) > work.header.dataSize;
+            if (dataPosition < 0 || lengthTooLarge || !stream.seekRelative(work.header.dataSize)) {
                 return false;
             }
             work.dataPosition = static_cast<uint64_t>(dataPosition);

@@ -86,13 +86,14 @@ void Config::readRecordSource()
     GlobalSettings::live().record = readIniText(globalsSection, L"record", L"live", currentFile_);
 }
 
-// Replayed records do not reach the instrument yet, so no unit can name one.
+// The next start reopens the record that a unit replays.
 void Config::writeRecordSource()
 {
     if (currentFile_.empty()) {
         return;
     }
-    GlobalSettings::live().record = L"live";
+    const k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    GlobalSettings::live().record = instrument.hasRecordUnit() ? instrument.unitName() : L"live";
     writeIniString(globalsSection, L"record", GlobalSettings::live().record, currentFile_);
 }
 

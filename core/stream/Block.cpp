@@ -120,6 +120,13 @@ bool BlockReader::hasMore()
     return q >= 0 && q < end_;
 }
 
+uint64_t BlockReader::bytesLeft()
+{
+    int64_t q = stream_->tell();
+    int64_t limit = std::min(end_, stream_->length());
+    return q >= 0 && q < limit ? static_cast<uint64_t>(limit - q) : 0;
+}
+
 bool BlockReader::readField(void* destination, uint32_t count)
 {
     int64_t q = stream_->tell();
@@ -279,10 +286,10 @@ bool BlockReader::readWideString(std::wstring& text)
     if (count == 0) {
         return true;
     }
-    // A count beyond the end of the file is a damaged block; do not allocate for it.
-    int64_t q = stream_->tell();
-    if (q < 0 || static_cast<int64_t>(count) > stream_->length() - q) {
-        stream_->setError(q < 0 ? InterfaceError::Read : InterfaceError::StructSizeError);
+    // A count beyond the end of the block or the file, or half a UTF-16 unit, is a damaged block;
+    // do not allocate for it.
+    if (count % 2 != 0 || count > bytesLeft()) {
+        stream_->setError(stream_->tell() < 0 ? InterfaceError::Read : InterfaceError::StructSizeError);
         return false;
     }
     std::string bytes;

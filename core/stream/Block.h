@@ -11,6 +11,8 @@
 
 namespace k6200 {
 
+struct Unit;
+
 class BlockWriter {
 public:
     bool begin(Stream& stream, uint32_t size);
@@ -40,6 +42,9 @@ public:
     uint32_t size() const { return size_; }
     // True while the stream position lies inside the block: the next field is present.
     bool hasMore();
+    // The bytes from the position to the block's end or the stream's end, whichever comes first:
+    // what a count read from the block can at most describe. 0 past either end.
+    uint64_t bytesLeft();
 
     bool readU8(uint8_t& value);
     bool readU32(uint32_t& value);
@@ -74,6 +79,8 @@ public:
         }
         return record.read(*stream_);
     }
+    // The nested unit record of sensor blocks (defined beside Unit).
+    bool readUnitField(Unit& unit);
     // Fixed-capacity texts: an absent field leaves an empty text. The destination holds capacity + 1.
     bool readText(char* text, uint32_t capacity);
     bool readWideText(wchar_t* text, uint32_t capacity);

@@ -13,6 +13,8 @@ public:
     void add(double x);
     // Replaces the state by the statistics of one block.
     void setBlock(const double* block, int count);
+    // No values again; the target stays.
+    void reset();
 
     double rms() const;
     double peakToPeak() const;
@@ -28,8 +30,6 @@ public:
     double maximum() const { return maximum_; }
 
 private:
-    void reset();
-
     double minimum_ = 0.0;
     double maximum_ = 0.0;
     double sumSquares_ = 0.0;

@@ -8,7 +8,7 @@
 
 #include "core/measure/WindowParam.h"
 #include "core/util/NoValueMath.h"
-#include "graph/model/PreferredNumbers.h"
+#include "core/util/PreferredNumbers.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "text/lang/LanguageSection.h"
 
+#include "core/log/Log.h"
 #include "text/lang/LanguageFile.h"
+#include "text/lang/PrintfConversions.h"
+#include "text/lang/TextSet.h"
 
 #include <algorithm>
 
@@ -9,19 +12,20 @@ LanguageSection::LanguageSection(const wchar_t* name)
 {
 }
 
-void LanguageSection::addText(std::wstring& member, const wchar_t* key, const wchar_t* defaultText, const wchar_t* note)
+void LanguageSection::addText(LocalizedText& member, const wchar_t* key, const wchar_t* defaultText, const wchar_t* note)
 {
     if (!key || !defaultText || findEntry(key) != entries_.size()) {
         return;
     }
-    member = defaultText;
-    entries_.push_back(Entry{&member, key, defaultText, note ? note : L""});
+    member.defaultText_ = defaultText;
+    member.slot_ = TextSet::allocateSlot();
+    entries_.push_back(Entry{&member, key, defaultText, note ? note : L"", isPrintfFormat(defaultText)});
 }
 
-void LanguageSection::resetToDefaults()
+void LanguageSection::resetToDefaults(TextSet& draft) const
 {
     for (const Entry& entry : entries_) {
-        *entry.member = entry.defaultText;
+        draft.setDefault(entry.member->slot_);
     }
 }
 
@@ -34,7 +38,7 @@ size_t LanguageSection::findEntry(std::wstring_view key) const
     return i;
 }
 
-void LanguageSection::read(LanguageFile& file)
+void LanguageSection::read(LanguageFile& file, TextSet& draft)
 {
     // Files usually list the keys in registration order, so the entry after the last one found is
     // tried first; a miss falls back to a search from the start.
@@ -51,12 +55,12 @@ void LanguageSection::read(LanguageFile& file)
             expected = entries_.size();
             continue;
         }
-        setEntryText(entries_[found], text.substr(equals + 1));
+        setEntryText(draft, entries_[found], text.substr(equals + 1));
         expected = found + 1;
     }
 }
 
-void LanguageSection::setEntryText(const Entry& entry, std::wstring_view value)
+void LanguageSection::setEntryText(TextSet& draft, Entry& entry, std::wstring_view value)
 {
     std::wstring_view text = trimWideSpace(value);
     if (size_t note = text.find(L'#'); note != std::wstring_view::npos) {
@@ -74,5 +78,15 @@ void LanguageSection::setEntryText(const Entry& entry, std::wstring_view value)
             result.push_back(text[i]);
         }
     }
-    *entry.member = std::move(result);
+
+    if (entry.isFormat && !keepsPrintfConversions(entry.defaultText, result)) {
+        if (!entry.rejectionLogged) {
+            entry.rejectionLogged = true;
+            Log::instance().print(0, L"Language: [%s] %s: the translation \"%s\" takes other values than \"%s\"; the English text is used",
+                std::wstring(name_), std::wstring(entry.key), result, std::wstring(entry.defaultText));
+        }
+        draft.setDefault(entry.member->slot_);
+        return;
+    }
+    draft.setText(entry.member->slot_, result);
 }

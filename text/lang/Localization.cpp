@@ -3,26 +3,14 @@
 #include "platform/WideText.h"
 #include "text/lang/LanguageFile.h"
 #include "text/lang/LanguageSection.h"
-#include "text/sections/AlphabetTexts.h"
-#include "text/sections/BearingDatabaseErrorTexts.h"
-#include "text/sections/BufferErrorTexts.h"
-#include "text/sections/ButtonsTexts.h"
-#include "text/sections/CommonTexts.h"
-#include "text/sections/DateFormatTexts.h"
-#include "text/sections/DeviceMsgTexts.h"
-#include "text/sections/DlgFindTexts.h"
-#include "text/sections/ErrorTexts.h"
-#include "text/sections/InterfaceErrorTexts.h"
-#include "text/sections/LauncherTexts.h"
+#include "text/lang/TextSet.h"
 #include "text/sections/LocalizationTexts.h"
-#include "text/sections/MeasDlgTexts.h"
-#include "text/sections/MessagesTexts.h"
-#include "text/sections/ModulsTexts.h"
-#include "text/sections/SignalSourceTexts.h"
+#include "text/sections/TextSections.h"
 
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -67,24 +55,7 @@ void Localization::addSection(LanguageSection& section)
 void Localization::registerSections()
 {
     std::lock_guard guard(lock_);
-    for (LanguageSection* section : std::initializer_list<LanguageSection*>{
-             &LocalizationTexts,
-             &AlphabetTexts,
-             &CommonTexts,
-             &SignalSourceTexts,
-             &ModulsTexts,
-             &ButtonsTexts,
-             &DlgFindTexts,
-             &LauncherTexts,
-             &MessagesTexts,
-             &MeasDlgTexts,
-             &ErrorTexts,
-             &DeviceMsgTexts,
-             &DateFormatTexts,
-             &InterfaceErrorTexts,
-             &BufferErrorTexts,
-             &BearingDatabaseErrorTexts,
-         }) {
+    for (LanguageSection* section : applicationTextSections()) {
         addSection(*section);
     }
 }
@@ -92,9 +63,11 @@ void Localization::registerSections()
 void Localization::resetToDefaults()
 {
     std::lock_guard guard(lock_);
+    auto draft = TextSet::draftFromCurrent();
     for (LanguageSection* section : sections_) {
-        section->resetToDefaults();
+        section->resetToDefaults(*draft);
     }
+    TextSet::publish(std::move(draft));
 }
 
 size_t Localization::findSection(std::wstring_view name) const
@@ -110,12 +83,26 @@ void Localization::load(const std::filesystem::path& path)
 {
     std::lock_guard guard(lock_);
     // Texts the file leaves out must be English again, also when one language replaces another.
-    resetToDefaults();
-
+    auto draft = TextSet::draftFromCurrent();
+    for (LanguageSection* section : sections_) {
+        section->resetToDefaults(*draft);
+    }
     LanguageFile file(path);
+    if (file.isOpen()) {
+        readFile(file, *draft);
+    }
+    TextSet::publish(std::move(draft));
     if (!file.isOpen()) {
         return;
     }
+
+    int32_t codePage = parseLeadingInteger(LocalizationTexts.CodePageNum);
+    LocalizationTexts.codePage = codePage == 0 ? LocalizationSection::DefaultCodePage : static_cast<uint32_t>(codePage);
+    applyLocale();
+}
+
+void Localization::readFile(LanguageFile& file, TextSet& draft)
+{
     // A file in registration order finds each section at the expected position with one comparison.
     size_t expected = 0;
     while (auto line = file.readLine()) {
@@ -128,13 +115,38 @@ void Localization::load(const std::filesystem::path& path)
             expected = sections_.size();
             continue;
         }
-        sections_[found]->read(file);
+        sections_[found]->read(file, draft);
         expected = found + 1;
     }
+}
 
-    int32_t codePage = parseLeadingInteger(LocalizationTexts.CodePageNum);
-    LocalizationTexts.codePage = codePage == 0 ? LocalizationSection::DefaultCodePage : static_cast<uint32_t>(codePage);
-    applyLocale();
+bool Localization::writeEnglishFile(const std::filesystem::path& path) const
+{
+    std::lock_guard guard(lock_);
+    // A byte-order mark lets editors recognise the encoding; the reader ignores text before '['.
+    std::wstring content = L"\xFEFF";
+    for (const LanguageSection* section : sections_) {
+        content += L'[';
+        content += section->name();
+        content += L"]\n";
+        for (const LanguageSection::Entry& entry : section->entries()) {
+            content += entry.key;
+            content += L'=';
+            for (wchar_t c : entry.defaultText) {
+                content += c == L'\n' ? std::wstring_view(L"\\n") : std::wstring_view(&c, 1);
+            }
+            if (!entry.note.empty()) {
+                content += L" # ";
+                content += entry.note;
+            }
+            content += L'\n';
+        }
+        content += L'\n';
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string bytes = platform::toUtf16le(content);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
 }
 
 void Localization::applyLocale()

@@ -1,38 +1,43 @@
 #pragma once
 
-#include "text/lang/LanguageSection.h"
-
-#include <string>
+#include "text/lang/SectionTable.h"
 
 // General words, units of time and question templates used throughout the user interface.
+#define COMMON_TEXTS(TEXT) \
+    TEXT(Amplitude, L"Amplitude") \
+    TEXT(Speed, L"Speed") \
+    TEXT(Mass, L"Mass") \
+    TEXT(Default, L"default") \
+    TEXT(On, L"on") \
+    TEXT(Off, L"off") \
+    TEXT(Yes, L"yes") \
+    TEXT(No, L"no") \
+    TEXT(Empty, L"Empty") \
+    TEXT(Invalid, L"INVALID") \
+    TEXT(Over, L"over", L"as in a value over a limit") \
+    TEXT(DeleteQuestion, L"Delete %s?", L"%s: name of the item to delete") \
+    TEXT(Exists, L"%s exists", L"%s: name of the project or item") \
+    TEXT(HourShortcut, L"h", L"one letter for hour") \
+    TEXT(MinuteShortcut, L"m", L"one letter for minute") \
+    TEXT(SecondShortcut, L"s", L"one letter for second") \
+    TEXT(UnitChanged, L"unit changed") \
+    TEXT(IcpChanged, L"icp changed") \
+    TEXT(SenssitivityChaged, L"sensitivity changed") \
+    TEXT(ManualEntry, L"manual entry") \
+    TEXT(UsedSensor, L"Used Sensor") \
+    TEXT(UsedSensors, L"Used Sensors") \
+    TEXT(PrepositionOn_OnChannel, L"on") \
+    TEXT(OFFLINE, L"OFFLINE", L"shown when the application runs without measuring hardware")
+
 class CommonSection : public LanguageSection {
 public:
-    CommonSection();
+    CommonSection()
+        : LanguageSection(L"Common")
+    {
+        ORV_REGISTER_TEXTS(COMMON_TEXTS);
+    }
 
-    std::wstring Amplitude;
-    std::wstring Speed;
-    std::wstring Mass;
-    std::wstring Default;
-    std::wstring On;
-    std::wstring Off;
-    std::wstring Yes;
-    std::wstring No;
-    std::wstring Empty;
-    std::wstring Invalid;
-    std::wstring Over;
-    std::wstring DeleteQuestion;
-    std::wstring Exists;
-    std::wstring HourShortcut;
-    std::wstring MinuteShortcut;
-    std::wstring SecondShortcut;
-    std::wstring UnitChanged;
-    std::wstring IcpChanged;
-    std::wstring SenssitivityChaged;
-    std::wstring ManualEntry;
-    std::wstring UsedSensor;
-    std::wstring UsedSensors;
-    std::wstring PrepositionOn_OnChannel;
-    std::wstring OFFLINE;
+    ORV_DECLARE_TEXTS(COMMON_TEXTS)
 };
 
 extern CommonSection CommonTexts;

@@ -1,20 +1,25 @@
 #pragma once
 
-#include "text/lang/LanguageSection.h"
-
-#include <string>
+#include "text/lang/SectionTable.h"
 
 // Status texts of the measuring devices while a measurement runs.
+#define DEVICE_MSG_TEXTS(TEXT) \
+    TEXT(ReadingFromInput, L"Reading from Input Buffer") \
+    TEXT(MeasNotComplet, L"Measurement is not completed") \
+    TEXT(Measuring, L"Measuring") \
+    TEXT(WaitingTrig, L"Waiting for trigger") \
+    TEXT(WaitingRetrig, L"Waiting for retrig") \
+    TEXT(Init, L"Device Initialisation")
+
 class DeviceMsgSection : public LanguageSection {
 public:
-    DeviceMsgSection();
+    DeviceMsgSection()
+        : LanguageSection(L"DeviceMsg")
+    {
+        ORV_REGISTER_TEXTS(DEVICE_MSG_TEXTS);
+    }
 
-    std::wstring ReadingFromInput;
-    std::wstring MeasNotComplet;
-    std::wstring Measuring;
-    std::wstring WaitingTrig;
-    std::wstring WaitingRetrig;
-    std::wstring Init;
+    ORV_DECLARE_TEXTS(DEVICE_MSG_TEXTS)
 };
 
 extern DeviceMsgSection DeviceMsgTexts;

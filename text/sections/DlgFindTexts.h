@@ -1,15 +1,20 @@
 #pragma once
 
-#include "text/lang/LanguageSection.h"
-
-#include <string>
+#include "text/lang/SectionTable.h"
 
 // The message of the find dialog.
+#define DLG_FIND_TEXTS(TEXT) \
+    TEXT(ItemNotExists, L"Entered item does not exist")
+
 class DlgFindSection : public LanguageSection {
 public:
-    DlgFindSection();
+    DlgFindSection()
+        : LanguageSection(L"DlgFind")
+    {
+        ORV_REGISTER_TEXTS(DLG_FIND_TEXTS);
+    }
 
-    std::wstring ItemNotExists;
+    ORV_DECLARE_TEXTS(DLG_FIND_TEXTS)
 };
 
 extern DlgFindSection DlgFindTexts;

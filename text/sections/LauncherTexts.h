@@ -1,16 +1,21 @@
 #pragma once
 
-#include "text/lang/LanguageSection.h"
-
-#include <string>
+#include "text/lang/SectionTable.h"
 
 // Titles of the launcher page and of its update-file selection.
+#define LAUNCHER_TEXTS(TEXT) \
+    TEXT(SelectMode, L"Select Mode") \
+    TEXT(SelectUpdate, L"Select update file")
+
 class LauncherSection : public LanguageSection {
 public:
-    LauncherSection();
+    LauncherSection()
+        : LanguageSection(L"Launcher")
+    {
+        ORV_REGISTER_TEXTS(LAUNCHER_TEXTS);
+    }
 
-    std::wstring SelectMode;
-    std::wstring SelectUpdate;
+    ORV_DECLARE_TEXTS(LAUNCHER_TEXTS)
 };
 
 extern LauncherSection LauncherTexts;

@@ -1,28 +1,33 @@
 #pragma once
 
-#include "text/lang/LanguageSection.h"
-
-#include <string>
+#include "text/lang/SectionTable.h"
 
 // The names of the modules on the launcher and in module titles.
+#define MODULS_TEXTS(TEXT) \
+    TEXT(Analyzer, L"Analyzer") \
+    TEXT(Route, L"Route") \
+    TEXT(Runup, L"Runup") \
+    TEXT(Balancer, L"Balancer") \
+    TEXT(Recorder, L"Recorder") \
+    TEXT(Stethoscope, L"Stethoscope") \
+    TEXT(MORAV, L"MORAV") \
+    TEXT(Lubri, L"Lubri") \
+    TEXT(Octave, L"Octave Analysis") \
+    TEXT(Calibration, L"Calibration") \
+    TEXT(BumpTest, L"Bump Test") \
+    TEXT(Wex, L"WEX") \
+    TEXT(Tests, L"Tests") \
+    TEXT(Ultrasound, L"Ultrasound")
+
 class ModulsSection : public LanguageSection {
 public:
-    ModulsSection();
+    ModulsSection()
+        : LanguageSection(L"Moduls")
+    {
+        ORV_REGISTER_TEXTS(MODULS_TEXTS);
+    }
 
-    std::wstring Analyzer;
-    std::wstring Route;
-    std::wstring Runup;
-    std::wstring Balancer;
-    std::wstring Recorder;
-    std::wstring Stethoscope;
-    std::wstring MORAV;
-    std::wstring Lubri;
-    std::wstring Octave;
-    std::wstring Calibration;
-    std::wstring BumpTest;
-    std::wstring Wex;
-    std::wstring Tests;
-    std::wstring Ultrasound;
+    ORV_DECLARE_TEXTS(MODULS_TEXTS)
 };
 
 extern ModulsSection ModulsTexts;

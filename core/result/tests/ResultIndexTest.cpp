@@ -272,6 +272,20 @@ TEST_F(ResultIndexTest, HowACutFileEnds)
     }
 }
 
+TEST_F(ResultIndexTest, LengthBeyondTheStoredDataIsDamage)
+{
+    // One value short of eight bytes each: a header that would size arrays the file never held.
+    ResultFile file(trigger);
+    ASSERT_TRUE(file.openAppend(path));
+    ResultHeader header = spectrumHeader(stamp(1));
+    header.dataLength = 0x40000000;
+    ASSERT_TRUE(file.append(header, params, sensors, doublesWriter(spectrumValues(0))));
+    file.close();
+    ResultIndex index;
+    EXPECT_FALSE(load(index, params));
+    EXPECT_EQ(index.size(), 0u);
+}
+
 TEST_F(ResultIndexTest, FileCutInsideABlockFailsAtThatRecord)
 {
     writeSpectra({ 1, 2 });

@@ -196,12 +196,21 @@ TEST(Block, WideStringOfZeroBytesKeepsTheDestination)
 
 TEST(Block, CorruptWideStringLengthFailsWithoutAllocating)
 {
-    Buffer b(concat({u32(12), u32(0xFFFFFFF0), {'a', 0}}));
-    BlockReader r;
-    std::wstring text;
-    ASSERT_TRUE(r.begin(b.stream));
-    EXPECT_FALSE(r.readWideString(text));
-    EXPECT_EQ(b.stream.error(), InterfaceError::StructSizeError);
+    // Beyond the file, beyond the block though inside the file, and an odd byte count.
+    const std::vector<uint8_t> cases[] = {
+        concat({u32(12), u32(0xFFFFFFF0), {'a', 0}}),
+        concat({u32(10), u32(4), {'a', 0, 'b', 0}}),
+        concat({u32(11), u32(3), {'a', 0, 'b'}}),
+    };
+    for (const auto& bytes : cases) {
+        Buffer b(bytes);
+        BlockReader r;
+        std::wstring text = L"kept";
+        ASSERT_TRUE(r.begin(b.stream));
+        EXPECT_FALSE(r.readWideString(text));
+        EXPECT_EQ(b.stream.error(), InterfaceError::StructSizeError);
+        EXPECT_EQ(text, L"kept");
+    }
 }
 
 TEST(Block, BeginAtEndOfFileKeepsTheStreamsCode)

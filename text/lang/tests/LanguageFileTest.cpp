@@ -1,3 +1,4 @@
+#include "testing/LogCapture.h"
 #include "text/lang/LanguageFile.h"
 #include "text/lang/LanguageSection.h"
 #include "text/lang/Localization.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -22,11 +24,13 @@ public:
         addText(First, L"First", L"first", L"a note for translators");
         addText(Second, L"Second", L"second");
         addText(Third, L"Third", L"third");
+        addText(Format, L"Format", L"%d items in %s");
     }
 
-    std::wstring First;
-    std::wstring Second;
-    std::wstring Third;
+    LocalizedText First;
+    LocalizedText Second;
+    LocalizedText Third;
+    LocalizedText Format;
 };
 
 // A manager of two small sections; loading still sets the process-wide code page and locale, which
@@ -63,14 +67,14 @@ TEST(LanguageSection, RegistrationKeepsFirstKeyAndSkipsMissingKeyOrDefault)
             addText(c, nullptr, L"no key");
             addText(d, L"NoDefault", nullptr);
         }
-        std::wstring a, b, c = L"untouched", d = L"untouched";
+        LocalizedText a, b, c, d;
     } section;
 
     ASSERT_EQ(section.entries().size(), 1u);
-    EXPECT_EQ(section.a, L"first");
-    EXPECT_EQ(section.b, L"");
-    EXPECT_EQ(section.c, L"untouched");
-    EXPECT_EQ(section.d, L"untouched");
+    EXPECT_EQ(section.a.str(), L"first");
+    EXPECT_EQ(section.b.str(), L"");
+    EXPECT_EQ(section.c.str(), L"");
+    EXPECT_EQ(section.d.str(), L"");
     EXPECT_EQ(section.entries()[0].note, L"");
 }
 
@@ -136,7 +140,7 @@ TEST_F(LanguageFileTest, TextsAreCleanedAsWritten)
              {L"First=end\\", L"end\\"},
          }) {
         loadSample(std::wstring(L"[Alpha]\n") + std::wstring(c.line) + L"\n");
-        EXPECT_EQ(alpha.First, c.text) << std::string(c.line.begin(), c.line.end());
+        EXPECT_EQ(alpha.First.str(), c.text) << std::string(c.line.begin(), c.line.end());
     }
 }
 
@@ -144,12 +148,12 @@ TEST_F(LanguageFileTest, KeysAndSectionsInAnyOrder)
 {
     loadSample(L"[Beta]\nThird=b3\nFirst=b1\n\n[Alpha]\nSecond=a2\nThird=a3\nFirst=a1\n");
 
-    EXPECT_EQ(alpha.First, L"a1");
-    EXPECT_EQ(alpha.Second, L"a2");
-    EXPECT_EQ(alpha.Third, L"a3");
-    EXPECT_EQ(beta.First, L"b1");
-    EXPECT_EQ(beta.Second, L"second");
-    EXPECT_EQ(beta.Third, L"b3");
+    EXPECT_EQ(alpha.First.str(), L"a1");
+    EXPECT_EQ(alpha.Second.str(), L"a2");
+    EXPECT_EQ(alpha.Third.str(), L"a3");
+    EXPECT_EQ(beta.First.str(), L"b1");
+    EXPECT_EQ(beta.Second.str(), L"second");
+    EXPECT_EQ(beta.Third.str(), L"b3");
 }
 
 TEST_F(LanguageFileTest, WhatEndsASectionBlock)
@@ -173,8 +177,8 @@ TEST_F(LanguageFileTest, WhatEndsASectionBlock)
              {"byte-order mark and CR LF", L"\uFEFF[Alpha]\r\nSecond=a2\r\n\r\n[Beta]\r\nFirst=b\r\n", L"a2", L"b"},
          }) {
         loadSample(c.file);
-        EXPECT_EQ(alpha.Second, c.alphaSecond) << c.what;
-        EXPECT_EQ(beta.First, c.betaFirst) << c.what;
+        EXPECT_EQ(alpha.Second.str(), c.alphaSecond) << c.what;
+        EXPECT_EQ(beta.First.str(), c.betaFirst) << c.what;
     }
 }
 
@@ -183,21 +187,21 @@ TEST_F(LanguageFileTest, LongKeyLineContinuesAsTheNextKeyLine)
     std::wstring text(LanguageFile::MaxLineUnits - 6, L'x');
     loadSample(L"[Alpha]\nFirst=" + text + L"Second=rest\nThird=t\n");
 
-    EXPECT_EQ(alpha.First, text);
-    EXPECT_EQ(alpha.Second, L"rest");
-    EXPECT_EQ(alpha.Third, L"t");
+    EXPECT_EQ(alpha.First.str(), text);
+    EXPECT_EQ(alpha.Second.str(), L"rest");
+    EXPECT_EQ(alpha.Third.str(), L"t");
 }
 
 TEST_F(LanguageFileTest, EveryLoadStartsFromTheDefaults)
 {
     loadSample(L"[Alpha]\nFirst=a1\n\n[Beta]\nFirst=b1\n");
     loadSample(L"[Alpha]\nSecond=a2\n");
-    EXPECT_EQ(alpha.First, L"first");
-    EXPECT_EQ(alpha.Second, L"a2");
-    EXPECT_EQ(beta.First, L"first");
+    EXPECT_EQ(alpha.First.str(), L"first");
+    EXPECT_EQ(alpha.Second.str(), L"a2");
+    EXPECT_EQ(beta.First.str(), L"first");
 
     localization.load(dir / "missing.txt");
-    EXPECT_EQ(alpha.Second, L"second");
+    EXPECT_EQ(alpha.Second.str(), L"second");
 }
 
 TEST_F(LanguageFileTest, SectionsWithoutNameOrWithATakenNameAreNotRegistered)
@@ -208,8 +212,8 @@ TEST_F(LanguageFileTest, SectionsWithoutNameOrWithATakenNameAreNotRegistered)
     localization.addSection(nameless);
 
     loadSample(L"[Alpha]\nFirst=a1\n");
-    EXPECT_EQ(alpha.First, L"a1");
-    EXPECT_EQ(twin.First, L"first");
+    EXPECT_EQ(alpha.First.str(), L"a1");
+    EXPECT_EQ(twin.First.str(), L"first");
 }
 
 TEST_F(LanguageFileTest, ConcurrentLoadsApplyOneFileWhole)
@@ -232,7 +236,87 @@ TEST_F(LanguageFileTest, ConcurrentLoadsApplyOneFileWhole)
 
     std::wstring last = alpha.First;
     EXPECT_TRUE(last == L"1" || last == L"2");
-    for (const std::wstring* text : {&alpha.Second, &alpha.Third, &beta.First, &beta.Second, &beta.Third}) {
-        EXPECT_EQ(*text, last);
+    for (const LocalizedText* text : {&alpha.Second, &alpha.Third, &beta.First, &beta.Second, &beta.Third}) {
+        EXPECT_EQ(text->str(), last);
     }
+}
+
+TEST_F(LanguageFileTest, TranslatedFormatsMustTakeTheSameValues)
+{
+    struct Case {
+        std::wstring_view translation;
+        bool accepted;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {L"%d položek v %s", true},
+             {L"%5d items in %-10.3s", true},
+             {L"%d items in %s, 100%%", true},
+             {L"%s items in %d", false},
+             {L"%d items", false},
+             {L"%d items in %s%n", false},
+             {L"%d items in %s %d", false},
+             {L"%*d items in %s", false},
+             {L"%ld items in %s", false},
+             {L"%d items in %s, 100%", false},
+             {L"%1$d items in %2$s", false},
+             {L"%999999999d items in %s", false},
+         }) {
+        loadSample(L"[Alpha]\nFormat=" + std::wstring(c.translation) + L"\n");
+        EXPECT_EQ(alpha.Format.str(), c.accepted ? c.translation : L"%d items in %s") << platform::toUtf8(c.translation);
+    }
+
+    // A text that is no format is never used as one, so its translation may hold anything.
+    loadSample(L"[Alpha]\nFirst=50% %s %n\n");
+    EXPECT_EQ(alpha.First.str(), L"50% %s %n");
+}
+
+TEST_F(LanguageFileTest, RefusedTranslationIsLoggedOncePerKey)
+{
+    testing_support::LogCapture log;
+    loadSample(L"[Alpha]\nFormat=%s\n\n[Beta]\nFormat=%n\n");
+    loadSample(L"[Alpha]\nFormat=%s %s\n");
+
+    const std::string text = log.text();
+    auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("[Alpha] Format"), 1u);
+    EXPECT_EQ(count("[Beta] Format"), 1u);
+    EXPECT_EQ(alpha.Format.str(), L"%d items in %s");
+}
+
+TEST_F(LanguageFileTest, ReadersDuringALanguageChangeSeeWholeTexts)
+{
+    auto one = writeLanguageFile(dir / "one.txt", L"[Alpha]\nFirst=jedna jedna jedna jedna\nSecond=1\n");
+    auto two = writeLanguageFile(dir / "two.txt", L"[Alpha]\nFirst=zwei zwei zwei zwei zwei zwei\nThird=2\n");
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            while (!done) {
+                const std::wstring first = alpha.First;
+                const std::wstring& second = alpha.Second.str();
+                if (first != L"first" && first != L"jedna jedna jedna jedna" && first != L"zwei zwei zwei zwei zwei zwei") {
+                    ++torn;
+                }
+                if (second != L"second" && second != L"1") {
+                    ++torn;
+                }
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) {
+        localization.load(i % 2 ? one : two);
+    }
+    done = true;
+    for (auto& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(alpha.First.str(), L"jedna jedna jedna jedna");
 }

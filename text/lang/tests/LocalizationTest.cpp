@@ -43,8 +43,8 @@ TEST_F(LocalizationTest, MissingFileRestoresEnglishButKeepsCodePageAndLocale)
 
     Localization::instance().load(dir / "missing.txt");
 
-    EXPECT_EQ(CommonTexts.Yes, L"yes");
-    EXPECT_EQ(LocalizationTexts.CodePageNum, L"1252");
+    EXPECT_EQ(CommonTexts.Yes.str(), L"yes");
+    EXPECT_EQ(LocalizationTexts.CodePageNum.str(), L"1252");
     EXPECT_EQ(LocalizationTexts.codePage, 1250u);
     EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), locale);
 }
