@@ -157,6 +157,11 @@ public:
     static Unit velocityUnit();
     static Unit displacementUnit();
 
+    // The module whose page is open (0 the launcher); set by the main window before a page is built.
+    int32_t currentModule = 0;
+    // The data disc offers remote access: the launcher's Remote key is enabled.
+    bool remoteFlag = false;
+
     RecentList<BearingRecord> recentBearings { 10 };
     RecentList<double> recentPhaseShiftFrequencies { 5 };
 
