@@ -2,7 +2,7 @@
 """The third-octave bank over 11 octaves in scipy, beside the project's bank in the same run.
 
 Usage: bench/octave_reference.py [BUILD_FOLDER]   (default build/release, an optimised tree built
-with -DORV_BENCH=ON). Needs python3-scipy: scripts/install-deps --with-scipy.
+with -DORV_BENCH=ON). Needs python3-scipy: scripts/install-deps scipy.
 
 The band filters and the anti-alias filter come from the benchmark itself
 (filter_bench --export-octave-tables), so both sides run the same filters: per octave, every band

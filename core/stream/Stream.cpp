@@ -11,16 +11,14 @@ namespace k6200 {
 
 namespace {
 
-template <typename T>
-void storeLittleEndian(T value, uint8_t* bytes)
+template <typename T> void storeLittleEndian(T value, uint8_t* bytes)
 {
     for (size_t i = 0; i < sizeof(T); ++i) {
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
     }
 }
 
-template <typename T>
-T loadLittleEndian(const uint8_t* bytes)
+template <typename T> T loadLittleEndian(const uint8_t* bytes)
 {
     T value = 0;
     for (size_t i = 0; i < sizeof(T); ++i) {
@@ -29,16 +27,14 @@ T loadLittleEndian(const uint8_t* bytes)
     return value;
 }
 
-template <typename T>
-bool writeLittleEndian(Stream& stream, T value)
+template <typename T> bool writeLittleEndian(Stream& stream, T value)
 {
     uint8_t bytes[sizeof(T)];
     storeLittleEndian(value, bytes);
     return stream.write(bytes, sizeof(T));
 }
 
-template <typename T>
-bool readLittleEndian(Stream& stream, T& value)
+template <typename T> bool readLittleEndian(Stream& stream, T& value)
 {
     uint8_t bytes[sizeof(T)];
     if (!stream.read(bytes, sizeof(T))) {
@@ -62,9 +58,18 @@ bool Stream::writeU64(uint64_t value) { return writeLittleEndian(*this, value); 
 bool Stream::writeFloat(float value) { return writeU32(std::bit_cast<uint32_t>(value)); }
 bool Stream::writeDouble(double value) { return writeU64(std::bit_cast<uint64_t>(value)); }
 
-bool Stream::readU16(uint16_t& value) { return readLittleEndian(*this, value); }
-bool Stream::readU32(uint32_t& value) { return readLittleEndian(*this, value); }
-bool Stream::readU64(uint64_t& value) { return readLittleEndian(*this, value); }
+bool Stream::readU16(uint16_t& value)
+{
+    return readLittleEndian(*this, value);
+}
+bool Stream::readU32(uint32_t& value)
+{
+    return readLittleEndian(*this, value);
+}
+bool Stream::readU64(uint64_t& value)
+{
+    return readLittleEndian(*this, value);
+}
 
 bool Stream::readI32(int32_t& value)
 {
@@ -108,7 +113,10 @@ bool Stream::readDouble(double& value)
 
 // ---- StreamFile
 
-StreamFile::~StreamFile() { close(); }
+StreamFile::~StreamFile()
+{
+    close();
+}
 
 bool StreamFile::open(const std::filesystem::path& path, int flags)
 {
@@ -122,10 +130,22 @@ bool StreamFile::open(const std::filesystem::path& path, int flags)
     return true;
 }
 
-bool StreamFile::openRead(const std::filesystem::path& path) { return open(path, O_RDONLY); }
-bool StreamFile::openReadWrite(const std::filesystem::path& path) { return open(path, O_RDWR); }
-bool StreamFile::openReadWriteCreate(const std::filesystem::path& path) { return open(path, O_RDWR | O_CREAT); }
-bool StreamFile::openCreate(const std::filesystem::path& path) { return open(path, O_RDWR | O_CREAT | O_TRUNC); }
+bool StreamFile::openRead(const std::filesystem::path& path)
+{
+    return open(path, O_RDONLY);
+}
+bool StreamFile::openReadWrite(const std::filesystem::path& path)
+{
+    return open(path, O_RDWR);
+}
+bool StreamFile::openReadWriteCreate(const std::filesystem::path& path)
+{
+    return open(path, O_RDWR | O_CREAT);
+}
+bool StreamFile::openCreate(const std::filesystem::path& path)
+{
+    return open(path, O_RDWR | O_CREAT | O_TRUNC);
+}
 
 bool StreamFile::openAppend(const std::filesystem::path& path)
 {
@@ -204,7 +224,7 @@ bool StreamFile::read(void* data, uint32_t count)
 
 int64_t StreamFile::length()
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(handle_, &info) != 0) {
         return -1;
     }
@@ -244,7 +264,10 @@ bool StreamFile::setLength(int64_t length) { return ::ftruncate(handle_, length)
 
 // ---- StreamFileBuffered
 
-StreamFileBuffered::~StreamFileBuffered() { close(); }
+StreamFileBuffered::~StreamFileBuffered()
+{
+    close();
+}
 
 bool StreamFileBuffered::open(const std::filesystem::path& path, const char* mode)
 {
@@ -257,20 +280,37 @@ bool StreamFileBuffered::open(const std::filesystem::path& path, const char* mod
     return true;
 }
 
-bool StreamFileBuffered::openRead(const std::filesystem::path& path) { return open(path, "rbe"); }
-bool StreamFileBuffered::openWrite(const std::filesystem::path& path) { return open(path, "wbe"); }
-bool StreamFileBuffered::openAppend(const std::filesystem::path& path) { return open(path, "abe"); }
+bool StreamFileBuffered::openRead(const std::filesystem::path& path)
+{
+    return open(path, "rbe");
+}
+bool StreamFileBuffered::openWrite(const std::filesystem::path& path)
+{
+    return open(path, "wbe");
+}
+bool StreamFileBuffered::openAppend(const std::filesystem::path& path)
+{
+    return open(path, "abe");
+}
 
 bool StreamFileBuffered::close()
 {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (file_ == nullptr) {
+        return true;
     }
-    return true;
+    // The last buffered bytes reach the file only now: a failure here is a failed write.
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed) {
+        setError(InterfaceError::Write);
+    }
+    return closed;
 }
 
-bool StreamFileBuffered::flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+bool StreamFileBuffered::flush()
+{
+    return file_ != nullptr && std::fflush(file_) == 0;
+}
 
 bool StreamFileBuffered::write(const void* data, uint32_t count)
 {
@@ -292,7 +332,7 @@ bool StreamFileBuffered::read(void* data, uint32_t count)
 
 int64_t StreamFileBuffered::length()
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(::fileno(file_), &info) != 0) {
         return -1;
     }
@@ -308,10 +348,22 @@ bool StreamFileBuffered::seekTo(int64_t offset, int whence)
     return true;
 }
 
-bool StreamFileBuffered::seek(int64_t position) { return seekTo(position, SEEK_SET); }
-bool StreamFileBuffered::seekRelative(int64_t offset) { return seekTo(offset, SEEK_CUR); }
-bool StreamFileBuffered::seekFromEnd(int64_t offset) { return seekTo(offset, SEEK_END); }
-int64_t StreamFileBuffered::tell() { return ::ftello(file_); }
+bool StreamFileBuffered::seek(int64_t position)
+{
+    return seekTo(position, SEEK_SET);
+}
+bool StreamFileBuffered::seekRelative(int64_t offset)
+{
+    return seekTo(offset, SEEK_CUR);
+}
+bool StreamFileBuffered::seekFromEnd(int64_t offset)
+{
+    return seekTo(offset, SEEK_END);
+}
+int64_t StreamFileBuffered::tell()
+{
+    return ::ftello(file_);
+}
 
 bool StreamFileBuffered::setLength(int64_t length)
 {

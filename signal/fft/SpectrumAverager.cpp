@@ -68,7 +68,7 @@ void SpectrumAverager::init(int length, int averages, int mode, bool exponential
     if (averages_ > 1) {
         sums_.assign(length_, 0.0);
     }
-    count_ = averages_ <= 1 ? 1 : 0;
+    restart();
 }
 
 void SpectrumAverager::countLinear()

@@ -21,6 +21,8 @@ public:
     void averageComplex(const double* packed, double scale, double* x);
     // For time blocks: linear average or peak hold.
     void averageLinear(double* x);
+    // The next spectrum begins a new average.
+    void restart() { count_ = averages_ <= 1 ? 1 : 0; }
 
     // Averages done in the current run; a processor's average is complete at count() >= averages().
     int count() const { return count_; }
