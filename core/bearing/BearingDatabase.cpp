@@ -1,6 +1,8 @@
 #include "core/bearing/BearingDatabase.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <fmt/printf.h>
@@ -177,7 +179,8 @@ bool BearingDatabase::importLine(const std::wstring& line)
     }
     for (double* field : { &record.elements, &record.ballDiameter, &record.pitchDiameter, &record.contactAngle,
              &record.ftf, &record.bsf, &record.bpfo, &record.bpfi }) {
-        if (!tokenizer.readDouble(*field)) {
+        // "nan" or "inf" is no dimension: the line is broken.
+        if (!tokenizer.readDouble(*field) || !std::isfinite(*field)) {
             return false;
         }
     }

@@ -46,26 +46,17 @@ template <typename T> bool readLittleEndian(Stream& stream, T& value)
 
 } // namespace
 
-bool Stream::writeU16(uint16_t value)
+int64_t offsetPosition(int64_t base, int64_t offset)
 {
-    return writeLittleEndian(*this, value);
+    int64_t target = 0;
+    return base < 0 || __builtin_add_overflow(base, offset, &target) ? -1 : target;
 }
-bool Stream::writeU32(uint32_t value)
-{
-    return writeLittleEndian(*this, value);
-}
-bool Stream::writeU64(uint64_t value)
-{
-    return writeLittleEndian(*this, value);
-}
-bool Stream::writeFloat(float value)
-{
-    return writeU32(std::bit_cast<uint32_t>(value));
-}
-bool Stream::writeDouble(double value)
-{
-    return writeU64(std::bit_cast<uint64_t>(value));
-}
+
+bool Stream::writeU16(uint16_t value) { return writeLittleEndian(*this, value); }
+bool Stream::writeU32(uint32_t value) { return writeLittleEndian(*this, value); }
+bool Stream::writeU64(uint64_t value) { return writeLittleEndian(*this, value); }
+bool Stream::writeFloat(float value) { return writeU32(std::bit_cast<uint32_t>(value)); }
+bool Stream::writeDouble(double value) { return writeU64(std::bit_cast<uint64_t>(value)); }
 
 bool Stream::readU16(uint16_t& value)
 {
@@ -131,6 +122,7 @@ bool StreamFile::open(const std::filesystem::path& path, int flags)
 {
     close();
     handle_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    position_ = 0;
     if (handle_ < 0) {
         setError(InterfaceError::FileDescriptor);
         return false;
@@ -160,7 +152,8 @@ bool StreamFile::openAppend(const std::filesystem::path& path)
     if (!open(path, O_RDWR | O_CREAT)) {
         return false;
     }
-    if (::lseek(handle_, 0, SEEK_END) < 0) {
+    position_ = length();
+    if (position_ < 0) {
         close();
         setError(InterfaceError::FileDescriptor);
         return false;
@@ -190,9 +183,9 @@ bool StreamFile::write(const void* data, uint32_t count)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
     uint32_t done = 0;
-    // A regular file takes everything in one call; the loop only covers signals and pipes.
+    // A regular file takes everything in one call; the loop only covers signals.
     while (done < count) {
-        ssize_t n = ::write(handle_, bytes + done, count - done);
+        ssize_t n = ::pwrite(handle_, bytes + done, count - done, position_);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -201,6 +194,7 @@ bool StreamFile::write(const void* data, uint32_t count)
             return false;
         }
         done += static_cast<uint32_t>(n);
+        position_ += n;
     }
     return true;
 }
@@ -210,7 +204,7 @@ bool StreamFile::read(void* data, uint32_t count)
     auto* bytes = static_cast<uint8_t*>(data);
     uint32_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(handle_, bytes + done, count - done);
+        ssize_t n = ::pread(handle_, bytes + done, count - done, position_);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -223,6 +217,7 @@ bool StreamFile::read(void* data, uint32_t count)
             return false;
         }
         done += static_cast<uint32_t>(n);
+        position_ += n;
     }
     return true;
 }
@@ -236,35 +231,36 @@ int64_t StreamFile::length()
     return info.st_size;
 }
 
-bool StreamFile::seekTo(int64_t offset, int whence)
+// A closed file or a position before the start fails and keeps the position, as a seek of the
+// descriptor would.
+bool StreamFile::moveTo(int64_t position)
 {
-    if (::lseek(handle_, offset, whence) < 0) {
+    if (handle_ < 0 || position < 0) {
         setError(InterfaceError::Read);
         return false;
     }
+    position_ = position;
     return true;
 }
 
 bool StreamFile::seek(int64_t position)
 {
-    return seekTo(position, SEEK_SET);
+    return moveTo(position);
 }
 bool StreamFile::seekRelative(int64_t offset)
 {
-    return seekTo(offset, SEEK_CUR);
+    return moveTo(offsetPosition(position_, offset));
 }
 bool StreamFile::seekFromEnd(int64_t offset)
 {
-    return seekTo(offset, SEEK_END);
+    return moveTo(offsetPosition(length(), offset));
 }
+
 int64_t StreamFile::tell()
 {
-    return ::lseek(handle_, 0, SEEK_CUR);
+    return handle_ >= 0 ? position_ : -1;
 }
-bool StreamFile::setLength(int64_t length)
-{
-    return ::ftruncate(handle_, length) == 0;
-}
+bool StreamFile::setLength(int64_t length) { return ::ftruncate(handle_, length) == 0; }
 
 // ---- StreamFileBuffered
 
