@@ -226,7 +226,9 @@ bool DataProcessor::CheckSensors(k6200::DataBuffer& target, std::vector<std::wst
                 errors.push_back(unrelatedUnitsText(params, &sensor->unit, static_cast<int>(i)));
                 return false;
             }
-            if (integrationSteps[i] > 0 && !k6200::fminAllowsIntegration(params.getFmin(), integrationSteps[i], *limits)) {
+            // The order kinds integrate each order's line at its frequency, with no band edge to check.
+            if (integrationSteps[i] > 0 && !params.isOrderType()
+                && !k6200::fminAllowsIntegration(params.getFmin(), integrationSteps[i], *limits)) {
                 const float fmin = static_cast<float>(params.getFmin());
                 errors.push_back(fmt::sprintf(
                     std::wstring_view(MessagesTexts.UnrelatedUnitsIntegration), bandFrequencyUnitText(&fmin)));
