@@ -5,6 +5,7 @@
 #include "core/util/NoValueMath.h"
 #include "core/util/OrdersParam.h"
 #include "signal/processor/DataProcessorAps.h"
+#include "signal/processor/DataProcessorFOrbit.h"
 #include "signal/processor/DataProcessorOrda.h"
 #include "signal/processor/tests/ProcessorFixture.h"
 
@@ -192,4 +193,35 @@ TEST_F(Revolutions, OrderCountIsClampedToTheStoredOrders)
     rig.settle(1);
     ASSERT_TRUE(rig.runUntilComplete(orda, 8));
     EXPECT_NEAR(m.as<k6200::DataBufferOrda>().amplitudes[0][10], 1.0 / std::sqrt(2.0), 0.01);
+}
+
+TEST_F(Revolutions, FilteredOrbitMergesBothProbes)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    for (int c = 0; c < 2; ++c) {
+        k6200::SensorAC sensor = *unit().acSensor(c);
+        sensor.angle = c == 0 ? 45.0f : 135.0f;
+        state.setAcSensor(c, sensor);
+    }
+    Measurement m(k6200::DataTypeFilteredOrbit);
+    define(m, millimetrePerSecond, 2);
+    Rig rig;
+    rig.setSignal(0, orders({ { 1.0, 2.0, 30.0 }, { 2.0, 0.5, 0.0 } }));
+    rig.setSignal(1, orders({ { 1.0, 1.0, -60.0 } }));
+    tachoTrigger(rig);
+    rig.start(4);
+    DataProcessorFOrbit orbit;
+    ASSERT_TRUE(initAndStart(orbit, m, rig));
+    rig.settle(1);
+    ASSERT_TRUE(rig.runUntilComplete(orbit, 24));
+    auto& buffer = m.as<k6200::DataBufferFOrbit>();
+    EXPECT_EQ(buffer.header.averages, 2);
+    // The 1x order is entry 1 of each channel (entry 0 is the half order).
+    EXPECT_NEAR(buffer.amplitudes[0][1], 2.0 / std::sqrt(2.0), 0.015);
+    EXPECT_NEAR(buffer.phases[0][1], 30.0, 1.0);
+    EXPECT_NEAR(buffer.amplitudes[0][2], 0.5 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(buffer.amplitudes[1][1], 1.0 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(buffer.phases[1][1], -60.0, 1.0);
+    EXPECT_NEAR(buffer.maximum, buffer.amplitudes[0][1], 1e-12);
+    EXPECT_NEAR(buffer.header.speed, shaft, 0.01);
 }
