@@ -46,6 +46,9 @@ void EngineWatchdog::pass()
             startEngine();
         }
     }
+    if (core_.watchdogStopRequested()) {
+        return;
+    }
     if (engine_.isRunning()) {
         watchEngine();
     } else {
