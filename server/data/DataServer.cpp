@@ -56,12 +56,4 @@ bool CR26DataServer::getMeasList(MeasMap& map)
     return true;
 }
 
-void CR26DataServer::reopenBlocks()
-{
-    std::lock_guard lock(mutex_);
-    for (const auto& [name, meas] : measurements_) {
-        meas->reopen();
-    }
-}
-
 } // namespace r2616

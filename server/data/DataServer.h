@@ -29,7 +29,6 @@ public:
     CR26ServerMeas* find(const std::wstring& name);
     // Every name with its measurement, which stays owned here.
     bool getMeasList(MeasMap& map);
-    void reopenBlocks();
 
 private:
     std::recursive_mutex mutex_;

@@ -87,11 +87,4 @@ bool CR26ServerMeas::refresh()
     return true;
 }
 
-void CR26ServerMeas::reopen()
-{
-    GroupHold hold(group_);
-    headBlock_.close();
-    dataBlock_.close();
-}
-
 } // namespace r2616

@@ -19,8 +19,6 @@ public:
     // Copies the cell's result under its group mutex; false (no result) while the cell is missing,
     // not initialised or holds a header longer than 131 bytes.
     bool refresh();
-    // Closes the blocks, so the next refresh maps what the instrument publishes now.
-    void reopen();
 
 private:
     std::string narrowName_;

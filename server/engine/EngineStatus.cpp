@@ -118,15 +118,4 @@ std::vector<uint8_t> EngineStatus::pack()
     return out;
 }
 
-void EngineStatus::reopen()
-{
-    std::lock_guard lock(mutex_);
-    global_.close();
-    multiplexer_.block.close();
-    board_.block.close();
-    for (auto& card : cards_) {
-        card->block.close();
-    }
-}
-
 } // namespace r2616

@@ -42,9 +42,6 @@ public:
     // The status reply: version 0 alone while the global block cannot be read, else version 1, the
     // global block's first word, the card records and the multiplexer and board parts.
     std::vector<uint8_t> pack();
-    // Closes every block, so the next refresh maps what the engine publishes now (a restarted
-    // engine publishes new blocks under the old names).
-    void reopen();
 
 private:
     template <size_t N> struct Entry {

@@ -38,10 +38,9 @@ void EngineWatchdog::pass()
 {
     if (!engine_.holds()) {
         if (engine_.find(engineProgramName)) {
-            // Adopted: its time-out counts from the first heartbeat read, and it publishes its
-            // blocks anew, so views of an earlier engine's blocks are dropped.
+            // Adopted: its time-out counts from the first heartbeat read.
             lastChange_ = {};
-            createObjects(true);
+            createObjects();
         } else {
             startEngine();
         }
@@ -70,21 +69,17 @@ void EngineWatchdog::startEngine()
     logPrint("WD : %s started...", engineProgramName);
     core_.watchdogPause(core_.timing().afterStartPause);
     lastChange_ = std::chrono::steady_clock::now();
-    createObjects(true);
+    createObjects();
 }
 
-void EngineWatchdog::createObjects(bool reopened)
+void EngineWatchdog::createObjects()
 {
     std::lock_guard lock(core_.objectsMutex);
     if (!core_.status) {
         core_.status = std::make_unique<EngineStatus>();
-    } else if (reopened) {
-        core_.status->reopen();
     }
     if (!core_.dataServer) {
         core_.dataServer = std::make_unique<CR26DataServer>(core_.paths().scriptFile);
-    } else if (reopened) {
-        core_.dataServer->reopenBlocks();
     }
 }
 
@@ -97,7 +92,7 @@ void EngineWatchdog::deleteObjects()
 
 void EngineWatchdog::watchEngine()
 {
-    createObjects(false);
+    createObjects();
     {
         std::lock_guard lock(core_.objectsMutex);
         core_.status->refresh();

@@ -30,7 +30,7 @@ private:
     void watchEngine();
     void engineGone();
     void stopSilentEngine(uint32_t elapsedSeconds);
-    void createObjects(bool reopened);
+    void createObjects();
     void deleteObjects();
     void requestEngineStop(platform::SharedMemoryBlock& block);
     // Waits for the program to end, then kills it; the log line names each kill.

@@ -191,9 +191,10 @@ int R2600SocketServer::listen(const std::string& address, uint16_t port)
     }
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     const int reuse = 1;
-    // A restarted server binds again at once although connections of the old one linger.
+    // A restarted server binds again at once although connections of the old one linger. The
+    // backlog is the system's largest, so many viewers connecting at once are not held back.
     if (fd_ < 0 || ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0
-        || ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || ::listen(fd_, 10) != 0) {
+        || ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || ::listen(fd_, SOMAXCONN) != 0) {
         lastError_ = errno;
         close();
         return 1;

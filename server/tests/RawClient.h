@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -69,13 +70,13 @@ struct Reply {
 
 class RawClient {
 public:
-    explicit RawClient(uint16_t port)
+    explicit RawClient(uint16_t port, const std::string& host = "127.0.0.1")
     {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        inet_pton(AF_INET, host.c_str(), &address.sin_addr);
         connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         // Generous: a reply that does not come within this is a failure, not a slow machine.
         timeval timeout { 60, 0 };
@@ -145,11 +146,13 @@ public:
         return reply;
     }
 
-    // True once the server has closed the connection (a read gives its end).
+    // True once the server has ended the connection: a read gives its end, or a reset when the
+    // server closed it with bytes of ours unread.
     bool closedByServer()
     {
         uint8_t byte = 0;
-        return recv(fd_, &byte, 1, 0) == 0;
+        const ssize_t got = recv(fd_, &byte, 1, 0);
+        return got == 0 || (got < 0 && errno == ECONNRESET);
     }
 
 private:
