@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -32,13 +31,23 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 // blanks and parentheses itself, so the fields are counted from its last ')'.
 bool readStat(pid_t pid, char& state, uint64_t& startTime)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) {
+    // Plain reads: a process may end while its file is read, which a stream reports by throwing.
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    std::istringstream fields(text.substr(close + 1));
+    char buffer[1024];
+    const ssize_t got = read(fd, buffer, sizeof buffer - 1);
+    close(fd);
+    if (got <= 0) {
+        return false;
+    }
+    const std::string text(buffer, static_cast<size_t>(got));
+    const size_t commandEnd = text.rfind(')');
+    if (commandEnd == std::string::npos) {
+        return false;
+    }
+    std::istringstream fields(text.substr(commandEnd + 1));
     fields >> state;
     // Fields 4 to 21 lie between the state (3) and the start time (22).
     std::string skipped;
