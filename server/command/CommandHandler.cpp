@@ -308,9 +308,10 @@ int32_t CommandHandler::exec(const uint8_t* data, size_t size)
     const std::string parameters = fieldText(data + requestPathBytes, execParameterBytes);
     const auto wait = static_cast<int32_t>(k6200::loadU32LE(data + requestPathBytes + execParameterBytes));
     // Only the programs of the "Bin" folder may be started.
-    const auto program = confinedPath(core_.paths().binFolder, file);
+    const auto program = confinedPath(core_.paths().programFolder, file);
     std::error_code error;
-    if (!program || !std::filesystem::is_regular_file(*program, error)) {
+    if (!program || program->parent_path() != std::filesystem::canonical(core_.paths().binFolder, error)
+        || !std::filesystem::is_regular_file(*program, error)) {
         logPrint("C%04d: Program refused - %s", n_, file);
         return SRV_ERR_FAILED;
     }
