@@ -26,4 +26,14 @@ wchar_t lowerCase(wchar_t c)
                                                     : c;
 }
 
+wchar_t upperCase(wchar_t c)
+{
+    if (c < 0x80) {
+        return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+    }
+    locale_t locale = unicodeLocale();
+    return locale != static_cast<locale_t>(nullptr) ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale))
+                                                    : c;
+}
+
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "core/bearing/BearingDatabase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
@@ -139,8 +142,12 @@ bool BearingDatabase::save(std::wstring_view path)
     if (!verify(stream)) {
         return fail(BearingDatabaseError::VerificationReading);
     }
-    if (!platform::replaceFile(platform::fsPath(path), { reinterpret_cast<const char*>(bytes.data()), bytes.size() })) {
-        return fail(BearingDatabaseError::WriteFailed);
+    const std::filesystem::path file = platform::fsPath(path);
+    if (!platform::replaceFile(file, { reinterpret_cast<const char*>(bytes.data()), bytes.size() })) {
+        // A folder that is not there is told as such; any other failure is a failed write.
+        std::error_code error;
+        const bool folderExists = std::filesystem::is_directory(file.parent_path(), error);
+        return fail(folderExists ? BearingDatabaseError::WriteFailed : BearingDatabaseError::NotFound);
     }
     return true;
 }
@@ -172,7 +179,8 @@ bool BearingDatabase::importLine(const std::wstring& line)
     }
     for (double* field : { &record.elements, &record.ballDiameter, &record.pitchDiameter, &record.contactAngle,
              &record.ftf, &record.bsf, &record.bpfo, &record.bpfi }) {
-        if (!tokenizer.readDouble(*field)) {
+        // "nan" or "inf" is no dimension: the line is broken.
+        if (!tokenizer.readDouble(*field) || !std::isfinite(*field)) {
             return false;
         }
     }

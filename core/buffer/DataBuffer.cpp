@@ -169,12 +169,12 @@ void DataBuffer::setNodeName(std::string_view name, uint32_t tag)
     node->setName(name, tag);
 }
 
-SensorAC* DataBuffer::getSensorAC(uint32_t i)
+const SensorAC* DataBuffer::getSensorAC(uint32_t i) const
 {
     return &currentSensors->ac[i <= 1 ? i : 0];
 }
 
-SensorDC* DataBuffer::getSensorDC(uint32_t i)
+const SensorDC* DataBuffer::getSensorDC(uint32_t i) const
 {
     return &currentSensors->dc[i <= 1 ? i : 0];
 }
@@ -306,13 +306,13 @@ bool DataBuffer::selectStoredResult(uint32_t i)
         return false;
     }
     ResultEntry& entry = index.at(i);
-    if (hasArrays() && !storedDataFits(entry)) {
+    if (hasLengthArrays(entry.params().dataType()) && !storedDataFits(entry)) {
         hasResult = false;
         return false;
     }
     currentHeader = &entry.header;
-    currentParams = &entry.params;
-    currentSensors = &entry.sensors;
+    currentParams = &entry.params();
+    currentSensors = &entry.sensors();
     resize(entry.header.dataLength);
     readStoredData(i);
     updateDerived();

@@ -152,8 +152,8 @@ public:
     void reset();
     void setNodeName(std::string_view name, uint32_t tag);
     // Channel i's record (0 or 1; any other i gives channel 0's) of the presented result.
-    SensorAC* getSensorAC(uint32_t i);
-    SensorDC* getSensorDC(uint32_t i);
+    const SensorAC* getSensorAC(uint32_t i) const;
+    const SensorDC* getSensorDC(uint32_t i) const;
 
     // ---- result file
     void closeFile() { file.close(); }
@@ -231,8 +231,8 @@ public:
     ResultHeader header;
     ChannelSensors sensors;
     ResultHeader* currentHeader = &header;
-    MeasParams* currentParams = nullptr;
-    ChannelSensors* currentSensors = &sensors;
+    const MeasParams* currentParams = nullptr;
+    const ChannelSensors* currentSensors = &sensors;
     ViewState viewState;
 
 protected:

@@ -22,8 +22,6 @@ public:
 
     void resize(uint32_t) override { }
     uint32_t getDataSize(uint32_t) const override { return channelCount() * 2 * orderCount * 8; }
-    // The arrays follow the definition's orders, not the stored length.
-    bool isStoredSizeValid(uint32_t, uint32_t) const override { return true; }
     void init() override;
     uint32_t writeData(Stream& stream) override;
     bool readStoredData(uint32_t i) override;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,6 +157,11 @@ public:
     static Unit velocityUnit();
     static Unit displacementUnit();
 
+    // The module whose page is open (0 the launcher); set by the main window before a page is built.
+    int32_t currentModule = 0;
+    // The data disc offers remote access: the launcher's Remote key is enabled.
+    bool remoteFlag = false;
+
     RecentList<BearingRecord> recentBearings { 10 };
     RecentList<double> recentPhaseShiftFrequencies { 5 };
 
@@ -169,14 +173,6 @@ private:
     std::optional<Place> locate(int32_t channel, int32_t perUnit, const wchar_t* kind) const;
     std::optional<Place> locateAc(int32_t channel) const { return locate(channel, acPerUnit_, L"AC"); }
     std::optional<Place> locateDc(int32_t channel) const { return locate(channel, dcPerUnit_, L"DC"); }
-    auto units()
-    {
-        return units_ | std::views::transform([](const auto& unit) -> MeasuringUnit& { return *unit; });
-    }
-    auto units() const
-    {
-        return units_ | std::views::transform([](const auto& unit) -> const MeasuringUnit& { return *unit; });
-    }
     bool anyUnitOfKind(uint32_t kind) const;
     struct ChannelPlace {
         int32_t unit = 0;

@@ -9,7 +9,7 @@ namespace k6200 {
 
 bool PictureFile::find(std::wstring_view folder, std::wstring_view baseName)
 {
-    const std::pair<Kind, std::wstring_view> candidates[] = { { Bitmap, L".bmp" }, { Metafile, L".emf" } };
+    const std::pair<Kind, std::wstring_view> candidates[] = { { Bitmap, L".bmp" }, { Metafile, L".svg" } };
     for (const auto& [candidateKind, extension] : candidates) {
         std::wstring candidate = pathJoin(folder, std::wstring(baseName).append(extension));
         if (pathExists(candidate)) {

@@ -6,7 +6,8 @@
 
 namespace k6200 {
 
-// Where a picture that is looked up by its base name lies: a bitmap is preferred to a metafile.
+// Where a picture that is looked up by its base name lies: a bitmap is preferred to a vector
+// drawing, which is an SVG file here.
 struct PictureFile {
     enum Kind : int32_t { Bitmap = 0, Metafile = 1 };
 
@@ -14,7 +15,7 @@ struct PictureFile {
     // Empty when no picture was found.
     std::wstring path;
 
-    // Tries folder/base + ".bmp", then folder/base + ".emf"; false when neither exists.
+    // Tries folder/base + ".bmp", then folder/base + ".svg"; false when neither exists.
     bool find(std::wstring_view folder, std::wstring_view baseName);
 };
 

@@ -12,6 +12,7 @@ using G = GlobalSettings;
 template <class... F> struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 void readKeys(std::span<const GlobalKey> keys, const std::filesystem::path& file)
 {

@@ -30,6 +30,8 @@ struct GlobalSettings {
     int32_t bandLines = 3;
     double bandHz = 2.0;
     std::wstring updatePath;
+    // Full path of the remote-access program; none by default.
+    std::wstring remoteProgram;
     int32_t obsoleteProjectSpace = 50;
     int32_t obsoleteProjectDays = 30;
     int32_t maxUpdateFiles = 10;

@@ -27,6 +27,8 @@ const GlobalKey keys[] = {
     { L"band hz", &G::bandHz },
     // Set by the installation; the program only reads it.
     { L"update path", &G::updatePath, false },
+    // The remote-access program the launcher's Remote key runs; installed with the system.
+    { L"remote program", &G::remoteProgram, false },
     { L"obsolete project space", &G::obsoleteProjectSpace },
     { L"obsolete project days", &G::obsoleteProjectDays },
     { L"max update files", &G::maxUpdateFiles },

@@ -2,6 +2,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/MeasuringUnit.h"
+#include "core/log/Log.h"
 #include "core/util/FrequencyRange.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/WindowParam.h"
@@ -158,6 +159,7 @@ bool DataProcessor::Start(FilterBank* bank, int argument)
     setupFailed_ = !ready;
     if (!ready) {
         done = true;
+        Log::instance().print(0, L"DataProcessor %d: set-up failed, not processed", header.nodeId);
     }
     return ready;
 }

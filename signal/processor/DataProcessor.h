@@ -18,7 +18,6 @@ class OnlineResultCell;
 
 namespace k6200 {
 class DataBuffer;
-class MeasErrorTexts;
 class MeasParams;
 class ModuleStatus;
 struct MeasLimits;
@@ -138,9 +137,6 @@ public:
 
     // Speed set by hand on the module, used where the tacho gives none.
     double manualSpeed = 0.0;
-    // How the definition checks word their findings (the language side's); without them a
-    // definition that fails is reported by the "Messages" text "BadParam".
-    const k6200::MeasErrorTexts* paramErrorTexts = nullptr;
 
 protected:
     // ---- checks of Init

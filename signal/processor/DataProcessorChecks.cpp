@@ -80,16 +80,7 @@ bool DataProcessor::Init(k6200::DataBuffer* target, int32_t& status, std::vector
     context.sensorUnit1 = instrument.sensorUnit(params);
     context.sensorUnit2 = instrument.sensorUnit2(params);
     context.dcCurrent = instrument.dcInputInMilliamps ? 1 : 0;
-    bool definitionValid = false;
-    if (paramErrorTexts != nullptr) {
-        definitionValid = k6200::checkMeasParams(params, context, errors, *paramErrorTexts);
-    } else {
-        k6200::MeasParams copy(params);
-        definitionValid = copy.validate(&context, limits);
-        if (!definitionValid) {
-            errors.push_back(MessagesTexts.BadParam);
-        }
-    }
+    const bool definitionValid = k6200::checkMeasParams(params, context, errors, *limits);
     const bool channelsValid = CheckChannels(*target, errors);
     bool sensorsValid = true;
     bool anglesValid = true;

@@ -1,5 +1,8 @@
 #include "text/format/CodePageText.h"
 
+#include "core/project/TreeNode.h"
+#include "text/format/AbsentValueText.h"
+#include "text/format/ReturnedText.h"
 #include "text/sections/LocalizationTexts.h"
 
 #include <algorithm>
@@ -66,4 +69,15 @@ NarrowText toCodePageString(std::wstring_view text)
     NarrowText result;
     toLanguageCodePage(text, result);
     return result;
+}
+
+void writeTreeNodeNameText(std::wstring& out, const k6200::TreeNode* node)
+{
+    // The name is stored with its code page as the second half of its name pair.
+    out = node ? fromMultiByteText(node->nameText(), node->nameTag) : std::wstring(AbsentValueText);
+}
+
+std::wstring treeNodeNameText(const k6200::TreeNode* node)
+{
+    return returnedText(writeTreeNodeNameText, node);
 }

@@ -11,6 +11,10 @@
 // The code-page conversions of core/util/CodePages.h, where code page 0 stands for the current
 // language's code page.
 
+namespace k6200 {
+class TreeNode;
+}
+
 constexpr uint32_t LanguageCodePage = 0;
 
 // True when converted; out is left as it was when neither the code page nor the fallback works.
@@ -32,3 +36,7 @@ void copyUtf8Bounded(std::wstring_view text, char* buffer, size_t size);
 bool toLanguageCodePage(std::wstring_view text, NarrowText& out);
 // The same, returning the result.
 NarrowText toCodePageString(std::wstring_view text);
+
+// A project node's 8-bit name in the code page stored with it; "???" without a node.
+void writeTreeNodeNameText(std::wstring& out, const k6200::TreeNode* node);
+std::wstring treeNodeNameText(const k6200::TreeNode* node);

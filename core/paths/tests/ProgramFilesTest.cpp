@@ -40,8 +40,8 @@ TEST(PictureFileTest, ABitmapIsPreferredToAMetafile)
     TempDir dir;
     const std::wstring folder = platform::widePath(dir.path());
     writeBytes(dir / "both.bmp", { 1 });
-    writeBytes(dir / "both.emf", { 1 });
-    writeBytes(dir / "drawing.emf", { 1 });
+    writeBytes(dir / "both.svg", { 1 });
+    writeBytes(dir / "drawing.svg", { 1 });
 
     k6200::PictureFile picture;
     ASSERT_TRUE(picture.find(folder, L"both"));
@@ -50,7 +50,7 @@ TEST(PictureFileTest, ABitmapIsPreferredToAMetafile)
 
     ASSERT_TRUE(picture.find(folder, L"drawing"));
     EXPECT_EQ(picture.kind, k6200::PictureFile::Metafile);
-    EXPECT_EQ(picture.path, folder + L"/drawing.emf");
+    EXPECT_EQ(picture.path, folder + L"/drawing.svg");
 
     EXPECT_FALSE(picture.find(folder, L"none"));
     EXPECT_EQ(picture.path, L"");

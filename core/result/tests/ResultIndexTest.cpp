@@ -345,10 +345,10 @@ TEST_F(ResultIndexTest, BlocksAndValuesByType)
                 EXPECT_EQ(entry.values[v], c.values[v]);
             }
             const bool dc = definition.isDcType();
-            EXPECT_EQ(entry.sensors.ac[0].sensitivity, !dc && c.sensor1 ? 33.0f : fallback.ac[0].sensitivity);
-            EXPECT_EQ(entry.sensors.ac[1].sensitivity, !dc && c.sensor2 ? 44.0f : fallback.ac[1].sensitivity);
-            EXPECT_EQ(entry.sensors.dc[0].offset, dc && c.sensor1 ? 1.25f : fallback.dc[0].offset);
-            EXPECT_EQ(entry.sensors.dc[1].offset, dc && c.sensor2 ? 2.5f : fallback.dc[1].offset);
+            EXPECT_EQ(entry.sensors().ac[0].sensitivity, !dc && c.sensor1 ? 33.0f : fallback.ac[0].sensitivity);
+            EXPECT_EQ(entry.sensors().ac[1].sensitivity, !dc && c.sensor2 ? 44.0f : fallback.ac[1].sensitivity);
+            EXPECT_EQ(entry.sensors().dc[0].offset, dc && c.sensor1 ? 1.25f : fallback.dc[0].offset);
+            EXPECT_EQ(entry.sensors().dc[1].offset, dc && c.sensor2 ? 2.5f : fallback.dc[1].offset);
         }
     }
 }

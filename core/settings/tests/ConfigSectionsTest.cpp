@@ -128,6 +128,7 @@ TEST_F(ConfigSectionsTest, MainFileHoldsTheSectionsInLoadAndSaveOrder)
     EXPECT_EQ(globals[42], L"minimal coherence");
     EXPECT_EQ(globals.back(), L"record");
     EXPECT_EQ(std::count(globals.begin(), globals.end(), L"update path"), 0);
+    EXPECT_EQ(std::count(globals.begin(), globals.end(), L"remote program"), 0);
     EXPECT_EQ(linesOf(main_, L"sensor1"),
         (std::vector<std::wstring> { L"sensitivity", L"ICP", L"UnitId", L"Prefix", L"UserUnit", L"UserUnit Code Page",
             L"angle", L"gap channel" }));

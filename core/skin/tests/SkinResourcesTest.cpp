@@ -96,27 +96,27 @@ TEST(SkinResources, ReadsEveryKeyAndKeepsDefaultsForBadValues)
 TEST(SkinResources, PictureLookupOrder)
 {
     SkinFolders folders;
-    // In both folders: the skin's wins; as bitmap and metafile: the bitmap wins.
-    writeFile(folders.skin / "main.emf");
+    // In both folders: the skin's wins; as bitmap and drawing: the bitmap wins.
+    writeFile(folders.skin / "main.svg");
     writeFile(folders.skin / "main.bmp");
     writeFile(folders.fallback / "main.bmp");
-    // Only a metafile in the skin, a bitmap in the fallback: the skin folder is tried first.
-    writeFile(folders.skin / "icon_sel.emf");
+    // Only a drawing in the skin, a bitmap in the fallback: the skin folder is tried first.
+    writeFile(folders.skin / "icon_sel.svg");
     writeFile(folders.fallback / "icon_sel.bmp");
     // Module icons and keys come from their sub-folders.
     writeFile(folders.fallback / "icons" / "balancer.bmp");
     writeFile(folders.skin / "balancer.bmp"); // not where icons are looked for
-    writeFile(folders.skin / "keys" / "poweroff.emf");
+    writeFile(folders.skin / "keys" / "poweroff.svg");
 
     const SkinResources skin = folders.load();
     const std::wstring skinFolder = platform::widePath(folders.skin);
     const std::wstring fallbackFolder = platform::widePath(folders.fallback);
     EXPECT_EQ(skin.picture(PictureMain).path, skinFolder + L"/main.bmp");
     EXPECT_EQ(skin.picture(PictureMain).kind, PictureFile::Bitmap);
-    EXPECT_EQ(skin.picture(PictureIconSelected).path, skinFolder + L"/icon_sel.emf");
+    EXPECT_EQ(skin.picture(PictureIconSelected).path, skinFolder + L"/icon_sel.svg");
     EXPECT_EQ(skin.picture(PictureIconSelected).kind, PictureFile::Metafile);
     EXPECT_EQ(skin.picture(PictureBalancer).path, fallbackFolder + L"/icons/balancer.bmp");
-    EXPECT_EQ(skin.picture(PictureKeyPowerOff).path, skinFolder + L"/keys/poweroff.emf");
+    EXPECT_EQ(skin.picture(PictureKeyPowerOff).path, skinFolder + L"/keys/poweroff.svg");
     // In neither folder.
     EXPECT_TRUE(skin.picture(PictureMainOnline).path.empty());
     EXPECT_TRUE(skin.picture(PictureKeyStart).path.empty());

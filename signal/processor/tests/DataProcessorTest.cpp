@@ -6,6 +6,7 @@
 #include "signal/processor/OnlineCellProvider.h"
 #include "signal/processor/tests/ProcessorFixture.h"
 #include "platform/FsPath.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -447,7 +448,9 @@ TEST_F(Processors, FailedSetupKeepsTheProcessorOutOfTheRun)
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     ASSERT_TRUE(kind.Init(overall.buffer.get(), status, errors, warnings));
+    testing_support::LogCapture log;
     EXPECT_FALSE(kind.Start(&rig.bank, 0));
+    EXPECT_TRUE(log.contains("DataProcessor 7: set-up failed")) << log.text();
     EXPECT_TRUE(kind.setupFailed());
     EXPECT_TRUE(kind.ignoredByStop());
     EXPECT_TRUE(kind.isComplete()) << "a single measurement does not wait for it";

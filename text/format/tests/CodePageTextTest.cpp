@@ -1,4 +1,6 @@
 #include "text/format/CodePageText.h"
+
+#include "core/project/TreeNode.h"
 #include "text/lang/tests/LanguageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +46,16 @@ TEST(CodePageText, Utf8FromAndIntoBoundedBuffers)
     char untouched = '#';
     copyUtf8Bounded(L"aé", &untouched, 0);
     EXPECT_EQ(untouched, '#');
+}
+
+TEST(CodePageText, TreeNodeNamesInTheirOwnCodePage)
+{
+    k6200::TreeNode node;
+    node.setName("\xd8\xe1" "dek 3", 1250); // "Řádek 3"
+    EXPECT_EQ(treeNodeNameText(&node), L"Řádek 3");
+    node.setName("Pump", 0);
+    std::wstring text;
+    writeTreeNodeNameText(text, &node);
+    EXPECT_EQ(text, L"Pump");
+    EXPECT_EQ(treeNodeNameText(nullptr), L"???");
 }

@@ -1,0 +1,212 @@
+// Renders every page and dialog of the shell offscreen to PNG files, so that a person can look at
+// the screens without the instrument. The program folder gives the pictures; the data folder is a
+// fresh temporary one.
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/thread/LongProcess.h"
+#include "platform/FsPath.h"
+#include "text/lang/Localization.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/app/COrvDlg.h"
+#include "ui/app/OrvApplication.h"
+#include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/pages/ScreenModul.h"
+#include "ui/windows/BatteryChecker.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/CSelectDialog.h"
+
+namespace {
+
+std::filesystem::path output;
+COrvDlg* window = nullptr;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+void save(const char* name)
+{
+    settle();
+    const std::filesystem::path file = output / (std::string(name) + ".png");
+    if (!window->grab().save(QString::fromStdString(file.string()))) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    }
+}
+
+// Grabs the window while the dialog runs, then ends it.
+void saveDialog(MyDialog& dialog, const char* name, std::function<void()> beforeGrab = {})
+{
+    QTimer::singleShot(0, [&dialog, name, beforeGrab] {
+        if (beforeGrab) {
+            beforeGrab();
+        }
+        save(name);
+        dialog.endIfRunning(2);
+    });
+    dialog.runModal();
+}
+
+// A disc operation that takes a moment and gets a third of the way.
+class SampleProcess : public k6200::LongProcess {
+public:
+    int run() override
+    {
+        listener_->begin(300);
+        listener_->done = 100;
+        listener_->onProgress();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return 0;
+    }
+};
+
+// A module page as the modules will fill it: a title row and a status row.
+class SamplePage : public ScreenModul {
+public:
+    void onEnter() override { ScreenModul::onEnter(); }
+    void onLeave() override { }
+    std::wstring title() const override { return L"Sample"; }
+    void updateSoftKeys() override { }
+    void updateStatusBar() override
+    {
+        statusBar()->setRowText(L"Analyzer", 0, CMyStatusBar::Left);
+        statusBar()->setRowText(L"12:30", 0, CMyStatusBar::Right);
+        statusBar()->setRowTextFitted(L"Plant/Line 3/Pump 7/Motor DE/Spectrum 1", 1, CMyStatusBar::Left);
+    }
+    void stopMeasurement() override { }
+    void onMeasurementFinished() override { }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <program folder> <output folder>\n", argv[0]);
+        return 2;
+    }
+    OrvApplication application(argc, argv);
+    output = argv[2];
+    std::filesystem::create_directories(output);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "orv-screens-data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    k6200::PathTable::build(platform::widePath(data), platform::widePath(std::filesystem::path(argv[1]) / "Orv"));
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    Localization::instance().registerSections();
+    Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
+
+    COrvDlg main;
+    window = &main;
+    main.setPowerOffRequest([] { return false; });
+    main.initDialog();
+    main.show();
+    BatteryChecker* battery = main.batteryIndicator();
+    battery->show();
+    battery->setReading(80, false, false);
+    save("launcher");
+
+    battery->setReading(25, false, false);
+    main.currentPage()->handleKey(vk::F8, 0);
+    save("launcher-global-menu");
+    main.currentPage()->handleKey(vk::Escape, 0);
+
+    Screen* launcher = main.currentPage();
+    launcher->openList(1);
+    CSelectDialog* list = launcher->list();
+    list->title = L"Projects";
+    list->enterText = &ButtonsTexts.Ok;
+    list->escText = &ButtonsTexts.Back;
+    list->flags.pageKeys = true;
+    for (const wchar_t* name : { L"Pump station", L"Compressor 2", L"Fan north", L"Gearbox B" }) {
+        list->addItem(name, 1, L"3 sets");
+    }
+    list->select(1);
+    launcher->showList();
+    launcher->setListSoftKeys();
+    save("launcher-list");
+    launcher->closePopups();
+    launcher->updateSoftKeys();
+    launcher->updateStatusBar();
+
+    battery->setReading(5, false, true);
+    {
+        CMsgDlg notice(MessagesTexts.PowerOffQuestion, answer::YesNo);
+        saveDialog(notice, "message-yes-no");
+        CMsgDlg detail(L"Error", answer::Ok, 0, L"Could not copy balancer template\n/disc/bal1_templ.rtf\nto\n/data/Orvtemplate");
+        saveDialog(detail, "message-detail");
+        CMsgDlg many(L"Project exists", answer::Skip | answer::Rewrite | answer::Rename | answer::Cancel);
+        saveDialog(many, "message-answers");
+    }
+    battery->setReading(60, true, false);
+    {
+        CTextEditDlg text(MessagesTexts.EnterNewName, L"Pump station", 49, CTextEditDlg::fileNameForbidden);
+        saveDialog(text, "text-entry-upper");
+        CTextEditDlg lower(MessagesTexts.EnterNewName, L"Pump station", 49, CTextEditDlg::fileNameForbidden);
+        saveDialog(lower, "text-entry-lower", [] { SoftKeyBar::nextActivePage(); });
+        CTextEditDlg cursor(MessagesTexts.EnterNewName, L"Pump station", 49, CTextEditDlg::fileNameForbidden);
+        saveDialog(cursor, "text-entry-cursor", [] {
+            SoftKeyBar::nextActivePage();
+            SoftKeyBar::nextActivePage();
+        });
+        CTextEditDlg number(L"Enter the speed [rpm]", L"1480", 0, {}, true,
+            L"Warning! If tacho sensor is used then tacho speed has priority.");
+        saveDialog(number, "numeric-entry");
+    }
+    {
+        BusyNotice busy(MessagesTexts.CheckingDisk, false, true, 0, 100);
+        for (int i = 0; i < 40; ++i) {
+            busy.step();
+        }
+        busy.window()->setDetail(L"Orvanalyser");
+        save("busy-notice");
+    }
+    {
+        BusyNotice corner(MessagesTexts.Loading, true, false, 0, 0);
+        save("notice-corner");
+    }
+    {
+        SampleProcess process;
+        GuiLongProcessDlg progress;
+        progress.setProcess(MessagesTexts.SavingToQtx, process);
+        QTimer::singleShot(150, [] { save("long-process"); });
+        progress.runModal();
+    }
+
+    COrvDlg::registerModulePage(ModuleAnalyser, [](const std::wstring&) { return new SamplePage(); });
+    main.OpenModule(ModuleAnalyser, {});
+    main.currentPage()->updateStatusBar();
+    save("module-page");
+    static_cast<ScreenModul*>(main.currentPage())->enterKeyboardMode();
+    save("module-page-keyboard");
+    static_cast<ScreenModul*>(main.currentPage())->leaveKeyboardMode();
+
+    main.OpenModule(ModuleLauncher, {});
+    main.resize(1024, 768);
+    save("launcher-1024x768");
+    std::filesystem::remove_all(data);
+    return 0;
+}

@@ -1,0 +1,386 @@
+#include "ui/app/COrvDlg.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QScreen>
+#include <QSessionManager>
+
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
+#include "core/files/DirListing.h"
+#include "core/files/FileQueries.h"
+#include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/textfile/StringUtils.h"
+#include "core/skin/SkinResources.h"
+#include "core/util/DiskSpace.h"
+#include "platform/FsPath.h"
+#include "platform/PowerOff.h"
+#include "text/lang/Localization.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/keys/KeyPictures.h"
+#include "ui/model/ShellMessages.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/pages/ScreenModul.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/windows/BatteryChecker.h"
+#include "ui/windows/MainWindow.h"
+
+namespace {
+
+std::array<COrvDlg::PageFactory, ModuleCount>& pageFactories()
+{
+    static std::array<COrvDlg::PageFactory, ModuleCount> factories;
+    return factories;
+}
+
+// The handheld's screen and anything smaller runs the program full-screen without a frame.
+constexpr int smallScreenWidth = 800;
+constexpr int smallScreenHeight = 600;
+
+QSize screenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->virtualSize() : QSize(smallScreenWidth, smallScreenHeight);
+}
+
+bool isSmallScreen()
+{
+    const QSize size = screenSize();
+    return size.width() <= smallScreenWidth || size.height() <= smallScreenHeight;
+}
+
+} // namespace
+
+void COrvDlg::registerModulePage(int moduleId, PageFactory factory)
+{
+    if (moduleId > ModuleLauncher && moduleId < ModuleCount) {
+        pageFactories()[static_cast<size_t>(moduleId)] = std::move(factory);
+    }
+}
+
+COrvDlg::COrvDlg()
+    : MessageReceiver(this)
+    , powerOffRequest_(platform::requestPowerOff)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!onQueryEndSession()) {
+            manager.cancel();
+        }
+    });
+}
+
+COrvDlg::~COrvDlg()
+{
+    deletePages();
+    BtnWindows::instance().destroy();
+    SoftKeyBar::normal().attachButtons(nullptr);
+    keypictures::destroy();
+    if (mainWindow() == this) {
+        setMainWindow(nullptr, nullptr);
+    }
+}
+
+void COrvDlg::initDialog()
+{
+    setWindowTitle(QStringLiteral("R2616 Kestrel Unit"));
+    setMainWindow(this, this);
+    loadLanguage();
+
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    setWindowIcon(QIcon(qText(k6200::pathJoin(paths.programPictureFolder, L"orv.svg"))));
+    k6200::SkinResources& skin = k6200::SkinResources::instance();
+    skin.load(paths.localPictureFolder, paths.programPictureFolder);
+
+    placeWindow();
+    GuiResources::instance().init(
+        SkinLook { skin.mainScreenColour, skin.mainScreenTextColour, skin.iconTextFontHeight }, width(), height());
+
+    keypictures::create();
+    BtnWindows& buttons = BtnWindows::instance();
+    buttons.create(this);
+    SoftKeyBar::normal().attachButtons(&buttons);
+    SoftKeyBar::normal().resetEnabled(1);
+    buttons.createKeyCaptions();
+
+    const GlobalSettings& settings = GlobalSettings::live();
+    auto* battery = new BatteryChecker();
+    battery->create(this, toQRect(GuiResources::instance().layout().batteryRect()), settings.batteryAlert,
+        settings.batteryDanger);
+    battery->hide();
+    battery_ = battery;
+
+    Config& config = Config::instance();
+    config.writeGlobals();
+    config.writeGlobals2();
+    config.writeSpecSettings();
+
+    initialised_ = true;
+    warnIfDiscFull();
+    const StartModule start = parseStartModule(settings.open);
+    OpenModule(start.id, start.project);
+}
+
+void COrvDlg::loadLanguage()
+{
+    GlobalSettings& settings = GlobalSettings::live();
+    const std::wstring& folder = k6200::PathTable::current().languageFolder;
+    std::wstring path = k6200::pathJoin(folder, settings.language + L".txt");
+    if (!k6200::isExistingFile(path)) {
+        path.clear();
+        std::vector<k6200::DirEntry> entries;
+        k6200::listDirectory(entries, folder, L"*.txt");
+        for (const k6200::DirEntry& entry : entries) {
+            if (!k6200::isDirectoryEntry(entry)) {
+                std::wstring name = entry.name;
+                cutAtFirstDot(name);
+                settings.language = name;
+                path = k6200::pathJoin(folder, entry.name);
+            }
+        }
+    }
+    if (!path.empty()) {
+        Localization::instance().load(platform::fsPath(path));
+    }
+}
+
+void COrvDlg::placeWindow()
+{
+    GlobalSettings& settings = GlobalSettings::live();
+    const QSize screen = screenSize();
+    int width = settings.screenWidth > 0 ? settings.screenWidth : screen.width();
+    int height = settings.screenHeight > 0 ? settings.screenHeight : screen.height();
+    width = std::min(width, screen.width());
+    height = std::min(height, screen.height());
+    if (settings.screenX < 0 || settings.screenX >= screen.width()) {
+        settings.screenX = 0;
+    }
+    if (settings.screenY < 0 || settings.screenY >= screen.height()) {
+        settings.screenY = 0;
+    }
+    resize(width, height);
+    move(settings.screenX, settings.screenY);
+}
+
+void COrvDlg::showForScreen()
+{
+    if (isSmallScreen()) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        showFullScreen();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void COrvDlg::warnIfDiscFull()
+{
+    const int used = diskUsedPercent(platform::fsPath(k6200::PathTable::current().programFolder));
+    if (used > 80) {
+        CMsgDlg warning(fmt::sprintf(std::wstring_view(MessagesTexts.FullDisk), used), answer::Ok);
+        warning.runModal();
+    }
+}
+
+void COrvDlg::deletePages()
+{
+    delete launcher_.data();
+    delete page_.data();
+}
+
+void COrvDlg::OpenModule(int id, std::wstring_view projectName)
+{
+    deletePages();
+    k6200::InstrumentState::instance().currentModule = id;
+    const PageFactory factory = id > ModuleLauncher && id < ModuleCount ? pageFactories()[static_cast<size_t>(id)] : nullptr;
+    if (factory) {
+        Log::instance().print(0, moduleOpeningText(id));
+        page_ = factory(moduleTakesProject(id) ? std::wstring(projectName) : std::wstring());
+    }
+    if (page_) {
+        page_->createPage(this);
+        update();
+        page_->onCreated();
+    } else {
+        if (id != ModuleLauncher) {
+            Log::instance().print(0, L"module %d has no page", id);
+            k6200::InstrumentState::instance().currentModule = ModuleLauncher;
+        }
+        showLauncher();
+    }
+    update();
+}
+
+void COrvDlg::showLauncher()
+{
+    deletePages();
+    auto* launcher = new ScreenLauncher();
+    launcher_ = launcher;
+    launcher->createPage(this);
+    launcher->onCreated();
+}
+
+Screen* COrvDlg::currentPage() const
+{
+    if (page_) {
+        return page_.data();
+    }
+    return launcher_.data();
+}
+
+ScreenLauncher* COrvDlg::launcher() const
+{
+    return launcher_.data();
+}
+
+BatteryChecker* COrvDlg::batteryIndicator() const
+{
+    return battery_.data();
+}
+
+bool COrvDlg::preTranslateKey(KeyMessage& key)
+{
+    if (!key.down) {
+        return true;
+    }
+    if (key.virtualKey == vk::Return || key.virtualKey == vk::Escape || !keyrouting::isEditControl(key.target)) {
+        if (Screen* page = currentPage()) {
+            page->handleKey(key.virtualKey, key.flags);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool COrvDlg::event(QEvent* event)
+{
+    return dispatchPosted(event) || QWidget::event(event);
+}
+
+void COrvDlg::onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case shellmsg::WM_MEAS_THREAD_ENDED:
+        if (auto* modul = dynamic_cast<ScreenModul*>(page_.data())) {
+            modul->onMeasurementFinished();
+        }
+        break;
+    case shellmsg::WM_OPEN_MODULE:
+        if (lParam != 0) {
+            OpenModule(static_cast<int>(lParam), {});
+        } else if (launcher_) {
+            close();
+        } else {
+            OpenModule(ModuleLauncher, {});
+        }
+        break;
+    case shellmsg::WM_BATTERY_LOW:
+        if (wParam == 1 && page_) {
+            page_->onStopRequest();
+        }
+        break;
+    case shellmsg::WM_END_SESSION_QUERY:
+        onPowerOffQuestion();
+        break;
+    default:
+        break;
+    }
+}
+
+bool COrvDlg::onQueryEndSession()
+{
+    if (!endSessionQuestionOpen_) {
+        if (endSessionAllowed_) {
+            return true;
+        }
+        endSessionQuestionOpen_ = true;
+        postMessage(shellmsg::WM_END_SESSION_QUERY, 0, 0);
+    }
+    raise();
+    activateWindow();
+    return false;
+}
+
+void COrvDlg::onPowerOffQuestion()
+{
+    if (page_ && page_->isMeasuring()) {
+        endSessionQuestionOpen_ = false;
+        return;
+    }
+    CMsgDlg question(MessagesTexts.PowerOffQuestion, answer::YesNo);
+    raise();
+    const int chosen = question.runModal();
+    endSessionQuestionOpen_ = false;
+    if (chosen == static_cast<int>(answer::Yes)) {
+        endSessionAllowed_ = true;
+        closeConfirmed_ = true;
+        if (!powerOffRequest_ || !powerOffRequest_()) {
+            Log::instance().print(0, L"The system did not power off");
+        }
+        close();
+    }
+}
+
+void COrvDlg::closeEvent(QCloseEvent* event)
+{
+    if (keyrouting::modalDialog() != nullptr) {
+        event->ignore();
+        return;
+    }
+    if (page_) {
+        if (!closeConfirmed_ && page_->isMeasuring()) {
+            event->ignore();
+            return;
+        }
+        page_->onLeave();
+    }
+    if (initialised_) {
+        GlobalSettings& settings = GlobalSettings::live();
+        settings.screenX = x();
+        settings.screenY = y();
+        Config::instance().save();
+    }
+    event->accept();
+}
+
+void COrvDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(GuiResources::instance().colour(FixedColour::MainScreen)));
+}
+
+void COrvDlg::resizeEvent(QResizeEvent*)
+{
+    if (!initialised_) {
+        return;
+    }
+    GuiResources& resources = GuiResources::instance();
+    resources.layoutScreen(width(), height());
+    resources.createKeyFonts();
+    keypictures::create();
+    BtnWindows::instance().place();
+    SoftKeyBar::active().showPage(false);
+    if (battery_) {
+        battery_->setGeometry(toQRect(resources.layout().batteryRect()));
+    }
+    if (Screen* page = currentPage()) {
+        page->setGeometry(toQRect(resources.layout().pageArea));
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/keys/KeyRouting.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/windows/PostedMessage.h"
+
+class BatteryChecker;
+class Screen;
+class ScreenLauncher;
+
+// The one top-level window of the instrument application. It owns the soft keys, the clock bar
+// and the battery symbol, hosts one full-screen page at a time (the launcher or a module page),
+// routes every key to that page, and opens module pages when pages and workers ask for them with
+// posted messages.
+class COrvDlg : public QWidget, public KeyFilter, public MessageReceiver {
+public:
+    // Builds a module's page; the modules register theirs.
+    using PageFactory = std::function<Screen*(const std::wstring& project)>;
+    static void registerModulePage(int moduleId, PageFactory factory);
+
+    COrvDlg();
+    ~COrvDlg() override;
+
+    // The window's start: language, skin, drawing resources, soft keys, the battery symbol, the
+    // disc-space warning, and the page of the module the settings name.
+    void initDialog();
+    // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
+    // elsewhere.
+    void showForScreen();
+
+    // Replaces the page by the module's; ids without a page open the launcher.
+    void OpenModule(int id, std::wstring_view projectName);
+    void showLauncher();
+    // The page that keys go to: the module page, else the launcher.
+    Screen* currentPage() const;
+    ScreenLauncher* launcher() const;
+    BatteryChecker* batteryIndicator() const;
+
+    bool preTranslateKey(KeyMessage& key) override;
+
+    // How the power-off the user agreed to is asked of the system.
+    void setPowerOffRequest(std::function<bool()> request) { powerOffRequest_ = std::move(request); }
+
+protected:
+    bool event(QEvent* event) override;
+    void onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void loadLanguage();
+    void placeWindow();
+    void warnIfDiscFull();
+    void deletePages();
+    void onPowerOffQuestion();
+    // The session is ending: true lets it go on; otherwise the power-off question is asked.
+    bool onQueryEndSession();
+
+    bool initialised_ = false;
+    bool closeConfirmed_ = false;
+    bool endSessionQuestionOpen_ = false;
+    bool endSessionAllowed_ = false;
+    QPointer<ScreenLauncher> launcher_;
+    QPointer<Screen> page_;
+    QPointer<BatteryChecker> battery_;
+    std::function<bool()> powerOffRequest_;
+};

@@ -1,0 +1,187 @@
+#include "ui/keys/CMyButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "core/settings/GlobalSettings.h"
+#include "ui/keys/KeyPictures.h"
+#include "ui/keys/KeyRouting.h"
+#include "ui/model/ScreenLayout.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+
+using softkeys::Column;
+
+namespace {
+
+constexpr int holdMs = 500;
+constexpr int repeatMs = 10;
+
+const QFont& labelFont(KeyFontId id)
+{
+    return GuiResources::instance().font(id == KeyFontId::Digit ? GuiFont::Digit : GuiFont::Key);
+}
+
+} // namespace
+
+CMyButton::CMyButton(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CMyButton::create(QWidget* parent, Column column, const QRect& rect, uint32_t virtualKey)
+{
+    column_ = column;
+    virtualKey_ = virtualKey;
+    entry_ = SoftKeyEntry {};
+    entry_.enabled = true;
+    setParent(parent);
+    setGeometry(rect);
+    textRect_ = QRect(QPoint(0, 0), rect.size());
+    show();
+}
+
+void CMyButton::setEntry(const SoftKeyEntry& entry)
+{
+    if (entry.enabled != entry_.enabled) {
+        setEnabled(entry.enabled);
+    }
+    const bool relayout = entry.labelText() != entry_.labelText() || entry.font != entry_.font;
+    entry_ = entry;
+    if (relayout) {
+        layoutText();
+    }
+    update();
+}
+
+void CMyButton::layoutText()
+{
+    const QSize size = textExtent(labelFont(entry_.font), entry_.labelText());
+    const QRect r = rect();
+    QRect band;
+    int x = 0;
+    int y = 0;
+    if (column_ == Column::Bottom) {
+        band = r.adjusted(6, 0, -6, 0);
+        x = band.left() + (band.width() - size.width()) / 2;
+        y = band.bottom() + 1 - 2 - size.height();
+    } else {
+        band = r.adjusted(0, 6, 0, -6);
+        const int offset = column_ == Column::Left ? -ScreenLayout::keyTextOffset : ScreenLayout::keyTextOffset;
+        x = band.left() + (band.width() - size.width()) / 2 + offset;
+        y = band.top() + (band.height() - size.height()) / 2;
+    }
+    textRect_ = QRect(x, y, size.width(), size.height()).intersected(band);
+}
+
+void CMyButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QImage& picture = keypictures::picture(entry_.picture);
+    const QImage& shown = isEnabled() && !picture.isNull() ? picture : keypictures::background(column_);
+    if (shown.isNull()) {
+        painter.fillRect(rect(), toQColor(GuiResources::instance().colour(FixedColour::MainScreen)));
+    } else {
+        painter.drawImage(QRect(QPoint(0, 0), size()), shown);
+    }
+    const std::wstring& label = entry_.labelText();
+    if (!isEnabled() || label.empty()) {
+        return;
+    }
+    painter.setPen(toQColor(GlobalSettings::live().buttonTextColor));
+    const QFont& font = labelFont(entry_.font);
+    const QSize extent = textExtent(font, label);
+    const auto lines = std::count(label.begin(), label.end(), L'\n') + 1;
+    if (lines <= 2 && extent.width() <= textRect_.width() && extent.height() <= textRect_.height()) {
+        painter.setFont(font);
+        painter.drawText(textRect_, Qt::AlignCenter, qText(label));
+    } else {
+        const QFont& small = GuiResources::instance().font(GuiFont::GraphBold);
+        painter.setFont(small);
+        if (column_ == Column::Bottom) {
+            const int h = textExtent(small, label).height();
+            painter.drawText(QRect(0, height() - h, width(), h), Qt::AlignCenter, qText(label));
+        } else {
+            painter.drawText(textRect_, Qt::AlignCenter, qText(label));
+        }
+    }
+    if (!entry_.secondText.empty()) {
+        if (entry_.secondFont != KeyFontId::None) {
+            painter.setFont(labelFont(entry_.secondFont));
+        }
+        const int baseline = (textRect_.bottom() + 1 + height()) / 2;
+        const QString second = qText(entry_.secondText);
+        const int w = painter.fontMetrics().horizontalAdvance(second);
+        painter.drawText(textRect_.center().x() - w / 2, baseline, second);
+    }
+}
+
+void CMyButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        press();
+    }
+}
+
+void CMyButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void CMyButton::press()
+{
+    captured_ = true;
+    stopTimers();
+    holdTimer_ = startTimer(holdMs);
+    keyrouting::postKey(virtualKey_, true, 0);
+}
+
+void CMyButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        keyrouting::postKey(virtualKey_, false, 0);
+        releaseCapture();
+    }
+}
+
+void CMyButton::releaseCapture()
+{
+    captured_ = false;
+    stopTimers();
+}
+
+void CMyButton::stopTimers()
+{
+    for (int* id : { &holdTimer_, &repeatTimer_ }) {
+        if (*id != 0) {
+            killTimer(*id);
+            *id = 0;
+        }
+    }
+}
+
+void CMyButton::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == holdTimer_) {
+        killTimer(holdTimer_);
+        holdTimer_ = 0;
+        if (entry_.repeat && captured_) {
+            repeatTimer_ = startTimer(repeatMs);
+        } else {
+            keyrouting::postKey(virtualKey_, false, 0);
+            releaseCapture();
+        }
+    } else if (event->timerId() == repeatTimer_) {
+        if (captured_) {
+            keyrouting::postKey(virtualKey_, true, vk::repeatFlag);
+        } else {
+            keyrouting::postKey(virtualKey_, false, 0);
+            releaseCapture();
+        }
+    }
+}

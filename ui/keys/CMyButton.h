@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+#include "ui/model/SoftKeyBar.h"
+
+// One soft key on the screen: it shows its entry's picture or the plain key background, a label
+// and a small second label, and turns touches into the key messages of the key beside it, so a
+// touch acts like the physical key. Holding it repeats the key when its entry allows.
+class CMyButton : public QWidget {
+public:
+    explicit CMyButton(QWidget* parent = nullptr);
+
+    void create(QWidget* parent, softkeys::Column column, const QRect& rect, uint32_t virtualKey);
+    void setEntry(const SoftKeyEntry& entry);
+    const SoftKeyEntry& entry() const { return entry_; }
+    uint32_t virtualKey() const { return virtualKey_; }
+    // Where the label goes, from its size in the font.
+    void layoutText();
+    const QRect& textRect() const { return textRect_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void press();
+    void releaseCapture();
+    void stopTimers();
+
+    SoftKeyEntry entry_;
+    softkeys::Column column_ = softkeys::Column::Left;
+    uint32_t virtualKey_ = 0;
+    QRect textRect_;
+    bool captured_ = false;
+    int holdTimer_ = 0;
+    int repeatTimer_ = 0;
+};

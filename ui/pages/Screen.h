@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/windows/PostedMessage.h"
+
+class CDrwListBox;
+class CMyStatusBar;
+class CSelectDialog;
+
+// The base of every full-screen page: a status bar at the top, the body below it, the soft keys
+// beside it, up to four popup menus on F5 to F8, a selection list and a second-level list over the
+// body, and one key dispatcher that gives every key to an open menu, an open list or the page.
+// The main window owns one page at a time, creates it over the page area and forwards every key.
+class Screen : public QWidget, public MessageReceiver {
+public:
+    Screen();
+    ~Screen() override;
+
+    // Creates the page over the page area of the parent: status bar, page metrics, onEnter, focus.
+    void createPage(QWidget* parent);
+    // The only key entry: dispatches the key, then refreshes the soft keys and the status bar.
+    void handleKey(uint32_t virtualKey, uint32_t flags);
+
+    // Called by the main window once the page exists.
+    virtual void onCreated() { }
+    virtual void onEnter() = 0;
+    // Destroys the page's windows and saves what it keeps.
+    virtual void onLeave() = 0;
+    virtual std::wstring title() const = 0;
+    virtual void onStopRequest() { }
+    virtual bool isMeasuring() const { return false; }
+    virtual bool menu1OpensDialog() const { return false; }
+    virtual int statusRowCount() const { return 2; }
+    virtual bool signalSourceItemEnabled() const { return true; }
+    virtual bool hasTriggerSettings() const { return true; }
+    virtual bool hasSpecSettings() const { return true; }
+    virtual bool hasProfilesAndNotices() const { return true; }
+    virtual void updateSoftKeys() = 0;
+    virtual void updateStatusBar() = 0;
+    virtual void fillMenu1(CDrwListBox&) { }
+    virtual void fillMenu2(CDrwListBox&) { }
+    virtual void fillMenu3(CDrwListBox&) { }
+    virtual void fillMenu4(CDrwListBox&) { }
+    virtual bool openMenu1();
+    virtual bool openMenu2();
+    virtual bool openMenu3();
+    virtual bool openMenu4();
+    // F9: unless measuring, leaves the page and asks the main window for the launcher (from the
+    // launcher: the end of the program). Consumed in every case.
+    virtual bool goBack();
+    virtual bool onArrowKey(uint32_t) { return false; }
+    virtual bool onEnterKey() { return false; }
+    virtual bool onEscKey() { return false; }
+    virtual bool onTabKey() { return false; }
+    virtual bool onF2Key() { return false; }
+    virtual bool onF3Key() { return false; }
+    virtual bool onF10Key() { return false; }
+    virtual bool onListF2() { return false; }
+    virtual bool onListF3() { return false; }
+    virtual bool onSubListF2() { return false; }
+    virtual bool onSubListF3() { return false; }
+    virtual bool onListRight() { return false; }
+    virtual bool onSubListRight() { return false; }
+    virtual bool onSpaceKey() { return false; }
+    virtual void onMenu1Choice(int, int32_t, const std::wstring&) { }
+    virtual void onMenu2Choice(int, int32_t, const std::wstring&) { }
+    virtual void onMenu3Choice(int, int32_t, const std::wstring&) { }
+    virtual void onMenu4Choice(int, int32_t, const std::wstring&) { }
+    virtual void onListSelect(int, int, int32_t, int, const std::wstring&) { }
+    virtual void onSubListSelect(int, int, int32_t, int, const std::wstring&) { }
+    virtual void onChannelSettingsChanged() { }
+    virtual void onSettingsChanged() { }
+    virtual void onSpecSettingsChanged() { }
+    virtual void onInputDeviceChanged() { }
+
+    // Popup menus and lists.
+    bool openMenu(int left, int right, int n);
+    void closeMenu();
+    bool openList(int kind);
+    bool openSubList(int kind);
+    void showList();
+    int showListTitle();
+    void closeSubList();
+    void closeLists();
+    void closePopups();
+    void setLastStatusRow(std::wstring_view text);
+    void setMenuSoftKeys();
+    void setListSoftKeys();
+
+    CDrwListBox* menu() const;
+    CSelectDialog* list() const;
+    CSelectDialog* subList() const;
+    CMyStatusBar* statusBar() const;
+
+    // F4: between English and Czech, when the other language's file exists.
+    void toggleLanguage();
+    void reloadLanguage();
+
+    // 1 on a fresh arrow press, one more for every auto-repeat acted on: the step of a held arrow.
+    static int arrowRepeatCount();
+
+protected:
+    // The kind's part of the page's creation, after the status bar, the metrics and onEnter.
+    virtual void onCreate() { }
+    bool dispatchKey(uint32_t virtualKey, uint32_t flags);
+    bool event(QEvent* event) override;
+    // The page follows a resized main window: the status bar and the page metrics.
+    void resizeEvent(QResizeEvent* event) override;
+    void onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+private:
+    CSelectDialog* createListWindow(int kind);
+    CSelectDialog* openedList() const;
+    bool arrowKey(uint32_t virtualKey, bool repeat);
+    void onListKey(uintptr_t code, intptr_t menuId);
+    void onSelectKey(uintptr_t code, intptr_t kind);
+    void enablePageIfNoPopup();
+    void computeMetrics();
+
+    QPointer<CDrwListBox> menu_;
+    QPointer<CSelectDialog> list_;
+    QPointer<CSelectDialog> subList_;
+    QPointer<CMyStatusBar> statusBar_;
+    int repeatSkip_ = 0;
+};

@@ -1,0 +1,365 @@
+#include "ui/pages/ScreenLauncher.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+
+#include <array>
+
+#include "core/files/DataDisc.h"
+#include "core/files/FileCopy.h"
+#include "core/files/FileQueries.h"
+#include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/config/ProgramFileNames.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/skin/SkinResources.h"
+#include "platform/FsPath.h"
+#include "platform/ProgramStart.h"
+#include "platform/WideText.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/LauncherTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/keys/KeyRouting.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/PageMetrics.h"
+#include "ui/model/ShellMessages.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/Icon.h"
+#include "ui/windows/MainWindow.h"
+
+using namespace softkeys;
+
+namespace {
+
+int lastModule = ModuleLauncher;
+
+struct IconRow {
+    int module;
+    const LocalizedText* label;
+    k6200::SkinPicture picture;
+};
+
+std::array<IconRow, 8> iconRows()
+{
+    return { {
+        { ModuleAnalyser, &ModulsTexts.Analyzer, k6200::PictureAnalyzer },
+        { ModuleRunup, &ModulsTexts.Runup, k6200::PictureRunup },
+        { ModuleRecorder, &ModulsTexts.Recorder, k6200::PictureRecorder },
+        { ModuleBalancer, &ModulsTexts.Balancer, k6200::PictureBalancer },
+        { ModuleMorav, &ModulsTexts.MORAV, k6200::PictureMorav },
+        { ModuleLubri, &ModulsTexts.Lubri, k6200::PictureLubri },
+        { ModuleOctave, &ModulsTexts.Octave, k6200::PictureOctave },
+        { ModuleBumpTest, &ModulsTexts.BumpTest, k6200::PictureBumpTest },
+    } };
+}
+
+
+} // namespace
+
+int ScreenLauncher::lastLauncherModule()
+{
+    return lastModule;
+}
+
+ScreenLauncher::~ScreenLauncher()
+{
+    const int focused = focusedIndex();
+    lastModule = focused >= 0 ? icons_[static_cast<size_t>(focused)]->moduleId() : ModuleLauncher;
+    for (QPointer<Icon>& icon : icons_) {
+        delete icon.data();
+    }
+}
+
+Icon* ScreenLauncher::icon(int index) const
+{
+    return icons_[static_cast<size_t>(index)].data();
+}
+
+void ScreenLauncher::onCreate()
+{
+    const k6200::SkinResources& skin = k6200::SkinResources::instance();
+    background_.load(skin.picture(k6200::PictureMain));
+    frame_.load(skin.picture(k6200::PictureIconNotSelected));
+    focusedFrame_.load(skin.picture(k6200::PictureIconSelected));
+    for (const IconRow& row : iconRows()) {
+        auto* icon = new Icon(row.module, this);
+        icon->setCaption(row.label);
+        icon->setBackgrounds(&focusedFrame_, &frame_);
+        icon->loadPicture(skin.picture(row.picture));
+        icon->setListener([this](Icon&) { openFocusedModule(); });
+        icons_.emplace_back(icon);
+    }
+    layOutIcons();
+    SoftKeyBar::normal().setKey(F5Key, KeyPictureId::None, nullptr, false);
+    firstIcon_ = 0;
+    int focus = 0;
+    for (int i = 0; i < iconCount(); ++i) {
+        if (icon(i)->moduleId() == lastModule) {
+            focus = i;
+            break;
+        }
+    }
+    firstIcon_ = -1;
+    showPageOf(focus);
+    icon(focus)->setFocus();
+    if (CMyStatusBar* bar = statusBar()) {
+        bar->setTitleFontFlag(false);
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenLauncher::layOutIcons()
+{
+    const k6200::SkinResources& skin = k6200::SkinResources::instance();
+    const LauncherGrid::Skin placement { skin.iconTop, skin.iconWidth, skin.iconHeight, skin.iconSpaceX, skin.iconSpaceY };
+    const PixelRect& work = PageMetrics::current().workArea;
+    grid_ = LauncherGrid::layOut(iconCount(), placement, work.width(), height());
+    for (int i = 0; i < iconCount(); ++i) {
+        Icon* tile = icon(i);
+        tile->setGeometry(toQRect(grid_.places[static_cast<size_t>(i)]));
+        tile->setVisible(grid_.pageStart(i) == firstIcon_);
+    }
+}
+
+void ScreenLauncher::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    if (!icons_.empty()) {
+        const int focused = std::max(focusedIndex(), 0);
+        layOutIcons();
+        firstIcon_ = -1;
+        showPageOf(focused);
+    }
+}
+
+void ScreenLauncher::showPageOf(int index)
+{
+    const int start = grid_.pageStart(index);
+    if (start == firstIcon_) {
+        return;
+    }
+    for (int i = 0; i < iconCount(); ++i) {
+        icon(i)->setVisible(i >= start && i < start + grid_.pageSize);
+    }
+    firstIcon_ = start;
+}
+
+void ScreenLauncher::focusIcon(int index)
+{
+    showPageOf(index);
+    icon(index)->setFocus();
+}
+
+int ScreenLauncher::focusedIndex() const
+{
+    // The keyboard focus of the main window, also while another program's window is active.
+    const QWidget* focus = window()->focusWidget();
+    for (int i = 0; i < iconCount(); ++i) {
+        if (focus != nullptr && icons_[static_cast<size_t>(i)] == focus) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool ScreenLauncher::onArrowKey(uint32_t virtualKey)
+{
+    if (icons_.empty()) {
+        return false;
+    }
+    const int current = std::max(focusedIndex(), 0);
+    int next = current;
+    switch (virtualKey) {
+    case vk::Left:
+        next = grid_.left(current);
+        break;
+    case vk::Right:
+        next = grid_.right(current);
+        break;
+    case vk::Up:
+        next = grid_.up(current);
+        break;
+    case vk::Down:
+        next = grid_.down(current);
+        break;
+    default:
+        return false;
+    }
+    focusIcon(next);
+    return true;
+}
+
+bool ScreenLauncher::onEnterKey()
+{
+    openFocusedModule();
+    return true;
+}
+
+bool ScreenLauncher::onTabKey()
+{
+    if (firstIcon_ + grid_.pageSize < iconCount()) {
+        focusIcon(firstIcon_ + grid_.pageSize);
+    }
+    return true;
+}
+
+bool ScreenLauncher::onF10Key()
+{
+    if (firstIcon_ >= grid_.pageSize) {
+        focusIcon(firstIcon_ - grid_.pageSize);
+    }
+    return true;
+}
+
+void ScreenLauncher::openFocusedModule()
+{
+    const int focused = focusedIndex();
+    if (focused < 0) {
+        setFocus();
+        return;
+    }
+    if (platform::MessageTarget* target = mainWindowTarget()) {
+        target->postMessage(shellmsg::WM_USER_ACTIVITY, 0, 0);
+        target->postMessage(shellmsg::WM_OPEN_MODULE, 0, icon(focused)->moduleId());
+    }
+}
+
+bool ScreenLauncher::onF3Key()
+{
+    // The disc's "remote.bat" only enables the key; what runs is the program the installation
+    // names, never a file from the removable disc.
+    const std::wstring& program = GlobalSettings::live().remoteProgram;
+    if (!k6200::InstrumentState::instance().remoteFlag || program.empty()) {
+        return false;
+    }
+    std::wstring disc = k6200::findDataDisc();
+    if (disc.empty()) {
+        disc = k6200::PathTable::current().discFolder;
+    }
+    if (!platform::startProgram({ platform::toUtf8(program) }, platform::fsPath(disc))) {
+        Log::instance().print(0, L"Cannot start the remote program %s", program);
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+bool ScreenLauncher::openMenu1()
+{
+    if (keyrouting::isKeyDown(vk::F10)) {
+        exportConfiguration();
+    }
+    return true;
+}
+
+bool ScreenLauncher::openMenu2()
+{
+    if (keyrouting::isKeyDown(vk::F10)) {
+        toggleMouseCursor();
+        return true;
+    }
+    return Screen::openMenu2();
+}
+
+void ScreenLauncher::toggleMouseCursor()
+{
+    if (QApplication::overrideCursor() != nullptr) {
+        QApplication::restoreOverrideCursor();
+    } else {
+        QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    }
+}
+
+void ScreenLauncher::exportConfiguration()
+{
+    CMsgDlg question(MessagesTexts.ExportConfigQuestion, answer::YesNo);
+    if (question.runModal() != static_cast<int>(answer::Yes)) {
+        return;
+    }
+    std::wstring disc = k6200::findDataDisc();
+    if (disc.empty()) {
+        disc = k6200::PathTable::current().discFolder;
+    }
+    if (disc.empty() || !k6200::pathExists(disc)) {
+        return;
+    }
+    Config& config = Config::instance();
+    config.save();
+    const std::wstring settingsFile = platform::widePath(config.mainFile());
+    k6200::copyFile(settingsFile, k6200::PathTable::settingsFileIn(disc) + std::wstring(k6200::programFiles::copyExtension), nullptr, nullptr);
+}
+
+bool ScreenLauncher::goBack()
+{
+    const bool terminating = keyrouting::isKeyDown(vk::F10) && keyrouting::isKeyDown(vk::Escape);
+    Log::instance().print(0, terminating ? L"terminating shortcut pressed" : L"exit button pressed");
+    return Screen::goBack();
+}
+
+void ScreenLauncher::updateSoftKeys()
+{
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    if (menu() != nullptr) {
+        keys.setKeyIcon(EscKey, KeyPictureId::Stop);
+        setMenuSoftKeys();
+        return;
+    }
+    if (list() != nullptr || subList() != nullptr) {
+        keys.setKeyIcon(EscKey, KeyPictureId::Stop);
+        setListSoftKeys();
+        return;
+    }
+    SoftKeyBar::refreshStandardKeyIcons();
+    keys.setKey(F10Key, KeyPictureId::None, &ButtonsTexts.PreviousModes, firstIcon_ >= grid_.pageSize);
+    keys.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.NextModes, firstIcon_ + grid_.pageSize < iconCount());
+    keys.setKeyText(F3Key, KeyPictureId::None, L"Remote", k6200::InstrumentState::instance().remoteFlag);
+    keys.setKeyEnabled(UpKey, grid_.severalRows);
+    keys.setKeyEnabled(DownKey, grid_.severalRows);
+    keys.setKeyEnabled(LeftKey, true);
+    keys.setKeyEnabled(RightKey, true);
+    keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, true);
+    keys.setKey(EscKey, KeyPictureId::None, nullptr, false);
+    keys.setKeyEnabled(F2Key, false);
+    keys.setKey(F5Key, KeyPictureId::None, nullptr, true);
+    keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
+    keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
+    keys.setKey(F7Key, KeyPictureId::None, nullptr, false);
+    keys.setKey(F9Key, KeyPictureId::None, &MenuTexts.Exit, true);
+}
+
+void ScreenLauncher::updateStatusBar()
+{
+    if (showListTitle() == 0) {
+        return;
+    }
+    if (CMyStatusBar* bar = statusBar()) {
+        bar->setRowText(LauncherTexts.SelectMode, 0, CMyStatusBar::Left);
+    }
+}
+
+void ScreenLauncher::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), toQColor(GuiResources::instance().colour(FixedColour::DialogBackground)));
+    background_.draw(painter, rect(), k6200::SkinResources::instance().transparentColour);
+}
+
+void ScreenLauncher::focusInEvent(QFocusEvent*)
+{
+    if (!icons_.empty() && firstIcon_ >= 0 && firstIcon_ < iconCount() && icon(firstIcon_) != nullptr) {
+        icon(firstIcon_)->setFocus();
+    }
+}

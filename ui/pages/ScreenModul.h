@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "ui/model/SoftKeyBar.h"
+#include "ui/pages/Screen.h"
+
+// The base of every module page: the main-screen key, the stop request, and the switch of the soft
+// keys to the numeric keyboard. A module page implements onLeave, title, updateSoftKeys,
+// updateStatusBar, stopMeasurement and onMeasurementFinished; one that overrides onEnter calls
+// this one first.
+class ScreenModul : public Screen {
+public:
+    void onEnter() override;
+    // The battery is low: the measurement stops.
+    void onStopRequest() override { stopMeasurement(); }
+
+    virtual void stopMeasurement() = 0;
+    // The devices of a run ended.
+    virtual void onMeasurementFinished() = 0;
+
+    // The soft keys become the numeric keyboard (once), and come back on leaving.
+    void enterKeyboardMode();
+    void leaveKeyboardMode();
+    bool isKeyboardMode() const { return keyboardMode_; }
+
+    std::wstring moduleName;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool keyboardMode_ = false;
+    BtnKeyboardSwitcher keyboardSwitcher_;
+};

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <fstream>
+
+#include "core/paths/PathTable.h"
+#include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "testing/TempDir.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pictures/BitmapImage.h"
+#include "ui/pictures/EmfImage.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/BatteryChecker.h"
+#include "ui/windows/CMyStatusBar.h"
+
+#include <QFontMetrics>
+
+using namespace guitest;
+using namespace softkeys;
+
+namespace {
+
+class StatusBarTest : public ::testing::Test {
+protected:
+    StatusBarTest()
+    {
+        const GuiResources& r = GuiResources::instance();
+        bar.create(&fixture.window(), r.font(GuiFont::SmallBold), r.font(GuiFont::SmallDialog), 2, 0, 0, 300);
+    }
+    int fits(const std::wstring& text) { return lineWidth(GuiResources::instance().font(GuiFont::SmallDialog), text); }
+
+    MainWindowFixture fixture;
+    CMyStatusBar bar;
+};
+
+} // namespace
+
+TEST_F(StatusBarTest, RowsAreTheFontsHighAndUnchangedTextsDrawNothing)
+{
+    const GuiResources& r = GuiResources::instance();
+    EXPECT_EQ(bar.row(0).rect.height(), QFontMetrics(r.font(GuiFont::SmallBold)).height());
+    EXPECT_EQ(bar.bottomEdge(), bar.row(0).rect.height() + bar.row(1).rect.height() + 1);
+
+    const int before = bar.drawCount();
+    bar.setRowText(L"Route", 1, CMyStatusBar::Left);
+    bar.setRowText(L"Route", 1, CMyStatusBar::Left);
+    EXPECT_EQ(bar.drawCount(), before + 1);
+    bar.setRowText(L"ignored", 2, CMyStatusBar::Left);
+    EXPECT_EQ(bar.drawCount(), before + 1);
+
+    bar.setRowText(L"two\nlines", 1, CMyStatusBar::Right);
+    EXPECT_EQ(bar.row(1).right, L"two lines");
+    EXPECT_EQ(bar.row(1).left, L"Route");
+}
+
+TEST_F(StatusBarTest, ACentredTextTooWideGoesLeftAndKeepsTheRightText)
+{
+    bar.setRowText(L"12:00", 1, CMyStatusBar::Right);
+    const std::wstring wide(80, L'w');
+    bar.setRowText(wide, 1, CMyStatusBar::Centred);
+    EXPECT_EQ(bar.row(1).left, wide);
+    EXPECT_EQ(bar.row(1).centred, L"");
+    EXPECT_EQ(bar.row(1).right, L"12:00");
+
+    bar.setRowText(L"Title", 1, CMyStatusBar::Centred);
+    EXPECT_EQ(bar.row(1).centred, L"Title");
+    EXPECT_EQ(bar.row(1).left, L"");
+    EXPECT_EQ(bar.row(1).right, L"");
+}
+
+TEST_F(StatusBarTest, FittedTextsLoseTheirLeadingPiecesFirst)
+{
+    bar.setRowText(L"right", 1, CMyStatusBar::Right);
+    std::wstring path = L"Plant";
+    while (fits(path + L"/Machine/Point" + L"right") <= 300) {
+        path += L"x";
+    }
+    bar.setRowTextFitted(path + L"/Machine/Point", 1, CMyStatusBar::Left);
+    EXPECT_EQ(bar.row(1).left, L".../Machine/Point");
+    EXPECT_EQ(bar.row(1).right, L"right");
+
+    const int before = bar.drawCount();
+    bar.setRowTextFitted(path + L"/Machine/Point", 1, CMyStatusBar::Left);
+    EXPECT_EQ(bar.drawCount(), before);
+}
+
+TEST(BitmapImage, SavesLoadsAndRecolours)
+{
+    MainWindowFixture fixture;
+    testing_support::TempDir dir;
+    BitmapImage image;
+    ASSERT_TRUE(image.create(3, 2));
+    image.image().fill(Qt::black);
+    image.setPixel(1, 0, rgbColour(255, 0, 0));
+    image.setPixel(2, 1, rgbColour(0, 0, 255));
+    EXPECT_EQ(image.getPixel(3, 0), 0u);
+    ASSERT_TRUE(image.saveBmp(dir / "a.bmp"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "a.bmp"), 54u + 12 * 2);
+
+    BitmapImage loaded;
+    ASSERT_TRUE(loaded.loadBmp(dir / "a.bmp"));
+    EXPECT_EQ(loaded.size(), QSize(3, 2));
+    EXPECT_EQ(loaded.getPixel(1, 0), rgbColour(255, 0, 0));
+    EXPECT_EQ(loaded.getPixel(2, 1), rgbColour(0, 0, 255));
+
+    loaded.recolour(rgbColour(0, 0, 0), rgbColour(0, 255, 0));
+    EXPECT_EQ(loaded.getPixel(1, 0), rgbColour(0, 255, 0));
+    EXPECT_EQ(loaded.getPixel(0, 0), rgbColour(0, 0, 0));
+
+    std::ofstream(dir / "bad.bmp") << "BM not a bitmap";
+    EXPECT_FALSE(loaded.loadBmp(dir / "bad.bmp"));
+    EXPECT_TRUE(loaded.isEmpty());
+}
+
+TEST(BitmapImage, TransparentColourIsLeftOut)
+{
+    MainWindowFixture fixture;
+    BitmapImage image;
+    image.create(2, 1);
+    image.setPixel(0, 0, rgbColour(150, 123, 21));
+    image.setPixel(1, 0, rgbColour(10, 20, 30));
+    QImage target(2, 1, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    image.drawTransparent(painter, QRect(0, 0, 2, 1), rgbColour(150, 123, 21));
+    painter.end();
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(target.pixelColor(1, 0), QColor(10, 20, 30));
+}
+
+TEST(EmfImageList, MissingFilesShiftTheRestAndLargeIndexesPlayTheFirst)
+{
+    MainWindowFixture fixture;
+    testing_support::TempDir dir;
+    const char* red = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4" fill="#FF0000"/></svg>)";
+    const char* blue = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4" fill="#0000FF"/></svg>)";
+    std::ofstream(dir / "red.svg") << red;
+    std::ofstream(dir / "blue.svg") << blue;
+    EmfImageList list;
+    list.add(dir / "red.svg");
+    list.add(dir / "missing.svg");
+    list.add(dir / "blue.svg");
+    ASSERT_EQ(list.size(), 2u);
+    QImage target(4, 4, QImage::Format_RGB32);
+    QPainter painter(&target);
+    list.play(painter, target.rect(), 1);
+    EXPECT_EQ(target.pixelColor(2, 2), QColor(0, 0, 255));
+    list.play(painter, target.rect(), 7);
+    EXPECT_EQ(target.pixelColor(2, 2), QColor(255, 0, 0));
+}
+
+TEST(Resources, TheColourSchemeFollowsTheSettings)
+{
+    MainWindowFixture fixture;
+    GuiResources& resources = GuiResources::instance();
+    EXPECT_EQ(resources.scheme()[ColourScheme::Background], rgbColour(0, 0, 0));
+    GlobalSettings::live().colorScheme = 1;
+    resources.applyColorScheme();
+    EXPECT_EQ(resources.brush(GraphBrush::Background).color(), QColor(255, 255, 255));
+    EXPECT_EQ(resources.pen(GraphPen::Trigger).width(), 3);
+
+    const std::filesystem::path colours = platform::fsPath(k6200::PathTable::current().colourFolder);
+    std::filesystem::create_directories(colours);
+    std::ofstream(colours / "mine.col") << "[Graph]\nbackground=10;20;30\n";
+    GlobalSettings::live().colorScheme = 2;
+    GlobalSettings::live().colorSchemeName = L"mine";
+    resources.applyColorScheme();
+    EXPECT_EQ(resources.brush(GraphBrush::Background).color(), QColor(10, 20, 30));
+    EXPECT_EQ(resources.brush(GraphBrush::Off).color(), QColor(50, 60, 70));
+
+    GlobalSettings::live().colorSchemeName = L"gone";
+    resources.applyColorScheme();
+    EXPECT_EQ(GlobalSettings::live().colorScheme, 0);
+    EXPECT_EQ(GlobalSettings::live().colorSchemeName, L"");
+    EXPECT_EQ(resources.brush(GraphBrush::Background).color(), QColor(0, 0, 0));
+}
+
+TEST(Resources, AResizedWindowIsLaidOutAgain)
+{
+    // The offscreen screen is the handheld's: the window starts at 800 x 600 and is then made larger,
+    // as the PC edition's window is.
+    MainWindowFixture fixture;
+    fixture.window().resize(1024, 768);
+    processEvents();
+    const ScreenLayout& layout = GuiResources::instance().layout();
+    EXPECT_EQ(layout.clientWidth, 1024);
+    EXPECT_EQ(layout.bottomRowTop, 768 - 64);
+    for (int key = 0; key < keyCount; ++key) {
+        EXPECT_EQ(BtnWindows::instance().button(key)->geometry(), toQRect(layout.keys[static_cast<size_t>(key)])) << key;
+    }
+    EXPECT_EQ(fixture.window().currentPage()->geometry(), toQRect(layout.pageArea));
+    EXPECT_EQ(fixture.window().batteryIndicator()->geometry().bottomRight(), QPoint(1023, 767));
+}
+
+TEST(Resources, TheLanguageReloadRelabelsTheSoftKeys)
+{
+    MainWindowFixture fixture;
+    const std::filesystem::path languages = platform::fsPath(k6200::PathTable::current().languageFolder);
+    std::filesystem::create_directories(languages);
+    // A language file in UTF-16LE with a byte-order mark.
+    const std::wstring text = L"[Menu]\nSensors=Senzory\nGlobal=Globalni\n[END]\n";
+    std::ofstream file(languages / "cze.txt", std::ios::binary);
+    file.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
+    for (wchar_t c : text) {
+        file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+    }
+    file.close();
+    std::ofstream(languages / "eng.txt") << "";
+
+    GlobalSettings::live().language = L"eng";
+    pressKey(vk::F4);
+    EXPECT_EQ(GlobalSettings::live().language, L"cze");
+    EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Senzory");
+    pressKey(vk::F4);
+    EXPECT_EQ(GlobalSettings::live().language, L"eng");
+    EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Sensors");
+}

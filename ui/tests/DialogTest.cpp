@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "text/sections/ButtonsTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/keys/KeyRouting.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "testing/WaitUntil.h"
+#include "ui/tests/GuiTestSupport.h"
+
+
+#include <cfloat>
+
+using namespace guitest;
+using namespace softkeys;
+
+namespace {
+
+class DialogTest : public ::testing::Test {
+protected:
+    // Runs the dialog with the keys pressed once it is open, and returns its result.
+    int runWithKeys(MyDialog& dialog, std::vector<uint32_t> keys, std::function<void()> whileOpen = {})
+    {
+        whenLoopRuns([keys, whileOpen, &dialog] {
+            if (whileOpen) {
+                whileOpen();
+            }
+            for (uint32_t key : keys) {
+                pressKey(key);
+            }
+            dialog.endIfRunning(-1); // unanswered
+        });
+        return dialog.runModal();
+    }
+
+    MainWindowFixture fixture;
+};
+
+} // namespace
+
+TEST_F(DialogTest, MessageBoxAnswersWithTheFlagsOfItsKeys)
+{
+    struct Case {
+        uint32_t flags;
+        std::vector<uint32_t> keys;
+        int answer;
+    };
+    const Case cases[] = {
+        { 0, { vk::Return }, answer::Ok },
+        { answer::Ok, { vk::Escape, vk::F2 }, -1 }, // no answer on those keys: the box stays
+        { answer::YesNo, { vk::Escape }, answer::No },
+        { answer::YesNo, { vk::Return }, answer::Yes },
+        { answer::OkCancel, { vk::Escape }, answer::Cancel },
+        { 0x1C0000, { vk::Right }, answer::Custom1 },
+        { 0x1C0000, { vk::Left }, answer::Custom2 },
+        { 0x1C0000, { vk::Return }, answer::Custom3 },
+    };
+    for (const Case& c : cases) {
+        CMsgDlg box(L"Question", c.flags);
+        EXPECT_EQ(runWithKeys(box, c.keys), c.answer) << std::hex << c.flags;
+    }
+}
+
+TEST_F(DialogTest, MessageBoxSizesItselfToItsTexts)
+{
+    const PixelRect& area = GuiResources::instance().layout().pageArea;
+    QRect withoutDetail;
+    QRect withDetail;
+    QRect wrapped;
+    CMsgDlg plain(L"Short", answer::Ok);
+    runWithKeys(plain, { vk::Return }, [&] { withoutDetail = plain.geometry(); });
+    CMsgDlg detailed(L"Short", answer::Ok, 0, L"A detail line");
+    runWithKeys(detailed, { vk::Return }, [&] { withDetail = detailed.geometry(); });
+    CMsgDlg longText(std::wstring(60, L'w') + L" " + std::wstring(60, L'w'), answer::Ok);
+    runWithKeys(longText, { vk::Return }, [&] { wrapped = longText.geometry(); });
+
+    const int mainHeight = textExtent(GuiResources::instance().font(GuiFont::Dialog), L"Short").height();
+    EXPECT_EQ(withoutDetail.height(), mainHeight + 19);
+    EXPECT_GT(withDetail.height(), withoutDetail.height() + 19);
+    EXPECT_EQ(withoutDetail.left(), area.left + area.width() / 2 - withoutDetail.width() / 2);
+    EXPECT_LE(wrapped.width(), area.width());
+    EXPECT_GE(wrapped.height(), 2 * mainHeight + 19);
+}
+
+TEST_F(DialogTest, TheDialogsKeysComeAndGoWithIt)
+{
+    SoftKeyBar::normal().setKeyText(F5Key, KeyPictureId::None, L"Page", true);
+    CMsgDlg outer(L"Outer", answer::YesNo);
+    std::wstring outerEnterDuringInner;
+    std::wstring enterAfterInner;
+    runWithKeys(outer, { vk::Escape }, [&] {
+        EXPECT_EQ(BtnWindows::instance().button(EnterKey)->entry().labelText(), ButtonsTexts.Yes.str());
+        EXPECT_FALSE(BtnWindows::instance().button(F5Key)->isEnabled());
+        CMsgDlg inner(L"Inner", answer::Ok);
+        runWithKeys(inner, { vk::Return }, [&] {
+            outerEnterDuringInner = BtnWindows::instance().button(EnterKey)->entry().labelText();
+        });
+        enterAfterInner = BtnWindows::instance().button(EnterKey)->entry().labelText();
+    });
+    EXPECT_EQ(outerEnterDuringInner, ButtonsTexts.Ok.str());
+    EXPECT_EQ(enterAfterInner, ButtonsTexts.Yes.str());
+    EXPECT_EQ(BtnWindows::instance().button(F5Key)->entry().labelText(), L"Page");
+    EXPECT_TRUE(BtnWindows::instance().button(F5Key)->isEnabled());
+}
+
+TEST_F(DialogTest, WhileADialogRunsThePageIsOffAndTheWindowStaysOpen)
+{
+    Screen* page = fixture.window().currentPage();
+    bool pageEnabled = true;
+    bool closed = true;
+    CMsgDlg box(L"Busy", answer::Ok);
+    runWithKeys(box, { vk::Return }, [&] {
+        pageEnabled = page->isEnabled();
+        closed = fixture.window().close();
+    });
+    EXPECT_FALSE(pageEnabled);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(page->isEnabled());
+}
+
+TEST_F(DialogTest, DeleteQuestionIsYesOrNo)
+{
+    bool answeredNo = true;
+    whenLoopRuns([] { pressKey(vk::Escape); });
+    answeredNo = !askDeleteQuestion(L"P1");
+    EXPECT_TRUE(answeredNo);
+    whenLoopRuns([] { pressKey(vk::Return); });
+    EXPECT_TRUE(askDeleteQuestion(L"P1"));
+}
+
+TEST_F(DialogTest, TextEntryTakesTheTypedTextOrKeepsTheOldOne)
+{
+    CTextEditDlg entry(L"Name", L"old");
+    EXPECT_EQ(runWithKeys(entry, { vk::Escape }), 2);
+    EXPECT_EQ(entry.text(), L"old");
+
+    // The whole text is selected at first, so the first letter replaces it.
+    CTextEditDlg typed(L"Name", L"old");
+    EXPECT_EQ(runWithKeys(typed, { vk::F3, vk::F5, vk::Tab, vk::Return }), 1);
+    EXPECT_EQ(typed.text(), L"AD");
+}
+
+TEST_F(DialogTest, MultiTapCyclesTheKeysLetters)
+{
+    CTextEditDlg entry(L"Name", L"");
+    std::wstring afterThree;
+    bool selected = false;
+    std::wstring afterOther;
+    runWithKeys(entry, { vk::Return }, [&] {
+        MyDisplay& field = entry.entryField();
+        const uint32_t key2 = virtualKeyOf(digitKey(2));
+        for (int i = 0; i < 3; ++i) {
+            pressKey(key2);
+        }
+        afterThree = field.displayText();
+        selected = field.hasSelectedText();
+        pressKey(virtualKeyOf(digitKey(3)));
+        afterOther = field.displayText();
+        // Holding waits for the commit: the pending letter stays.
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return field.pendingKey() < 0;
+        }));
+        EXPECT_FALSE(field.hasSelectedText());
+        EXPECT_EQ(field.cursorPosition(), 2);
+        pressKey(vk::Up); // backspace
+        EXPECT_EQ(field.displayText(), L"C");
+    });
+    EXPECT_EQ(afterThree, L"C");
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(afterOther, L"CD");
+    EXPECT_EQ(entry.text(), L"C");
+}
+
+TEST_F(DialogTest, NumericEntryInsertsDigitsAndShowsInvalidValues)
+{
+    CTextEditDlg entry(L"Speed", L"", 0, {}, true);
+    runWithKeys(entry, { vk::Return }, [&] {
+        MyDisplay& field = entry.entryField();
+        pressKey(virtualKeyOf(digitKey(1)));
+        pressKey(virtualKeyOf(digitKey(2)));
+        EXPECT_EQ(field.displayText(), L"12");
+        EXPECT_EQ(field.pendingKey(), -1);
+        EXPECT_EQ(field.valueInRange(0, 10), DBL_MAX);
+        EXPECT_TRUE(field.isInvalidShown());
+        EXPECT_EQ(field.text().toStdWString(), L"INVALID");
+        field.setDisplayText(L"7");
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !field.isInvalidShown();
+        }));
+        EXPECT_EQ(field.displayText(), L"7");
+        EXPECT_EQ(field.valueInRange(0, 10), 7.0);
+    });
+    EXPECT_EQ(entry.number(), 7.0);
+}
+
+TEST(EntryValue, ReadsExactlyOneLeadingNumber)
+{
+    MainWindowFixture fixture;
+    MyDisplay field;
+    field.create(&fixture.window(), GuiResources::instance().font(GuiFont::Dialog), 0, 0xFFFFFF, 0xFFFFFF, 0,
+        QRect(0, 0, 100, 20), false);
+    const std::pair<std::wstring, double> cases[] = {
+        { L"12.5", 12.5 },
+        { L" -3", -3.0 },
+        { L"+4e2", 400.0 },
+        { L"7abc", 7.0 },
+        { L"abc", DBL_MAX },
+        { L"", DBL_MAX },
+    };
+    for (const auto& [text, value] : cases) {
+        field.setDisplayText(text);
+        EXPECT_EQ(field.value(), value) << std::string(text.begin(), text.end());
+    }
+}

@@ -1,0 +1,226 @@
+#include "ui/tests/GuiTestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/skin/SkinResources.h"
+#include "platform/FsPath.h"
+#include "text/lang/Localization.h"
+#include "ui/app/OrvApplication.h"
+#include "ui/keys/KeyRouting.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/windows/CDrwListBox.h"
+
+namespace guitest {
+
+namespace {
+
+// The application of the test binary, made before the first test and gone after the last.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "ui_tests";
+        static char* argv[] = { name, nullptr };
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        application_ = std::make_unique<OrvApplication>(argc, argv);
+        Localization::instance().registerSections();
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<OrvApplication> application_;
+};
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+std::filesystem::path sourceFolder()
+{
+    const char* dir = std::getenv("ORV_SOURCE_DIR");
+    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(ORV_SOURCE_DIR_FALLBACK);
+}
+
+void copyDrawings(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        if (entry.path().extension() == ".svg") {
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename());
+        }
+    }
+}
+
+QWidget* keyReceiver()
+{
+    QWidget* target = keyrouting::keyTarget();
+    return target;
+}
+
+void sendKey(QEvent::Type type, uint32_t virtualKey, uint32_t flags)
+{
+    if (QWidget* target = keyReceiver()) {
+        QKeyEvent event(type, keyrouting::qtKeyOf(virtualKey), Qt::NoModifier, QString(), (flags & vk::repeatFlag) != 0);
+        QCoreApplication::sendEvent(target, &event);
+    }
+}
+
+} // namespace
+
+ProgramFolders::ProgramFolders()
+{
+    const std::filesystem::path pictures = sourceFolder() / "resources" / "pictures";
+    copyDrawings(pictures / "skin", programFolder() / "Bmp");
+    copyDrawings(pictures / "icons", programFolder() / "Bmp" / "icons");
+    copyDrawings(pictures / "keys", programFolder() / "Bmp" / "keys");
+    std::filesystem::create_directories(dataFolder());
+    k6200::PathTable::build(L"", platform::widePath(programFolder() / "Orv"));
+    GlobalSettings::live() = GlobalSettings::factory();
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
+    Localization::instance().resetToDefaults();
+}
+
+ProgramFolders::~ProgramFolders()
+{
+    Localization::instance().resetToDefaults();
+    k6200::SkinResources::instance() = k6200::SkinResources();
+}
+
+MainWindowFixture::MainWindowFixture(int width, int height, const std::function<void(GlobalSettings&)>& settings)
+{
+    GlobalSettings::live().screenWidth = width;
+    GlobalSettings::live().screenHeight = height;
+    if (settings) {
+        settings(GlobalSettings::live());
+    }
+    window_ = std::make_unique<COrvDlg>();
+    window_->setPowerOffRequest([] { return true; });
+    window_->initDialog();
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    processEvents();
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    window_.reset();
+    processEvents();
+}
+
+void keyDown(uint32_t virtualKey, uint32_t flags)
+{
+    sendKey(QEvent::KeyPress, virtualKey, flags);
+}
+
+void keyUp(uint32_t virtualKey)
+{
+    sendKey(QEvent::KeyRelease, virtualKey, 0);
+}
+
+void pressKey(uint32_t virtualKey, uint32_t flags)
+{
+    keyDown(virtualKey, flags);
+    keyUp(virtualKey);
+    processEvents();
+}
+
+void click(QWidget* widget, QPoint at)
+{
+    const QPointF position = at.isNull() ? QPointF(widget->width() / 2.0, widget->height() / 2.0) : QPointF(at);
+    QMouseEvent press(QEvent::MouseButtonPress, position, widget->mapToGlobal(position), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, position, widget->mapToGlobal(position), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+    processEvents();
+}
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+void whenLoopRuns(std::function<void()> action)
+{
+    QTimer::singleShot(0, std::move(action));
+}
+
+DialogAnswerer::DialogAnswerer(std::function<void(QWidget& dialog)> answer)
+    : timer_(std::make_unique<QTimer>())
+{
+    QObject::connect(timer_.get(), &QTimer::timeout, [answer = std::move(answer)] {
+        if (QWidget* dialog = keyrouting::modalDialog()) {
+            answer(*dialog);
+        }
+    });
+    timer_->start(5);
+}
+
+DialogAnswerer::~DialogAnswerer() = default;
+
+void RecordingPage::onEnter()
+{
+    ScreenModul::onEnter();
+    updateSoftKeys();
+}
+
+void RecordingPage::updateSoftKeys()
+{
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return;
+    }
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    SoftKeyBar::refreshStandardKeyIcons();
+    for (int key : { softkeys::UpKey, softkeys::DownKey, softkeys::LeftKey, softkeys::RightKey, softkeys::EnterKey,
+             softkeys::TabKey }) {
+        keys.setKeyEnabled(key, true);
+    }
+}
+
+bool RecordingPage::onArrowKey(uint32_t key)
+{
+    keys.push_back(key);
+    repeatCounts.push_back(arrowRepeatCount());
+    return true;
+}
+
+bool RecordingPage::onEnterKey()
+{
+    keys.push_back(vk::Return);
+    return true;
+}
+
+bool RecordingPage::onTabKey()
+{
+    keys.push_back(vk::Tab);
+    return true;
+}
+
+void RecordingPage::fillMenu2(CDrwListBox& menu)
+{
+    menu.addTextItem(L"First", 11);
+    menu.addTextItem(L"Second", 12);
+}
+
+void RecordingPage::onMenu2Choice(int, int32_t, const std::wstring& text)
+{
+    choices.push_back(text);
+    menuOpenDuringChoice = menu() != nullptr;
+}
+
+} // namespace guitest

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QPoint>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/TempDir.h"
+#include "ui/app/COrvDlg.h"
+#include "ui/pages/ScreenModul.h"
+
+class QTimer;
+class QWidget;
+struct GlobalSettings;
+
+namespace guitest {
+
+// A program folder with the shipped pictures, a data folder and the settings store bound to it,
+// all in a temporary folder; the live settings back at their factory values.
+class ProgramFolders {
+public:
+    ProgramFolders();
+    ~ProgramFolders();
+    const std::filesystem::path& root() const { return dir_.path(); }
+    std::filesystem::path programFolder() const { return root() / "Bin"; }
+    std::filesystem::path dataFolder() const { return root() / "data"; }
+
+private:
+    testing_support::TempDir dir_;
+};
+
+// The main window started as the program starts it, on a screen of the given client size.
+class MainWindowFixture {
+public:
+    // The settings may be changed before the window starts.
+    explicit MainWindowFixture(int width = 800, int height = 600, const std::function<void(GlobalSettings&)>& settings = {});
+    ~MainWindowFixture();
+    COrvDlg& window() { return *window_; }
+    ProgramFolders& folders() { return folders_; }
+
+private:
+    ProgramFolders folders_;
+    std::unique_ptr<COrvDlg> window_;
+};
+
+// A key pressed and released on the keypad path, as the focus window gets it.
+void pressKey(uint32_t virtualKey, uint32_t flags = 0);
+void keyDown(uint32_t virtualKey, uint32_t flags = 0);
+void keyUp(uint32_t virtualKey);
+void click(QWidget* widget, QPoint at = {});
+// Lets posted messages and timers that are due run.
+void processEvents();
+// Runs the action as soon as the next event loop (a modal dialog's) takes events.
+void whenLoopRuns(std::function<void()> action);
+
+// Answers the dialogs that open one after another while it lives: every few milliseconds, from
+// whatever loop runs then, it hands the running dialog (if any) to the action.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(QWidget& dialog)> answer);
+    ~DialogAnswerer();
+
+private:
+    std::unique_ptr<QTimer> timer_;
+};
+
+// A module page that records what reaches it.
+class RecordingPage : public ScreenModul {
+public:
+    void onEnter() override;
+    void onLeave() override { ++leaves; }
+    std::wstring title() const override { return L"Recording"; }
+    bool isMeasuring() const override { return measuring; }
+    void updateSoftKeys() override;
+    void updateStatusBar() override { }
+    void stopMeasurement() override { ++stops; }
+    void onMeasurementFinished() override { ++finished; }
+    bool onArrowKey(uint32_t key) override;
+    bool onEnterKey() override;
+    bool onTabKey() override;
+    void onMenu2Choice(int index, int32_t id, const std::wstring& text) override;
+    void fillMenu2(CDrwListBox& menu) override;
+
+    std::vector<uint32_t> keys;
+    std::vector<int> repeatCounts;
+    std::vector<std::wstring> choices;
+    bool menuOpenDuringChoice = false;
+    bool measuring = false;
+    int leaves = 0;
+    int stops = 0;
+    int finished = 0;
+};
+
+} // namespace guitest

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "testing/WaitUntil.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/LauncherTexts.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/Icon.h"
+
+using namespace guitest;
+using namespace softkeys;
+
+namespace {
+
+class LauncherTest : public ::testing::Test {
+protected:
+    ScreenLauncher& launcher() { return *fixture.window().launcher(); }
+    int focusedModule()
+    {
+        const int index = launcher().focusedIndex();
+        return index >= 0 ? launcher().icon(index)->moduleId() : -1;
+    }
+
+    MainWindowFixture fixture;
+};
+
+} // namespace
+
+TEST_F(LauncherTest, EightIconsInThreeColumnsOnOnePage)
+{
+    ScreenLauncher& page = launcher();
+    ASSERT_EQ(page.iconCount(), 8);
+    EXPECT_EQ(page.grid().columns, 3);
+    EXPECT_EQ(page.grid().rows, 4);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(page.icon(i)->isVisible()) << i;
+        EXPECT_EQ(page.icon(i)->size(), QSize(196, 65));
+    }
+    EXPECT_EQ(page.icon(3)->pos(), QPoint(page.icon(0)->x(), page.icon(0)->y() + 71));
+    EXPECT_EQ(page.statusBar()->rowCount(), 1);
+    EXPECT_EQ(page.statusBar()->row(0).left, LauncherTexts.SelectMode.str());
+    EXPECT_EQ(focusedModule(), ScreenLauncher::lastLauncherModule() == ModuleLauncher ? ModuleAnalyser
+                                                                                      : ScreenLauncher::lastLauncherModule());
+
+    // One page only: the page keys are off.
+    EXPECT_FALSE(BtnWindows::instance().button(TabKey)->isEnabled());
+    EXPECT_FALSE(BtnWindows::instance().button(F10Key)->isEnabled());
+    EXPECT_EQ(BtnWindows::instance().button(F9Key)->entry().labelText(), L"Exit");
+}
+
+TEST_F(LauncherTest, ArrowsMoveTheFocusAroundTheGrid)
+{
+    launcher().icon(0)->setFocus();
+    const std::pair<uint32_t, int> steps[] = {
+        { vk::Left, ModuleBumpTest }, // from the first icon to the eighth
+        { vk::Right, ModuleAnalyser },
+        { vk::Up, ModuleLubri }, // column 0 up: the last column's lowest icon
+        { vk::Down, ModuleAnalyser }, // past the last row: the next column's first icon
+        { vk::Down, ModuleBalancer },
+        { vk::Down, ModuleOctave },
+        { vk::Down, ModuleRunup },
+    };
+    for (const auto& [key, module] : steps) {
+        pressKey(key);
+        EXPECT_EQ(focusedModule(), module);
+    }
+}
+
+TEST_F(LauncherTest, EnterAndAClickOpenTheFocusedModule)
+{
+    RecordingPage* opened = nullptr;
+    COrvDlg::registerModulePage(ModuleRunup, [&](const std::wstring&) { return opened = new RecordingPage(); });
+    launcher().icon(1)->setFocus();
+    pressKey(vk::Return);
+    processEvents();
+    EXPECT_NE(opened, nullptr);
+    EXPECT_EQ(fixture.window().currentPage(), opened);
+
+    pressKey(vk::F9);
+    processEvents();
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    // The launcher comes back with the focus where it was.
+    EXPECT_EQ(focusedModule(), ModuleRunup);
+
+    opened = nullptr;
+    click(launcher().icon(1));
+    processEvents();
+    EXPECT_NE(opened, nullptr);
+    COrvDlg::registerModulePage(ModuleRunup, nullptr);
+}
+
+TEST_F(LauncherTest, RemoteRunsOnlyTheInstalledProgram)
+{
+    const std::filesystem::path marker = fixture.folders().root() / "remote-started";
+    const std::filesystem::path disc = platform::fsPath(k6200::PathTable::current().discFolder);
+    std::filesystem::create_directories(disc);
+    // A batch file on the disc only enables the key; it is never run.
+    std::ofstream(disc / "remote.bat") << "touch " << (fixture.folders().root() / "batch-ran").string() << "\n";
+
+    pressKey(vk::F3);
+    EXPECT_FALSE(BtnWindows::instance().button(F3Key)->isEnabled());
+
+    k6200::InstrumentState::instance().remoteFlag = true;
+    pressKey(vk::Left); // refreshes the keys
+    EXPECT_TRUE(BtnWindows::instance().button(F3Key)->isEnabled());
+    GlobalSettings::live().remoteProgram = L"/no/such/remote";
+    pressKey(vk::F3);
+
+    const std::filesystem::path script = fixture.folders().root() / "remote.sh";
+    std::ofstream(script) << "#!/bin/sh\ntouch " << marker.string() << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    GlobalSettings::live().remoteProgram = platform::widePath(script);
+    pressKey(vk::F3);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return std::filesystem::exists(marker); }));
+    EXPECT_FALSE(std::filesystem::exists(fixture.folders().root() / "batch-ran"));
+    k6200::InstrumentState::instance().remoteFlag = false;
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "core/log/Log.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/GlobalSettings.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/ShellMessages.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/BatteryChecker.h"
+#include "ui/windows/CDrwListBox.h"
+#include "ui/windows/Icon.h"
+#include "ui/windows/MainWindow.h"
+
+using namespace guitest;
+using namespace softkeys;
+
+namespace {
+
+RecordingPage* lastRecordingPage = nullptr;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        COrvDlg::registerModulePage(ModuleAnalyser, [](const std::wstring&) {
+            lastRecordingPage = new RecordingPage();
+            return lastRecordingPage;
+        });
+    }
+    ~MainWindowTest() override { COrvDlg::registerModulePage(ModuleAnalyser, nullptr); }
+
+    RecordingPage* openRecordingPage()
+    {
+        fixture.window().OpenModule(ModuleAnalyser, {});
+        processEvents();
+        return lastRecordingPage;
+    }
+
+    MainWindowFixture fixture;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TheHandheldScreenPlacesKeysPageAndBatteryFromTheTable)
+{
+    const ScreenLayout& layout = GuiResources::instance().layout();
+    for (int key = 0; key < keyCount; ++key) {
+        EXPECT_EQ(BtnWindows::instance().button(key)->geometry(), toQRect(layout.keys[static_cast<size_t>(key)])) << key;
+    }
+    EXPECT_EQ(BtnWindows::instance().button(F10Key)->geometry(), QRect(0, 4, 86, 86));
+    EXPECT_EQ(BtnWindows::instance().button(F9Key)->geometry(), QRect(618, 536, 86, 64));
+    EXPECT_EQ(fixture.window().currentPage()->geometry(), QRect(90, 0, 620, 535));
+    EXPECT_EQ(fixture.window().batteryIndicator()->geometry(), QRect(749, 583, 51, 17));
+    EXPECT_FALSE(fixture.window().batteryIndicator()->isVisible());
+}
+
+TEST_F(MainWindowTest, StartsOnTheModuleTheSettingsName)
+{
+    EXPECT_NE(fixture.window().launcher(), nullptr);
+    MainWindowFixture second(800, 600, [](GlobalSettings& settings) { settings.open = L"Analyzer/ P1 "; });
+    EXPECT_EQ(second.window().currentPage(), lastRecordingPage);
+    EXPECT_EQ(k6200::InstrumentState::instance().currentModule, ModuleAnalyser);
+}
+
+TEST_F(MainWindowTest, AModuleWithoutAPageLeavesTheLauncherShown)
+{
+    fixture.window().OpenModule(ModuleRecorder, {});
+    EXPECT_NE(fixture.window().launcher(), nullptr);
+    EXPECT_EQ(k6200::InstrumentState::instance().currentModule, ModuleLauncher);
+}
+
+TEST_F(MainWindowTest, KeysGoToThePageAndKeyUpsAreSwallowed)
+{
+    RecordingPage* page = openRecordingPage();
+    ASSERT_NE(page, nullptr);
+    pressKey(vk::Return);
+    pressKey(vk::Tab);
+    EXPECT_EQ(page->keys, (std::vector<uint32_t> { vk::Return, vk::Tab }));
+
+    // A soft key whose button is disabled swallows its key.
+    SoftKeyBar::normal().setKeyEnabled(EnterKey, false);
+    pressKey(vk::Return);
+    EXPECT_EQ(page->keys.size(), 2u);
+}
+
+TEST_F(MainWindowTest, ATouchOnASoftKeyTakesTheKeyPath)
+{
+    RecordingPage* page = openRecordingPage();
+    click(BtnWindows::instance().button(TabKey));
+    EXPECT_EQ(page->keys, (std::vector<uint32_t> { vk::Tab }));
+}
+
+TEST_F(MainWindowTest, HeldArrowsActOnThePressAndEveryFourthRepeat)
+{
+    RecordingPage* page = openRecordingPage();
+    keyDown(vk::Down);
+    for (int i = 0; i < 12; ++i) {
+        keyDown(vk::Down, vk::repeatFlag);
+    }
+    keyUp(vk::Down);
+    EXPECT_EQ(page->keys.size(), 4u);
+    EXPECT_EQ(page->repeatCounts, (std::vector<int> { 1, 2, 3, 4 }));
+
+    keyDown(vk::Return);
+    keyDown(vk::Return, vk::repeatFlag);
+    keyDown(vk::Return, vk::repeatFlag);
+    EXPECT_EQ(std::count(page->keys.begin(), page->keys.end(), vk::Return), 1);
+}
+
+TEST_F(MainWindowTest, AMenuKeyTogglesItsMenuAndTheChoiceComesAfterItCloses)
+{
+    RecordingPage* page = openRecordingPage();
+    pressKey(vk::F6);
+    ASSERT_NE(page->menu(), nullptr);
+    EXPECT_EQ(page->menu()->id(), 2);
+    EXPECT_FALSE(page->isEnabled());
+    pressKey(vk::F6);
+    EXPECT_EQ(page->menu(), nullptr);
+    EXPECT_TRUE(page->isEnabled());
+
+    pressKey(vk::F6);
+    pressKey(vk::F8);
+    ASSERT_NE(page->menu(), nullptr);
+    EXPECT_EQ(page->menu()->id(), 4);
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->menu(), nullptr);
+    EXPECT_TRUE(page->choices.empty());
+
+    pressKey(vk::F6);
+    pressKey(vk::Down);
+    pressKey(vk::Left); // the menu's Left: nothing
+    ASSERT_NE(page->menu(), nullptr);
+    pressKey(vk::Return);
+    processEvents();
+    EXPECT_EQ(page->choices, (std::vector<std::wstring> { L"Second" }));
+    EXPECT_FALSE(page->menuOpenDuringChoice);
+    EXPECT_TRUE(page->keys.empty());
+}
+
+TEST_F(MainWindowTest, AMenuRisesFromThePageBottomAtItsKey)
+{
+    RecordingPage* page = openRecordingPage();
+    pressKey(vk::F6);
+    const QRect menu = page->menu()->geometry();
+    const PixelRect& key = GuiResources::instance().layout().keys[F6Key];
+    EXPECT_EQ(menu.left(), key.left);
+    EXPECT_EQ(menu.bottom(), page->geometry().bottom());
+    pressKey(vk::F8);
+    const PixelRect& f8 = GuiResources::instance().layout().keys[F8Key];
+    EXPECT_EQ(page->menu()->geometry().right() + 1, f8.right);
+}
+
+TEST_F(MainWindowTest, BackLeavesTheModuleAndFromTheLauncherEndsTheProgram)
+{
+    RecordingPage* page = openRecordingPage();
+    page->measuring = true;
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_EQ(fixture.window().currentPage(), page);
+    EXPECT_EQ(page->leaves, 0);
+
+    page->measuring = false;
+    pressKey(vk::F9);
+    processEvents();
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    EXPECT_TRUE(fixture.window().isVisible());
+
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_FALSE(fixture.window().isVisible());
+}
+
+TEST_F(MainWindowTest, WorkerMessagesReachThePage)
+{
+    RecordingPage* page = openRecordingPage();
+    mainWindowTarget()->postMessage(shellmsg::WM_MEAS_THREAD_ENDED, 0, 0);
+    mainWindowTarget()->postMessage(shellmsg::WM_BATTERY_LOW, 1, 0);
+    mainWindowTarget()->postMessage(shellmsg::WM_BATTERY_LOW, 0, 0);
+    processEvents();
+    EXPECT_EQ(page->finished, 1);
+    EXPECT_EQ(page->stops, 1);
+}
+
+TEST_F(MainWindowTest, CloseIsRefusedWhileThePageMeasures)
+{
+    RecordingPage* page = openRecordingPage();
+    page->measuring = true;
+    EXPECT_FALSE(fixture.window().close());
+    page->measuring = false;
+    EXPECT_TRUE(fixture.window().close());
+    EXPECT_EQ(page->leaves, 1);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/windows/PostedMessage.h"
+
+class QScrollBar;
+
+// One row of a drawn list.
+struct DrwListItem {
+    bool selectable = true;
+    int32_t id = 0;
+    std::wstring label;
+    std::wstring valueText;
+    int32_t kind = 0; // 0 normal, 1 title row, 2 always in the normal text colour
+    int64_t timeStamp = 0;
+    bool checked = false;
+};
+
+// The list of the shell's popup menus and selection lists: rows drawn by the program, navigated by
+// its owner's keys, and placed next to the key or row that opened it. It reads no keys itself; its
+// Enter, Esc, Left and Right reach the owner as posted messages.
+class CDrwListBox : public QWidget {
+public:
+    CDrwListBox();
+
+    // Limits and anchor in the parent's coordinates; the owner gets the list's messages.
+    void create(const QRect& limits, const QRect& anchor, QWidget* parent, platform::MessageTarget* owner, int id);
+    int id() const { return id_; }
+
+    int addItem(std::wstring_view label, int32_t id, std::wstring_view valueText = {}, bool selectable = true,
+        int32_t kind = 0, int64_t timeStamp = 0);
+    int addTextItem(std::wstring_view label, int32_t id, bool selectable = true);
+    void clear();
+    // Sizes and places the list for its rows: below and right of the anchor, flipped up or left
+    // when it does not fit, shrunk into the limits with a scroll bar as a last resort.
+    void fitToItems();
+
+    void select(int index);
+    virtual void selectPrevious();
+    virtual void selectNext();
+    void pageUp();
+    void pageDown();
+    int selectedIndex() const { return selected_; }
+    int32_t selectedItemId() const;
+    std::wstring selectedText() const;
+    int count() const { return static_cast<int>(items_.size()); }
+    const DrwListItem& item(int index) const { return items_[static_cast<size_t>(index)]; }
+    bool isEmptyState() const { return empty_; }
+    int visibleRows() const;
+
+    void setMultiCheck(bool allowed) { multiCheckAllowed_ = allowed; }
+    void setMarking(bool marking) { marking_ = marking; }
+    bool isMarking() const { return marking_; }
+    bool hasCheckedItems() const;
+    void clearChecks();
+
+    virtual void onLeft();
+    virtual void onRight();
+    virtual void onEnter();
+    virtual void onEscape();
+
+protected:
+    // Where the list's key messages go and which message they are.
+    virtual void notifyOwner(uintptr_t code);
+    // A mouse press selected a row: it acts as Enter.
+    virtual void onItemPressed() { onEnter(); }
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    platform::MessageTarget* owner_ = nullptr;
+    int id_ = 0;
+
+private:
+    int nextSelectable(int from, int step) const;
+    void ensureVisible();
+    int rowHeight() const;
+
+    std::vector<DrwListItem> items_;
+    int selected_ = -1;
+    int topRow_ = 0;
+    bool empty_ = true;
+    bool multiCheckAllowed_ = false;
+    bool marking_ = false;
+    QRect limits_;
+    QRect anchor_;
+    QScrollBar* scrollBar_ = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+class MessageTarget;
+}
+
+// The one top-level window of the program, to which pages, notices, message boxes and workers
+// post, and on which dialogs open. Null before the main window exists.
+QWidget* mainWindow();
+platform::MessageTarget* mainWindowTarget();
+void setMainWindow(QWidget* window, platform::MessageTarget* target);
