@@ -165,7 +165,7 @@ private:
     int pageCount_ = 0;
     int currentPage_ = 0;
     SoftKeyButtons* buttons_ = nullptr;
-    std::array<std::array<SoftKeyEntry, softkeys::keyCount>, softkeys::maxPages> pages_ {};
+    std::array<std::array<SoftKeyEntry, softkeys::keyCount>, softkeys::maxPages> pages_;
     LetterTable upper_ {};
     LetterTable lower_ {};
 };
