@@ -165,9 +165,9 @@ private:
     int pageCount_ = 0;
     int currentPage_ = 0;
     SoftKeyButtons* buttons_ = nullptr;
-    std::array<std::array<SoftKeyEntry, softkeys::keyCount>, softkeys::maxPages> pages_ {};
-    LetterTable upper_ {};
-    LetterTable lower_ {};
+    std::array<std::array<SoftKeyEntry, softkeys::keyCount>, softkeys::maxPages> pages_;
+    LetterTable upper_;
+    LetterTable lower_;
 };
 
 // Lends the buttons to the keyboard set for a dialog or keyboard, and gives them back. Opened
