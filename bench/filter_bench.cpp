@@ -1,23 +1,29 @@
-// The filter work of one channel at 65536 Hz, beside straightforward direct-form references run
-// in the same process. The "xRealTime" counter tells how many channels of real-time signal one
-// core keeps up with.
+// The filter work of one channel at 65536 Hz beside straightforward references in the same process:
+// a polyphase decimator that computes only the kept outputs, and a transposed direct-form II biquad
+// cascade per band. "filter_bench --export-octave-tables=FOLDER" writes the anti-alias taps and the
+// third-octave band filters for bench/octave_reference.py, which runs the same bank with scipy.
+
+#include "bench/Comparison.h"
 
 #include "signal/filter/AntiAliasFir.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/octave/OctaveBandTables.h"
 #include "signal/octave/OctaveBank.h"
 
-#include <benchmark/benchmark.h>
-
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t blockLength = 16384;
 constexpr double rawRate = 65536.0;
+constexpr int thirdOctaves = 3;
+constexpr int octaveCount = 10; // halvings below the top octave: 11 octaves
 
 std::vector<double> testSignal()
 {
@@ -35,72 +41,73 @@ void countRealTime(benchmark::State& state)
         static_cast<double>(state.iterations()) * blockLength / rawRate, benchmark::Counter::kIsRate);
 }
 
-// All 87 taps for every input sample, then every second output kept.
+// Halves the rate with the 87-tap anti-alias filter, computing only the kept outputs: output j is
+// the sum over k of h[k] x[2j - k], the history of the previous block in front.
 class ReferenceDecimator {
 public:
     explicit ReferenceDecimator(uint32_t length)
-        : line_(86 + length, 0.0)
-        , full_(length)
+        : line_(history + length, 0.0)
     {
     }
 
     uint32_t process(const double* in, double* out, uint32_t n)
     {
         const auto& h = AntiAliasFir::taps();
-        std::copy(in, in + n, line_.begin() + 86);
-        for (uint32_t i = 0; i < n; ++i) {
-            double sum = 0.0;
-            for (int k = 0; k < AntiAliasFir::tapCount; ++k) {
-                sum += h[k] * line_[i + 86 - k];
+        std::copy(in, in + n, line_.begin() + history);
+        const uint32_t kept = n / 2;
+        std::fill(out, out + kept, 0.0);
+        for (int k = 0; k < AntiAliasFir::tapCount; ++k) {
+            const double* x = line_.data() + history - k;
+            for (uint32_t j = 0; j < kept; ++j) {
+                out[j] += h[k] * x[2 * j];
             }
-            full_[i] = sum;
         }
-        std::copy(line_.begin() + n, line_.begin() + n + 86, line_.begin());
-        for (uint32_t j = 0; j < n / 2; ++j) {
-            out[j] = full_[2 * j];
-        }
-        return n / 2;
+        std::copy(line_.begin() + n, line_.begin() + n + history, line_.begin());
+        return kept;
     }
 
 private:
+    static constexpr uint32_t history = AntiAliasFir::tapCount - 1;
     std::vector<double> line_;
-    std::vector<double> full_;
 };
 
-// Direct form I, one section at a time over the block.
+// Five biquads in transposed direct form II, normalised by a0, one sample through all of them at a
+// time; returns the mean square of the output.
 class ReferenceBandFilter {
 public:
     explicit ReferenceBandFilter(const double* taps)
-        : taps_(taps)
     {
+        for (int s = 0; s < sections; ++s) {
+            const double* t = taps + 6 * s;
+            sections_[s] = { t[0] / t[3], t[1] / t[3], t[2] / t[3], t[4] / t[3], t[5] / t[3] };
+        }
     }
 
-    double meanSquare(const double* in, double* work, uint32_t n)
+    double meanSquare(const double* in, uint32_t n)
     {
-        std::copy(in, in + n, work);
-        for (int s = 0; s < 5; ++s) {
-            const double* t = taps_ + 6 * s;
-            double* m = memory_ + 4 * s;
-            for (uint32_t i = 0; i < n; ++i) {
-                const double x = work[i];
-                const double y = (t[0] * x + t[1] * m[0] + t[2] * m[1] - t[4] * m[2] - t[5] * m[3]) / t[3];
-                m[1] = m[0];
-                m[0] = x;
-                m[3] = m[2];
-                m[2] = y;
-                work[i] = y;
-            }
-        }
         double sum = 0.0;
         for (uint32_t i = 0; i < n; ++i) {
-            sum += work[i] * work[i];
+            double x = in[i];
+            for (int s = 0; s < sections; ++s) {
+                const Section& c = sections_[s];
+                const double y = c.b0 * x + s1_[s];
+                s1_[s] = c.b1 * x - c.a1 * y + s2_[s];
+                s2_[s] = c.b2 * x - c.a2 * y;
+                x = y;
+            }
+            sum += x * x;
         }
         return sum / n;
     }
 
 private:
-    const double* taps_;
-    double memory_[20] = {};
+    static constexpr int sections = 5;
+    struct Section {
+        double b0, b1, b2, a1, a2;
+    };
+    Section sections_[sections] {};
+    double s1_[sections] {};
+    double s2_[sections] {};
 };
 
 void decimationChain(benchmark::State& state)
@@ -152,14 +159,14 @@ void thirdOctaveBank(benchmark::State& state)
 {
     const auto signal = testSignal();
     OctaveBank bank;
-    if (!bank.init(signal.data(), blockLength, { 10, 3, 65536 })) {
+    if (!bank.init(signal.data(), blockLength, { octaveCount, thirdOctaves, 65536 })) {
         state.SkipWithError("no bank");
         return;
     }
-    std::vector<double> levels(33);
+    std::vector<double> levels(bank.bandCount());
     for (auto _ : state) {
         bank.feed();
-        bank.copyResults(levels.data(), 33);
+        bank.copyResults(levels.data(), bank.bandCount());
         benchmark::DoNotOptimize(levels[0]);
     }
     countRealTime(state);
@@ -168,10 +175,10 @@ void thirdOctaveBank(benchmark::State& state)
 void thirdOctaveBankReference(benchmark::State& state)
 {
     const auto signal = testSignal();
-    const auto tables = OctaveBandTables::forBands(3);
+    const auto tables = OctaveBandTables::forBands(thirdOctaves);
     std::vector<ReferenceDecimator> octaves;
     std::vector<ReferenceBandFilter> bands;
-    for (int octave = 0; octave <= 10; ++octave) {
+    for (int octave = 0; octave <= octaveCount; ++octave) {
         if (octave > 0) {
             octaves.emplace_back(blockLength >> (octave - 1));
         }
@@ -181,20 +188,19 @@ void thirdOctaveBankReference(benchmark::State& state)
     }
     std::vector<double> a(blockLength);
     std::vector<double> b(blockLength);
-    std::vector<double> work(blockLength);
-    std::vector<double> levels(33);
+    std::vector<double> levels(bands.size());
     for (auto _ : state) {
         const double* in = signal.data();
         uint32_t length = blockLength;
-        int band = 32;
-        for (int octave = 0; octave <= 10; ++octave) {
+        int band = static_cast<int>(bands.size()) - 1;
+        for (int octave = 0; octave <= octaveCount; ++octave) {
             if (octave > 0) {
                 length = octaves[octave - 1].process(in, a.data(), length);
                 std::swap(a, b);
                 in = b.data();
             }
-            for (int position = 2; position >= 0; --position, --band) {
-                levels[band] = std::sqrt(bands[band].meanSquare(in, work.data(), length));
+            for (int position = thirdOctaves - 1; position >= 0; --position, --band) {
+                levels[band] = std::sqrt(bands[band].meanSquare(in, length));
             }
         }
         benchmark::DoNotOptimize(levels[0]);
@@ -245,7 +251,7 @@ void wholeChannel(benchmark::State& state)
     }
     OctaveBank* octaves = nullptr;
     FilterSpec raw = spec(65536, 0.0f, 0.0f, 0);
-    if (!bank.requestOctaves(raw, { 10, 3, 65536 }, binding, octaves)) {
+    if (!bank.requestOctaves(raw, { octaveCount, thirdOctaves, 65536 }, binding, octaves)) {
         state.SkipWithError("no octave bank");
         return;
     }
@@ -257,12 +263,51 @@ void wholeChannel(benchmark::State& state)
     countRealTime(state);
 }
 
+// One number per line, as numpy.loadtxt reads it: the anti-alias taps, then per third-octave band
+// (lowest first) its centre frequency and its five biquads b0, b1, b2, a0, a1, a2.
+bool exportOctaveTables(const std::filesystem::path& folder)
+{
+    std::FILE* fir = std::fopen((folder / "antialias_fir.txt").c_str(), "w");
+    std::FILE* bands = std::fopen((folder / "third_octave_bands.txt").c_str(), "w");
+    bool ok = fir != nullptr && bands != nullptr;
+    if (ok) {
+        for (double tap : AntiAliasFir::taps()) {
+            std::fprintf(fir, "%.17g\n", tap);
+        }
+        for (const auto& record : OctaveBandTables::forBands(thirdOctaves)) {
+            for (size_t i = 0; i < record.size(); ++i) {
+                std::fprintf(bands, i + 1 < record.size() ? "%.17g " : "%.17g\n", record[i]);
+            }
+        }
+    }
+    for (std::FILE* file : { fir, bands }) {
+        if (file != nullptr) {
+            ok = std::fclose(file) == 0 && ok;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
-BENCHMARK(decimationChain);
-BENCHMARK(decimationChainReference);
-BENCHMARK(thirdOctaveBank);
-BENCHMARK(thirdOctaveBankReference);
-BENCHMARK(wholeChannel);
+BENCHMARK(decimationChain)->Apply([](auto* b) { bench::repeated(b); });
+BENCHMARK(decimationChainReference)->Apply([](auto* b) { bench::repeated(b); });
+BENCHMARK(thirdOctaveBank)->Apply([](auto* b) { bench::repeated(b); });
+BENCHMARK(thirdOctaveBankReference)->Apply([](auto* b) { bench::repeated(b); });
+BENCHMARK(wholeChannel)->Apply([](auto* b) { bench::repeated(b); });
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const std::string exportFlag = "--export-octave-tables=";
+    if (argc == 2 && std::strncmp(argv[1], exportFlag.c_str(), exportFlag.size()) == 0) {
+        return exportOctaveTables(argv[1] + exportFlag.size()) ? 0 : 1;
+    }
+    return bench::runComparisons(argc, argv,
+        "octave bank and halving chain vs a polyphase decimator and direct-form II biquads in "
+        "bench/filter_bench.cpp; bench/octave_reference.py runs the bank's scipy reference",
+        {
+            { "halving chain to 32 Hz / reference", "decimationChain", "decimationChainReference" },
+            { "third-octave bank, 11 octaves / reference", "thirdOctaveBank", "thirdOctaveBankReference" },
+        },
+        { { "whole channel at 65536 Hz", "wholeChannel", blockLength / rawRate, 300.0 } });
+}

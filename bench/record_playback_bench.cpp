@@ -16,7 +16,6 @@
 #include "core/records/RecordPlayer.h"
 #include "device/frame/BlockHead.h"
 #include "device/frame/FrameDecoder.h"
-#include "device/frame/XorChecksum.h"
 
 namespace {
 
@@ -56,9 +55,7 @@ const std::filesystem::path& benchRecord()
         std::FILE* data = std::fopen((root / "rec" / "data").c_str(), "wb");
         for (int b = 0; b < kBlocks; ++b) {
             std::generate(block.begin(), block.end(), [&] { return static_cast<uint8_t>(random()); });
-            uint8_t* head = block.data() + blockSize - BlockHead::Size;
-            std::copy(std::begin(BlockHead::Signature), std::end(BlockHead::Signature), head);
-            head[BlockHead::ChecksumOffset] = xorChecksum(head, BlockHead::ChecksumOffset);
+            writeBlockHead(block.data() + blockSize - BlockHead::Size, static_cast<uint8_t>(b), 0, {});
             std::fwrite(block.data(), 1, block.size(), data);
         }
         std::fclose(data);

@@ -1,23 +1,29 @@
-// Result files: appending overall values and 3200-line spectra, and indexing 10,000 stored
-// spectra, each beside plain POSIX I/O of the same bytes in the same run.
+// Result files: appending an overall value and a 3200-line spectrum through the result file, each
+// beside one write() of the same encoded record; indexing 10,000 stored overall values and 10,000
+// stored spectra, each beside one pread() per record header. The references are the plain POSIX
+// loops in this file, run in the same process.
 
-#include <benchmark/benchmark.h>
+#include "bench/Comparison.h"
 
 #include <bit>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
+#include "core/buffer/ArrayIo.h"
 #include "core/result/ResultFile.h"
 #include "core/result/StoreTrigger.h"
+#include "core/stream/LittleEndian.h"
 
 namespace {
 
 constexpr uint32_t kNodeId = 1;
 constexpr uint32_t kSpectrumLines = 3200;
-constexpr uint32_t kSpectrumDataSize = 16 * kSpectrumLines; // amplitudes, then phases
-constexpr int kIndexedSpectra = 10000;
+constexpr int kIndexedRecords = 10000;
+// Where a result header keeps the size of its record's data section.
+constexpr uint32_t kDataSizeOffset = 57;
 
 std::filesystem::path benchFolder()
 {
@@ -29,43 +35,60 @@ std::filesystem::path benchFolder()
     return folder;
 }
 
-FILETIME stampOf(int64_t i) { return fileTimeFromTicks(133'000'000'000'000'000 + i * 10'000'000); }
-
-// Little-endian doubles into one buffer, so a data section is one write on an unbuffered file.
-void encodeDoubles(const std::vector<double>& values, std::vector<uint8_t>& bytes)
+FILETIME stampOf(int64_t i)
 {
-    bytes.resize(8 * values.size());
-    uint8_t* out = bytes.data();
-    for (double v : values) {
-        uint64_t bits = std::bit_cast<uint64_t>(v);
-        for (int b = 0; b < 8; ++b) {
-            *out++ = static_cast<uint8_t>(bits >> (8 * b));
+    return fileTimeFromTicks(133'000'000'000'000'000 + i * 10'000'000);
+}
+
+// One kind of stored result: its definition, its values and the header that announces them.
+struct ResultKind {
+    k6200::DataType type;
+    uint32_t dataLength;
+    std::vector<double> values;
+
+    ResultHeader header(int64_t i) const
+    {
+        ResultHeader h;
+        h.nodeId = kNodeId;
+        h.timeStamp = stampOf(i);
+        h.speedUnit = 13;
+        h.dataLength = dataLength;
+        h.dataSize = static_cast<uint32_t>(8 * values.size());
+        h.linearFlag = 1;
+        return h;
+    }
+
+    // Writes the values as a result buffer does.
+    ResultDataWriter writer() const
+    {
+        return [this](k6200::Stream& stream) -> uint32_t {
+            const auto count = static_cast<uint32_t>(values.size());
+            return k6200::writeDoubleArray(stream, values.data(), count) ? 8 * count : 0;
+        };
+    }
+};
+
+const ResultKind& overallValue()
+{
+    static const ResultKind kind { k6200::DataTypeWideband, 1, { 4.25 } };
+    return kind;
+}
+
+// Amplitudes, then phases.
+const ResultKind& spectrum()
+{
+    static const ResultKind kind = [] {
+        ResultKind k { k6200::DataTypeSpec, kSpectrumLines, std::vector<double>(2 * kSpectrumLines) };
+        for (size_t i = 0; i < k.values.size(); ++i) {
+            k.values[i] = 0.001 * static_cast<double>(i);
         }
-    }
-}
-
-ResultHeader headerFor(uint32_t dataLength, uint32_t dataSize)
-{
-    ResultHeader header;
-    header.nodeId = kNodeId;
-    header.speedUnit = 13;
-    header.dataLength = dataLength;
-    header.dataSize = dataSize;
-    header.linearFlag = 1;
-    return header;
-}
-
-std::vector<double> spectrumValues()
-{
-    std::vector<double> values(2 * kSpectrumLines);
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = 0.001 * static_cast<double>(i);
-    }
-    return values;
+        return k;
+    }();
+    return kind;
 }
 
 // Appends records of one kind through the result file, as a running measurement does.
-void appendResults(benchmark::State& state, k6200::DataType type, uint32_t dataLength, std::vector<double> values)
+void appendThroughResultFile(benchmark::State& state, const ResultKind& kind)
 {
     const auto path = benchFolder() / "Data_append.bin";
     std::filesystem::remove(path);
@@ -75,169 +98,158 @@ void appendResults(benchmark::State& state, k6200::DataType type, uint32_t dataL
         state.SkipWithError("cannot open the result file");
         return;
     }
-    const k6200::MeasParams params(type);
+    const k6200::MeasParams params(kind.type);
     const ChannelSensors sensors;
-    std::vector<uint8_t> data;
-    const ResultDataWriter writeData = [&](k6200::Stream& stream) -> uint32_t {
-        encodeDoubles(values, data);
-        return stream.write(data.data(), static_cast<uint32_t>(data.size())) ? static_cast<uint32_t>(data.size()) : 0;
-    };
-    const uint32_t dataSize = static_cast<uint32_t>(8 * values.size());
+    const ResultDataWriter writeData = kind.writer();
     int64_t i = 0;
     for (auto _ : state) {
-        ResultHeader header = headerFor(dataLength, dataSize);
-        header.timeStamp = stampOf(i++);
+        ResultHeader header = kind.header(i++);
         if (!file.append(header, params, sensors, writeData)) {
             state.SkipWithError("append failed");
             break;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(file.stream().length()));
     state.SetItemsProcessed(i);
     file.close();
     std::filesystem::remove(path);
 }
 
-// The same bytes per record with one plain write() each.
-void plainWrites(benchmark::State& state, size_t recordBytes)
+// The record the result file appends after its first, encoded once and written with one write().
+void appendEncodedRecord(benchmark::State& state, const ResultKind& kind)
 {
+    std::vector<uint8_t> record(ResultHeader::byteSize);
+    ResultHeader header = kind.header(0);
+    k6200::StreamMem headerBytes;
+    headerBytes.attach(record.data(), ResultHeader::byteSize);
+    header.write(headerBytes);
+    for (double v : kind.values) {
+        const auto bits = std::bit_cast<uint64_t>(v);
+        for (int b = 0; b < 8; ++b) {
+            record.push_back(static_cast<uint8_t>(bits >> (8 * b)));
+        }
+    }
     const auto path = benchFolder() / "plain_append.bin";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         state.SkipWithError("cannot open the file");
         return;
     }
-    std::vector<uint8_t> record(recordBytes, 0x5A);
-    int64_t written = 0;
     for (auto _ : state) {
         if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
             state.SkipWithError("write failed");
             break;
         }
-        written += static_cast<int64_t>(record.size());
     }
-    state.SetBytesProcessed(written);
     state.SetItemsProcessed(state.iterations());
     ::close(fd);
     std::filesystem::remove(path);
 }
 
-void BM_AppendOverallValue_ResultFile(benchmark::State& state)
+// 10,000 stored results of a kind, written once.
+const std::filesystem::path& storedFile(const ResultKind& kind)
 {
-    appendResults(state, k6200::DataTypeWideband, 1, { 4.25 });
-}
-
-void BM_AppendOverallValue_PlainWrite(benchmark::State& state) { plainWrites(state, ResultHeader::byteSize + 8); }
-
-void BM_AppendSpectrum3200_ResultFile(benchmark::State& state)
-{
-    appendResults(state, k6200::DataTypeSpec, kSpectrumLines, spectrumValues());
-}
-
-void BM_AppendSpectrum3200_PlainWrite(benchmark::State& state)
-{
-    plainWrites(state, ResultHeader::byteSize + kSpectrumDataSize);
-}
-
-// 10,000 stored spectra, written once for the index benchmarks.
-const std::filesystem::path& storedSpectraFile()
-{
-    static const std::filesystem::path path = [] {
-        auto file = benchFolder() / "Data_indexed.bin";
+    static std::map<const ResultKind*, std::filesystem::path> files;
+    auto& path = files[&kind];
+    if (path.empty()) {
+        path = benchFolder() / ("Data_indexed_" + std::to_string(kind.type) + ".bin");
         StoreTrigger trigger;
         ResultFile result(trigger);
-        result.openAppend(file);
-        const k6200::MeasParams params(k6200::DataTypeSpec);
+        result.openAppend(path);
+        const k6200::MeasParams params(kind.type);
         const ChannelSensors sensors;
-        std::vector<uint8_t> data;
-        encodeDoubles(spectrumValues(), data);
-        const ResultDataWriter writeData = [&](k6200::Stream& stream) -> uint32_t {
-            return stream.write(data.data(), static_cast<uint32_t>(data.size())) ? kSpectrumDataSize : 0;
-        };
-        for (int i = 0; i < kIndexedSpectra; ++i) {
-            ResultHeader header = headerFor(kSpectrumLines, kSpectrumDataSize);
-            header.timeStamp = stampOf(i);
-            result.append(header, params, sensors, writeData);
+        for (int i = 0; i < kIndexedRecords; ++i) {
+            ResultHeader header = kind.header(i);
+            result.append(header, params, sensors, kind.writer());
         }
-        return file;
-    }();
+    }
     return path;
 }
 
-void BM_IndexSpectra10000_ResultIndex(benchmark::State& state)
+void indexThroughResultFile(benchmark::State& state, const ResultKind& kind)
 {
-    const auto& path = storedSpectraFile();
-    const k6200::MeasParams params(k6200::DataTypeSpec);
+    const auto& path = storedFile(kind);
+    const k6200::MeasParams params(kind.type);
     const ChannelSensors sensors;
+    StoreTrigger trigger;
     ResultIndex index;
     for (auto _ : state) {
-        k6200::StreamFile stream;
-        if (!stream.openReadWrite(path) || !index.load(stream, params, sensors, kNodeId)
-            || index.size() != kIndexedSpectra) {
+        ResultFile file(trigger);
+        if (!file.load(path, index, params, sensors, kNodeId) || index.size() != kIndexedRecords) {
             state.SkipWithError("index failed");
             break;
         }
-        benchmark::DoNotOptimize(index.at(kIndexedSpectra / 2));
+        benchmark::DoNotOptimize(index.at(kIndexedRecords / 2));
     }
-    state.SetItemsProcessed(state.iterations() * kIndexedSpectra);
+    state.SetItemsProcessed(state.iterations() * kIndexedRecords);
 }
 
-// The bytes the index reads (every header), with one read() and one lseek() per record.
-void BM_IndexSpectra10000_PlainReadHeaders(benchmark::State& state)
+// One pread() of every record's header, stepping over the blocks of the first record and every
+// data section by the sizes the headers give.
+void readEveryHeader(benchmark::State& state, const ResultKind& kind)
 {
-    const auto& path = storedSpectraFile();
-    const off_t firstRecord = static_cast<off_t>(ResultHeader::byteSize + k6200::MeasParams(k6200::DataTypeSpec).blockSize()
-        + k6200::SensorAC {}.blockSize() + kSpectrumDataSize);
+    const auto& path = storedFile(kind);
+    const k6200::MeasParams params(kind.type);
+    const off_t firstBlocks = ResultIndex::blocksSize(params, ChannelSensors {});
     uint8_t header[ResultHeader::byteSize];
     for (auto _ : state) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        int records = 1;
-        ::lseek(fd, firstRecord, SEEK_SET);
-        while (::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header)) {
-            ::lseek(fd, kSpectrumDataSize, SEEK_CUR);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int records = 0;
+        off_t at = 0;
+        while (::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header)) {
+            at += ResultHeader::byteSize + k6200::loadU32LE(header + kDataSizeOffset)
+                + (records == 0 ? firstBlocks : 0);
             ++records;
         }
         ::close(fd);
-        if (records != kIndexedSpectra) {
+        if (records != kIndexedRecords) {
             state.SkipWithError("unexpected record count");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kIndexedSpectra);
-}
-
-// The whole file, which indexing by skipping the data sections avoids.
-void BM_IndexSpectra10000_PlainReadWholeFile(benchmark::State& state)
-{
-    const auto& path = storedSpectraFile();
-    std::vector<uint8_t> chunk(1 << 20);
-    int64_t total = 0;
-    for (auto _ : state) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ssize_t n = 0;
-        while ((n = ::read(fd, chunk.data(), chunk.size())) > 0) {
-            total += n;
-        }
-        ::close(fd);
-    }
-    state.SetBytesProcessed(total);
+    state.SetItemsProcessed(state.iterations() * kIndexedRecords);
 }
 
 } // namespace
 
-BENCHMARK(BM_AppendOverallValue_ResultFile)->Iterations(200000);
-BENCHMARK(BM_AppendOverallValue_PlainWrite)->Iterations(200000);
-BENCHMARK(BM_AppendSpectrum3200_ResultFile)->Iterations(2000);
-BENCHMARK(BM_AppendSpectrum3200_PlainWrite)->Iterations(2000);
-BENCHMARK(BM_IndexSpectra10000_ResultIndex)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexSpectra10000_PlainReadHeaders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexSpectra10000_PlainReadWholeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(appendThroughResultFile, overallValue, overallValue())->Apply([](auto* b) {
+    bench::repeated(b->Iterations(20000));
+});
+BENCHMARK_CAPTURE(appendEncodedRecord, overallValue, overallValue())->Apply([](auto* b) {
+    bench::repeated(b->Iterations(20000));
+});
+BENCHMARK_CAPTURE(appendThroughResultFile, spectrum, spectrum())->Apply([](auto* b) {
+    bench::repeated(b->Iterations(500));
+});
+BENCHMARK_CAPTURE(appendEncodedRecord, spectrum, spectrum())->Apply([](auto* b) {
+    bench::repeated(b->Iterations(500));
+});
+BENCHMARK_CAPTURE(indexThroughResultFile, overallValues, overallValue())->Apply([](auto* b) {
+    bench::repeated(b->Unit(benchmark::kMillisecond));
+});
+BENCHMARK_CAPTURE(readEveryHeader, overallValues, overallValue())->Apply([](auto* b) {
+    bench::repeated(b->Unit(benchmark::kMillisecond));
+});
+BENCHMARK_CAPTURE(indexThroughResultFile, spectra, spectrum())->Apply([](auto* b) {
+    bench::repeated(b->Unit(benchmark::kMillisecond));
+});
+BENCHMARK_CAPTURE(readEveryHeader, spectra, spectrum())->Apply([](auto* b) {
+    bench::repeated(b->Unit(benchmark::kMillisecond));
+});
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::runComparisons(argc, argv,
+        "result append vs one write() of the same encoded record, index of 10,000 results vs one pread() per "
+        "record header; the references are the plain POSIX loops in bench/result_bench.cpp",
+        {
+            { "append overall value / write", "appendThroughResultFile/overallValue",
+                "appendEncodedRecord/overallValue", 1.25 },
+            { "append 3200-line spectrum / write", "appendThroughResultFile/spectrum", "appendEncodedRecord/spectrum",
+                1.25 },
+            { "index 10,000 overall values / header reads", "indexThroughResultFile/overallValues",
+                "readEveryHeader/overallValues", 2.0 },
+            { "index 10,000 spectra / header reads", "indexThroughResultFile/spectra", "readEveryHeader/spectra", 2.0 },
+        });
     std::filesystem::remove_all(benchFolder());
-    return 0;
+    return result;
 }

@@ -124,7 +124,9 @@ bool OrvDevice::StartMeasLoop()
     saveDue_ = true;
     clockTick_ = false;
     run_ = true;
-    restart_ = GlobalSettings::live().remeasuring;
+    const GlobalSettings& globals = GlobalSettings::live();
+    loopSettings_ = { globals.remeasuring, globals.stopIfIcpError, ModuleSettings::live().log.logDataHeads };
+    restart_ = loopSettings_.remeasuring;
     stopRequested_ = false;
     draining_ = false;
     threadActive_ = true;
@@ -230,7 +232,7 @@ void OrvDevice::MeasLoop()
             break;
         }
         log().print(0, L"Device %s: MeasLoop BEGIN (%s)", statusName(), source_->name());
-        restart_ = source_->isSimulated() || GlobalSettings::live().remeasuring;
+        restart_ = source_->isSimulated() || loopSettings_.remeasuring;
         draining_ = false;
         status_->end();
         try {
@@ -433,7 +435,7 @@ bool OrvDevice::processBlock()
         return false;
     }
     stream_.processBlock();
-    if (GlobalSettings::live().stopIfIcpError && status_->hasIcpError()) {
+    if (loopSettings_.stopIfIcpError && status_->hasIcpError()) {
         restart_ = false;
         run_ = false;
         return false;
@@ -450,7 +452,7 @@ bool OrvDevice::checkHead()
     const std::wstring& name = statusName();
     switch (result) {
     case HeadValid:
-        if (ModuleSettings::live().log.logDataHeads) {
+        if (loopSettings_.logDataHeads) {
             log().printHex(0, head, BlockHead::Size, L"%s: HEAD OK ", name);
         }
         return true;

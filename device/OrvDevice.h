@@ -114,6 +114,14 @@ private:
     k6200::MeasuringUnit* unit_ = nullptr;
     k6200::ModuleStatus* status_ = nullptr;
     SampleStream stream_;
+    // The process-wide settings the loop reads, copied when the run starts so that the loop never
+    // reads them while the screens change them.
+    struct LoopSettings {
+        bool remeasuring = false;
+        bool stopIfIcpError = false;
+        bool logDataHeads = false;
+    };
+    LoopSettings loopSettings_;
     FILETIME startTime_ {};
     FILETIME clockTime_ {};
     mutable std::mutex lock_;

@@ -2,14 +2,47 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+// The process id in the name of a sibling ("<file>.~<pid>-<n>"); 0 for any other name.
+pid_t siblingOwner(const std::string& name, const std::string& prefix)
+{
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+        return 0;
+    }
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || end == first || end == last || *end != '-' || pid <= 0) {
+        return 0;
+    }
+    return pid;
+}
+
+// Siblings that a process which no longer runs left behind when it was stopped mid-way.
+void removeLeftovers(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::string prefix = file.filename().string() + ".~";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const pid_t owner = siblingOwner(entry.path().filename().string(), prefix);
+        if (owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
 
 // Creates a file that did not exist beside the target; its name is unique within the process
 // and, through the process id, between processes.
@@ -60,6 +93,7 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
     if (file.empty()) {
         return false;
     }
+    removeLeftovers(file);
     std::string temporary;
     int fd = createSibling(file, temporary);
     if (fd < 0) {

@@ -8,7 +8,8 @@ namespace platform {
 // Replaces the whole content of a file so that a crash or a failed write leaves either the old
 // file or the new one, never a torn one: the bytes go to a fresh file beside it, which is synced
 // and then renamed over the old name. A new file gets the usual permissions, a replaced one keeps
-// its own. False when any step fails; the old file is then untouched.
+// its own. Temporary files that a stopped process left beside the file are removed. False when any
+// step fails; the old file is then untouched.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace platform

@@ -188,9 +188,10 @@ bool splitKeyLine(std::wstring_view line, std::wstring_view& key, std::wstring_v
 
 size_t findSection(const Document& document, std::wstring_view section)
 {
+    const std::wstring_view wanted = trim(section);
     for (size_t i = 0; i < document.lines.size(); ++i) {
         auto name = sectionNameOf(document.lines[i]);
-        if (name && profileNamesEqual(*name, section)) {
+        if (name && profileNamesEqual(*name, wanted)) {
             return i;
         }
     }
@@ -209,10 +210,11 @@ size_t sectionEnd(const Document& document, size_t header)
 
 size_t findKey(const Document& document, size_t header, std::wstring_view key, std::wstring_view* value = nullptr)
 {
+    const std::wstring_view wanted = trim(key);
     size_t end = sectionEnd(document, header);
     for (size_t i = header + 1; i < end; ++i) {
         std::wstring_view name, text;
-        if (splitKeyLine(document.lines[i], name, text) && profileNamesEqual(name, key)) {
+        if (splitKeyLine(document.lines[i], name, text) && profileNamesEqual(name, wanted)) {
             if (value != nullptr) {
                 *value = text;
             }
@@ -225,6 +227,13 @@ size_t findKey(const Document& document, size_t header, std::wstring_view key, s
 bool hasLineBreak(std::wstring_view text)
 {
     return text.find_first_of(L"\r\n") != std::wstring_view::npos;
+}
+
+// "key=value" would be no key line: a comment, or a section header.
+bool readsAsOtherLine(std::wstring_view key)
+{
+    const std::wstring_view name = trim(key);
+    return !name.empty() && (name.front() == L';' || (name.front() == L'[' && name.find(L']') != std::wstring_view::npos));
 }
 
 } // namespace
@@ -355,7 +364,8 @@ bool writeProfileString(
     const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, std::wstring_view value)
 {
     if (trim(section).empty() || trim(key).empty() || hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
-        || section.find(L']') != std::wstring_view::npos || key.find(L'=') != std::wstring_view::npos) {
+        || section.find(L']') != std::wstring_view::npos || key.find(L'=') != std::wstring_view::npos
+        || readsAsOtherLine(key)) {
         return false;
     }
     Access access(file);

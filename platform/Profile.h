@@ -33,7 +33,8 @@ std::vector<ProfileEntry> readProfileSection(const std::filesystem::path& file, 
 
 // Sets the value of a key, creating the file, the section or the key as needed. Names and values
 // that would break the line structure (a line break anywhere, "]" in a section name, "=" in a key,
-// an empty name) are refused with false, as is any failure to rewrite the file.
+// a key that would read as a comment or a section header, an empty name) are refused with false,
+// as is any failure to rewrite the file.
 bool writeProfileString(
     const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, std::wstring_view value);
 

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 // The bytes that record.write produces; empty when the write fails.
-template <typename Record> std::vector<uint8_t> writtenBytes(const Record& record, uint32_t capacity = 4096)
+template <typename Record> std::vector<uint8_t> writtenBytes(Record&& record, uint32_t capacity = 4096)
 {
     std::vector<uint8_t> buffer(capacity);
     k6200::StreamMem stream;

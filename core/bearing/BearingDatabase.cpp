@@ -1,19 +1,21 @@
 #include "core/bearing/BearingDatabase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
 #include "core/export/SemicolonTokenizer.h"
-#include "core/files/DiscNames.h"
 #include "core/files/FileCopy.h"
-#include "core/files/FileRemoval.h"
 #include "core/stream/Block.h"
 #include "core/stream/Stream.h"
 #include "core/textfile/TextFileLines.h"
 #include "core/util/TextCompare.h"
 #include "platform/CaseFold.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
 using k6200::BearingRecord;
@@ -60,6 +62,8 @@ void BearingDatabase::sortByName()
 
 bool BearingDatabase::load(std::wstring_view path)
 {
+    // An installation cut short between its renames is finished or undone first.
+    k6200::recoverSafeCopy(path);
     k6200::StreamFile file;
     if (!file.openRead(platform::fsPath(path))) {
         return fail(BearingDatabaseError::NotFound);
@@ -113,36 +117,39 @@ bool BearingDatabase::write(k6200::Stream& stream) const
     return std::all_of(records_.begin(), records_.end(), [&](const BearingRecord& r) { return r.write(stream); });
 }
 
-bool BearingDatabase::verify(std::wstring_view path) const
+bool BearingDatabase::verify(k6200::Stream& stream) const
 {
     BearingDatabase written;
-    return written.load(path) && written.count() == count()
+    return written.read(stream) && written.count() == count()
         && std::equal(records_.begin(), records_.end(), written.records_.begin(),
             [](const BearingRecord& a, const BearingRecord& b) { return a.equals(b); });
 }
 
 bool BearingDatabase::save(std::wstring_view path)
 {
-    const std::wstring temporary = std::wstring(path) + k6200::names::temporarySuffix;
-    int32_t code = BearingDatabaseError::Unknown;
-    {
-        k6200::StreamFile file;
-        if (!file.openCreate(platform::fsPath(temporary))) {
-            return fail(BearingDatabaseError::NotFound);
-        }
-        if (!write(file) || !file.sync()) {
-            code = BearingDatabaseError::WriteFailed;
-        }
+    // Magic, version and the 8-byte count block, then the records.
+    uint32_t size = 16;
+    for (const BearingRecord& record : records_) {
+        size += record.blockSize();
     }
-    if (code == BearingDatabaseError::Unknown && !verify(temporary)) {
-        code = BearingDatabaseError::VerificationReading;
+    std::vector<uint8_t> bytes(size);
+    k6200::StreamMem stream;
+    stream.attach(bytes.data(), size);
+    if (!write(stream)) {
+        return fail(BearingDatabaseError::WriteFailed);
     }
-    if (code == BearingDatabaseError::Unknown
-        && std::rename(platform::fsPath(temporary).c_str(), platform::fsPath(path).c_str()) == 0) {
-        return true;
+    stream.rewind();
+    if (!verify(stream)) {
+        return fail(BearingDatabaseError::VerificationReading);
     }
-    k6200::deleteFile(temporary, nullptr);
-    return fail(code == BearingDatabaseError::Unknown ? BearingDatabaseError::WriteFailed : code);
+    const std::filesystem::path file = platform::fsPath(path);
+    if (!platform::replaceFile(file, { reinterpret_cast<const char*>(bytes.data()), bytes.size() })) {
+        // A folder that is not there is told as such; any other failure is a failed write.
+        std::error_code error;
+        const bool folderExists = std::filesystem::is_directory(file.parent_path(), error);
+        return fail(folderExists ? BearingDatabaseError::WriteFailed : BearingDatabaseError::NotFound);
+    }
+    return true;
 }
 
 bool BearingDatabase::install(std::wstring_view source, std::wstring_view target)
@@ -172,7 +179,8 @@ bool BearingDatabase::importLine(const std::wstring& line)
     }
     for (double* field : { &record.elements, &record.ballDiameter, &record.pitchDiameter, &record.contactAngle,
              &record.ftf, &record.bsf, &record.bpfo, &record.bpfi }) {
-        if (!tokenizer.readDouble(*field)) {
+        // "nan" or "inf" is no dimension: the line is broken.
+        if (!tokenizer.readDouble(*field) || !std::isfinite(*field)) {
             return false;
         }
     }

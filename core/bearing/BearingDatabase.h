@@ -35,10 +35,10 @@ public:
     // The first record whose name equals name ignoring case; null when there is none.
     const k6200::BearingRecord* find(const std::wstring& name) const;
 
-    // Replaces the records with the file's.
+    // Replaces the records with the file's, after recovering an installation cut short.
     bool load(std::wstring_view path);
-    // Writes the records beside the file, reads that copy back to check it, and only then lets it
-    // take the file's name: a failed save leaves the old catalogue as it was.
+    // Writes the records, reads them back to check them, and only then replaces the file through
+    // the safe replace: a failed save leaves the old catalogue as it was.
     bool save(std::wstring_view path);
     // Puts a catalogue file over target, once it has read as a sound catalogue; a crash during the
     // copy leaves the old target or the new one.
@@ -52,8 +52,8 @@ private:
     bool fail(int32_t code);
     bool read(k6200::Stream& stream);
     bool write(k6200::Stream& stream) const;
-    // False when the file at path does not hold exactly these records.
-    bool verify(std::wstring_view path) const;
+    // False when the stream does not hold exactly these records.
+    bool verify(k6200::Stream& stream) const;
     bool importLine(const std::wstring& line);
     void sortByName();
 

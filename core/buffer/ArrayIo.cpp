@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 
 #include "core/stream/Stream.h"
 
@@ -16,21 +17,26 @@ constexpr uint32_t chunkValues = 1024;
 
 bool writeDoubleArray(Stream& stream, const double* values, uint32_t count)
 {
-    std::array<uint8_t, chunkValues * 8> bytes;
-    for (uint32_t done = 0; done < count;) {
-        const uint32_t chunk = std::min(chunkValues, count - done);
-        for (uint32_t i = 0; i < chunk; ++i) {
-            const auto bits = std::bit_cast<uint64_t>(values[done + i]);
-            for (uint32_t b = 0; b < 8; ++b) {
-                bytes[8 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
+    if constexpr (std::endian::native == std::endian::little) {
+        // In memory the values already have the stored layout: one write straight from the array.
+        return count == 0 || (count <= std::numeric_limits<uint32_t>::max() / 8 && stream.write(values, 8 * count));
+    } else {
+        std::array<uint8_t, chunkValues * 8> bytes;
+        for (uint32_t done = 0; done < count;) {
+            const uint32_t chunk = std::min(chunkValues, count - done);
+            for (uint32_t i = 0; i < chunk; ++i) {
+                const auto bits = std::bit_cast<uint64_t>(values[done + i]);
+                for (uint32_t b = 0; b < 8; ++b) {
+                    bytes[8 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
+                }
             }
+            if (!stream.write(bytes.data(), chunk * 8)) {
+                return false;
+            }
+            done += chunk;
         }
-        if (!stream.write(bytes.data(), chunk * 8)) {
-            return false;
-        }
-        done += chunk;
+        return true;
     }
-    return true;
 }
 
 bool readDoubleArray(Stream& stream, double* values, uint32_t count)

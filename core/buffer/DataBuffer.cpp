@@ -169,12 +169,12 @@ void DataBuffer::setNodeName(std::string_view name, uint32_t tag)
     node->setName(name, tag);
 }
 
-SensorAC* DataBuffer::getSensorAC(uint32_t i)
+const SensorAC* DataBuffer::getSensorAC(uint32_t i) const
 {
     return &currentSensors->ac[i <= 1 ? i : 0];
 }
 
-SensorDC* DataBuffer::getSensorDC(uint32_t i)
+const SensorDC* DataBuffer::getSensorDC(uint32_t i) const
 {
     return &currentSensors->dc[i <= 1 ? i : 0];
 }
@@ -224,7 +224,7 @@ bool DataBuffer::saveResult(std::wstring_view folder, FILETIME time)
     record.statistics.markChanged();
     header.dataSize = getDataSize(header.dataLength);
     record.measuredState = MeasurementRecord::ResultStored;
-    if (hasMeasurementFault(header.status)) {
+    if (hasResultFault()) {
         record.measuredState |= MeasurementRecord::ResultFaulty;
     }
     // A file that cannot be opened is reported: callers take success for stored.
@@ -258,7 +258,7 @@ bool DataBuffer::storeResult(const ResultHeader& resultHeader, bool save)
         }
     }
     if (liveTrend && save) {
-        if (liveTrendRestarts && hasMeasurementFault(header.status)) {
+        if (liveTrendRestarts && hasResultFault()) {
             liveTrend->clear();
         } else {
             pushTrend();
@@ -284,6 +284,21 @@ bool DataBuffer::setMeasParams(const MeasParams& params)
     return true;
 }
 
+bool DataBuffer::isStoredSizeValid(uint32_t n, uint32_t dataSize) const
+{
+    return getDataSize(n) == dataSize;
+}
+
+bool DataBuffer::storedDataFits(const ResultEntry& entry)
+{
+    const ResultHeader& stored = entry.header;
+    const int64_t fileLength = file.stream().length();
+    // Checked in this order, the kind's size cannot overflow: it is at most 24 bytes per value.
+    return uint64_t { stored.dataLength } * sizeof(double) <= stored.dataSize && fileLength >= 0
+        && entry.dataPosition + stored.dataSize <= static_cast<uint64_t>(fileLength)
+        && isStoredSizeValid(stored.dataLength, stored.dataSize);
+}
+
 bool DataBuffer::selectStoredResult(uint32_t i)
 {
     if (i >= index.size()) {
@@ -291,9 +306,13 @@ bool DataBuffer::selectStoredResult(uint32_t i)
         return false;
     }
     ResultEntry& entry = index.at(i);
+    if (hasLengthArrays(entry.params().dataType()) && !storedDataFits(entry)) {
+        hasResult = false;
+        return false;
+    }
     currentHeader = &entry.header;
-    currentParams = &entry.params;
-    currentSensors = &entry.sensors;
+    currentParams = &entry.params();
+    currentSensors = &entry.sensors();
     resize(entry.header.dataLength);
     readStoredData(i);
     updateDerived();
@@ -492,6 +511,11 @@ bool DataBuffer::alarmActive() const
     return limitChecker != nullptr && limitChecker->mode != AlarmCondition::ModeNone;
 }
 
+bool DataBuffer::hasResultFault() const
+{
+    return hasMeasurementFault(header.status);
+}
+
 bool DataBuffer::resultTestable(uint32_t status) const
 {
     return hasResult && !hasMeasurementFault(status);
@@ -507,6 +531,16 @@ uint32_t DataBuffer::takeOldCount(const DataBufferOld& old)
 ResultDataWriter DataBuffer::dataWriter()
 {
     return [this](Stream& stream) { return writeData(stream); };
+}
+
+bool hasSignalData(const DataBuffer* buffer)
+{
+    return buffer != nullptr && buffer->hasArrays() && buffer->hasResult;
+}
+
+bool hasExportableData(const DataBuffer* buffer)
+{
+    return hasSignalData(buffer) || (buffer != nullptr && buffer->isValueKind() && buffer->getResultCount() > 0);
 }
 
 } // namespace k6200

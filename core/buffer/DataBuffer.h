@@ -57,6 +57,8 @@ public:
     virtual void resize(uint32_t n) = 0;
     // Bytes of the data section for data length n.
     virtual uint32_t getDataSize(uint32_t n) const = 0;
+    // Whether stored data of the size can hold a result of length n, by the kind's size rule.
+    virtual bool isStoredSizeValid(uint32_t n, uint32_t dataSize) const;
     // Copies the current result into the compact old layout of its type, sized to the data
     // length; false, changing nothing, for a layout of another type.
     virtual bool exportToOld(DataBufferOld& old) = 0;
@@ -150,8 +152,8 @@ public:
     void reset();
     void setNodeName(std::string_view name, uint32_t tag);
     // Channel i's record (0 or 1; any other i gives channel 0's) of the presented result.
-    SensorAC* getSensorAC(uint32_t i);
-    SensorDC* getSensorDC(uint32_t i);
+    const SensorAC* getSensorAC(uint32_t i) const;
+    const SensorDC* getSensorDC(uint32_t i) const;
 
     // ---- result file
     void closeFile() { file.close(); }
@@ -163,6 +165,8 @@ public:
     bool openDataFile(std::wstring_view folder);
     // Writes an unsaved result of a node in the route into the folder's result file, stamped with time.
     bool saveResult(std::wstring_view folder, FILETIME time);
+    // The current result's status carries a measurement fault.
+    bool hasResultFault() const;
     // Takes a data processor's result; appends it at once while the result file is open.
     bool storeResult(const ResultHeader& resultHeader, bool save);
     // False, changing nothing, when results of the new definition cannot stand beside the old ones.
@@ -213,7 +217,10 @@ public:
     bool useLastSpeed = false;
     double lastSpeed = 0.0;
     double totalTime = 0.0;
-    std::vector<std::vector<double>> processorData;
+    // The values a data processor publishes with its result (the online cells read them).
+    std::vector<double> processorData;
+    // The running measurement lasts long enough to show a count-down (set by its processor).
+    bool countdown = false;
     AlarmCondition* limitChecker = nullptr;
     ResultFile file;
     ResultIndex index;
@@ -224,8 +231,8 @@ public:
     ResultHeader header;
     ChannelSensors sensors;
     ResultHeader* currentHeader = &header;
-    MeasParams* currentParams = nullptr;
-    ChannelSensors* currentSensors = &sensors;
+    const MeasParams* currentParams = nullptr;
+    const ChannelSensors* currentSensors = &sensors;
     ViewState viewState;
 
 protected:
@@ -241,6 +248,9 @@ protected:
     void replaceReference(std::unique_ptr<Reference> fresh, std::wstring_view folder);
     // True when an alarm condition with a mode is attached, so results are tested.
     bool alarmActive() const;
+    // A stored result's length and size agree with the kind and lie within the result file, so
+    // it may size the arrays.
+    bool storedDataFits(const ResultEntry& entry);
     // Whether the presented result can be tested: present and without a measurement fault.
     bool resultTestable(uint32_t status) const;
     // An array kind takes the layout's count as its data length and sizes its arrays for it.
@@ -259,5 +269,11 @@ private:
 
 // The buffer kind for a measurement node; null for other node kinds and for types without results.
 std::unique_ptr<DataBuffer> CreateDataBuffer(TreeNode* node);
+
+// A buffer of a signal kind (one with arrays: time, spectrum, orbit ...) that holds a current
+// result; false for null.
+bool hasSignalData(const DataBuffer* buffer);
+// What an export can write: hasSignalData, or a value kind that holds stored results.
+bool hasExportableData(const DataBuffer* buffer);
 
 } // namespace k6200

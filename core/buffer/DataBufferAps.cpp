@@ -61,7 +61,7 @@ void DataBufferAps::rebuildHistoryTrend()
     for (uint32_t i = 0; i < index.size(); ++i) {
         const ResultEntry& entry = index.at(i);
         double stored = entry.values[0];
-        convertUnitValueInPlace(stored, entry.params.getUnit(), unit);
+        convertUnitValueInPlace(stored, entry.params().getUnit(), unit);
         pushPolarRow(*historyTrend, entry.header, stored, entry.values[1]);
     }
 }

@@ -59,11 +59,11 @@ void DataBufferGaps::rebuildHistoryTrend()
         const ResultEntry& entry = index.at(i);
         double storedA = entry.values[0];
         double storedB = entry.values[1];
-        convertUnitValueInPlace(storedA, entry.params.getUnit(), unit);
-        convertUnitValueInPlace(storedB, entry.params.getUnit(), unit);
+        convertUnitValueInPlace(storedA, entry.params().getUnit(), unit);
+        convertUnitValueInPlace(storedB, entry.params().getUnit(), unit);
         double storedX = 0.0;
         double storedY = 0.0;
-        shaftPosition(entry.sensors, storedA, storedB, storedX, storedY);
+        shaftPosition(entry.sensors(), storedA, storedB, storedX, storedY);
         pushTrendRow(*historyTrend, entry.header, { storedA, storedB, storedX, storedY });
     }
 }

@@ -39,7 +39,7 @@ bool DataBufferOctave::readStoredData(uint32_t i)
     readDoubleArray(stream, block.data(), count);
     if (levelsInDecibels(entry.header)) {
         for (uint32_t v = 0; v < count; ++v) {
-            block[v] = linearLevel(block[v], entry.params);
+            block[v] = linearLevel(block[v], entry.params());
         }
     }
     return true;

@@ -19,6 +19,8 @@ class DataBufferSpec : public DataBuffer {
 public:
     void resize(uint32_t n) override;
     uint32_t getDataSize(uint32_t n) const override { return 16 * n; }
+    // Older results carry amplitudes only.
+    bool isStoredSizeValid(uint32_t n, uint32_t dataSize) const override { return 16 * n == dataSize || 8 * n == dataSize; }
     bool exportToOld(DataBufferOld& old) override;
     bool importFromOld(const DataBufferOld& old) override;
     // A reference spectrum.

@@ -28,9 +28,9 @@ uint32_t DataBufferStatic::writeData(Stream& stream)
 
 double DataBufferStatic::storedValue(const ResultEntry& entry) const
 {
-    const DataType type = entry.params.dataType();
+    const DataType type = entry.params().dataType();
     const bool level = type == DataTypeSoundLevel || type == DataTypeEqSoundLevel;
-    return level && levelsInDecibels(entry.header) ? linearLevel(entry.values[0], entry.params) : entry.values[0];
+    return level && levelsInDecibels(entry.header) ? linearLevel(entry.values[0], entry.params()) : entry.values[0];
 }
 
 bool DataBufferStatic::readStoredData(uint32_t i)
@@ -51,7 +51,7 @@ void DataBufferStatic::rebuildHistoryTrend()
     for (uint32_t i = 0; i < index.size(); ++i) {
         const ResultEntry& entry = index.at(i);
         double stored = storedValue(entry);
-        convertUnitValueInPlace(stored, entry.params.getUnit(), unit);
+        convertUnitValueInPlace(stored, entry.params().getUnit(), unit);
         pushTrendRow(*historyTrend, entry.header, { stored });
     }
 }

@@ -18,6 +18,12 @@ inline constexpr std::wstring_view memoryPackets = L"memory packets";
 inline constexpr std::wstring_view filePackets = L"file packets";
 inline constexpr std::array<std::wstring_view, 4> queueKeys = { useQueue, optimalPacket, memoryPackets, filePackets };
 
+// Where the online server listens and whom it serves; empty: every local address, every peer.
+inline constexpr std::wstring_view serverSection = L"Server";
+inline constexpr std::wstring_view bindAddress = L"bind address";
+// IPv4 addresses parted by ',' or ';'.
+inline constexpr std::wstring_view allowedPeers = L"allowed peers";
+
 // Read from "online.cfg", then from the section of each regulator in its regulator file.
 inline constexpr std::wstring_view regulatorSection = L"Regulator";
 inline constexpr std::wstring_view allReadings = L"all readings";

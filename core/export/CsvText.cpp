@@ -55,7 +55,8 @@ std::string csvArrayLine(double x, const double* const (&columns)[4], const uint
     std::string line = csvNumber(x);
     for (const double* column : columns) {
         if (column != nullptr) {
-            line += ";" + csvNumber(column[i]);
+            line += ';';
+            line += csvNumber(column[i]);
         }
     }
     if (flags != nullptr) {
@@ -78,11 +79,14 @@ std::string csvTrendLine(
     const FILETIME& time, const double* speed, const double* const* columns, uint32_t columnCount, uint32_t i)
 {
     std::string line = csvTimeText(time);
+    // Appended piece by piece: a text put in front of a temporary makes g++ 12 warn at -O3.
     if (speed != nullptr) {
-        line += ";" + csvNumber(speed[i]);
+        line += ';';
+        line += csvNumber(speed[i]);
     }
     for (uint32_t j = 0; j < columnCount; ++j) {
-        line += ";" + csvNumber(columns[j][i]);
+        line += ';';
+        line += csvNumber(columns[j][i]);
     }
     return line + lineEnd;
 }

@@ -129,7 +129,7 @@ void UffConvertor::exportStored()
     const auto loader = [this, &entry](const ResultEntry& stored, k6200::Stream& file) {
         entry = stored;
         // One array of doubles per exported array; a short data section leaves the rest 0.
-        storedData.assign(static_cast<size_t>(entry.header.dataLength) * exportedArrays(entry.params), 0.0);
+        storedData.assign(static_cast<size_t>(entry.header.dataLength) * exportedArrays(entry.params()), 0.0);
         std::vector<uint8_t> bytes(entry.header.dataSize);
         if (!file.seek(static_cast<int64_t>(entry.dataPosition))
             || !file.read(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
@@ -155,12 +155,12 @@ void UffConvertor::exportStored()
             return;
         }
         UffResult result;
-        result.params = &entry.params;
+        result.params = &entry.params();
         result.header = &entry.header;
-        result.inputUnit = &entry.sensors.ac[0].unit;
-        result.outputUnit = &entry.sensors.ac[1].unit;
+        result.inputUnit = &entry.sensors().ac[0].unit;
+        result.outputUnit = &entry.sensors().ac[1].unit;
         const size_t n = entry.header.dataLength;
-        for (uint32_t k = 0; k < exportedArrays(entry.params); ++k) {
+        for (uint32_t k = 0; k < exportedArrays(entry.params()); ++k) {
             result.data[k] = storedData.data() + k * n;
         }
         for (int32_t j = 0; j < functionCount; ++j) {

@@ -101,7 +101,7 @@ int Copier::run()
         if ((checkFileSize_ && !fitsFileSizeLimit(from)) || !hasSpaceFor(from, target_)) {
             return InterfaceError::NoSpace;
         }
-        const int32_t code = copyEntry(from, pathJoin(target_, name));
+        const int32_t code = copyEntry(from, pathJoin(target_, name), listener_, &errorInfo_);
         if (isCancelled(listener_)) {
             return InterfaceError::NoError;
         }
@@ -111,26 +111,6 @@ int Copier::run()
         copiedAny = true;
     }
     return copiedAny ? InterfaceError::NoError : InterfaceError::Unknown;
-}
-
-int32_t Copier::copyEntry(const std::wstring& from, const std::wstring& to)
-{
-    if (isExistingFile(from)) {
-        if (const int32_t code = deleteFileViaErr(to, nullptr); code != InterfaceError::NoError) {
-            return code;
-        }
-        return copyFile(from, to, listener_, &errorInfo_);
-    }
-    if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
-        return code;
-    }
-    if (const int32_t code = copyDirectoryTree(from, to, listener_, &errorInfo_); code != InterfaceError::NoError) {
-        return code;
-    }
-    if (isCancelled(listener_)) {
-        return InterfaceError::NoError;
-    }
-    return deleteErrorMarker(to);
 }
 
 Deleter::Deleter(std::wstring firstFolder, std::wstring secondFolder, std::vector<std::wstring> names)

@@ -34,8 +34,6 @@ public:
     int run() override;
 
 private:
-    int32_t copyEntry(const std::wstring& from, const std::wstring& to);
-
     std::wstring source_;
     std::wstring target_;
     std::vector<std::wstring> names_;

@@ -203,6 +203,27 @@ int32_t copyDirectoryTree(
     return InterfaceError::NoError;
 }
 
+int32_t copyEntry(
+    std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo)
+{
+    if (isExistingFile(from)) {
+        if (const int32_t code = deleteFileViaErr(to, nullptr); code != InterfaceError::NoError) {
+            return code;
+        }
+        return copyFile(from, to, listener, errorInfo);
+    }
+    if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
+        return code;
+    }
+    if (const int32_t code = copyDirectoryTree(from, to, listener, errorInfo); code != InterfaceError::NoError) {
+        return code;
+    }
+    if (listener != nullptr && listener->cancel) {
+        return InterfaceError::NoError;
+    }
+    return deleteErrorMarker(to);
+}
+
 int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILongProcessListener* listener)
 {
     const std::wstring file(target);

@@ -20,6 +20,12 @@ int32_t copyFile(
 int32_t copyDirectoryTree(
     std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo);
 
+// A file over a target file of that name (deleted through its ".err" name first), or a folder tree
+// into a folder that is prepared first and carries the in-progress marker until the tree is
+// complete, so a cancelled or failed copy leaves a folder that listings clean up.
+int32_t copyEntry(
+    std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo);
+
 // Replaces target so that a crash leaves the old or the new file, never a torn one: the copy goes to
 // target + ".tmp", the old file steps aside as target + ".bck", the copy takes its name.
 int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILongProcessListener* listener);

@@ -49,6 +49,12 @@ bool isExistingFile(std::wstring_view path)
     return fs::exists(status) && !fs::is_directory(status);
 }
 
+bool isExistingFolder(std::wstring_view path)
+{
+    std::error_code error;
+    return fs::is_directory(platform::fsPath(path), error);
+}
+
 bool existsIn(std::wstring_view folder, std::wstring_view name)
 {
     return pathExists(pathJoin(folder, name));

@@ -11,6 +11,7 @@ namespace k6200 {
 bool pathExists(std::wstring_view path);
 bool pathExistsText(const wchar_t* text);
 bool isExistingFile(std::wstring_view path);
+bool isExistingFolder(std::wstring_view path);
 bool existsIn(std::wstring_view folder, std::wstring_view name);
 // 0 when the size cannot be read.
 uint64_t fileSize(std::wstring_view path);

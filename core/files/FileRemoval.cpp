@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,26 @@ int32_t movePath(std::wstring_view from, std::wstring_view to)
 {
     return std::rename(platform::fsPath(from).c_str(), platform::fsPath(to).c_str()) == 0 ? InterfaceError::NoError
                                                                                           : InterfaceError::Write;
+}
+
+int32_t movePathNoReplace(std::wstring_view from, std::wstring_view to)
+{
+    const auto target = platform::fsPath(to);
+    if (renameat2(AT_FDCWD, platform::fsPath(from).c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return InterfaceError::NoError;
+    }
+    if (errno == EEXIST) {
+        return InterfaceError::ItemExists;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return InterfaceError::Write;
+    }
+    // A file system without the no-replace rename: the test and the rename are apart, but a folder
+    // is still never renamed onto a folder that holds anything.
+    if (kindOf(to) != Kind::Missing) {
+        return InterfaceError::ItemExists;
+    }
+    return movePath(from, to);
 }
 
 int32_t deleteFile(std::wstring_view path, ILongProcessListener* listener)

@@ -17,6 +17,9 @@ int32_t deleteFile(std::wstring_view path, ILongProcessListener* listener);
 int32_t deleteFileIn(std::wstring_view folder, std::wstring_view name);
 // Renames a file or folder, replacing a file of the new name; 24 when that fails.
 int32_t movePath(std::wstring_view from, std::wstring_view to);
+// Renames a file or folder unless something of the new name exists (9), also when it appears
+// while the rename is under way; 24 when the move fails.
+int32_t movePathNoReplace(std::wstring_view from, std::wstring_view to);
 // Moves path to path + suffix, replacing a file of that name; nothing when path is missing or has the suffix.
 int32_t renameWithSuffix(std::wstring_view path, std::wstring& newPath, std::wstring_view suffix);
 int32_t removeSuffixRename(std::wstring_view path, std::wstring_view suffix);

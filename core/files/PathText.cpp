@@ -96,12 +96,13 @@ std::wstring makeCopyName(std::wstring_view name)
 
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base)
 {
-    for (int counter = 1;; ++counter) {
+    for (int counter = 1; counter <= 99; ++counter) {
         std::wstring path = pathJoin(folder, fmt::sprintf(std::wstring_view(L"%s%02d"), std::wstring(base), counter));
         if (!pathExists(path)) {
             return path;
         }
     }
+    return {};
 }
 
 bool hasSuffix(std::wstring_view path, std::wstring_view suffix)

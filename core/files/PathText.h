@@ -22,7 +22,7 @@ bool splitPath(std::wstring_view text, std::wstring& folder, std::wstring& name)
 // The text cut at the first occurrence of suffix, followed by suffix.
 std::wstring ensureSuffix(std::wstring_view text, std::wstring_view suffix);
 std::wstring makeCopyName(std::wstring_view name);
-// The first folder/base01, base02, ... that does not exist.
+// The first folder/base01, base02, ... base99 that does not exist; empty when all are taken.
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base);
 bool hasSuffix(std::wstring_view path, std::wstring_view suffix);
 

@@ -44,7 +44,8 @@ void InstrumentState::setChannelsPerUnit(int32_t ac, int32_t dc)
     acPerUnit_ = single && ac >= 1 && ac < slots ? ac : slots;
     dcPerUnit_ = single && dc >= 1 && dc < slots ? dc : slots;
     writeChannelLimits();
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.acChannelsInUse = static_cast<uint32_t>(ac);
         unit.dcChannelsInUse = static_cast<uint32_t>(dc);
         for (int32_t c = std::max(ac, 0); c < slots; ++c) {
@@ -134,7 +135,8 @@ bool InstrumentState::setAcSensor(int32_t channel, const SensorAC& sensor)
 
 void InstrumentState::setAllAcSensors(const SensorAC& sensor)
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         for (uint32_t c = 0; c < MeasuringUnit::channelSlots; ++c) {
             unit.setAcSensor(c, sensor);
         }
@@ -242,7 +244,8 @@ bool InstrumentState::setBearing(int32_t channel, const BearingSetting& bearing)
 
 const SensorAC* InstrumentState::firstAcSensor() const
 {
-    for (const MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        const MeasuringUnit& unit = *owned;
         for (int32_t c = 0; c < acPerUnit_; ++c) {
             if (const SensorAC* sensor = unit.acSensor(static_cast<uint32_t>(c))) {
                 return sensor;
@@ -254,7 +257,8 @@ const SensorAC* InstrumentState::firstAcSensor() const
 
 const SensorDC* InstrumentState::firstDcSensor() const
 {
-    for (const MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        const MeasuringUnit& unit = *owned;
         for (int32_t c = 0; c < dcPerUnit_; ++c) {
             if (const SensorDC* sensor = unit.dcSensor(static_cast<uint32_t>(c))) {
                 return sensor;
@@ -266,7 +270,8 @@ const SensorDC* InstrumentState::firstDcSensor() const
 
 const SensorTacho* InstrumentState::firstSpeedSensor() const
 {
-    for (const MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        const MeasuringUnit& unit = *owned;
         if (const SensorTacho* sensor = unit.speedSensor()) {
             return sensor;
         }
@@ -276,7 +281,8 @@ const SensorTacho* InstrumentState::firstSpeedSensor() const
 
 bool InstrumentState::anyIcpOn() const
 {
-    for (const MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        const MeasuringUnit& unit = *owned;
         for (int32_t c = 0; c < acPerUnit_; ++c) {
             const SensorAC* sensor = unit.acSensor(static_cast<uint32_t>(c));
             if (sensor != nullptr && sensor->icp != 0) {
@@ -289,7 +295,8 @@ bool InstrumentState::anyIcpOn() const
 
 void InstrumentState::clearSensorTexts()
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         for (SensorAC& sensor : unit.setup.acSensors) {
             sensor.name = SensorName();
             sensor.trailingWord = 0;
@@ -305,14 +312,16 @@ void InstrumentState::clearSensorTexts()
 
 void InstrumentState::rememberIcpFlags()
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.rememberIcpFlags();
     }
 }
 
 void InstrumentState::forgetIcpFlags()
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.rememberedIcp.reset();
     }
 }
@@ -329,7 +338,8 @@ uint32_t InstrumentState::firstUnitKind() const
 
 void InstrumentState::useKind(uint32_t kind)
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.releaseRecordPlayer();
         unit.kind = kind;
     }
@@ -402,7 +412,8 @@ void InstrumentState::prepareTriggers()
 {
     constexpr uint32_t thresholdTrigger = 3;
     const bool several = unitCount() > 1;
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.triggerState = 0;
         if (several && unit.setup.trigger.triggerSource == thresholdTrigger) {
             unit.setup.trigger.triggerSource = 0;
@@ -413,21 +424,24 @@ void InstrumentState::prepareTriggers()
 
 void InstrumentState::setTriggerStates(int32_t value)
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.triggerState = value;
     }
 }
 
 void InstrumentState::triggerStatesFromMode()
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.triggerState = unit.setup.trigger.triggerMode != 0 ? 1 : 0;
     }
 }
 
 void InstrumentState::triggerStatesFromRunup()
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         switch (unit.setup.trigger.runupMode) {
         case 1:
             unit.triggerState = 5;
@@ -450,14 +464,16 @@ void InstrumentState::triggerStatesFromRunup()
 
 void InstrumentState::setWorkingTrig(uint32_t value)
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.workingTrigger.triggerSource = value;
     }
 }
 
 void InstrumentState::setWorkingPretrig(uint32_t value)
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.workingTrigger.pretrigger = value;
     }
 }
@@ -481,7 +497,8 @@ bool InstrumentState::anySpeedTriggerWithPulses() const
 
 void InstrumentState::resetUnitStatus()
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         unit.status.reset();
     }
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,14 +173,6 @@ private:
     std::optional<Place> locate(int32_t channel, int32_t perUnit, const wchar_t* kind) const;
     std::optional<Place> locateAc(int32_t channel) const { return locate(channel, acPerUnit_, L"AC"); }
     std::optional<Place> locateDc(int32_t channel) const { return locate(channel, dcPerUnit_, L"DC"); }
-    auto units()
-    {
-        return units_ | std::views::transform([](const auto& unit) -> MeasuringUnit& { return *unit; });
-    }
-    auto units() const
-    {
-        return units_ | std::views::transform([](const auto& unit) -> const MeasuringUnit& { return *unit; });
-    }
     bool anyUnitOfKind(uint32_t kind) const;
     struct ChannelPlace {
         int32_t unit = 0;

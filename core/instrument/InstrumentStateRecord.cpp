@@ -32,7 +32,8 @@ bool InstrumentState::openRecordUnit(std::wstring_view root, std::wstring_view n
 
 const RecordPlayer* InstrumentState::recordPlayer() const
 {
-    for (const MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        const MeasuringUnit& unit = *owned;
         if (unit.recordPlayer) {
             return unit.recordPlayer.get();
         }
@@ -66,7 +67,8 @@ bool InstrumentState::anyRecordNotPositioned() const
 
 void InstrumentState::setRecordStartMode(int32_t mode)
 {
-    for (MeasuringUnit& unit : units()) {
+    for (const auto& owned : units_) {
+        MeasuringUnit& unit = *owned;
         if (unit.recordPlayer) {
             unit.recordPlayer->setStartMode(mode);
         }

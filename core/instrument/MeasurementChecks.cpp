@@ -3,41 +3,42 @@
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/records/RecordChecks.h"
+#include "text/format/ParamText.h"
 #include "text/sections/MessagesTexts.h"
 
 namespace k6200 {
 
 bool checkMeasParams(const MeasParams& definition, const MeasCheckContext& context, std::vector<std::wstring>& messages,
-    const MeasErrorTexts& texts)
+    const MeasLimits& limits)
 {
     std::vector<MeasError> errors;
     MeasCheckContext checking = context;
     checking.errors = &errors;
     checking.autoCorrect = 0;
     MeasParams checked = definition;
-    const bool valid = checked.validate(&checking, &measLimits());
-    texts.appendMeasErrorTexts(messages, errors, definition, measLimits());
+    const bool valid = checked.validate(&checking, &limits);
+    appendParamErrorTexts(messages, errors, definition, limits);
     return valid;
 }
 
 bool checkRecorderSettings(const RecordTrigger& trigger, const RecordSettings& settings,
-    std::vector<std::wstring>& messages, bool requireChannel, const MeasErrorTexts& texts)
+    std::vector<std::wstring>& messages, bool requireChannel)
 {
     std::vector<MeasError> errors;
     MeasCheckContext checking;
     checking.errors = &errors;
 
     RecordTrigger checkedTrigger = trigger;
-    bool passed = checkRecordTriggerParams(checkedTrigger, checking, maxPreTriggerMinutes);
+    bool passed = RecordParams::checkTriggerParams(checkedTrigger, checking, maxPreTriggerMinutes);
     for (const MeasError& error : errors) {
-        messages.push_back(texts.recordTriggerErrorText(error, trigger));
+        messages.push_back(recorderLimitMessage(error.kind, error.row, error.row2, &maxPreTriggerMinutes));
     }
 
     errors.clear();
     RecordSettings checkedSettings = settings;
-    passed = checkRecordSamplingRate(checkedSettings, checking) && passed;
+    passed = RecordParams::checkSamplingRate(checkedSettings, checking) && passed;
     for (const MeasError& error : errors) {
-        messages.push_back(texts.recordRateErrorText(error));
+        messages.push_back(recorderRateErrorText(error.kind, error.row, error.row2));
     }
 
     if (requireChannel && !settings.anyChannelEnabled()) {
@@ -51,8 +52,8 @@ bool correctRecordParams(RecordTrigger& trigger, RecordSettings& settings)
 {
     MeasCheckContext correcting;
     correcting.autoCorrect = 1;
-    checkRecordTriggerParams(trigger, correcting, maxPreTriggerMinutes);
-    return checkRecordSamplingRate(settings, correcting);
+    RecordParams::checkTriggerParams(trigger, correcting, maxPreTriggerMinutes);
+    return RecordParams::checkSamplingRate(settings, correcting);
 }
 
 } // namespace k6200

@@ -1,7 +1,7 @@
 #include "core/instrument/MeasurementPresets.h"
 
-#include "core/measure/FrequencyRange.h"
 #include "core/measure/MeasParams.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 

@@ -131,6 +131,12 @@ constexpr bool hasNoWindow(uint32_t t)
 {
     return !typeIn(t, { DataTypeSpec, DataTypeCrossSpec, DataTypeFresp, DataTypeCepstrum });
 }
+// Results whose arrays hold a value or more for every entry of the result's data length, so that
+// the length sizes them.
+constexpr bool hasLengthArrays(uint32_t t)
+{
+    return typeIn(t, { 2, 3, 4, 5, 7, 8, 11, 13, 14, 19, 22 });
+}
 // Results of one value, two (10, 16, 27), three (24) or arrays (0).
 constexpr int valueCountOf(uint32_t t)
 {

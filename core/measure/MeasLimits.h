@@ -49,7 +49,7 @@ struct MeasLimits {
     int32_t reservedIntHigh = 100;
     float reservedFloat1 = 0.01f;
     float reservedFloat2 = 0.1f;
-    double reservedDouble = 0.5;
+    double minProbeAngleSine = 0.5; // two probes closer than this |sin(A - B)| give no usable orbit
     float minWindowLength = 0.0f; // a window length must exceed it
     k6100::ValueList<float> sampleRateList;
     k6100::ValueList<float> fmaxList; // band high edge of types 5, 11, 22

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "core/measure/FrequencyRange.h"
 #include "core/measure/MeasParams.h"
 #include "core/util/BandTable.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/measure/FrequencyRange.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/records/RecordChecks.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/BandTable.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 
@@ -26,11 +26,6 @@ bool fail(const MeasCheckContext& context, int32_t kind, int32_t row, int32_t ro
 {
     context.addError(kind, row, row2);
     return false;
-}
-
-bool allowsDifferentiation(uint32_t type)
-{
-    return type == DataTypeOrda || type == DataTypeAps || type == DataTypeFilteredOrbit;
 }
 
 bool convertible(uint32_t type, const Unit* from, const Unit* to)
@@ -386,8 +381,8 @@ bool Validator::phaseShiftFrequency()
 bool Validator::record()
 {
     auto* record = params_.params<RecordParams>();
-    bool ok = checkRecordSamplingRate(record->recordSettings, context_);
-    ok &= checkRecordTriggerParams(record->triggerSettings, context_, maxPreTriggerMinutes);
+    bool ok = RecordParams::checkSamplingRate(record->recordSettings, context_);
+    ok &= RecordParams::checkTriggerParams(record->triggerSettings, context_, maxPreTriggerMinutes);
     return ok;
 }
 
@@ -530,6 +525,11 @@ bool Validator::run()
 
 } // namespace
 
+bool allowsDifferentiation(uint32_t type)
+{
+    return type == DataTypeOrda || type == DataTypeAps || type == DataTypeFilteredOrbit;
+}
+
 bool unitFromSensor(uint32_t type, const Unit* unit, const Unit* sensorUnit, bool dcCurrent)
 {
     static const Unit millivolt { UnitVolt, PrefixMilli };
@@ -572,15 +572,28 @@ void clampBandFmin(uint32_t type, float& bandFmin, const Unit* unit, const Unit*
             steps = std::max(steps, integrationSteps(sensor, unit));
         }
     }
+    if (const std::optional<FloatRange> range = integrationFminRange(steps, limits)) {
+        bandFmin = std::clamp(bandFmin, range->min, range->max);
+    }
+}
+
+std::optional<FloatRange> integrationFminRange(int steps, const MeasLimits& limits)
+{
     float lower = 0.0f;
     if (steps == 1) {
         lower = limits.integration1Fmin;
     } else if (steps == 2) {
         lower = limits.integration2Fmin;
     } else {
-        return;
+        return std::nullopt;
     }
-    bandFmin = std::clamp(bandFmin, lower, std::max(lower, limits.integrationFmax));
+    return FloatRange { lower, std::max(lower, limits.integrationFmax) };
+}
+
+bool fminAllowsIntegration(double fmin, int steps, const MeasLimits& limits)
+{
+    const std::optional<FloatRange> range = integrationFminRange(steps, limits);
+    return !range || (fmin >= range->min && fmin <= range->max);
 }
 
 bool MeasParams::validate(const MeasCheckContext* context, const MeasLimits* limits)

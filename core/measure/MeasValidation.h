@@ -4,14 +4,19 @@
 // and the band low edge that integration allows.
 
 #include <cstdint>
+#include <optional>
 
 #include "core/measure/MeasError.h"
 #include "core/measure/MeasErrorCodes.h"
 
 namespace k6200 {
 
+struct FloatRange;
 struct MeasLimits;
 struct Unit;
+
+// Types whose unit may lie a differentiation away from the sensor's.
+bool allowsDifferentiation(uint32_t type);
 
 // Whether a sensor delivering sensorUnit can feed a measurement of the type in unit.
 bool unitFromSensor(uint32_t type, const Unit* unit, const Unit* sensorUnit, bool dcCurrent);
@@ -20,5 +25,9 @@ bool checkUnit(uint32_t type, const Unit* unit, const MeasCheckContext& context)
 // Keeps the band low edge where integrating from the sensors' units stays meaningful.
 void clampBandFmin(uint32_t type, float& bandFmin, const Unit* unit, const Unit* sensorUnit1, const Unit* sensorUnit2,
     const MeasLimits& limits);
+// The band low edges that steps integrations (1 or 2) allow; none for other step counts.
+std::optional<FloatRange> integrationFminRange(int steps, const MeasLimits& limits);
+// Whether a band low edge lets the signal be integrated steps times (always for other counts).
+bool fminAllowsIntegration(double fmin, int steps, const MeasLimits& limits);
 
 } // namespace k6200

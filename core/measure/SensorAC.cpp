@@ -41,7 +41,7 @@ bool SensorAC::read(Stream& stream)
     *this = generalDefault();
     BlockReader reader;
     return reader.begin(stream) && reader.readU32(leadingWord) && reader.readU8(icp) && reader.readFloat(sensitivity)
-        && reader.readFloat(angle) && reader.readRecord(unit) && reader.readU8(gapChannel)
+        && reader.readFloat(angle) && reader.readUnitField(unit) && reader.readU8(gapChannel)
         && reader.readText(name.bytes, SensorName::capacity) && reader.readU32(trailingWord) && reader.end();
 }
 

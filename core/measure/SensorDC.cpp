@@ -29,7 +29,7 @@ bool SensorDC::read(Stream& stream)
     *this = defaultRecord();
     BlockReader reader;
     return reader.begin(stream) && reader.readFloat(sensitivity) && reader.readFloat(offset) && reader.readFloat(angle)
-        && reader.readRecord(unit) && reader.readText(name.bytes, SensorName::capacity) && reader.readU32(trailingWord)
+        && reader.readUnitField(unit) && reader.readText(name.bytes, SensorName::capacity) && reader.readU32(trailingWord)
         && reader.end();
 }
 

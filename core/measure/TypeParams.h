@@ -15,6 +15,8 @@
 
 namespace k6200 {
 
+struct MeasCheckContext;
+
 class Stream;
 
 // Detector codes of the overall types.
@@ -471,6 +473,13 @@ struct RecordParams : TypeRecord<RecordParams> {
     static constexpr uint32_t blockBytes = 67;
     RecordSettings recordSettings;
     RecordTrigger triggerSettings;
+
+    // The checks of the validation and of the recorder's settings: each appends
+    // MeasError {kind, row, 0} for a violated rule, or with autoCorrect takes the field's default
+    // and passes. The rate must be one of the thirteen sampling rates.
+    static bool checkSamplingRate(RecordSettings& settings, const MeasCheckContext& context);
+    // Runs every trigger check; true only when all passed.
+    static bool checkTriggerParams(RecordTrigger& trigger, const MeasCheckContext& context, float largestPreTrigger);
 
     template <typename R, typename V> static void fields(R& r, V& v) { v(r.recordSettings), v(r.triggerSettings); }
 

@@ -102,7 +102,8 @@ void readLegacyNotices(std::string_view bytes, std::vector<Notice>& notices)
 }
 
 // The JSON form. An element whose "time" is not a string is dropped; a "text" that is not a string
-// reads as the no-text mark.
+// reads as the no-text mark. Bytes that are no UTF-8 become U+FFFD here: the writer would
+// otherwise take the characters after them for part of a sequence and lose them.
 bool readJsonNotices(std::string_view bytes, std::vector<Notice>& notices, std::string& messages)
 {
     Json::CharReaderBuilder builder;
@@ -127,7 +128,8 @@ bool readJsonNotices(std::string_view bytes, std::vector<Notice>& notices, std::
         }
         const Json::Value* text = member(element, noticesFormat::text);
         notices.push_back(Notice { parseNoticeTime(time->asString()),
-            text != nullptr && text->isString() ? text->asString() : platform::toUtf8(AbsentValueText) });
+            text != nullptr && text->isString() ? platform::toUtf8(platform::fromUtf8(text->asString()))
+                                                : platform::toUtf8(AbsentValueText) });
     }
     return true;
 }

@@ -4,6 +4,11 @@
 
 namespace k6200 {
 
+void deleteTreeNodes(NodeList& list)
+{
+    list.clear();
+}
+
 void insertNodeAt(NodeList& list, std::unique_ptr<TreeNode> node, int32_t position)
 {
     if (position < 0 || static_cast<size_t>(position) >= list.size()) {

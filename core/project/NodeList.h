@@ -15,6 +15,8 @@ struct ChildIterator;
 
 using NodeList = std::vector<std::unique_ptr<TreeNode>>;
 
+// Deletes every node of the list and empties it.
+void deleteTreeNodes(NodeList& list);
 // Inserts before position, or appends when position is at or past the end.
 void insertNodeAt(NodeList& list, std::unique_ptr<TreeNode> node, int32_t position);
 // Gives the sub-tree at position consecutive ids in pre-order starting at counter and links each

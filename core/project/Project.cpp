@@ -1,12 +1,8 @@
 #include "core/project/Project.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "core/files/FileQueries.h"
+#include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
-#include "platform/FsPath.h"
 
 namespace k6200 {
 
@@ -63,13 +59,7 @@ int32_t renameProjectFolder(std::wstring_view root, std::wstring_view oldName, s
     if (!isSafeProjectName(oldName) || !isSafeProjectName(newName)) {
         return InterfaceError::InvalidName;
     }
-    const std::wstring target = pathJoin(root, newName);
-    if (pathExists(target)) {
-        return InterfaceError::ItemExists;
-    }
-    std::error_code error;
-    std::filesystem::rename(platform::fsPath(pathJoin(root, oldName)), platform::fsPath(target), error);
-    return error ? InterfaceError::Write : InterfaceError::NoError;
+    return movePathNoReplace(pathJoin(root, oldName), pathJoin(root, newName));
 }
 
 } // namespace k6200

@@ -1,8 +1,5 @@
 #include "core/project/ProjectAnalyser.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
@@ -11,17 +8,10 @@
 #include "core/project/ProjectFolder.h"
 #include "core/project/ScriptFile.h"
 #include "core/stream/Stream.h"
-#include "platform/FsPath.h"
 
 namespace k6200 {
 
 namespace {
-
-bool isFolder(const std::wstring& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(platform::fsPath(path), error);
-}
 
 // Which node folders exist, tested once per range operation.
 struct NodeFolders {
@@ -71,7 +61,7 @@ struct NodeFolders {
 private:
     static void keepIfFolder(std::wstring& member, std::wstring path)
     {
-        if (isFolder(path)) {
+        if (isExistingFolder(path)) {
             member = std::move(path);
         }
     }
@@ -182,7 +172,7 @@ void ProjectAnalyser::clear()
 
 void ProjectAnalyser::deleteNodes()
 {
-    nodes.clear();
+    deleteTreeNodes(nodes);
 }
 
 bool ProjectAnalyser::hasData(uint32_t id) const

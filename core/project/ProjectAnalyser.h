@@ -11,7 +11,7 @@
 #include "core/project/ChildIterator.h"
 #include "core/project/NodeList.h"
 #include "core/project/Project.h"
-#include "text/format/NarrowText.h"
+#include "core/util/NarrowText.h"
 
 namespace k6200 {
 

@@ -8,6 +8,7 @@
 
 #include "core/files/DirListing.h"
 #include "core/files/FileCreation.h"
+#include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/project/MeasuredStateSum.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr std::array<char, 4> infoMagic { 'I', 'N', 'F', 'O' };
 constexpr uint32_t infoVersion = 1;
 constexpr uint32_t infoFileBytes = 8 + ProjectInfo::blockBytes;
-
-bool isFolder(std::wstring_view path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(platform::fsPath(path), error);
-}
 
 // The project folder, or empty when the name would lead out of the root.
 std::wstring projectFolder(std::wstring_view root, std::wstring_view name)
@@ -136,7 +131,7 @@ bool readProjectInfo(std::wstring_view folder, ProjectInfo& record)
 void loadProjectInfo(std::wstring_view root, std::wstring_view name, ProjectInfo& record)
 {
     const std::wstring folder = projectFolder(root, name);
-    if (folder.empty() || !isFolder(folder) || readProjectInfo(folder, record)) {
+    if (folder.empty() || !isExistingFolder(folder) || readProjectInfo(folder, record)) {
         return;
     }
     record = ProjectInfo();
@@ -151,7 +146,7 @@ bool projectFolderHasData(std::wstring_view root, std::wstring_view name)
     if (folder.empty()) {
         return false;
     }
-    if (isFolder(pathJoin(folder, L"data")) || isFolder(pathJoin(folder, L"records"))) {
+    if (isExistingFolder(pathJoin(folder, L"data")) || isExistingFolder(pathJoin(folder, L"records"))) {
         return true;
     }
     std::vector<DirEntry> entries;
@@ -189,7 +184,7 @@ bool clearProjectFolders(std::wstring_view root, std::wstring_view name)
 std::wstring noticesFolderPath(std::wstring_view root, std::wstring_view name)
 {
     const std::wstring folder = projectFolder(root, name);
-    if (folder.empty() || !isFolder(folder)) {
+    if (folder.empty() || !isExistingFolder(folder)) {
         return {};
     }
     std::wstring notices = pathJoin(folder, L"notices");
@@ -217,7 +212,7 @@ bool firstNodeHasNotices(std::wstring_view root, std::wstring_view name)
 bool noticesFileExists(std::wstring_view folder, uint32_t id)
 {
     std::error_code error;
-    return isFolder(folder) && std::filesystem::exists(platform::fsPath(noticesFilePath(id, folder)), error);
+    return isExistingFolder(folder) && std::filesystem::exists(platform::fsPath(noticesFilePath(id, folder)), error);
 }
 
 } // namespace k6200

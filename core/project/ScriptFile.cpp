@@ -2,24 +2,11 @@
 
 #include <string>
 
-#include "core/stream/Stream.h"
+#include "core/stream/Block.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {
-
-namespace {
-
-// A crash while "script" was written in place could leave its last block cut short; such a
-// block reads as damaged, yet the nodes before it are whole.
-bool runsPastEnd(Stream& stream, int64_t start)
-{
-    uint32_t size = 0;
-    const int64_t length = stream.length();
-    return length >= 0 && stream.seek(start) && stream.readU32(size) && start + size > length;
-}
-
-} // namespace
 
 int32_t openScript(StreamFileBuffered& stream, std::wstring_view path)
 {
@@ -42,7 +29,9 @@ bool readScriptNode(Stream& stream, TreeNode& node, int32_t& code)
         return true;
     }
     code = stream.error();
-    if (code == InterfaceError::StructSizeError && start >= 0 && runsPastEnd(stream, start)) {
+    // A crash while "script" was written in place could leave its last block cut short; such a
+    // block reads as damaged, yet the nodes before it are whole.
+    if (code == InterfaceError::StructSizeError && blockRunsPastEnd(stream, start)) {
         code = InterfaceError::Eof;
     }
     return false;

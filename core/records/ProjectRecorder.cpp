@@ -1,10 +1,14 @@
 #include "core/records/ProjectRecorder.h"
 
+#include <vector>
+
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/records/RecordFolder.h"
 #include "core/stream/InterfaceError.h"
+#include "core/stream/Stream.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {
@@ -140,8 +144,12 @@ bool ProjectRecorder::writeTail(const RecordTail& tail)
     if (!isOpen) {
         return false;
     }
-    StreamFile tailStream;
-    return tailStream.openCreate(platform::fsPath(filePath(recordTailFile))) && tail_.write(tailStream);
+    std::vector<uint8_t> bytes(tail_.blockSize());
+    StreamMem stream;
+    stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return tail_.write(stream)
+        && platform::replaceFile(platform::fsPath(filePath(recordTailFile)),
+            { reinterpret_cast<const char*>(bytes.data()), bytes.size() });
 }
 
 int ProjectRecorder::openDataForReading()

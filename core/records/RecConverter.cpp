@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/convert/ConvertedProject.h"
 #include "core/files/DiscNames.h"
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
@@ -51,14 +52,13 @@ int RecConverter::run()
     if (address != InterfaceError::NoError) {
         return address;
     }
-    const std::wstring oldPath = pathJoin(root_, name_);
-    const std::wstring work = uniqueNumberedPath(root_, ensureSuffix(name_, L"_tmp"));
+    const std::wstring work = conversionWorkPath(root_, name_);
     if (makeDirectory(work) != InterfaceError::NoError
         || createFileIfMissing(work, names::inProgressMarker) != InterfaceError::NoError) {
         return InterfaceError::DirNotCreated;
     }
     if (listener_ != nullptr) {
-        listener_->begin(fileSize(oldPath));
+        listener_->begin(fileSize(pathJoin(root_, name_)));
     }
 
     const int converted = convertInto(fileNameOf(work));
@@ -72,12 +72,7 @@ int RecConverter::run()
     if (deleteErrorMarker(work) != InterfaceError::NoError) {
         return InterfaceError::Conversion;
     }
-    // A failed rename leaves both under their names; the record is then opened as it was before.
-    const std::wstring backup = uniqueNumberedPath(root_, ensureSuffix(name_, L"_back"));
-    if (movePath(oldPath, backup) == InterfaceError::NoError) {
-        movePath(work, oldPath);
-    }
-    return InterfaceError::NoError;
+    return replaceByConverted(root_, name_, work);
 }
 
 int RecConverter::readOldHeader(StreamFile& old, RecorderHeader& header)
@@ -203,7 +198,8 @@ void RecConverter::fillPreview(const RecordFormat& format)
     }
     for (int channel = 0; channel < 4; ++channel) {
         if (format.isAcEnabled(channel)) {
-            const auto [low, high] = std::minmax_element(decoded.samples[channel], decoded.samples[channel] + decoded.N);
+            const auto [low, high]
+                = std::minmax_element(decoded.samples[channel], decoded.samples[channel] + decoded.N);
             *out++ = static_cast<float>(*low);
             *out++ = static_cast<float>(*high);
         }

@@ -22,9 +22,9 @@ public:
     RecConverter(std::wstring root, std::wstring name, ILongProcessListener* listener);
 
     // 0 (also after a cancel, which leaves nothing new); 14 when the work folder cannot be made;
-    // 22 when the old file is no convertible record or the marker cannot be removed; the failing
-    // stream's code when the converted record cannot be written. A failure leaves the old file
-    // untouched and the work folder with its marker.
+    // 22 when the old file is no convertible record, the marker cannot be removed or the converted
+    // record cannot take the record's name; the failing stream's code when the converted record
+    // cannot be written. A failure leaves the old file as it was and the work folder behind.
     int run() override;
 
 private:

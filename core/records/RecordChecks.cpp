@@ -1,6 +1,8 @@
 #include "core/records/RecordChecks.h"
 
-#include "core/measure/FrequencyRange.h"
+#include "core/measure/MeasError.h"
+#include "core/measure/TypeParams.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 
@@ -25,7 +27,7 @@ template <typename T> bool violated(T& field, T correction, const MeasCheckConte
 
 } // namespace
 
-bool checkRecordSamplingRate(RecordSettings& settings, const MeasCheckContext& context)
+bool RecordParams::checkSamplingRate(RecordSettings& settings, const MeasCheckContext& context)
 {
     const int32_t rate = static_cast<int32_t>(settings.samplingRate);
     if (settings.samplingRate <= INT32_MAX && rangeFromSamplingRate(&rate, nullptr, nullptr)) {
@@ -35,7 +37,7 @@ bool checkRecordSamplingRate(RecordSettings& settings, const MeasCheckContext& c
         RowRecordSamplingRate);
 }
 
-bool checkRecordTriggerParams(RecordTrigger& trigger, const MeasCheckContext& context, float largestPreTrigger)
+bool RecordParams::checkTriggerParams(RecordTrigger& trigger, const MeasCheckContext& context, float largestPreTrigger)
 {
     const RecordTrigger& defaults = RecordTrigger::defaultRecord();
     bool passed = true;

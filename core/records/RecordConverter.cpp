@@ -94,17 +94,7 @@ int RecordConverter::convert(const std::wstring& name)
     if (exportedCount == 0) {
         return InterfaceError::Conversion;
     }
-    // The stored bytes of each sub-sample follow the record's channel map.
-    for (uint32_t channel : format.channelMap) {
-        if (channel < 4 && format.isAcEnabled(static_cast<int>(channel))
-            && std::find(layout.slotChannels.begin(), layout.slotChannels.end(), channel) == layout.slotChannels.end()) {
-            layout.slotChannels.push_back(static_cast<int32_t>(channel));
-        }
-    }
-    layout.blockSize = record.getBlockSize();
     layout.blockCount = record.getBlockCount();
-    layout.framesPerBlock = static_cast<int32_t>(format.framesPerBlock);
-    layout.frameSize = static_cast<int32_t>(format.getFrameSize());
     layout.outputBytesPerBlock = static_cast<uint32_t>(layout.outputChannels) * format.getSamplesPerBlock() * 3;
     const uint64_t dataBytes = uint64_t { layout.outputBytesPerBlock } * static_cast<uint64_t>(layout.blockCount);
     if (dataBytes + kWavHeaderBytes >= wavFileLimit || !hasFreeSpace(dataBytes + kWavHeaderBytes, target_)) {
@@ -123,7 +113,7 @@ int RecordConverter::convert(const std::wstring& name)
         return dataOpened;
     }
 
-    std::vector<uint8_t> block(layout.blockSize);
+    std::vector<uint8_t> block(record.getBlockSize());
     const int placed = placeHead(record, layout, block);
     if (placed != InterfaceError::NoError) {
         return placed;
@@ -147,33 +137,29 @@ int RecordConverter::convert(const std::wstring& name)
 
 int RecordConverter::placeHead(ProjectRecorder& record, Layout& layout, std::vector<uint8_t>& block)
 {
-    const int read = record.readData(block.data(), layout.blockSize);
+    const int read = record.readData(block.data(), static_cast<uint32_t>(block.size()));
     if (read != 0) {
         return read;
     }
-    const auto headSize = static_cast<int32_t>(BlockHead::Size);
-    const auto size = static_cast<int32_t>(layout.blockSize);
-    if (size >= headSize && isFrameHeadValid(block.data() + size - headSize)) {
-        layout.headOffset = size - headSize;
-        layout.dataOffset = 0;
-    } else if (size >= headSize && isFrameHeadValid(block.data())) {
-        layout.headOffset = 0;
-        layout.dataOffset = headSize;
-    } else {
+    if (block.size() < BlockHead::Size
+        || (!isFrameHeadValid(block.data() + block.size() - BlockHead::Size) && !isFrameHeadValid(block.data()))) {
         return InterfaceError::Conversion;
     }
     // The frames must fill exactly the block beside its head.
-    if (layout.framesPerBlock * layout.frameSize + headSize != size) {
+    const RecordFormat& format = record.getHeader().format;
+    if (format.trailerSize != BlockHead::Size
+        || !layout.block.setup(format.frameFormat(), isHeadFirstBlock(block.data(), block.size()))
+        || static_cast<size_t>(layout.block.blockSize()) != block.size()) {
         return InterfaceError::Conversion;
     }
     return InterfaceError::NoError;
 }
 
-void RecordConverter::sampleValues(const Layout& layout, const uint8_t* subSample, std::array<double, 4>& values) const
+void RecordConverter::sampleValues(const BlockLayout& layout, const uint8_t* subSample, std::array<double, 4>& values) const
 {
     std::array<double, 4> channelValue {};
-    for (size_t slot = 0; slot < layout.slotChannels.size(); ++slot) {
-        const int32_t channel = layout.slotChannels[slot];
+    for (size_t slot = 0; slot < layout.slotChannels().size(); ++slot) {
+        const int channel = layout.slotChannels()[slot];
         channelValue[channel] = settings_.gains[channel] * readSample24(subSample + 3 * slot) * valuePerCount;
     }
     values.fill(0.0);
@@ -193,27 +179,27 @@ void RecordConverter::sampleValues(const Layout& layout, const uint8_t* subSampl
 int RecordConverter::findPeak(ProjectRecorder& record, const Layout& layout, std::vector<uint8_t>& block)
 {
     record.seekDataToBlock(0);
-    const size_t slotBytes = 3 * layout.slotChannels.size();
+    const BlockLayout& blocks = layout.block;
     std::array<double, 4> values {};
     for (int64_t b = 0; b < layout.blockCount && !cancelled(); ++b) {
-        const int read = record.readData(block.data(), layout.blockSize);
+        const int read = record.readData(block.data(), static_cast<uint32_t>(block.size()));
         if (read != 0) {
             return read;
         }
-        if (!isFrameHeadValid(block.data() + layout.headOffset)) {
+        if (!isFrameHeadValid(block.data() + blocks.headOffset())) {
             return InterfaceError::Conversion;
         }
-        for (int32_t frame = 0; frame < layout.framesPerBlock; ++frame) {
-            const uint8_t* subSample = block.data() + layout.dataOffset + frame * layout.frameSize;
-            for (int sub = 0; sub < 8; ++sub, subSample += slotBytes) {
-                sampleValues(layout, subSample, values);
+        for (int32_t frame = 0; frame < blocks.framesPerBlock(); ++frame) {
+            const uint8_t* subSample = blocks.frameAt(block.data(), frame);
+            for (int sub = 0; sub < SubSamplesPerFrame; ++sub, subSample += blocks.subSampleSize()) {
+                sampleValues(blocks, subSample, values);
                 for (int32_t c = 0; c < layout.outputChannels; ++c) {
                     peak_ = std::max(peak_, std::fabs(values[c]));
                 }
             }
         }
         if (listener_ != nullptr) {
-            listener_->done += layout.blockSize;
+            listener_->done += block.size();
             listener_->onProgress();
         }
     }
@@ -223,22 +209,22 @@ int RecordConverter::findPeak(ProjectRecorder& record, const Layout& layout, std
 int RecordConverter::writeSamples(ProjectRecorder& record, const Layout& layout, std::vector<uint8_t>& block, StreamFile& file)
 {
     record.seekDataToBlock(0);
-    const size_t slotBytes = 3 * layout.slotChannels.size();
+    const BlockLayout& blocks = layout.block;
     std::vector<uint8_t> output(layout.outputBytesPerBlock);
     std::array<double, 4> values {};
     for (int64_t b = 0; b < layout.blockCount && !cancelled(); ++b) {
-        const int read = record.readData(block.data(), layout.blockSize);
+        const int read = record.readData(block.data(), static_cast<uint32_t>(block.size()));
         if (read != 0) {
             return read;
         }
-        if (!isFrameHeadValid(block.data() + layout.headOffset)) {
+        if (!isFrameHeadValid(block.data() + blocks.headOffset())) {
             return InterfaceError::Conversion;
         }
         uint8_t* out = output.data();
-        for (int32_t frame = 0; frame < layout.framesPerBlock; ++frame) {
-            const uint8_t* subSample = block.data() + layout.dataOffset + frame * layout.frameSize;
-            for (int sub = 0; sub < 8; ++sub, subSample += slotBytes) {
-                sampleValues(layout, subSample, values);
+        for (int32_t frame = 0; frame < blocks.framesPerBlock(); ++frame) {
+            const uint8_t* subSample = blocks.frameAt(block.data(), frame);
+            for (int sub = 0; sub < SubSamplesPerFrame; ++sub, subSample += blocks.subSampleSize()) {
+                sampleValues(blocks, subSample, values);
                 for (int32_t c = 0; c < layout.outputChannels; ++c, out += 3) {
                     encode(scale_ * values[c], out);
                 }
@@ -248,7 +234,7 @@ int RecordConverter::writeSamples(ProjectRecorder& record, const Layout& layout,
             return file.error();
         }
         if (listener_ != nullptr) {
-            listener_->done += layout.blockSize;
+            listener_->done += block.size();
             listener_->onProgress();
         }
     }
@@ -268,10 +254,7 @@ void RecordConverter::encode(double value, uint8_t* out)
     } else {
         count = static_cast<int32_t>(std::round(q));
     }
-    const auto bits = static_cast<uint32_t>(count);
-    out[0] = static_cast<uint8_t>(bits);
-    out[1] = static_cast<uint8_t>(bits >> 8);
-    out[2] = static_cast<uint8_t>(bits >> 16);
+    writeSample24(out, count);
 }
 
 } // namespace k6200

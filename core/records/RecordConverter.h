@@ -10,6 +10,7 @@
 
 #include "core/settings/ModuleSettings.h"
 #include "core/thread/LongProcess.h"
+#include "device/frame/BlockLayout.h"
 
 namespace k6200 {
 
@@ -30,25 +31,21 @@ public:
 private:
     // How a record's blocks are laid out and what goes into the file.
     struct Layout {
-        uint32_t blockSize = 0;
+        BlockLayout block;
         int64_t blockCount = 0;
-        int32_t framesPerBlock = 0;
-        int32_t frameSize = 0;
-        std::vector<int32_t> slotChannels; // stored channel of each sub-sample slot
         int32_t outputChannels = 0;
         uint32_t outputBytesPerBlock = 0;
-        int32_t headOffset = -1;
-        int32_t dataOffset = -1;
     };
 
     int convert(const std::wstring& name);
     bool cancelled() const;
     bool automaticScaling() const;
+    // Finds the head in the first block and lays out the blocks accordingly.
     int placeHead(ProjectRecorder& record, Layout& layout, std::vector<uint8_t>& block);
     int findPeak(ProjectRecorder& record, const Layout& layout, std::vector<uint8_t>& block);
     int writeSamples(ProjectRecorder& record, const Layout& layout, std::vector<uint8_t>& block, StreamFile& file);
     // The output values of one sub-sample, in the export's units, before scaling.
-    void sampleValues(const Layout& layout, const uint8_t* subSample, std::array<double, 4>& values) const;
+    void sampleValues(const BlockLayout& layout, const uint8_t* subSample, std::array<double, 4>& values) const;
     void encode(double value, uint8_t* out);
 
     std::wstring root_;

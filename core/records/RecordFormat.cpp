@@ -131,7 +131,7 @@ int RecordFormat::isTachoEnabled(int index) const
 
 uint32_t RecordFormat::getFrameSize() const
 {
-    return 97 - 24 * static_cast<uint32_t>(4 - getAcCount());
+    return frameBytes(static_cast<uint32_t>(getAcCount()));
 }
 
 uint32_t RecordFormat::getBlockSize() const
@@ -139,12 +139,17 @@ uint32_t RecordFormat::getBlockSize() const
     return getFrameSize() * framesPerBlock + trailerSize;
 }
 
+uint32_t RecordFormat::getSamplesPerBlock() const
+{
+    return SubSamplesPerFrame * framesPerBlock;
+}
+
 uint64_t RecordFormat::getBlockDuration() const
 {
     if (settings.samplingRate == 0) {
         return 0;
     }
-    return 8ull * framesPerBlock * 10000000ull / settings.samplingRate;
+    return uint64_t { SubSamplesPerFrame } * framesPerBlock * 10000000ull / settings.samplingRate;
 }
 
 uint32_t RecordFormat::getPreviewRecordSize() const

@@ -55,7 +55,7 @@ struct RecordFormat {
     uint32_t getFrameSize() const;
     // Bytes of one stored block: the frames and the trailer.
     uint32_t getBlockSize() const;
-    uint32_t getSamplesPerBlock() const { return 8 * framesPerBlock; }
+    uint32_t getSamplesPerBlock() const;
     // 100-ns units; 0 at a sampling rate of 0.
     uint64_t getBlockDuration() const;
     uint32_t getPreviewRecordSize() const;

@@ -71,6 +71,9 @@ public:
     bool currentTraceScale(double& factor, double& offset, std::wstring& unitText);
 
 private:
+    // A player opens only with its own open, which also resets the play position.
+    using ProjectRecorder::open;
+
     RecordFormat format_;
     bool headFirst_ = false;
     RecordStreams streams_;

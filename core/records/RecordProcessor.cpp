@@ -8,10 +8,10 @@
 #include <fmt/printf.h>
 
 #include "core/log/Log.h"
-#include "core/measure/FrequencyRange.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/stream/InterfaceError.h"
+#include "core/util/FrequencyRange.h"
 #include "signal/filter/FilterStage.h"
 #include "signal/filter/StageChain.h"
 
@@ -118,32 +118,33 @@ bool RecordProcessor::start(const RecordFormat& format, const DecodedBlock& sour
         }
         stored_.settings.samplingRate = recordRate;
     }
-    framesPerBlock_ = static_cast<int32_t>(format.framesPerBlock >> halvings);
-    stored_.framesPerBlock = static_cast<uint32_t>(framesPerBlock_);
+    const auto framesPerBlock = static_cast<int32_t>(format.framesPerBlock >> halvings);
+    stored_.framesPerBlock = static_cast<uint32_t>(framesPerBlock);
     stored_.channelMap = { 0, 1, 2, 3 };
     stored_.tachoDelayRing = 0;
     // Every stored sub-sample must come from the block.
-    if (framesPerBlock_ <= 0 || 8 * static_cast<int64_t>(framesPerBlock_) > (source.N >> halvings)
+    if (framesPerBlock <= 0 || SubSamplesPerFrame * static_cast<int64_t>(framesPerBlock) > (source.N >> halvings)
         || !bindChannels(format, halvings)) {
         return false;
     }
 
     if (decimating_) {
+        // A pulse that finds its reduced sample taken moves to the next one, so no revolution is lost.
         pulseReducer_ = std::make_unique<MarkerDecimator>(
-            source.pulses, static_cast<uint32_t>(source.N), static_cast<uint32_t>(source.N >> halvings));
+            source.pulses, static_cast<uint32_t>(source.N), static_cast<uint32_t>(source.N >> halvings), true);
         pulseFlags_ = pulseReducer_->output();
     } else {
         pulseReducer_.reset();
         pulseFlags_ = source.pulses;
     }
 
-    blockSize_ = static_cast<int32_t>(stored_.getBlockSize());
-    trailerSize_ = static_cast<int32_t>(stored_.trailerSize);
-    block_.assign(static_cast<size_t>(blockSize_), 0);
-    blockDuration_ = static_cast<int64_t>(stored_.getBlockDuration());
     if (!encoder_.setup(stored_.frameFormat(), false, false)) {
         return false;
     }
+    blockSize_ = encoder_.blockSize();
+    trailerSize_ = static_cast<int32_t>(stored_.trailerSize);
+    block_.assign(static_cast<size_t>(blockSize_), 0);
+    blockDuration_ = static_cast<int64_t>(stored_.getBlockDuration());
 
     const RecordTrigger& trigger = header.trigger;
     lengthLimit_ = trigger.getLengthTicks();
@@ -317,27 +318,12 @@ bool RecordProcessor::evaluateTrigger()
 
 void RecordProcessor::packBlock()
 {
-    uint8_t* out = block_.data();
-    int32_t sample = 0;
-    for (int32_t frame = 0; frame < framesPerBlock_; ++frame) {
-        uint8_t marks = 0;
-        for (int s = 0; s < 8; ++s, ++sample) {
-            for (int c = 0; c < 4; ++c) {
-                if (storedSamples_[c] != nullptr) {
-                    encoder_.rawFromValue(c, storedSamples_[c][sample], out);
-                    out += 3;
-                }
-            }
-            if (pulseFlags_ != nullptr && pulseFlags_[sample] != 0) {
-                marks |= static_cast<uint8_t>(1u << s);
-            }
-        }
-        *out++ = marks;
-    }
-    std::memcpy(out, head_, static_cast<size_t>(trailerSize_));
+    encoder_.encodeFrames(storedSamples_, pulseFlags_, block_.data());
+    uint8_t* head = block_.data() + encoder_.headOffset();
+    std::memcpy(head, head_, static_cast<size_t>(trailerSize_));
     // The first block after a restart carries a head that fails the block-head check.
-    if (restartPending_ && trailerSize_ > 0) {
-        *out = 0;
+    if (restartPending_) {
+        *head = 0;
         restartPending_ = false;
     }
 }
@@ -401,9 +387,14 @@ bool RecordProcessor::finish()
     if (buffers_ == nullptr || recorder_ == nullptr) {
         return false;
     }
-    // The pulse reducer keeps no pulse from one block to the next, so the tail's pending-pulse
-    // flag stays 0.
-    return recorder_->writeTail(RecordTail::defaultRecord());
+    RecordTail tail = RecordTail::defaultRecord();
+    {
+        std::lock_guard<RecordBufferSet> guard(*buffers_);
+        if (decimating_ && pulseReducer_ && buffers_->tacho.enabled) {
+            tail.flag = pulseReducer_->pending() ? 1 : 0;
+        }
+    }
+    return recorder_->writeTail(tail);
 }
 
 void RecordProcessor::resetCounters()

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/records/RecordFormat.h"
-#include "device/frame/DecodedBlock.h"
 #include "device/frame/FrameDecoder.h"
 #include "signal/detect/LevelCrossingDetector.h"
 #include "signal/filter/MarkerStreams.h"
+#include "signal/processor/DecodedBlock.h"
 
 namespace k6200 {
 
@@ -100,8 +100,7 @@ private:
     std::vector<uint8_t> block_;
     int32_t blockSize_ = 0;
     int32_t trailerSize_ = 0;
-    int32_t framesPerBlock_ = 0;
-    // Encodes values exactly as the decoder of the stored blocks reads them back.
+    // Writes the stored blocks exactly as the decoder reads them back.
     FrameDecoder encoder_;
     int32_t writeError_ = 0;
 };

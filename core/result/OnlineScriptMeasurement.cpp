@@ -1,7 +1,7 @@
 #include "core/result/OnlineScriptMeasurement.h"
 
 #include "core/stream/Block.h"
-#include "text/format/CodePageText.h"
+#include "core/util/CodePages.h"
 
 const OnlineScriptMeasurement& OnlineScriptMeasurement::defaultRecord()
 {

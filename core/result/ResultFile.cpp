@@ -2,24 +2,51 @@
 
 #include "core/result/StoreTrigger.h"
 
-uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params,
+#include <limits>
+#include <new>
+
+namespace {
+
+// The record in bytes: header, the blocks when full, then exactly the header's data size.
+bool encodeRecord(std::vector<uint8_t>& bytes, ResultHeader& header, const k6200::MeasParams& params,
     const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData)
 {
-    const int64_t start = stream.tell();
-    if (start < 0) {
-        return 0;
+    const uint64_t size
+        = uint64_t { ResultHeader::byteSize } + (full ? ResultIndex::blocksSize(params, sensors) : 0) + header.dataSize;
+    if (size > std::numeric_limits<uint32_t>::max()) {
+        return false;
     }
-    uint32_t bytes = 0;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    k6200::StreamMem record;
+    record.attach(bytes.data(), static_cast<uint32_t>(size));
+    bool encoded = false;
     if (full) {
-        bytes = ResultIndex::writeRecord(stream, header, params, sensors);
+        encoded = ResultIndex::writeRecord(record, header, params, sensors) != 0;
     } else {
         header.paramsFollow = 0;
         header.sensor1Follows = 0;
         header.sensor2Follows = 0;
-        bytes = header.write(stream) ? ResultHeader::byteSize : 0;
+        encoded = header.write(record);
     }
-    if (bytes != 0 && writeData(stream) == header.dataSize) {
-        return bytes + header.dataSize;
+    return encoded && writeData(record) == header.dataSize && record.tell() == static_cast<int64_t>(size);
+}
+
+} // namespace
+
+uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params,
+    const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData, std::vector<uint8_t>& recordBytes)
+{
+    const int64_t start = stream.tell();
+    if (start < 0 || !encodeRecord(recordBytes, header, params, sensors, full, writeData)) {
+        return 0;
+    }
+    const auto size = static_cast<uint32_t>(recordBytes.size());
+    if (stream.write(recordBytes.data(), size)) {
+        return size;
     }
     stream.seek(start);
     stream.setLength(start);
@@ -40,7 +67,8 @@ int32_t saveResultRecord(const std::filesystem::path& file, FILETIME time, Resul
     const int64_t start = stream.tell();
     // A buffered write fails only when its bytes reach the disc, so the record counts as saved
     // only after a successful flush.
-    bool saved = start >= 0 && appendResultRecord(stream, header, params, sensors, true, writeData) != 0;
+    std::vector<uint8_t> recordBytes;
+    bool saved = start >= 0 && appendResultRecord(stream, header, params, sensors, true, writeData, recordBytes) != 0;
     if (saved && !stream.flush()) {
         stream.setError(InterfaceError::Write);
         saved = false;
@@ -82,7 +110,8 @@ bool ResultFile::openRead(const std::filesystem::path& file) { return stream_.op
 bool ResultFile::append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
     const ResultDataWriter& writeData)
 {
-    uint32_t bytes = appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData);
+    uint32_t bytes
+        = appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_);
     if (bytes == 0) {
         trigger_.setDataWriteFailed();
         return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "core/result/ResultIndex.h"
 #include "core/stream/Stream.h"
@@ -19,10 +20,12 @@ using ResultDataWriter = std::function<uint32_t(k6200::Stream&)>;
 
 // Writes one record at the stream's position: with the parameters and sensor blocks when full,
 // else the header alone (its follows bytes cleared, as the record then carries no blocks); then
-// the header's data size in bytes through writeData. Returns the bytes written; on any failure the
-// stream is moved back and cut to where it stood, and the result is 0.
+// the header's data size in bytes through writeData. The record is put together in recordBytes
+// (kept by the caller, so repeated appends reuse it) and goes to the stream in one write. Returns
+// the bytes written; 0 when the record cannot be put together (the stream is then untouched) or
+// when the write fails (the stream is then moved back and cut to where it stood).
 uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params,
-    const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData);
+    const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData, std::vector<uint8_t>& recordBytes);
 
 // Saves the current result at the end of another folder's result file: opens it, appends a full
 // record stamped with time (and with time as its acquisition time when it has none), makes sure
@@ -62,5 +65,6 @@ public:
 private:
     StoreTrigger& trigger_;
     k6200::StreamFile stream_;
+    std::vector<uint8_t> recordBytes_;
     bool firstRecordWritten_ = false;
 };

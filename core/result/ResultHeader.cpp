@@ -3,84 +3,155 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/stream/LittleEndian.h"
 #include "core/stream/Stream.h"
 
 namespace {
 
-void writeFileTime(k6200::Stream& stream, const FILETIME& time)
-{
-    stream.writeU32(time.dwLowDateTime);
-    stream.writeU32(time.dwHighDateTime);
-}
+// The fields one after another, least significant byte first.
+class FieldWriter {
+public:
+    explicit FieldWriter(uint8_t* bytes)
+        : at_(bytes)
+    {
+    }
+    FieldWriter& u8(uint8_t v)
+    {
+        *at_++ = v;
+        return *this;
+    }
+    FieldWriter& u32(uint32_t v)
+    {
+        k6200::storeU32LE(at_, v);
+        at_ += 4;
+        return *this;
+    }
+    FieldWriter& f32(float v)
+    {
+        k6200::storeFloatLE(at_, v);
+        at_ += 4;
+        return *this;
+    }
+    FieldWriter& f64(double v)
+    {
+        k6200::storeDoubleLE(at_, v);
+        at_ += 8;
+        return *this;
+    }
+    FieldWriter& time(const FILETIME& t) { return u32(t.dwLowDateTime).u32(t.dwHighDateTime); }
+    FieldWriter& zeros(uint32_t count)
+    {
+        std::fill(at_, at_ + count, 0);
+        at_ += count;
+        return *this;
+    }
 
-void readFileTime(k6200::Stream& stream, FILETIME& time)
-{
-    stream.readU32(time.dwLowDateTime);
-    stream.readU32(time.dwHighDateTime);
-}
+private:
+    uint8_t* at_;
+};
+
+class FieldReader {
+public:
+    explicit FieldReader(const uint8_t* bytes)
+        : at_(bytes)
+    {
+    }
+    FieldReader& u8(uint8_t& v)
+    {
+        v = *at_++;
+        return *this;
+    }
+    FieldReader& u32(uint32_t& v)
+    {
+        v = k6200::loadU32LE(at_);
+        at_ += 4;
+        return *this;
+    }
+    FieldReader& i32(int32_t& v)
+    {
+        v = static_cast<int32_t>(k6200::loadU32LE(at_));
+        at_ += 4;
+        return *this;
+    }
+    FieldReader& f32(float& v)
+    {
+        v = k6200::loadFloatLE(at_);
+        at_ += 4;
+        return *this;
+    }
+    FieldReader& f64(double& v)
+    {
+        v = k6200::loadDoubleLE(at_);
+        at_ += 8;
+        return *this;
+    }
+    FieldReader& time(FILETIME& t) { return u32(t.dwLowDateTime).u32(t.dwHighDateTime); }
+    FieldReader& skip(uint32_t count)
+    {
+        at_ += count;
+        return *this;
+    }
+
+private:
+    const uint8_t* at_;
+};
 
 } // namespace
 
 void ResultHeader::toBytes(uint8_t (&bytes)[byteSize]) const
 {
-    // The field helpers of the memory stream do the little-endian packing; the buffer always fits.
-    k6200::StreamMem out;
-    out.attach(bytes, byteSize);
-    out.writeU32(nodeId);
-    writeFileTime(out, timeStamp);
-    writeFileTime(out, acquisitionTime);
-    out.writeU32(triggerState);
-    out.writeU8(averages);
-    out.writeI32(triggerPosition);
-    out.writeU8(paramsFollow);
-    out.writeU8(sensor1Follows);
-    out.writeU8(sensor2Follows);
-    out.writeU32(isoZone);
-    out.writeFloat(isoZoneLimit);
-    out.writeU8(isoMachineClass);
-    out.writeDouble(speed);
-    out.writeU32(speedUnit);
-    out.writeU32(dataLength);
-    out.writeU32(dataSize);
-    out.writeU32(status);
-    out.writeFloat(dc1);
-    out.writeFloat(dc2);
-    out.writeDouble(xStart);
-    out.writeU8(firstResult);
-    const uint8_t zeros[reservedBytes] = {};
-    out.write(zeros, reservedBytes);
-    out.writeU32(linearFlag);
+    FieldWriter(bytes)
+        .u32(nodeId)
+        .time(timeStamp)
+        .time(acquisitionTime)
+        .u32(triggerState)
+        .u8(averages)
+        .u32(static_cast<uint32_t>(triggerPosition))
+        .u8(paramsFollow)
+        .u8(sensor1Follows)
+        .u8(sensor2Follows)
+        .u32(isoZone)
+        .f32(isoZoneLimit)
+        .u8(isoMachineClass)
+        .f64(speed)
+        .u32(speedUnit)
+        .u32(dataLength)
+        .u32(dataSize)
+        .u32(status)
+        .f32(dc1)
+        .f32(dc2)
+        .f64(xStart)
+        .u8(firstResult)
+        .zeros(reservedBytes)
+        .u32(linearFlag);
 }
 
 void ResultHeader::fromBytes(const uint8_t (&bytes)[byteSize])
 {
-    uint8_t copy[byteSize];
-    std::copy(std::begin(bytes), std::end(bytes), copy);
-    k6200::StreamMem in;
-    in.attach(copy, byteSize);
-    in.readU32(nodeId);
-    readFileTime(in, timeStamp);
-    readFileTime(in, acquisitionTime);
-    in.readU32(triggerState);
-    in.readU8(averages);
-    in.readI32(triggerPosition);
-    in.readU8(paramsFollow);
-    in.readU8(sensor1Follows);
-    in.readU8(sensor2Follows);
-    in.readU32(isoZone);
-    in.readFloat(isoZoneLimit);
-    in.readU8(isoMachineClass);
-    in.readDouble(speed);
-    in.readU32(speedUnit);
-    in.readU32(dataLength);
-    in.readU32(dataSize);
-    in.readU32(status);
-    in.readFloat(dc1);
-    in.readFloat(dc2);
-    in.readDouble(xStart);
-    in.readU8(firstResult);
-    in.seek(reservedOffset + reservedBytes);
-    in.readU32(linearFlag);
+    FieldReader(bytes)
+        .u32(nodeId)
+        .time(timeStamp)
+        .time(acquisitionTime)
+        .u32(triggerState)
+        .u8(averages)
+        .i32(triggerPosition)
+        .u8(paramsFollow)
+        .u8(sensor1Follows)
+        .u8(sensor2Follows)
+        .u32(isoZone)
+        .f32(isoZoneLimit)
+        .u8(isoMachineClass)
+        .f64(speed)
+        .u32(speedUnit)
+        .u32(dataLength)
+        .u32(dataSize)
+        .u32(status)
+        .f32(dc1)
+        .f32(dc2)
+        .f64(xStart)
+        .u8(firstResult)
+        .skip(reservedBytes)
+        .u32(linearFlag);
 }
 
 bool ResultHeader::write(k6200::Stream& stream) const

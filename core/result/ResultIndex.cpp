@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/stream/Stream.h"
+#include "core/stream/StreamReadAhead.h"
 
 using k6200::MeasParams;
 
@@ -10,6 +11,9 @@ namespace {
 
 bool isLater(const ResultEntry& entry, const FILETIME& time) { return fileTimeGreater(entry.header.timeStamp, time); }
 bool isEarlier(const ResultEntry& entry, const FILETIME& time) { return fileTimeLess(entry.header.timeStamp, time); }
+
+// Some thirty records of an overall value per read.
+constexpr uint32_t scanWindowBytes = 4096;
 
 } // namespace
 
@@ -25,6 +29,16 @@ uint32_t ResultIndex::usedChannelCount(const MeasParams& params)
     }
 }
 
+uint32_t ResultIndex::blocksSize(const MeasParams& params, const ChannelSensors& sensors)
+{
+    uint32_t bytes = params.blockSize();
+    const bool dcSensors = params.isDcType();
+    for (uint32_t i = 0; i < usedChannelCount(params); ++i) {
+        bytes += dcSensors ? sensors.dc[i].blockSize() : sensors.ac[i].blockSize();
+    }
+    return bytes;
+}
+
 uint32_t ResultIndex::writeRecord(
     k6200::Stream& stream, ResultHeader& header, const MeasParams& params, const ChannelSensors& sensors)
 {
@@ -35,22 +49,13 @@ uint32_t ResultIndex::writeRecord(
     if (!header.write(stream) || !params.write(stream)) {
         return 0;
     }
-    uint32_t bytes = ResultHeader::byteSize + params.blockSize();
     const bool dcSensors = params.isDcType();
     for (uint32_t i = 0; i < channels; ++i) {
-        if (dcSensors) {
-            if (!sensors.dc[i].write(stream)) {
-                return 0;
-            }
-            bytes += sensors.dc[i].blockSize();
-        } else {
-            if (!sensors.ac[i].write(stream)) {
-                return 0;
-            }
-            bytes += sensors.ac[i].blockSize();
+        if (!(dcSensors ? sensors.dc[i].write(stream) : sensors.ac[i].write(stream))) {
+            return 0;
         }
     }
-    return bytes;
+    return ResultHeader::byteSize + blocksSize(params, sensors);
 }
 
 void ResultIndex::clear()
@@ -65,6 +70,18 @@ void ResultIndex::clear()
 bool ResultIndex::load(k6200::Stream& stream, const MeasParams& params, const ChannelSensors& sensors, uint32_t nodeId)
 {
     clear();
+    // Records of single values are a header and a few bytes each: read through a window, many of
+    // them cost one read of the file. Array records are skipped over, one header read each.
+    if (params.isSingleValueType() || params.isBinary()) {
+        k6200::StreamReadAhead scan(stream, scanWindowBytes);
+        return loadRecords(scan, params, sensors, nodeId);
+    }
+    return loadRecords(stream, params, sensors, nodeId);
+}
+
+bool ResultIndex::loadRecords(
+    k6200::Stream& stream, const MeasParams& params, const ChannelSensors& sensors, uint32_t nodeId)
+{
     const uint32_t channels = usedChannelCount(params);
     const bool dcSensors = params.isDcType();
     const bool binary = params.isBinary();
@@ -73,8 +90,7 @@ bool ResultIndex::load(k6200::Stream& stream, const MeasParams& params, const Ch
 
     ResultEntry work;
     work.recordPosition = static_cast<uint64_t>(std::max<int64_t>(stream.tell(), 0));
-    work.params = params;
-    work.sensors = sensors;
+    work.blocks = std::make_shared<const ResultBlocks>(ResultBlocks { params, sensors });
     if (!work.header.read(stream)) {
         return true;
     }
@@ -83,41 +99,60 @@ bool ResultIndex::load(k6200::Stream& stream, const MeasParams& params, const Ch
         if (work.header.nodeId != nodeId) {
             return false;
         }
-        if (work.header.paramsFollow != 0) {
-            if (!work.params.read(stream) || work.params.dataType() != params.dataType()) {
-                return false;
-            }
-        }
         const uint8_t follows[2] = { work.header.sensor1Follows, work.header.sensor2Follows };
-        for (uint32_t i = 0; i < channels; ++i) {
-            if (follows[i] == 0) {
-                continue;
+        const bool sensorFollows = (channels > 0 && follows[0] != 0) || (channels > 1 && follows[1] != 0);
+        if (work.header.paramsFollow != 0 || sensorFollows) {
+            // Blocks change the definition or sensors from this record on.
+            auto changed = std::make_shared<ResultBlocks>(*work.blocks);
+            if (work.header.paramsFollow != 0) {
+                if (!changed->params.read(stream) || changed->params.dataType() != params.dataType()) {
+                    return false;
+                }
             }
-            bool read = dcSensors ? work.sensors.dc[i].read(stream) : work.sensors.ac[i].read(stream);
-            if (!read) {
-                return false;
+            for (uint32_t i = 0; i < channels; ++i) {
+                if (follows[i] == 0) {
+                    continue;
+                }
+                bool read = dcSensors ? changed->sensors.dc[i].read(stream) : changed->sensors.ac[i].read(stream);
+                if (!read) {
+                    return false;
+                }
             }
+            work.blocks = std::move(changed);
         }
+        uint32_t dataBytes = 0;
         if (singleValue) {
             for (int v = 0; v < valueCount; ++v) {
                 if (!stream.readDouble(work.values[v])) {
                     return false;
                 }
             }
+            dataBytes = 8 * valueCount;
         } else if (binary) {
             if (!stream.readU8(work.binaryValue)) {
                 return false;
             }
+            dataBytes = 1;
         } else {
-            // Array data is skipped, not read; the skip may pass the end of a cut file, which
-            // then reads short only when the result is selected.
+            // Array data is skipped, not read; the skip may pass the end of a cut file, which the
+            // buffer then refuses when the result is selected. Arrays sized by the length store at
+            // least one 8-byte value per entry: a larger length is damage and must not size
+            // anything (the exporters size their arrays from the index).
             int64_t dataPosition = stream.tell();
-            if (dataPosition < 0 || !stream.seekRelative(work.header.dataSize)) {
+            const bool lengthTooLarge = k6200::hasLengthArrays(params.dataType())
+                && uint64_t { work.header.dataLength } * sizeof(double) > work.header.dataSize;
+            if (dataPosition < 0 || lengthTooLarge || !stream.seekRelative(work.header.dataSize)) {
                 return false;
             }
             work.dataPosition = static_cast<uint64_t>(dataPosition);
+            dataBytes = work.header.dataSize;
         }
-        if (!entries_.empty() && !isLater(work, entries_.back().header.timeStamp)) {
+        if (entries_.empty()) {
+            // Room for as many more records of the first one's size as the file holds.
+            const int64_t left = stream.length() - stream.tell();
+            entries_.reserve(
+                1 + static_cast<size_t>(std::max<int64_t>(left, 0) / (int64_t { ResultHeader::byteSize } + dataBytes)));
+        } else if (!isLater(work, entries_.back().header.timeStamp)) {
             needsSort = true;
         }
         entries_.push_back(work);

@@ -23,6 +23,8 @@ public:
     // memory equals the one in the file. Returns the bytes written, 0 on failure.
     static uint32_t writeRecord(
         k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors);
+    // Bytes of the blocks writeRecord puts behind the header.
+    static uint32_t blocksSize(const k6200::MeasParams& params, const ChannelSensors& sensors);
     // Sensor blocks a full record of the definition carries: none for speed, binary input and
     // temperature, else one per channel.
     static uint32_t usedChannelCount(const k6200::MeasParams& params);
@@ -60,6 +62,9 @@ public:
     void sortByTime();
 
 private:
+    bool loadRecords(
+        k6200::Stream& stream, const k6200::MeasParams& params, const ChannelSensors& sensors, uint32_t nodeId);
+
     bool found_ = false;
     int32_t foundIndex_ = 0;
     int32_t below_ = -1;

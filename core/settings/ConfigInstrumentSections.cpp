@@ -7,6 +7,7 @@
 #include "core/settings/BearingKeys.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniValue.h"
+#include "core/settings/SectionKeys.h"
 #include "core/settings/SensorKeys.h"
 #include "core/settings/UnitKeys.h"
 
@@ -36,22 +37,57 @@ InstrumentState& state()
     return InstrumentState::instance();
 }
 
+// The sections' keys in the order they are written. Index keys name their number of values.
+const SectionKey<InstrumentState> instrumentKeys[] = {
+    iniKey(L"dc input in mA", &InstrumentState::dcInputInMilliamps),
+    iniKey(L"dc input resistor[ohm]", &InstrumentState::dcInputResistor),
+};
+
+const SectionKey<k6200::IsoMachineClass> machineKeys[] = {
+    iniKey(L"group", &k6200::IsoMachineClass::group, 5),
+    iniKey(L"foundation", &k6200::IsoMachineClass::foundation, 2),
+};
+
+// Before and behind the unit keys.
+const SectionKey<k6200::SensorDC> dcSensorKeys[] = {
+    iniKey(L"DCSensitivity", &k6200::SensorDC::sensitivity),
+    iniKey(L"DCOffset", &k6200::SensorDC::offset),
+};
+const SectionKey<k6200::SensorDC> dcSensorAngleKeys[] = { iniKey(L"angle", &k6200::SensorDC::angle) };
+
+const SectionKey<k6200::SensorTacho> tachoKeys[] = {
+    iniKey(L"trig_th", &k6200::SensorTacho::triggerThreshold),
+    iniKey(L"pulses per rotation", &k6200::SensorTacho::pulsesPerRotation),
+    iniKey(L"min speed [hz]", &k6200::SensorTacho::minimumSpeed),
+};
+
+const SectionKey<k6200::TriggerSettings> triggerKeys[] = {
+    iniKey(L"trig", &k6200::TriggerSettings::triggerSource),
+    iniKey(L"TrigMode", &k6200::TriggerSettings::triggerMode),
+    iniKey(L"pretrig", &k6200::TriggerSettings::pretrigger),
+    iniKey(L"treshold_level", &k6200::TriggerSettings::thresholdLevel),
+    iniKey(L"treshold_chanel", &k6200::TriggerSettings::thresholdChannel),
+    iniKey(L"RunupMode", &k6200::TriggerSettings::runupMode),
+    iniKey(L"RunupSpeed", &k6200::TriggerSettings::runupSpeed),
+    iniKey(L"RunupTime", &k6200::TriggerSettings::runupTime),
+    iniKey(L"edge", &k6200::TriggerSettings::edge, 2),
+    iniKey(L"external th", &k6200::TriggerSettings::externalThreshold),
+};
+// Behind the trigger keys; a missing key keeps the held value.
+const SectionKey<k6200::MeasurementSet> settlingKeys[] = {
+    iniKey(L"settling prolongation", &k6200::MeasurementSet::settlingProlongation),
+};
+
 } // namespace
 
 void Config::readInstrument()
 {
-    InstrumentState& s = state();
-    s.dcInputInMilliamps = readIniBool(instrumentSection, L"dc input in mA", s.dcInputInMilliamps, currentFile_);
-    s.dcInputResistor = readIniDouble(instrumentSection, L"dc input resistor[ohm]", s.dcInputResistor, currentFile_);
+    readSectionKeys<InstrumentState>(instrumentSection, instrumentKeys, state(), state(), currentFile_);
 }
 
 void Config::writeInstrument()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
-    writeIniBool(instrumentSection, L"dc input in mA", state().dcInputInMilliamps, currentFile_);
-    writeIniDouble(instrumentSection, L"dc input resistor[ohm]", state().dcInputResistor, currentFile_);
+    writeSectionKeys<InstrumentState>(instrumentSection, instrumentKeys, state(), currentFile_);
 }
 
 void Config::readSensor(int32_t channel)
@@ -86,24 +122,18 @@ void Config::writeSensors()
 void Config::readMachineSettings()
 {
     for (int32_t g = 0; g < state().acChannelCount(); ++g) {
-        const std::wstring section = numbered(L"MACHINE SETTINGS", g);
         k6200::IsoMachineClass machineClass;
-        machineClass.group = static_cast<uint8_t>(readIniIndex(section, L"group", 0, currentFile_, 5));
-        machineClass.foundation = static_cast<uint8_t>(readIniIndex(section, L"foundation", 0, currentFile_, 2));
+        readSectionKeys<k6200::IsoMachineClass>(
+            numbered(L"MACHINE SETTINGS", g), machineKeys, machineClass, k6200::IsoMachineClass(), currentFile_);
         state().setMachineClass(g, machineClass);
     }
 }
 
 void Config::writeMachineSettings()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
     for (int32_t g = 0; g < state().acChannelCount(); ++g) {
         if (const k6200::IsoMachineClass* machineClass = state().machineClass(g)) {
-            const std::wstring section = numbered(L"MACHINE SETTINGS", g);
-            writeIniInt(section, L"group", machineClass->group, currentFile_);
-            writeIniInt(section, L"foundation", machineClass->foundation, currentFile_);
+            writeSectionKeys<k6200::IsoMachineClass>(numbered(L"MACHINE SETTINGS", g), machineKeys, *machineClass, currentFile_);
         }
     }
 }
@@ -149,11 +179,11 @@ void Config::writeBearings()
 void Config::readDcSensor(int32_t channel)
 {
     const std::wstring section = numbered(L"sensorDC", channel);
-    k6200::SensorDC sensor = k6200::SensorDC::defaultRecord();
-    sensor.sensitivity = readIniFloat(section, L"DCSensitivity", sensor.sensitivity, currentFile_);
-    sensor.offset = readIniFloat(section, L"DCOffset", sensor.offset, currentFile_);
+    const k6200::SensorDC& defaults = k6200::SensorDC::defaultRecord();
+    k6200::SensorDC sensor = defaults;
+    readSectionKeys<k6200::SensorDC>(section, dcSensorKeys, sensor, defaults, currentFile_);
     readUnitKeys(section, sensor.unit, currentFile_);
-    sensor.angle = readIniFloat(section, L"angle", sensor.angle, currentFile_);
+    readSectionKeys<k6200::SensorDC>(section, dcSensorAngleKeys, sensor, defaults, currentFile_);
     state().setConfiguredDcSensor(channel, sensor);
 }
 
@@ -164,10 +194,9 @@ void Config::writeDcSensor(int32_t channel)
         return;
     }
     const std::wstring section = numbered(L"sensorDC", channel);
-    writeIniFloat(section, L"DCSensitivity", sensor->sensitivity, currentFile_);
-    writeIniFloat(section, L"DCOffset", sensor->offset, currentFile_);
+    writeSectionKeys<k6200::SensorDC>(section, dcSensorKeys, *sensor, currentFile_);
     writeUnitKeys(section, sensor->unit, currentFile_);
-    writeIniFloat(section, L"angle", sensor->angle, currentFile_);
+    writeSectionKeys<k6200::SensorDC>(section, dcSensorAngleKeys, *sensor, currentFile_);
 }
 
 void Config::readDcSensors()
@@ -186,24 +215,17 @@ void Config::writeDcSensors()
 
 void Config::readTachoSensor(int32_t unitIndex)
 {
-    const std::wstring section = numbered(L"tacho sensor", unitIndex);
     k6200::SensorTacho sensor = k6200::SensorTacho::defaultRecord();
-    sensor.triggerThreshold = readIniFloat(section, L"trig_th", sensor.triggerThreshold, currentFile_);
-    sensor.pulsesPerRotation = readIniDouble(section, L"pulses per rotation", sensor.pulsesPerRotation, currentFile_);
-    sensor.minimumSpeed = readIniDouble(section, L"min speed [hz]", sensor.minimumSpeed, currentFile_);
+    readSectionKeys<k6200::SensorTacho>(
+        numbered(L"tacho sensor", unitIndex), tachoKeys, sensor, k6200::SensorTacho::defaultRecord(), currentFile_);
     state().setConfiguredSpeedSensor(unitIndex, sensor);
 }
 
 void Config::writeTachoSensor(int32_t unitIndex)
 {
-    const k6200::SensorTacho* sensor = state().configuredSpeedSensor(unitIndex);
-    if (currentFile_.empty() || sensor == nullptr) {
-        return;
+    if (const k6200::SensorTacho* sensor = state().configuredSpeedSensor(unitIndex)) {
+        writeSectionKeys<k6200::SensorTacho>(numbered(L"tacho sensor", unitIndex), tachoKeys, *sensor, currentFile_);
     }
-    const std::wstring section = numbered(L"tacho sensor", unitIndex);
-    writeIniFloat(section, L"trig_th", sensor->triggerThreshold, currentFile_);
-    writeIniDouble(section, L"pulses per rotation", sensor->pulsesPerRotation, currentFile_);
-    writeIniDouble(section, L"min speed [hz]", sensor->minimumSpeed, currentFile_);
 }
 
 void Config::readTachoSensors()
@@ -222,52 +244,21 @@ void Config::writeTachoSensors()
 
 void Config::readTriggerSettings()
 {
-    const std::filesystem::path& file = currentFile_;
     const k6200::TriggerSettings factory;
     for (int32_t u = 0; u < state().unitCount(); ++u) {
         const std::wstring section = triggerSection(u);
         k6200::MeasurementSet& setup = state().unit(u)->setup;
-        k6200::TriggerSettings& t = setup.trigger;
-        t.triggerSource
-            = static_cast<uint32_t>(readIniInt(section, L"trig", static_cast<int32_t>(factory.triggerSource), file));
-        t.triggerMode
-            = static_cast<uint32_t>(readIniInt(section, L"TrigMode", static_cast<int32_t>(factory.triggerMode), file));
-        t.pretrigger
-            = static_cast<uint32_t>(readIniInt(section, L"pretrig", static_cast<int32_t>(factory.pretrigger), file));
-        t.thresholdLevel = readIniFloat(section, L"treshold_level", factory.thresholdLevel, file);
-        t.thresholdChannel
-            = static_cast<uint8_t>(readIniInt(section, L"treshold_chanel", factory.thresholdChannel, file));
-        t.runupMode
-            = static_cast<uint32_t>(readIniInt(section, L"RunupMode", static_cast<int32_t>(factory.runupMode), file));
-        t.runupSpeed = readIniFloat(section, L"RunupSpeed", factory.runupSpeed, file);
-        t.runupTime = readIniFloat(section, L"RunupTime", factory.runupTime, file);
-        t.edge = static_cast<uint32_t>(readIniIndex(section, L"edge", static_cast<int32_t>(factory.edge), file, 2));
-        t.externalThreshold = readIniFloat(section, L"external th", factory.externalThreshold, file);
-        setup.settlingProlongation = static_cast<uint32_t>(
-            readIniInt(section, L"settling prolongation", static_cast<int32_t>(setup.settlingProlongation), file));
+        readSectionKeys<k6200::TriggerSettings>(section, triggerKeys, setup.trigger, factory, currentFile_);
+        readSectionKeys<k6200::MeasurementSet>(section, settlingKeys, setup, setup, currentFile_);
     }
 }
 
 void Config::writeTriggerSettings()
 {
-    const std::filesystem::path& file = currentFile_;
-    if (file.empty()) {
-        return;
-    }
     for (int32_t u = 0; u < state().unitCount(); ++u) {
         const std::wstring section = triggerSection(u);
         const k6200::MeasurementSet& setup = state().unit(u)->setup;
-        const k6200::TriggerSettings& t = setup.trigger;
-        writeIniInt(section, L"trig", static_cast<int32_t>(t.triggerSource), file);
-        writeIniInt(section, L"TrigMode", static_cast<int32_t>(t.triggerMode), file);
-        writeIniInt(section, L"pretrig", static_cast<int32_t>(t.pretrigger), file);
-        writeIniFloat(section, L"treshold_level", t.thresholdLevel, file);
-        writeIniInt(section, L"treshold_chanel", t.thresholdChannel, file);
-        writeIniInt(section, L"RunupMode", static_cast<int32_t>(t.runupMode), file);
-        writeIniFloat(section, L"RunupSpeed", t.runupSpeed, file);
-        writeIniFloat(section, L"RunupTime", t.runupTime, file);
-        writeIniInt(section, L"edge", static_cast<int32_t>(t.edge), file);
-        writeIniFloat(section, L"external th", t.externalThreshold, file);
-        writeIniInt(section, L"settling prolongation", static_cast<int32_t>(setup.settlingProlongation), file);
+        writeSectionKeys<k6200::TriggerSettings>(section, triggerKeys, setup.trigger, currentFile_);
+        writeSectionKeys<k6200::MeasurementSet>(section, settlingKeys, setup, currentFile_);
     }
 }

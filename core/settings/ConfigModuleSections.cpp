@@ -10,6 +10,7 @@
 #include "core/settings/IniStream.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/settings/SectionKeys.h"
 #include "core/settings/SensorKeys.h"
 #include "platform/Profile.h"
 
@@ -27,15 +28,82 @@ std::wstring recentBearingSection(int32_t number)
 
 const wchar_t* const phaseShiftSection = L"PHASE SHIFT FREQUENCIES";
 
+// The sections' keys in the order they are written. Index keys name their number of values.
+const SectionKey<LogSettings> logKeys[] = {
+    iniKey(L"log data heads", &LogSettings::logDataHeads),
+    iniKey(L"log data", &LogSettings::logData),
+    iniKey(L"log opc saves", &LogSettings::logOpcSaves),
+};
+
+const SectionKey<SpecSettings> specKeys[] = {
+    iniKey(L"detect", &SpecSettings::detect, 3),
+    iniKey(L"metric x", &SpecSettings::metricX, 3),
+    iniKey(L"metric y", &SpecSettings::metricY, 3),
+    iniKey(L"use peak list", &SpecSettings::usePeakList),
+    iniKey(L"graph lines", &SpecSettings::graphLines, 2),
+};
+
+const SectionKey<RunupGlobals> runupKeys[] = {
+    iniKey(L"max memory size", &RunupGlobals::maxMemorySize),
+    iniKey(L"time unit", &RunupGlobals::timeUnit, 3),
+    iniKey(L"length", &RunupGlobals::length),
+    iniKey(L"trend axe", &RunupGlobals::trendAxe, 2),
+    iniKey(L"online trend minutes", &RunupGlobals::onlineTrendMinutes),
+};
+
+const SectionKey<ModuleSettings> moravKeys[] = { iniKey(L"channel", &ModuleSettings::moravChannel) };
+const SectionKey<ModuleSettings> lubriKeys[] = { iniKey(L"channel", &ModuleSettings::lubriChannel) };
+
+const SectionKey<OnlineBoardSettings> onlineBoardKeys[] = {
+    iniKey(L"port", &OnlineBoardSettings::port),
+    iniKey(L"wdt", &OnlineBoardSettings::wdt),
+    iniKey(L"keep vals", &OnlineBoardSettings::keepVals),
+};
+
+const SectionKey<MultiplexerSettings> multiplexerKeys[] = {
+    iniKey(L"port", &MultiplexerSettings::port),
+    iniKey(L"check icp", &MultiplexerSettings::checkIcp),
+};
+
+const SectionKey<SpeedCheckSettings> speedCheckKeys[] = {
+    streamKey(L"use", &SpeedCheckSettings::use),
+    streamKey(L"channel", &SpeedCheckSettings::channel),
+    streamKey(L"expected speed hz", &SpeedCheckSettings::expectedSpeedHz),
+    streamKey(L"tolerance percent", &SpeedCheckSettings::tolerancePercent),
+    streamKey(L"resolution hz", &SpeedCheckSettings::resolutionHz),
+};
+
+// Behind the per-channel gains "ac1" to "ac4".
+const SectionKey<WavExportSettings> wavExportKeys[] = {
+    streamKey(L"range.type", &WavExportSettings::rangeType),
+    streamKey(L"range.value", &WavExportSettings::rangeValue),
+    streamKey(L"mixer", &WavExportSettings::mixer),
+};
+
+const SectionKey<UltrasoundSettings> ultrasoundKeys[] = {
+    streamKey(L"db min", &UltrasoundSettings::dbMin),
+    streamKey(L"db max", &UltrasoundSettings::dbMax),
+};
+
+const SectionKey<BumpTestSettings> bumpTestKeys[] = {
+    iniKey(L"channel", &BumpTestSettings::channel),
+    iniKey(L"hits", &BumpTestSettings::hits),
+    iniKey(L"pretrig[%]", &BumpTestSettings::pretrigPercent),
+    iniKey(L"trig level[%]", &BumpTestSettings::trigLevelPercent),
+};
+
+std::wstring wavGainKey(size_t n)
+{
+    return fmt::format(L"ac{}", n + 1);
+}
+
 } // namespace
 
 void Config::readLog()
 {
     LogSettings& s = modules().log;
     Log::setGlobalLevel(readIniInt(L"LOG", L"loglevel", Log::globalLevel(), currentFile_));
-    s.logDataHeads = readIniBool(L"LOG", L"log data heads", s.logDataHeads, currentFile_);
-    s.logData = readIniBool(L"LOG", L"log data", s.logData, currentFile_);
-    s.logOpcSaves = readIniBool(L"LOG", L"log opc saves", s.logOpcSaves, currentFile_);
+    readSectionKeys<LogSettings>(L"LOG", logKeys, s, s, currentFile_);
 }
 
 void Config::writeLog()
@@ -43,61 +111,30 @@ void Config::writeLog()
     if (currentFile_.empty()) {
         return;
     }
-    const LogSettings& s = modules().log;
     writeIniInt(L"LOG", L"loglevel", Log::globalLevel(), currentFile_);
-    writeIniBool(L"LOG", L"log data heads", s.logDataHeads, currentFile_);
-    writeIniBool(L"LOG", L"log data", s.logData, currentFile_);
-    writeIniBool(L"LOG", L"log opc saves", s.logOpcSaves, currentFile_);
+    writeSectionKeys<LogSettings>(L"LOG", logKeys, modules().log, currentFile_);
 }
 
 void Config::readSpecSettings()
 {
     SpecSettings& s = modules().spec;
-    const wchar_t* section = L"SPEC SETTINGS";
-    s.detect = readIniIndex(section, L"detect", s.detect, currentFile_, 3);
-    s.metricX = readIniIndex(section, L"metric x", s.metricX, currentFile_, 3);
-    s.metricY = readIniIndex(section, L"metric y", s.metricY, currentFile_, 3);
-    s.usePeakList = readIniBool(section, L"use peak list", s.usePeakList, currentFile_);
-    s.graphLines = readIniIndex(section, L"graph lines", s.graphLines, currentFile_, 2);
+    readSectionKeys<SpecSettings>(L"SPEC SETTINGS", specKeys, s, s, currentFile_);
 }
 
 void Config::writeSpecSettings()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
-    const SpecSettings& s = modules().spec;
-    const wchar_t* section = L"SPEC SETTINGS";
-    writeIniInt(section, L"detect", s.detect, currentFile_);
-    writeIniInt(section, L"metric x", s.metricX, currentFile_);
-    writeIniInt(section, L"metric y", s.metricY, currentFile_);
-    writeIniBool(section, L"use peak list", s.usePeakList, currentFile_);
-    writeIniInt(section, L"graph lines", s.graphLines, currentFile_);
+    writeSectionKeys<SpecSettings>(L"SPEC SETTINGS", specKeys, modules().spec, currentFile_);
 }
 
 void Config::readRunupGlobals()
 {
     RunupGlobals& s = modules().runup;
-    const wchar_t* section = L"RUNUP GLOBALS";
-    s.maxMemorySize = readIniInt(section, L"max memory size", s.maxMemorySize, currentFile_);
-    s.timeUnit = readIniIndex(section, L"time unit", s.timeUnit, currentFile_, 3);
-    s.length = readIniInt(section, L"length", s.length, currentFile_);
-    s.trendAxe = readIniIndex(section, L"trend axe", s.trendAxe, currentFile_, 2);
-    s.onlineTrendMinutes = readIniInt(section, L"online trend minutes", s.onlineTrendMinutes, currentFile_);
+    readSectionKeys<RunupGlobals>(L"RUNUP GLOBALS", runupKeys, s, s, currentFile_);
 }
 
 void Config::writeRunupGlobals()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
-    const RunupGlobals& s = modules().runup;
-    const wchar_t* section = L"RUNUP GLOBALS";
-    writeIniInt(section, L"max memory size", s.maxMemorySize, currentFile_);
-    writeIniInt(section, L"time unit", s.timeUnit, currentFile_);
-    writeIniInt(section, L"length", s.length, currentFile_);
-    writeIniInt(section, L"trend axe", s.trendAxe, currentFile_);
-    writeIniInt(section, L"online trend minutes", s.onlineTrendMinutes, currentFile_);
+    writeSectionKeys<RunupGlobals>(L"RUNUP GLOBALS", runupKeys, modules().runup, currentFile_);
 }
 
 void Config::readRecentBearings()
@@ -168,88 +205,57 @@ void Config::writePhaseShiftFrequencies()
 
 void Config::readMorav()
 {
-    modules().moravChannel
-        = static_cast<uint8_t>(readIniInt(L"MORAV", L"channel", modules().moravChannel, currentFile_));
+    readSectionKeys<ModuleSettings>(L"MORAV", moravKeys, modules(), modules(), currentFile_);
 }
 
 void Config::writeMoravChannel()
 {
-    if (!currentFile_.empty()) {
-        writeIniInt(L"MORAV", L"channel", modules().moravChannel, currentFile_);
-    }
+    writeSectionKeys<ModuleSettings>(L"MORAV", moravKeys, modules(), currentFile_);
 }
 
 void Config::readLubri()
 {
-    modules().lubriChannel = static_cast<uint8_t>(readIniInt(L"LUBRI", L"channel", 0, currentFile_));
+    // A missing channel is channel 0, not the one held.
+    readSectionKeys<ModuleSettings>(L"LUBRI", lubriKeys, modules(), ModuleSettings(), currentFile_);
 }
 
 void Config::writeLubriChannel()
 {
-    if (!currentFile_.empty()) {
-        writeIniInt(L"LUBRI", L"channel", modules().lubriChannel, currentFile_);
-    }
+    writeSectionKeys<ModuleSettings>(L"LUBRI", lubriKeys, modules(), currentFile_);
 }
 
 void Config::readOnlineBoard()
 {
     OnlineBoardSettings& s = modules().onlineBoard;
-    s.port = readIniInt(L"ONLINE BOARD", L"port", s.port, currentFile_);
-    s.wdt = readIniInt(L"ONLINE BOARD", L"wdt", s.wdt, currentFile_);
-    s.keepVals = readIniBool(L"ONLINE BOARD", L"keep vals", s.keepVals, currentFile_);
+    readSectionKeys<OnlineBoardSettings>(L"ONLINE BOARD", onlineBoardKeys, s, s, currentFile_);
 }
 
 void Config::writeOnlineBoard()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
-    const OnlineBoardSettings& s = modules().onlineBoard;
-    writeIniInt(L"ONLINE BOARD", L"port", s.port, currentFile_);
-    writeIniInt(L"ONLINE BOARD", L"wdt", s.wdt, currentFile_);
-    writeIniBool(L"ONLINE BOARD", L"keep vals", s.keepVals, currentFile_);
+    writeSectionKeys<OnlineBoardSettings>(L"ONLINE BOARD", onlineBoardKeys, modules().onlineBoard, currentFile_);
 }
 
 void Config::readMultiplexer()
 {
     MultiplexerSettings& s = modules().multiplexer;
-    s.port = readIniInt(L"MULTIPLEXER", L"port", s.port, currentFile_);
-    s.checkIcp = readIniBool(L"MULTIPLEXER", L"check icp", s.checkIcp, currentFile_);
+    readSectionKeys<MultiplexerSettings>(L"MULTIPLEXER", multiplexerKeys, s, s, currentFile_);
 }
 
 void Config::writeMultiplexer()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
-    writeIniInt(L"MULTIPLEXER", L"port", modules().multiplexer.port, currentFile_);
-    writeIniBool(L"MULTIPLEXER", L"check icp", modules().multiplexer.checkIcp, currentFile_);
+    writeSectionKeys<MultiplexerSettings>(L"MULTIPLEXER", multiplexerKeys, modules().multiplexer, currentFile_);
 }
 
 void Config::readSpeedCheck()
 {
-    const IniLocation at { currentFile_, L"SPEED CHECK" };
     SpeedCheckSettings s;
-    s.use = iniGetFlag(at, L"use", s.use);
-    s.channel = iniGetByte(at, L"channel", s.channel);
-    s.expectedSpeedHz = iniGetDouble(at, L"expected speed hz", s.expectedSpeedHz);
-    s.tolerancePercent = iniGetInt(at, L"tolerance percent", s.tolerancePercent);
-    s.resolutionHz = iniGetDouble(at, L"resolution hz", s.resolutionHz);
+    readSectionKeys<SpeedCheckSettings>(L"SPEED CHECK", speedCheckKeys, s, SpeedCheckSettings(), currentFile_);
     modules().speedCheck = s;
 }
 
 void Config::writeSpeedCheck()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
-    const IniLocation at { currentFile_, L"SPEED CHECK" };
-    const SpeedCheckSettings& s = modules().speedCheck;
-    iniSetFlag(at, L"use", s.use);
-    iniSetByte(at, L"channel", s.channel);
-    iniSetDouble(at, L"expected speed hz", s.expectedSpeedHz);
-    iniSetInt(at, L"tolerance percent", s.tolerancePercent);
-    iniSetDouble(at, L"resolution hz", s.resolutionHz);
+    writeSectionKeys<SpeedCheckSettings>(L"SPEED CHECK", speedCheckKeys, modules().speedCheck, currentFile_);
 }
 
 void Config::readWavExport()
@@ -258,11 +264,9 @@ void Config::readWavExport()
     WavExportSettings& s = modules().wavExport;
     s = WavExportSettings();
     for (size_t n = 0; n < s.gains.size(); ++n) {
-        s.gains[n] = iniGetDouble(at, fmt::format(L"ac{}", n + 1), s.gains[n]);
+        s.gains[n] = iniGetDouble(at, wavGainKey(n), s.gains[n]);
     }
-    s.rangeType = iniGetInt(at, L"range.type", s.rangeType);
-    s.rangeValue = iniGetDouble(at, L"range.value", s.rangeValue);
-    s.mixer = iniGetFlag(at, L"mixer", s.mixer);
+    readSectionKeys<WavExportSettings>(at.section, wavExportKeys, s, WavExportSettings(), currentFile_);
 }
 
 void Config::writeWavExport()
@@ -273,19 +277,15 @@ void Config::writeWavExport()
     const IniLocation at { currentFile_, L"Wav Export" };
     const WavExportSettings& s = modules().wavExport;
     for (size_t n = 0; n < s.gains.size(); ++n) {
-        iniSetDouble(at, fmt::format(L"ac{}", n + 1), s.gains[n]);
+        iniSetDouble(at, wavGainKey(n), s.gains[n]);
     }
-    iniSetInt(at, L"range.type", s.rangeType);
-    iniSetDouble(at, L"range.value", s.rangeValue);
-    iniSetFlag(at, L"mixer", s.mixer);
+    writeSectionKeys<WavExportSettings>(at.section, wavExportKeys, s, currentFile_);
 }
 
 void Config::readUltrasound()
 {
-    const IniLocation at { currentFile_, L"ULTRASOUND" };
     UltrasoundSettings& s = modules().ultrasound;
-    s.dbMin = iniGetInt(at, L"db min", s.dbMin);
-    s.dbMax = iniGetInt(at, L"db max", s.dbMax);
+    readSectionKeys<UltrasoundSettings>(L"ULTRASOUND", ultrasoundKeys, s, s, currentFile_);
     readSensorKeys(L"Ultrasound Sensor", s.sensor, currentFile_);
 }
 
@@ -294,33 +294,18 @@ void Config::writeUltrasound()
     if (currentFile_.empty()) {
         return;
     }
-    const IniLocation at { currentFile_, L"ULTRASOUND" };
-    const UltrasoundSettings& s = modules().ultrasound;
-    iniSetInt(at, L"db min", s.dbMin);
-    iniSetInt(at, L"db max", s.dbMax);
-    writeSensorKeys(L"Ultrasound Sensor", s.sensor, currentFile_);
+    writeSectionKeys<UltrasoundSettings>(L"ULTRASOUND", ultrasoundKeys, modules().ultrasound, currentFile_);
+    writeSensorKeys(L"Ultrasound Sensor", modules().ultrasound.sensor, currentFile_);
 }
 
 void Config::readBumpTest()
 {
-    const wchar_t* section = L"BUMP TEST";
     BumpTestSettings s;
-    s.channel = static_cast<uint8_t>(readIniInt(section, L"channel", s.channel, currentFile_));
-    s.hits = static_cast<uint8_t>(readIniInt(section, L"hits", s.hits, currentFile_));
-    s.pretrigPercent = readIniInt(section, L"pretrig[%]", s.pretrigPercent, currentFile_);
-    s.trigLevelPercent = readIniInt(section, L"trig level[%]", s.trigLevelPercent, currentFile_);
+    readSectionKeys<BumpTestSettings>(L"BUMP TEST", bumpTestKeys, s, BumpTestSettings(), currentFile_);
     modules().bumpTest = s;
 }
 
 void Config::writeBumpTest()
 {
-    if (currentFile_.empty()) {
-        return;
-    }
-    const wchar_t* section = L"BUMP TEST";
-    const BumpTestSettings& s = modules().bumpTest;
-    writeIniInt(section, L"channel", s.channel, currentFile_);
-    writeIniInt(section, L"hits", s.hits, currentFile_);
-    writeIniInt(section, L"pretrig[%]", s.pretrigPercent, currentFile_);
-    writeIniInt(section, L"trig level[%]", s.trigLevelPercent, currentFile_);
+    writeSectionKeys<BumpTestSettings>(L"BUMP TEST", bumpTestKeys, modules().bumpTest, currentFile_);
 }

@@ -12,6 +12,7 @@ using G = GlobalSettings;
 template <class... F> struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 void readKeys(std::span<const GlobalKey> keys, const std::filesystem::path& file)
 {
@@ -86,13 +87,14 @@ void Config::readRecordSource()
     GlobalSettings::live().record = readIniText(globalsSection, L"record", L"live", currentFile_);
 }
 
-// Replayed records do not reach the instrument yet, so no unit can name one.
+// The next start reopens the record that a unit replays.
 void Config::writeRecordSource()
 {
     if (currentFile_.empty()) {
         return;
     }
-    GlobalSettings::live().record = L"live";
+    const k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    GlobalSettings::live().record = instrument.hasRecordUnit() ? instrument.unitName() : L"live";
     writeIniString(globalsSection, L"record", GlobalSettings::live().record, currentFile_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/balancer/BalancerSettings.h"
 #include "core/measure/TypeParams.h"
 #include "core/units/DisplayUnits.h"
 
@@ -19,8 +20,7 @@ GlobalSettings& makeLive()
 {
     static GlobalSettings settings;
     k6200::bindDisplayUnitSettings(&settings.frequencyUnit, &settings.speedUnit);
-    // The balancer's default record does not follow the speed unit yet.
-    k6200::bindSpeedUnitDefaults(&k6200::speedMeasurementDefaultUnit(), nullptr);
+    k6200::bindSpeedUnitDefaults(&k6200::speedMeasurementDefaultUnit(), &k6200::balancerDefaultSpeedUnit());
     return settings;
 }
 

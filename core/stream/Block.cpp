@@ -68,8 +68,8 @@ bool BlockWriter::writeWideText(Stream& stream, const wchar_t* text, uint32_t ca
 bool BlockWriter::writeWideString(Stream& stream, const std::wstring& text)
 {
     std::string bytes = platform::toUtf16le(text);
-    return stream.writeU32(static_cast<uint32_t>(bytes.size())) &&
-           (bytes.empty() || stream.write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    return stream.writeU32(static_cast<uint32_t>(bytes.size()))
+        && (bytes.empty() || stream.write(bytes.data(), static_cast<uint32_t>(bytes.size())));
 }
 
 uint32_t wideTextBlockSize(const wchar_t* text, uint32_t capacity)
@@ -80,6 +80,13 @@ uint32_t wideTextBlockSize(const wchar_t* text, uint32_t capacity)
 uint32_t wideStringBlockSize(const std::wstring& text)
 {
     return 4 + 2 * static_cast<uint32_t>(platform::toUtf16(text).size());
+}
+
+bool blockRunsPastEnd(Stream& stream, int64_t start)
+{
+    uint32_t size = 0;
+    const int64_t length = stream.length();
+    return start >= 0 && length >= 0 && stream.seek(start) && stream.readU32(size) && start + size > length;
 }
 
 // ---- BlockReader
@@ -148,7 +155,10 @@ bool BlockReader::readPresent(void* destination, uint32_t count)
     return true;
 }
 
-bool BlockReader::readU8(uint8_t& value) { return readField(&value, 1); }
+bool BlockReader::readU8(uint8_t& value)
+{
+    return readField(&value, 1);
+}
 
 bool BlockReader::readBool(bool& value)
 {

@@ -11,6 +11,8 @@
 
 namespace k6200 {
 
+struct Unit;
+
 class BlockWriter {
 public:
     bool begin(Stream& stream, uint32_t size);
@@ -54,8 +56,7 @@ public:
     bool readBool(bool& value);
     bool readBytes(void* destination, uint32_t count);
     // Enumerations stored as 4 bytes.
-    template <typename E>
-    bool readEnum(E& value)
+    template <typename E> bool readEnum(E& value)
     {
         int32_t raw = static_cast<int32_t>(value);
         if (!readI32(raw)) {
@@ -65,8 +66,7 @@ public:
         return true;
     }
     // A nested record: calls record.read(stream) when the field is present.
-    template <typename Record>
-    bool readRecord(Record& record)
+    template <typename Record> bool readRecord(Record& record)
     {
         int64_t q = stream_->tell();
         if (q < 0) {
@@ -77,6 +77,8 @@ public:
         }
         return record.read(*stream_);
     }
+    // The nested unit record of sensor blocks (defined beside Unit).
+    bool readUnitField(Unit& unit);
     // Fixed-capacity texts: an absent field leaves an empty text. The destination holds capacity + 1.
     bool readText(char* text, uint32_t capacity);
     bool readWideText(wchar_t* text, uint32_t capacity);
@@ -94,5 +96,9 @@ private:
     int64_t end_ = 0;
     uint32_t size_ = 0;
 };
+
+// True when the block that starts at start states a size that reaches past the end of the stream:
+// a last block cut short, which a reader takes as the end of the file rather than as damage.
+bool blockRunsPastEnd(Stream& stream, int64_t start);
 
 } // namespace k6200

@@ -1,6 +1,7 @@
 #pragma once
 
-// Numbers stored least significant byte first, read from a byte buffer at a known offset.
+// Numbers stored least significant byte first, read from and written to a byte buffer at a known
+// offset.
 
 #include <bit>
 #include <cstdint>
@@ -25,6 +26,29 @@ inline float loadFloatLE(const uint8_t* bytes)
 inline double loadDoubleLE(const uint8_t* bytes)
 {
     return std::bit_cast<double>(loadU64LE(bytes));
+}
+
+inline void storeU32LE(uint8_t* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+inline void storeU64LE(uint8_t* bytes, uint64_t value)
+{
+    storeU32LE(bytes, static_cast<uint32_t>(value));
+    storeU32LE(bytes + 4, static_cast<uint32_t>(value >> 32));
+}
+
+inline void storeFloatLE(uint8_t* bytes, float value)
+{
+    storeU32LE(bytes, std::bit_cast<uint32_t>(value));
+}
+
+inline void storeDoubleLE(uint8_t* bytes, double value)
+{
+    storeU64LE(bytes, std::bit_cast<uint64_t>(value));
 }
 
 } // namespace k6200

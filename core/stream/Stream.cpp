@@ -11,16 +11,14 @@ namespace k6200 {
 
 namespace {
 
-template <typename T>
-void storeLittleEndian(T value, uint8_t* bytes)
+template <typename T> void storeLittleEndian(T value, uint8_t* bytes)
 {
     for (size_t i = 0; i < sizeof(T); ++i) {
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
     }
 }
 
-template <typename T>
-T loadLittleEndian(const uint8_t* bytes)
+template <typename T> T loadLittleEndian(const uint8_t* bytes)
 {
     T value = 0;
     for (size_t i = 0; i < sizeof(T); ++i) {
@@ -29,16 +27,14 @@ T loadLittleEndian(const uint8_t* bytes)
     return value;
 }
 
-template <typename T>
-bool writeLittleEndian(Stream& stream, T value)
+template <typename T> bool writeLittleEndian(Stream& stream, T value)
 {
     uint8_t bytes[sizeof(T)];
     storeLittleEndian(value, bytes);
     return stream.write(bytes, sizeof(T));
 }
 
-template <typename T>
-bool readLittleEndian(Stream& stream, T& value)
+template <typename T> bool readLittleEndian(Stream& stream, T& value)
 {
     uint8_t bytes[sizeof(T)];
     if (!stream.read(bytes, sizeof(T))) {
@@ -50,15 +46,30 @@ bool readLittleEndian(Stream& stream, T& value)
 
 } // namespace
 
+int64_t offsetPosition(int64_t base, int64_t offset)
+{
+    int64_t target = 0;
+    return base < 0 || __builtin_add_overflow(base, offset, &target) ? -1 : target;
+}
+
 bool Stream::writeU16(uint16_t value) { return writeLittleEndian(*this, value); }
 bool Stream::writeU32(uint32_t value) { return writeLittleEndian(*this, value); }
 bool Stream::writeU64(uint64_t value) { return writeLittleEndian(*this, value); }
 bool Stream::writeFloat(float value) { return writeU32(std::bit_cast<uint32_t>(value)); }
 bool Stream::writeDouble(double value) { return writeU64(std::bit_cast<uint64_t>(value)); }
 
-bool Stream::readU16(uint16_t& value) { return readLittleEndian(*this, value); }
-bool Stream::readU32(uint32_t& value) { return readLittleEndian(*this, value); }
-bool Stream::readU64(uint64_t& value) { return readLittleEndian(*this, value); }
+bool Stream::readU16(uint16_t& value)
+{
+    return readLittleEndian(*this, value);
+}
+bool Stream::readU32(uint32_t& value)
+{
+    return readLittleEndian(*this, value);
+}
+bool Stream::readU64(uint64_t& value)
+{
+    return readLittleEndian(*this, value);
+}
 
 bool Stream::readI32(int32_t& value)
 {
@@ -102,12 +113,16 @@ bool Stream::readDouble(double& value)
 
 // ---- StreamFile
 
-StreamFile::~StreamFile() { close(); }
+StreamFile::~StreamFile()
+{
+    close();
+}
 
 bool StreamFile::open(const std::filesystem::path& path, int flags)
 {
     close();
     handle_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    position_ = 0;
     if (handle_ < 0) {
         setError(InterfaceError::FileDescriptor);
         return false;
@@ -115,17 +130,30 @@ bool StreamFile::open(const std::filesystem::path& path, int flags)
     return true;
 }
 
-bool StreamFile::openRead(const std::filesystem::path& path) { return open(path, O_RDONLY); }
-bool StreamFile::openReadWrite(const std::filesystem::path& path) { return open(path, O_RDWR); }
-bool StreamFile::openReadWriteCreate(const std::filesystem::path& path) { return open(path, O_RDWR | O_CREAT); }
-bool StreamFile::openCreate(const std::filesystem::path& path) { return open(path, O_RDWR | O_CREAT | O_TRUNC); }
+bool StreamFile::openRead(const std::filesystem::path& path)
+{
+    return open(path, O_RDONLY);
+}
+bool StreamFile::openReadWrite(const std::filesystem::path& path)
+{
+    return open(path, O_RDWR);
+}
+bool StreamFile::openReadWriteCreate(const std::filesystem::path& path)
+{
+    return open(path, O_RDWR | O_CREAT);
+}
+bool StreamFile::openCreate(const std::filesystem::path& path)
+{
+    return open(path, O_RDWR | O_CREAT | O_TRUNC);
+}
 
 bool StreamFile::openAppend(const std::filesystem::path& path)
 {
     if (!open(path, O_RDWR | O_CREAT)) {
         return false;
     }
-    if (::lseek(handle_, 0, SEEK_END) < 0) {
+    position_ = length();
+    if (position_ < 0) {
         close();
         setError(InterfaceError::FileDescriptor);
         return false;
@@ -155,9 +183,9 @@ bool StreamFile::write(const void* data, uint32_t count)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
     uint32_t done = 0;
-    // A regular file takes everything in one call; the loop only covers signals and pipes.
+    // A regular file takes everything in one call; the loop only covers signals.
     while (done < count) {
-        ssize_t n = ::write(handle_, bytes + done, count - done);
+        ssize_t n = ::pwrite(handle_, bytes + done, count - done, position_);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -166,6 +194,7 @@ bool StreamFile::write(const void* data, uint32_t count)
             return false;
         }
         done += static_cast<uint32_t>(n);
+        position_ += n;
     }
     return true;
 }
@@ -175,7 +204,7 @@ bool StreamFile::read(void* data, uint32_t count)
     auto* bytes = static_cast<uint8_t*>(data);
     uint32_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(handle_, bytes + done, count - done);
+        ssize_t n = ::pread(handle_, bytes + done, count - done, position_);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -188,37 +217,57 @@ bool StreamFile::read(void* data, uint32_t count)
             return false;
         }
         done += static_cast<uint32_t>(n);
+        position_ += n;
     }
     return true;
 }
 
 int64_t StreamFile::length()
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(handle_, &info) != 0) {
         return -1;
     }
     return info.st_size;
 }
 
-bool StreamFile::seekTo(int64_t offset, int whence)
+// A closed file or a position before the start fails and keeps the position, as a seek of the
+// descriptor would.
+bool StreamFile::moveTo(int64_t position)
 {
-    if (::lseek(handle_, offset, whence) < 0) {
+    if (handle_ < 0 || position < 0) {
         setError(InterfaceError::Read);
         return false;
     }
+    position_ = position;
     return true;
 }
 
-bool StreamFile::seek(int64_t position) { return seekTo(position, SEEK_SET); }
-bool StreamFile::seekRelative(int64_t offset) { return seekTo(offset, SEEK_CUR); }
-bool StreamFile::seekFromEnd(int64_t offset) { return seekTo(offset, SEEK_END); }
-int64_t StreamFile::tell() { return ::lseek(handle_, 0, SEEK_CUR); }
+bool StreamFile::seek(int64_t position)
+{
+    return moveTo(position);
+}
+bool StreamFile::seekRelative(int64_t offset)
+{
+    return moveTo(offsetPosition(position_, offset));
+}
+bool StreamFile::seekFromEnd(int64_t offset)
+{
+    return moveTo(offsetPosition(length(), offset));
+}
+
+int64_t StreamFile::tell()
+{
+    return handle_ >= 0 ? position_ : -1;
+}
 bool StreamFile::setLength(int64_t length) { return ::ftruncate(handle_, length) == 0; }
 
 // ---- StreamFileBuffered
 
-StreamFileBuffered::~StreamFileBuffered() { close(); }
+StreamFileBuffered::~StreamFileBuffered()
+{
+    close();
+}
 
 bool StreamFileBuffered::open(const std::filesystem::path& path, const char* mode)
 {
@@ -231,20 +280,37 @@ bool StreamFileBuffered::open(const std::filesystem::path& path, const char* mod
     return true;
 }
 
-bool StreamFileBuffered::openRead(const std::filesystem::path& path) { return open(path, "rbe"); }
-bool StreamFileBuffered::openWrite(const std::filesystem::path& path) { return open(path, "wbe"); }
-bool StreamFileBuffered::openAppend(const std::filesystem::path& path) { return open(path, "abe"); }
+bool StreamFileBuffered::openRead(const std::filesystem::path& path)
+{
+    return open(path, "rbe");
+}
+bool StreamFileBuffered::openWrite(const std::filesystem::path& path)
+{
+    return open(path, "wbe");
+}
+bool StreamFileBuffered::openAppend(const std::filesystem::path& path)
+{
+    return open(path, "abe");
+}
 
 bool StreamFileBuffered::close()
 {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (file_ == nullptr) {
+        return true;
     }
-    return true;
+    // The last buffered bytes reach the file only now: a failure here is a failed write.
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed) {
+        setError(InterfaceError::Write);
+    }
+    return closed;
 }
 
-bool StreamFileBuffered::flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+bool StreamFileBuffered::flush()
+{
+    return file_ != nullptr && std::fflush(file_) == 0;
+}
 
 bool StreamFileBuffered::write(const void* data, uint32_t count)
 {
@@ -266,7 +332,7 @@ bool StreamFileBuffered::read(void* data, uint32_t count)
 
 int64_t StreamFileBuffered::length()
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(::fileno(file_), &info) != 0) {
         return -1;
     }
@@ -282,10 +348,22 @@ bool StreamFileBuffered::seekTo(int64_t offset, int whence)
     return true;
 }
 
-bool StreamFileBuffered::seek(int64_t position) { return seekTo(position, SEEK_SET); }
-bool StreamFileBuffered::seekRelative(int64_t offset) { return seekTo(offset, SEEK_CUR); }
-bool StreamFileBuffered::seekFromEnd(int64_t offset) { return seekTo(offset, SEEK_END); }
-int64_t StreamFileBuffered::tell() { return ::ftello(file_); }
+bool StreamFileBuffered::seek(int64_t position)
+{
+    return seekTo(position, SEEK_SET);
+}
+bool StreamFileBuffered::seekRelative(int64_t offset)
+{
+    return seekTo(offset, SEEK_CUR);
+}
+bool StreamFileBuffered::seekFromEnd(int64_t offset)
+{
+    return seekTo(offset, SEEK_END);
+}
+int64_t StreamFileBuffered::tell()
+{
+    return ::ftello(file_);
+}
 
 bool StreamFileBuffered::setLength(int64_t length)
 {

@@ -67,7 +67,13 @@ private:
     int32_t error_ = InterfaceError::NoError;
 };
 
-// Unbuffered file over a POSIX descriptor: for files read and written at known positions.
+// base + offset as a position; -1, which every seek refuses, when base is already negative or the
+// sum does not fit.
+int64_t offsetPosition(int64_t base, int64_t offset);
+
+// Unbuffered file over a POSIX descriptor: for files read and written at known positions. It keeps
+// the position itself and reads and writes there, so seeking and telling cost no system call and a
+// read or write is exactly one.
 class StreamFile : public Stream {
 public:
     StreamFile() = default;
@@ -98,9 +104,10 @@ public:
 
 private:
     bool open(const std::filesystem::path& path, int flags);
-    bool seekTo(int64_t offset, int whence);
+    bool moveTo(int64_t position);
 
     int handle_ = -1;
+    int64_t position_ = 0;
 };
 
 // Buffered file over the C library's FILE: for files written in many small pieces.

@@ -1,9 +1,9 @@
 #include "core/textfile/TextFileLines.h"
 
 #include "core/textfile/UnicodeTextFile.h"
+#include "core/util/CodePages.h"
 #include "platform/LineBreaks.h"
 #include "platform/WideText.h"
-#include "text/format/CodePageText.h"
 
 bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wstring>& lines)
 {
@@ -13,8 +13,10 @@ bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wst
         text += L"\r\n";
     }
     // The conversion writes "?" for a character the code page lacks; reading back tells.
-    std::string bytes = toMultiByteText(text, SystemAnsiCodePage);
-    if (fromMultiByteText(bytes, SystemAnsiCodePage) != text) {
+    std::string bytes;
+    std::wstring readBack;
+    if (!wideToMultiByte(text, SystemAnsiCodePage, bytes) || !multiByteToWide(bytes, SystemAnsiCodePage, readBack)
+        || readBack != text) {
         bytes = "\xEF\xBB\xBF" + platform::toUtf8(text);
     }
     k6200::StreamFile file;

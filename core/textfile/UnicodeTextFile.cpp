@@ -3,9 +3,9 @@
 #include <cwchar>
 
 #include "core/textfile/StringUtils.h"
+#include "core/util/CodePages.h"
 #include "platform/FileReplace.h"
 #include "platform/WideText.h"
-#include "text/format/CodePageText.h"
 
 bool UnicodeTextFile::fail()
 {
@@ -77,9 +77,12 @@ bool UnicodeTextFile::readAll(std::wstring& text)
     if (mark_ == 0) {
         // A UTF-8 signature says more about the file than any code page.
         constexpr std::string_view utf8Signature = "\xEF\xBB\xBF";
-        text = bytes.starts_with(utf8Signature)
-            ? platform::fromUtf8(std::string_view(bytes).substr(3))
-            : fromMultiByteText(bytes, codePage_ == 0 ? SystemAnsiCodePage : static_cast<uint32_t>(codePage_));
+        if (bytes.starts_with(utf8Signature)) {
+            text = platform::fromUtf8(std::string_view(bytes).substr(3));
+        } else {
+            text.clear();
+            multiByteToWide(bytes, static_cast<uint32_t>(codePage_), text);
+        }
         return true;
     }
     if (mark_ == markBigEndian) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/stream/Block.h"
-#include "text/format/NarrowText.h"
+#include "core/util/NarrowText.h"
 
 namespace k6200 {
 
@@ -87,6 +87,11 @@ bool Unit::read(Stream& stream)
     BlockReader reader;
     return reader.begin(stream) && reader.readEnum(type) && reader.readI32(prefix)
         && reader.readBytes(userText, userTextBytes) && reader.readU32(codePage) && reader.end();
+}
+
+bool BlockReader::readUnitField(Unit& unit)
+{
+    return readRecord(unit);
 }
 
 bool Unit::operator==(const Unit& other) const

@@ -1,7 +1,5 @@
 #include "device/frame/FrameDecoder.h"
 
-#include <algorithm>
-
 #include "device/frame/BlockHead.h"
 #include "device/frame/Sample24.h"
 
@@ -23,31 +21,14 @@ constexpr int GlitchLimit = 10;
 bool FrameDecoder::setup(const FrameFormat& format, bool headFirst, bool computeSpeed)
 {
     release();
-    if (format.framesPerBlock <= 0 || format.framesPerBlock > MaxFramesPerBlock
-        || format.trailerSize < static_cast<int32_t>(BlockHead::Size)) {
+    if (!layout_.setup(format, headFirst)) {
         return false;
     }
     format_ = format;
     computeSpeed_ = computeSpeed;
-    frameSize_ = format.frameSize();
-    dataSize_ = format.dataSize();
-    blockSize_ = format.blockSize();
-    n_ = format.samplesPerBlock();
-    headOffset_ = headFirst ? 0 : dataSize_;
-    dataOffset_ = headFirst ? static_cast<int32_t>(BlockHead::Size) : 0;
-
-    // A map that names a channel twice or one outside 0..3 must not make a frame read more
-    // bytes than its enabled channels occupy.
-    slotChannels_.clear();
-    for (int32_t channel : format.inputMap) {
-        if (channel >= 0 && channel < 4 && format.acOn[channel]
-            && std::find(slotChannels_.begin(), slotChannels_.end(), channel) == slotChannels_.end()) {
-            slotChannels_.push_back(channel);
-        }
-    }
-
+    n_ = layout_.samplesPerBlock();
     for (int c = 0; c < 4; ++c) {
-        scale_[c] = format.calibration[c] * MillivoltsPerCount / format.sensitivity[c];
+        scale_[c] = format.scale(c);
         samples_[c].assign(n_, 0.0);
     }
     tacho_.assign(n_, 0);
@@ -82,7 +63,7 @@ void FrameDecoder::release()
         channel = {};
     }
     n_ = 0;
-    blockSize_ = 0;
+    layout_ = {};
 }
 
 void FrameDecoder::reset()
@@ -94,31 +75,29 @@ void FrameDecoder::reset()
 
 int FrameDecoder::checkHeadAt(const uint8_t* block) const
 {
-    return checkBlockHead(block + headOffset_);
+    return checkBlockHead(block + layout_.headOffset());
 }
 
 bool FrameDecoder::DecodeFrame(const uint8_t* block, size_t length)
 {
-    if (!ready_ || block == nullptr || length < static_cast<size_t>(blockSize_)) {
+    if (!ready_ || block == nullptr || length < static_cast<size_t>(layout_.blockSize())) {
         return false;
     }
-    const uint8_t* head = block + headOffset_;
+    const uint8_t* head = block + layout_.headOffset();
     for (int c = 0; c < 4; ++c) {
         overload_[c] = 0;
         sensorError_[c] = (head[BlockHead::SensorErrorOffset] & (0x80 >> c)) != 0;
-        const uint8_t* word = head + BlockHead::DcOffset + 2 * c;
-        const auto raw = static_cast<int16_t>((word[0] << 8) | word[1]);
+        const int16_t raw = blockHeadDcWord(head, c);
         dc_[c] = raw * DcMillivoltsPerCount;
         dcOverload_[c] = raw == 0x7FFF;
     }
 
     int32_t i = 0;
-    for (int32_t frame = 0; frame < format_.framesPerBlock; ++frame) {
-        const uint8_t* frameStart = block + dataOffset_ + frame * frameSize_;
-        const uint8_t tachoByte = frameStart[frameSize_ - 1];
-        const uint8_t* bytes = frameStart;
-        for (int sub = 0; sub < 8; ++sub, ++i) {
-            for (int c : slotChannels_) {
+    for (int32_t frame = 0; frame < layout_.framesPerBlock(); ++frame) {
+        const uint8_t* bytes = layout_.frameAt(block, frame);
+        const uint8_t tachoByte = layout_.tachoByte(bytes);
+        for (int sub = 0; sub < SubSamplesPerFrame; ++sub, ++i) {
+            for (int c : layout_.slotChannels()) {
                 samples_[c][i] = readSample24(bytes) * scale_[c];
                 overload_[c] |= isOverloadByte(bytes[2]);
                 bytes += 3;
@@ -142,6 +121,26 @@ bool FrameDecoder::DecodeFrame(const uint8_t* block, size_t length)
 void FrameDecoder::rawFromValue(int channel, double value, uint8_t out[3]) const
 {
     valueToRaw24(value, scale_[channel & 3], out);
+}
+
+void FrameDecoder::encodeFrames(const std::array<const double*, 4>& values, const uint8_t* pulses, uint8_t* block) const
+{
+    int32_t i = 0;
+    for (int32_t frame = 0; frame < layout_.framesPerBlock(); ++frame) {
+        uint8_t* const frameStart = layout_.frameAt(block, frame);
+        uint8_t* bytes = frameStart;
+        uint8_t tachoByte = 0;
+        for (int sub = 0; sub < SubSamplesPerFrame; ++sub, ++i) {
+            for (int c : layout_.slotChannels()) {
+                rawFromValue(c, values[c][i], bytes);
+                bytes += 3;
+            }
+            if (pulses != nullptr && pulses[i] != 0) {
+                tachoByte |= static_cast<uint8_t>(1u << sub);
+            }
+        }
+        frameStart[layout_.frameSize() - 1] = tachoByte;
+    }
 }
 
 void FrameDecoder::fillView(DecodedBlock& view) const

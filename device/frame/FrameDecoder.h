@@ -5,19 +5,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/frame/DecodedBlock.h"
+#include "device/frame/BlockLayout.h"
 #include "device/frame/FrameFormat.h"
 #include "signal/detect/ByteDelayLine.h"
 #include "signal/detect/TachoSpeedMeter.h"
+#include "signal/processor/DecodedBlock.h"
 
-// Turns one sample block into physical per-channel values, DC values, overload and sensor flags,
-// the delayed tacho levels and, when asked, the speed measured from them. Every array is sized at
-// set-up; decoding allocates nothing.
+// The codec of sample blocks. Decoding turns one block into physical per-channel values, DC
+// values, overload and sensor flags, the delayed tacho levels and, when asked, the speed measured
+// from them; encoding writes values back into the same layout. Every array is sized at set-up;
+// neither direction allocates.
 class FrameDecoder {
 public:
-    // Most frames per block a format may name; the system itself always uses 1024.
-    static constexpr int32_t MaxFramesPerBlock = 65536;
-
     // False when the format cannot describe a block (no frames, too many, or a trailer that
     // cannot hold the head); the decoder is then released. Without computeSpeed the pulse flags
     // are the tacho levels themselves and the speed stays 0.
@@ -32,6 +31,10 @@ public:
     bool DecodeFrame(const uint8_t* block, size_t length);
     // The 24-bit code of a physical value of a channel (0..3), as the record writer stores it.
     void rawFromValue(int channel, double value, uint8_t out[3]) const;
+    // Writes the frames of a block: samplesPerBlock() values of each slot channel (values[c] must
+    // not be null for them) as DecodeFrame reads them back, and the pulse flags (null: none) as
+    // tacho bits. The head is left to the caller, at headOffset().
+    void encodeFrames(const std::array<const double*, 4>& values, const uint8_t* pulses, uint8_t* block) const;
 
     // The physical values of a channel (0..3), for a caller that reshapes them in place.
     double* samplesOf(int channel) { return samples_[channel].data(); }
@@ -40,26 +43,21 @@ public:
     void fillView(DecodedBlock& view) const;
 
     const FrameFormat& format() const { return format_; }
-    int32_t blockSize() const { return blockSize_; }
+    const BlockLayout& layout() const { return layout_; }
+    int32_t blockSize() const { return layout_.blockSize(); }
     int32_t samplesPerBlock() const { return n_; }
-    int32_t headOffset() const { return headOffset_; }
+    int32_t headOffset() const { return layout_.headOffset(); }
     double scale(int channel) const { return scale_[channel]; }
 
 private:
     void initSpeedMeter();
 
     FrameFormat format_;
+    BlockLayout layout_;
     bool ready_ = false;
     bool computeSpeed_ = false;
-    int32_t headOffset_ = 0;
-    int32_t dataOffset_ = 0;
-    int32_t dataSize_ = 0;
-    int32_t frameSize_ = 0;
-    int32_t blockSize_ = 0;
     int32_t n_ = 0;
     std::array<double, 4> scale_{};
-    // Channels in sub-sample slot order, each enabled channel once.
-    std::vector<int> slotChannels_;
 
     ByteDelayLine tachoDelay_;
     TachoSpeedMeter speedMeter_;

@@ -2,6 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+// Sub-samples of every channel in one frame; the frame's tacho byte carries one bit for each.
+constexpr int32_t SubSamplesPerFrame = 8;
+
+// Bytes of one frame with the given number of AC channels: 3 bytes per channel and sub-sample,
+// then the tacho byte.
+constexpr uint32_t frameBytes(uint32_t acChannels)
+{
+    return 3 * SubSamplesPerFrame * acChannels + 1;
+}
 
 // What decoding needs of a sample stream's format: the block layout (frames, enabled AC channels,
 // the channel carried by each sub-sample slot, trailer) and the per-channel scaling.
@@ -21,13 +32,14 @@ struct FrameFormat {
     double minimumSpeed = 0.5;
 
     int32_t acChannelCount() const;
-    int32_t frameSize() const { return 24 * acChannelCount() + 1; }
+    int32_t frameSize() const { return static_cast<int32_t>(frameBytes(static_cast<uint32_t>(acChannelCount()))); }
     int32_t dataSize() const { return framesPerBlock * frameSize(); }
     int32_t blockSize() const { return dataSize() + trailerSize; }
-    int32_t samplesPerBlock() const { return framesPerBlock * 8; }
+    int32_t samplesPerBlock() const { return framesPerBlock * SubSamplesPerFrame; }
+    // Physical units of one count of a channel (0..3).
+    double scale(int channel) const;
+    // The channels of the sub-sample slots in their order: each enabled channel the input map
+    // names, once. A map that names a channel twice or one outside 0..3 must not make a frame
+    // read more bytes than its enabled channels occupy.
+    std::vector<int> slotChannels() const;
 };
-
-// Millivolts of one converter count: 6900 / 2^22.
-constexpr double MillivoltsPerCount = 6900.0 / 4194304.0;
-// Millivolts of one count of a DC word: 6025 / 8192.
-constexpr double DcMillivoltsPerCount = 0.7354736328125;

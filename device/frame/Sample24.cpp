@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+namespace {
+
+// Generated values beyond this many millivolts are clamped.
+constexpr double GeneratedClamp = 12000.0;
+
+} // namespace
+
 void valueToRaw24(double value, double scale, uint8_t out[3])
 {
     const double quotient = value / scale;
@@ -15,8 +22,19 @@ void valueToRaw24(double value, double scale, uint8_t out[3])
     } else {
         raw = static_cast<int32_t>(quotient);
     }
-    const auto bits = static_cast<uint32_t>(raw);
-    out[0] = static_cast<uint8_t>(bits);
-    out[1] = static_cast<uint8_t>(bits >> 8);
-    out[2] = static_cast<uint8_t>(bits >> 16);
+    writeSample24(out, raw);
+}
+
+int32_t scaleSample(double value)
+{
+    if (value > GeneratedClamp) {
+        return Sample24Max;
+    }
+    if (value < -GeneratedClamp) {
+        return static_cast<int32_t>(-GeneratedClamp / MillivoltsPerCount);
+    }
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(value / MillivoltsPerCount);
 }

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/frame/DecodedBlock.h"
+#include "core/instrument/ModuleStatus.h"
 #include "device/frame/FrameDecoder.h"
 #include "device/frame/TriggerSourceSettings.h"
 #include "device/source/SignalSettings.h"
-#include "core/instrument/ModuleStatus.h"
 #include "signal/detect/LevelCrossingDetector.h"
+#include "signal/processor/DecodedBlock.h"
 
 // Cuts a source's byte chunks into whole sample blocks, checks their heads and block counters,
 // and decodes them. Blocks need not be aligned with the chunks.

@@ -51,6 +51,9 @@ public:
     bool transact(const char* command, size_t length, bool logAlways);
     // transact at detail level; true only when the answer is exactly "ACK;".
     bool sendCommand(const char* command, size_t length, bool logUnexpected);
+    // For commands with answers of their own form: the last answer was not what the command
+    // expects; logged and kept as the link's state like any unexpected answer.
+    void rejectAnswer(const char* command, size_t length) { unexpectedAnswer(std::string(command, length), true); }
 
     int32_t state() const { return state_.load(); }
     int32_t deviceError() const { return deviceError_.load(); }

@@ -74,7 +74,7 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
     const uint32_t count = totalBytes / blockLength + 3;
     if (blockLength != blockLength_ || count != blockCount_) {
         freeRing();
-        blocks_.assign(count, std::vector<uint8_t>(blockLength, 0));
+        ring_ = std::make_unique_for_overwrite<uint8_t[]>(size_t { count } * blockLength);
         blockLength_ = blockLength;
         blockCount_ = count;
     }
@@ -93,7 +93,7 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
 
 void SignalSource::freeRing()
 {
-    blocks_.clear();
+    ring_.reset();
     blockCount_ = 0;
     blockLength_ = 0;
 }
@@ -246,7 +246,7 @@ bool SignalSource::getBlockFromRing(const uint8_t*& block, uint32_t& length)
         nonRealTime_ = true;
         reportRealTime(true);
     }
-    block = blocks_[readIndex_].data();
+    block = ring_.get() + size_t { readIndex_ } * blockLength_;
     length = blockLength_;
     readIndex_ = (readIndex_ + 1) % blockCount_;
     return true;

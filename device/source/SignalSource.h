@@ -83,7 +83,7 @@ protected:
     void freeRing();
 
     // The block the reader fills next.
-    uint8_t* writeBlock() { return blocks_[writeIndex_].data(); }
+    uint8_t* writeBlock() { return ring_.get() + size_t { writeIndex_ } * blockLength_; }
     // Hands the block just filled to the consumer (dump, count, wake, advance) and waits while the
     // ring is full; false when reading shall end.
     bool commitBlock();
@@ -116,7 +116,8 @@ private:
     bool nonRealTime_ = false;
     uint32_t blockCount_ = 0;
     uint32_t fullCount_ = 0;
-    std::vector<std::vector<uint8_t>> blocks_;
+    // The blocks one after another; left unfilled, as every block is written before it is read.
+    std::unique_ptr<uint8_t[]> ring_;
     uint32_t writeIndex_ = 0;
     uint32_t readIndex_ = 0;
     uint32_t filledCount_ = 0;

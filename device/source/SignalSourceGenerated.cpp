@@ -2,6 +2,9 @@
 
 #include <fmt/printf.h>
 
+#include "device/frame/BlockHead.h"
+#include "device/frame/Sample24.h"
+
 int32_t SignalSourceGenerated::generatedRate(int32_t requested)
 {
     for (const int32_t rate : { 32768, 65536, 196608 }) {
@@ -38,7 +41,7 @@ bool SignalSourceGenerated::setup()
 {
     format_.formatValue = 2;
     format_.framesPerBlock = 1024;
-    format_.trailerSize = GeneratedTrailer::Size;
+    format_.trailerSize = BlockHead::Size;
     format_.settings.samplingRate = static_cast<uint32_t>(generatedRate(static_cast<int32_t>(format_.getSampleRate())));
     format_.tachoDelayRing = 0;
     if (unit_ != nullptr && unit_->speedSensor() != nullptr) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "device/source/GeneratedBlock.h"
+#include "device/source/GeneratedTrailer.h"
 #include "device/source/SignalSource.h"
 
 // What the demo and synthetic sources share: blocks built in the measuring unit's layout as fast as

@@ -1,6 +1,6 @@
 #include "device/source/SignalSourceRec.h"
 
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 #include "platform/FsPath.h"
 
 namespace {

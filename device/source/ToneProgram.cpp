@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -87,7 +88,9 @@ void ToneProgram::startSegment()
     sampleInSegment_ = 0;
     const ToneEntry& entry = entries_[entry_];
     const double samples = entry.durationMs / 1000.0 * rate_;
-    segmentLength_ = static_cast<int32_t>(std::min(samples, double(std::numeric_limits<int32_t>::max())));
+    // Clamped to the int32 range: a large negative duration takes effect at once like a short one.
+    segmentLength_ = static_cast<int32_t>(std::clamp(std::isnan(samples) ? 0.0 : samples,
+        double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
     if (segmentLength_ >= 1) {
         startFrequency_ = frequency_;
         startAmplitude_ = amplitude_;

@@ -358,6 +358,22 @@ TEST_F(HardwareDevice, IcpErrorStopsTheLoopWhenAsked)
     EXPECT_TRUE(log.contains("Orv: icp err 0"));
 }
 
+TEST_F(HardwareDevice, TheLoopKeepsTheSettingsOfItsStart)
+{
+    GlobalSettings::live().remeasuring = true;
+    GlobalSettings::live().stopIfIcpError = true;
+    unit.setup.acSensors[0].icp = 1;
+    emulated->setSensorErrorBits(0x80);
+    device.setIcpCheck(true);
+    ASSERT_TRUE(device.StartMeasLoop());
+    // Changed while the run goes on: the loop still stops at the ICP error as set at its start.
+    GlobalSettings::live().stopIfIcpError = false;
+    ASSERT_TRUE(eventually([&] { return !device.threadActive(); }));
+    device.StopMeasLoop();
+    EXPECT_EQ(device.passes, 1);
+    EXPECT_EQ(device.dataBlocks(), 0u);
+}
+
 TEST_F(HardwareDevice, DrainingWorksOffWhatTheSourceHolds)
 {
     // The unit sends 40 reads and then holds; the loop takes the first block only when all of

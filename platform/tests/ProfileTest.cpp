@@ -196,7 +196,22 @@ TEST(Profile, RefusesTextsThatWouldBreakTheLines)
     EXPECT_FALSE(writeProfileString(file, L"s", L"k=j", L"1"));
     EXPECT_FALSE(writeProfileString(file, L"", L"k", L"1"));
     EXPECT_FALSE(writeProfileString(file, L"s", L" ", L"1"));
+    EXPECT_FALSE(writeProfileString(file, L"s", L" ;k", L"1"));
+    EXPECT_FALSE(writeProfileString(file, L"s", L"[x]", L"1"));
     EXPECT_EQ(readUtf16File(file), L"[s]\r\nk=1\r\n");
+}
+
+TEST(Profile, BlanksAroundTheNamesAskedForAreNotPartOfThem)
+{
+    TempDir dir;
+    auto file = dir / "a.cfg";
+    writeUtf16File(file, L"[s]\r\nk=1\r\n");
+    EXPECT_EQ(readProfileString(file, L" s\t", L"k ", L"-"), L"1");
+    ASSERT_TRUE(writeProfileString(file, L"s ", L" k", L"2"));
+    ASSERT_TRUE(writeProfileString(file, L" t ", L" j ", L"3"));
+    ASSERT_TRUE(writeProfileString(file, L"t", L"j", L"4"));
+    EXPECT_EQ(readProfileString(file, L" t ", L" j ", L"-"), L"4");
+    EXPECT_EQ(readUtf16File(file), L"[s]\r\nk=2\r\n[ t ]\r\nj=4\r\n");
 }
 
 TEST(Profile, AFailedWriteLeavesTheOldFileWhole)

@@ -2,122 +2,35 @@
 
 #include <array>
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/SharedObjectName.h"
+#include "testing/ChildProcess.h"
+#include "testing/SharedNames.h"
 
 namespace {
 
 using platform::NamedMutex;
 using platform::SharedMemoryBlock;
 using platform::sharedObjectName;
+using testing_support::ChildProcess;
 
-// A second process running body. The two sides step each other on with single bytes over pipes;
-// the child's exit code is 0 when every check it made held.
-class ChildProcess {
-public:
-    using Body = std::function<bool(ChildProcess&)>;
-
-    explicit ChildProcess(const Body& body)
-    {
-        int toChild[2];
-        int toParent[2];
-        if (pipe(toChild) != 0 || pipe(toParent) != 0) {
-            ADD_FAILURE() << "pipe";
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            ::close(toChild[1]);
-            ::close(toParent[0]);
-            in_ = toChild[0];
-            out_ = toParent[1];
-            _exit(body(*this) ? 0 : 1);
-        }
-        ::close(toChild[0]);
-        ::close(toParent[1]);
-        in_ = toParent[0];
-        out_ = toChild[1];
-    }
-    ~ChildProcess()
-    {
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        ::close(in_);
-        ::close(out_);
-    }
-
-    void signal() { ASSERT_EQ(::write(out_, "x", 1), 1); }
-    // False when the other side ended instead.
-    bool await()
-    {
-        char byte = 0;
-        return ::read(in_, &byte, 1) == 1;
-    }
-    bool hasWord(std::chrono::milliseconds wait)
-    {
-        pollfd entry { in_, POLLIN, 0 };
-        return poll(&entry, 1, static_cast<int>(wait.count())) == 1;
-    }
-    // The child's exit code; -1 when it did not exit normally.
-    int join()
-    {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        reaped_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void killHard()
-    {
-        kill(pid_, SIGKILL);
-        join();
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-    int in_ = -1;
-    int out_ = -1;
-};
-
-// Ids unique to this process, whose named objects are removed again after the test, so parallel
-// test runs never meet and the system keeps nothing.
 class SharedMemoryTest : public testing::Test {
 protected:
-    std::string id(const std::string& name)
-    {
-        std::string result = "orvtest " + std::to_string(getpid()) + "/" + name;
-        ids_.push_back(result);
-        return result;
-    }
-    void TearDown() override
-    {
-        for (const auto& each : ids_) {
-            shm_unlink(sharedObjectName("SharedMirelData-" + each).c_str());
-            shm_unlink(sharedObjectName("SharedMirelMutex-" + each).c_str());
-            shm_unlink(sharedObjectName(each).c_str());
-        }
-    }
+    std::string id(const std::string& name) { return names_.unique(name); }
 
 private:
-    std::vector<std::string> ids_;
+    testing_support::SharedNames names_;
 };
 
 std::array<int32_t, 3> header(SharedMemoryBlock& block)

@@ -1,5 +1,6 @@
 #include "signal/detect/TachoSpeedMeter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@ void TachoSpeedMeter::init(
     pulsesPerRevolution_ = pulsesPerRevolution;
     glitchRatio_ = glitchRatio;
     glitchLimit_ = glitchLimit;
+    setSpeedFrequency(0.0);
     const double samples = std::round(sampleRate / (pulsesPerRevolution * minimumSpeed));
     // Without a usable minimum speed the meter never times out.
     timeout_ = samples >= 0.0 && samples < std::numeric_limits<int>::max() ? static_cast<int>(samples)
@@ -22,7 +24,7 @@ void TachoSpeedMeter::stop()
     started_ = false;
     lastFrequency_ = 0.0;
     newestFrequency_ = 0.0;
-    speedFrequency_ = 0.0;
+    setSpeedFrequency(0.0);
     lastPeriod_ = 0;
     glitchCount_ = 0;
     consecutiveGlitches_ = 0;
@@ -56,10 +58,10 @@ bool TachoSpeedMeter::addSample(bool pulse, bool& newValue)
         const double frequency = sampleRate_ / count_;
         if (lastPeriod_ == 0) {
             lastFrequency_ = frequency;
-            speedFrequency_ = frequency;
+            setSpeedFrequency(frequency);
         } else {
             newestFrequency_ = frequency;
-            speedFrequency_ = (lastFrequency_ + frequency) / 2.0;
+            setSpeedFrequency((lastFrequency_ + frequency) / 2.0);
             lastFrequency_ = frequency;
         }
         lastPeriod_ = count_;
@@ -68,12 +70,51 @@ bool TachoSpeedMeter::addSample(bool pulse, bool& newValue)
         return false;
     }
     if (count_ > timeout_) {
-        started_ = false;
-        speedFrequency_ = 0.0;
-        changed_ = true;
+        timeOut();
         return true;
     }
     return false;
+}
+
+void TachoSpeedMeter::timeOut()
+{
+    started_ = false;
+    setSpeedFrequency(0.0);
+    changed_ = true;
+}
+
+void TachoSpeedMeter::setSpeedFrequency(double frequency)
+{
+    speedFrequency_ = frequency;
+    speed_ = frequency / pulsesPerRevolution_;
+}
+
+void TachoSpeedMeter::addSamples(const uint8_t* levels, uint32_t n, uint8_t* newValues, double* speeds)
+{
+    uint32_t i = 0;
+    while (i < n) {
+        const auto isPulse = [](uint8_t level) { return level != 0; };
+        const auto pulse = static_cast<uint32_t>(std::find_if(levels + i, levels + n, isPulse) - levels);
+        // The samples before the pulse: those up to the timeout keep the speed, the one that passes
+        // it stops the meter, and so does every later one.
+        const int64_t run = pulse - i;
+        const int64_t kept = std::clamp<int64_t>(int64_t { timeout_ } - count_, 0, run);
+        std::fill(newValues + i, newValues + pulse, 0);
+        std::fill(speeds + i, speeds + i + kept, speed_);
+        count_ = static_cast<int>(std::min<int64_t>(int64_t { count_ } + run, std::numeric_limits<int>::max()));
+        if (kept < run) {
+            timeOut();
+            std::fill(speeds + i + kept, speeds + pulse, speed_);
+        }
+        i = pulse;
+        if (i < n) {
+            bool newValue = false;
+            addSample(true, newValue);
+            newValues[i] = newValue ? 1 : 0;
+            speeds[i] = speed_;
+            ++i;
+        }
+    }
 }
 
 void TachoSpeedMeter::decay()
@@ -83,7 +124,7 @@ void TachoSpeedMeter::decay()
         if (rate < speedFrequency_) {
             lastFrequency_ = rate;
             newestFrequency_ = rate;
-            speedFrequency_ = rate;
+            setSpeedFrequency(rate);
         }
     }
 }

@@ -12,10 +12,14 @@ public:
     // Returns true when the timeout has passed without a pulse (on every such sample);
     // newValue is set when a valid pulse gave a new frequency.
     bool addSample(bool pulse, bool& newValue);
+    // addSample for n samples of tacho levels (non-zero: a pulse), keeping per sample whether it
+    // gave a new frequency (1) and the speed after it. The stretches between pulses are counted
+    // as a whole, so a block costs about one step per pulse.
+    void addSamples(const uint8_t* levels, uint32_t n, uint8_t* newValues, double* speeds);
     // Lets the speed fall towards 0 while pulses stay away longer than the last period.
     void decay();
     // Revolutions per second.
-    double speed() const { return speedFrequency_ / pulsesPerRevolution_; }
+    double speed() const { return speed_; }
 
     bool started() const { return started_; }
     // Set by every pulse after the start and by a timeout; the owner clears it once it has
@@ -30,12 +34,16 @@ public:
 
 private:
     void stop();
+    void timeOut();
+    // Sets the speed frequency and with it the speed, so reading the speed divides nothing.
+    void setSpeedFrequency(double frequency);
 
     bool started_ = false;
     double sampleRate_ = 0.0;
     double lastFrequency_ = 0.0;
     double newestFrequency_ = 0.0;
     double speedFrequency_ = 0.0;
+    double speed_ = 0.0; // speedFrequency_ / pulsesPerRevolution_
     int count_ = 0;
     int lastPeriod_ = 0;
     int glitchRatio_ = 0;

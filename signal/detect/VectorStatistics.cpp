@@ -63,13 +63,18 @@ double vectorRms(const std::vector<double>& v)
 
 double median(const std::vector<double>& v)
 {
-    if (v.empty()) {
+    std::vector<double> sorted(v);
+    return medianInPlace(sorted.data(), static_cast<int>(sorted.size()));
+}
+
+double medianInPlace(double* values, int n)
+{
+    if (n <= 0) {
         return 0.0;
     }
-    std::vector<double> sorted(v);
-    std::sort(sorted.begin(), sorted.end());
-    const size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
+    std::sort(values, values + n);
+    const int middle = n / 2;
+    return n % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 double maxDeviation(const std::vector<double>& v, double x)

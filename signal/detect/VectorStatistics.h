@@ -20,6 +20,8 @@ double peakInRange(const double* x, int first, int last, int n, double offset);
 double vectorRms(const std::vector<double>& v);
 // The middle value, or the mean of the two middle values for an even count.
 double median(const std::vector<double>& v);
+// The same over n values, which it sorts in place (no copy, no allocation).
+double medianInPlace(double* values, int n);
 // The largest |v[i] - x|.
 double maxDeviation(const std::vector<double>& v, double x);
 // |b * 100 / a|; 0 when a is 0.

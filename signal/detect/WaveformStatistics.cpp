@@ -25,17 +25,6 @@ void WaveformStatistics::reset()
     count_ = 0;
 }
 
-void WaveformStatistics::add(double x)
-{
-    minimum_ = std::min(minimum_, x);
-    maximum_ = std::max(maximum_, x);
-    const double square = x * x;
-    sumSquares_ += square;
-    sumFourth_ += square * square;
-    sumAbsolute_ += std::abs(x);
-    ++count_;
-}
-
 void WaveformStatistics::setBlock(const double* block, int count)
 {
     reset();

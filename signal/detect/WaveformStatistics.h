@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -10,9 +12,21 @@ public:
     // With a positive count of periods the target is that many whole periods of
     // samplesPerPeriod = trunc(sampleRate / frequency) samples; else 4096 samples.
     void init(double sampleRate, double frequency, std::optional<int> periods);
-    void add(double x);
+    // Inline: an overall value adds every sample of the unit's full rate.
+    void add(double x)
+    {
+        minimum_ = std::min(minimum_, x);
+        maximum_ = std::max(maximum_, x);
+        const double square = x * x;
+        sumSquares_ += square;
+        sumFourth_ += square * square;
+        sumAbsolute_ += std::abs(x);
+        ++count_;
+    }
     // Replaces the state by the statistics of one block.
     void setBlock(const double* block, int count);
+    // No values again; the target stays.
+    void reset();
 
     double rms() const;
     double peakToPeak() const;
@@ -28,8 +42,6 @@ public:
     double maximum() const { return maximum_; }
 
 private:
-    void reset();
-
     double minimum_ = 0.0;
     double maximum_ = 0.0;
     double sumSquares_ = 0.0;

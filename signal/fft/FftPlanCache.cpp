@@ -6,13 +6,9 @@
 
 #include <new>
 
-namespace {
-
 // Measured plans take seconds at 65536 points and would hold up a measurement's start; estimated
-// ones are close in speed, and the transform is a small part of a spectrum's cost.
-constexpr unsigned plannerFlags = FFTW_ESTIMATE;
-
-} // namespace
+// ones are close in speed.
+const unsigned FftPlanCache::plannerFlags = FFTW_ESTIMATE;
 
 FftPlanCache& FftPlanCache::instance()
 {

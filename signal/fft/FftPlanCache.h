@@ -23,6 +23,9 @@ public:
     // How many plans were made so far (a second request of a kind and length makes none).
     int plansMade() const;
 
+    // The FFTW planner flags of every plan.
+    static const unsigned plannerFlags;
+
     ~FftPlanCache();
 
 private:

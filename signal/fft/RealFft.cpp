@@ -28,6 +28,15 @@ void RealFft::setLength(int n)
 
 void RealFft::forward(const double* input, double* output, int n)
 {
+    forwardUnscaled(input, output, n);
+    const int points = size_.points();
+    if (points > 0) {
+        VectorKernels::scale(output, points + 2, scale());
+    }
+}
+
+void RealFft::forwardUnscaled(const double* input, double* output, int n)
+{
     if (n != size_.length()) {
         setLength(n);
     }
@@ -35,14 +44,12 @@ void RealFft::forward(const double* input, double* output, int n)
     if (points == 0) {
         return;
     }
-    const double norm = 1.0 / points;
     // FFTW leaves the input of an out-of-place real transform untouched.
     if (fftwAligned(input) && fftwAligned(output) && !VectorKernels::overlap(input, points, output, points + 2)) {
         fftw_execute_dft_r2c(size_.plan(), const_cast<double*>(input), reinterpret_cast<fftw_complex*>(output));
-        VectorKernels::scale(output, points + 2, norm);
         return;
     }
     std::copy(input, input + points, input_.data());
     fftw_execute_dft_r2c(size_.plan(), input_.data(), reinterpret_cast<fftw_complex*>(output_.data()));
-    VectorKernels::scaled(output_.data(), output, points + 2, norm);
+    std::copy(output_.data(), output_.data() + points + 2, output);
 }

@@ -14,6 +14,11 @@ public:
     // complex values, re and im interleaved, bin 0 first (transformLength() + 2 doubles).
     // Without a plan output is left untouched.
     void forward(const double* input, double* output, int n);
+    // The same transform without the division by the length, for a caller that scales in a pass
+    // of its own (by scale()).
+    void forwardUnscaled(const double* input, double* output, int n);
+    // What forward() multiplies the transform by: 1 / transformLength().
+    double scale() const { return 1.0 / size_.points(); }
 
     int length() const { return size_.length(); }
     int order() const { return size_.order(); }

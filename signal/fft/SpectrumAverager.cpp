@@ -3,6 +3,61 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The kernels of averageComplex, each one pass over the re, im pairs, bound by the square roots.
+// Built also for processors with 256-bit and 512-bit vectors, chosen at run time.
+
+[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void magnitudes(
+    const double* __restrict packed, double scale, double* __restrict x, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const double re = packed[2 * i];
+        const double im = packed[2 * i + 1];
+        x[i] = std::sqrt(re * re + im * im) * scale;
+    }
+}
+
+[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void magnitudesAndSquares(
+    const double* __restrict packed, double scale, double* __restrict sums, double* __restrict x, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const double re = packed[2 * i];
+        const double im = packed[2 * i + 1];
+        const double m = std::sqrt(re * re + im * im) * scale;
+        x[i] = m;
+        sums[i] = m * m;
+    }
+}
+
+// sums = sums * keep + |z|^2 * weight, x = sqrt(sums); weight carries the scale squared.
+[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void averageSquares(
+    const double* __restrict packed, double weight, double keep, double* __restrict sums, double* __restrict x, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const double re = packed[2 * i];
+        const double im = packed[2 * i + 1];
+        const double sum = sums[i] * keep + (re * re + im * im) * weight;
+        sums[i] = sum;
+        x[i] = std::sqrt(sum);
+    }
+}
+
+[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void peakOfMagnitudes(
+    const double* __restrict packed, double scale, double* __restrict peaks, double* __restrict x, int n, bool first)
+{
+    for (int i = 0; i < n; ++i) {
+        const double re = packed[2 * i];
+        const double im = packed[2 * i + 1];
+        const double m = std::sqrt(re * re + im * im) * scale;
+        const double peak = first ? m : std::max(peaks[i], m);
+        peaks[i] = peak;
+        x[i] = peak;
+    }
+}
+
+} // namespace
+
 void SpectrumAverager::init(int length, int averages, int mode, bool exponentialAllowed)
 {
     sums_.clear();
@@ -13,7 +68,7 @@ void SpectrumAverager::init(int length, int averages, int mode, bool exponential
     if (averages_ > 1) {
         sums_.assign(length_, 0.0);
     }
-    count_ = averages_ <= 1 ? 1 : 0;
+    restart();
 }
 
 void SpectrumAverager::countLinear()
@@ -23,15 +78,23 @@ void SpectrumAverager::countLinear()
     }
 }
 
-void SpectrumAverager::averageMagnitude(double* x)
+bool SpectrumAverager::countMagnitude()
 {
     if (averages_ <= 1) {
-        return;
+        return false;
     }
     if (mode_ == Exponential) {
         count_ = std::min(count_ + 1, averages_);
     } else {
         countLinear();
+    }
+    return true;
+}
+
+void SpectrumAverager::averageMagnitude(double* x)
+{
+    if (!countMagnitude()) {
+        return;
     }
     double* sums = sums_.data();
     const int n = length_;
@@ -57,6 +120,24 @@ void SpectrumAverager::averageMagnitude(double* x)
     for (int i = 0; i < n; ++i) {
         sums[i] = sums[i] * keep + x[i] * x[i] * weight;
         x[i] = std::sqrt(sums[i]);
+    }
+}
+
+void SpectrumAverager::averageComplex(const double* packed, double scale, double* x)
+{
+    const int n = length_;
+    if (!countMagnitude()) {
+        magnitudes(packed, scale, x, n);
+        return;
+    }
+    double* sums = sums_.data();
+    if (mode_ == PeakHold) {
+        peakOfMagnitudes(packed, scale, sums, x, n, count_ == 1);
+    } else if (count_ == 1) {
+        magnitudesAndSquares(packed, scale, sums, x, n);
+    } else {
+        const double keep = static_cast<double>(count_ - 1) / count_;
+        averageSquares(packed, scale * scale / count_, keep, sums, x, n);
     }
 }
 

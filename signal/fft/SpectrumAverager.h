@@ -14,8 +14,15 @@ public:
     void init(int length, int averages, int mode, bool exponentialAllowed);
     // For magnitude spectra: root-mean-square average (modes 0 and 2) or peak hold.
     void averageMagnitude(double* x);
+    // The same for a complex spectrum of length() re, im pairs, as a transform leaves it: x gets
+    // the magnitudes times scale, averaged, in one pass with one square root per line. Equal to
+    // the magnitudes followed by averageMagnitude, except that a root-mean-square average past its
+    // first spectrum sums the squares directly (within a few units in the last place).
+    void averageComplex(const double* packed, double scale, double* x);
     // For time blocks: linear average or peak hold.
     void averageLinear(double* x);
+    // The next spectrum begins a new average.
+    void restart() { count_ = averages_ <= 1 ? 1 : 0; }
 
     // Averages done in the current run; a processor's average is complete at count() >= averages().
     int count() const { return count_; }
@@ -25,6 +32,8 @@ public:
 
 private:
     void countLinear();
+    // Counts one more magnitude spectrum; false when there is no averaging.
+    bool countMagnitude();
 
     std::vector<double> sums_;
     int length_ = 0;

@@ -110,47 +110,73 @@ constexpr uint32_t tile = 512;
     }
 }
 
+typedef double Lanes __attribute__((vector_size(8 * sizeof(double))));
+
+// Values from any double array, aligned or not.
+template <typename V> [[gnu::always_inline]] inline void load(V& v, const double* p)
+{
+    std::memcpy(&v, p, sizeof v);
+}
+
 // Output j of the kept samples is the sum over k of h[k] * x[2j + p + 86 - k]. With the line
 // split into even and odd samples every tap reads a contiguous run of one half, and the mirrored
-// tap 86 - k reads the same half.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void decimatingFir(
+// tap 86 - k reads the same half. Count vectors of outputs from start on are summed in registers
+// over all taps, so each tap costs loads of the signal only.
+template <typename V, int Count>
+[[gnu::always_inline]] inline void decimatedOutputs(
+    const double* __restrict even, const double* __restrict odd, uint32_t p, uint32_t start, double* __restrict out)
+{
+    constexpr uint32_t width = sizeof(V) / sizeof(double);
+    const uint32_t c = p + 86;
+    V sums[Count];
+    V a, b, a1, b1;
+    {
+        const double* centre = (((c - 43) & 1) ? odd : even) + ((c - 43) >> 1) + start;
+        for (int v = 0; v < Count; ++v) {
+            load(a, centre + v * width);
+            sums[v] = halfTaps[43] * a;
+        }
+    }
+    // Two taps of each parity per step: k and k + 2 read the same half one sample apart.
+    for (uint32_t k = 0; k < 40; k += 4) {
+        for (uint32_t q = k; q < k + 2; ++q) {
+            const double* half = ((c - q) & 1) ? odd : even;
+            const double* a0 = half + ((c - q) >> 1) + start;
+            const double* b0 = half + ((p + q) >> 1) + start;
+            const double h0 = halfTaps[q];
+            const double h1 = halfTaps[q + 2];
+            for (int v = 0; v < Count; ++v) {
+                load(a, a0 + v * width);
+                load(b, b0 + v * width);
+                load(a1, a0 + v * width - 1);
+                load(b1, b0 + v * width + 1);
+                sums[v] += h0 * (a + b) + h1 * (a1 + b1);
+            }
+        }
+    }
+    for (uint32_t k = 40; k < 43; ++k) {
+        const double* half = ((c - k) & 1) ? odd : even;
+        const double* a0 = half + ((c - k) >> 1) + start;
+        const double* b0 = half + ((p + k) >> 1) + start;
+        for (int v = 0; v < Count; ++v) {
+            load(a, a0 + v * width);
+            load(b, b0 + v * width);
+            sums[v] += halfTaps[k] * (a + b);
+        }
+    }
+    std::memcpy(out + start, sums, sizeof sums);
+}
+
+[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void decimatingFir(
     const double* __restrict even, const double* __restrict odd, uint32_t p, uint32_t kept, double* __restrict out)
 {
-    const uint32_t c = p + 86;
-    for (uint32_t start = 0; start < kept; start += tile) {
-        const uint32_t count = std::min(tile, kept - start);
-        double* __restrict ys = out + start;
-        {
-            const uint32_t offset = (c - 43) >> 1;
-            const double* a = (((c - 43) & 1) ? odd : even) + offset + start;
-            for (uint32_t j = 0; j < count; ++j) {
-                ys[j] = halfTaps[43] * a[j];
-            }
-        }
-        // Two taps of each parity per pass: k and k + 2 read the same half one sample apart.
-        for (uint32_t k = 0; k < 40; k += 4) {
-            for (uint32_t q = k; q < k + 2; ++q) {
-                const double* half = ((c - q) & 1) ? odd : even;
-                const double* a0 = half + ((c - q) >> 1) + start;
-                const double* a1 = a0 - 1;
-                const double* b0 = half + ((p + q) >> 1) + start;
-                const double* b1 = b0 + 1;
-                const double h0 = halfTaps[q];
-                const double h1 = halfTaps[q + 2];
-                for (uint32_t j = 0; j < count; ++j) {
-                    ys[j] += h0 * (a0[j] + b0[j]) + h1 * (a1[j] + b1[j]);
-                }
-            }
-        }
-        for (uint32_t k = 40; k < 43; ++k) {
-            const double* half = ((c - k) & 1) ? odd : even;
-            const double* a = half + ((c - k) >> 1) + start;
-            const double* b = half + ((p + k) >> 1) + start;
-            const double h = halfTaps[k];
-            for (uint32_t j = 0; j < count; ++j) {
-                ys[j] += h * (a[j] + b[j]);
-            }
-        }
+    constexpr uint32_t block = 2 * 8;
+    uint32_t j = 0;
+    for (; j + block <= kept; j += block) {
+        decimatedOutputs<Lanes, 2>(even, odd, p, j, out);
+    }
+    for (; j < kept; ++j) {
+        decimatedOutputs<double, 1>(even, odd, p, j, out);
     }
 }
 

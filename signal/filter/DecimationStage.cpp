@@ -1,6 +1,6 @@
 #include "signal/filter/DecimationStage.h"
 
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 
 bool DecimationStage::init(const FilterStage& upstream)
 {

@@ -1,6 +1,6 @@
 #include "signal/filter/EnvelopePath.h"
 
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 
 #include <cmath>
 

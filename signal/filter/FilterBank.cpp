@@ -27,7 +27,7 @@ void FilterBank::init(const DecodedBlock& block, int32_t sampleRate, const Integ
     pretrigger_ = triggerMode != 0 ? triggerParameter : 0;
     rearmTrigger_ = triggerMode < 0 || triggerMode > 2;
     const uint32_t length = block.N > 0 ? static_cast<uint32_t>(block.N) : 0;
-    input_ = { length, block.trigger, block.pulses, block.speed, block.dc };
+    input_ = { length, block.trigger, block.pulses, block.pulseSeen, block.speed, block.dc };
     environment_ = environment;
     for (uint8_t channel = 0; channel < 4; ++channel) {
         auto chain = std::make_unique<FilterChain>();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "device/frame/DecodedBlock.h"
 #include "signal/filter/ChainBinding.h"
 #include "signal/filter/FilterChain.h"
 #include "signal/filter/FilterEnvironment.h"
 #include "signal/filter/MarkerStreams.h"
 #include "signal/filter/SampleCursor.h"
 #include "signal/octave/OctaveBank.h"
+#include "signal/processor/DecodedBlock.h"
 
 #include <array>
 #include <deque>
@@ -58,6 +58,13 @@ public:
     bool triggerSeen() const { return triggerSeen_; }
     double blockSpeed() const { return blockSpeed_; }
     uint32_t position() const { return position_; }
+    // The unit's own trigger mark at the current raw position (1 = trigger).
+    uint8_t rawTriggerMark() const
+    {
+        return input_.trigger != nullptr && position_ < input_.blockLength ? input_.trigger[position_] : 0;
+    }
+    // The speed meter saw a tacho pulse (or timed out) in this block.
+    bool pulseSeen() const { return input_.pulseSeen != nullptr && *input_.pulseSeen != 0; }
     const MarkerStreams& markers() const { return markers_; }
 
 private:
@@ -76,6 +83,7 @@ private:
         uint32_t blockLength = 0;
         const uint8_t* trigger = nullptr; // 1 = trigger
         const uint8_t* pulses = nullptr; // tacho marks
+        const uint8_t* pulseSeen = nullptr;
         const double* speed = nullptr;
         const double* dc = nullptr;
     };

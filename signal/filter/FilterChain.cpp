@@ -1,6 +1,6 @@
 #include "signal/filter/FilterChain.h"
 
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "signal/filter/HeterodyneStage.h"
 
-#include "core/measure/FrequencyRange.h"
+#include "core/util/FrequencyRange.h"
 
 #include <cmath>
 #include <numbers>

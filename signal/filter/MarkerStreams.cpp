@@ -21,12 +21,33 @@ void MarkerDelayLine::shift()
     }
 }
 
-MarkerDecimator::MarkerDecimator(const uint8_t* source, uint32_t inputLength, uint32_t outputLength)
+MarkerDecimator::MarkerDecimator(const uint8_t* source, uint32_t inputLength, uint32_t outputLength, bool carryCollisions)
     : source_(source)
     , inputLength_(inputLength)
     , factor_(outputLength > 0 ? inputLength / outputLength : 0)
     , output_(outputLength, 0)
+    , carryCollisions_(carryCollisions)
 {
+}
+
+void MarkerDecimator::place(uint32_t index, uint8_t mark)
+{
+    // A pending mark is older than any mark that reaches its output sample, so it goes first.
+    if (pending_ != 0 && pendingFrom_ <= index) {
+        const uint8_t carried = pending_;
+        pending_ = 0;
+        output_[pendingFrom_] = carried;
+    }
+    if (output_[index] == 0) {
+        output_[index] = mark;
+        return;
+    }
+    collisionInBlock_ = true;
+    collision_ = true;
+    if (carryCollisions_ && pending_ == 0) {
+        pending_ = mark;
+        pendingFrom_ = index + 1;
+    }
 }
 
 // Marks are rare: the input is scanned eight bytes at a time for non-zero bytes, and each mark is
@@ -50,16 +71,16 @@ void MarkerDecimator::decimate()
             }
         }
         if (source_[k] != 0) {
-            uint8_t& mark = output_[k / factor_];
-            if (mark == 0) {
-                mark = source_[k];
-            } else {
-                collisionInBlock_ = true;
-                collision_ = true;
-            }
+            place(k / factor_, source_[k]);
         }
         ++k;
     }
+    if (pending_ != 0 && pendingFrom_ < output_.size()) {
+        output_[pendingFrom_] = pending_;
+        pending_ = 0;
+    }
+    // What is still pending waits for the first output sample of the next block.
+    pendingFrom_ = 0;
 }
 
 void MarkerStreams::init(const uint8_t* triggerMarks, const uint8_t* tachoMarks, uint32_t blockLength)

@@ -27,21 +27,32 @@ private:
 // L / K inputs; a second mark in the same output sample is dropped and counts as a collision.
 class MarkerDecimator {
 public:
-    MarkerDecimator(const uint8_t* source, uint32_t inputLength, uint32_t outputLength);
+    // With carryCollisions a mark that finds its output sample taken is not dropped but held
+    // pending and put into the next free output sample, in this block or the next; one mark is
+    // held at most.
+    MarkerDecimator(const uint8_t* source, uint32_t inputLength, uint32_t outputLength, bool carryCollisions = false);
     void decimate();
     const uint8_t* source() const { return source_; }
     const uint8_t* output() const { return output_.data(); }
     uint32_t outputLength() const { return static_cast<uint32_t>(output_.size()); }
     bool collision() const { return collision_; }
     bool collisionInBlock() const { return collisionInBlock_; }
+    // A carried mark that has not found its output sample yet.
+    bool pending() const { return pending_ != 0; }
 
 private:
+    void place(uint32_t index, uint8_t mark);
+
     const uint8_t* source_;
     uint32_t inputLength_;
     uint32_t factor_;
     std::vector<uint8_t> output_;
+    bool carryCollisions_;
     bool collision_ = false;
     bool collisionInBlock_ = false;
+    uint8_t pending_ = 0;
+    // The first output sample the pending mark may take.
+    uint32_t pendingFrom_ = 0;
 };
 
 // The trigger marks (source 0) and tacho marks (source 1) of a block, delayed and decimated to

@@ -6,8 +6,9 @@
 
 // Up to four band filters of one octave fed by the same signal, run side by side in the lanes of
 // one vector. Each is a cascade of five band-pass biquads b = (g, 0, -g), a = (1, a1, a2), as the
-// band tables hold them; only the mean square of each band's output is wanted, so none is stored.
-// The state carries from block to block.
+// band tables hold them; the five gains are taken out of the loop and applied to the result, which
+// leaves two multiplications a section. Only the mean square of each band's output is wanted, so
+// none is stored. The state carries from block to block.
 class BandPassGroup {
 public:
     static constexpr int lanes = 4;
@@ -19,8 +20,10 @@ public:
 
 private:
     static constexpr int sections = 5;
-    // Per section and lane: g, a1, a2, then the two state values.
-    alignas(32) double coefficients_[3 * sections * lanes] = {};
+    // Per section and lane: a1, a2, then the two state values.
+    alignas(32) double coefficients_[2 * sections * lanes] = {};
     alignas(32) double state_[2 * sections * lanes] = {};
+    // Per lane: the product of the five section gains.
+    double gain_[lanes] = {};
     int count_ = 0;
 };

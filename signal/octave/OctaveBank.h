@@ -26,6 +26,9 @@ public:
     // Copies the band levels (index 0 the lowest band) when count equals the number of bands.
     void copyResults(double* destination, int32_t count) const;
     uint32_t lowestOctaveLength() const;
+    // Samples of one computation, and how many of them have gathered (0 right after computing).
+    uint32_t blockLength() const { return blockLength_; }
+    uint32_t fillLevel() const { return fill_; }
     float settlingTime() const;
     int32_t bandCount() const { return static_cast<int32_t>(results_.size()); }
 

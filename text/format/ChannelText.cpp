@@ -5,10 +5,50 @@
 
 #include "core/measure/DataType.h"
 #include "core/measure/MeasParams.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorAC.h"
 #include "core/settings/GlobalSettings.h"
 #include "text/format/AbsentValueText.h"
+#include "text/format/ReturnedText.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/SensorDlgTexts.h"
 
 namespace {
+
+constexpr int AcChannelsPerUnit = 4;
+
+int32_t moduleOffset()
+{
+    return GlobalSettings::live().modulOffset;
+}
+
+bool severalUnits()
+{
+    return k6200::InstrumentState::instance().unitCount() >= 2;
+}
+
+wchar_t unitLetter(int32_t unit)
+{
+    return static_cast<wchar_t>(L'A' + unit + moduleOffset());
+}
+
+// A global channel: its number, or with several units its unit's letter and number.
+void writeGlobalChannel(std::wstring& out, const std::wstring& kind, int32_t channel)
+{
+    const int32_t number = channel + AcChannelsPerUnit * moduleOffset() + 1;
+    if (severalUnits()) {
+        out = fmt::sprintf(L"%s %c%d", kind, unitLetter(channel / AcChannelsPerUnit), number);
+    } else {
+        out = fmt::sprintf(L"%s %d", kind, number);
+    }
+}
+
+void writeChannelOfUnit(std::wstring& out, const std::wstring& kind, int32_t channel, int32_t unit)
+{
+    std::wstring number;
+    writeChannelNumberOfUnitText(number, channel, unit);
+    out = severalUnits() ? kind + L' ' + number : kind + number;
+}
 
 void writeNumber(std::wstring& out, const uint8_t* channel, int width, int channelsPerUnit)
 {
@@ -16,15 +56,83 @@ void writeNumber(std::wstring& out, const uint8_t* channel, int width, int chann
         out = AbsentValueText;
         return;
     }
-    const int number = *channel + channelsPerUnit * GlobalSettings::live().modulOffset + 1;
+    const int number = *channel + channelsPerUnit * moduleOffset() + 1;
     out = fmt::sprintf(L"%0*d", width, number);
 }
 
 } // namespace
 
+void writeAcChannelText(std::wstring& out, int32_t channel)
+{
+    writeGlobalChannel(out, MenuSensorsTexts.Ac, channel);
+}
+
+std::wstring acChannelText(int32_t channel)
+{
+    return returnedText(writeAcChannelText, channel);
+}
+
+void writeDcChannelText(std::wstring& out, int32_t channel)
+{
+    writeGlobalChannel(out, MenuSensorsTexts.Dc, channel);
+}
+
+std::wstring dcChannelText(int32_t channel)
+{
+    return returnedText(writeDcChannelText, channel);
+}
+
+void writeTachoChannelText(std::wstring& out, int32_t unit)
+{
+    if (severalUnits()) {
+        out = fmt::sprintf(L"%s %c", MenuSensorsTexts.Tacho.str(), unitLetter(unit));
+    } else {
+        out = fmt::sprintf(L"%s %d", MenuSensorsTexts.Tacho.str(), unit + moduleOffset() + 1);
+    }
+}
+
+std::wstring tachoChannelText(int32_t unit)
+{
+    return returnedText(writeTachoChannelText, unit);
+}
+
+void writeAcChannelTextOfUnit(std::wstring& out, int32_t channel, int32_t unit)
+{
+    writeChannelOfUnit(out, MenuSensorsTexts.Ac, channel, unit);
+}
+
+std::wstring acChannelTextOfUnit(int32_t channel, int32_t unit)
+{
+    return returnedText(writeAcChannelTextOfUnit, channel, unit);
+}
+
+void writeDcChannelTextOfUnit(std::wstring& out, int32_t channel, int32_t unit)
+{
+    writeChannelOfUnit(out, MenuSensorsTexts.Dc, channel, unit);
+}
+
+std::wstring dcChannelTextOfUnit(int32_t channel, int32_t unit)
+{
+    return returnedText(writeDcChannelTextOfUnit, channel, unit);
+}
+
+void writeChannelNumberOfUnitText(std::wstring& out, int32_t channel, int32_t unit)
+{
+    if (severalUnits()) {
+        out = fmt::sprintf(L"%c%d", unitLetter(unit), channel + AcChannelsPerUnit * (unit + moduleOffset()) + 1);
+    } else {
+        out = fmt::sprintf(L"%d", channel + AcChannelsPerUnit * moduleOffset() + 1);
+    }
+}
+
 void writeChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
 {
-    writeNumber(out, channel, width, 4);
+    writeNumber(out, channel, width, AcChannelsPerUnit);
+}
+
+std::wstring channelNumberText(const uint8_t* channel, int width)
+{
+    return returnedText(writeChannelNumberText, channel, width);
 }
 
 void writeSpeedChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
@@ -35,6 +143,11 @@ void writeSpeedChannelNumberText(std::wstring& out, const uint8_t* channel, int 
 void writeBinaryChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
 {
     writeNumber(out, channel, width, 8);
+}
+
+std::wstring binaryChannelNumberText(const uint8_t* channel, int width)
+{
+    return returnedText(writeBinaryChannelNumberText, channel, width);
 }
 
 void writeMeasChannelNumberText(std::wstring& out, const uint8_t* channel, uint32_t type, int width)
@@ -55,6 +168,11 @@ void writeMeasChannelNumberText(std::wstring& out, const uint8_t* channel, uint3
     }
 }
 
+std::wstring measChannelNumberText(const uint8_t* channel, uint32_t type, int width)
+{
+    return returnedText(writeMeasChannelNumberText, channel, type, width);
+}
+
 void measChannelsText(std::wstring& out, const k6200::MeasParams& params, int width, std::wstring_view separator)
 {
     const int count = params.getChannelCount();
@@ -69,4 +187,22 @@ void measChannelsText(std::wstring& out, const k6200::MeasParams& params, int wi
         out += separator;
         out += text;
     }
+}
+
+std::wstring dcGapChannelText(const uint8_t* channel)
+{
+    if (channel != nullptr && *channel == k6200::SensorAC::noGapChannel) {
+        return SensorDlgTexts.DcGapChannelUndef;
+    }
+    return channelNumberText(channel, 1);
+}
+
+void writeUnitLetterText(std::wstring& out, const int32_t* unit)
+{
+    out = unit ? std::wstring(1, unitLetter(*unit)) : std::wstring(AbsentValueText);
+}
+
+std::wstring unitLetterText(const int32_t* unit)
+{
+    return returnedText(writeUnitLetterText, unit);
 }

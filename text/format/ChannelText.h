@@ -12,14 +12,41 @@ namespace k6200 {
 class MeasParams;
 }
 
+// Names of inputs. With one measuring unit in use they are numbered ("AC 3"); with several, the
+// unit's letter comes first ("AC B6").
+// A global AC or DC channel (counted over all units from 0).
+void writeAcChannelText(std::wstring& out, int32_t channel);
+std::wstring acChannelText(int32_t channel);
+void writeDcChannelText(std::wstring& out, int32_t channel);
+std::wstring dcChannelText(int32_t channel);
+// The tacho input of a unit.
+void writeTachoChannelText(std::wstring& out, int32_t unit);
+std::wstring tachoChannelText(int32_t unit);
+// Channel c of unit n: "AC3" with one unit, "AC B6" with several.
+void writeAcChannelTextOfUnit(std::wstring& out, int32_t channel, int32_t unit);
+std::wstring acChannelTextOfUnit(int32_t channel, int32_t unit);
+void writeDcChannelTextOfUnit(std::wstring& out, int32_t channel, int32_t unit);
+std::wstring dcChannelTextOfUnit(int32_t channel, int32_t unit);
+// "3", or "B6" with several units.
+void writeChannelNumberOfUnitText(std::wstring& out, int32_t channel, int32_t unit);
+
 // AC and DC channels: "%0*d" of the width and c + 4 x offset + 1.
 void writeChannelNumberText(std::wstring& out, const uint8_t* channel, int width);
+std::wstring channelNumberText(const uint8_t* channel, int width);
 // Speed inputs, one per unit: c + offset + 1.
 void writeSpeedChannelNumberText(std::wstring& out, const uint8_t* channel, int width);
 // Binary inputs, eight per unit: c + 8 x offset + 1.
 void writeBinaryChannelNumberText(std::wstring& out, const uint8_t* channel, int width);
+std::wstring binaryChannelNumberText(const uint8_t* channel, int width);
 // The channel numbered as the measurement type's kind of input.
 void writeMeasChannelNumberText(std::wstring& out, const uint8_t* channel, uint32_t type, int width);
+std::wstring measChannelNumberText(const uint8_t* channel, uint32_t type, int width);
 // Appends the definition's input channel, and for a two-channel type the separator and the
 // second channel; nothing for a type without input channel.
 void measChannelsText(std::wstring& out, const k6200::MeasParams& params, int width, std::wstring_view separator);
+
+// The DC channel carrying a probe's gap voltage; 255 is none ("undef").
+std::wstring dcGapChannelText(const uint8_t* channel);
+// The letter of a measuring unit, shifted by the module offset.
+void writeUnitLetterText(std::wstring& out, const int32_t* unit);
+std::wstring unitLetterText(const int32_t* unit);

@@ -1,177 +1,32 @@
 #include "text/format/CodePageText.h"
 
+#include "core/project/TreeNode.h"
+#include "text/format/AbsentValueText.h"
+#include "text/format/ReturnedText.h"
 #include "text/sections/LocalizationTexts.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <iconv.h>
-#include <optional>
 
 namespace {
-
-// glibc's name for a Windows code page, or empty when it has none.
-std::string charsetName(uint32_t codePage)
-{
-    switch (codePage) {
-    case 0:
-        return {};
-    case 20127:
-        return "ASCII";
-    case 20866:
-        return "KOI8-R";
-    case 21866:
-        return "KOI8-U";
-    case 65000:
-        return "UTF-7";
-    case Utf8CodePage:
-        return "UTF-8";
-    default:
-        break;
-    }
-    if (codePage >= 28591 && codePage <= 28606) {
-        return fmt::format("ISO-8859-{}", codePage - 28590);
-    }
-    return fmt::format("CP{}", codePage);
-}
-
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (isOpen()) {
-            iconv_close(cd_);
-        }
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool isOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts all of input; a unit of unitSize bytes that cannot be converted becomes replacement.
-    std::string convert(std::string_view input, size_t unitSize, std::string_view replacement)
-    {
-        std::string output(std::max<size_t>(16, input.size() * 4), '\0');
-        size_t written = 0;
-        char* in = const_cast<char*>(input.data());
-        size_t inLeft = input.size();
-        while (inLeft > 0) {
-            char* out = output.data() + written;
-            size_t outLeft = output.size() - written;
-            size_t result = iconv(cd_, &in, &inLeft, &out, &outLeft);
-            written = output.size() - outLeft;
-            if (result != static_cast<size_t>(-1)) {
-                break;
-            }
-            if (errno == E2BIG) {
-                output.resize(output.size() * 2);
-                continue;
-            }
-            if (output.size() - written < replacement.size()) {
-                output.resize(output.size() * 2 + replacement.size());
-            }
-            std::memcpy(output.data() + written, replacement.data(), replacement.size());
-            written += replacement.size();
-            size_t skipped = std::min(unitSize, inLeft);
-            in += skipped;
-            inLeft -= skipped;
-        }
-        // Stateful encodings may owe a final shift sequence.
-        for (;;) {
-            char* out = output.data() + written;
-            size_t outLeft = output.size() - written;
-            size_t result = iconv(cd_, nullptr, nullptr, &out, &outLeft);
-            written = output.size() - outLeft;
-            if (result != static_cast<size_t>(-1) || errno != E2BIG) {
-                break;
-            }
-            output.resize(output.size() * 2);
-        }
-        output.resize(written);
-        return output;
-    }
-
-private:
-    iconv_t cd_;
-};
-
-std::string_view untilNul(std::string_view text)
-{
-    return text.substr(0, text.find('\0'));
-}
-
-std::wstring_view untilNul(std::wstring_view text)
-{
-    return text.substr(0, text.find(L'\0'));
-}
 
 uint32_t resolveCodePage(uint32_t codePage)
 {
     return codePage == LanguageCodePage ? LocalizationTexts.codePage.load() : codePage;
 }
 
-// None when the system has no such conversion.
-std::optional<std::string> convertCharset(const std::string& to, const std::string& from, std::string_view input,
-                                          size_t unitSize, std::string_view replacement)
-{
-    if (to.empty() || from.empty()) {
-        return std::nullopt;
-    }
-    Converter converter(to.c_str(), from.c_str());
-    if (!converter.isOpen()) {
-        return std::nullopt;
-    }
-    return converter.convert(input, unitSize, replacement);
-}
-
-const std::string WideCharset = "WCHAR_T";
-
-std::optional<std::string> decodeToWideBytes(std::string_view bytes, uint32_t codePage)
-{
-    constexpr wchar_t replacement = 0xFFFD;
-    return convertCharset(WideCharset, charsetName(codePage), bytes, 1,
-                          {reinterpret_cast<const char*>(&replacement), sizeof replacement});
-}
-
-std::optional<std::string> encodeFromWide(std::wstring_view text, uint32_t codePage)
-{
-    return convertCharset(charsetName(codePage), WideCharset,
-                          {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)}, sizeof(wchar_t), "?");
-}
-
 } // namespace
 
 bool multiByteToText(std::string_view text, uint32_t codePage, std::wstring& out)
 {
-    std::string_view bytes = untilNul(text);
-    auto wide = decodeToWideBytes(bytes, resolveCodePage(codePage));
-    if (!wide) {
-        wide = decodeToWideBytes(bytes, SystemAnsiCodePage);
-    }
-    if (!wide) {
-        return false;
-    }
-    out.resize(wide->size() / sizeof(wchar_t));
-    std::memcpy(out.data(), wide->data(), out.size() * sizeof(wchar_t));
-    return true;
+    return multiByteToWide(text, resolveCodePage(codePage), out);
 }
 
 bool textToMultiByte(std::wstring_view text, uint32_t codePage, std::string& out)
 {
-    std::wstring_view wide = untilNul(text);
-    auto narrow = encodeFromWide(wide, resolveCodePage(codePage));
-    if (!narrow) {
-        narrow = encodeFromWide(wide, SystemAnsiCodePage);
-    }
-    if (!narrow) {
-        return false;
-    }
-    out = std::move(*narrow);
-    return true;
+    return wideToMultiByte(text, resolveCodePage(codePage), out);
 }
+
 std::wstring fromMultiByteText(std::string_view text, uint32_t codePage)
 {
     std::wstring result;
@@ -202,8 +57,27 @@ void copyUtf8Bounded(std::wstring_view text, char* buffer, size_t size)
     buffer[length] = '\0';
 }
 
+bool toLanguageCodePage(std::wstring_view text, NarrowText& out)
+{
+    out.codePage = LocalizationTexts.codePage;
+    out.text.clear();
+    return wideToMultiByte(text, out.codePage, out.text);
+}
+
 NarrowText toCodePageString(std::wstring_view text)
 {
-    uint32_t codePage = LocalizationTexts.codePage;
-    return NarrowText{toMultiByteText(text, codePage), codePage};
+    NarrowText result;
+    toLanguageCodePage(text, result);
+    return result;
+}
+
+void writeTreeNodeNameText(std::wstring& out, const k6200::TreeNode* node)
+{
+    // The name is stored with its code page as the second half of its name pair.
+    out = node ? fromMultiByteText(node->nameText(), node->nameTag) : std::wstring(AbsentValueText);
+}
+
+std::wstring treeNodeNameText(const k6200::TreeNode* node)
+{
+    return returnedText(writeTreeNodeNameText, node);
 }

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "text/format/NarrowText.h"
+#include "core/util/CodePages.h"
+#include "core/util/NarrowText.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Conversions between wide texts and 8-bit texts in Windows code pages, the numbers that stored
-// records keep beside their 8-bit texts. Code page 0 stands for the current language's code page.
-// A code page the system cannot convert falls back to SystemAnsiCodePage. As with the conversions
-// these records were written with, a text ends at its first NUL, an 8-bit sequence that the code
-// page does not define becomes U+FFFD, and a character it cannot write becomes '?'.
+// The code-page conversions of core/util/CodePages.h, where code page 0 stands for the current
+// language's code page.
+
+namespace k6200 {
+class TreeNode;
+}
 
 constexpr uint32_t LanguageCodePage = 0;
-constexpr uint32_t SystemAnsiCodePage = 1252;
-constexpr uint32_t Utf8CodePage = 65001;
 
 // True when converted; out is left as it was when neither the code page nor the fallback works.
 bool multiByteToText(std::string_view text, uint32_t codePage, std::wstring& out);
@@ -31,5 +31,12 @@ std::wstring fromUtf8Text(std::string_view text);
 // always terminated; nothing for size 0.
 void copyUtf8Bounded(std::wstring_view text, char* buffer, size_t size);
 
-// The text in the language's code page, with that code page recorded.
+// The text in the language's code page, with that code page recorded; false when it cannot be
+// converted (out then keeps the code page and an empty text).
+bool toLanguageCodePage(std::wstring_view text, NarrowText& out);
+// The same, returning the result.
 NarrowText toCodePageString(std::wstring_view text);
+
+// A project node's 8-bit name in the code page stored with it; "???" without a node.
+void writeTreeNodeNameText(std::wstring& out, const k6200::TreeNode* node);
+std::wstring treeNodeNameText(const k6200::TreeNode* node);

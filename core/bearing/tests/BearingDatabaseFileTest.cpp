@@ -145,18 +145,27 @@ TEST(BearingDatabaseFile, FailedSaveKeepsTheOldCatalogue)
     std::wstring line;
     ASSERT_TRUE(database.importCsv(wide(dir / "BearTable.csv"), line));
 
-    // The copy beside the catalogue cannot be made.
-    std::filesystem::create_directory(dir / "bdx01.orv.tmp");
-    EXPECT_FALSE(database.save(wide(dir / "bdx01.orv")));
-    EXPECT_EQ(database.error(), BearingDatabaseError::NotFound);
-    EXPECT_EQ(readBytes(dir / "bdx01.orv"), old.bytes());
-
-    // A catalogue cannot take the name of a folder; the copy made for it goes again.
-    std::filesystem::remove(dir / "bdx01.orv.tmp");
+    // A catalogue cannot take the name of a folder; nothing is left beside it.
     std::filesystem::create_directories(dir / "folder" / "inside");
     EXPECT_FALSE(database.save(wide(dir / "folder")));
     EXPECT_EQ(database.error(), BearingDatabaseError::WriteFailed);
-    EXPECT_FALSE(std::filesystem::exists(dir / "folder.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 3);
+    EXPECT_EQ(readBytes(dir / "bdx01.orv"), old.bytes());
+}
+
+TEST(BearingDatabaseFile, LoadingFinishesAnInstallationCutShort)
+{
+    // The crash fell between the two renames: the catalogue had stepped aside, the copy had not
+    // yet taken its name.
+    TempDir dir;
+    GoldenBytes installed = catalogueHead(2, 1);
+    appendBearing(installed, 1, "6204", plainGeometry);
+    writeBytes(dir / "bdx01.orv.bck", installed);
+    BearingDatabase database;
+    ASSERT_TRUE(database.load(wide(dir / "bdx01.orv")));
+    EXPECT_EQ(database.count(), 1u);
+    EXPECT_EQ(readBytes(dir / "bdx01.orv"), installed.bytes());
+    EXPECT_FALSE(std::filesystem::exists(dir / "bdx01.orv.bck"));
 }
 
 TEST(BearingDatabaseFile, InstallsOnlyASoundCatalogue)

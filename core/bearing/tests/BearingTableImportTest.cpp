@@ -71,6 +71,8 @@ TEST(BearingTableImport, StopsAtALineItCannotRead)
         { "name without quotes", "2;6205;9;7.94;39.04;0;0;0;0;0;0" },
         { "name of 511 characters", "2;\"" + std::string(511, 'x') + "\";9;7.94;39.04;0;0;0;0;0;0" },
         { "empty line", "" },
+        { "diameter not a number", "2;\"6205\";9;nan;39.04;0;0;0;0;0;0" },
+        { "infinite factor", "2;\"6205\";9;7.94;39.04;0;inf;0;0;0;0" },
     };
     TempDir dir;
     for (const auto& [name, line] : broken) {

@@ -55,6 +55,7 @@ TEST(DataBufferFactory, KindFlagsFollowTheirTypes)
         const bool arrays = buffer->getDataSize(11) != buffer->getDataSize(12) || c.type == DataTypeOrda
             || c.type == DataTypeFilteredOrbit;
         EXPECT_EQ(buffer->hasArrays(), arrays);
+        EXPECT_EQ(hasLengthArrays(c.type), buffer->getDataSize(11) != buffer->getDataSize(12));
         EXPECT_EQ(
             buffer->isTimeSignal(), c.type == DataTypeTime || c.type == DataTypeDemodTime || c.type == DataTypeOrbit);
     }

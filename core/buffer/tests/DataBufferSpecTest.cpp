@@ -36,6 +36,7 @@ TEST_F(SpecKindTest, AmplitudesOnlyRecordReadsWithZeroPhases)
     {
         StreamFile stream;
         ASSERT_TRUE(stream.openAppend(dataFile()));
+        std::vector<uint8_t> recordBytes;
         for (uint32_t record = 0; record < 2; ++record) {
             ResultHeader header = processorHeader(buffer, record);
             const bool withPhases = record == 0;
@@ -46,8 +47,9 @@ TEST_F(SpecKindTest, AmplitudesOnlyRecordReadsWithZeroPhases)
                 }
                 return header.dataSize;
             };
-            ASSERT_NE(
-                appendResultRecord(stream, header, buffer.nodeParams(), buffer.sensors, record == 0, writeValues), 0u);
+            ASSERT_NE(appendResultRecord(
+                          stream, header, buffer.nodeParams(), buffer.sensors, record == 0, writeValues, recordBytes),
+                0u);
         }
     }
     ASSERT_TRUE(buffer.openDataFile(folder));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/buffer/DataBufferSpec.h"
+#include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/tests/BufferFixture.h"
 #include "core/result/ResultStatus.h"
 
@@ -84,6 +85,65 @@ TEST_F(SpectrumBufferTest, SavingAFaultyResultMarksTheNodeFaulty)
     ASSERT_TRUE(buffer.saveResult(folder, stamp(100)));
     EXPECT_EQ(
         node.content.measurement()->measuredState, MeasurementRecord::ResultStored | MeasurementRecord::ResultFaulty);
+}
+
+TEST_F(SpectrumBufferTest, SignalKindsExportTheirCurrentResultAndValueKindsTheirStoredOnes)
+{
+    EXPECT_FALSE(hasSignalData(nullptr));
+    EXPECT_FALSE(hasExportableData(nullptr));
+    EXPECT_FALSE(hasSignalData(&buffer));
+    EXPECT_FALSE(hasExportableData(&buffer));
+    ASSERT_TRUE(store(1, 10.0));
+    EXPECT_TRUE(hasSignalData(&buffer));
+    EXPECT_TRUE(hasExportableData(&buffer));
+
+    TreeNode valueNode;
+    makeMeasurementNode(valueNode, DataTypeWideband, kNodeId + 1);
+    DataBufferStatic values;
+    values.bind(&valueNode);
+    {
+        std::lock_guard guard(values);
+        ASSERT_TRUE(values.storeResult(processorHeader(values, 1), true));
+    }
+    // A current value alone is no signal and nothing stored yet.
+    EXPECT_FALSE(hasSignalData(&values));
+    EXPECT_FALSE(hasExportableData(&values));
+    ASSERT_TRUE(values.saveResult(folder, stamp(100)));
+    ASSERT_TRUE(values.openDataFile(folder));
+    EXPECT_FALSE(hasSignalData(&values));
+    EXPECT_TRUE(hasExportableData(&values));
+}
+
+TEST_F(SpectrumBufferTest, StoredResultsThatDoNotFitAreRefusedBeforeSizingAnything)
+{
+    ASSERT_TRUE(store(1, 10.0));
+    ASSERT_TRUE(buffer.saveResult(folder, stamp(100)));
+    ASSERT_TRUE(buffer.openDataFile(folder));
+    ASSERT_EQ(buffer.getResultCount(), 1u);
+    ResultEntry& entry = *buffer.getResultEntry(0);
+    const ResultHeader good = entry.header;
+
+    struct Case {
+        const char* what;
+        uint32_t dataLength;
+        uint32_t dataSize;
+    };
+    for (const Case& c : {
+             Case { "longer than the data", 0x10000000, good.dataSize },
+             Case { "against the kind's rule", kLines, 12 * kLines },
+             Case { "past the end of the file", 0x1000, 0x10000 },
+         }) {
+        SCOPED_TRACE(c.what);
+        entry.header.dataLength = c.dataLength;
+        entry.header.dataSize = c.dataSize;
+        EXPECT_FALSE(buffer.selectStoredResult(0));
+        EXPECT_FALSE(buffer.hasResult);
+    }
+    entry.header = good;
+    EXPECT_TRUE(buffer.selectStoredResult(0));
+    // Older spectra hold amplitudes only.
+    entry.header.dataSize = 8 * kLines;
+    EXPECT_TRUE(buffer.selectStoredResult(0));
 }
 
 TEST_F(SpectrumBufferTest, NodeOutOfRouteSavesNothing)

@@ -84,8 +84,10 @@ TEST(StaticTrend, LevelStoredInDecibelsReadsLinear)
         ResultHeader header = processorHeader(f.buffer, 1);
         header.linearFlag = 0;
         header.dataSize = 8;
-        ASSERT_NE(appendResultRecord(stream, header, f.buffer.nodeParams(), f.buffer.sensors, true,
-                      [](Stream& s) -> uint32_t { return s.writeDouble(20.0) ? 8 : 0; }),
+        std::vector<uint8_t> recordBytes;
+        ASSERT_NE(appendResultRecord(
+                      stream, header, f.buffer.nodeParams(), f.buffer.sensors, true,
+                      [](Stream& s) -> uint32_t { return s.writeDouble(20.0) ? 8 : 0; }, recordBytes),
             0u);
     }
     ASSERT_TRUE(f.buffer.openDataFile(f.folder));

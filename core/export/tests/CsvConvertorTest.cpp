@@ -74,7 +74,7 @@ TEST(CsvConvertor, SpectrumOf400Lines)
 
 TEST(CsvConvertor, TimeSignalEndsItsLinesWithTheFlags)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeTime));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
     ASSERT_TRUE(f.store(
         resultTime,
         [](k6200::DataBuffer& buffer) {
@@ -152,8 +152,8 @@ TEST(CsvConvertor, ThirdOctavesAreLabelledWithPreferredNumbers)
 
 TEST(CsvConvertor, TrendOfStoredValuesAndSkippedBuffers)
 {
-    MeasurementFixture aps(k6200::MeasParams(k6200::DataTypeAps));
-    MeasurementFixture empty(k6200::MeasParams(k6200::DataTypeAps));
+    MeasurementFixture aps { k6200::MeasParams(k6200::DataTypeAps) };
+    MeasurementFixture empty { k6200::MeasParams(k6200::DataTypeAps) };
     ASSERT_TRUE(aps.buffer->openAppend(aps.folder));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(aps.store(timeOf(2022, 3, 4, 5, 6, 7 + i, 8), [i](k6200::DataBuffer& buffer) {
@@ -187,7 +187,7 @@ TEST(CsvConvertor, TrendOfStoredValuesAndSkippedBuffers)
 
 TEST(CsvConvertor, FailingFileEndsTheJob)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeTime));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
     ASSERT_TRUE(f.store(
         resultTime, [](k6200::DataBuffer&) {}, 3));
     CsvConvertor job;

@@ -28,7 +28,7 @@ void fillSpectrum(k6200::DataBuffer& buffer, double level)
 
 TEST(UffConvertor, CurrentSpectrumInOneFile)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeSpec));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeSpec) };
     ASSERT_TRUE(f.store(timeOf(2017, 2, 3, 14, 5, 9), [](k6200::DataBuffer& b) { fillSpectrum(b, 1.5); }));
     const uint32_t n = f.buffer->currentHeader->dataLength;
     ASSERT_TRUE(UffConvertor::canExport(f.buffer.get()));
@@ -57,7 +57,7 @@ TEST(UffConvertor, FrequencyResponseAlsoWritesItsCoherence)
 {
     for (const std::string& name : { std::string("frf.uff"), std::string("frf") }) {
         SCOPED_TRACE(name);
-        MeasurementFixture f(k6200::MeasParams(k6200::DataTypeFresp));
+        MeasurementFixture f { k6200::MeasParams(k6200::DataTypeFresp) };
         ASSERT_TRUE(f.store(timeOf(2020, 1, 2, 3, 4, 5), [](k6200::DataBuffer& buffer) {
             auto& frf = static_cast<k6200::DataBufferFresp&>(buffer);
             for (uint32_t i = 0; i < buffer.currentHeader->dataLength; ++i) {
@@ -88,7 +88,7 @@ TEST(UffConvertor, FrequencyResponseAlsoWritesItsCoherence)
 
 TEST(UffConvertor, AllStoredResultsIntoAFreshFolder)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeSpec));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeSpec) };
     ASSERT_TRUE(f.buffer->openAppend(f.folder));
     ASSERT_TRUE(f.store(timeOf(2021, 5, 6, 7, 8, 9, 10), [](k6200::DataBuffer& b) { fillSpectrum(b, 100); }));
     ASSERT_TRUE(f.store(timeOf(2021, 5, 6, 7, 8, 10, 20), [](k6200::DataBuffer& b) { fillSpectrum(b, 200); }));
@@ -121,7 +121,7 @@ TEST(UffConvertor, AllStoredResultsIntoAFreshFolder)
 
 TEST(UffConvertor, FailuresAreShown)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeTime));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
     EXPECT_FALSE(UffConvertor::canExport(f.buffer.get()));
     ASSERT_TRUE(f.store(
         timeOf(2021, 5, 6, 7, 8, 9), [](k6200::DataBuffer&) {}, 10));
@@ -146,7 +146,7 @@ TEST(UffConvertor, FailuresAreShown)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].buttons, 33);
 
-    MeasurementFixture orbit(k6200::MeasParams(k6200::DataTypeOrbit));
+    MeasurementFixture orbit { k6200::MeasParams(k6200::DataTypeOrbit) };
     ASSERT_TRUE(orbit.store(
         timeOf(2021, 5, 6, 7, 8, 9), [](k6200::DataBuffer&) {}, 10));
     EXPECT_FALSE(UffConvertor::canExport(orbit.buffer.get()));

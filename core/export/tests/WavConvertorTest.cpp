@@ -25,7 +25,7 @@ int32_t sampleAt(const std::vector<unsigned char>& bytes, size_t offset)
 
 TEST(WavConvertor, TimeSignalWithItsMarks)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeTime));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
     ASSERT_TRUE(f.store(
         resultTime,
         [](k6200::DataBuffer& buffer) {
@@ -64,7 +64,7 @@ TEST(WavConvertor, TimeSignalWithItsMarks)
 
 TEST(WavConvertor, OrbitGivesTwoFiles)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeOrbit));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeOrbit) };
     ASSERT_TRUE(f.store(
         resultTime,
         [](k6200::DataBuffer& buffer) {
@@ -90,7 +90,7 @@ TEST(WavConvertor, OrbitGivesTwoFiles)
 
 TEST(WavConvertor, FileThatCannotBeCreatedIsReported)
 {
-    MeasurementFixture f(k6200::MeasParams(k6200::DataTypeOrbit));
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeOrbit) };
     ASSERT_TRUE(f.store(
         resultTime, [](k6200::DataBuffer&) {}, 10));
     WavConvertor job;
@@ -107,9 +107,9 @@ TEST(WavConvertor, FileThatCannotBeCreatedIsReported)
 
 TEST(WavConvertor, OnlyTimeSignalsWithAResult)
 {
-    MeasurementFixture time(k6200::MeasParams(k6200::DataTypeTime));
+    MeasurementFixture time { k6200::MeasParams(k6200::DataTypeTime) };
     EXPECT_FALSE(WavConvertor::canExport(time.buffer.get()));
-    MeasurementFixture spectrum(k6200::MeasParams(k6200::DataTypeSpec));
+    MeasurementFixture spectrum { k6200::MeasParams(k6200::DataTypeSpec) };
     ASSERT_TRUE(spectrum.store(resultTime, [](k6200::DataBuffer&) {}));
     EXPECT_FALSE(WavConvertor::canExport(spectrum.buffer.get()));
     EXPECT_FALSE(WavConvertor::canExport(nullptr));

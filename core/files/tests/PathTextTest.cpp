@@ -102,6 +102,11 @@ TEST(PathTextTest, UniqueNumberedPathTakesTheFirstFreeNumber)
     std::filesystem::create_directory(dir / "base01");
     files_test::writeFile(dir / "base02", 1);
     EXPECT_EQ(uniqueNumberedPath(folder, L"base"), folder + L"/base03");
+    // Two digits: the search ends after 99.
+    for (int i = 3; i <= 99; ++i) {
+        files_test::writeFile(dir / ("base" + std::string(i < 10 ? "0" : "") + std::to_string(i)), 1);
+    }
+    EXPECT_EQ(uniqueNumberedPath(folder, L"base"), L"");
 }
 
 } // namespace

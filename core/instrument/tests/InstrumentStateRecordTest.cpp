@@ -3,7 +3,9 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/records/RecordPlayer.h"
 #include "core/records/tests/RecordFixture.h"
+#include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/IniValue.h"
 #include "platform/WideText.h"
 
 using namespace k6200;
@@ -110,4 +112,22 @@ TEST_F(RecordUnit, ANewTableClosesTheReplayedRecord)
     EXPECT_EQ(state_.recordPlayer(), nullptr);
     EXPECT_FALSE(state_.isRecordOpen(root(), L"rec"));
     EXPECT_EQ(state_.unit(0)->kind, UnitKindHardware);
+}
+
+TEST_F(RecordUnit, SettingsNameTheReplayedRecordSoTheNextStartReopensIt)
+{
+    Config config;
+    config.init(dir.path() / "Orv.cfg", dir.path() / "Profiles");
+    auto storedRecord = [&] {
+        config.save();
+        return readIniText(L"globals", L"record", L"", config.currentFile());
+    };
+
+    state_.createUnits(1, 1);
+    EXPECT_EQ(storedRecord(), L"live");
+    ASSERT_TRUE(state_.openRecordUnit(root(), L"rec", false));
+    EXPECT_EQ(storedRecord(), L"rec");
+    EXPECT_EQ(GlobalSettings::live().record, L"rec");
+    state_.useHardwareUnits();
+    EXPECT_EQ(storedRecord(), L"live");
 }

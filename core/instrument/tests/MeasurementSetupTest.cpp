@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fmt/xchar.h>
-
 #include "core/instrument/MeasurementChecks.h"
 #include "core/instrument/MeasurementPresets.h"
 #include "core/instrument/ResultReadBuffer.h"
@@ -113,33 +111,8 @@ TEST(MeasurementPresets, EveryPresetPassesTheChecksAndUnknownCodesFail)
     EXPECT_EQ(untouched.dataType(), DataTypeOrbit);
 }
 
-namespace {
-
-// Texts that show which records the checks handed over.
-class RecordingTexts : public MeasErrorTexts {
-public:
-    void appendMeasErrorTexts(std::vector<std::wstring>& messages, const std::vector<MeasError>& errors,
-        const MeasParams&, const MeasLimits&) const override
-    {
-        for (const MeasError& error : errors) {
-            messages.push_back(fmt::format(L"meas {} row {}", error.kind, error.row));
-        }
-    }
-    std::wstring recordTriggerErrorText(const MeasError& error, const RecordTrigger&) const override
-    {
-        return fmt::format(L"trigger {} row {}", error.kind, error.row);
-    }
-    std::wstring recordRateErrorText(const MeasError& error) const override
-    {
-        return fmt::format(L"rate {} row {}", error.kind, error.row);
-    }
-};
-
-} // namespace
-
 TEST(MeasurementChecks, DefinitionErrorsBecomeTextsAndNothingIsCorrected)
 {
-    const RecordingTexts texts;
     const Unit sensor(UnitG);
     MeasCheckContext context;
     context.sensorUnit1 = &sensor;
@@ -147,36 +120,36 @@ TEST(MeasurementChecks, DefinitionErrorsBecomeTextsAndNothingIsCorrected)
     std::vector<std::wstring> messages;
 
     MeasParams spectrum(DataTypeSpec);
-    EXPECT_TRUE(checkMeasParams(spectrum, context, messages, texts));
+    EXPECT_TRUE(checkMeasParams(spectrum, context, messages));
     EXPECT_TRUE(messages.empty());
 
     const uint32_t oddLines = 1234;
     spectrum.setLineCount(&oddLines);
-    EXPECT_FALSE(checkMeasParams(spectrum, context, messages, texts)) << "a check never corrects";
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind(L"meas ", 0), 0u);
+    EXPECT_FALSE(checkMeasParams(spectrum, context, messages)) << "a check never corrects";
+    EXPECT_EQ(messages, (std::vector<std::wstring> { L"Lines: invalid value" }));
     EXPECT_EQ(*spectrum.getLineCount(), oddLines);
 }
 
 TEST(MeasurementChecks, RecorderSettingsCollectEveryFailure)
 {
-    const RecordingTexts texts;
     std::vector<std::wstring> messages;
     RecordTrigger trigger;
     RecordSettings settings;
-    EXPECT_TRUE(checkRecorderSettings(trigger, settings, messages, true, texts));
+    EXPECT_TRUE(checkRecorderSettings(trigger, settings, messages, true));
     EXPECT_TRUE(messages.empty());
 
     trigger.preTrigger = 20.0f;
     settings.samplingRate = 12345;
     settings.acEnable = {};
-    EXPECT_FALSE(checkRecorderSettings(trigger, settings, messages, false, texts));
-    EXPECT_EQ(messages, (std::vector<std::wstring> { L"trigger 4 row 83", L"rate 1 row 73" }));
+    EXPECT_FALSE(checkRecorderSettings(trigger, settings, messages, false));
+    EXPECT_EQ(messages,
+        (std::vector<std::wstring> {
+            L"Pretrig[minutes]: must be less or equal to 10", L"Sampling Frequency[Hz]: invalid value" }));
 
     messages.clear();
     settings.samplingRate = 65536;
     trigger.preTrigger = 0.0f;
-    EXPECT_FALSE(checkRecorderSettings(trigger, settings, messages, true, texts));
+    EXPECT_FALSE(checkRecorderSettings(trigger, settings, messages, true));
     EXPECT_EQ(messages, (std::vector<std::wstring> { L"All Channels Off" }));
 }
 

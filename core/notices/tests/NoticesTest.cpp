@@ -194,6 +194,20 @@ TEST_F(NoticesFileTest, JsonElementsWithoutAStringTimeAreDroppedAndOtherTextsMar
     EXPECT_EQ(list.items[3].text, "???");
 }
 
+TEST_F(NoticesFileTest, BytesThatAreNoUtf8ReadAsReplacementCharactersAndSaveAsRead)
+{
+    writeText(dir_ / "notices.txt", "{ \"notes\" : [ { \"text\" : \"no\xE6se \xC3\", \"time\" : \"2017-02-03\" } ] }");
+    NoticeList list;
+    ASSERT_TRUE(reader_.read(path("notices.txt"), list));
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].text, "no\uFFFDse \uFFFD");
+
+    ASSERT_TRUE(writer_.write(path("saved.txt"), list));
+    NoticeList saved;
+    ASSERT_TRUE(reader_.read(path("saved.txt"), saved));
+    EXPECT_TRUE(saved.equals(list));
+}
+
 TEST_F(NoticesFileTest, DocumentsWithoutNotesAndDocumentsThatAreNoNotices)
 {
     struct Case {

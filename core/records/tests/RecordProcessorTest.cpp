@@ -347,6 +347,38 @@ TEST_F(RecordProcessorTest, UnitRateAboveTheRecordRateIsHalved)
     EXPECT_EQ(data[2 * 49 - 1], 1 << 2);
 }
 
+TEST_F(RecordProcessorTest, HalvedPulsesThatShareASampleAreKeptAndTheLastOneIsStoredAsPending)
+{
+    RecordFormat format = unitFormat(1.0);
+    format.settings.samplingRate = 65536;
+    format.framesPerBlock = 1024;
+    UnitBlocks fast(1024);
+    prepare(RecordTrigger(), 16384);
+    ASSERT_TRUE(processor.start(format, fast.view, fast.head.data()));
+    // Block 0: pulses at unit samples 40 and 41 share stored sample 10; the second moves to 11.
+    fast.fill(0, 40);
+    fast.pulses[41] = 1;
+    processor.processBlock();
+    // Block 1: two pulses in the last stored sample; the second is still pending at the end.
+    fast.fill(1, 8188);
+    fast.pulses[8189] = 1;
+    processor.processBlock();
+    ASSERT_TRUE(processor.finish());
+
+    ProjectRecorder replay;
+    ASSERT_EQ(replay.open(root(), L"rec"), 0);
+    EXPECT_EQ(replay.getTail().flag, 1);
+    const size_t blockSize = replay.getBlockSize();
+    std::vector<unsigned char> data = readBytes(dir.path() / "rec" / "data");
+    ASSERT_EQ(data.size(), 2 * blockSize);
+    EXPECT_EQ(data[2 * 49 - 1], (1 << 2) | (1 << 3));
+    EXPECT_EQ(data[blockSize + 256 * 49 - 1], 1 << 7);
+    {
+        std::lock_guard<RecordBufferSet> guard(buffers);
+        EXPECT_EQ(buffers.status, 1);
+    }
+}
+
 TEST_F(RecordProcessorTest, FullDiscStopsTheRecordingAndReportsIt)
 {
     prepareAndStart(RecordTrigger(), 1.0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/measure/MeasError.h"
+#include "core/measure/TypeParams.h"
 #include "core/records/RecordChecks.h"
 #include "core/records/RecordSettings.h"
 #include "core/records/RecordTrigger.h"
@@ -129,25 +131,25 @@ TEST(RecordChecks, SamplingRate)
 
     for (uint32_t rate : { 32u, 1024u, 65536u, 196608u }) {
         settings.samplingRate = rate;
-        EXPECT_TRUE(checkRecordSamplingRate(settings, check)) << rate;
+        EXPECT_TRUE(RecordParams::checkSamplingRate(settings, check)) << rate;
     }
     EXPECT_TRUE(errors.empty());
 
     for (uint32_t rate : { 100000u, 0u, 0x80000020u }) {
         settings.samplingRate = rate;
-        EXPECT_FALSE(checkRecordSamplingRate(settings, check)) << rate;
+        EXPECT_FALSE(RecordParams::checkSamplingRate(settings, check)) << rate;
         EXPECT_EQ(settings.samplingRate, rate);
     }
     EXPECT_EQ(errors, std::vector<MeasError>(3, MeasError { 1, 73, 0 }));
 
     errors.clear();
     settings.samplingRate = 100000;
-    EXPECT_TRUE(checkRecordSamplingRate(settings, correct));
+    EXPECT_TRUE(RecordParams::checkSamplingRate(settings, correct));
     EXPECT_EQ(settings.samplingRate, 65536u);
     EXPECT_TRUE(errors.empty());
 
     settings.samplingRate = 5;
-    EXPECT_FALSE(checkRecordSamplingRate(settings, MeasCheckContext {}));
+    EXPECT_FALSE(RecordParams::checkSamplingRate(settings, MeasCheckContext {}));
 }
 
 TEST(RecordChecks, Trigger)
@@ -182,25 +184,25 @@ TEST(RecordChecks, Trigger)
         SCOPED_TRACE(c.name);
         std::vector<MeasError> errors;
         RecordTrigger trigger = c.trigger;
-        EXPECT_EQ(checkRecordTriggerParams(trigger, MeasCheckContext { &errors }, c.largest), c.errors.empty());
+        EXPECT_EQ(RecordParams::checkTriggerParams(trigger, MeasCheckContext { &errors }, c.largest), c.errors.empty());
         EXPECT_EQ(errors, c.errors);
         EXPECT_TRUE(trigger.equals(c.trigger));
 
         // With correction every case passes and the violating fields take their defaults.
         errors.clear();
-        EXPECT_TRUE(checkRecordTriggerParams(trigger, MeasCheckContext { &errors, 1 }, c.largest));
+        EXPECT_TRUE(RecordParams::checkTriggerParams(trigger, MeasCheckContext { &errors, 1 }, c.largest));
         EXPECT_TRUE(errors.empty());
         std::vector<MeasError> again;
-        EXPECT_TRUE(checkRecordTriggerParams(trigger, MeasCheckContext { &again }, c.largest));
+        EXPECT_TRUE(RecordParams::checkTriggerParams(trigger, MeasCheckContext { &again }, c.largest));
     }
 
     RecordTrigger corrected = make(-1, 2, 0, 5, 11);
-    checkRecordTriggerParams(corrected, MeasCheckContext { nullptr, 1 }, maxPreTriggerMinutes);
+    RecordParams::checkTriggerParams(corrected, MeasCheckContext { nullptr, 1 }, maxPreTriggerMinutes);
     EXPECT_TRUE(corrected.equals(make(0, 2, 1, 0, 0)));
 
     // A limit below the default leaves nothing to correct to: the error stands.
     std::vector<MeasError> errors;
     RecordTrigger trigger = make(0, 0, 1, 0, 1);
-    EXPECT_FALSE(checkRecordTriggerParams(trigger, MeasCheckContext { &errors, 1 }, -1));
+    EXPECT_FALSE(RecordParams::checkTriggerParams(trigger, MeasCheckContext { &errors, 1 }, -1));
     EXPECT_EQ(errors, std::vector<MeasError>({ { 4, 83, 0 } }));
 }

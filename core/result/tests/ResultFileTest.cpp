@@ -70,7 +70,9 @@ TEST_F(ResultFileTest, FullRecordIsHeaderParametersSensorThenData)
     std::vector<uint8_t> bytes(4096);
     k6200::StreamMem stream;
     stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    uint32_t written = appendResultRecord(stream, header, params, sensors, true, doublesWriter(spectrumValues(1)));
+    std::vector<uint8_t> recordBytes;
+    uint32_t written
+        = appendResultRecord(stream, header, params, sensors, true, doublesWriter(spectrumValues(1)), recordBytes);
     bytes.resize(static_cast<size_t>(stream.tell()));
 
     GoldenBytes golden;
@@ -113,6 +115,44 @@ TEST_F(ResultFileTest, FullRecordIsHeaderParametersSensorThenData)
     EXPECT_EQ(header.sensor2Follows, 0);
 }
 
+// A record, full or not, reaches the stream in one write; a data writer that writes other than the
+// bytes it reports writes nothing at all.
+TEST_F(ResultFileTest, RecordIsOneWriteAndAMiscountedDataSectionWritesNothing)
+{
+    class CountingWrites : public k6200::StreamMem {
+    public:
+        bool write(const void* data, uint32_t count) override
+        {
+            ++writes;
+            return StreamMem::write(data, count);
+        }
+        int writes = 0;
+    };
+    std::vector<uint8_t> bytes(4096);
+    CountingWrites stream;
+    stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    std::vector<uint8_t> recordBytes;
+    for (bool full : { true, false }) {
+        ResultHeader header = spectrumHeader(stamp(full ? 1 : 2));
+        ASSERT_NE(
+            appendResultRecord(stream, header, params, sensors, full, doublesWriter(spectrumValues(1)), recordBytes),
+            0u);
+    }
+    EXPECT_EQ(stream.writes, 2);
+
+    const int64_t end = stream.tell();
+    std::vector<double> oneShort = spectrumValues(3);
+    oneShort.pop_back();
+    const ResultDataWriter claimsAll = [writer = doublesWriter(oneShort)](k6200::Stream& s) -> uint32_t {
+        writer(s);
+        return 16 * kLines;
+    };
+    ResultHeader header = spectrumHeader(stamp(3));
+    EXPECT_EQ(appendResultRecord(stream, header, params, sensors, false, claimsAll, recordBytes), 0u);
+    EXPECT_EQ(stream.writes, 2);
+    EXPECT_EQ(stream.tell(), end);
+}
+
 TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
 {
     MeasParams firstRun = params;
@@ -152,10 +192,13 @@ TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
         EXPECT_EQ(fileTimeTicks(entry.header.timeStamp), fileTimeTicks(stamp(i + 1)));
         EXPECT_EQ(entry.header.paramsFollow, blocksFollow[i]);
         EXPECT_EQ(entry.header.sensor1Follows, blocksFollow[i]);
-        EXPECT_EQ(*entry.params.getAverageCount(), expectedAverages[i]);
-        EXPECT_EQ(entry.sensors.ac[0].sensitivity, expectedSensitivity[i]);
+        EXPECT_EQ(*entry.params().getAverageCount(), expectedAverages[i]);
+        EXPECT_EQ(entry.sensors().ac[0].sensitivity, expectedSensitivity[i]);
         EXPECT_EQ(spectra[i], spectrumValues(i + 1));
+        // The entries of a run hold its definition once between them.
+        EXPECT_EQ(entry.blocks, index.at(i - i % 3).blocks);
     }
+    EXPECT_NE(index.at(0).blocks, index.at(3).blocks);
     // Header-only records sit back to back after the full one.
     EXPECT_EQ(index.at(0).recordPosition, 0u);
     EXPECT_EQ(index.at(2).recordPosition - index.at(1).recordPosition, 131u + 16 * kLines);

@@ -272,6 +272,20 @@ TEST_F(ResultIndexTest, HowACutFileEnds)
     }
 }
 
+TEST_F(ResultIndexTest, LengthBeyondTheStoredDataIsDamage)
+{
+    // One value short of eight bytes each: a header that would size arrays the file never held.
+    ResultFile file(trigger);
+    ASSERT_TRUE(file.openAppend(path));
+    ResultHeader header = spectrumHeader(stamp(1));
+    header.dataLength = 0x40000000;
+    ASSERT_TRUE(file.append(header, params, sensors, doublesWriter(spectrumValues(0))));
+    file.close();
+    ResultIndex index;
+    EXPECT_FALSE(load(index, params));
+    EXPECT_EQ(index.size(), 0u);
+}
+
 TEST_F(ResultIndexTest, FileCutInsideABlockFailsAtThatRecord)
 {
     writeSpectra({ 1, 2 });
@@ -331,10 +345,10 @@ TEST_F(ResultIndexTest, BlocksAndValuesByType)
                 EXPECT_EQ(entry.values[v], c.values[v]);
             }
             const bool dc = definition.isDcType();
-            EXPECT_EQ(entry.sensors.ac[0].sensitivity, !dc && c.sensor1 ? 33.0f : fallback.ac[0].sensitivity);
-            EXPECT_EQ(entry.sensors.ac[1].sensitivity, !dc && c.sensor2 ? 44.0f : fallback.ac[1].sensitivity);
-            EXPECT_EQ(entry.sensors.dc[0].offset, dc && c.sensor1 ? 1.25f : fallback.dc[0].offset);
-            EXPECT_EQ(entry.sensors.dc[1].offset, dc && c.sensor2 ? 2.5f : fallback.dc[1].offset);
+            EXPECT_EQ(entry.sensors().ac[0].sensitivity, !dc && c.sensor1 ? 33.0f : fallback.ac[0].sensitivity);
+            EXPECT_EQ(entry.sensors().ac[1].sensitivity, !dc && c.sensor2 ? 44.0f : fallback.ac[1].sensitivity);
+            EXPECT_EQ(entry.sensors().dc[0].offset, dc && c.sensor1 ? 1.25f : fallback.dc[0].offset);
+            EXPECT_EQ(entry.sensors().dc[1].offset, dc && c.sensor2 ? 2.5f : fallback.dc[1].offset);
         }
     }
 }

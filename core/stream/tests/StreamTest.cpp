@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "testing/TempDir.h"
@@ -74,6 +75,36 @@ TEST(StreamFile, ShortReadAndNegativeSeek)
     ASSERT_TRUE(t.seek(10));
     EXPECT_FALSE(t.seekRelative(-11));
     EXPECT_EQ(t.error(), InterfaceError::Read);
+}
+
+// The file keeps its own position: past the end the file stays as it is until a write there fills
+// the gap with zeros; a position before the start, or beyond what a position can hold, is refused
+// and the position kept.
+TEST(StreamFile, PositionsPastTheEndAndBeforeTheStart)
+{
+    TempDir dir;
+    auto file = dir / "p.bin";
+    testing_support::writeBytes(file, bytesOf(4));
+    StreamFile s;
+    ASSERT_TRUE(s.openReadWrite(file));
+    ASSERT_TRUE(s.seek(8));
+    EXPECT_EQ(s.length(), 4);
+    ASSERT_TRUE(s.writeU8(0xEE));
+    EXPECT_EQ(s.tell(), 9);
+    EXPECT_FALSE(s.seekFromEnd(-10));
+    EXPECT_FALSE(s.seekRelative(std::numeric_limits<int64_t>::max()));
+    EXPECT_EQ(s.tell(), 9);
+    EXPECT_EQ(s.error(), InterfaceError::Read);
+    ASSERT_TRUE(s.seekRelative(-6));
+    std::array<unsigned char, 2> two {};
+    ASSERT_TRUE(s.read(two.data(), 2));
+    EXPECT_EQ(two[0], 3);
+    EXPECT_EQ(s.tell(), 5);
+
+    s.close();
+    EXPECT_EQ(testing_support::readBytes(file), (std::vector<unsigned char> { 0, 1, 2, 3, 0, 0, 0, 0, 0xEE }));
+    EXPECT_LT(s.tell(), 0);
+    EXPECT_FALSE(s.seek(0));
 }
 
 TEST(StreamFile, LittleEndianFieldsAndSetLength)

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/NarrowText.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
-#include "text/format/NarrowText.h"
 
 using namespace k6200;
 using testing_support::GoldenBytes;

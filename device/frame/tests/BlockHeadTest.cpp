@@ -18,6 +18,13 @@ constexpr std::array<uint8_t, 16> FirstGeneratedHead = {
     0x05, 0x4F, 0x0A, 0x9F, 0x0F, 0xEF, 0x15, 0x3E,
     0x5F};
 
+std::array<uint8_t, 3> bytesOf(double value)
+{
+    std::array<uint8_t, 3> bytes {};
+    writeSample24(bytes.data(), scaleSample(value));
+    return bytes;
+}
+
 } // namespace
 
 TEST(BlockHead, CounterZeroHeadOfGeneratedStreamIsValid)
@@ -25,6 +32,24 @@ TEST(BlockHead, CounterZeroHeadOfGeneratedStreamIsValid)
     EXPECT_EQ(checkBlockHead(FirstGeneratedHead.data()), HeadValid);
     EXPECT_TRUE(isFrameHeadValid(FirstGeneratedHead.data()));
     EXPECT_EQ(xorChecksum(FirstGeneratedHead.data(), 15), 0x5F);
+}
+
+TEST(BlockHead, WrittenHeadsAreValidAndCarryTheirFields)
+{
+    std::array<uint8_t, 16> head {};
+    head.fill(0xAA);
+    writeBlockHead(head.data(), 0, 0, {1359, 2719, 4079, 5438});
+    EXPECT_EQ(head, FirstGeneratedHead);
+
+    writeBlockHead(head.data(), 0xFE, 0x90, {-1, 0x7FFF, 0, -32768});
+    const std::array<uint8_t, 16> expected = {
+        'O', 'r', 'v', 0xFE, 0x00, 0x00, 0x90,
+        0xFF, 0xFF, 0x7F, 0xFF, 0x00, 0x00, 0x80, 0x00,
+        'O' ^ 'r' ^ 'v' ^ 0xFE ^ 0x90 ^ 0xFF ^ 0xFF ^ 0x7F ^ 0xFF ^ 0x80};
+    EXPECT_EQ(head, expected);
+    EXPECT_EQ(blockHeadDcWord(head.data(), 0), -1);
+    EXPECT_EQ(blockHeadDcWord(head.data(), 1), 0x7FFF);
+    EXPECT_EQ(blockHeadDcWord(head.data(), 3), -32768);
 }
 
 TEST(BlockHead, SignatureIsCheckedBeforeChecksum)
@@ -122,4 +147,27 @@ TEST(Sample24, ReadSignExtendsBit23)
     EXPECT_EQ(readSample24(minimum), -8388608);
     EXPECT_EQ(readSample24(minusOne), -1);
     EXPECT_EQ(readSample24(maximum), 8388607);
+}
+
+TEST(Sample24, GeneratedSampleCodesAndTheirClamps)
+{
+    struct Case {
+        double value;
+        std::array<uint8_t, 3> bytes;
+    };
+    for (const Case& c : {
+             Case { 0.0, { 0x00, 0x00, 0x00 } },
+             Case { 6900.0, { 0x00, 0x00, 0x40 } },
+             Case { -6900.0, { 0x00, 0x00, 0xC0 } },
+             Case { 12000.0, { 0xE9, 0x4D, 0x6F } }, // 7294441 = 0x6F4DE9
+             Case { 12000.5, { 0xFF, 0xFF, 0x7F } },
+             Case { -12000.5, { 0x17, 0xB2, 0x90 } },
+             Case { -1e9, { 0x17, 0xB2, 0x90 } },
+             Case { 0.001, { 0x00, 0x00, 0x00 } }, // truncated towards zero
+             Case { -0.001, { 0x00, 0x00, 0x00 } },
+             Case { -0.002, { 0xFF, 0xFF, 0xFF } },
+             Case { std::nan(""), { 0x00, 0x00, 0x00 } },
+         }) {
+        EXPECT_EQ(bytesOf(c.value), c.bytes) << c.value;
+    }
 }

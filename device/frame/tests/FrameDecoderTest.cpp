@@ -250,7 +250,7 @@ TEST(FrameDecoder, RejectsUnusableFormatsAndShortBlocks)
     FrameFormat format = twoChannelFormat();
     format.framesPerBlock = 0;
     EXPECT_FALSE(decoder.setup(format, false, false));
-    format.framesPerBlock = FrameDecoder::MaxFramesPerBlock + 1;
+    format.framesPerBlock = BlockLayout::MaxFramesPerBlock + 1;
     EXPECT_FALSE(decoder.setup(format, false, false));
     format = twoChannelFormat();
     format.trailerSize = 15;
@@ -287,6 +287,31 @@ TEST(FrameDecoder, RawFromValueUsesTheChannelScale)
     EXPECT_EQ(out[0], 0x2C);
     EXPECT_EQ(out[1], 0x01);
     EXPECT_EQ(out[2], 0x00);
+}
+
+TEST(FrameDecoder, EncodedFramesHaveTheWireLayout)
+{
+    // The values and pulses of twoChannelFrames, written back: the bytes must be the hand-built ones.
+    const HandBlock hand = twoChannelFrames();
+    for (bool headFirst : {false, true}) {
+        FrameDecoder codec;
+        ASSERT_TRUE(codec.setup(twoChannelFormat(), headFirst, false));
+        std::vector<double> one(16);
+        std::vector<double> three(16);
+        std::vector<uint8_t> pulses(16, 0);
+        // Half a count away from zero, so truncation gives the count whatever the rounding.
+        auto valueOf = [&](int raw, int channel) { return (raw + (raw < 0 ? -0.5 : 0.5)) * codec.scale(channel); };
+        for (int i = 0; i < 16; ++i) {
+            three[i] = valueOf(1000 * i - 7, 3);
+            one[i] = valueOf(-(i + 1), 1);
+        }
+        pulses[0] = pulses[2] = pulses[15] = 1;
+        std::vector<uint8_t> block(codec.blockSize(), 0xEE);
+        codec.encodeFrames({nullptr, one.data(), nullptr, three.data()}, pulses.data(), block.data());
+
+        const auto head = std::vector<uint8_t>(16, 0xEE);
+        EXPECT_EQ(block, headFirst ? hand.headFirst(head) : hand.headLast(head));
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "device/source/EndOfData.h"
+#include "testing/AllocationCounter.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -62,6 +63,7 @@ public:
         return true;
     }
     bool getBlock(const uint8_t*& block, uint32_t& length) override { return getBlockFromRing(block, length); }
+    void prepareRing(uint32_t blockLength, uint32_t totalBytes) { allocRing(blockLength, totalBytes, 0, 0); }
 
 protected:
     bool readBlock(uint8_t* buffer, uint32_t length) override
@@ -227,4 +229,19 @@ TEST_F(SourceRing, NoDumpUnlessAsked)
     takeAll();
     ASSERT_FALSE(source.dumpPath().empty());
     EXPECT_EQ(std::filesystem::file_size(source.dumpPath()), 2 * BlockLength);
+}
+
+// The ring is one piece of memory: setting up a ring of hundreds of blocks, as the measuring unit's
+// is, costs no more allocations than one of a few blocks.
+TEST_F(SourceRing, RingIsOneAllocationWhateverItsBlockCount)
+{
+    int small = 0;
+    {
+        testing_support::AllocationCounter allocations;
+        source.prepareRing(BlockLength, 2 * BlockLength);
+        small = allocations.count();
+    }
+    testing_support::AllocationCounter allocations;
+    source.prepareRing(31744, 25000000);
+    EXPECT_EQ(allocations.count(), small);
 }

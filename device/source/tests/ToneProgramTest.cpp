@@ -109,4 +109,10 @@ TEST(ToneProgram, EntriesShorterThanASampleTakeEffectAtOnce)
     EXPECT_DOUBLE_EQ(frequency, 400.0) << "a file of instant entries holds its last values";
     EXPECT_DOUBLE_EQ(amplitude, 2.0);
     EXPECT_DOUBLE_EQ(instant.next().first, 400.0);
+
+    // Durations whose sample counts lie far outside any integer are clamped, not converted.
+    ToneProgram extreme;
+    ASSERT_TRUE(extreme.parseText("-2147483648 300 1\n2147483647 400 2\n", 196608.0, error));
+    EXPECT_NEAR(extreme.next().first, 300.0, 1e-3);
+    EXPECT_NEAR(extreme.next().first, 300.0, 1e-3) << "the glide to 400 Hz lasts the longest segment";
 }

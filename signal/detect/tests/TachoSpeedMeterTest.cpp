@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -121,4 +123,47 @@ TEST(TachoSpeedMeter, NoMinimumSpeedNeverTimesOut)
     TachoSpeedMeter meter;
     meter.init(10000.0, 1.0, 0.0, 3, 5);
     EXPECT_GT(meter.timeout(), 1000000000);
+}
+
+// A block fed at once gives, sample by sample, what feeding each sample gives: over regular
+// pulses, glitches, bursts that stop the meter, pauses past the timeout and blocks that end inside
+// all of them.
+TEST(TachoSpeedMeter, BlockOfSamplesAsSampleBySample)
+{
+    std::mt19937 random(5);
+    std::vector<uint8_t> levels(40000);
+    for (size_t i = 0; i < levels.size();) {
+        const uint32_t kind = random() % 10;
+        const uint32_t gap = kind < 6 ? 90 + random() % 20 : kind < 9 ? 1 + random() % 30 : 10500 + random() % 500;
+        i += gap;
+        if (i < levels.size()) {
+            levels[i] = static_cast<uint8_t>(1 + random() % 3);
+        }
+    }
+    TachoSpeedMeter single;
+    TachoSpeedMeter block;
+    for (TachoSpeedMeter* meter : { &single, &block }) {
+        meter->init(10000.0, 2.0, 1.0, 3, 5); // times out after 5000 samples
+    }
+    std::vector<uint8_t> newValues(levels.size(), 9);
+    std::vector<double> speeds(levels.size(), -1.0);
+    for (size_t start = 0; start < levels.size();) {
+        const size_t length = std::min<size_t>(1 + random() % 3000, levels.size() - start);
+        block.addSamples(
+            levels.data() + start, static_cast<uint32_t>(length), newValues.data() + start, speeds.data() + start);
+        for (size_t i = start; i < start + length; ++i) {
+            bool newValue = false;
+            single.addSample(levels[i] != 0, newValue);
+            ASSERT_EQ(newValues[i], newValue ? 1 : 0) << "sample " << i;
+            ASSERT_EQ(speeds[i], single.speedFrequency() / 2.0) << "sample " << i;
+        }
+        start += length;
+        single.decay();
+        block.decay();
+        ASSERT_EQ(block.changed(), single.changed());
+        ASSERT_EQ(block.started(), single.started());
+        ASSERT_EQ(block.speed(), single.speed());
+        single.clearChanged();
+        block.clearChanged();
+    }
 }

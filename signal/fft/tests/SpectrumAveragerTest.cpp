@@ -1,9 +1,12 @@
 #include "signal/fft/SpectrumAverager.h"
 #include "signal/fft/PhaseAverager.h"
+#include "signal/fft/VectorKernels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -104,6 +107,60 @@ TEST(SpectrumAverager, LinearTimeBlocks)
     averager.averageLinear(e.data());
     averager.averageLinear(f.data());
     EXPECT_EQ(f, (std::vector<double> { 1, -3 }));
+}
+
+// Averaging a complex spectrum in one pass gives what its magnitudes give through
+// averageMagnitude: exactly without averaging, for peak hold and for the first spectrum of an
+// average; within four units in the last place once squares are summed.
+TEST(SpectrumAverager, ComplexSpectraAverageAsTheirMagnitudes)
+{
+    struct Case {
+        int averages;
+        int mode;
+    };
+    const Case cases[] = {
+        { 1, SpectrumAverager::Linear },
+        { 4, SpectrumAverager::Linear },
+        { 3, SpectrumAverager::PeakHold },
+        { 4, SpectrumAverager::Exponential },
+    };
+    const int lines = 37;
+    const double scale = 1.0 / 64;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-100.0, 100.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.averages);
+        SpectrumAverager fused;
+        fused.init(lines, c.averages, c.mode, true);
+        SpectrumAverager separate;
+        separate.init(lines, c.averages, c.mode, true);
+        for (int spectrum = 0; spectrum < 9; ++spectrum) {
+            SCOPED_TRACE(spectrum);
+            std::vector<double> packed(2 * lines);
+            for (double& v : packed) {
+                v = value(random);
+            }
+            std::vector<double> scaled(packed);
+            for (double& v : scaled) {
+                v *= scale;
+            }
+            std::vector<double> expected(lines);
+            VectorKernels::magnitudes(scaled.data(), expected.data(), lines);
+            separate.averageMagnitude(expected.data());
+            std::vector<double> actual(lines);
+            fused.averageComplex(packed.data(), scale, actual.data());
+            ASSERT_EQ(fused.count(), separate.count());
+            const bool exact = c.averages == 1 || c.mode == SpectrumAverager::PeakHold || fused.count() == 1;
+            for (int i = 0; i < lines; ++i) {
+                if (exact) {
+                    ASSERT_EQ(actual[i], expected[i]) << "line " << i;
+                } else {
+                    ASSERT_NEAR(actual[i], expected[i], 4 * std::numeric_limits<double>::epsilon() * expected[i])
+                        << "line " << i;
+                }
+            }
+        }
+    }
 }
 
 TEST(PhaseAverager, PhaseOfTheSummedVectorsInDegrees)

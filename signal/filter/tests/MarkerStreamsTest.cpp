@@ -97,3 +97,38 @@ TEST(MarkerStreams, KeepsTheFirstOfTwoTachoMarksAndReportsTheCollision)
     EXPECT_TRUE(marks.streams.anyCollision());
     EXPECT_FALSE(marks.streams.anyCollisionInBlock());
 }
+
+TEST(MarkerDecimator, CarriedMarksTakeTheNextFreeSampleAcrossBlocks)
+{
+    std::vector<uint8_t> input(16, 0);
+    MarkerDecimator decimator(input.data(), 16, 4, true);
+    // Three marks in output sample 1 and one in sample 2: the second waits for sample 2, which
+    // pushes sample 2's own mark to 3; the third is dropped, as one mark is held at most.
+    input[4] = input[5] = input[6] = 1;
+    input[8] = 2;
+    decimator.decimate();
+    EXPECT_EQ(std::vector<uint8_t>(decimator.output(), decimator.output() + 4), (std::vector<uint8_t>{0, 1, 1, 2}));
+    EXPECT_TRUE(decimator.collisionInBlock());
+    EXPECT_FALSE(decimator.pending());
+
+    // Two marks in the last sample: the second is pending at the block's end and opens the next.
+    std::fill(input.begin(), input.end(), 0);
+    input[13] = input[14] = 1;
+    decimator.decimate();
+    EXPECT_EQ(std::vector<uint8_t>(decimator.output(), decimator.output() + 4), (std::vector<uint8_t>{0, 0, 0, 1}));
+    EXPECT_TRUE(decimator.pending());
+
+    std::fill(input.begin(), input.end(), 0);
+    input[1] = 3;
+    decimator.decimate();
+    EXPECT_EQ(std::vector<uint8_t>(decimator.output(), decimator.output() + 4), (std::vector<uint8_t>{1, 3, 0, 0}));
+    EXPECT_FALSE(decimator.pending());
+    EXPECT_TRUE(decimator.collisionInBlock());
+
+    // Without carrying, a mark that finds its sample taken is dropped.
+    MarkerDecimator dropping(input.data(), 16, 4);
+    input[0] = 1;
+    dropping.decimate();
+    EXPECT_EQ(std::vector<uint8_t>(dropping.output(), dropping.output() + 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+    EXPECT_FALSE(dropping.pending());
+}

@@ -2,6 +2,11 @@
 
 #include "signal/octave/OctaveBands.h"
 
+#include "signal/filter/AntiAliasFir.h"
+#include "signal/filter/BiquadCascade.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "signal/octave/OctaveBandTables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,5 +128,57 @@ TEST(OctaveBank, LowerOctavesKeepTheBandShape)
         }
         EXPECT_GE(attenuation(centre * octave), 17.5) << centre;
         EXPECT_GE(attenuation(centre / octave), 17.5) << centre;
+    }
+}
+
+// Every band level equals what the plain form gives: each band's five biquads in direct form with
+// their gains, each octave halved by convolving with the anti-alias taps and keeping every second
+// sample. Three blocks, so the filter states carry across blocks.
+TEST(OctaveBank, LevelsAsTheDirectFormOfEveryBand)
+{
+    const uint32_t length = 4096;
+    const int octaves = 6;
+    const int bands = 3;
+    std::vector<double> input(length);
+    OctaveBank bank;
+    ASSERT_TRUE(bank.init(input.data(), length, { octaves, bands, 65536 }));
+    const auto tables = OctaveBandTables::forBands(bands);
+    const auto& h = AntiAliasFir::taps();
+
+    std::vector<std::vector<double>> signals(octaves + 1); // every octave's whole signal so far
+    std::vector<double> levels(bank.bandCount());
+    for (int block = 0; block < 3; ++block) {
+        for (uint32_t i = 0; i < length; ++i) {
+            const double t = static_cast<double>(block * length + i);
+            input[i] = std::sin(0.3 * t) + 0.5 * std::sin(0.011 * t) + 0.25 * std::sin(0.0007 * t);
+        }
+        bank.feed();
+        bank.copyResults(levels.data(), bank.bandCount());
+
+        signals[0].insert(signals[0].end(), input.begin(), input.end());
+        for (int octave = 1; octave <= octaves; ++octave) {
+            const auto filtered = filter_test::convolve(signals[octave - 1], h.data(), h.size());
+            signals[octave].clear();
+            for (size_t i = 0; i < filtered.size(); i += 2) {
+                signals[octave].push_back(filtered[i]);
+            }
+        }
+        for (int octave = 0; octave <= octaves; ++octave) {
+            const std::vector<double>& x = signals[octave];
+            const size_t blockStart = x.size() - (length >> octave);
+            for (int position = 0; position < bands; ++position) {
+                const int band = (octaves - octave) * bands + position;
+                BiquadCascade cascade;
+                ASSERT_TRUE(cascade.setTaps(tables[position].data() + 1, 5));
+                std::vector<double> y(x.size());
+                cascade.process(x.data(), y.data(), static_cast<uint32_t>(x.size()));
+                double sum = 0.0;
+                for (size_t i = blockStart; i < y.size(); ++i) {
+                    sum += y[i] * y[i];
+                }
+                const double expected = std::sqrt(sum / static_cast<double>(y.size() - blockStart));
+                ASSERT_NEAR(levels[band], expected, 1e-10 * expected) << "block " << block << " band " << band;
+            }
+        }
     }
 }

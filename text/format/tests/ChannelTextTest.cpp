@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/instrument/InstrumentState.h"
 #include "core/measure/MeasParams.h"
 #include "core/settings/GlobalSettings.h"
 
@@ -66,6 +69,40 @@ TEST_F(ChannelTextTest, DefinitionsNameTheirInputChannels)
     EXPECT_EQ(channels(orbit), L"ch:5,7");
 
     EXPECT_EQ(channels(k6200::MeasParams(k6200::DataTypeRecord)), L"ch:");
+}
+
+TEST_F(ChannelTextTest, InputNamesWithOneOrSeveralUnits)
+{
+    struct Case {
+        int32_t units;
+        int32_t offset;
+        std::function<std::wstring()> text;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        { 1, 0, [] { return acChannelText(2); }, L"AC 3" },
+        { 1, 0, [] { return acChannelTextOfUnit(2, 0); }, L"AC3" },
+        { 1, 0, [] { return dcChannelText(0); }, L"DC 1" },
+        { 2, 0, [] { return acChannelText(5); }, L"AC B6" },
+        { 2, 0, [] { return acChannelTextOfUnit(1, 1); }, L"AC B6" },
+        { 2, 0, [] { return dcChannelTextOfUnit(3, 0); }, L"DC A4" },
+        { 1, 1, [] { return acChannelText(0); }, L"AC 5" },
+        { 1, 1, [] { int32_t unit = 0; return unitLetterText(&unit); }, L"B" },
+        { 1, 1, [] { return tachoChannelText(0); }, L"Tacho 2" },
+        { 2, 1, [] { return tachoChannelText(0); }, L"Tacho B" },
+        { 2, 1, [] { std::wstring t; writeChannelNumberOfUnitText(t, 0, 1); return t; }, L"C9" },
+        { 1, 0, [] { return unitLetterText(nullptr); }, L"???" },
+        { 1, 0, [] { uint8_t c = 3; return channelNumberText(&c, 2); }, L"04" },
+        { 1, 0, [] { uint8_t c = 255; return dcGapChannelText(&c); }, L"undef" },
+        { 1, 1, [] { uint8_t c = 1; return dcGapChannelText(&c); }, L"6" },
+        { 1, 0, [] { return dcGapChannelText(nullptr); }, L"???" },
+    };
+    for (const Case& c : cases) {
+        k6200::InstrumentState::instance().createUnits(c.units, c.units);
+        GlobalSettings::live().modulOffset = c.offset;
+        EXPECT_EQ(c.text(), c.expected) << c.units << " units, offset " << c.offset;
+    }
+    k6200::InstrumentState::instance().createUnits(1, 1);
 }
 
 } // namespace

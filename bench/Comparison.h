@@ -1,0 +1,122 @@
+#pragma once
+
+// What the benchmarks that set a project path beside a reference share: the runs are repeated
+// and interleaved, so drifting machine load hits both alike, each is taken at its fastest
+// repetition (on a shared machine the run least disturbed by other load), and each pair is
+// printed at the end as the project's time over the reference's, with the goal beside it. Times
+// are processor time (user and system), which waiting for a busy processor does not inflate.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// One project run set against its reference; names are a benchmark's function name, a '/' and
+// its arguments when it has any ("orvSpectrum/8192").
+struct Comparison {
+    std::string label;
+    std::string project;
+    std::string reference;
+    double goal = 0.0; // the largest acceptable time ratio; 0 when none is set
+};
+
+// A run that processes signal, set against the time the signal lasts.
+struct RealTimeGoal {
+    std::string label;
+    std::string benchmark;
+    double signalSeconds = 0.0; // of signal per iteration
+    double atLeast = 0.0; // times real time
+};
+
+inline double fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+// Repetitions with the fastest one as a statistic of its own, for the ratios.
+inline benchmark::internal::Benchmark* repeated(benchmark::internal::Benchmark* b, int repetitions = 10)
+{
+    return b->Repetitions(repetitions)->ComputeStatistics("min", fastest);
+}
+
+class ComparisonReporter : public benchmark::ConsoleReporter {
+public:
+    ComparisonReporter(std::vector<Comparison> comparisons, std::vector<RealTimeGoal> realTimeGoals)
+        : comparisons_(std::move(comparisons))
+        , realTimeGoals_(std::move(realTimeGoals))
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                const auto& name = run.run_name;
+                times_[name.args.empty() ? name.function_name : name.function_name + "/" + name.args]
+                    = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nproject time / reference time (fastest repetition of each):\n");
+        for (const Comparison& c : comparisons_) {
+            const auto project = times_.find(c.project);
+            const auto reference = times_.find(c.reference);
+            if (project == times_.end() || reference == times_.end() || reference->second <= 0.0) {
+                continue;
+            }
+            const double ratio = project->second / reference->second;
+            std::printf("  %-44s %7.3f", c.label.c_str(), ratio);
+            if (c.goal > 0.0) {
+                std::printf("   goal at most %.2f: %s", c.goal, ratio <= c.goal ? "met" : "NOT met");
+            }
+            std::printf("\n");
+        }
+        for (const RealTimeGoal& g : realTimeGoals_) {
+            const auto time = times_.find(g.benchmark);
+            if (time == times_.end() || time->second <= 0.0) {
+                continue;
+            }
+            const double times = g.signalSeconds / time->second;
+            std::printf("  %-44s %7.1f times real time   goal at least %.0f: %s\n", g.label.c_str(), times, g.atLeast,
+                times >= g.atLeast ? "met" : "NOT met");
+        }
+    }
+
+private:
+    std::vector<Comparison> comparisons_;
+    std::vector<RealTimeGoal> realTimeGoals_;
+    std::map<std::string, double> times_; // seconds
+};
+
+// The benchmark main: states what is compared in the context header, interleaves the runs and
+// reports only the aggregates (flags given on the command line come later and win).
+inline int runComparisons(int argc, char** argv, const std::string& statement, std::vector<Comparison> comparisons,
+    std::vector<RealTimeGoal> realTimeGoals = {})
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, { interleave.data(), aggregatesOnly.data() });
+    int count = static_cast<int>(args.size());
+    benchmark::AddCustomContext("compares", statement);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    ComparisonReporter reporter(std::move(comparisons), std::move(realTimeGoals));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace bench

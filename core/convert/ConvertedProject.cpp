@@ -1,0 +1,28 @@
+#include "core/convert/ConvertedProject.h"
+
+#include "core/files/FileRemoval.h"
+#include "core/files/PathText.h"
+#include "core/stream/InterfaceError.h"
+
+namespace k6200 {
+
+std::wstring conversionWorkPath(std::wstring_view folder, std::wstring_view name)
+{
+    return uniqueNumberedPath(folder, ensureSuffix(name, L"_tmp"));
+}
+
+int32_t replaceByConverted(std::wstring_view folder, std::wstring_view name, std::wstring_view work)
+{
+    const std::wstring project = pathJoin(folder, name);
+    const std::wstring backup = uniqueNumberedPath(folder, ensureSuffix(name, L"_back"));
+    if (backup.empty() || movePathNoReplace(project, backup) != InterfaceError::NoError) {
+        return InterfaceError::Conversion;
+    }
+    if (movePathNoReplace(work, project) != InterfaceError::NoError) {
+        movePath(backup, project);
+        return InterfaceError::Conversion;
+    }
+    return InterfaceError::NoError;
+}
+
+} // namespace k6200

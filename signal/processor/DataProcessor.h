@@ -1,0 +1,246 @@
+#pragma once
+
+#include "core/result/ResultHeader.h"
+#include "core/textfile/Win32File.h"
+#include "signal/processor/SampleAccumulator.h"
+#include "signal/processor/TrigDelay.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FftWindow;
+class FilterBank;
+class OnlineCellProvider;
+class OnlineResultCell;
+
+namespace k6200 {
+class DataBuffer;
+class MeasParams;
+class ModuleStatus;
+struct MeasLimits;
+struct MeasuringUnit;
+struct SensorAC;
+struct SensorDC;
+struct Unit;
+struct WindowParam;
+} // namespace k6200
+
+// Set-up status of a result buffer, shared by the engine, the measuring module and the processors.
+enum ProcessorStatus : int32_t {
+    ProcessorAccepted = 0,
+    ProcessorUnknownType = 1,
+    ProcessorMeasSettings = 2,
+    ProcessorChannelSettings = 3,
+    ProcessorSensorSettings = 4,
+    ProcessorSensorAngles = 5,
+    ProcessorTriggerSettings = 6,
+    ProcessorFrequencyRanges = 7,
+    ProcessorChannelsOrRanges = 8,
+    ProcessorSignalSettings = 9,
+    ProcessorNotProcessed = 10,
+};
+
+// Turns the filtered samples of one measuring unit into the results of one measurement node: one
+// processor per result buffer of a run, one kind per measurement type. The base checks the
+// definition against the unit, converts the sensors' signals into the measurement unit, keeps the
+// trigger gate and the result header, hands finished results to the buffer and the online cell,
+// counts the elapsed time and writes the optional value file.
+//
+// Calling order of a run: Init (preparing thread); hasLimitChecker, registerOnline (without a
+// limit checker), manualSpeed, openValueFile (where exportsValueFile); Start once the stream is
+// set up; per settling block flushStep at every sample position, then finish; per measured block
+// SetBlockStatus when results begin, mergeChannelFlags, processBlock at every sample position,
+// updateProgress. Everything after Start runs on the measuring loop's thread; a result buffer is
+// changed only under its lock.
+class DataProcessor {
+public:
+    DataProcessor();
+    virtual ~DataProcessor();
+    DataProcessor(const DataProcessor&) = delete;
+    DataProcessor& operator=(const DataProcessor&) = delete;
+
+    // ---- kind operations
+    // Whether the measurement reads the unit's AC (DC) input.
+    virtual bool usesAcChannel(uint8_t channel) const;
+    virtual bool usesDcChannel(uint8_t channel) const;
+    virtual void releaseBuffers() = 0;
+    // The kind's part of Init: most kinds only keep their typed buffer; false refuses the buffer.
+    virtual bool initKind(k6200::DataBuffer* buffer, int32_t& status, std::vector<std::wstring>& errors,
+        std::vector<std::wstring>& warnings)
+        = 0;
+    // Requests the signals and allocates everything a run needs; ends done.
+    virtual bool setup(int argument) = 0;
+    virtual bool isDone() const;
+    // Done and the buffer took the result. A processor whose set-up failed counts as complete.
+    virtual bool isComplete() const;
+    virtual bool hasResult() const;
+    virtual bool isIdle() const;
+    // The measuring module leaves such processors out of its stop and store decisions.
+    virtual bool ignoredByStop() const;
+    // One raw sample position of the block. Kinds return at once while setupFailed().
+    virtual void processBlock();
+    virtual void flushStep();
+    // Samples of the analysed signal gathered for the current result.
+    virtual uint32_t sampleCount() const;
+    virtual void updateProgress();
+    virtual void finish();
+    virtual bool checksTachoPulses() const;
+    virtual bool checksTriggerSource() const;
+    virtual bool exportsValueFile() const;
+    // Scalar values published into the online cell.
+    virtual uint32_t valueCount() const;
+
+    // ---- run
+    // Checks the definition against its measuring unit and prepares the header. status: 0 when
+    // accepted, else the first check that failed, whose texts go to errors.
+    bool Init(k6200::DataBuffer* buffer, int32_t& status, std::vector<std::wstring>& errors,
+        std::vector<std::wstring>& warnings);
+    bool Start(FilterBank* bank, int argument);
+    // Begins a result (only on a processor that is done).
+    void SetBlockStatus(FILETIME time, double speed, const double* processValues, const k6200::ModuleStatus& status);
+    // The channels' overload and ICP flags of the block, kept for the whole result.
+    void mergeChannelFlags(const k6200::ModuleStatus& status);
+    void applyChannelFlags();
+    // Begins the next result of an inner processor of a composite kind.
+    void rearm();
+    // Stores a single finished result with extra status bits and refreshes the online cell.
+    void publishResult(k6200::DataBuffer* target, uint32_t extraStatus);
+    // Without a provider, or with a limit checker, the processor publishes into no online cell.
+    void registerOnline(OnlineCellProvider* provider);
+    bool hasLimitChecker() const;
+    // The FFT window of a measurement's window record for length samples.
+    void applyWindow(FftWindow& window, const k6200::WindowParam* param, int length, double samplePeriod) const;
+
+    // ---- count-down read-outs (seconds)
+    void enableCountdown();
+    double resultDuration() const;
+    double totalDuration() const;
+    double stepDuration() const;
+    uint8_t averagesDone() const { return header.averages; }
+    double elapsedSeconds() const { return elapsed; }
+
+    // ---- value file: the latest value as text
+    bool openValueFile(std::wstring_view folder);
+    void writeValue(double value);
+
+    // "text, file: name, line: n"
+    static void addSourceError(std::vector<std::wstring>& errors, std::wstring_view text, std::wstring_view file, int line);
+    // An eighth of the frequency range of the sampling rate; 0 for a rate outside the table.
+    static float eighthOfRange(int32_t samplingRate);
+
+    bool setupFailed() const { return setupFailed_; }
+    const ResultHeader& resultHeader() const { return header; }
+    k6200::DataBuffer* resultBuffer() const { return buffer; }
+
+    // Speed set by hand on the module, used where the tacho gives none.
+    double manualSpeed = 0.0;
+
+protected:
+    // ---- checks of Init
+    bool CheckChannels(k6200::DataBuffer& target, std::vector<std::wstring>& errors);
+    bool CheckSensors(k6200::DataBuffer& target, std::vector<std::wstring>& errors);
+    bool CheckProbeAngles(k6200::DataBuffer& target, std::vector<std::wstring>& errors);
+    bool CheckTrigger(k6200::DataBuffer& target, std::vector<std::wstring>& errors);
+    void setupProcessValues(k6200::DataBuffer& target, std::vector<std::wstring>& warnings);
+    bool findProcessValue(
+        int which, const k6200::MeasParams& definition, int32_t& index, double& processFactor, double& processOffset) const;
+    bool sensorConversion(const k6200::Unit* measurementUnit, const k6200::SensorAC* sensor, double& convertFactor,
+        double& convertOffset, int32_t& steps, bool integrationAllowed, bool differentiationAllowed) const;
+    bool dcSensorConversion(const k6200::Unit* measurementUnit, const k6200::SensorDC* sensor, double& convertFactor,
+        double& convertOffset) const;
+
+    // The definition of the buffer (valid after Init).
+    const k6200::MeasParams& definition() const;
+    // The unit's trigger mode of the run: 0 free run, 1 external, 2 manual, 3 amplitude, 4 tacho.
+    int32_t unitTriggerSource() const;
+    // A gate opens at once in free run and for a buffer that is tested against limits.
+    bool firedAtStart() const;
+    // Whether results re-arm the trigger (the filter bank's setting).
+    bool rearmsTrigger() const;
+
+    // One sample position of a collecting kind: between results the sample only feeds the
+    // pre-trigger ring; while the gate is closed a trigger mark (taken only once the ring is full)
+    // opens it and the ring's history goes first into the result's store. True when the store is
+    // full, so the result is due.
+    template <typename Ring, typename Store, typename... Sample>
+    bool acquire(Ring& ring, Store& store, uint8_t triggerMark, Sample... sample)
+    {
+        if (done) {
+            if (ring.valid()) {
+                ring.push(sample...);
+            }
+            return false;
+        }
+        if (trigger.fired()) {
+            store.push(sample...);
+        } else if (ring.full() && trigger.update(triggerMark)) {
+            if (ring.valid()) {
+                store.copyRing(ring);
+                ring.restart();
+            }
+            store.push(sample...);
+        } else if (ring.valid()) {
+            ring.push(sample...);
+        }
+        return store.full();
+    }
+
+    // After a result: a finished measurement empties the store and re-arms the gate; an average
+    // that goes on re-arms only when every result waits for its trigger, and keeps the overlap.
+    template <typename Store> void afterResult(Store& store, bool withOverlap)
+    {
+        if (done) {
+            store.restart();
+            trigger.reset();
+            return;
+        }
+        if (rearmsTrigger()) {
+            trigger.reset();
+        }
+        if (withOverlap) {
+            store.restartWithOverlap();
+        } else {
+            store.restart();
+        }
+    }
+
+    k6200::MeasLimits* limits;
+    k6200::DataBuffer* buffer = nullptr;
+    k6200::MeasuringUnit* unit = nullptr;
+    FilterBank* filterBank = nullptr;
+    TrigDelay trigger;
+    uint32_t dataLength = 0;
+    // The current result is finished and no new one begun; read by the engine's threads.
+    std::atomic<bool> done { true };
+    bool newResult = false;
+    OnlineResultCell* onlineCell = nullptr;
+    uint32_t channelCount = 0;
+    uint8_t channels[2] = { 0, 0 };
+    int32_t integrationSteps[2] = { 0, 0 };
+    double factor[2] = { 1.0, 1.0 };
+    double offset[2] = { 0.0, 0.0 };
+    bool icpError[2] = { false, false };
+    bool overload[2] = { false, false };
+    ResultHeader header;
+    bool firstResult = false;
+    std::atomic<bool> countdownEnabled { false };
+    double signalRate = 0.0;
+    double duration = 0.0;
+    double elapsed = 0.0;
+    bool elapsedReached = false;
+    struct ProcessValueSource {
+        int32_t index = -1;
+        double factor = 1.0;
+        double offset = 0.0;
+    };
+    ProcessValueSource processValueSources[2];
+    Win32File valueFile;
+
+private:
+    void setChannelFlags(const k6200::ModuleStatus& status, bool sticky);
+
+    bool setupFailed_ = false;
+};

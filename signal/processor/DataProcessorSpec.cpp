@@ -1,0 +1,362 @@
+#include "signal/processor/DataProcessorSpec.h"
+
+#include "core/buffer/DataBufferSpec.h"
+#include "core/util/FrequencyRange.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/util/BandTable.h"
+#include "signal/detect/VectorStatistics.h"
+#include "signal/fft/SpectrumIntegration.h"
+#include "signal/fft/VectorKernels.h"
+#include "signal/filter/FilterBank.h"
+#include "signal/processor/OnlineCellProvider.h"
+#include "signal/processor/SignalRequests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+
+namespace {
+
+// With the transform divided by its length a sine of amplitude A shows as A / 2: twice that is
+// the peak, and a further 1 / sqrt(2) the RMS the spectra show.
+constexpr double rmsLineScale = 2.0 * 0.7071067811865475;
+
+int32_t averageCountOf(const k6200::MeasParams& params)
+{
+    const uint8_t* count = params.getAverageCount();
+    return count != nullptr ? *count : 1;
+}
+
+int32_t spectrumAveragingOf(const k6200::MeasParams& params)
+{
+    const uint32_t* type = params.getSpectrumAveragingType();
+    return type != nullptr ? static_cast<int32_t>(*type) : SpectrumAverager::Linear;
+}
+
+// The measurement's window record; a type without one uses the default (Hanning).
+k6200::WindowParam windowOf(const k6200::MeasParams& params)
+{
+    const k6200::WindowParam* window = params.getWindow();
+    return window != nullptr ? *window : k6200::WindowParam::defaultRecord();
+}
+
+// Under the buffer's lock: whether the user changed the window since the last result.
+template <typename Buffer> bool takeChangedWindow(Buffer& buffer, k6200::WindowParam& copy)
+{
+    std::lock_guard lock(buffer);
+    const k6200::WindowParam current = windowOf(buffer.nodeParams());
+    if (current == copy) {
+        return false;
+    }
+    copy = current;
+    return true;
+}
+
+} // namespace
+
+// ---- DataProcessorSpec
+
+void DataProcessorSpec::releaseBuffers()
+{
+    ring_.release();
+    block_.release();
+    windowed_ = {};
+    transformed_ = {};
+    magnitudes_ = {};
+    phases_ = {};
+    weights_ = {};
+    averager_.init(0, 1, SpectrumAverager::Linear, false);
+    phaseAverager_.init(1, 0);
+}
+
+bool DataProcessorSpec::initKind(
+    k6200::DataBuffer* target, int32_t&, std::vector<std::wstring>&, std::vector<std::wstring>&)
+{
+    spec_ = dynamic_cast<k6200::DataBufferSpec*>(target);
+    return spec_ != nullptr;
+}
+
+bool DataProcessorSpec::setup(int)
+{
+    releaseBuffers();
+    const k6200::MeasParams& params = definition();
+    const uint32_t* lineCount = params.getLineCount();
+    lines_ = dataLength;
+    blockLength_ = lineCount != nullptr ? static_cast<uint32_t>(samplingRateForBand(*lineCount)) : 0;
+    // N lines need a block of at least 2 (N - 1) samples; an empty block would never fill.
+    if (lines_ == 0 || blockLength_ == 0 || lines_ > blockLength_ / 2 + 1) {
+        return false;
+    }
+    const int32_t pretrigger = filterBank->pretrigger();
+    header.triggerPosition = pretriggerOffset(pretrigger, blockLength_);
+    resolution_ = params.getResolution();
+    zoomStart_ = params.getZoomStart();
+    header.xStart = zoomStart_;
+    amplitudeScale_ = rmsLineScale * std::abs(factor[0]);
+    timeScale_ = std::abs(factor[0]);
+
+    FilterSpec request;
+    request.channel = channels[0];
+    request.rate = params.getSamplingRate();
+    request.integration = integrationSteps[0];
+    if (params.dataType() == k6200::DataTypeDemodSpec) {
+        request.highPass = *params.getDemodFmin();
+        request.lowPass = *params.getDemodFmax();
+        const float envelopeLow = *params.getSpectrumFmin();
+        const float envelopeHigh = *params.getDemodRange();
+        request.envelope = 1;
+        request.envelopeRate = k6200::samplingRateForFmax(envelopeHigh);
+        request.envelopeHighPass = envelopeLow;
+        request.envelopeLowPass = envelopeHigh;
+        zeroLines_ = static_cast<uint32_t>(std::max(0, GlobalSettings::live().zeroEnvLines));
+        samplePeriod_ = 1.0 / request.envelopeRate;
+    } else {
+        request = bandSignalSpec(params, channels[0], params.getSamplingRate(), integrationSteps[0]);
+        zeroLines_ = 1;
+        samplePeriod_ = params.getSamplePeriod();
+    }
+    zeroLines_ = std::min(zeroLines_, lines_);
+    if (!filterBank->request(request, nullptr, binding_)) {
+        return false;
+    }
+
+    windowed_.assign(blockLength_ + 2, 0.0);
+    transformed_.assign(blockLength_ + 2, 0.0);
+    magnitudes_.assign(blockLength_ + 2, 0.0);
+    phases_.assign(blockLength_ + 2, 0.0);
+    const uint8_t overlap = filterBank->settingWhenUntriggered(params.getOverlap());
+    block_.init(blockLength_, overlap);
+    windowParam_ = windowOf(params);
+    applyWindow(window_, &windowParam_, static_cast<int>(blockLength_), samplePeriod_);
+    fft_.setLength(static_cast<int>(blockLength_));
+    const int32_t averages = averageCountOf(params);
+    averager_.init(static_cast<int>(lines_), averages, spectrumAveragingOf(params), false);
+    phaseAverager_.init(averages, static_cast<int>(lines_));
+    trigger.setup(firedAtStart(), pretrigger, blockLength_);
+    ring_.init(pretriggerCount(pretrigger, blockLength_), 0);
+
+    {
+        std::lock_guard lock(*spec_);
+        weighted_ = spec_->zoom != 0;
+        if (weighted_) {
+            // 1 / omega weighting; line 0 has no frequency and is left at 0 (it is zeroed anyway).
+            weights_.assign(lines_, 0.0);
+            for (uint32_t i = 1; i < lines_; ++i) {
+                weights_[i] = spec_->zoomDivisor / (i * 2.0 * std::numbers::pi * resolution_);
+            }
+        }
+    }
+    done = true;
+    return true;
+}
+
+bool DataProcessorSpec::isDone() const
+{
+    return done && ring_.full();
+}
+
+uint32_t DataProcessorSpec::sampleCount() const
+{
+    return block_.position();
+}
+
+void DataProcessorSpec::processBlock()
+{
+    if (setupFailed()) {
+        return;
+    }
+    const SampleCursor& cursor = *binding_->cursor;
+    if (!cursor.hasSample()) {
+        return;
+    }
+    const uint32_t i = cursor.outputIndex();
+    if (acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i])) {
+        computeResult();
+    }
+}
+
+void DataProcessorSpec::computeResult()
+{
+    applyChannelFlags();
+    const int m = static_cast<int>(blockLength_);
+    const int n = static_cast<int>(lines_);
+    if (takeChangedWindow(*spec_, windowParam_)) {
+        applyWindow(window_, &windowParam_, m, samplePeriod_);
+    }
+    window_.apply(block_.channel(0), windowed_.data(), m);
+    fft_.forward(windowed_.data(), transformed_.data(), m);
+    VectorKernels::magnitudes(transformed_.data(), magnitudes_.data(), n);
+    if (weighted_) {
+        VectorKernels::multiply(magnitudes_.data(), weights_.data(), magnitudes_.data(), n);
+    }
+    std::fill_n(magnitudes_.begin(), zeroLines_, 0.0);
+    averager_.averageMagnitude(magnitudes_.data());
+    phaseAverager_.fromComplex(transformed_.data(), phases_.data());
+    header.averages = static_cast<uint8_t>(averager_.count());
+    done = averager_.count() >= averager_.averages();
+
+    {
+        std::lock_guard lock(*spec_);
+        VectorKernels::scaled(magnitudes_.data(), spec_->amplitude.data(), n, amplitudeScale_);
+        spec_->maximum = *std::max_element(spec_->amplitude.begin(), spec_->amplitude.begin() + n);
+        std::copy_n(phases_.begin(), n, spec_->phase.begin());
+        const uint32_t timeLength = std::min<uint32_t>(spec_->workLength, blockLength_);
+        VectorKernels::scaled(block_.channel(0), spec_->work.data(), static_cast<int>(timeLength), timeScale_);
+        double peak = 0.0;
+        for (uint32_t k = 0; k < timeLength; ++k) {
+            peak = std::max(peak, std::abs(spec_->work[k]));
+        }
+        spec_->scale = peak;
+        spec_->storeResult(header, done);
+        if (done && onlineCell != nullptr && !spec_->processorData.empty()) {
+            spec_->processorData[0] = rootSumSquares(spec_->amplitude.data(), n);
+        }
+    }
+    if (done && onlineCell != nullptr) {
+        onlineCell->save();
+    }
+    afterResult(block_, true);
+}
+
+// ---- DataProcessorSpecZoom
+
+void DataProcessorSpecZoom::releaseBuffers()
+{
+    ring_.release();
+    block_.release();
+    for (auto* array : { &windowedI_, &windowedQ_, &real_, &imag_, &magnitudes_, &phases_ }) {
+        *array = {};
+    }
+    averager_.init(0, 1, SpectrumAverager::Linear, false);
+    phaseAverager_.init(1, 0);
+}
+
+bool DataProcessorSpecZoom::initKind(
+    k6200::DataBuffer* target, int32_t&, std::vector<std::wstring>&, std::vector<std::wstring>&)
+{
+    spec_ = dynamic_cast<k6200::DataBufferSpec*>(target);
+    return spec_ != nullptr;
+}
+
+bool DataProcessorSpecZoom::setup(int)
+{
+    releaseBuffers();
+    const k6200::MeasParams& params = definition();
+    lines_ = dataLength;
+    int32_t rate = 0;
+    if (lines_ < 2 || !findBandStep(lines_ - 1, nullptr, &rate)) {
+        return false;
+    }
+    blockLength_ = static_cast<uint32_t>(rate / 2);
+    if (blockLength_ <= lines_) {
+        return false;
+    }
+    const int32_t pretrigger = filterBank->pretrigger();
+    header.triggerPosition = pretriggerOffset(pretrigger, blockLength_);
+    resolution_ = params.getResolution();
+    zoomStart_ = params.getZoomStart();
+    header.xStart = zoomStart_;
+    amplitudeScale_ = rmsLineScale * std::abs(factor[0]);
+
+    FilterSpec request;
+    request.channel = channels[0];
+    request.rate = params.getSamplingRate();
+    request.highPass = 0.0f;
+    request.integration = 0;
+    request.lowPass = static_cast<float>(params.getFmax());
+    request.heterodyne = 1;
+    request.centreFrequency = params.getZoomCenter();
+    request.zoomRate = params.getSignalRate();
+    samplePeriod_ = params.getSamplePeriod();
+    if (!filterBank->requestZoom(request, binding_) || binding_->secondOutput == nullptr) {
+        return false;
+    }
+
+    for (auto* array : { &windowedI_, &windowedQ_, &real_, &imag_, &magnitudes_, &phases_ }) {
+        array->assign(blockLength_, 0.0);
+    }
+    const uint8_t overlap = filterBank->settingWhenUntriggered(params.getOverlap());
+    block_.init(blockLength_, overlap);
+    windowParam_ = windowOf(params);
+    applyWindow(window_, &windowParam_, static_cast<int>(blockLength_), samplePeriod_);
+    fft_.setLength(static_cast<int>(blockLength_));
+    const int32_t averages = averageCountOf(params);
+    averager_.init(static_cast<int>(blockLength_), averages, spectrumAveragingOf(params), false);
+    phaseAverager_.init(averages, static_cast<int>(blockLength_));
+    trigger.setup(firedAtStart(), pretrigger, blockLength_);
+    ring_.init(pretriggerCount(pretrigger, blockLength_), 0);
+    done = true;
+    return true;
+}
+
+bool DataProcessorSpecZoom::isDone() const
+{
+    return done && ring_.full();
+}
+
+uint32_t DataProcessorSpecZoom::sampleCount() const
+{
+    return block_.position();
+}
+
+void DataProcessorSpecZoom::processBlock()
+{
+    if (setupFailed()) {
+        return;
+    }
+    const SampleCursor& cursor = *binding_->cursor;
+    if (!cursor.hasSample()) {
+        return;
+    }
+    const uint32_t i = cursor.outputIndex();
+    if (acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i], binding_->secondOutput[i])) {
+        computeResult();
+    }
+}
+
+void DataProcessorSpecZoom::computeResult()
+{
+    applyChannelFlags();
+    const int m = static_cast<int>(blockLength_);
+    const int n = static_cast<int>(lines_);
+    if (takeChangedWindow(*spec_, windowParam_)) {
+        applyWindow(window_, &windowParam_, m, samplePeriod_);
+    }
+    window_.apply(block_.channel(0), windowedI_.data(), m);
+    window_.apply(block_.channel(1), windowedQ_.data(), m);
+    fft_.forward(windowedI_.data(), windowedQ_.data(), real_.data(), imag_.data(), m);
+    for (int k = 0; k < m; ++k) {
+        magnitudes_[k] = std::sqrt(real_[k] * real_[k] + imag_[k] * imag_[k]);
+    }
+    averager_.averageMagnitude(magnitudes_.data());
+    phaseAverager_.fromParts(real_.data(), imag_.data(), phases_.data());
+    header.averages = static_cast<uint8_t>(averager_.count());
+    done = averager_.count() >= averager_.averages();
+
+    {
+        std::lock_guard lock(*spec_);
+        // The centre frequency lies on line N / 2: the upper half of the band comes from the
+        // first bins, the lower half from the last ones.
+        const int h = n / 2;
+        for (int k = 0; k < n; ++k) {
+            const int bin = k >= h ? k - h : m - h + k;
+            spec_->amplitude[k] = magnitudes_[bin];
+            spec_->phase[k] = phases_[bin];
+        }
+        integrateSpectrum(spec_->amplitude.data(), n, zoomStart_, resolution_, integrationSteps[0]);
+        shiftPhaseForIntegration(spec_->phase.data(), n, zoomStart_, integrationSteps[0]);
+        VectorKernels::scale(spec_->amplitude.data(), n, amplitudeScale_);
+        spec_->maximum = *std::max_element(spec_->amplitude.begin(), spec_->amplitude.begin() + n);
+        std::fill_n(spec_->work.begin(), std::min<size_t>(spec_->workLength, spec_->work.size()), 0.0);
+        spec_->scale = 1.0;
+        spec_->storeResult(header, done);
+        if (done && onlineCell != nullptr && !spec_->processorData.empty()) {
+            spec_->processorData[0] = rootSumSquares(spec_->amplitude.data(), n);
+        }
+    }
+    if (done && onlineCell != nullptr) {
+        onlineCell->save();
+    }
+    afterResult(block_, true);
+}

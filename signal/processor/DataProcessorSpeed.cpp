@@ -1,0 +1,84 @@
+#include "signal/processor/DataProcessorSpeed.h"
+
+#include "core/buffer/DataBufferStatic.h"
+#include "core/result/ResultStatus.h"
+#include "core/settings/GlobalSettings.h"
+#include "signal/filter/FilterBank.h"
+#include "signal/processor/OnlineCellProvider.h"
+
+#include <limits>
+#include <mutex>
+
+DataProcessorSpeed::DataProcessorSpeed() = default;
+
+DataProcessorSpeed::~DataProcessorSpeed() = default;
+
+bool DataProcessorSpeed::initKind(
+    k6200::DataBuffer* target, int32_t&, std::vector<std::wstring>&, std::vector<std::wstring>&)
+{
+    static_ = dynamic_cast<k6200::DataBufferStatic*>(target);
+    return static_ != nullptr;
+}
+
+bool DataProcessorSpeed::setup(int)
+{
+    done = true;
+    newResult = false;
+    const k6200::MeasParams& params = definition();
+    const uint32_t linear = 1;
+    averager_ = createAvgStatFrom(
+        params.getAverageCount(), params.getValueAveragingType(), &linear, GlobalSettings::live().floatingAvg);
+    trigger.setup(firedAtStart(), 0, 0);
+    return true;
+}
+
+void DataProcessorSpeed::processBlock()
+{
+    if (setupFailed() || done || newResult) {
+        return;
+    }
+    if (!trigger.fired() && !trigger.update(filterBank->rawTriggerMark())) {
+        return;
+    }
+    double speed = filterBank->blockSpeed();
+    if (speed < std::numeric_limits<double>::min()) {
+        speed = manualSpeed;
+        if (speed <= 0.0) {
+            // No speed at all: once the tacho meter has changed, the run ends with an empty result.
+            if (filterBank->pulseSeen()) {
+                publishResult(static_, ResultStatus::LowSpeed);
+                restartAverage(*averager_);
+            }
+            return;
+        }
+    }
+    computeResult(speed);
+}
+
+void DataProcessorSpeed::computeResult(double speed)
+{
+    newResult = true;
+    applyChannelFlags();
+    SignalAnalysis::AvgStat& averager = *averager_;
+    double value = factor[0] * speed + offset[0];
+    {
+        std::lock_guard lock(*static_);
+        addCyclic(averager, value);
+        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager.index, 255));
+        done = averager.index >= averager.count;
+        static_->value = value;
+        static_->storeResult(header, done);
+        if (done && onlineCell != nullptr && !static_->processorData.empty()) {
+            static_->processorData[0] = value;
+        }
+    }
+    if (done && onlineCell != nullptr) {
+        onlineCell->save();
+    }
+    if (done) {
+        writeValue(value);
+    }
+    if (done || rearmsTrigger()) {
+        trigger.reset();
+    }
+}

@@ -1,0 +1,239 @@
+#include "signal/processor/DataProcessorWideband.h"
+
+#include "core/buffer/DataBufferStatic.h"
+#include "core/instrument/MeasuringUnit.h"
+#include "core/measure/MeasLimits.h"
+#include "core/result/ResultStatus.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/units/UnitConversion.h"
+#include "core/util/NoValue.h"
+#include "signal/filter/FilterBank.h"
+#include "signal/processor/OnlineCellProvider.h"
+#include "signal/processor/SignalRequests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+constexpr double root2 = 1.4142135623730951;
+
+// The detector's value of the statistics; the ratios of a silent signal are absent.
+double detectorValue(const WaveformStatistics& statistics, uint32_t detector, double factor)
+{
+    switch (detector) {
+    case k6200::DetectorRms:
+        return statistics.rms() * factor;
+    case k6200::DetectorPeak:
+        return statistics.peak() * factor;
+    case k6200::DetectorPeakPeak:
+        return statistics.peakToPeak() * factor;
+    case k6200::DetectorCrest:
+        return statistics.rms() > 0.0 ? statistics.crestFactor() : kNoValue;
+    case k6200::DetectorKurtosis:
+        return statistics.rms() > 0.0 ? statistics.kurtosis() : kNoValue;
+    case k6200::DetectorAverage:
+        return statistics.meanAbsolute() * factor;
+    case k6200::DetectorScaledPeak:
+        return statistics.rms() * factor * root2;
+    case k6200::DetectorScaledPeakPeak:
+        return statistics.rms() * factor * 2.0 * root2;
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
+DataProcessorWideband::DataProcessorWideband() = default;
+
+DataProcessorWideband::~DataProcessorWideband() = default;
+
+void DataProcessorWideband::releaseBuffers()
+{
+    ring_.release();
+}
+
+bool DataProcessorWideband::initKind(
+    k6200::DataBuffer* target, int32_t&, std::vector<std::wstring>&, std::vector<std::wstring>&)
+{
+    static_ = dynamic_cast<k6200::DataBufferStatic*>(target);
+    return static_ != nullptr;
+}
+
+uint32_t DataProcessorWideband::valueCount() const
+{
+    return detector_ == k6200::DetectorCrest || detector_ == k6200::DetectorKurtosis ? 0 : 1;
+}
+
+bool DataProcessorWideband::prepare(const FilterSpec& request, int64_t samples)
+{
+    const k6200::MeasParams& params = definition();
+    FilterSpec spec = request;
+    if (!filterBank->request(spec, nullptr, binding_)) {
+        return false;
+    }
+    uint32_t detector = 0;
+    detector_ = params.tryGetDetectType(detector) ? detector : 0;
+    const int32_t samplingRate = params.getSamplingRate();
+    // A measurement sampled faster than its signal has no whole ratio: nothing could be counted.
+    ratio_ = samplingRate > 0 ? spec.rate / samplingRate : 0;
+    if (ratio_ < 1) {
+        return false;
+    }
+    statistics_.init(spec.rate, samplingRate,
+        samples > 0 ? std::optional<int>(static_cast<int>(std::min<int64_t>(samples, 1 << 24))) : std::nullopt);
+    if (statistics_.targetCount() < 1) {
+        return false;
+    }
+    const uint32_t* valueAveraging = params.getValueAveragingType();
+    averager_ = createAvgStatFrom(params.getAverageCount(), valueAveraging, params.getDetectType(),
+        GlobalSettings::live().floatingAvg);
+    const uint32_t input = channels[0] < 4 ? channels[0] : 0;
+    const k6200::IsoMachineClass& machineClass = unit->setup.isoClasses[input];
+    header.isoMachineClass = machineClass.pack();
+    iso_.setup(&params, &machineClass);
+    return true;
+}
+
+bool DataProcessorWideband::setup(int)
+{
+    releaseBuffers();
+    const k6200::MeasParams& params = definition();
+    const FilterSpec request = params.dataType() == k6200::DataTypeDemodWideband
+        ? envelopeSignalSpec(params, channels[0], integrationSteps[0])
+        : bandSignalSpec(params, channels[0], filterBank->sourceRate(), integrationSteps[0]);
+    const uint32_t* samples = params.getSampleCount();
+    if (!prepare(request, samples != nullptr ? *samples : 0)) {
+        return false;
+    }
+    const uint32_t target = static_cast<uint32_t>(statistics_.targetCount());
+    const int32_t pretrigger = filterBank->pretrigger();
+    trigger.setup(firedAtStart(), pretrigger, target);
+    ring_.init(pretriggerCount(pretrigger, target), 0);
+    done = true;
+    return true;
+}
+
+bool DataProcessorWideband::isDone() const
+{
+    return done && ring_.full();
+}
+
+uint32_t DataProcessorWideband::sampleCount() const
+{
+    return statistics_.count() / static_cast<uint32_t>(ratio_);
+}
+
+bool DataProcessorWideband::currentSample(double& value, uint8_t& mark) const
+{
+    const SampleCursor& cursor = *binding_->cursor;
+    if (!cursor.hasSample()) {
+        return false;
+    }
+    const uint32_t i = cursor.outputIndex();
+    value = binding_->firstOutput[i];
+    mark = binding_->triggerMarks[i];
+    return true;
+}
+
+void DataProcessorWideband::processBlock()
+{
+    if (setupFailed()) {
+        return;
+    }
+    double x = 0.0;
+    uint8_t mark = 0;
+    if (!currentSample(x, mark)) {
+        return;
+    }
+    StatisticsStore store { statistics_, static_cast<uint32_t>(statistics_.targetCount()) };
+    if (acquire(ring_, store, mark, x)) {
+        computeResult();
+    }
+}
+
+void DataProcessorWideband::computeResult()
+{
+    applyChannelFlags();
+    double value = detectorValue(statistics_, detector_, std::abs(factor[0]));
+    SignalAnalysis::AvgStat& averager = *averager_;
+    {
+        std::lock_guard lock(*static_);
+        // An absent value (a ratio of silence) neither enters nor advances the average.
+        if (!isNoValue(value)) {
+            addCyclic(averager, value);
+        }
+        int32_t zone = static_cast<int32_t>(header.isoZone);
+        iso_.classify(value, zone, header.isoZoneLimit);
+        header.isoZone = static_cast<uint32_t>(zone);
+        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager.index, 255));
+        done = averager.index >= averager.count;
+        static_->value = value;
+        static_->storeResult(header, done);
+        if (done && onlineCell != nullptr && !static_->processorData.empty()) {
+            static_->processorData[0] = value;
+        }
+    }
+    if (done && onlineCell != nullptr) {
+        onlineCell->save();
+    }
+    if (done) {
+        writeValue(value);
+    }
+    if (done || rearmsTrigger()) {
+        trigger.reset();
+    }
+    statistics_.reset();
+}
+
+// ---- DataProcessorWidebandSpeedControled
+
+bool DataProcessorWidebandSpeedControled::setup(int)
+{
+    releaseBuffers();
+    const k6200::MeasParams& params = definition();
+    const uint32_t* count = params.getSampleCount();
+    const int64_t wanted = count != nullptr ? *count : 0;
+    // About two seconds of signal per trigger interval, reckoned before R is clamped.
+    const int64_t budget = k6200::speedControlledSampleCount(
+        static_cast<uint32_t>(wanted), static_cast<int32_t>(2.0 * params.getSamplingRate()));
+    if (!prepare(bandSignalSpec(params, channels[0], filterBank->sourceRate(), integrationSteps[0]), budget)) {
+        return false;
+    }
+    trigger.setup(firedAtStart(), 0, 0);
+    marksSeen_ = 0;
+    triggers_ = static_cast<int32_t>(std::clamp<int64_t>(wanted, limits->minTriggers, limits->maxTriggers));
+    done = true;
+    return true;
+}
+
+void DataProcessorWidebandSpeedControled::processBlock()
+{
+    if (setupFailed() || newResult || done) {
+        return;
+    }
+    double x = 0.0;
+    uint8_t mark = 0;
+    if (!currentSample(x, mark)) {
+        return;
+    }
+    if (trigger.fired()) {
+        statistics_.add(x);
+        if (mark == 1 && ++marksSeen_ >= triggers_) {
+            marksSeen_ = 0;
+            computeResult();
+            newResult = done;
+            return;
+        }
+    } else if (trigger.update(mark)) {
+        marksSeen_ = 0;
+        statistics_.add(x);
+    }
+    if (statistics_.count() >= static_cast<uint32_t>(statistics_.targetCount())) {
+        statistics_.reset();
+        publishResult(static_, ResultStatus::LowSpeed);
+        restartAverage(*averager_);
+    }
+}

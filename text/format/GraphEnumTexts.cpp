@@ -1,0 +1,273 @@
+#include "text/format/GraphEnumTexts.h"
+
+#include "core/measure/DataType.h"
+#include "text/format/AbsentValueText.h"
+#include "text/format/CodeTable.h"
+#include "text/format/ReturnedText.h"
+#include "text/sections/GraphPropertiesDlgTexts.h"
+#include "text/sections/MeasDlgTexts.h"
+
+namespace {
+
+const GraphPropertiesDlgSection& texts = GraphPropertiesDlgTexts;
+
+std::wstring lookedUp(BoundCode code, std::span<const CodeText> table)
+{
+    return returnedText(writeCodeText, code, table);
+}
+
+// One text for code 1 and another for every other code.
+void writeOneOrOther(std::wstring& out, BoundCode code, const LocalizedText& one, const LocalizedText& other)
+{
+    if (!code.present()) {
+        out = AbsentValueText;
+        return;
+    }
+    out = code.value() == 1 ? one : other;
+}
+
+} // namespace
+
+std::wstring orderZText(BoundCode order)
+{
+    static const CodeText table[] = {
+        { 0, &texts.OrderZFirstInFront },
+        { 1, &texts.OrderZLastInFront },
+    };
+    return lookedUp(order, table);
+}
+
+void writeScaleModeText(std::wstring& out, BoundCode mode)
+{
+    static const CodeText table[] = {
+        { 0, &texts.ScaleMax },
+        { 1, &texts.ScaleAuto },
+        { 2, &texts.ScaleFix },
+    };
+    writeCodeText(out, mode, table);
+}
+
+std::wstring scaleModeText(BoundCode mode)
+{
+    return returnedText(writeScaleModeText, mode);
+}
+
+void writeAxisScaleText(std::wstring& out, BoundCode scale)
+{
+    static const CodeText table[] = {
+        { 0, &texts.AxeLinear },
+        { 1, &texts.AxeLogaritmic },
+        { 2, &texts.AxeDb },
+    };
+    writeCodeText(out, scale, table);
+}
+
+std::wstring axisScaleText(BoundCode scale)
+{
+    return returnedText(writeAxisScaleText, scale);
+}
+
+void writeFrespViewText(std::wstring& out, BoundCode view)
+{
+    static const CodeText table[] = {
+        { 0, &texts.FrespViewAmplPhase },
+        { 1, &texts.FrespViewRealImag },
+        { 2, &texts.FrespViewNyquist },
+        { 3, &texts.FrespViewAmpl },
+        { 4, &texts.FrespViewPhase },
+        { 5, &texts.FrespViewCoh },
+        { 6, &texts.FrespViewTime },
+        { 7, &texts.FrespViewAmplitudes },
+    };
+    writeCodeText(out, view, table);
+}
+
+std::wstring frespViewText(BoundCode view)
+{
+    return returnedText(writeFrespViewText, view);
+}
+
+void writeOrbitViewText(std::wstring& out, uint32_t measurementType, BoundCode view)
+{
+    const CodeText table[] = {
+        { 0, measurementType == k6200::DataTypeCenterLine ? &texts.CenterLineViewCenterline : &texts.OrbitViewOrbit },
+        { 1, &texts.OrbitViewAB },
+        { 2, &texts.OrbitViewXY },
+    };
+    writeCodeText(out, view, table);
+}
+
+std::wstring orbitViewText(uint32_t measurementType, BoundCode view)
+{
+    return returnedText(writeOrbitViewText, measurementType, view);
+}
+
+void writeApsViewText(std::wstring& out, BoundCode view)
+{
+    static const CodeText table[] = {
+        { 0, &texts.ApsViewSingle },
+        { 1, &texts.ApsViewAps_t },
+        { 2, &texts.ApsViewAp_s },
+        { 3, &texts.ApsViewAd_s },
+        { 4, &texts.ApsViewPolar },
+        { 5, &texts.ApsView3D },
+    };
+    writeCodeText(out, view, table);
+}
+
+std::wstring apsViewText(BoundCode view)
+{
+    return returnedText(writeApsViewText, view);
+}
+
+std::wstring ordaViewText(BoundCode view)
+{
+    static const CodeText table[] = {
+        { 0, &texts.OrbitViewOrbit },
+        { 1, &MeasDlgTexts.DataTypeOrda },
+    };
+    return lookedUp(view, table);
+}
+
+std::wstring phaseShiftViewText(BoundCode view)
+{
+    static const CodeText table[] = {
+        { 0, &texts.PhaseShiftViewLinear },
+        { 1, &texts.PhaseShiftViewPolar },
+    };
+    return lookedUp(view, table);
+}
+
+std::wstring timeViewText(BoundCode view)
+{
+    static const CodeText table[] = {
+        { 0, &texts.TimeViewLinear },
+        { 1, &texts.TimeViewCircular },
+    };
+    return lookedUp(view, table);
+}
+
+void writeSpecViewText(std::wstring& out, BoundCode view)
+{
+    static const CodeText table[] = {
+        { 0, &texts.SpecViewAmplitude },
+        { 1, &texts.SpecViewWaterfall },
+        { 2, &texts.SpecViewFlat },
+        { 3, &texts.SpecViewPhase },
+    };
+    writeCodeText(out, view, table);
+}
+
+std::wstring specViewText(BoundCode view)
+{
+    return returnedText(writeSpecViewText, view);
+}
+
+void writeSpecPartText(std::wstring& out, BoundCode part)
+{
+    static const CodeText table[] = {
+        { 0, &texts.SpecViewAmplitude },
+        { 1, &texts.SpecViewTime },
+        { 2, &texts.SpecViewPhase },
+    };
+    writeCodeText(out, part, table);
+}
+
+std::wstring specPartText(BoundCode part)
+{
+    return returnedText(writeSpecPartText, part);
+}
+
+std::wstring graphLineText(BoundCode lines)
+{
+    static const CodeText table[] = {
+        { 0, &texts.GraphLinesContinuous },
+        { 1, &texts.GraphLinesDiscrete },
+    };
+    return lookedUp(lines, table);
+}
+
+std::wstring displayModeText(BoundCode mode)
+{
+    static const CodeText table[] = {
+        { 0, &texts.DisplayValue },
+        { 1, &texts.DisplayTrend },
+    };
+    return lookedUp(mode, table);
+}
+
+void writeAxisZText(std::wstring& out, BoundCode axis)
+{
+    static const CodeText table[] = {
+        { 0, &texts.AxeZTime },
+        { 1, &texts.AxeZSpeed },
+        { 2, &texts.AxeZRegular },
+    };
+    writeCodeText(out, axis, table);
+}
+
+std::wstring axisZText(BoundCode axis)
+{
+    return returnedText(writeAxisZText, axis);
+}
+
+void writeCursorKindText(std::wstring& out, BoundCode kind)
+{
+    static const CodeText table[] = {
+        { 0, &texts.CursorTypeSingle },
+        { 1, &texts.CursorTypeHarm },
+        { 2, &texts.CursorTypeSideband },
+        { 3, &texts.CursorTypeDelta },
+    };
+    writeCodeText(out, kind, table);
+}
+
+std::wstring cursorKindText(BoundCode kind)
+{
+    return returnedText(writeCursorKindText, kind);
+}
+
+void writeCursorTypeText(std::wstring& out, BoundCode type)
+{
+    static const CodeText table[] = {
+        { 0, &texts.CursorTypeSingle },
+        { 1, &texts.CursorTypePeriodic },
+        { 2, &texts.CursorTypeDelta },
+    };
+    writeCodeText(out, type, table);
+}
+
+std::wstring cursorTypeText(BoundCode type)
+{
+    return returnedText(writeCursorTypeText, type);
+}
+
+void writePrimaryCursorText(std::wstring& out, uint32_t view, BoundCode quantity)
+{
+    if (quantity.present() && quantity.value() == 2) {
+        out = texts.PrimaryCursorCoh;
+    } else if (view == 1) {
+        writeOneOrOther(out, quantity, texts.PrimaryCursorImag, texts.PrimaryCursorReal);
+    } else {
+        writeOneOrOther(out, quantity, texts.PrimaryCursorPhase, texts.PrimaryCursorAmpl);
+    }
+}
+
+std::wstring primaryCursorText(uint32_t view, BoundCode quantity)
+{
+    return returnedText(writePrimaryCursorText, view, quantity);
+}
+
+void writeCursorAxisText(std::wstring& out, uint32_t view, BoundCode axis)
+{
+    if (view == 1) {
+        writeOneOrOther(out, axis, texts.PrimaryCursorB, texts.PrimaryCursorA);
+    } else {
+        writeOneOrOther(out, axis, texts.PrimaryCursorY, texts.PrimaryCursorX);
+    }
+}
+
+std::wstring cursorAxisText(uint32_t view, BoundCode axis)
+{
+    return returnedText(writeCursorAxisText, view, axis);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "text/lang/LocalizedText.h"
+
+#include <string>
+#include <string_view>
+
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
+// A language text used as a printf format. The language manager refuses a translation of a format
+// whose conversions differ from its English text's, so the values that fit the English text fit
+// every language. Pass language texts among the values with .str().
+template <typename... Args> std::wstring fillText(const LocalizedText& format, const Args&... args)
+{
+    return fmt::sprintf(std::wstring_view(format.str()), args...);
+}
