@@ -122,6 +122,7 @@ int main(int argc, char** argv)
     COrvDlg main;
     window = &main;
     main.setPowerOffRequest([] { return false; });
+    main.setDiscUsage([] { return 0; });
     main.initDialog();
     main.show();
     BatteryChecker* battery = main.batteryIndicator();
