@@ -26,6 +26,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -79,6 +80,22 @@ public:
         listener_->onProgress();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return 0;
+    }
+};
+
+// A copy that has got three fifths of the way and goes on until it is stopped.
+class SampleJob : public Processor {
+public:
+    ~SampleJob() override { shutdown(); }
+
+protected:
+    void run() override
+    {
+        setTotal(5);
+        setProgress(3);
+        while (keepRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 };
 
@@ -194,6 +211,17 @@ int main(int argc, char** argv)
         GuiLongProcessDlg progress;
         progress.setProcess(MessagesTexts.SavingToQtx, process);
         QTimer::singleShot(150, [] { save("long-process"); });
+        progress.runModal();
+    }
+
+    {
+        SampleJob job;
+        ProcessorsDlg progress;
+        progress.setJob(L"Copying projects", job);
+        QTimer::singleShot(300, [&progress] {
+            save("job-progress");
+            progress.endIfRunning(2);
+        });
         progress.runModal();
     }
 
