@@ -1,5 +1,7 @@
 #include "device/frame/FrameDecoder.h"
 
+#include <algorithm>
+
 #include "device/frame/BlockHead.h"
 #include "device/frame/Sample24.h"
 
@@ -158,4 +160,9 @@ void FrameDecoder::fillView(DecodedBlock& view) const
     view.sensorError = sensorError_.data();
     view.dc = dc_.data();
     view.dcOverload = dcOverload_.data();
+}
+
+void FrameDecoder::setSpeed(double hertz)
+{
+    std::fill(speed_.begin(), speed_.end(), hertz);
 }

@@ -132,6 +132,9 @@ public:
     static float eighthOfRange(int32_t samplingRate);
 
     bool setupFailed() const { return setupFailed_; }
+    // The unit inputs the measurement reads (valid after Init).
+    uint32_t inputCount() const { return channelCount; }
+    uint8_t input(uint32_t i) const { return i < channelCount ? channels[i] : 0; }
     const ResultHeader& resultHeader() const { return header; }
     k6200::DataBuffer* resultBuffer() const { return buffer; }
 
