@@ -137,6 +137,8 @@ public:
     uint8_t input(uint32_t i) const { return i < channelCount ? channels[i] : 0; }
     const ResultHeader& resultHeader() const { return header; }
     k6200::DataBuffer* resultBuffer() const { return buffer; }
+    // The unit whose samples the measurement reads (valid after Init).
+    k6200::MeasuringUnit* measuringUnit() const { return unit; }
 
     // Speed set by hand on the module, used where the tacho gives none.
     double manualSpeed = 0.0;
