@@ -20,6 +20,7 @@
 #include "device/engine/PauseGate.h"
 #include "device/engine/RunIndicators.h"
 #include "device/engine/SpeedCells.h"
+#include "device/engine/StopRule.h"
 #include "signal/detect/SpectralSpeedDetector.h"
 #include "signal/processor/DataProcessor.h"
 #include "text/format/ChannelText.h"
@@ -469,24 +470,15 @@ void HwModul::CheckStop()
         any = any || done;
         allIdle = allIdle && processor->isIdle();
     }
-    const bool anyOrAll = any || all;
-    const bool intervalPassed = samplesSinceStore_ >= storeIntervalSamples_;
-    const bool speedMoved = std::abs(speed - lastSpeed_) >= speedDelta_;
-    bool begin = false;
-    if (firstDecision_) {
-        begin = all;
-    } else {
-        switch (stopMode()) {
-        case 1: begin = anyOrAll; break;
-        case 2: begin = all; break;
-        case 3: begin = all && intervalPassed; break;
-        case 4: begin = all && speedMoved; break;
-        case 5: begin = all && saveDue(); break;
-        case 6: begin = anyOrAll && saveDue(); break;
-        case 7: begin = all && (intervalPassed || speedMoved); break;
-        default: begin = anyOrAll; break;
-        }
-    }
+    StopState state;
+    state.stopMode = stopMode();
+    state.firstDecision = firstDecision_;
+    state.allDone = all;
+    state.anyDone = any;
+    state.intervalPassed = samplesSinceStore_ >= storeIntervalSamples_;
+    state.speedMoved = std::abs(speed - lastSpeed_) >= speedDelta_;
+    state.saveDue = saveDue();
+    const bool begin = resultsBegin(state);
     const bool waiting = counted && all && !begin;
 
     k6200::ModuleStatus& unitStatus = *status();

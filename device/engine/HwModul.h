@@ -32,12 +32,8 @@ struct ModuleRunContext {
 // The measuring device that runs the data processors of one measuring unit: it picks the unit's
 // sampling rate and signal settings for its processors, filters every block in the unit's filter
 // bank, lets every processor take the block sample by sample, and decides by the unit's stop mode
-// when the processors begin their next results and when the run ends.
-//
-// Stop modes: 0 one result each, then the module stops itself; 1 any processor done; 2 all done;
-// 3 all done and the store interval passed; 4 all done and the speed moved by the speed step;
-// 5 all done and the engine's clock asked for a save; 6 any done and a save asked for; 7 all done
-// and the store interval passed or the speed moved.
+// when the processors begin their next results (StopRule.h) and when the run ends; in stop mode 0
+// it stops itself once every processor has its one result.
 class HwModul : public OrvDevice {
 public:
     explicit HwModul(const ModuleRunContext& context);
