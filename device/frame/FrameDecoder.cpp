@@ -266,3 +266,8 @@ void FrameDecoder::fillView(DecodedBlock& view) const
     view.dc = dc_.data();
     view.dcOverload = dcOverload_.data();
 }
+
+void FrameDecoder::setSpeed(double hertz)
+{
+    std::fill(speed_.begin(), speed_.end(), hertz);
+}

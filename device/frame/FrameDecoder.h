@@ -38,6 +38,8 @@ public:
 
     // The physical values of a channel (0..3), for a caller that reshapes them in place.
     double* samplesOf(int channel) { return samples_[channel].data(); }
+    // Every sample of the block runs at this speed (a speed found without the tacho).
+    void setSpeed(double hertz);
 
     // Points a view at the decoder's arrays; the trigger flags belong to the caller.
     void fillView(DecodedBlock& view) const;
