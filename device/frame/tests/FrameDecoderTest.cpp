@@ -397,18 +397,21 @@ TEST(FrameDecoder, RandomBlocksAsReadSampleBySample)
         std::array<int32_t, 4> map;
         bool headFirst;
         int32_t delay;
+        int32_t frames;
     };
     const Case cases[] = {
-        {{true, false, false, false}, {0, 1, 2, 3}, false, 0},
-        {{false, true, false, true}, {3, 1, 0, 2}, true, 0},
-        {{true, true, true, false}, {2, 0, 1, 3}, false, 9},
-        {{true, true, true, true}, {1, 3, 0, 2}, true, 3},
+        {{true, false, false, false}, {0, 1, 2, 3}, false, 0, 37},
+        {{false, true, false, true}, {3, 1, 0, 2}, true, 0, 37},
+        {{true, true, true, false}, {2, 0, 1, 3}, false, 9, 37},
+        {{true, true, true, true}, {1, 3, 0, 2}, true, 3, 37},
+        {{true, true, false, false}, {1, 0, 2, 3}, false, 2, 1},
+        {{false, false, true, false}, {0, 1, 2, 3}, true, 0, 1},
     };
     std::mt19937 random(17);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.delay);
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         FrameFormat format;
-        format.framesPerBlock = 37;
+        format.framesPerBlock = c.frames;
         format.acOn = c.on;
         format.inputMap = c.map;
         format.calibration = {1.0f, 2.0f, 3.0f, 4.0f};
