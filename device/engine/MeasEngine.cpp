@@ -14,7 +14,9 @@
 #include "core/settings/ModuleSettings.h"
 #include "device/engine/CountDownTracker.h"
 #include "device/source/EndOfData.h"
+#include "device/ftdi/FtdiLibrary.h"
 #include "device/serial/Multiplexer.h"
+#include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "signal/processor/ProcessorFactory.h"
 #include "text/sections/MessagesTexts.h"
@@ -53,7 +55,14 @@ template <typename Condition> void MeasEngine::pollWhile(Condition condition)
 }
 
 MeasEngine::MeasEngine(OnlineCellProvider* onlineCells)
+    : MeasEngine(onlineCells, FtdiLibrary::instance(), UsbUnitTable::instance())
+{
+}
+
+MeasEngine::MeasEngine(OnlineCellProvider* onlineCells, FtdiDriver& driver, const UsbUnitTable& units)
     : onlineCells_(onlineCells)
+    , driver_(driver)
+    , units_(units)
 {
     context_.speedCells = &speedCells_;
     context_.pauseGate = &pauseGate_;
@@ -169,7 +178,7 @@ bool MeasEngine::assignProcessor(
         errors.push_back(MessagesTexts.TachoPulsesPerRotationTachoNotAvailable);
         return false;
     }
-    auto device = std::make_unique<HwModul>(context_);
+    auto device = std::make_unique<HwModul>(context_, driver_, units_);
     if (!device->attach(unit, errors) || !device->addProcessor(std::move(processor), status, errors)) {
         return false;
     }

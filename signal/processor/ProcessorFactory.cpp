@@ -5,10 +5,12 @@
 #include "core/buffer/DataBuffer.h"
 #include "core/measure/MeasParams.h"
 #include "signal/processor/DataProcessorDc.h"
+#include "signal/processor/DataProcessorOctave.h"
 #include "signal/processor/DataProcessorSpec.h"
 #include "signal/processor/DataProcessorSpeed.h"
 #include "signal/processor/DataProcessorTime.h"
 #include "signal/processor/DataProcessorWideband.h"
+#include "signal/processor/DataProcessorZelt.h"
 #include "text/sections/MessagesTexts.h"
 
 namespace {
@@ -35,11 +37,15 @@ std::unique_ptr<DataProcessor> makeProcessorKind(const k6200::MeasParams& defini
     case DataTypeTime: return makeByControl<DataProcessorTime, DataProcessorTimeSpeedControled>(definition);
     case DataTypeSpec: return definition.isZoomSpectrum() ? make<DataProcessorSpecZoom>() : make<DataProcessorSpec>();
     case DataTypeSpeed: return make<DataProcessorSpeed>();
+    case DataTypeZelt: return make<DataProcessorZelt>();
     case DataTypeDemodWideband: return make<DataProcessorWideband>();
     case DataTypeDemodSpec: return make<DataProcessorSpec>();
     case DataTypeDemodTime: return make<DataProcessorTime>();
     case DataTypeDc: return make<DataProcessorDc>();
     case DataTypeCenterLine: return make<DataProcessorGaps>();
+    case DataTypeOctaveSpectrum: return make<DataProcessorOctave>();
+    case DataTypeSoundLevel: return make<DataProcessorLevel>();
+    case DataTypeEqSoundLevel: return make<DataProcessorEqLevel>();
     default: return nullptr;
     }
 }

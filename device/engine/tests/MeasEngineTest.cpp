@@ -12,6 +12,12 @@
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
 #include <filesystem>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include "core/settings/ModuleSettings.h"
+#include "testing/PtyPeer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
@@ -328,4 +334,124 @@ TEST_F(EngineTest, TheCountDownFollowsTheLongestResultOfTheRun)
     ASSERT_TRUE(engine.prepare(errors));
     EXPECT_EQ(tracker.tracked(), nullptr);
     EXPECT_EQ(tracker.shownSeconds(), 0);
+}
+
+namespace {
+
+// A multiplexer on the far side of a pseudo-terminal: it answers every command, the first
+// selection of position 2 with an error, and notes what each unit had measured when a command came.
+class MultiplexerPeer {
+public:
+    MultiplexerPeer()
+        : thread_([this] { serve(); })
+    {
+    }
+    ~MultiplexerPeer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    const std::string& path() const { return pty_.path(); }
+    std::vector<std::string> commands() const
+    {
+        std::lock_guard guard(lock_);
+        return commands_;
+    }
+    // Results of the second unit when each command arrived.
+    std::vector<int32_t> secondUnitResults() const
+    {
+        std::lock_guard guard(lock_);
+        return secondUnitResults_;
+    }
+
+private:
+    void serve()
+    {
+        std::string pending;
+        while (!stop_) {
+            pollfd p { pty_.device(), POLLIN, 0 };
+            if (::poll(&p, 1, 20) <= 0) {
+                continue;
+            }
+            char byte = 0;
+            if (::read(pty_.device(), &byte, 1) != 1) {
+                continue;
+            }
+            pending += byte;
+            if (byte != ';') {
+                continue;
+            }
+            bool refuse = false;
+            {
+                std::lock_guard guard(lock_);
+                refuse = pending == "MPX:2;" && std::count(commands_.begin(), commands_.end(), pending) == 0;
+                commands_.push_back(pending);
+                secondUnitResults_.push_back(k6200::InstrumentState::instance().unit(1)->status.value());
+            }
+            pending.clear();
+            const std::string answer = refuse ? "ERR:1;" : "ACK;";
+            EXPECT_EQ(::write(pty_.device(), answer.data(), answer.size()), ssize_t(answer.size()));
+        }
+    }
+
+    testing_support::PtyPeer pty_;
+    mutable std::mutex lock_;
+    std::vector<std::string> commands_;
+    std::vector<int32_t> secondUnitResults_;
+    std::atomic<bool> stop_ { false };
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST_F(EngineTest, MultiplexerStepsThroughThePositionsOfTheUnits)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 3);
+    state.useComputedUnits();
+    k6200::SensorAC velocity = *state.acSensor(0);
+    velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    velocity.sensitivity = 100.0f;
+    for (int32_t unit = 0; unit < 3; ++unit) {
+        state.setAcSensor(unit * 4, velocity);
+        state.unit(unit)->multiplexerPosition = unit + 1;
+    }
+    MultiplexerPeer peer;
+    const MultiplexerSettings saved = ModuleSettings::live().multiplexer;
+    ModuleSettings::live().multiplexer.port = 3;
+    engine.setMultiplexerDevice(peer.path());
+    ASSERT_TRUE(engine.open());
+    ModuleSettings::live().multiplexer = saved;
+    ASSERT_NE(engine.multiplexer(), nullptr);
+    engine.setUnitsStopMode(2);
+
+    std::vector<std::unique_ptr<Measurement>> measurements;
+    for (uint8_t unit = 0; unit < 3; ++unit) {
+        measurements.push_back(std::make_unique<Measurement>(k6200::DataTypeWideband, 10 + unit));
+        Measurement& m = *measurements.back();
+        overall(m, k6200::DetectorRms);
+        const uint8_t input = static_cast<uint8_t>(unit * 4);
+        m.params().setChannel1(&input);
+        m.rebind();
+    }
+    StopsAtEnd stop { engine };
+    for (auto& m : measurements) {
+        ASSERT_TRUE(add(*m)) << narrow(errors);
+    }
+    ASSERT_TRUE(engine.prepare(errors));
+    EXPECT_TRUE(engine.multiplexerInUse());
+    EXPECT_EQ(engine.positions(), (std::vector<int32_t> { 1, 2, 3 }));
+    EXPECT_EQ(state.unit(0)->triggerState, 0) << "each position measures once per cycle";
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([&] { return peer.commands().size() >= 5; }));
+    engine.stopDevices(false);
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+
+    const std::vector<std::string> commands = peer.commands();
+    const std::vector<std::string> cycle { "MPX:1;", "MPX:2;", "MPX:2;", "MPX:3;", "MPX:1;" };
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 5), cycle);
+    EXPECT_EQ(peer.secondUnitResults()[2], 0) << "nothing measured at a position the multiplexer refused";
+    for (int32_t unit = 0; unit < 3; ++unit) {
+        EXPECT_GE(results(unit), 1) << unit;
+    }
 }
