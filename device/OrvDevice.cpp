@@ -270,21 +270,13 @@ void OrvDevice::MeasLoop()
 
 void OrvDevice::runPass()
 {
-    // A simulated source that fails now would fail the same way in every further pass.
-    const auto failed = [this] {
-        if (source_->isSimulated()) {
-            restart_ = false;
-        }
-    };
     if (!connectSource() || !setupSource()) {
-        failed();
         return;
     }
     status_->setOk();
     beginSettling();
     waitIcpWarmUp();
     if (!startTransfer()) {
-        failed();
         return;
     }
     counterStarted_ = false;
@@ -312,7 +304,7 @@ bool OrvDevice::connectSource()
             return run_;
         }
         status_->setError(ErrorConnect);
-        if (!restart_ || source_->isSimulated() || !waitWhileRunning(ReconnectSteps)) {
+        if (!restart_ || !waitWhileRunning(ReconnectSteps)) {
             return false;
         }
     }

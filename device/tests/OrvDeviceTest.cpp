@@ -617,16 +617,3 @@ TEST_F(DeviceTest, RecordIsReplayedThroughTheLoopUntilItEnds)
     }
     EXPECT_TRUE(log.contains("Device Orv: MeasLoop BEGIN (rec)"));
 }
-
-TEST_F(DeviceTest, SimulatedSourceThatCannotConnectIsNotTriedAgain)
-{
-    k6200::MeasuringUnit unit;
-    unit.kind = 2; // demo, with no demo file entered
-    RecordingDevice device;
-    ASSERT_TRUE(device.attachUnit(&unit));
-    device.prepare(channelsAt(32768, { 0 }));
-    runToEnd(device);
-    EXPECT_EQ(device.passes, 1);
-    EXPECT_EQ(device.waitSteps, 0) << "no wait for a reconnection";
-    EXPECT_EQ(unit.status.errorCode(), 2);
-}
