@@ -53,6 +53,8 @@ public:
 
 private:
     void initSpeedMeter();
+    // The samples and overload flags of a whole block.
+    void decodeSamples(const uint8_t* block);
 
     FrameFormat format_;
     BlockLayout layout_;
@@ -65,6 +67,8 @@ private:
     TachoSpeedMeter speedMeter_;
 
     std::vector<uint8_t> tacho_;
+    // The block's last frame, with room for reading past its end.
+    std::vector<uint8_t> lastFrame_;
     std::vector<uint8_t> pulses_;
     std::vector<double> speed_;
     std::array<std::vector<double>, 4> samples_;
