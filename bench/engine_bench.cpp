@@ -1,9 +1,10 @@
 // A whole measuring run of a typical set-up through the measuring engine, as fast as the emulated
-// USB units deliver: per channel an overall value, a 400- and a 3200-line spectrum, a time
-// waveform and a 1/3-octave spectrum, on one unit of 4 channels and on four units of 4 channels,
-// all at 65536 Hz. "xRealTime" is the signal time measured per second of wall time (every unit
-// runs its own loop); "xRealTimePerCore" the signal time of all channels per second of the
-// process's CPU time.
+// USB units deliver: per channel an overall value, a 400- and a 3200-line spectrum (averaged, so
+// the run lasts about half a minute of signal), a time waveform and a 1/3-octave spectrum, on one
+// unit of 4 channels and on four units of 4 channels, all at 65536 Hz, one result each. The
+// signal time of a run is its settling plus its longest measurement. "xRealTime" is that time per
+// second of wall time from start to end (every unit runs its own loop); "xRealTimePerCore" the
+// same per second of the process's CPU time.
 //
 // Run: ORV_SOURCE_DIR=$PWD build/release/bench/engine_bench
 
@@ -24,6 +25,7 @@
 #include "core/measure/MeasParams.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
+#include "device/engine/CountDownTracker.h"
 #include "device/engine/MeasEngine.h"
 #include "device/usb/UsbUnitTable.h"
 #include "testing/EmulatedUnit.h"
@@ -66,7 +68,9 @@ void addTypicalSet(std::vector<std::unique_ptr<Node>>& nodes, uint8_t channel)
     });
     add(k6200::DataTypeSpec, [](k6200::MeasParams& p) {
         const uint32_t lines = 3200;
+        const uint8_t averages = 10;
         p.setLineCount(&lines);
+        p.setAverageCount(&averages);
     });
     add(k6200::DataTypeTime, [](k6200::MeasParams&) {});
     add(k6200::DataTypeOctaveSpectrum, [&](k6200::MeasParams& p) {
@@ -78,8 +82,9 @@ void addTypicalSet(std::vector<std::unique_ptr<Node>>& nodes, uint8_t channel)
 void BM_EngineRun(benchmark::State& state)
 {
     const auto units = static_cast<int32_t>(state.range(0));
-    const auto blocks = static_cast<uint64_t>(state.range(1));
     GlobalSettings::live().remeasuring = false;
+    // The longest measurement gives the run's length, whatever it lasts.
+    GlobalSettings::live().minimalMeasCountDownGlobal = 0;
     k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
     instrument.createUnits(1, units);
     instrument.useHardwareUnits();
@@ -94,6 +99,7 @@ void BM_EngineRun(benchmark::State& state)
     for (int32_t u = 0; u < units; ++u) {
         const std::string serial = "EMU000" + std::to_string(u + 1);
         emulated.push_back(driver.add(serial));
+        emulated.back()->setRealTimePace(false);
         table.set(u, serial);
     }
     const char* source = std::getenv("ORV_SOURCE_DIR");
@@ -104,7 +110,6 @@ void BM_EngineRun(benchmark::State& state)
         engine.filterEnvironment().coefficientFolder
             = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
         engine.open();
-        engine.setUnitsStopMode(2);
         std::vector<std::unique_ptr<Node>> nodes;
         for (int32_t channel = 0; channel < 4 * units; ++channel) {
             addTypicalSet(nodes, static_cast<uint8_t>(channel));
@@ -122,31 +127,23 @@ void BM_EngineRun(benchmark::State& state)
             state.SkipWithError("run not started");
             return;
         }
-        // Timed from the first blocks on, so that connecting and setting up stay out.
-        const auto sent = [&](size_t u) { return emulated[u]->streamBytesSent() / emulated[u]->blockSize(); };
-        const auto waitForAll = [&](uint64_t count) {
-            for (size_t u = 0; u < emulated.size(); ++u) {
-                while (engine.isRunning() && sent(u) < count) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
-            }
-        };
-        waitForAll(4);
         const auto wall0 = std::chrono::steady_clock::now();
         const double cpu0 = cpuSeconds();
-        waitForAll(4 + blocks);
+        while (engine.isRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         cpu += cpuSeconds() - cpu0;
-        engine.stopDevices(false);
+        const double settling = engine.devices().front()->settlingBlocks() / blocksPerSecond;
+        signalSeconds += settling + CountDownTracker::instance().totalSeconds();
         engine.stopAndFreeAll();
         state.SetIterationTime(wall);
-        signalSeconds += double(blocks) / blocksPerSecond;
     }
     state.counters["xRealTime"] = benchmark::Counter(signalSeconds, benchmark::Counter::kIsRate);
     state.counters["xRealTimePerCore"] = cpu > 0.0 ? signalSeconds / cpu : 0.0;
 }
 
-BENCHMARK(BM_EngineRun)->Args({ 1, 240 })->Args({ 4, 240 })->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineRun)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
