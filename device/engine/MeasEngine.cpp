@@ -134,12 +134,12 @@ bool MeasEngine::addBuffer(k6200::DataBuffer* buffer, int32_t& status, std::vect
     status = ProcessorAccepted;
     if (buffer != nullptr) {
         buffer->countdown = false;
+        // A value typed in by hand has nothing to measure; tested against limits it cannot be.
         if (buffer->nodeParams().isManualEntry()) {
             if (buffer->limitChecker != nullptr) {
                 status = ProcessorNotProcessed;
                 return false;
             }
-            buffers_.push_back(buffer);
             return true;
         }
         // Nodes taken out of the route and binary inputs (only an online relay board reads them)
@@ -149,11 +149,7 @@ bool MeasEngine::addBuffer(k6200::DataBuffer* buffer, int32_t& status, std::vect
         }
     }
     std::unique_ptr<DataProcessor> processor = CreateDataProcessor(buffer, status, errors, warnings);
-    if (!assignProcessor(std::move(processor), status, errors)) {
-        return false;
-    }
-    buffers_.push_back(buffer);
-    return true;
+    return assignProcessor(std::move(processor), status, errors);
 }
 
 HwModul* MeasEngine::deviceOf(const k6200::MeasuringUnit* unit) const
@@ -428,7 +424,6 @@ void MeasEngine::stopAndFreeAll()
     }
     devices_.clear();
     started_.clear();
-    buffers_.clear();
     multiplexer_.reset();
     positions_.clear();
     multiplexerInUse_ = false;

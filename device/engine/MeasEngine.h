@@ -114,7 +114,6 @@ private:
     PauseGate pauseGate_;
     std::unique_ptr<Multiplexer> multiplexer_;
     std::string multiplexerDevice_;
-    std::vector<k6200::DataBuffer*> buffers_;
     std::vector<std::unique_ptr<HwModul>> devices_;
     std::vector<HwModul*> started_;
     std::atomic<bool> runActive_ { false };
