@@ -64,11 +64,6 @@ Log& log()
 
 } // namespace
 
-HwModul::HwModul(const ModuleRunContext& context)
-    : context_(context)
-{
-}
-
 HwModul::HwModul(const ModuleRunContext& context, FtdiDriver& driver, const UsbUnitTable& units)
     : OrvDevice(driver, units)
     , context_(context)

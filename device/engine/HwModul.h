@@ -36,7 +36,6 @@ struct ModuleRunContext {
 // it stops itself once every processor has its one result.
 class HwModul : public OrvDevice {
 public:
-    explicit HwModul(const ModuleRunContext& context);
     HwModul(const ModuleRunContext& context, FtdiDriver& driver, const UsbUnitTable& units);
     ~HwModul() override;
 

@@ -14,7 +14,9 @@
 #include "core/settings/ModuleSettings.h"
 #include "device/engine/CountDownTracker.h"
 #include "device/source/EndOfData.h"
+#include "device/ftdi/FtdiLibrary.h"
 #include "device/serial/Multiplexer.h"
+#include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "signal/processor/ProcessorFactory.h"
 #include "text/sections/MessagesTexts.h"
@@ -53,7 +55,14 @@ template <typename Condition> void MeasEngine::pollWhile(Condition condition)
 }
 
 MeasEngine::MeasEngine(OnlineCellProvider* onlineCells)
+    : MeasEngine(onlineCells, FtdiLibrary::instance(), UsbUnitTable::instance())
+{
+}
+
+MeasEngine::MeasEngine(OnlineCellProvider* onlineCells, FtdiDriver& driver, const UsbUnitTable& units)
     : onlineCells_(onlineCells)
+    , driver_(driver)
+    , units_(units)
 {
     context_.speedCells = &speedCells_;
     context_.pauseGate = &pauseGate_;
@@ -125,12 +134,12 @@ bool MeasEngine::addBuffer(k6200::DataBuffer* buffer, int32_t& status, std::vect
     status = ProcessorAccepted;
     if (buffer != nullptr) {
         buffer->countdown = false;
+        // A value typed in by hand has nothing to measure; tested against limits it cannot be.
         if (buffer->nodeParams().isManualEntry()) {
             if (buffer->limitChecker != nullptr) {
                 status = ProcessorNotProcessed;
                 return false;
             }
-            buffers_.push_back(buffer);
             return true;
         }
         // Nodes taken out of the route and binary inputs (only an online relay board reads them)
@@ -140,11 +149,7 @@ bool MeasEngine::addBuffer(k6200::DataBuffer* buffer, int32_t& status, std::vect
         }
     }
     std::unique_ptr<DataProcessor> processor = CreateDataProcessor(buffer, status, errors, warnings);
-    if (!assignProcessor(std::move(processor), status, errors)) {
-        return false;
-    }
-    buffers_.push_back(buffer);
-    return true;
+    return assignProcessor(std::move(processor), status, errors);
 }
 
 HwModul* MeasEngine::deviceOf(const k6200::MeasuringUnit* unit) const
@@ -169,7 +174,7 @@ bool MeasEngine::assignProcessor(
         errors.push_back(MessagesTexts.TachoPulsesPerRotationTachoNotAvailable);
         return false;
     }
-    auto device = std::make_unique<HwModul>(context_);
+    auto device = std::make_unique<HwModul>(context_, driver_, units_);
     if (!device->attach(unit, errors) || !device->addProcessor(std::move(processor), status, errors)) {
         return false;
     }
@@ -419,7 +424,6 @@ void MeasEngine::stopAndFreeAll()
     }
     devices_.clear();
     started_.clear();
-    buffers_.clear();
     multiplexer_.reset();
     positions_.clear();
     multiplexerInUse_ = false;

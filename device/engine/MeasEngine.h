@@ -32,6 +32,8 @@ class MeasEngine {
 public:
     // onlineCells (null: none) receives a cell for every buffer measured without a limit checker.
     explicit MeasEngine(OnlineCellProvider* onlineCells = nullptr);
+    // Hardware units are opened through the driver and found in the table.
+    MeasEngine(OnlineCellProvider* onlineCells, FtdiDriver& driver, const UsbUnitTable& units);
     ~MeasEngine();
     MeasEngine(const MeasEngine&) = delete;
     MeasEngine& operator=(const MeasEngine&) = delete;
@@ -105,12 +107,13 @@ private:
     template <typename Condition> static void pollWhile(Condition condition);
 
     OnlineCellProvider* onlineCells_;
+    FtdiDriver& driver_;
+    const UsbUnitTable& units_;
     ModuleRunContext context_;
     SpeedCells speedCells_;
     PauseGate pauseGate_;
     std::unique_ptr<Multiplexer> multiplexer_;
     std::string multiplexerDevice_;
-    std::vector<k6200::DataBuffer*> buffers_;
     std::vector<std::unique_ptr<HwModul>> devices_;
     std::vector<HwModul*> started_;
     std::atomic<bool> runActive_ { false };

@@ -4,11 +4,20 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/measure/MeasParams.h"
+#include "signal/processor/DataProcessorAps.h"
+#include "signal/processor/DataProcessorCeps.h"
 #include "signal/processor/DataProcessorDc.h"
+#include "signal/processor/DataProcessorFOrbit.h"
+#include "signal/processor/DataProcessorFresp.h"
+#include "signal/processor/DataProcessorOctave.h"
+#include "signal/processor/DataProcessorOrbit.h"
+#include "signal/processor/DataProcessorOrda.h"
+#include "signal/processor/DataProcessorPhaseShift.h"
 #include "signal/processor/DataProcessorSpec.h"
 #include "signal/processor/DataProcessorSpeed.h"
 #include "signal/processor/DataProcessorTime.h"
 #include "signal/processor/DataProcessorWideband.h"
+#include "signal/processor/DataProcessorZelt.h"
 #include "text/sections/MessagesTexts.h"
 
 namespace {
@@ -33,13 +42,26 @@ std::unique_ptr<DataProcessor> makeProcessorKind(const k6200::MeasParams& defini
     switch (definition.dataType()) {
     case DataTypeWideband: return makeByControl<DataProcessorWideband, DataProcessorWidebandSpeedControled>(definition);
     case DataTypeTime: return makeByControl<DataProcessorTime, DataProcessorTimeSpeedControled>(definition);
+    case DataTypeOrbit: return makeByControl<DataProcessorOrbit, DataProcessorOrbitSpeedControled>(definition);
     case DataTypeSpec: return definition.isZoomSpectrum() ? make<DataProcessorSpecZoom>() : make<DataProcessorSpec>();
     case DataTypeSpeed: return make<DataProcessorSpeed>();
+    case DataTypeZelt: return make<DataProcessorZelt>();
+    case DataTypeOrda: return make<DataProcessorOrda>();
+    case DataTypeAps: return make<DataProcessorAps>();
+    case DataTypeFresp: return make<DataProcessorFresp>();
     case DataTypeDemodWideband: return make<DataProcessorWideband>();
     case DataTypeDemodSpec: return make<DataProcessorSpec>();
     case DataTypeDemodTime: return make<DataProcessorTime>();
     case DataTypeDc: return make<DataProcessorDc>();
     case DataTypeCenterLine: return make<DataProcessorGaps>();
+    case DataTypeSmax: return makeByControl<DataProcessorSmax, DataProcessorSmaxSpeedControled>(definition);
+    case DataTypeOctaveSpectrum: return make<DataProcessorOctave>();
+    case DataTypeSoundLevel: return make<DataProcessorLevel>();
+    case DataTypeEqSoundLevel: return make<DataProcessorEqLevel>();
+    case DataTypeCepstrum: return make<DataProcessorCeps>();
+    case DataTypePhaseShift: return make<DataProcessorPhaseShift>();
+    case DataTypeUltrasound: return make<DataProcessorUltrasound>();
+    case DataTypeFilteredOrbit: return make<DataProcessorFOrbit>();
     default: return nullptr;
     }
 }

@@ -12,6 +12,15 @@
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
 #include <filesystem>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+#include "core/settings/ModuleSettings.h"
+#include "core/result/TrendClock.h"
+#include "device/usb/UsbUnitTable.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/PtyPeer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
@@ -328,4 +337,225 @@ TEST_F(EngineTest, TheCountDownFollowsTheLongestResultOfTheRun)
     ASSERT_TRUE(engine.prepare(errors));
     EXPECT_EQ(tracker.tracked(), nullptr);
     EXPECT_EQ(tracker.shownSeconds(), 0);
+}
+
+namespace {
+
+// A multiplexer on the far side of a pseudo-terminal: it answers every command, the first
+// selection of position 2 with an error, and notes what each unit had measured when a command came.
+class MultiplexerPeer {
+public:
+    MultiplexerPeer()
+        : thread_([this] { serve(); })
+    {
+    }
+    ~MultiplexerPeer()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    const std::string& path() const { return pty_.path(); }
+    std::vector<std::string> commands() const
+    {
+        std::lock_guard guard(lock_);
+        return commands_;
+    }
+    // Results of the second unit when each command arrived.
+    std::vector<int32_t> secondUnitResults() const
+    {
+        std::lock_guard guard(lock_);
+        return secondUnitResults_;
+    }
+
+private:
+    void serve()
+    {
+        std::string pending;
+        while (!stop_) {
+            pollfd p { pty_.device(), POLLIN, 0 };
+            if (::poll(&p, 1, 20) <= 0) {
+                continue;
+            }
+            char byte = 0;
+            if (::read(pty_.device(), &byte, 1) != 1) {
+                continue;
+            }
+            pending += byte;
+            if (byte != ';') {
+                continue;
+            }
+            bool refuse = false;
+            {
+                std::lock_guard guard(lock_);
+                refuse = pending == "MPX:2;" && std::count(commands_.begin(), commands_.end(), pending) == 0;
+                commands_.push_back(pending);
+                secondUnitResults_.push_back(k6200::InstrumentState::instance().unit(1)->status.value());
+            }
+            pending.clear();
+            const std::string answer = refuse ? "ERR:1;" : "ACK;";
+            EXPECT_EQ(::write(pty_.device(), answer.data(), answer.size()), ssize_t(answer.size()));
+        }
+    }
+
+    testing_support::PtyPeer pty_;
+    mutable std::mutex lock_;
+    std::vector<std::string> commands_;
+    std::vector<int32_t> secondUnitResults_;
+    std::atomic<bool> stop_ { false };
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST_F(EngineTest, MultiplexerStepsThroughThePositionsOfTheUnits)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 3);
+    state.useComputedUnits();
+    k6200::SensorAC velocity = *state.acSensor(0);
+    velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    velocity.sensitivity = 100.0f;
+    for (int32_t unit = 0; unit < 3; ++unit) {
+        state.setAcSensor(unit * 4, velocity);
+        state.unit(unit)->multiplexerPosition = unit + 1;
+    }
+    MultiplexerPeer peer;
+    const MultiplexerSettings saved = ModuleSettings::live().multiplexer;
+    ModuleSettings::live().multiplexer.port = 3;
+    engine.setMultiplexerDevice(peer.path());
+    ASSERT_TRUE(engine.open());
+    ModuleSettings::live().multiplexer = saved;
+    ASSERT_NE(engine.multiplexer(), nullptr);
+    engine.setUnitsStopMode(2);
+
+    std::vector<std::unique_ptr<Measurement>> measurements;
+    for (uint8_t unit = 0; unit < 3; ++unit) {
+        measurements.push_back(std::make_unique<Measurement>(k6200::DataTypeWideband, 10 + unit));
+        Measurement& m = *measurements.back();
+        overall(m, k6200::DetectorRms);
+        const uint8_t input = static_cast<uint8_t>(unit * 4);
+        m.params().setChannel1(&input);
+        m.rebind();
+    }
+    StopsAtEnd stop { engine };
+    for (auto& m : measurements) {
+        ASSERT_TRUE(add(*m)) << narrow(errors);
+    }
+    ASSERT_TRUE(engine.prepare(errors));
+    EXPECT_TRUE(engine.multiplexerInUse());
+    EXPECT_EQ(engine.positions(), (std::vector<int32_t> { 1, 2, 3 }));
+    EXPECT_EQ(state.unit(0)->triggerState, 0) << "each position measures once per cycle";
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([&] { return peer.commands().size() >= 5; }));
+    engine.stopDevices(false);
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+
+    const std::vector<std::string> commands = peer.commands();
+    const std::vector<std::string> cycle { "MPX:1;", "MPX:2;", "MPX:2;", "MPX:3;", "MPX:1;" };
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 5), cycle);
+    EXPECT_EQ(peer.secondUnitResults()[2], 0) << "nothing measured at a position the multiplexer refused";
+    for (int32_t unit = 0; unit < 3; ++unit) {
+        EXPECT_GE(results(unit), 1) << unit;
+    }
+}
+
+TEST_F(EngineTest, OneHighRateChannelPerUnit)
+{
+    const float ultrasonic = 90000.0f;
+    const auto highRate = [&](Measurement& m, uint8_t input) {
+        overall(m, k6200::DetectorRms);
+        m.params().setBandFmax(&ultrasonic);
+        m.params().setChannel1(&input);
+        m.rebind();
+    };
+    {
+        ASSERT_TRUE(engine.open());
+        Measurement first(k6200::DataTypeWideband, 1);
+        highRate(first, 0);
+        Measurement second(k6200::DataTypeWideband, 2);
+        highRate(second, 1);
+        ASSERT_TRUE(add(first)) << narrow(errors);
+        ASSERT_TRUE(add(second)) << narrow(errors);
+        ASSERT_EQ(engine.devices().front()->sampleRate(), 196608);
+        EXPECT_FALSE(engine.prepare(errors)) << "two channels at the high rate";
+        EXPECT_EQ(errors.back(), L"More than one channel used or improper frequency ranges");
+    }
+
+    // One channel at the high rate; a slower measurement cannot be decimated from it. Results in
+    // stop mode 2, their times counted in whole samples from the start of the data.
+    errors.clear();
+    ASSERT_TRUE(engine.open());
+    engine.setUnitsStopMode(2);
+    Measurement fast(k6200::DataTypeWideband, 1);
+    highRate(fast, 0);
+    Measurement slow(k6200::DataTypeWideband, 2);
+    overall(slow, k6200::DetectorRms);
+    StopsAtEnd stop { engine };
+    ASSERT_TRUE(add(fast)) << narrow(errors);
+    EXPECT_FALSE(add(slow, 7));
+    EXPECT_EQ(errors.back(), L"Improper frequency ranges");
+    ASSERT_TRUE(engine.prepare(errors)) << narrow(errors);
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([] { return results() >= 12; }));
+    engine.stopDevices(false);
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+    EXPECT_NEAR(fast.as<k6200::DataBufferStatic>().value, 1.0, 0.02);
+    // Blocks of 8192 samples at 196608/s last 416666.67 ticks: a sum of truncated steps would fall
+    // behind by two thirds of a tick per block.
+    const int64_t ticks = fileTimeTicks(fast.buffer->header.acquisitionTime) - fileTimeTicks(TrendClock::instance().start());
+    const int64_t samples = (ticks * 196608 + kFileTimeTicksPerSecond / 2) / kFileTimeTicksPerSecond;
+    ASSERT_GT(samples, 8192 * 4);
+    EXPECT_EQ(samples % 8192, 0) << "results begin at a block";
+    EXPECT_EQ(ticks, samples * kFileTimeTicksPerSecond / 196608) << "the time of a whole count of samples";
+}
+
+TEST_F(EngineTest, StoreIntervalSpacesTheResults)
+{
+    ASSERT_TRUE(engine.open());
+    engine.setUnitsStopMode(3);
+    k6200::InstrumentState::instance().unit(0)->workingTrigger.runupTime = 2.0f;
+    Measurement m(k6200::DataTypeWideband);
+    overall(m, k6200::DetectorRms); // a result takes half a second
+    StopsAtEnd stop { engine };
+    ASSERT_TRUE(add(m));
+    ASSERT_TRUE(engine.prepare(errors));
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([] { return results() >= 3; }));
+    engine.stopDevices(false);
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+    // The interval is 16 whole blocks: results begin at 0, 2, 4 ... seconds of the data. The buffer
+    // holds the last finished result.
+    const double seconds = fileTimeDiffSeconds(m.buffer->header.acquisitionTime, TrendClock::instance().start());
+    EXPECT_GE(seconds, 2.0);
+    EXPECT_LE(seconds, 2.0 * (results() - 1));
+    EXPECT_NEAR(std::remainder(seconds, 2.0), 0.0, 1e-6) << seconds;
+}
+
+TEST_F(EngineTest, RunOnTheEmulatedUnit)
+{
+    testing_support::EmulatedUnitDriver driver;
+    driver.add("EMU0001");
+    UsbUnitTable table;
+    table.set(0, "EMU0001");
+    k6200::InstrumentState::instance().useHardwareUnits();
+    MeasEngine hardware(nullptr, driver, table);
+    hardware.filterEnvironment() = filter_test::committedEnvironment();
+    ASSERT_TRUE(hardware.open());
+    Measurement rms(k6200::DataTypeWideband, 1);
+    overall(rms, k6200::DetectorRms);
+    Measurement lines(k6200::DataTypeSpec, 2);
+    spectrum(lines, 800.0f, 400);
+    StopsAtEnd stop { hardware };
+    for (Measurement* m : { &rms, &lines }) {
+        int32_t status = -1;
+        ASSERT_TRUE(hardware.addBuffer(m->buffer.get(), status, errors, warnings)) << narrow(errors);
+    }
+    ASSERT_TRUE(hardware.prepare(errors));
+    ASSERT_TRUE(hardware.start());
+    ASSERT_TRUE(waitUntil([&] { return !hardware.isRunning(); })) << "one result each, then the run ends";
+    EXPECT_EQ(k6200::InstrumentState::instance().unit(0)->status.errorCode(), 0);
+    EXPECT_GT(rms.as<k6200::DataBufferStatic>().value, 0.0);
+    EXPECT_EQ(lines.buffer->header.dataLength, 401u);
+    EXPECT_TRUE(rms.buffer->hasResult);
+    EXPECT_TRUE(lines.buffer->hasResult);
 }

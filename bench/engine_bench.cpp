@@ -1,0 +1,150 @@
+// A whole measuring run of a typical set-up through the measuring engine, as fast as the emulated
+// USB units deliver: per channel an overall value, a 400- and a 3200-line spectrum (averaged, so
+// the run lasts about half a minute of signal), a time waveform and a 1/3-octave spectrum, on one
+// unit of 4 channels and on four units of 4 channels, all at 65536 Hz, one result each. The
+// signal time of a run is its settling plus its longest measurement. "xRealTime" is that time per
+// second of wall time from start to end (every unit runs its own loop); "xRealTimePerCore" the
+// same per second of the process's CPU time.
+//
+// Run: ORV_SOURCE_DIR=$PWD build/release/bench/engine_bench
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/MeasParams.h"
+#include "core/project/TreeNode.h"
+#include "core/settings/GlobalSettings.h"
+#include "device/engine/CountDownTracker.h"
+#include "device/engine/MeasEngine.h"
+#include "device/usb/UsbUnitTable.h"
+#include "testing/EmulatedUnit.h"
+
+namespace {
+
+constexpr double blocksPerSecond = 65536.0 / 8192.0;
+
+double cpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Node {
+    k6200::TreeNode node;
+    std::unique_ptr<k6200::DataBuffer> buffer;
+};
+
+// The measurements of the typical set-up on one global AC channel.
+void addTypicalSet(std::vector<std::unique_ptr<Node>>& nodes, uint8_t channel)
+{
+    const k6200::Unit velocity(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    const auto add = [&](k6200::DataType type, auto arrange) {
+        auto n = std::make_unique<Node>();
+        n->node.initDefaultMeasurement();
+        n->node.id = static_cast<uint32_t>(nodes.size() + 1);
+        k6200::MeasParams& p = n->node.content.measurement()->params;
+        p = k6200::MeasParams(type);
+        p.setChannel1(&channel);
+        arrange(p);
+        n->buffer = k6200::CreateDataBuffer(&n->node);
+        nodes.push_back(std::move(n));
+    };
+    add(k6200::DataTypeWideband, [](k6200::MeasParams&) {});
+    add(k6200::DataTypeSpec, [](k6200::MeasParams& p) {
+        const uint32_t lines = 400;
+        p.setLineCount(&lines);
+    });
+    add(k6200::DataTypeSpec, [](k6200::MeasParams& p) {
+        const uint32_t lines = 3200;
+        const uint8_t averages = 10;
+        p.setLineCount(&lines);
+        p.setAverageCount(&averages);
+    });
+    add(k6200::DataTypeTime, [](k6200::MeasParams&) {});
+    add(k6200::DataTypeOctaveSpectrum, [&](k6200::MeasParams& p) {
+        p.params<k6200::OctaveParams>()->resolution = 1;
+        p.setUnit(&velocity);
+    });
+}
+
+void BM_EngineRun(benchmark::State& state)
+{
+    const auto units = static_cast<int32_t>(state.range(0));
+    GlobalSettings::live().remeasuring = false;
+    // The longest measurement gives the run's length, whatever it lasts.
+    GlobalSettings::live().minimalMeasCountDownGlobal = 0;
+    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    instrument.createUnits(1, units);
+    instrument.useHardwareUnits();
+    k6200::SensorAC velocity;
+    velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    for (int32_t channel = 0; channel < 4 * units; ++channel) {
+        instrument.setAcSensor(channel, velocity);
+    }
+    testing_support::EmulatedUnitDriver driver;
+    UsbUnitTable table;
+    std::vector<std::shared_ptr<testing_support::EmulatedUnit>> emulated;
+    for (int32_t u = 0; u < units; ++u) {
+        const std::string serial = "EMU000" + std::to_string(u + 1);
+        emulated.push_back(driver.add(serial));
+        emulated.back()->setRealTimePace(false);
+        table.set(u, serial);
+    }
+    const char* source = std::getenv("ORV_SOURCE_DIR");
+    double signalSeconds = 0.0;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        MeasEngine engine(nullptr, driver, table);
+        engine.filterEnvironment().coefficientFolder
+            = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
+        engine.open();
+        std::vector<std::unique_ptr<Node>> nodes;
+        for (int32_t channel = 0; channel < 4 * units; ++channel) {
+            addTypicalSet(nodes, static_cast<uint8_t>(channel));
+        }
+        std::vector<std::wstring> errors;
+        std::vector<std::wstring> warnings;
+        for (auto& n : nodes) {
+            int32_t status = 0;
+            if (!engine.addBuffer(n->buffer.get(), status, errors, warnings)) {
+                state.SkipWithError("buffer refused");
+                return;
+            }
+        }
+        if (!engine.prepare(errors) || !engine.start()) {
+            state.SkipWithError("run not started");
+            return;
+        }
+        const auto wall0 = std::chrono::steady_clock::now();
+        const double cpu0 = cpuSeconds();
+        while (engine.isRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        cpu += cpuSeconds() - cpu0;
+        const double settling = engine.devices().front()->settlingBlocks() / blocksPerSecond;
+        signalSeconds += settling + CountDownTracker::instance().totalSeconds();
+        engine.stopAndFreeAll();
+        state.SetIterationTime(wall);
+    }
+    state.counters["xRealTime"] = benchmark::Counter(signalSeconds, benchmark::Counter::kIsRate);
+    state.counters["xRealTimePerCore"] = cpu > 0.0 ? signalSeconds / cpu : 0.0;
+}
+
+BENCHMARK(BM_EngineRun)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
