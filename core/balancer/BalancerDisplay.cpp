@@ -157,7 +157,8 @@ bool splitOnBlades(
     bladeA = 1;
     bladeB = 1;
     setNoValues(massA, massB);
-    if (bladeCount < 3 || isNoValue(angle) || isNoValue(mass)) {
+    // A damaged file can hold infinite or NaN values, which have no blade to fall between.
+    if (bladeCount < 3 || isNoValue(angle) || isNoValue(mass) || !std::isfinite(angle) || !std::isfinite(mass)) {
         return false;
     }
     constexpr double radiansPerDegree = std::numbers::pi / 180.0;

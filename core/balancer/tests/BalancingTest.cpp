@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 #include "core/balancer/BalancerVectorPlot.h"
@@ -449,12 +450,29 @@ TEST(BalancerProject, SplitOnBlades)
         const double bladeAngle = 360.0 / c.blades;
         expectNear(polar(massA, (a - 1) * bladeAngle) + polar(massB, (b - 1) * bladeAngle), polar(c.mass, c.angle));
     }
-    for (const int32_t blades : { 0, 1, 2 }) {
+    // Fewer than 3 blades, and values no correction has.
+    const double infinite = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Refused {
+        double angle;
+        double mass;
+        int32_t blades;
+    };
+    const Refused refused[] = {
+        { 45.0, 10.0, 0 },
+        { 45.0, 10.0, 1 },
+        { 45.0, 10.0, 2 },
+        { nan, 10.0, 4 },
+        { infinite, 10.0, 4 },
+        { 45.0, -infinite, 4 },
+        { 45.0, nan, 4 },
+    };
+    for (const Refused& c : refused) {
         int32_t a = 0;
         int32_t b = 0;
         double massA = 0.0;
         double massB = 0.0;
-        EXPECT_FALSE(splitOnBlades(45.0, 10.0, blades, a, b, massA, massB)) << blades;
+        EXPECT_FALSE(splitOnBlades(c.angle, c.mass, c.blades, a, b, massA, massB)) << c.angle << ' ' << c.mass;
         EXPECT_EQ(massA, kNoValue);
         EXPECT_EQ(massB, kNoValue);
         EXPECT_EQ(a, 1);
