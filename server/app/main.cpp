@@ -35,8 +35,8 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    r2616::ServerService service(folder, isatty(STDERR_FILENO) != 0 || std::getenv("JOURNAL_STREAM") != nullptr);
-    service.core()->setEndRequest([] { kill(getpid(), SIGUSR1); });
+    const bool echo = isatty(STDERR_FILENO) != 0 || std::getenv("JOURNAL_STREAM") != nullptr;
+    r2616::ServerService service(folder, echo, [] { kill(getpid(), SIGUSR1); });
     sd_notify(0, "READY=1");
     int received = 0;
     sigwait(&signals, &received);

@@ -1,8 +1,6 @@
 #include "server/command/CommandHandler.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <sstream>
 
 #include "core/stream/LittleEndian.h"

@@ -59,7 +59,8 @@ public:
 
     // The port listened on; 0 while not listening.
     uint16_t port() const { return port_.load(); }
-    // Reboot and power-off end the server after their reply; the program decides how.
+    // Reboot and power-off end the server after their reply; the program decides how. Set before
+    // the start.
     void setEndRequest(std::function<void()> request) { endRequest_ = std::move(request); }
     void requestEnd();
 

@@ -4,7 +4,8 @@
 
 namespace r2616 {
 
-ServerService::ServerService(const std::filesystem::path& programFolder, bool echoLog, const WatchdogTiming& timing)
+ServerService::ServerService(
+    const std::filesystem::path& programFolder, bool echoLog, std::function<void()> endRequest)
 {
     const ServerPaths paths(programFolder);
     auto log = std::make_unique<LogFile>(false, 0, paths.logBase);
@@ -12,7 +13,8 @@ ServerService::ServerService(const std::filesystem::path& programFolder, bool ec
     setServerLog(std::move(log));
     logPrint("===============");
     logPrint("Service v 2.0 start...");
-    core_ = std::make_unique<ServerCore>(paths, ServerSettings::load(paths.settingsFile), timing);
+    core_ = std::make_unique<ServerCore>(paths, ServerSettings::load(paths.settingsFile));
+    core_->setEndRequest(std::move(endRequest));
     core_->start();
 }
 

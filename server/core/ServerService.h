@@ -4,6 +4,7 @@
 // stop that ends it, with the lines an operator reads in the log.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "server/core/ServerCore.h"
@@ -12,16 +13,15 @@ namespace r2616 {
 
 class ServerService {
 public:
-    // Opens the log and starts the server.
-    explicit ServerService(const std::filesystem::path& programFolder, bool echoLog = false,
-        const WatchdogTiming& timing = {});
+    // Opens the log and starts the server; endRequest is how a reboot or power-off command ends
+    // the program.
+    ServerService(const std::filesystem::path& programFolder, bool echoLog, std::function<void()> endRequest);
     // Stops it, when not stopped yet.
     ~ServerService();
     ServerService(const ServerService&) = delete;
     ServerService& operator=(const ServerService&) = delete;
 
     void stop();
-    ServerCore* core() { return core_.get(); }
 
 private:
     std::unique_ptr<ServerCore> core_;

@@ -52,18 +52,8 @@ int main()
     auto settings = readSettings(settingsFile);
     const int cards = settings.count("cards") != 0 ? std::stoi(settings["cards"]) : 2;
 
+    // The global block last: once a reader finds it, everything else is there.
     std::vector<std::unique_ptr<platform::SharedMemoryBlock>> blocks;
-    const int32_t global[2] = { 8, cards };
-    blocks.push_back(publish(r2616::globalBlockId, global, 8));
-    for (int card = 0; card < cards; ++card) {
-        const auto record = fake_engine::cardRecord(card);
-        blocks.push_back(publish(r2616::cardBlockId(card), record.data(), 33));
-    }
-    const auto multiplexer = fake_engine::multiplexerRecord();
-    blocks.push_back(publish(r2616::multiplexerBlockId, multiplexer.data(), 16));
-    const auto board = fake_engine::onlineBoardRecord();
-    blocks.push_back(publish(r2616::onlineBoardBlockId, board.data(), static_cast<int32_t>(board.size())));
-
     std::unique_ptr<platform::NamedMutex> group;
     if (settings.count("cell") != 0) {
         const std::string name = settings["cell"];
@@ -75,6 +65,17 @@ int main()
         blocks.push_back(publish(k6200::OnlineCell::blockId(name, "DATA"), data.data(), static_cast<int32_t>(data.size())));
         group->unlock();
     }
+
+    for (int card = 0; card < cards; ++card) {
+        const auto record = fake_engine::cardRecord(card);
+        blocks.push_back(publish(r2616::cardBlockId(card), record.data(), 33));
+    }
+    const auto multiplexer = fake_engine::multiplexerRecord();
+    blocks.push_back(publish(r2616::multiplexerBlockId, multiplexer.data(), 16));
+    const auto board = fake_engine::onlineBoardRecord();
+    blocks.push_back(publish(r2616::onlineBoardBlockId, board.data(), static_cast<int32_t>(board.size())));
+    const int32_t global[2] = { 8, cards };
+    blocks.push_back(publish(r2616::globalBlockId, global, 8));
 
     platform::SharedMemoryBlock heartbeat(r2616::watchdogBlockId);
     heartbeat.create(8);

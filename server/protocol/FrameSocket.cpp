@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -92,8 +93,33 @@ int32_t R2600Socket::sendFrame(const void* payload, size_t n)
 {
     uint8_t header[frameHeaderBytes];
     encodeFrameHeader(header, payload, static_cast<uint32_t>(n));
-    int32_t result = sendAll(header, sizeof header);
-    return result != SQLSOCK_OK || n == 0 ? result : sendAll(payload, n);
+    // Header and payload in one call: sent apart, the payload would wait for the peer's delayed
+    // acknowledgement of the header on every request.
+    iovec parts[2] = { { header, sizeof header }, { const_cast<void*>(payload), n } };
+    msghdr message {};
+    message.msg_iov = parts;
+    message.msg_iovlen = n > 0 ? 2 : 1;
+    while (message.msg_iovlen > 0) {
+        const ssize_t sent = ::sendmsg(fd_, &message, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent <= 0) {
+            lastError_ = sent < 0 ? errno : EPIPE;
+            return failureOf(lastError_);
+        }
+        auto left = static_cast<size_t>(sent);
+        while (message.msg_iovlen > 0 && left >= message.msg_iov->iov_len) {
+            left -= message.msg_iov->iov_len;
+            ++message.msg_iov;
+            --message.msg_iovlen;
+        }
+        if (message.msg_iovlen > 0) {
+            message.msg_iov->iov_base = static_cast<uint8_t*>(message.msg_iov->iov_base) + left;
+            message.msg_iov->iov_len -= left;
+        }
+    }
+    return SQLSOCK_OK;
 }
 
 int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPayload)

@@ -150,10 +150,11 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     EXPECT_EQ(list->status, 6);
     expectNewLines({ "C0001: CMD 17 (0)", "C0001: Get Meas List" });
 
+    // Until the engine has published its global block the status holds version 0 alone.
     std::optional<Reply> status;
     ASSERT_TRUE(waitUntil([&] {
         status = client.call(7);
-        return status && status->status == 0;
+        return status && status->status == 0 && status->data.size() > 4;
     }));
     std::vector<uint8_t> expected = u32(1);
     for (uint32_t word : { 8u, 2u }) {
@@ -326,9 +327,13 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
     expectNewLines({ "C0001: CMD 6 (" + std::to_string(original.size()) + ")", "C0001: CMD CFG",
         "C0001: cfg written", "C0001: comparing old&new config", "C0001: projects are equal",
         "C0001: restarting WD" });
-    EXPECT_TRUE(hasInOrder(folder.logText(),
-        { "C0001: restarting WD", "WD : Thread stop", "WD : Stop WD", "WD : Sending stop signal", "WD : Stopping OPC",
-            "WD : Stopping R2600", "WD : Closed", "WD : Thread stopped", "WD : Thread start", "WD : Init" }));
+    // The restarted watchdog writes its first line on its own thread.
+    EXPECT_TRUE(waitUntil([&] {
+        return hasInOrder(folder.logText(),
+            { "C0001: restarting WD", "WD : Thread stop", "WD : Stop WD", "WD : Sending stop signal",
+                "WD : Stopping OPC", "WD : Stopping R2600", "WD : Closed", "WD : Thread stopped", "WD : Thread start",
+                "WD : Init" });
+    }));
     EXPECT_TRUE(std::filesystem::exists(folder / "Regulator" / "sub" / "history.txt"));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.tmp"), original);
 
