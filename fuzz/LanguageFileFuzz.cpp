@@ -1,12 +1,12 @@
-// A language file applied to the application's text sections. Afterwards the texts, the code page
-// and the locale are as a fresh process has them, so the next input starts from the same state.
-
-#include <clocale>
+// A language file read into a draft of the application's texts, as a language change reads it
+// before publishing. The draft is not published: every published set stays to the end of the
+// process, so a run of a million loads would only measure memory (and make the leak check scan a
+// growing heap after every input).
 
 #include "fuzz/FuzzTarget.h"
 #include "testing/TempDir.h"
 #include "text/lang/Localization.h"
-#include "text/sections/LocalizationTexts.h"
+#include "text/lang/TextSet.h"
 
 namespace {
 
@@ -17,11 +17,7 @@ void run(fuzz::Input input)
     testing_support::TempDir folder;
     const auto file = folder / "English.lng";
     testing_support::writeBytes(file, { input.begin(), input.end() });
-    Localization::instance().load(file);
-
-    Localization::instance().resetToDefaults();
-    LocalizationTexts.codePage = LocalizationSection::DefaultCodePage;
-    std::setlocale(LC_ALL, "C");
+    Localization::instance().read(file, *TextSet::draftFromCurrent());
 }
 
 const fuzz::Registration registration("LanguageFile", run);

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -79,7 +81,15 @@ bool fileTimeLessOrEqual(const FILETIME& a, const FILETIME& b)
 
 int64_t fileTimeDiff(const FILETIME& a, const FILETIME& b)
 {
-    return fileTimeTicks(a) - fileTimeTicks(b);
+    // Time stamps are also read from files, where any 64 bits may stand: a difference beyond the
+    // range saturates instead of overflowing.
+    constexpr uint64_t limit = std::numeric_limits<int64_t>::max();
+    const uint64_t x = unsignedTicks(a);
+    const uint64_t y = unsignedTicks(b);
+    if (x >= y) {
+        return static_cast<int64_t>(std::min(x - y, limit));
+    }
+    return -static_cast<int64_t>(std::min(y - x, limit));
 }
 
 double fileTimeDiffSeconds(const FILETIME& a, const FILETIME& b)

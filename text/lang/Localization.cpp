@@ -82,23 +82,31 @@ size_t Localization::findSection(std::wstring_view name) const
 void Localization::load(const std::filesystem::path& path)
 {
     std::lock_guard guard(lock_);
-    // Texts the file leaves out must be English again, also when one language replaces another.
     auto draft = TextSet::draftFromCurrent();
-    for (LanguageSection* section : sections_) {
-        section->resetToDefaults(*draft);
-    }
-    LanguageFile file(path);
-    if (file.isOpen()) {
-        readFile(file, *draft);
-    }
+    const bool opened = read(path, *draft);
     TextSet::publish(std::move(draft));
-    if (!file.isOpen()) {
+    if (!opened) {
         return;
     }
 
     int32_t codePage = parseLeadingInteger(LocalizationTexts.CodePageNum);
     LocalizationTexts.codePage = codePage == 0 ? LocalizationSection::DefaultCodePage : static_cast<uint32_t>(codePage);
     applyLocale();
+}
+
+bool Localization::read(const std::filesystem::path& path, TextSet& draft)
+{
+    std::lock_guard guard(lock_);
+    // Texts the file leaves out must be English again, also when one language replaces another.
+    for (LanguageSection* section : sections_) {
+        section->resetToDefaults(draft);
+    }
+    LanguageFile file(path);
+    if (!file.isOpen()) {
+        return false;
+    }
+    readFile(file, draft);
+    return true;
 }
 
 void Localization::readFile(LanguageFile& file, TextSet& draft)

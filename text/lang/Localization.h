@@ -28,6 +28,9 @@ public:
     // the process locale from the "Localization" texts. A file that cannot be read changes nothing
     // but the texts. Nothing is reported; a translation that does not fit its text's use is logged.
     void load(const std::filesystem::path& path);
+    // The reading half of load: resets every text of the draft to English and applies the file at
+    // path to it. False when the file cannot be read.
+    bool read(const std::filesystem::path& path, TextSet& draft);
 
     // Writes every registered text in English, section by section in registration order, as a
     // language file that translators start from. False when the file cannot be written.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -87,6 +88,11 @@ TEST(FileTime, Arithmetic)
     EXPECT_EQ(fileTimeDiff(a, b), 60 * kSecond + 5);
     EXPECT_EQ(fileTimeDiff(b, a), -(60 * kSecond + 5));
     EXPECT_DOUBLE_EQ(fileTimeDiffSeconds(b, a), -60.0000005);
+    // Stamps from a damaged file: the difference saturates.
+    const FILETIME latest { 0xFFFFFFFF, 0xFFFFFFFF };
+    EXPECT_EQ(fileTimeDiff(latest, FILETIME {}), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(fileTimeDiff(FILETIME {}, latest), -std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(fileTimeDiff(FILETIME { 0, 0x80000000 }, FILETIME { 0, 0x7FFFFFFF }), int64_t(1) << 32);
     EXPECT_EQ(fileTimeTicks(fileTimeAdd(a, b)), 140 * kSecond + 5);
     fileTimeAddTo(a, b);
     EXPECT_EQ(fileTimeTicks(a), 140 * kSecond + 5);
