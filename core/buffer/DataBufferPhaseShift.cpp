@@ -19,6 +19,16 @@ DataBufferPhaseShift::DataBufferPhaseShift()
     }
 }
 
+void DataBufferPhaseShift::prepareChannels()
+{
+    const MeasParams& own = nodeParams();
+    for (int c = 0; c < 2; ++c) {
+        MeasParams& inner = channels.buffer(static_cast<uint32_t>(c)).nodeParams();
+        inner.setChannel1(own.getChannel(c));
+        inner.setRateCode(own.getRateCode());
+    }
+}
+
 void DataBufferPhaseShift::init()
 {
     ratio = kNoValue;

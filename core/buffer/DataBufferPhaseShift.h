@@ -32,6 +32,9 @@ public:
     std::string trendValue4Name() const override { return columnNameText("real", "-", false); }
     std::string trendValue5Name() const override { return columnNameText("imag", "-", false); }
 
+    // Before a run: the two 1x measurements take the channels and the rate of this definition.
+    void prepareChannels();
+
     double ratio = 0.0;
     double phase = 0.0;
     double coherence = 0.0;

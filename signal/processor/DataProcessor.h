@@ -106,6 +106,11 @@ public:
     void applyChannelFlags();
     // Begins the next result of an inner processor of a composite kind.
     void rearm();
+    // An inner processor's gate opens with its composite's open gate.
+    void copyGate(bool fired) { trigger.copyFired(fired); }
+    // The limits an inner processor checks its definition against (the process-wide record
+    // otherwise); the record must outlive the processor.
+    void setLimits(k6200::MeasLimits* record) { limits = record; }
     // Stores a single finished result with extra status bits and refreshes the online cell.
     void publishResult(k6200::DataBuffer* target, uint32_t extraStatus);
     // Without a provider, or with a limit checker, the processor publishes into no online cell.
@@ -132,8 +137,13 @@ public:
     static float eighthOfRange(int32_t samplingRate);
 
     bool setupFailed() const { return setupFailed_; }
+    // The unit inputs the measurement reads (valid after Init).
+    uint32_t inputCount() const { return channelCount; }
+    uint8_t input(uint32_t i) const { return i < channelCount ? channels[i] : 0; }
     const ResultHeader& resultHeader() const { return header; }
     k6200::DataBuffer* resultBuffer() const { return buffer; }
+    // The unit whose samples the measurement reads (valid after Init).
+    k6200::MeasuringUnit* measuringUnit() const { return unit; }
 
     // Speed set by hand on the module, used where the tacho gives none.
     double manualSpeed = 0.0;

@@ -12,8 +12,10 @@
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
-#include "signal/processor/SetupTexts.h"
 #include "text/format/ChannelText.h"
+#include "text/format/FixedNumberText.h"
+#include "text/format/MeasEnumTexts.h"
+#include "text/format/UnitText.h"
 #include "text/sections/MessagesTexts.h"
 
 #include <fmt/printf.h>
@@ -42,9 +44,7 @@ std::wstring channelNumberText(const uint8_t* channel)
 // The "UnrelatedUnits" message for channel which of the definition.
 std::wstring unrelatedUnitsText(const k6200::MeasParams& params, const k6200::Unit* sensorUnit, int which)
 {
-    const uint8_t* channel = params.getChannel(which);
-    return fmt::sprintf(std::wstring_view(MessagesTexts.UnrelatedUnits), setupTypeText(params.dataType()),
-        setupUnitText(params.getUnit()), setupUnitText(sensorUnit), channel != nullptr ? *channel + 1 : 0);
+    return unitUnrelatedText(params.dataType(), params.getUnit(), sensorUnit, params.getChannel(which));
 }
 
 } // namespace
@@ -183,7 +183,7 @@ bool DataProcessor::CheckSensors(k6200::DataBuffer& target, std::vector<std::wst
     const k6200::MeasParams& params = target.nodeParams();
     const uint32_t type = params.dataType();
     if (checksTachoPulses() && params.isSpeedSynchronous() && unit->hasPulseSetting()) {
-        errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.PulsesPerRotationError), setupTypeText(type)));
+        errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.PulsesPerRotationError), dataTypeText(&type)));
         return false;
     }
     const k6200::Unit* measurementUnit = params.getUnit();
@@ -199,8 +199,7 @@ bool DataProcessor::CheckSensors(k6200::DataBuffer& target, std::vector<std::wst
         const k6200::Unit hertz(k6200::UnitHertz);
         int steps = 0;
         if (!k6200::unitConversion(&hertz, measurementUnit, factor[0], offset[0], steps)) {
-            errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.InAdmissibleUnit), setupTypeText(type),
-                setupUnitText(measurementUnit)));
+            errors.push_back(unitNotAvailableText(type, measurementUnit));
             return false;
         }
         return true;
@@ -227,9 +226,12 @@ bool DataProcessor::CheckSensors(k6200::DataBuffer& target, std::vector<std::wst
                 errors.push_back(unrelatedUnitsText(params, &sensor->unit, static_cast<int>(i)));
                 return false;
             }
-            if (integrationSteps[i] > 0 && !k6200::fminAllowsIntegration(params.getFmin(), integrationSteps[i], *limits)) {
+            // The order kinds integrate each order's line at its frequency, with no band edge to check.
+            if (integrationSteps[i] > 0 && !params.isOrderType()
+                && !k6200::fminAllowsIntegration(params.getFmin(), integrationSteps[i], *limits)) {
+                const float fmin = static_cast<float>(params.getFmin());
                 errors.push_back(fmt::sprintf(
-                    std::wstring_view(MessagesTexts.UnrelatedUnitsIntegration), setupFrequencyText(params.getFmin())));
+                    std::wstring_view(MessagesTexts.UnrelatedUnitsIntegration), bandFrequencyUnitText(&fmin)));
                 return false;
             }
         }
@@ -325,9 +327,10 @@ bool DataProcessor::CheckTrigger(k6200::DataBuffer& target, std::vector<std::wst
 {
     const k6200::MeasParams& params = target.nodeParams();
     const int32_t source = unitTriggerSource();
+    const uint32_t type = params.dataType();
     if (params.isTimeOrOrbit() && params.isAveraged() && source != 4) {
         errors.push_back(
-            fmt::sprintf(std::wstring_view(MessagesTexts.AvgTachoError), setupTypeText(params.dataType())));
+            fmt::sprintf(std::wstring_view(MessagesTexts.AvgTachoError), dataTypeText(&type)));
         return false;
     }
     if (params.isTriggerControlled() && source == 0) {
@@ -336,7 +339,7 @@ bool DataProcessor::CheckTrigger(k6200::DataBuffer& target, std::vector<std::wst
     }
     if (checksTriggerSource() && params.needsSpeed() && source == 1) {
         errors.push_back(
-            fmt::sprintf(std::wstring_view(MessagesTexts.ExternalTrigError), setupTypeText(params.dataType())));
+            fmt::sprintf(std::wstring_view(MessagesTexts.ExternalTrigError), dataTypeText(&type)));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "signal/filter/FilterBank.h"
 #include "signal/octave/OctaveBands.h"
 #include "signal/octave/OctaveBank.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/OnlineCellProvider.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ namespace {
 
 constexpr uint32_t spectrumReadoutSamples = 8;
 constexpr uint32_t levelReadoutSamples = 64;
-
-int32_t spectrumAveragingOf(const k6200::MeasParams& params)
-{
-    const uint32_t* type = params.getSpectrumAveragingType();
-    return type != nullptr ? static_cast<int32_t>(*type) : SpectrumAverager::Linear;
-}
 
 // The weighting curve the definition asks for; a frequency range other than the full one has none.
 uint32_t weightingOf(const k6200::MeasParams& params, bool rangeDecides)

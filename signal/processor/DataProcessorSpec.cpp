@@ -9,6 +9,7 @@
 #include "signal/fft/VectorKernels.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/processor/OnlineCellProvider.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/SignalRequests.h"
 
 #include <algorithm>
@@ -21,25 +22,6 @@ namespace {
 // With the transform divided by its length a sine of amplitude A shows as A / 2: twice that is
 // the peak, and a further 1 / sqrt(2) the RMS the spectra show.
 constexpr double rmsLineScale = 2.0 * 0.7071067811865475;
-
-int32_t averageCountOf(const k6200::MeasParams& params)
-{
-    const uint8_t* count = params.getAverageCount();
-    return count != nullptr ? *count : 1;
-}
-
-int32_t spectrumAveragingOf(const k6200::MeasParams& params)
-{
-    const uint32_t* type = params.getSpectrumAveragingType();
-    return type != nullptr ? static_cast<int32_t>(*type) : SpectrumAverager::Linear;
-}
-
-// The measurement's window record; a type without one uses the default (Hanning).
-k6200::WindowParam windowOf(const k6200::MeasParams& params)
-{
-    const k6200::WindowParam* window = params.getWindow();
-    return window != nullptr ? *window : k6200::WindowParam::defaultRecord();
-}
 
 // Under the buffer's lock: whether the user changed the window since the last result.
 template <typename Buffer> bool takeChangedWindow(Buffer& buffer, k6200::WindowParam& copy)

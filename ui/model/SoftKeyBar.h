@@ -165,9 +165,10 @@ private:
     int pageCount_ = 0;
     int currentPage_ = 0;
     SoftKeyButtons* buttons_ = nullptr;
+    // No braces: every entry has its own initialisers, and "{}" here crashes clang 14.
     std::array<std::array<SoftKeyEntry, softkeys::keyCount>, softkeys::maxPages> pages_;
-    LetterTable upper_;
-    LetterTable lower_;
+    LetterTable upper_ {};
+    LetterTable lower_ {};
 };
 
 // Lends the buttons to the keyboard set for a dialog or keyboard, and gives them back. Opened

@@ -84,8 +84,10 @@ inline Signal sine(double frequency, double amplitude, double phase = 0.0, doubl
 // processors sample position by sample position.
 class Rig {
 public:
-    explicit Rig(uint32_t blockLength = 16384)
+    // unitRate: the samples per second of the unit (the high rate for ultrasound).
+    explicit Rig(uint32_t blockLength = 16384, int32_t unitRate = kUnitRate)
         : length_(blockLength)
+        , rate_(unitRate)
         , trigger_(blockLength, 0)
         , pulses_(blockLength, 0)
         , speed_(blockLength, 0.0)
@@ -108,7 +110,7 @@ public:
     // The bank for the unit's trigger mode (0 free run) and pre-trigger percentage.
     void start(int32_t triggerMode = 0, int32_t pretrigger = 0)
     {
-        bank.init(block_, kUnitRate, {}, triggerMode, pretrigger, filter_test::committedEnvironment());
+        bank.init(block_, rate_, {}, triggerMode, pretrigger, filter_test::committedEnvironment());
     }
 
     void setSignal(int channel, Signal signal) { signals_[channel] = std::move(signal); }
@@ -120,8 +122,8 @@ public:
     // it: the pulse flags, the speed per sample and whether the meter changed in the block.
     void setTacho(double hertz)
     {
-        tachoPeriod_ = hertz > 0.0 ? static_cast<int64_t>(kUnitRate / hertz) : 0;
-        meter_.init(kUnitRate, 1.0, 1.0, 8, 10);
+        tachoPeriod_ = hertz > 0.0 ? static_cast<int64_t>(rate_ / hertz) : 0;
+        meter_.init(rate_, 1.0, 1.0, 8, 10);
     }
     void setPulseSeen(bool seen) { pulseSeen_ = seen ? 1 : 0; }
 
@@ -215,6 +217,7 @@ private:
     }
 
     uint32_t length_;
+    int32_t rate_;
     int64_t start_ = 0;
     std::array<std::vector<double>, 4> samples_;
     std::array<Signal, 4> signals_;
