@@ -140,14 +140,19 @@ int main(int argc, char** argv)
     window = &main;
     main.setPowerOffRequest([] { return false; });
     main.setDiscUsage([] { return 0; });
+    platform::PowerStatus power { true, 80, false };
+    main.setPowerSource([&power] { return power; });
     main.initDialog();
     main.show();
     BatteryChecker* battery = main.batteryIndicator();
-    battery->show();
-    battery->setReading(80, false, false);
+    const auto setBattery = [&power, battery](int percent, bool charging) {
+        power.percent = percent;
+        power.charging = charging;
+        battery->poll();
+    };
     save("launcher");
 
-    battery->setReading(25, false, false);
+    setBattery(25, false);
     main.currentPage()->handleKey(vk::F8, 0);
     save("launcher-global-menu");
     main.currentPage()->handleKey(vk::Escape, 0);
@@ -170,7 +175,7 @@ int main(int argc, char** argv)
     launcher->updateSoftKeys();
     launcher->updateStatusBar();
 
-    battery->setReading(5, false, true);
+    setBattery(5, false);
     {
         CMsgDlg notice(MessagesTexts.PowerOffQuestion, answer::YesNo);
         saveDialog(notice, "message-yes-no");
@@ -179,7 +184,7 @@ int main(int argc, char** argv)
         CMsgDlg many(L"Project exists", answer::Skip | answer::Rewrite | answer::Rename | answer::Cancel);
         saveDialog(many, "message-answers");
     }
-    battery->setReading(60, true, false);
+    setBattery(60, true);
     {
         CTextEditDlg text(MessagesTexts.EnterNewName, L"Pump station", 49, CTextEditDlg::fileNameForbidden);
         saveDialog(text, "text-entry-upper");

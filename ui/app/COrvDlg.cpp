@@ -127,9 +127,11 @@ void COrvDlg::initDialog()
 
     const GlobalSettings& settings = GlobalSettings::live();
     auto* battery = new BatteryChecker();
+    if (powerSource_) {
+        battery->setPowerSource(powerSource_);
+    }
     battery->create(this, toQRect(GuiResources::instance().layout().batteryRect()), settings.batteryAlert,
         settings.batteryDanger);
-    battery->hide();
     battery_ = battery;
 
     Config& config = Config::instance();

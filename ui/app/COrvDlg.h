@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PowerStatus.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/windows/PostedMessage.h"
@@ -52,6 +53,8 @@ public:
     void setPowerOffRequest(std::function<bool()> request) { powerOffRequest_ = std::move(request); }
     // How full the program's drive is, in percent; looked at once at start.
     void setDiscUsage(std::function<int()> usage) { discUsage_ = std::move(usage); }
+    // Where the battery symbol reads the power status; the system's unless set before the start.
+    void setPowerSource(std::function<platform::PowerStatus()> source) { powerSource_ = std::move(source); }
 
 protected:
     bool event(QEvent* event) override;
@@ -79,4 +82,5 @@ private:
     QPointer<BatteryChecker> battery_;
     std::function<bool()> powerOffRequest_;
     std::function<int()> discUsage_;
+    std::function<platform::PowerStatus()> powerSource_;
 };

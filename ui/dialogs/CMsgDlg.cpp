@@ -7,7 +7,9 @@
 #include <fmt/xchar.h>
 
 #include "platform/WideText.h"
+#include "text/format/ParamText.h"
 #include "text/sections/CommonTexts.h"
+#include "text/sections/MessagesTexts.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
@@ -115,4 +117,32 @@ bool askDeleteQuestion(std::wstring_view name)
 {
     CMsgDlg dialog(fmt::sprintf(std::wstring_view(CommonTexts.DeleteQuestion), std::wstring(name)), answer::YesNo);
     return dialog.runModal() == static_cast<int>(answer::Yes);
+}
+
+void showTooSmallExclusiveMessage(std::wstring_view label, std::wstring_view, std::wstring_view limitText)
+{
+    std::wstring detail;
+    mustBeGreaterText(detail, label, limitText);
+    showMessage(MessagesTexts.Error, detail);
+}
+
+void showTooSmallMessage(std::wstring_view label, std::wstring_view, std::wstring_view limitText)
+{
+    std::wstring detail;
+    mustBeGreaterOrEqualText(detail, label, limitText);
+    showMessage(MessagesTexts.Error, detail);
+}
+
+void showTooLargeMessage(std::wstring_view label, std::wstring_view, std::wstring_view limitText)
+{
+    std::wstring detail;
+    mustBeLessOrEqualText(detail, label, limitText);
+    showMessage(MessagesTexts.Error, detail);
+}
+
+void showZeroValueMessage(std::wstring_view label, std::wstring_view)
+{
+    std::wstring detail;
+    invalidValueText(detail, label);
+    showMessage(MessagesTexts.Error, detail);
 }

@@ -22,6 +22,7 @@ public:
     // The lines joined by line feeds; an empty list changes nothing.
     void setTextLines(const std::vector<std::wstring>& lines);
     const std::wstring& mainText() const { return main_; }
+    const std::wstring& detailText() const { return detail_; }
 
     // Language texts of the three custom answers and of Rewrite; set before the run.
     CustomAnswerTexts customTexts;
@@ -48,3 +49,11 @@ void showMessageLines(std::wstring_view mainText, std::vector<std::wstring>& lin
 void showErrnoMessage(std::wstring_view mainText);
 // "Delete %s?" with Yes and No; true for Yes.
 bool askDeleteQuestion(std::wstring_view name);
+
+// A value the user entered is out of its range: "Error" over "label: must be ... limit". The value's
+// text is taken but not shown; an empty label or limit leaves the detail empty.
+void showTooSmallExclusiveMessage(std::wstring_view label, std::wstring_view valueText, std::wstring_view limitText);
+void showTooSmallMessage(std::wstring_view label, std::wstring_view valueText, std::wstring_view limitText);
+void showTooLargeMessage(std::wstring_view label, std::wstring_view valueText, std::wstring_view limitText);
+// Zero was entered where it is not accepted: "Error" over "label: invalid value".
+void showZeroValueMessage(std::wstring_view label, std::wstring_view valueText);

@@ -2,8 +2,7 @@
 
 #include "ui/model/PixelRect.h"
 
-// What the battery symbol shows. The battery watch fills it from the power status; until that
-// exists, the window keeps a state of its own.
+// What the battery symbol shows, and the low-battery warning it raises.
 struct BatteryState {
     int percent = -1; // -1 before the first reading
     bool charging = false;
@@ -14,6 +13,12 @@ struct BatteryState {
 
     enum class Level { Good, Alert, Danger };
     Level level() const;
+
+    // A reading of the power status; a charge above 100 counts as 100. The warning starts when the
+    // charge falls to 6 % while not charging, and ends above 6 % or when charging begins.
+    enum class Change { None, Redraw, WarningStarted };
+    Change applyReading(int newPercent, bool newCharging);
+    static constexpr int lowPercent = 6;
 };
 
 // The symbol in a window of width x height: the tip at the left, the body to its right, and the

@@ -24,6 +24,12 @@ public:
     void leaveKeyboardMode();
     bool isKeyboardMode() const { return keyboardMode_; }
 
+    // Asks for the machine speed in the speed display unit; a negative entry counts as positive.
+    // True with the speed in base units; a speed above 100000 is refused and asked again; Cancel
+    // leaves 0 and false.
+    static bool enterSpeed(double& speed);
+    static constexpr double maxSpeed = 100000.0;
+
     std::wstring moduleName;
 
 protected:

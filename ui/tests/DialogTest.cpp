@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/settings/GlobalSettings.h"
+#include "core/units/Unit.h"
 #include "text/sections/ButtonsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -7,6 +9,7 @@
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenModul.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "testing/WaitUntil.h"
@@ -197,6 +200,72 @@ TEST_F(DialogTest, NumericEntryInsertsDigitsAndShowsInvalidValues)
         EXPECT_EQ(field.valueInRange(0, 10), 7.0);
     });
     EXPECT_EQ(entry.number(), 7.0);
+}
+
+TEST_F(DialogTest, SpeedEntryInTheDisplayUnitRefusesSpeedsAboveTheLimit)
+{
+    GlobalSettings::live().speedUnit = k6200::UnitRpm;
+    std::vector<std::wstring> entries { L"-7200000", L"-1500" };
+    std::vector<std::wstring> shownTexts;
+    std::vector<std::wstring> errors;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
+            shownTexts.push_back(entry->entryField().text().toStdWString());
+            entry->entryField().setText(QString::fromStdWString(entries.front()));
+            entries.erase(entries.begin());
+            pressKey(vk::Return);
+        } else if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            errors.push_back(message->mainText() + L"|" + message->detailText());
+            pressKey(vk::Return);
+        }
+    });
+    double speed = 10.0;
+    EXPECT_TRUE(ScreenModul::enterSpeed(speed));
+    EXPECT_DOUBLE_EQ(speed, 25.0);
+    EXPECT_EQ(shownTexts, (std::vector<std::wstring> { L"600.000", L"-7200000" }));
+    EXPECT_EQ(errors, (std::vector<std::wstring> { L"Error|Speed: must be less or equal to 6000000 RPM" }));
+    GlobalSettings::live().speedUnit = k6200::UnitHertz;
+}
+
+TEST_F(DialogTest, CancelledSpeedEntryLeavesNoSpeed)
+{
+    DialogAnswerer answerer([](QWidget& open) {
+        if (dynamic_cast<CTextEditDlg*>(&open) != nullptr) {
+            pressKey(vk::Escape);
+        }
+    });
+    double speed = 12.5;
+    EXPECT_FALSE(ScreenModul::enterSpeed(speed));
+    EXPECT_EQ(speed, 0.0);
+}
+
+TEST_F(DialogTest, ValueErrorsNameTheLabelAndTheLimit)
+{
+    struct Case {
+        std::function<void()> show;
+        std::wstring detail;
+    };
+    const Case cases[] = {
+        { [] { showTooSmallExclusiveMessage(L"Lines", L"0", L"0"); }, L"Lines: must be greater than 0" },
+        { [] { showTooSmallMessage(L"Lines", L"0", L"100"); }, L"Lines: must be greater or equal to 100" },
+        { [] { showTooLargeMessage(L"Range", L"1e6", L"25600 Hz"); }, L"Range: must be less or equal to 25600 Hz" },
+        { [] { showZeroValueMessage(L"Averages", L"0"); }, L"Averages: invalid value" },
+        { [] { showTooLargeMessage(L"", L"9", L"5"); }, L"" },
+    };
+    for (const Case& c : cases) {
+        std::wstring main;
+        std::wstring detail;
+        DialogAnswerer answerer([&](QWidget& open) {
+            if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+                main = message->mainText();
+                detail = message->detailText();
+                pressKey(vk::Return);
+            }
+        });
+        c.show();
+        EXPECT_EQ(main, L"Error");
+        EXPECT_EQ(detail, c.detail);
+    }
 }
 
 TEST(EntryValue, ReadsExactlyOneLeadingNumber)

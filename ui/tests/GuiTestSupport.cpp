@@ -108,6 +108,7 @@ MainWindowFixture::MainWindowFixture(
     window_ = std::make_unique<COrvDlg>();
     window_->setPowerOffRequest([] { return true; });
     window_->setDiscUsage([discUsedPercent] { return discUsedPercent; });
+    window_->setPowerSource([] { return platform::PowerStatus {}; });
     window_->initDialog();
     window_->show();
     QApplication::setActiveWindow(window_.get());

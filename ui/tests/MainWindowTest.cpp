@@ -200,6 +200,45 @@ TEST_F(MainWindowTest, BackLeavesTheModuleAndFromTheLauncherEndsTheProgram)
     EXPECT_FALSE(fixture.window().isVisible());
 }
 
+TEST_F(MainWindowTest, ABatteryFallingToSixPercentStopsTheMeasurementOnce)
+{
+    RecordingPage* page = openRecordingPage();
+    platform::PowerStatus power { true, 50, false };
+    BatteryChecker battery;
+    battery.setPowerSource([&power] { return power; });
+    battery.create(&fixture.window(), QRect(0, 0, 51, 17), 0, 0);
+    EXPECT_TRUE(battery.isVisible());
+    EXPECT_EQ(battery.state().alertPercent, 30);
+
+    power.percent = 6;
+    battery.poll();
+    processEvents();
+    EXPECT_EQ(page->stops, 1);
+    power.percent = 5;
+    battery.poll();
+    processEvents();
+    EXPECT_EQ(page->stops, 1);
+
+    std::wstring warning;
+    {
+        DialogAnswerer answerer([&warning](QWidget& open) {
+            if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+                warning = message->mainText();
+                message->endIfRunning(static_cast<int>(answer::Ok));
+            }
+        });
+        EXPECT_TRUE(battery.warnIfLow());
+    }
+    EXPECT_EQ(warning, L"Battery Low");
+
+    power.charging = true;
+    battery.poll();
+    EXPECT_FALSE(battery.warnIfLow());
+    power.hasBattery = false;
+    battery.poll();
+    EXPECT_FALSE(battery.isVisible());
+}
+
 TEST_F(MainWindowTest, WorkerMessagesReachThePage)
 {
     RecordingPage* page = openRecordingPage();

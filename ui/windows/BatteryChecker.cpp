@@ -3,40 +3,70 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include "core/log/Log.h"
+#include "platform/MessageTarget.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/model/ShellMessages.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
+#include "ui/windows/MainWindow.h"
 
 namespace {
 
 constexpr int blinkMs = 500;
+constexpr int pollMs = 5000;
 
 } // namespace
 
 void BatteryChecker::create(QWidget* parent, const QRect& rect, int alertPercent, int dangerPercent)
 {
+    if (!source_) {
+        source_ = [] { return platform::readPowerStatus(); };
+    }
     state_.alertPercent = alertPercent > 0 ? alertPercent : 30;
     state_.dangerPercent = dangerPercent > 0 ? dangerPercent : 10;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     createChildWindow(this, parent, rect);
+    poll();
+    Log::instance().print(0, L"battery: %dpercent", state_.percent);
+    pollTimer_ = startTimer(pollMs);
 }
 
-void BatteryChecker::setReading(int percent, bool charging, bool lowBattery)
+void BatteryChecker::poll()
 {
-    state_.percent = percent;
-    state_.charging = charging;
-    if (lowBattery != state_.lowBattery) {
-        state_.lowBattery = lowBattery;
-        state_.blinkOff = false;
-        if (blinkTimer_ != 0) {
-            killTimer(blinkTimer_);
-            blinkTimer_ = 0;
+    const platform::PowerStatus status = source_();
+    setVisible(status.hasBattery);
+    setReading(status.percent, status.charging);
+}
+
+void BatteryChecker::setReading(int percent, bool charging)
+{
+    const BatteryState::Change change = state_.applyReading(percent, charging);
+    if (change == BatteryState::Change::None) {
+        return;
+    }
+    if (change == BatteryState::Change::WarningStarted) {
+        blinkTimer_ = startTimer(blinkMs);
+        Log::instance().print(0, L"battery low");
+        if (platform::MessageTarget* main = mainWindowTarget()) {
+            main->postMessage(shellmsg::WM_BATTERY_LOW, 1, 0);
         }
-        if (lowBattery) {
-            blinkTimer_ = startTimer(blinkMs);
-        }
+    } else if (!state_.lowBattery && blinkTimer_ != 0) {
+        killTimer(blinkTimer_);
+        blinkTimer_ = 0;
     }
     redraw();
+}
+
+bool BatteryChecker::warnIfLow()
+{
+    if (state_.lowBattery) {
+        CMsgDlg warning(MessagesTexts.BatteryLow, answer::Ok);
+        warning.runModal();
+    }
+    return state_.lowBattery;
 }
 
 void BatteryChecker::onResize(int, int)
@@ -49,6 +79,8 @@ void BatteryChecker::timerEvent(QTimerEvent* event)
     if (event->timerId() == blinkTimer_) {
         state_.blinkOff = !state_.blinkOff;
         redraw();
+    } else if (event->timerId() == pollTimer_) {
+        poll();
     }
 }
 

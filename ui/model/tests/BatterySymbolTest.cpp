@@ -27,3 +27,31 @@ TEST(BatterySymbol, TheBarFillsTheBodyFromTheRight)
     EXPECT_EQ(low.body.width(), 40);
     EXPECT_EQ(low.level, (PixelRect { 39, 0, 44, 16 }));
 }
+
+TEST(BatterySymbol, WarnsOnceWhenTheChargeFallsToSixPercentWithoutCharging)
+{
+    using Change = BatteryState::Change;
+    struct Step {
+        int percent;
+        bool charging;
+        Change change;
+        bool low;
+    };
+    const Step steps[] = {
+        { 7, false, Change::Redraw, false },
+        { 7, false, Change::None, false },
+        { 6, true, Change::Redraw, false },
+        { 6, false, Change::WarningStarted, true },
+        { 5, false, Change::Redraw, true }, // no second warning
+        { 7, false, Change::Redraw, false },
+        { 6, false, Change::WarningStarted, true },
+        { 6, true, Change::Redraw, false },
+        { 255, false, Change::Redraw, false },
+    };
+    BatteryState state;
+    for (const Step& step : steps) {
+        EXPECT_EQ(state.applyReading(step.percent, step.charging), step.change) << step.percent << step.charging;
+        EXPECT_EQ(state.lowBattery, step.low) << step.percent << step.charging;
+    }
+    EXPECT_EQ(state.percent, 100);
+}
