@@ -80,7 +80,7 @@ void BM_MeasuringLoop(benchmark::State& state)
     GlobalSettings::live().remeasuring = false;
     GlobalSettings::live().fastMultipleChannels = true;
     testing_support::EmulatedUnitDriver driver;
-    driver.add("EMU0001");
+    driver.add("EMU0001")->setRealTimePace(false);
     UsbUnitTable table;
     table.set(0, "EMU0001");
     k6200::MeasuringUnit unit;

@@ -1,13 +1,15 @@
-// Playing back a 4-channel record at 65536 samples per second block by block (read, decode,
-// advance, as the replay source does), beside reading the same bytes with plain file I/O in the
-// same run. Both report blocks per second; the ratio is printed at the end.
+// Playing back a 4-channel record at 65536 samples per second block by block (read, decode with the
+// speed from a tacho of one pulse per revolution at 20 to 30 revolutions per second, advance, as
+// the replay source does), beside reading the same bytes with one plain read() per block. The
+// reference is the read loop in this file, run in the same process.
 
-#include <benchmark/benchmark.h>
+#include "bench/Comparison.h"
 
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <random>
+#include <numbers>
 #include <unistd.h>
 #include <vector>
 
@@ -41,7 +43,8 @@ k6200::RecorderHeader benchHeader()
     return header;
 }
 
-// Writes the record once: random samples, and a valid head behind the frames of every block.
+// Writes the record once through the block codec: a tone per channel, a tacho pulse once per
+// revolution of a machine that runs up from 20 to 30 revolutions per second, a valid head.
 const std::filesystem::path& benchRecord()
 {
     static const std::filesystem::path folder = [] {
@@ -49,13 +52,32 @@ const std::filesystem::path& benchRecord()
         const k6200::RecorderHeader header = benchHeader();
         std::filesystem::create_directories(root / "rec");
         k6200::writeHeaderFile(root.wstring(), L"rec", header);
-        const uint32_t blockSize = header.format.getBlockSize();
-        std::vector<uint8_t> block(blockSize);
-        std::mt19937 random(7);
+        const FrameFormat format = header.format.frameFormat();
+        FrameDecoder codec;
+        codec.setup(format, false, false);
+        const int32_t n = codec.samplesPerBlock();
+        std::vector<uint8_t> block(codec.blockSize());
+        std::array<std::vector<double>, 4> values;
+        std::vector<uint8_t> pulses(n);
+        double revolution = 0.0;
         std::FILE* data = std::fopen((root / "rec" / "data").c_str(), "wb");
         for (int b = 0; b < kBlocks; ++b) {
-            std::generate(block.begin(), block.end(), [&] { return static_cast<uint8_t>(random()); });
-            writeBlockHead(block.data() + blockSize - BlockHead::Size, static_cast<uint8_t>(b), 0, {});
+            for (int c = 0; c < 4; ++c) {
+                values[c].resize(n);
+                for (int32_t i = 0; i < n; ++i) {
+                    const double t = static_cast<double>(b * n + i) / format.sampleRate;
+                    values[c][i] = 3e6 * codec.scale(c) * std::sin(2.0 * std::numbers::pi * (100.0 * (c + 1)) * t);
+                }
+            }
+            for (int32_t i = 0; i < n; ++i) {
+                const double speed = 20.0 + 10.0 * (b * n + i) / (kBlocks * n);
+                const double next = revolution + speed / format.sampleRate;
+                pulses[i] = std::floor(next) > std::floor(revolution) ? 1 : 0;
+                revolution = next;
+            }
+            codec.encodeFrames({ values[0].data(), values[1].data(), values[2].data(), values[3].data() },
+                pulses.data(), block.data());
+            writeBlockHead(block.data() + codec.headOffset(), static_cast<uint8_t>(b), 0, {});
             std::fwrite(block.data(), 1, block.size(), data);
         }
         std::fclose(data);
@@ -88,81 +110,42 @@ void recordPlayback(benchmark::State& state)
         player.advance();
     }
     player.stopReading();
-    state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
 }
 
-void rawRead(benchmark::State& state)
+void plainRead(benchmark::State& state)
 {
     const auto path = benchRecord() / "data";
-    std::FILE* data = std::fopen(path.c_str(), "rb");
-    if (data == nullptr) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         state.SkipWithError("cannot open the data file");
         return;
     }
     std::vector<uint8_t> block(benchHeader().format.getBlockSize());
+    const auto size = static_cast<ssize_t>(block.size());
     for (auto _ : state) {
-        if (std::fread(block.data(), 1, block.size(), data) != block.size()) {
-            std::rewind(data);
-            std::fread(block.data(), 1, block.size(), data);
+        if (::read(fd, block.data(), block.size()) != size) {
+            ::lseek(fd, 0, SEEK_SET);
+            ::read(fd, block.data(), block.size());
         }
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-    std::fclose(data);
-    state.SetItemsProcessed(state.iterations());
+    ::close(fd);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
 }
 
-double fastest(const std::vector<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
-
-BENCHMARK(recordPlayback)->Repetitions(10)->ComputeStatistics("min", fastest);
-BENCHMARK(rawRead)->Repetitions(10)->ComputeStatistics("min", fastest);
-
-// Console output plus, at the end, the playback time per block as a ratio of the raw read's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") {
-                continue;
-            }
-            (run.benchmark_name().rfind("recordPlayback", 0) == 0 ? playback_ : raw_) = run.GetAdjustedRealTime();
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (playback_ > 0 && raw_ > 0) {
-            std::printf("\nblocks per second (fastest repetition): playback %.0f, raw read %.0f; playback / raw time %.2f\n",
-                1e9 / playback_, 1e9 / raw_, playback_ / raw_);
-        }
-    }
-
-private:
-    double playback_ = 0.0;
-    double raw_ = 0.0;
-};
-
 } // namespace
+
+BENCHMARK(recordPlayback)->Apply([](auto* b) { bench::repeated(b); });
+BENCHMARK(plainRead)->Apply([](auto* b) { bench::repeated(b); });
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, { interleave.data(), aggregatesOnly.data() });
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int result = bench::runComparisons(argc, argv,
+        "record playback (read, decode, tacho speed) vs one read() per block of the same bytes; the reference is the "
+        "read loop in bench/record_playback_bench.cpp",
+        { { "playback of a 4-channel 65536 Hz record / read", "recordPlayback", "plainRead", 3.0 } });
     std::filesystem::remove_all(benchFolder());
-    return 0;
+    return result;
 }

@@ -146,7 +146,17 @@ void OrvDevice::threadBody()
     // Below the user interface and the sources' readers, which must never wait for the loop.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), getpriority(PRIO_PROCESS, 0) + 1);
     MeasLoop();
-    threadActive_ = false;
+    {
+        std::lock_guard guard(endLock_);
+        threadActive_ = false;
+    }
+    loopEnded_.notify_all();
+}
+
+void OrvDevice::waitForLoopEnd()
+{
+    std::unique_lock guard(endLock_);
+    loopEnded_.wait(guard, [this] { return !threadActive_.load(); });
 }
 
 void OrvDevice::StopMeasLoop()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,9 @@ public:
     bool StartMeasLoop();
     // Stops and joins the loop; never from the loop's own thread.
     void StopMeasLoop();
+    // Returns once the loop has ended by itself or was told to end; stops nothing. Never from the
+    // loop's own thread.
+    void waitForLoopEnd();
     // The user's stop. With drain, a loop that has fallen behind the source first works off what
     // the source still holds. Always true.
     bool terminate(bool drain);
@@ -60,6 +64,13 @@ public:
 
     // An interval save is pending; the subclass takes it.
     bool takeSaveDue() { return saveDue_.exchange(false); }
+    bool saveDue() const { return saveDue_.load(); }
+    // Results began: the pending save and clock tick are used up.
+    void clearSaveFlags()
+    {
+        saveDue_ = false;
+        clockTick_ = false;
+    }
     // Only the calibration station's engine: the loop starts a new pass whatever ended the last.
     void setKeepLooping(bool on) { keepLooping_ = on; }
 
@@ -80,6 +91,7 @@ protected:
     virtual void waitStep();
     // The block being handed to the hooks, as it came from the source.
     const SampleStream& sampleStream() const { return stream_; }
+    SampleStream& sampleStream() { return stream_; }
 
     TriggerSourceSettings triggerSettings_;
     SignalSettings signalSettings_;
@@ -126,6 +138,8 @@ private:
     FILETIME clockTime_ {};
     mutable std::mutex lock_;
 
+    std::mutex endLock_;
+    std::condition_variable loopEnded_;
     std::atomic<bool> threadActive_ { false };
     std::atomic<bool> run_ { false };
     std::atomic<bool> restart_ { false };

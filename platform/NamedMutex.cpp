@@ -140,23 +140,21 @@ bool NamedMutex::lock()
 
 bool NamedMutex::unlock()
 {
-    if (segment_ == nullptr) {
+    // Only what this thread took through this object can be released through it.
+    if (segment_ == nullptr || owner_.load() != std::this_thread::get_id() || holds_ == 0) {
         return false;
     }
-    bool mine = owner_.load() == std::this_thread::get_id() && holds_ > 0;
-    if (mine && holds_ == 1) {
+    if (holds_ == 1) {
         // Cleared before the release, so a thread taking over never sees itself named stale.
         owner_.store(std::thread::id());
     }
     if (pthread_mutex_unlock(&segment_->mutex) != 0) {
-        if (mine && holds_ == 1) {
+        if (holds_ == 1) {
             owner_.store(std::this_thread::get_id());
         }
         return false;
     }
-    if (mine) {
-        --holds_;
-    }
+    --holds_;
     return true;
 }
 

@@ -24,8 +24,9 @@ public:
     const std::string& name() const { return name_; }
 
     // Waits without a time-out; true once this thread holds the mutex, also when the previous
-    // holder ended while holding it. Each lock needs its unlock.
+    // holder ended while holding it. Each lock needs its unlock through the same object.
     bool lock();
+    // False when this thread holds nothing through this object.
     bool unlock();
 
 private:

@@ -20,6 +20,15 @@ constexpr uint8_t CmdStart = 222;
 constexpr uint8_t CmdReadConfig = 253;
 constexpr uint8_t CmdWriteConfig = 254;
 
+// The sampling rate that byte 3 of a set-up asks for.
+int32_t setupRate(uint8_t byte)
+{
+    if ((byte & 0x90) == 0x90) {
+        return 196608;
+    }
+    return (byte & 0x48) == 0x48 ? 65536 : 32768;
+}
+
 uint8_t xorOf(const uint8_t* bytes, size_t count)
 {
     uint8_t sum = 0;
@@ -164,6 +173,30 @@ uint64_t EmulatedUnit::streamBytesSent() const
     return streamBytes_;
 }
 
+void EmulatedUnit::setRealTimePace(bool paced)
+{
+    std::lock_guard guard(lock_);
+    paced_ = paced;
+    changed_.notify_all();
+}
+
+uint64_t EmulatedUnit::bytesSampledBy(std::chrono::steady_clock::time_point time) const
+{
+    if (!paced_) {
+        return std::numeric_limits<uint64_t>::max();
+    }
+    const double seconds = std::chrono::duration<double>(time - streamStart_).count();
+    return HeadSize + static_cast<uint64_t>(std::max(seconds, 0.0) * bytesPerSecond_);
+}
+
+std::chrono::steady_clock::time_point EmulatedUnit::timeSampled(uint64_t streamBytes) const
+{
+    const double bytes = static_cast<double>(streamBytes > HeadSize ? streamBytes - HeadSize : 0);
+    return streamStart_
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(bytes / bytesPerSecond_));
+}
+
 std::vector<int> EmulatedUnit::slotChannels() const
 {
     std::vector<int> channels;
@@ -179,6 +212,11 @@ std::vector<int> EmulatedUnit::slotChannels() const
 size_t EmulatedUnit::blockSize() const
 {
     std::lock_guard guard(lock_);
+    return blockBytes();
+}
+
+size_t EmulatedUnit::blockBytes() const
+{
     return FramesPerBlock * (24 * slotChannels().size() + 1) + HeadSize;
 }
 
@@ -275,6 +313,7 @@ void EmulatedUnit::handleCommand(const uint8_t* packet)
         if (channelMask_ == 0) {
             channelMask_ = 0x80;
         }
+        sampleRate_ = setupRate(packet[3]);
         Packet reply = answerPacket(CmdSetup, CmdSetup);
         reply[3] = packet[3];
         reply[4] = suppliesOn_;
@@ -336,6 +375,8 @@ void EmulatedUnit::startStream()
     streaming_ = true;
     blockIndex_ = 0;
     streamBytes_ = 0;
+    streamStart_ = std::chrono::steady_clock::now();
+    bytesPerSecond_ = static_cast<double>(blockBytes()) * sampleRate_ / (FramesPerBlock * 8.0);
     // The stream head: a valid head whose counter comes just before the first block's.
     const auto head = blockHead(0xFF, 0, {});
     block_.assign(head.begin(), head.end());
@@ -353,7 +394,7 @@ void EmulatedUnit::stopStream()
 void EmulatedUnit::nextBlock()
 {
     const std::vector<int> channels = slotChannels();
-    block_.assign(FramesPerBlock * (24 * channels.size() + 1) + HeadSize, 0);
+    block_.assign(blockBytes(), 0);
     size_t at = 0;
     uint64_t sample = blockIndex_ * FramesPerBlock * 8;
     for (size_t frame = 0; frame < FramesPerBlock; ++frame) {
@@ -392,7 +433,8 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
             buffer[count++] = output_.front();
             output_.pop_front();
         }
-        const uint64_t limit = std::min(faults_.silentAfterStreamBytes, pauseAfter_);
+        const uint64_t held = std::min(faults_.silentAfterStreamBytes, pauseAfter_);
+        const uint64_t limit = std::min(held, bytesSampledBy(std::chrono::steady_clock::now()));
         while (count < length && streaming_ && !faults_.silent && streamBytes_ < limit) {
             if (blockPosition_ == block_.size()) {
                 nextBlock();
@@ -418,7 +460,9 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
             changed_.wait(guard);
             continue;
         }
-        if (changed_.wait_until(guard, deadline) == std::cv_status::timeout) {
+        // The bytes still to be sampled, or the time-out when no more come.
+        const auto wake = streamBytes_ < held ? std::min(deadline, timeSampled(streamBytes_ + (length - count))) : deadline;
+        if (changed_.wait_until(guard, wake) == std::cv_status::timeout && wake == deadline) {
             return FtOk;
         }
     }

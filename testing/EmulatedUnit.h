@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -35,7 +36,9 @@ struct EmulatedUnitFaults {
 // streams sample blocks built from the block layout: 1024 frames of 8 sub-samples (3 bytes per
 // sampled channel, least significant first, in input-map slot order) and a tacho byte, then the
 // 16-byte head "Orv", counter, two zero bytes, sensor bits, four big-endian DC words, XOR of the
-// 15 bytes before. Blocks are made as the host reads them, so a run is as long as the host wants.
+// 15 bytes before. Blocks are made as the host reads them, so a run is as long as the host wants,
+// and the stream comes at the pace of the sampling rate of the last set-up, as from a real unit: a
+// read waits for the bytes still to be sampled, at most for its time-out.
 class EmulatedUnit {
 public:
     static constexpr size_t CommandSize = 62;
@@ -73,6 +76,9 @@ public:
     void endPause();
     // Stream bytes the host has read since the last start.
     uint64_t streamBytesSent() const;
+    // Without the pace of the sampling rate the unit streams as fast as the host reads: for a
+    // benchmark of the host's side, or a test that fills the host's buffer on purpose.
+    void setRealTimePace(bool paced);
 
     // The block layout for the channels the last set-up sampled.
     size_t blockSize() const;
@@ -98,6 +104,10 @@ private:
     void stopStream();
     void nextBlock();
     std::vector<int> slotChannels() const;
+    size_t blockBytes() const;
+    // Stream bytes sampled by a time (the stream head at once), and the time by which a count is.
+    uint64_t bytesSampledBy(std::chrono::steady_clock::time_point time) const;
+    std::chrono::steady_clock::time_point timeSampled(uint64_t streamBytes) const;
 
     const std::string serialNumber_;
     mutable std::mutex lock_;
@@ -118,6 +128,10 @@ private:
     std::vector<std::vector<uint8_t>> commands_;
 
     uint8_t channelMask_ = 0x80;
+    int32_t sampleRate_ = 65536;
+    bool paced_ = true;
+    double bytesPerSecond_ = 0.0;
+    std::chrono::steady_clock::time_point streamStart_;
     uint8_t suppliesOn_ = 0;
     bool streaming_ = false;
     std::vector<uint8_t> block_;

@@ -9,8 +9,8 @@ namespace testing_support {
 inline constexpr std::chrono::milliseconds kGenerousWait{std::chrono::seconds(60)};
 
 // Polls the condition every few milliseconds until it holds or the bound passes. A wait that
-// times out records a test failure (with where it was called from) and returns false, so callers
-// that cannot go on write ASSERT_TRUE(waitUntil(...)).
+// times out records a test failure and returns false, so callers that cannot go on write
+// ASSERT_TRUE(waitUntil(...)), which also names the line that waited.
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds bound = kGenerousWait);
 

@@ -315,6 +315,9 @@ bool ProjectBalancer::addRun()
 bool ProjectBalancer::storeMeasurement(
     int32_t k, uint32_t plane, const FILETIME& time, uint8_t manual, double amplitude, double phase, double speed)
 {
+    if (k < 0) {
+        return false;
+    }
     truncateRuns(k);
     BalancerRun* run = record(k, plane);
     if (run == nullptr) {
@@ -347,9 +350,12 @@ bool ProjectBalancer::storeManualCoefficient(
     int32_t t, uint32_t plane, const FILETIME& time, double amplitude, double phase)
 {
     const int32_t k = t + 1;
+    if (t < 0 || k > static_cast<int32_t>(planeCount())) {
+        return false;
+    }
     truncateRuns(k);
     BalancerRun* run = record(k, plane);
-    if (t < 0 || k > static_cast<int32_t>(planeCount()) || run == nullptr) {
+    if (run == nullptr) {
         return false;
     }
     run->clear();
@@ -374,6 +380,9 @@ void ProjectBalancer::setTrialMass(uint32_t plane, double mass)
 
 void ProjectBalancer::resetRecord(int32_t k, uint32_t plane)
 {
+    if (k < 0) {
+        return;
+    }
     if (BalancerRun* run = record(k, plane)) {
         run->clear();
     }
@@ -382,6 +391,9 @@ void ProjectBalancer::resetRecord(int32_t k, uint32_t plane)
 
 void ProjectBalancer::resetRun(int32_t k)
 {
+    if (k < 0) {
+        return;
+    }
     for (uint32_t plane = 0; plane < planeCount(); ++plane) {
         if (BalancerRun* run = record(k, plane)) {
             run->clear();
@@ -392,6 +404,9 @@ void ProjectBalancer::resetRun(int32_t k)
 
 void ProjectBalancer::rejectWarnings(int32_t k)
 {
+    if (k < 0) {
+        return;
+    }
     for (uint32_t plane = 0; plane < planeCount(); ++plane) {
         if (BalancerRun* run = record(k, plane)) {
             run->rejectWarnings();

@@ -83,12 +83,13 @@ public:
     bool storeManualCoefficient(int32_t t, uint32_t plane, const FILETIME& time, double amplitude, double phase);
     // In the display mass unit; the plane's trial run and every later run lose their data.
     void setTrialMass(uint32_t plane, double mass);
+    // These three do nothing for a negative k.
     void resetRecord(int32_t k, uint32_t plane);
     void resetRun(int32_t k);
     // Turns run k's warnings into status bits.
     void rejectWarnings(int32_t k);
     void dropAllRuns();
-    // Keeps runs 0..k.
+    // Keeps runs 0..k (none for a negative k).
     void truncateRuns(int32_t k);
     // Gives every record its run's kind, drops partial and later runs after the first incomplete
     // one and, with recompute, computes that run.

@@ -41,6 +41,8 @@ struct MeasuringUnit {
     std::array<uint8_t, channelSlots> acMarked {};
     std::array<uint8_t, channelSlots> dcMarked {};
     int32_t triggerState = 0;
+    // The input group an online installation's multiplexer switches the unit to while it measures.
+    int32_t multiplexerPosition = 0;
     // What a run works with; prepared from the set-up's trigger settings.
     TriggerSettings workingTrigger;
     std::optional<std::array<uint8_t, channelSlots>> rememberedIcp;

@@ -38,6 +38,8 @@ public:
 
     // The physical values of a channel (0..3), for a caller that reshapes them in place.
     double* samplesOf(int channel) { return samples_[channel].data(); }
+    // Every sample of the block runs at this speed (a speed found without the tacho).
+    void setSpeed(double hertz);
 
     // Points a view at the decoder's arrays; the trigger flags belong to the caller.
     void fillView(DecodedBlock& view) const;
@@ -51,6 +53,8 @@ public:
 
 private:
     void initSpeedMeter();
+    // The samples and overload flags of a whole block.
+    void decodeSamples(const uint8_t* block);
 
     FrameFormat format_;
     BlockLayout layout_;
@@ -63,6 +67,8 @@ private:
     TachoSpeedMeter speedMeter_;
 
     std::vector<uint8_t> tacho_;
+    // The block's last frame, with room for reading past its end.
+    std::vector<uint8_t> lastFrame_;
     std::vector<uint8_t> pulses_;
     std::vector<double> speed_;
     std::array<std::vector<double>, 4> samples_;

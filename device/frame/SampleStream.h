@@ -57,6 +57,7 @@ public:
     const uint8_t* block() const { return buffer_.data(); }
     uint32_t blockSize() const { return static_cast<uint32_t>(buffer_.size()); }
     const FrameDecoder& decoder() const { return decoder_; }
+    void setBlockSpeed(double hertz) { decoder_.setSpeed(hertz); }
     void rawFromValue(int channel, double value, uint8_t out[3]) const { decoder_.rawFromValue(channel, value, out); }
 
 private:

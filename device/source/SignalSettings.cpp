@@ -9,10 +9,7 @@ int32_t SignalSettings::sampleRate() const
 
 void SignalSettings::setSampleRate(int32_t rate)
 {
-    const auto raw = static_cast<uint32_t>(rate);
-    for (int i = 0; i < 4; ++i) {
-        bytes[4 + i] = static_cast<uint8_t>(raw >> (8 * i));
-    }
+    k6200::storeU32LE(&bytes[4], static_cast<uint32_t>(rate));
 }
 
 void SignalSettings::copyTo(k6200::RecordSettings& settings) const
@@ -25,4 +22,24 @@ void SignalSettings::copyTo(k6200::RecordSettings& settings) const
     }
     settings.tachoEnable = bytes[29];
     settings.word = bytes[30] | (uint32_t(bytes[31]) << 8) | (uint32_t(extra) << 16);
+}
+
+SignalSettings SignalSettings::from(const k6200::RecordSettings& settings)
+{
+    SignalSettings result;
+    k6200::storeU32LE(&result.bytes[0], settings.blockSize());
+    result.setSampleRate(static_cast<int32_t>(settings.samplingRate));
+    result.bytes[8] = settings.flag;
+    k6200::storeU32LE(&result.bytes[9], settings.acChannelCount);
+    k6200::storeU32LE(&result.bytes[13], settings.dcChannelCount);
+    k6200::storeU32LE(&result.bytes[17], settings.tachoChannelCount);
+    for (int c = 0; c < 4; ++c) {
+        result.bytes[21 + c] = settings.acEnable[c];
+        result.bytes[25 + c] = settings.dcEnable[c];
+    }
+    result.bytes[29] = settings.tachoEnable;
+    result.bytes[30] = static_cast<uint8_t>(settings.word);
+    result.bytes[31] = static_cast<uint8_t>(settings.word >> 8);
+    result.extra = static_cast<uint16_t>(settings.word >> 16);
+    return result;
 }

@@ -27,4 +27,6 @@ struct SignalSettings {
     // The same settings as the record format keeps them: rate, the codec byte, the channel
     // enables and the trailing word (bytes 30 and 31 and the 16-bit value).
     void copyTo(k6200::RecordSettings& settings) const;
+    // The settings a record format keeps, as a source takes them.
+    static SignalSettings from(const k6200::RecordSettings& settings);
 };

@@ -25,24 +25,13 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 using testing_support::EmulatedUnit;
 using testing_support::EmulatedUnitDriver;
 using testing_support::EmulatedUnitFaults;
 
 namespace {
-
-template <typename Condition> bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // What the hooks saw of one block.
 struct SeenBlock {
@@ -145,7 +134,7 @@ SignalSettings channelsAt(int32_t rate, std::initializer_list<int> channels)
 void runToEnd(RecordingDevice& device)
 {
     ASSERT_TRUE(device.StartMeasLoop());
-    ASSERT_TRUE(eventually([&] { return !device.threadActive(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !device.threadActive(); }));
     device.StopMeasLoop();
 }
 
@@ -368,7 +357,7 @@ TEST_F(HardwareDevice, TheLoopKeepsTheSettingsOfItsStart)
     ASSERT_TRUE(device.StartMeasLoop());
     // Changed while the run goes on: the loop still stops at the ICP error as set at its start.
     GlobalSettings::live().stopIfIcpError = false;
-    ASSERT_TRUE(eventually([&] { return !device.threadActive(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !device.threadActive(); }));
     device.StopMeasLoop();
     EXPECT_EQ(device.passes, 1);
     EXPECT_EQ(device.dataBlocks(), 0u);
@@ -377,14 +366,16 @@ TEST_F(HardwareDevice, TheLoopKeepsTheSettingsOfItsStart)
 TEST_F(HardwareDevice, DrainingWorksOffWhatTheSourceHolds)
 {
     // The unit sends 40 reads and then holds; the loop takes the first block only when all of
-    // them wait, so it is far behind and the source reports it.
+    // them wait, so it is far behind and the source reports it. The unit need not keep time for
+    // that: the loop is held anyway.
     constexpr uint64_t Reads = 40;
+    emulated->setRealTimePace(false);
     emulated->pauseAfter(16 + Reads * SignalSourceHw::ReadLength);
     std::atomic<size_t> blocksAtTermination { 0 };
     device.onData = [&](RecordingDevice& self, size_t count) {
         if (count == 1) {
             ASSERT_TRUE(
-                eventually([&] { return emulated->streamBytesSent() == 16 + Reads * SignalSourceHw::ReadLength; }));
+                testing_support::waitUntil([&] { return emulated->streamBytesSent() == 16 + Reads * SignalSourceHw::ReadLength; }));
         }
         if (self.status()->nonRealTime() && blocksAtTermination == 0) {
             blocksAtTermination = count;
@@ -568,7 +559,7 @@ TEST_F(DeviceTest, WithoutTheUsbDriverNoUnitIsFoundAndTheLogSaysWhy)
 
     // The loop of a device without a source ends at once.
     EXPECT_TRUE(device.StartMeasLoop());
-    EXPECT_TRUE(eventually([&] { return !device.threadActive(); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !device.threadActive(); }));
     device.StopMeasLoop();
     EXPECT_TRUE(device.ended);
     EXPECT_TRUE(log.contains("MeasLoop error null dev"));

@@ -35,8 +35,13 @@ bool canDriveRelays(DataType type)
                             DataTypeBinaryInput, DataTypeSoundLevel, DataTypeEqSoundLevel });
 }
 
-// "<hex>,<hex>" after "BIN:" and before the closing ';'.
-bool parseInputs(const std::string& answer, uint32_t& inputs, uint32_t& resetWord)
+void putI32(uint8_t* at, int32_t value) { std::memcpy(at, &value, 4); }
+
+} // namespace
+
+static_assert(std::endian::native == std::endian::little);
+
+bool OnlineBoard::parseInputAnswer(const std::string& answer, uint32_t& inputs, uint32_t& resetWord)
 {
     constexpr std::string_view prefix = "BIN:";
     if (answer.compare(0, prefix.size(), prefix) != 0 || answer.empty() || answer.back() != ';') {
@@ -51,12 +56,6 @@ bool parseInputs(const std::string& answer, uint32_t& inputs, uint32_t& resetWor
     auto [end, error2] = std::from_chars(comma + 1, last, resetWord, 16);
     return error2 == std::errc() && end == last;
 }
-
-void putI32(uint8_t* at, int32_t value) { std::memcpy(at, &value, 4); }
-
-} // namespace
-
-static_assert(std::endian::native == std::endian::little);
 
 OnlineBoard::OnlineBoard(OnlineBoardConfig config)
     : config_(std::move(config))
@@ -283,7 +282,7 @@ void OnlineBoard::pollInputs()
     uint32_t inputs = 0;
     uint32_t resetWord = 0;
     if (link_.transact(command, 4, false)) {
-        if (parseInputs(link_.answer(), inputs, resetWord)) {
+        if (parseInputAnswer(link_.answer(), inputs, resetWord)) {
             if (resetWord != 0) {
                 // The board was reset and forgot its outputs: all are sent again.
                 resetOutputs(true);

@@ -74,6 +74,9 @@ public:
     bool isRunning() const { return running_; }
     std::array<uint8_t, statusBytes> status() const;
 
+    // The answer to "TBI;": false unless it is "BIN:<inputs hex>,<reset word hex>;".
+    static bool parseInputAnswer(const std::string& answer, uint32_t& inputs, uint32_t& resetWord);
+
 private:
     struct Channel {
         DataBuffer* buffer = nullptr;

@@ -211,11 +211,9 @@ void OnlineServer::run()
         }
         Log::instance().print(0, L"OnlineServer accepted %s", platform::fromUtf8(text));
         // The previous collector's connection ends before the new one starts.
-        std::lock_guard guard(clientLock_);
         client_.reset();
         client_ = std::make_unique<OnlineServerFn>(socket, queue_);
     }
-    std::lock_guard guard(clientLock_);
     client_.reset();
 }
 

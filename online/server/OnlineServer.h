@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,7 +62,7 @@ private:
     int listener_ = -1;
     uint16_t port_ = 0;
     std::vector<std::string> allowedPeers_;
-    std::mutex clientLock_;
+    // Touched by the accept thread only.
     std::unique_ptr<OnlineServerFn> client_;
 };
 

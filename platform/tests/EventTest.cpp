@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/WaitUntil.h"
+
 namespace {
 
 using platform::Event;
@@ -63,9 +65,7 @@ TEST(EventTest, AutoResetHandsEachSetToOneWaiter)
     // Each set is consumed by exactly one waiter, so three sets are needed for three waiters.
     for (int released = 1; released <= 3; ++released) {
         event.set();
-        for (int spins = 0; woken.load() < released && spins < 10000; ++spins) {
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(testing_support::waitUntil([&] { return woken.load() >= released; }));
         ASSERT_EQ(woken.load(), released);
     }
     for (std::thread& waiter : waiters) {

@@ -25,6 +25,18 @@ void ByteDelayLine::clear()
 uint8_t ByteDelayLine::push(uint8_t byte)
 {
     buffer_[writePosition_] = byte;
-    writePosition_ = (writePosition_ + 1) % buffer_.size();
+    if (++writePosition_ == buffer_.size()) {
+        writePosition_ = 0;
+    }
     return buffer_[writePosition_];
+}
+
+void ByteDelayLine::delayInPlace(uint8_t* bytes, size_t count)
+{
+    if (buffer_.size() == 1) {
+        return; // no delay: every byte comes back as it went in
+    }
+    for (size_t i = 0; i < count; ++i) {
+        bytes[i] = push(bytes[i]);
+    }
 }

@@ -12,6 +12,8 @@ public:
     void clear();
     // Returns the byte pushed n calls earlier (0 during the first n calls).
     uint8_t push(uint8_t byte);
+    // push for each of count bytes, in place.
+    void delayInPlace(uint8_t* bytes, size_t count);
 
     int delay() const { return static_cast<int>(buffer_.size()) - 1; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 void TachoSpeedMeter::init(
@@ -89,12 +90,31 @@ void TachoSpeedMeter::setSpeedFrequency(double frequency)
     speed_ = frequency / pulsesPerRevolution_;
 }
 
+namespace {
+
+// The first sample from i on with a pulse, n when none; eight samples at a time through the
+// stretches without.
+uint32_t nextPulse(const uint8_t* levels, uint32_t i, uint32_t n)
+{
+    for (uint64_t eight = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&eight, levels + i, sizeof eight);
+        if (eight != 0) {
+            break;
+        }
+    }
+    while (i < n && levels[i] == 0) {
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
 void TachoSpeedMeter::addSamples(const uint8_t* levels, uint32_t n, uint8_t* newValues, double* speeds)
 {
     uint32_t i = 0;
     while (i < n) {
-        const auto isPulse = [](uint8_t level) { return level != 0; };
-        const auto pulse = static_cast<uint32_t>(std::find_if(levels + i, levels + n, isPulse) - levels);
+        const uint32_t pulse = nextPulse(levels, i, n);
         // The samples before the pulse: those up to the timeout keep the speed, the one that passes
         // it stops the meter, and so does every later one.
         const int64_t run = pulse - i;

@@ -137,8 +137,13 @@ public:
     static float eighthOfRange(int32_t samplingRate);
 
     bool setupFailed() const { return setupFailed_; }
+    // The unit inputs the measurement reads (valid after Init).
+    uint32_t inputCount() const { return channelCount; }
+    uint8_t input(uint32_t i) const { return i < channelCount ? channels[i] : 0; }
     const ResultHeader& resultHeader() const { return header; }
     k6200::DataBuffer* resultBuffer() const { return buffer; }
+    // The unit whose samples the measurement reads (valid after Init).
+    k6200::MeasuringUnit* measuringUnit() const { return unit; }
 
     // Speed set by hand on the module, used where the tacho gives none.
     double manualSpeed = 0.0;

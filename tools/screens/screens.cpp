@@ -26,6 +26,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -82,6 +83,22 @@ public:
     }
 };
 
+// A copy that has got three fifths of the way and goes on until it is stopped.
+class SampleJob : public Processor {
+public:
+    ~SampleJob() override { shutdown(); }
+
+protected:
+    void run() override
+    {
+        setTotal(5);
+        setProgress(3);
+        while (keepRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
 // A module page as the modules will fill it: a title row and a status row.
 class SamplePage : public ScreenModul {
 public:
@@ -122,6 +139,7 @@ int main(int argc, char** argv)
     COrvDlg main;
     window = &main;
     main.setPowerOffRequest([] { return false; });
+    main.setDiscUsage([] { return 0; });
     main.initDialog();
     main.show();
     BatteryChecker* battery = main.batteryIndicator();
@@ -193,6 +211,17 @@ int main(int argc, char** argv)
         GuiLongProcessDlg progress;
         progress.setProcess(MessagesTexts.SavingToQtx, process);
         QTimer::singleShot(150, [] { save("long-process"); });
+        progress.runModal();
+    }
+
+    {
+        SampleJob job;
+        ProcessorsDlg progress;
+        progress.setJob(L"Copying projects", job);
+        QTimer::singleShot(300, [&progress] {
+            save("job-progress");
+            progress.endIfRunning(2);
+        });
         progress.runModal();
     }
 

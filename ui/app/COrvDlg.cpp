@@ -39,6 +39,7 @@
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
+#include "ui/windows/ClockBar.h"
 #include "ui/windows/MainWindow.h"
 
 namespace {
@@ -77,6 +78,7 @@ void COrvDlg::registerModulePage(int moduleId, PageFactory factory)
 COrvDlg::COrvDlg()
     : MessageReceiver(this)
     , powerOffRequest_(platform::requestPowerOff)
+    , discUsage_([] { return diskUsedPercent(platform::fsPath(k6200::PathTable::current().programFolder)); })
 {
     setFocusPolicy(Qt::StrongFocus);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -118,6 +120,10 @@ void COrvDlg::initDialog()
     SoftKeyBar::normal().attachButtons(&buttons);
     SoftKeyBar::normal().resetEnabled(1);
     buttons.createKeyCaptions();
+
+    auto* clock = new ClockBar();
+    clock->create(this, toQRect(GuiResources::instance().layout().clockRect()));
+    clock_ = clock;
 
     const GlobalSettings& settings = GlobalSettings::live();
     auto* battery = new BatteryChecker();
@@ -192,7 +198,7 @@ void COrvDlg::showForScreen()
 
 void COrvDlg::warnIfDiscFull()
 {
-    const int used = diskUsedPercent(platform::fsPath(k6200::PathTable::current().programFolder));
+    const int used = discUsage_();
     if (used > 80) {
         CMsgDlg warning(fmt::sprintf(std::wstring_view(MessagesTexts.FullDisk), used), answer::Ok);
         warning.runModal();
@@ -253,6 +259,11 @@ ScreenLauncher* COrvDlg::launcher() const
 BatteryChecker* COrvDlg::batteryIndicator() const
 {
     return battery_.data();
+}
+
+ClockBar* COrvDlg::clockBar() const
+{
+    return clock_.data();
 }
 
 bool COrvDlg::preTranslateKey(KeyMessage& key)
@@ -379,6 +390,9 @@ void COrvDlg::resizeEvent(QResizeEvent*)
     SoftKeyBar::active().showPage(false);
     if (battery_) {
         battery_->setGeometry(toQRect(resources.layout().batteryRect()));
+    }
+    if (clock_) {
+        clock_->setGeometry(toQRect(resources.layout().clockRect()));
     }
     if (Screen* page = currentPage()) {
         page->setGeometry(toQRect(resources.layout().pageArea));

@@ -13,6 +13,7 @@
 #include "ui/windows/PostedMessage.h"
 
 class BatteryChecker;
+class ClockBar;
 class Screen;
 class ScreenLauncher;
 
@@ -29,7 +30,7 @@ public:
     COrvDlg();
     ~COrvDlg() override;
 
-    // The window's start: language, skin, drawing resources, soft keys, the battery symbol, the
+    // The window's start: language, skin, drawing resources, soft keys, clock and battery, the
     // disc-space warning, and the page of the module the settings name.
     void initDialog();
     // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
@@ -43,11 +44,14 @@ public:
     Screen* currentPage() const;
     ScreenLauncher* launcher() const;
     BatteryChecker* batteryIndicator() const;
+    ClockBar* clockBar() const;
 
     bool preTranslateKey(KeyMessage& key) override;
 
     // How the power-off the user agreed to is asked of the system.
     void setPowerOffRequest(std::function<bool()> request) { powerOffRequest_ = std::move(request); }
+    // How full the program's drive is, in percent; looked at once at start.
+    void setDiscUsage(std::function<int()> usage) { discUsage_ = std::move(usage); }
 
 protected:
     bool event(QEvent* event) override;
@@ -71,6 +75,8 @@ private:
     bool endSessionAllowed_ = false;
     QPointer<ScreenLauncher> launcher_;
     QPointer<Screen> page_;
+    QPointer<ClockBar> clock_;
     QPointer<BatteryChecker> battery_;
     std::function<bool()> powerOffRequest_;
+    std::function<int()> discUsage_;
 };

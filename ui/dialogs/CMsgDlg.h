@@ -21,6 +21,7 @@ public:
     void setDetail(std::wstring_view text) { detail_ = text; }
     // The lines joined by line feeds; an empty list changes nothing.
     void setTextLines(const std::vector<std::wstring>& lines);
+    const std::wstring& mainText() const { return main_; }
 
     // Language texts of the three custom answers and of Rewrite; set before the run.
     CustomAnswerTexts customTexts;

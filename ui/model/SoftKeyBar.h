@@ -165,7 +165,8 @@ private:
     int pageCount_ = 0;
     int currentPage_ = 0;
     SoftKeyButtons* buttons_ = nullptr;
-    std::array<std::array<SoftKeyEntry, softkeys::keyCount>, softkeys::maxPages> pages_ {};
+    // No braces: every entry has its own initialisers, and "{}" here crashes clang 14.
+    std::array<std::array<SoftKeyEntry, softkeys::keyCount>, softkeys::maxPages> pages_;
     LetterTable upper_ {};
     LetterTable lower_ {};
 };

@@ -19,6 +19,7 @@
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/ClockBar.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/MainWindow.h"
 
@@ -599,7 +600,11 @@ void Screen::reloadLanguage()
     SoftKeyBar::active().relayoutKeyTexts();
     if (QWidget* main = mainWindow()) {
         for (QWidget* child : main->findChildren<QWidget*>()) {
-            child->update();
+            if (auto* clock = dynamic_cast<ClockBar*>(child)) {
+                clock->update();
+            } else {
+                child->update();
+            }
         }
         main->update();
     }

@@ -20,6 +20,7 @@
 #include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/ClockBar.h"
 
 #include <QFontMetrics>
 
@@ -183,6 +184,56 @@ TEST(Resources, TheColourSchemeFollowsTheSettings)
     EXPECT_EQ(resources.brush(GraphBrush::Background).color(), QColor(0, 0, 0));
 }
 
+namespace {
+
+SYSTEMTIME localTime(int year, int month, int day, int hour, int minute, int second)
+{
+    SYSTEMTIME time {};
+    time.wYear = static_cast<uint16_t>(year);
+    time.wMonth = static_cast<uint16_t>(month);
+    time.wDay = static_cast<uint16_t>(day);
+    time.wHour = static_cast<uint16_t>(hour);
+    time.wMinute = static_cast<uint16_t>(minute);
+    time.wSecond = static_cast<uint16_t>(second);
+    return time;
+}
+
+} // namespace
+
+TEST(ClockBar, RedrawsOnlyWhenTheMinuteOrTheDateChanges)
+{
+    MainWindowFixture fixture;
+    GlobalSettings::live().dateFormat = 0;
+    SYSTEMTIME now = localTime(2024, 12, 31, 23, 59, 10);
+    ClockBar clock;
+    clock.setClock([&now] { return now; });
+    clock.create(&fixture.window(), QRect(0, 574, 90, 26));
+    EXPECT_EQ(clock.timeText(), L"23:59");
+    EXPECT_EQ(clock.dateText(), L"31.12.2024");
+    const int drawn = clock.drawCount();
+
+    now.wSecond = 40;
+    clock.poll();
+    EXPECT_EQ(clock.drawCount(), drawn);
+
+    // Over midnight both texts change in one redraw.
+    now = localTime(2025, 1, 1, 0, 0, 2);
+    clock.poll();
+    EXPECT_EQ(clock.drawCount(), drawn + 1);
+    EXPECT_EQ(clock.timeText(), L"00:00");
+    EXPECT_EQ(clock.dateText(), L"01.01.2025");
+
+    // A new date format shows with the next minute, or at once after an update.
+    GlobalSettings::live().dateFormat = 2;
+    now.wSecond = 30;
+    clock.poll();
+    EXPECT_EQ(clock.dateText(), L"01.01.2025");
+    clock.update();
+    EXPECT_EQ(clock.timeText(), L"12:00a.m.");
+    EXPECT_EQ(clock.dateText(), L"01/01/2025");
+    EXPECT_EQ(clock.drawCount(), drawn + 2);
+}
+
 TEST(Resources, AResizedWindowIsLaidOutAgain)
 {
     // The offscreen screen is the handheld's: the window starts at 800 x 600 and is then made larger,
@@ -198,6 +249,7 @@ TEST(Resources, AResizedWindowIsLaidOutAgain)
     }
     EXPECT_EQ(fixture.window().currentPage()->geometry(), toQRect(layout.pageArea));
     EXPECT_EQ(fixture.window().batteryIndicator()->geometry().bottomRight(), QPoint(1023, 767));
+    EXPECT_EQ(fixture.window().clockBar()->geometry(), toQRect(layout.clockRect()));
 }
 
 TEST(Resources, TheLanguageReloadRelabelsTheSoftKeys)

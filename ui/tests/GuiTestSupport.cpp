@@ -97,7 +97,8 @@ ProgramFolders::~ProgramFolders()
     k6200::SkinResources::instance() = k6200::SkinResources();
 }
 
-MainWindowFixture::MainWindowFixture(int width, int height, const std::function<void(GlobalSettings&)>& settings)
+MainWindowFixture::MainWindowFixture(
+    int width, int height, const std::function<void(GlobalSettings&)>& settings, int discUsedPercent)
 {
     GlobalSettings::live().screenWidth = width;
     GlobalSettings::live().screenHeight = height;
@@ -106,6 +107,7 @@ MainWindowFixture::MainWindowFixture(int width, int height, const std::function<
     }
     window_ = std::make_unique<COrvDlg>();
     window_->setPowerOffRequest([] { return true; });
+    window_->setDiscUsage([discUsedPercent] { return discUsedPercent; });
     window_->initDialog();
     window_->show();
     QApplication::setActiveWindow(window_.get());

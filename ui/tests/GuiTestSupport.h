@@ -37,7 +37,9 @@ private:
 class MainWindowFixture {
 public:
     // The settings may be changed before the window starts.
-    explicit MainWindowFixture(int width = 800, int height = 600, const std::function<void(GlobalSettings&)>& settings = {});
+    // The program's drive counts as half full unless the test says otherwise.
+    explicit MainWindowFixture(int width = 800, int height = 600, const std::function<void(GlobalSettings&)>& settings = {},
+        int discUsedPercent = 50);
     ~MainWindowFixture();
     COrvDlg& window() { return *window_; }
     ProgramFolders& folders() { return folders_; }

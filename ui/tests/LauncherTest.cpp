@@ -4,11 +4,13 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "testing/WaitUntil.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/LauncherTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
@@ -125,4 +127,26 @@ TEST_F(LauncherTest, RemoteRunsOnlyTheInstalledProgram)
     EXPECT_TRUE(testing_support::waitUntil([&] { return std::filesystem::exists(marker); }));
     EXPECT_FALSE(std::filesystem::exists(fixture.folders().root() / "batch-ran"));
     k6200::InstrumentState::instance().remoteFlag = false;
+}
+
+TEST_F(LauncherTest, HiddenExportCopiesTheSettingsFileInUse)
+{
+    const std::filesystem::path disc = platform::fsPath(k6200::PathTable::current().discFolder);
+    std::filesystem::create_directories(disc);
+    const std::filesystem::path copy = disc / "Orv.cfg.cpy";
+    for (const uint32_t reply : { answer::No, answer::Yes }) {
+        DialogAnswerer answerer([reply](QWidget& open) {
+            if (auto* question = dynamic_cast<CMsgDlg*>(&open)) {
+                question->endIfRunning(static_cast<int>(reply));
+            }
+        });
+        pressKey(vk::F5); // alone it does nothing
+        keyDown(vk::F10);
+        pressKey(vk::F5);
+        keyUp(vk::F10);
+        processEvents();
+        EXPECT_EQ(std::filesystem::exists(copy), reply == answer::Yes);
+    }
+    ASSERT_TRUE(std::filesystem::exists(Config::instance().mainFile()));
+    EXPECT_EQ(testing_support::readBytes(copy), testing_support::readBytes(Config::instance().mainFile()));
 }

@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
@@ -12,6 +13,7 @@
 #include "ui/resources/QtDrawing.h"
 #include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/BatteryChecker.h"
+#include "ui/windows/ClockBar.h"
 #include "ui/windows/CDrwListBox.h"
 #include "ui/windows/Icon.h"
 #include "ui/windows/MainWindow.h"
@@ -57,6 +59,29 @@ TEST_F(MainWindowTest, TheHandheldScreenPlacesKeysPageAndBatteryFromTheTable)
     EXPECT_EQ(fixture.window().currentPage()->geometry(), QRect(90, 0, 620, 535));
     EXPECT_EQ(fixture.window().batteryIndicator()->geometry(), QRect(749, 583, 51, 17));
     EXPECT_FALSE(fixture.window().batteryIndicator()->isVisible());
+    EXPECT_EQ(fixture.window().clockBar()->geometry(), QRect(0, 574, 90, 26));
+}
+
+TEST(MainWindowStart, WarnsOnlyOfADriveMoreThan80PercentFull)
+{
+    for (const int used : { 80, 81 }) {
+        std::vector<std::wstring> warnings;
+        DialogAnswerer answerer([&](QWidget& open) {
+            if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+                warnings.push_back(message->mainText());
+                // The window is not shown yet, so no key reaches the message.
+                message->endIfRunning(static_cast<int>(answer::Ok));
+            }
+        });
+        MainWindowFixture fixture(800, 600, {}, used);
+        if (used == 80) {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1U);
+            EXPECT_EQ(warnings[0], L"81% of disc is full.\nLonger measurements not available.");
+        }
+        EXPECT_NE(fixture.window().launcher(), nullptr) << used;
+    }
 }
 
 TEST_F(MainWindowTest, StartsOnTheModuleTheSettingsName)

@@ -265,6 +265,13 @@ TEST(BalancingOnePlane, KnownCoefficientBalancesWithoutTrialRun)
     ASSERT_TRUE(job.measure(2, 0, 1.0, 0.0));
     expectNear(job.correction(2, 0), polar(2.0, 90.0));
     EXPECT_FALSE(job.project.storeManualCoefficient(1, 0, fileTimeNow(), 1.0, 0.0)); // no second plane
+    // Run numbers below 0 touch nothing.
+    EXPECT_FALSE(job.project.storeManualCoefficient(-1, 0, fileTimeNow(), 1.0, 0.0));
+    EXPECT_FALSE(job.measure(-1, 0, 1.0, 0.0));
+    job.project.resetRun(-1);
+    job.project.resetRecord(-1, 0);
+    job.project.rejectWarnings(-1);
+    EXPECT_EQ(job.project.getRunCount(), 4);
 }
 
 TEST(BalancingTwoPlanes, KnownInfluenceMatrixFindsTheUnbalance)

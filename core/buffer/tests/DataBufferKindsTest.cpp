@@ -19,7 +19,8 @@ TEST(DataBufferFactory, MakesTheKindOfEachTypeWithItsDataSize)
         makeMeasurementNode(node, c.type);
         std::unique_ptr<DataBuffer> buffer = CreateDataBuffer(&node);
         ASSERT_NE(buffer, nullptr);
-        EXPECT_EQ(typeid(*buffer), c.kind);
+        const DataBuffer& made = *buffer;
+        EXPECT_EQ(typeid(made), c.kind);
         EXPECT_EQ(buffer->getDataSize(11), c.dataSize11);
         EXPECT_EQ(buffer->getNode(), &node);
         EXPECT_EQ(buffer->header.dataLength, static_cast<uint32_t>(node.content.measurement()->params.getDataLength()));
@@ -48,8 +49,9 @@ TEST(DataBufferFactory, KindFlagsFollowTheirTypes)
         TreeNode node;
         makeMeasurementNode(node, c.type);
         auto buffer = CreateDataBuffer(&node);
+        const DataBuffer& made = *buffer;
         const bool value = c.type == DataTypePhaseShift || c.type == DataTypeUltrasound
-            || typeid(*buffer) == typeid(DataBufferStatic);
+            || typeid(made) == typeid(DataBufferStatic);
         EXPECT_EQ(buffer->isValueKind(), value);
         EXPECT_EQ(buffer->isBinaryKind(), c.type == DataTypeBinaryInput);
         const bool arrays = buffer->getDataSize(11) != buffer->getDataSize(12) || c.type == DataTypeOrda

@@ -18,6 +18,7 @@
 #include "platform/FsPath.h"
 #include "platform/MessageTarget.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 namespace export_testing {
 
@@ -112,11 +113,7 @@ private:
 inline void runJob(Processor& job)
 {
     job.start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (job.isRunning() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_FALSE(job.isRunning());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !job.isRunning(); }));
 }
 
 // The file's lines split at "\r\n"; the text after the last one, if any, as the last line.

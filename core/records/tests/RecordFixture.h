@@ -18,6 +18,7 @@
 #include "core/records/tests/StoredBlocks.h"
 #include "testing/GoldenBytes.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 namespace testing_support {
 
@@ -56,9 +57,7 @@ inline void writeRecord(const std::filesystem::path& root, const std::wstring& n
 // Waits (generously) for the preview reader and publishes what it made.
 inline int32_t publishWhenDone(k6200::RecordStreams& streams)
 {
-    for (int i = 0; i < 10000 && streams.isBusy(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testing_support::waitUntil([&] { return !streams.isBusy(); });
     return streams.publish();
 }
 

@@ -4,6 +4,8 @@
 
 #include "core/records/tests/RecordFixture.h"
 #include "core/units/DisplayUnits.h"
+#include "device/frame/FrameDecoder.h"
+#include "testing/AllocationCounter.h"
 
 using namespace k6200;
 using namespace testing_support;
@@ -210,3 +212,31 @@ TEST_F(RecordPlayerTest, TraceScaleFollowsTheCorrectedSensors)
 }
 
 } // namespace
+
+// Once reading has started and the decoder is set up, serving, decoding and advancing block after
+// block, around the end of the record and back, allocates nothing.
+TEST_F(RecordPlayerTest, PlaybackAllocatesNothingPerBlock)
+{
+    writeBlocks(3);
+    RecordPlayer player;
+    ASSERT_TRUE(player.open(root(), L"rec", false));
+    ASSERT_TRUE(player.startReading(0));
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(player.getHeader().format.frameFormat(), player.isHeadFirst(), true));
+    std::vector<uint8_t> block(player.getBlockSize());
+    const auto length = static_cast<uint32_t>(block.size());
+    DecodedBlock view;
+
+    testing_support::AllocationCounter allocations;
+    for (int served = 0; served < 7; ++served) {
+        if (!player.readBlock(block.data(), length)) {
+            player.rewind();
+            ASSERT_TRUE(player.readBlock(block.data(), length));
+        }
+        ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+        decoder.fillView(view);
+        player.advance();
+    }
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(view.samples[0][1], 10 * decoder.scale(0)) << "the first block served again";
+}

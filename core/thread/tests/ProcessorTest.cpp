@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/WaitUntil.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 using platform::Event;
 
-constexpr auto generous = 30s;
+constexpr auto generous = testing_support::kGenerousWait;
 
 // Stands in for the progress dialog: takes posted messages; the test thread plays the UI thread.
 class FakeWindow : public platform::MessageTarget {
@@ -96,11 +98,7 @@ private:
 
 bool waitUntilEnded(const Processor& job)
 {
-    const auto deadline = std::chrono::steady_clock::now() + generous;
-    while (job.isRunning() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
-    return !job.isRunning();
+    return testing_support::waitUntil([&] { return !job.isRunning(); });
 }
 
 TEST(ProcessorTest, PercentIsDoneOfTotalIn64Bits)

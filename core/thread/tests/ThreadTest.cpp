@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Event.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(ThreadTest, RunsUntilStoppedAndCanBeStartedAgain)
     LoopingThread thread;
     EXPECT_FALSE(thread.isAlive());
     ASSERT_TRUE(thread.start());
-    ASSERT_TRUE(thread.started.waitFor(30s));
+    ASSERT_TRUE(thread.started.waitFor(testing_support::kGenerousWait));
     EXPECT_TRUE(thread.isAlive());
     EXPECT_TRUE(thread.keepRunning());
 
@@ -57,7 +58,7 @@ TEST(ThreadTest, RunsUntilStoppedAndCanBeStartedAgain)
     EXPECT_EQ(thread.stopRequests.load(), 1);
 
     ASSERT_TRUE(thread.start());
-    ASSERT_TRUE(thread.started.waitFor(30s));
+    ASSERT_TRUE(thread.started.waitFor(testing_support::kGenerousWait));
     thread.stopAndWait();
     EXPECT_EQ(thread.runs.load(), 2);
 }
@@ -73,7 +74,7 @@ TEST(ThreadTest, DestroyingARunningThreadStopsIt)
 {
     auto thread = std::make_unique<LoopingThread>();
     ASSERT_TRUE(thread->start());
-    ASSERT_TRUE(thread->started.waitFor(30s));
+    ASSERT_TRUE(thread->started.waitFor(testing_support::kGenerousWait));
     thread.reset();
     SUCCEED() << "the destructor returned, so the worker ended";
 }

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "device/frame/BlockHead.h"
+#include "testing/AllocationCounter.h"
 
 namespace {
 
@@ -383,4 +385,102 @@ TEST(FrameDecoder, WithoutSpeedThePulsesAreTheTachoLevels)
         EXPECT_EQ(view.speed[i], 0.0) << i;
     }
     EXPECT_EQ(*view.pulseSeen, 0);
+}
+
+// Any block decodes as reading it sample by sample from the wire layout gives: one to four slots
+// in any order, the head in front or behind, random bytes with overload codes among them, and the
+// tacho bits delayed and turned into speeds across blocks.
+TEST(FrameDecoder, RandomBlocksAsReadSampleBySample)
+{
+    struct Case {
+        std::array<bool, 4> on;
+        std::array<int32_t, 4> map;
+        bool headFirst;
+        int32_t delay;
+    };
+    const Case cases[] = {
+        {{true, false, false, false}, {0, 1, 2, 3}, false, 0},
+        {{false, true, false, true}, {3, 1, 0, 2}, true, 0},
+        {{true, true, true, false}, {2, 0, 1, 3}, false, 9},
+        {{true, true, true, true}, {1, 3, 0, 2}, true, 3},
+    };
+    std::mt19937 random(17);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        FrameFormat format;
+        format.framesPerBlock = 37;
+        format.acOn = c.on;
+        format.inputMap = c.map;
+        format.calibration = {1.0f, 2.0f, 3.0f, 4.0f};
+        format.sensitivity = {1.0f, 10.0f, 100.0f, 1000.0f};
+        format.adcDelay = c.delay;
+        format.minimumSpeed = 20.0;
+        FrameDecoder decoder;
+        ASSERT_TRUE(decoder.setup(format, c.headFirst, true));
+        const std::vector<int> slots = format.slotChannels();
+        ByteDelayLine delayLine;
+        delayLine.init(c.delay);
+        TachoSpeedMeter meter;
+        meter.init(format.sampleRate, format.pulsesPerRevolution, format.minimumSpeed, 8, 10);
+
+        for (int block = 0; block < 3; ++block) {
+            std::vector<uint8_t> bytes(decoder.blockSize());
+            for (uint8_t& b : bytes) {
+                b = static_cast<uint8_t>(random() % 4 == 0 ? 0x7C + random() % 8 : random());
+            }
+            const uint8_t* frames = bytes.data() + (c.headFirst ? BlockHead::Size : 0);
+            for (int32_t f = 0; f < format.framesPerBlock; ++f) {
+                bytes[(c.headFirst ? BlockHead::Size : 0) + (f + 1) * format.frameSize() - 1]
+                    = random() % 8 == 0 ? static_cast<uint8_t>(1u << (random() % 8)) : 0;
+            }
+            ASSERT_TRUE(decoder.DecodeFrame(bytes.data(), bytes.size()));
+            DecodedBlock view;
+            decoder.fillView(view);
+
+            std::array<uint8_t, 4> overload{};
+            int i = 0;
+            for (int32_t f = 0; f < format.framesPerBlock; ++f) {
+                const uint8_t* at = frames + f * format.frameSize();
+                const uint8_t tachoByte = at[format.frameSize() - 1];
+                for (int sub = 0; sub < 8; ++sub, ++i) {
+                    for (int channel : slots) {
+                        const int32_t raw = static_cast<int32_t>((at[0] | at[1] << 8 | at[2] << 16) << 8) >> 8;
+                        ASSERT_EQ(view.samples[channel][i], raw * decoder.scale(channel)) << "sample " << i;
+                        overload[channel] |= at[2] >= 0x7E && at[2] <= 0x82;
+                        at += 3;
+                    }
+                    const uint8_t level = delayLine.push((tachoByte >> sub) & 1);
+                    bool newValue = false;
+                    meter.addSample(level != 0, newValue);
+                    ASSERT_EQ(view.tacho[i], level) << "sample " << i;
+                    ASSERT_EQ(view.pulses[i], newValue ? 1 : 0) << "sample " << i;
+                    ASSERT_EQ(view.speed[i], meter.speedFrequency() / format.pulsesPerRevolution) << "sample " << i;
+                }
+            }
+            meter.decay();
+            for (int channel = 0; channel < 4; ++channel) {
+                EXPECT_EQ(view.overload[channel], overload[channel]) << "channel " << channel;
+            }
+        }
+    }
+}
+
+// Every array is sized at set-up: decoding block after block allocates nothing, with the tacho
+// delayed and the speed measured.
+TEST(FrameDecoder, DecodingAllocatesNothing)
+{
+    FrameFormat format;
+    format.acOn = {true, true, true, true};
+    format.adcDelay = 9;
+    FrameDecoder decoder;
+    ASSERT_TRUE(decoder.setup(format, false, true));
+    std::vector<uint8_t> block(decoder.blockSize(), 0x11);
+    DecodedBlock view;
+    testing_support::AllocationCounter allocations;
+    for (int b = 0; b < 3; ++b) {
+        block[format.frameSize() * (b + 1) - 1] = 0x10;
+        ASSERT_TRUE(decoder.DecodeFrame(block.data(), block.size()));
+        decoder.fillView(view);
+    }
+    EXPECT_EQ(allocations.count(), 0);
 }

@@ -10,22 +10,11 @@
 #include "device/source/EndOfData.h"
 #include "testing/AllocationCounter.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
 constexpr uint32_t BlockLength = 64;
-
-template <typename Condition> bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // A source whose blocks carry their running number; it may end its data, fail, or hold back.
 class CountingSource : public SignalSource {
@@ -130,7 +119,7 @@ std::vector<uint32_t> upTo(uint32_t count)
 TEST_F(SourceRing, FullAtOneBlockLessThanItHolds)
 {
     ASSERT_TRUE(source.startReading(0));
-    ASSERT_TRUE(eventually([&] { return source.fullCalls > 0; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return source.fullCalls > 0; }));
     EXPECT_EQ(source.produced, 17u) << "15 blocks' worth gives a ring of 18, full at 17";
 
     const uint8_t* block = nullptr;
@@ -169,7 +158,7 @@ TEST_F(SourceRing, LaggingConsumerIsFlaggedUntilItCatchesUp)
     source.rtMax = 5 * BlockLength;
     source.endAfter = 30;
     ASSERT_TRUE(source.startReading(0));
-    ASSERT_TRUE(eventually([&] { return source.fullCalls > 0; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return source.fullCalls > 0; }));
 
     const uint8_t* block = nullptr;
     uint32_t length = 0;

@@ -12,6 +12,7 @@
 #include "device/ftdi/FtdiLibrary.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 using testing_support::EmulatedUnit;
 using testing_support::EmulatedUnitDriver;
@@ -21,19 +22,6 @@ namespace {
 
 constexpr uint64_t StreamHead = 16;
 constexpr uint64_t Chunk = SignalSourceHw::ReadLength;
-
-// Waits for a condition with a generous bound, so a loaded machine only makes it slower.
-template <typename Condition> bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // What the device's loop sees of the blocks: each head check and counter, in order.
 struct BlockSeen {
@@ -104,7 +92,7 @@ TEST_F(UsbSource, RunDeliversCompleteBlocksInOrderAndStopsTheUnit)
 {
     emulated->pauseAfter(StreamHead + 8 * Chunk);
     ASSERT_TRUE(start());
-    EXPECT_TRUE(eventually([&] { return emulated->streaming(); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return emulated->streaming(); }));
 
     const std::vector<BlockSeen> seen = takeBlocks(9);
     ASSERT_EQ(seen.size(), 9u) << "eight reads of 31744 bytes hold nine whole blocks of 25616";
@@ -120,7 +108,7 @@ TEST_F(UsbSource, RunDeliversCompleteBlocksInOrderAndStopsTheUnit)
     const uint8_t* chunk = nullptr;
     uint32_t length = 0;
     EXPECT_FALSE(source->getBlock(chunk, length)) << "nothing is left after the last whole read";
-    EXPECT_TRUE(eventually([&] { return !source->readerActive(); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !source->readerActive(); }));
     source->disconnect();
 
     EXPECT_EQ(unit.status.errorCode(), 0) << "a read cut short by the stop is no error";
@@ -236,8 +224,10 @@ TEST_F(UsbSource, SetupAnswerFillsTheFormatAndTellsOfSwitchedSupplies)
 
 TEST_F(UsbSource, FullInputRingEndsTheRunWithAnError)
 {
+    // Nobody takes blocks, so no pace can keep the ring from filling; without one it fills at once.
+    emulated->setRealTimePace(false);
     ASSERT_TRUE(start());
-    ASSERT_TRUE(eventually([&] { return !source->readerActive(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !source->readerActive(); }));
     EXPECT_EQ(unit.status.errorCode(), SignalSourceHw::ReadingError);
 
     int chunks = 0;

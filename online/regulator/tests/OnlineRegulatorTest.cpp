@@ -283,6 +283,39 @@ TEST(OnlineRegulatorTest, OscillationRaisesTheStepAndARareChangeLowersIt)
     EXPECT_NE(r.logText().find("01:02:20.000 params: rel = 0.05"), std::string::npos);
 }
 
+TEST(OnlineRegulatorTest, RunupsSetTheOscillationFlagUntilAQuietRunupWindow)
+{
+    testing_support::TempDir dir;
+    RegulatorSettings settings = logged();
+    settings.intervalCheckChanges = 3600;
+    settings.intervalCheckRunups = 7200;
+    // 1000 s per result: every third change in a row without a sign change is a run-up, and the
+    // sixth run-up in a window marks the value as oscillating.
+    Regulated r(dir, k6200::DataTypeWideband, settings, 1000.0);
+    auto parameters = [&] { return testing_support::readBytes(platform::fsPath(r.regulator().parameterFile())); };
+    double value = 10.0;
+    r.value(0, value);
+    for (int change = 1; change <= 17; ++change) {
+        value *= 1.2;
+        r.value(10 * change, value);
+    }
+    EXPECT_FALSE(r.regulator().oscillating());
+    EXPECT_DOUBLE_EQ(r.regulator().relativeStep(), 0.05);
+
+    value *= 1.2;
+    r.value(180, value);
+    EXPECT_TRUE(r.regulator().oscillating());
+    EXPECT_DOUBLE_EQ(r.regulator().relativeStep(), 0.1);
+    EXPECT_EQ(parameters(), testing_support::GoldenBytes().f64(0.1).u8(1).bytes());
+    EXPECT_EQ(r.saves().size(), 19u) << "the first reading and every change";
+
+    // A run-up window with fewer run-ups than the fewest wanted clears the mark; the change window
+    // without changes lowers the step again.
+    r.value(180 + 7300, value);
+    EXPECT_FALSE(r.regulator().oscillating());
+    EXPECT_EQ(parameters(), testing_support::GoldenBytes().f64(0.05).u8(0).bytes());
+}
+
 TEST(OnlineRegulatorTest, ParameterFilesAreNamedByTheKeyOfTheSettings)
 {
     testing_support::TempDir dir;

@@ -1,6 +1,7 @@
 #include "signal/filter/FilterBank.h"
 
 #include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/AllocationCounter.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -432,4 +433,49 @@ TEST(FilterBank, RefusesSignalsLongerThanTheRawBlock)
     spec.resample = 1;
     ChainBinding* binding = nullptr;
     EXPECT_FALSE(bank.request(spec, nullptr, binding));
+}
+
+// Everything is built when the signals are requested: a block then costs no allocation, through
+// decimation, band and integration filters, an envelope, a zoom band, resampling back up, an
+// octave bank and the cursor walk.
+TEST(FilterBank, BlocksAllocateNothing)
+{
+    Block block(4096);
+    FilterBank bank;
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
+    auto band = specFor(0, 4096, 10.0f, 1);
+    band.lowPass = 1000.0f;
+    auto envelope = specFor(1, 65536, 500.0f);
+    envelope.lowPass = 10000.0f;
+    envelope.envelope = 1;
+    envelope.envelopeRate = 4096;
+    envelope.envelopeHighPass = 2.0f;
+    envelope.envelopeLowPass = 1000.0f;
+    auto zoom = specFor(2, 16384);
+    zoom.heterodyne = 1;
+    zoom.centreFrequency = 3000.0;
+    zoom.zoomRate = 1024;
+    auto resampled = specFor(3, 65536);
+    resampled.lowPass = 1000.0f;
+    resampled.resample = 1;
+    auto raw = specFor(0, 65536);
+    ChainBinding* binding = nullptr;
+    OctaveBank* octaves = nullptr;
+    ASSERT_TRUE(bank.request(band, nullptr, binding));
+    ASSERT_TRUE(bank.request(envelope, nullptr, binding));
+    ASSERT_TRUE(bank.requestZoom(zoom, binding));
+    ASSERT_TRUE(bank.request(resampled, nullptr, binding));
+    ASSERT_TRUE(bank.requestOctaves(raw, { 10, 3, 65536 }, binding, octaves));
+
+    testing_support::AllocationCounter allocations;
+    for (int b = 0; b < 4; ++b) {
+        for (int c = 0; c < 4; ++c) {
+            const auto x = sine(4096, 500.0 * (c + 1), 65536.0, 1.0, 4096 * b);
+            std::copy(x.begin(), x.end(), block.samples[c].begin());
+        }
+        const int before = allocations.count();
+        bank.processBlock();
+        while (bank.nextSample()) { }
+        EXPECT_EQ(allocations.count(), before) << "block " << b;
+    }
 }

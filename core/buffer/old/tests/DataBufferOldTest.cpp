@@ -79,7 +79,8 @@ TEST(DataBufferOldTest, FactoryGivesEachTypeItsLayoutAndSize)
             continue;
         }
         ASSERT_NE(layout, nullptr);
-        EXPECT_EQ(typeid(*layout), *c.kind);
+        const DataBufferOld& made = *layout;
+        EXPECT_EQ(typeid(made), *c.kind);
         EXPECT_EQ(layout->count(), c.startCount);
         EXPECT_EQ(layout->capacity(), c.startCount);
         layout->resize(3);

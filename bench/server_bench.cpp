@@ -1,0 +1,141 @@
+// The monitoring server over loopback: status requests and measurement-data requests per second,
+// with one client and with 32 clients at once, each client on its own connection as the viewer
+// keeps it. The engine's blocks and one online cell are published in this process.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/project/TreeNode.h"
+#include "core/stream/LittleEndian.h"
+#include "core/stream/Stream.h"
+#include "monitor/model/ViewerClient.h"
+#include "online/cell/OnlineCell.h"
+#include "platform/NamedMutex.h"
+#include "platform/SharedMemoryBlock.h"
+#include "platform/WideText.h"
+#include "server/core/ServerCore.h"
+#include "server/data/R26Meas.h"
+#include "server/log/ServerLog.h"
+#include "server/protocol/ServerCommand.h"
+#include "testing/TempDir.h"
+
+namespace {
+
+// "script.r26" with one measurement record: version, a header holding the counts, the record.
+std::vector<uint8_t> scriptWith(const k6200::TreeNode& node)
+{
+    std::vector<uint8_t> nodeBytes(node.blockSize());
+    k6200::StreamMem stream;
+    stream.attach(nodeBytes.data(), static_cast<uint32_t>(nodeBytes.size()));
+    node.write(stream);
+    std::vector<uint8_t> script(4 + 12 + 4);
+    k6200::storeU32LE(script.data(), 1);
+    k6200::storeU32LE(script.data() + 4, 12);
+    k6200::storeU32LE(script.data() + 8, 0);
+    k6200::storeU32LE(script.data() + 12, 1);
+    k6200::storeU32LE(script.data() + 16, static_cast<uint32_t>(4 + nodeBytes.size()));
+    script.insert(script.end(), nodeBytes.begin(), nodeBytes.end());
+    return script;
+}
+
+std::unique_ptr<platform::SharedMemoryBlock> publish(const std::string& id, const std::vector<uint8_t>& bytes)
+{
+    auto block = std::make_unique<platform::SharedMemoryBlock>(id);
+    block->create(static_cast<int32_t>(bytes.size()));
+    block->write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return block;
+}
+
+struct Installation {
+    Installation()
+    {
+        r2616::setServerLog(std::make_unique<r2616::LogFile>(false, 0, folder / "R2616_Server"));
+        k6200::TreeNode node;
+        node.initDefaultMeasurement();
+        node.id = 1;
+        node.setDefaultName(0);
+        name = platform::toUtf8(r2616::measurementName(node));
+        std::filesystem::create_directories(folder / "Data");
+        const auto script = scriptWith(node);
+        FILE* file = std::fopen((folder / "Data" / "script.r26").c_str(), "wb");
+        std::fwrite(script.data(), 1, script.size(), file);
+        std::fclose(file);
+
+        std::vector<uint8_t> global(8);
+        k6200::storeU32LE(global.data(), 8);
+        k6200::storeU32LE(global.data() + 4, 4);
+        blocks.push_back(publish(r2616::globalBlockId, global));
+        for (int card = 0; card < 4; ++card) {
+            blocks.push_back(publish(r2616::cardBlockId(card), std::vector<uint8_t>(33, 1)));
+        }
+        blocks.push_back(publish(r2616::multiplexerBlockId, std::vector<uint8_t>(16, 2)));
+        blocks.push_back(publish(r2616::onlineBoardBlockId, std::vector<uint8_t>(3728, 3)));
+        blocks.push_back(publish(k6200::OnlineCell::blockId(name, "HEAD"), std::vector<uint8_t>(131, 4)));
+        // A 3200-line spectrum of floats.
+        blocks.push_back(publish(k6200::OnlineCell::blockId(name, "DATA"), std::vector<uint8_t>(12800, 5)));
+
+        r2616::ServerSettings settings;
+        settings.port = 0;
+        settings.bindAddress = "127.0.0.1";
+        core = std::make_unique<r2616::ServerCore>(r2616::ServerPaths(folder.path()), settings);
+        core->status = std::make_unique<r2616::EngineStatus>();
+        core->dataServer = std::make_unique<r2616::CR26DataServer>(folder / "Data" / "script.r26");
+        core->startTcp();
+    }
+    ~Installation()
+    {
+        core.reset();
+        for (auto& block : blocks) {
+            block->reset();
+        }
+        r2616::setServerLog(nullptr);
+    }
+
+    testing_support::TempDir folder;
+    std::string name;
+    std::vector<std::unique_ptr<platform::SharedMemoryBlock>> blocks;
+    std::unique_ptr<r2616::ServerCore> core;
+};
+
+Installation& installation()
+{
+    static Installation instance;
+    return instance;
+}
+
+void requests(benchmark::State& state, int32_t command, const std::vector<uint8_t>& data)
+{
+    monitor::CR2600_Client client("127.0.0.1", installation().core->port());
+    int32_t status = 0;
+    std::vector<uint8_t> reply;
+    for (auto _ : state) {
+        if (client.transact(command, data.data(), data.size(), status, reply) != r2616::SQLSOCK_OK
+            || status != r2616::SRV_OK) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reply.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_StatusRequests(benchmark::State& state) { requests(state, r2616::SRV_CMD_STATUS, {}); }
+
+void BM_MeasurementDataRequests(benchmark::State& state)
+{
+    std::vector<uint8_t> name(r2616::measNameBytes);
+    std::copy(installation().name.begin(), installation().name.end(), name.begin());
+    requests(state, r2616::SRV_CMD_GET_MEAS_DATA, name);
+}
+
+// Once before the threads start, so no client waits for the server being set up.
+const bool installed = (installation(), true);
+
+BENCHMARK(BM_StatusRequests)->Threads(1)->Threads(32)->UseRealTime();
+BENCHMARK(BM_MeasurementDataRequests)->Threads(1)->Threads(32)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

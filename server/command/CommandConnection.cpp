@@ -1,0 +1,125 @@
+#include "server/command/CommandConnection.h"
+
+#include <cerrno>
+
+#include "core/stream/LittleEndian.h"
+#include "platform/ProgramStart.h"
+#include "server/command/CommandHandler.h"
+#include "server/core/ServerCore.h"
+#include "server/log/ServerLog.h"
+#include "server/protocol/ServerCommand.h"
+
+namespace r2616 {
+
+namespace {
+
+// Thrown to abandon a connection.
+struct Abandon { };
+
+class Connection {
+public:
+    Connection(ServerCore& core, R2600Socket& socket, int32_t number)
+        : core_(core)
+        , socket_(socket)
+        , n_(number)
+        , handler_(core, number)
+    {
+    }
+
+    void run();
+
+private:
+    void endServer(const std::vector<std::string>& command);
+
+    ServerCore& core_;
+    R2600Socket& socket_;
+    const int32_t n_;
+    CommandHandler handler_;
+};
+
+void Connection::run()
+{
+    std::string peer;
+    if (socket_.peerAddress(peer)) {
+        logPrint("C%04d: connected... %s", n_, peer);
+    } else {
+        logPrint("C%04d: connected...", n_);
+    }
+    const bool mayChange = core_.settings().mayChange(peer);
+    try {
+        bool sent = true;
+        std::vector<uint8_t> payload;
+        while (!core_.watchdogStopRequested() && sent) {
+            const int32_t received = socket_.receiveFrame(payload);
+            if (core_.watchdogStopRequested()) {
+                break;
+            }
+            if (received == SQLSOCK_ERR_TIMEOUT) {
+                continue;
+            }
+            if (received == SQLSOCK_ERR_SOCKET && socket_.lastError() == ECONNRESET) {
+                logPrint("C%04d: disconnected...", n_);
+                break;
+            }
+            if (received == SQLSOCK_ERR_SOCKET) {
+                logPrint("C%04d: Socket Fault Err:  %d", n_, socket_.lastError());
+                throw Abandon();
+            }
+            if (received != SQLSOCK_OK) {
+                logPrint("C%04d: SQLSOCK_ERR: %d!", n_, received);
+                throw Abandon();
+            }
+            if (payload.size() < 4) {
+                logPrint("C%04d: small datasize: %d!", n_, static_cast<int>(payload.size()));
+                throw Abandon();
+            }
+            const auto command = static_cast<int32_t>(k6200::loadU32LE(payload.data()));
+            const size_t size = payload.size() - 4;
+            if (command != SRV_CMD_STATUS) {
+                logPrint("C%04d: CMD %d (%d)", n_, command, static_cast<int>(size));
+            }
+            std::vector<uint8_t> reply;
+            int32_t status = SRV_ERR_FAILED;
+            if (CommandHandler::changesTheInstallation(command) && !mayChange) {
+                logPrint("C%04d: CMD %d refused for %s", n_, command, peer);
+            } else {
+                status = handler_.handle(command, size > 0 ? payload.data() + 4 : nullptr, size, reply);
+            }
+            std::vector<uint8_t> frame(4);
+            k6200::storeU32LE(frame.data(), static_cast<uint32_t>(status));
+            frame.insert(frame.end(), reply.begin(), reply.end());
+            const bool logged = !reply.empty() && command != SRV_CMD_STATUS;
+            if (logged) {
+                logPrint("C%04d: Sending %d bytes - cmd %d | re %d", n_, static_cast<int>(frame.size()), command, status);
+            }
+            const int32_t result = socket_.sendFrame(frame.data(), frame.size());
+            if (logged) {
+                logPrint("C%04d: Send status :%d", n_, result);
+            }
+            sent = result == SQLSOCK_OK;
+            if (status == SRV_OK && (command == SRV_CMD_REBOOT || command == SRV_CMD_SHUTDOWN)) {
+                endServer(command == SRV_CMD_REBOOT ? core_.settings().rebootCommand : core_.settings().powerOffCommand);
+                break;
+            }
+        }
+    } catch (...) {
+        logPrint("C%04d: WD close socket...", n_);
+    }
+    socket_.close();
+}
+
+void Connection::endServer(const std::vector<std::string>& command)
+{
+    core_.stopWatchdog();
+    platform::startProgram(command);
+    core_.requestEnd();
+}
+
+} // namespace
+
+void runConnection(ServerCore& core, R2600Socket& socket, int32_t number)
+{
+    Connection(core, socket, number).run();
+}
+
+} // namespace r2616

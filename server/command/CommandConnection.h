@@ -1,0 +1,15 @@
+#pragma once
+
+// One client connection of the command server: requests answered one after the other, each with
+// one reply frame, until the client leaves, a frame is broken or the watchdog is being stopped.
+
+#include <cstdint>
+
+namespace r2616 {
+
+class R2600Socket;
+class ServerCore;
+
+void runConnection(ServerCore& core, R2600Socket& socket, int32_t number);
+
+} // namespace r2616

@@ -1,0 +1,129 @@
+#include "server/command/ServerFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace r2616 {
+
+namespace {
+
+bool isInside(const std::filesystem::path& folder, const std::filesystem::path& path)
+{
+    auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
+
+} // namespace
+
+std::string fieldText(const uint8_t* field, size_t n)
+{
+    return std::string(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), n));
+}
+
+std::optional<std::filesystem::path> confinedPath(const std::filesystem::path& root, const std::string& requested)
+{
+    std::string text = requested;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    const std::filesystem::path asked(text);
+    if (text.empty() || asked.filename().empty()) {
+        return std::nullopt;
+    }
+    for (const auto& part : asked) {
+        if (part == "..") {
+            return std::nullopt;
+        }
+    }
+    std::error_code error;
+    const auto base = std::filesystem::canonical(root, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto full = asked.is_absolute() ? asked : root / asked;
+    // The folder must exist inside the root once every link on the way is resolved.
+    const auto folder = std::filesystem::canonical(full.parent_path(), error);
+    if (error || !isInside(base, folder)) {
+        return std::nullopt;
+    }
+    const auto file = folder / asked.filename();
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+FileResult readWholeFile(const std::filesystem::path& file, size_t limit, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return FileResult::CannotOpen;
+    }
+    struct stat info {};
+    FileResult result = FileResult::Done;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = FileResult::CannotOpen;
+    } else if (static_cast<uint64_t>(info.st_size) > limit) {
+        result = FileResult::TooLarge;
+    } else {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<size_t>(got);
+        }
+        // A file that shrank meanwhile, or an empty one, is not read whole.
+        if (done == 0 || done != bytes.size()) {
+            bytes.clear();
+            result = FileResult::CannotRead;
+        }
+    }
+    close(fd);
+    return result;
+}
+
+FileResult writeWholeFile(const std::filesystem::path& file, const uint8_t* bytes, size_t count)
+{
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return FileResult::CannotCreate;
+    }
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t put = write(fd, bytes + done, count - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(put);
+    }
+    const bool closed = close(fd) == 0;
+    return count > 0 && done == count && closed ? FileResult::Done : FileResult::CannotWrite;
+}
+
+bool fileExists(const std::filesystem::path& file)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    return regular;
+}
+
+} // namespace r2616

@@ -1,0 +1,67 @@
+#include "server/core/ServerSettings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "platform/Profile.h"
+#include "platform/WideText.h"
+
+namespace r2616 {
+
+namespace {
+
+std::string setting(const std::filesystem::path& file, const wchar_t* key)
+{
+    return platform::toUtf8(platform::readProfileString(file, L"Server", key, L""));
+}
+
+// Words split at blanks and commas.
+std::vector<std::string> words(const std::string& text)
+{
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream in(spaced);
+    std::vector<std::string> result;
+    for (std::string word; in >> word;) {
+        result.push_back(word);
+    }
+    return result;
+}
+
+bool isLoopback(const std::string& address)
+{
+    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
+} // namespace
+
+ServerSettings ServerSettings::load(const std::filesystem::path& file)
+{
+    ServerSettings settings;
+    const std::string port = setting(file, L"Port");
+    unsigned value = 0;
+    if (!port.empty() && std::from_chars(port.data(), port.data() + port.size(), value).ec == std::errc()
+        && value <= 65535) {
+        settings.port = static_cast<uint16_t>(value);
+    }
+    if (const std::string bind = setting(file, L"BindAddress"); !bind.empty()) {
+        settings.bindAddress = bind;
+    }
+    settings.allowedPeers = words(setting(file, L"AllowedPeers"));
+    if (auto command = words(setting(file, L"RebootCommand")); !command.empty()) {
+        settings.rebootCommand = command;
+    }
+    if (auto command = words(setting(file, L"PowerOffCommand")); !command.empty()) {
+        settings.powerOffCommand = command;
+    }
+    return settings;
+}
+
+bool ServerSettings::mayChange(const std::string& peerAddress) const
+{
+    return isLoopback(peerAddress)
+        || std::find(allowedPeers.begin(), allowedPeers.end(), peerAddress) != allowedPeers.end();
+}
+
+} // namespace r2616

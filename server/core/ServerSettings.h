@@ -1,0 +1,31 @@
+#pragma once
+
+// "R2616_Server.ini" beside the program, section "Server":
+//   Port=26160              the TCP port
+//   BindAddress=0.0.0.0     the local IPv4 address to listen on
+//   AllowedPeers=a, b       addresses besides loopback that may change files, programs, the
+//                           engine, the clock or the power (the status and read commands stay open)
+//   RebootCommand=systemctl reboot
+//   PowerOffCommand=systemctl poweroff
+// A missing file or key keeps the default.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace r2616 {
+
+struct ServerSettings {
+    uint16_t port = 26160;
+    std::string bindAddress = "0.0.0.0";
+    std::vector<std::string> allowedPeers;
+    std::vector<std::string> rebootCommand { "systemctl", "reboot" };
+    std::vector<std::string> powerOffCommand { "systemctl", "poweroff" };
+
+    static ServerSettings load(const std::filesystem::path& file);
+    // Loopback and the allow-list.
+    bool mayChange(const std::string& peerAddress) const;
+};
+
+} // namespace r2616

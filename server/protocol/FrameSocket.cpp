@@ -1,0 +1,224 @@
+#include "server/protocol/FrameSocket.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "core/stream/LittleEndian.h"
+
+namespace r2616 {
+
+namespace {
+
+// Payload bytes are taken in steps of this size, so memory follows what really arrives.
+constexpr size_t receiveStep = 1u << 20;
+
+int32_t failureOf(int error) { return error == EAGAIN || error == EWOULDBLOCK ? SQLSOCK_ERR_TIMEOUT : SQLSOCK_ERR_SOCKET; }
+
+} // namespace
+
+uint32_t crc32(const void* bytes, size_t length)
+{
+    if (bytes == nullptr || length == 0) {
+        return 0;
+    }
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    const auto* data = static_cast<const Bytef*>(bytes);
+    while (length > 0) {
+        const auto step = static_cast<uInt>(std::min<size_t>(length, 1u << 30));
+        crc = ::crc32(crc, data, step);
+        data += step;
+        length -= step;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+void encodeFrameHeader(uint8_t* header, const void* payload, uint32_t length)
+{
+    std::memcpy(header, frameMagic, frameMagicBytes);
+    k6200::storeU32LE(header + 12, length);
+    k6200::storeU32LE(header + 16, crc32(payload, length));
+}
+
+R2600Socket::~R2600Socket() { close(); }
+
+int32_t R2600Socket::sendAll(const void* bytes, size_t n)
+{
+    const auto* next = static_cast<const uint8_t*>(bytes);
+    while (n > 0) {
+        const ssize_t sent = ::send(fd_, next, n, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent <= 0) {
+            lastError_ = sent < 0 ? errno : EPIPE;
+            return failureOf(lastError_);
+        }
+        next += sent;
+        n -= static_cast<size_t>(sent);
+    }
+    return SQLSOCK_OK;
+}
+
+int32_t R2600Socket::receiveAll(void* buffer, size_t n)
+{
+    auto* next = static_cast<uint8_t*>(buffer);
+    while (n > 0) {
+        const ssize_t got = ::recv(fd_, next, n, 0);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got == 0) {
+            lastError_ = 0;
+            return SQLSOCK_ERR_SOCKET;
+        }
+        if (got < 0) {
+            lastError_ = errno;
+            return failureOf(lastError_);
+        }
+        next += got;
+        n -= static_cast<size_t>(got);
+    }
+    return SQLSOCK_OK;
+}
+
+int32_t R2600Socket::sendFrame(const void* payload, size_t n)
+{
+    uint8_t header[frameHeaderBytes];
+    encodeFrameHeader(header, payload, static_cast<uint32_t>(n));
+    int32_t result = sendAll(header, sizeof header);
+    return result != SQLSOCK_OK || n == 0 ? result : sendAll(payload, n);
+}
+
+int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPayload)
+{
+    payload.clear();
+    uint8_t header[frameHeaderBytes];
+    int32_t result = receiveAll(header, sizeof header);
+    if (result != SQLSOCK_OK) {
+        return result;
+    }
+    if (std::memcmp(header, frameMagic, frameMagicBytes) != 0) {
+        return SQLSOCK_ERR_MAGIC;
+    }
+    const uint32_t length = k6200::loadU32LE(header + 12);
+    if (length > maxPayload) {
+        lastError_ = EMSGSIZE;
+        close();
+        return SQLSOCK_ERR_SOCKET;
+    }
+    size_t received = 0;
+    while (received < length) {
+        const size_t step = std::min<size_t>(length - received, receiveStep);
+        payload.resize(received + step);
+        result = receiveAll(payload.data() + received, step);
+        if (result != SQLSOCK_OK) {
+            payload.clear();
+            close();
+            return result;
+        }
+        received += step;
+    }
+    if (crc32(payload.data(), payload.size()) != k6200::loadU32LE(header + 16)) {
+        payload.clear();
+        close();
+        return SQLSOCK_ERR_CRC;
+    }
+    return SQLSOCK_OK;
+}
+
+void R2600Socket::close()
+{
+    if (const int fd = fd_.exchange(-1); fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void R2600Socket::shutdown()
+{
+    if (const int fd = fd_.load(); fd >= 0) {
+        ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+bool R2600Socket::setTimeouts(std::chrono::milliseconds timeout)
+{
+    timeval value {};
+    value.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+    value.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
+    return ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) == 0
+        && ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) == 0;
+}
+
+bool R2600Socket::peerAddress(std::string& text) const
+{
+    text.clear();
+    sockaddr_storage address {};
+    socklen_t size = sizeof address;
+    if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return false;
+    }
+    char buffer[INET6_ADDRSTRLEN] = {};
+    const char* done = nullptr;
+    if (address.ss_family == AF_INET) {
+        done = inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, buffer, sizeof buffer);
+    } else if (address.ss_family == AF_INET6) {
+        done = inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, buffer, sizeof buffer);
+    }
+    if (done == nullptr) {
+        return false;
+    }
+    text = buffer;
+    return true;
+}
+
+int R2600SocketServer::listen(const std::string& address, uint16_t port)
+{
+    close();
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (!address.empty() && inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1) {
+        lastError_ = EINVAL;
+        return 1;
+    }
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    const int reuse = 1;
+    // A restarted server binds again at once although connections of the old one linger. The
+    // backlog is the system's largest, so many viewers connecting at once are not held back.
+    if (fd_ < 0 || ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0
+        || ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || ::listen(fd_, SOMAXCONN) != 0) {
+        lastError_ = errno;
+        close();
+        return 1;
+    }
+    return 0;
+}
+
+uint16_t R2600SocketServer::localPort() const
+{
+    sockaddr_in local {};
+    socklen_t size = sizeof local;
+    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &size) != 0) {
+        return 0;
+    }
+    return ntohs(local.sin_port);
+}
+
+int R2600SocketServer::accept()
+{
+    const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+        lastError_ = errno;
+    }
+    return connection;
+}
+
+} // namespace r2616

@@ -1,0 +1,92 @@
+#pragma once
+
+// The framed TCP protocol between the monitoring server and its clients: every frame is a 20-byte
+// header {12 bytes "MIREL_SOCKET", uint32 payload length, uint32 CRC-32 of the payload} and the
+// payload. Requests carry an int32 command first, replies an int32 status.
+//
+// Peer bytes are not trusted: a declared length above the receiver's cap closes the connection
+// before anything is allocated, and a payload buffer grows only with the bytes that really arrive.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace r2616 {
+
+// Results of the socket operations. Codes 6 to 8 are the client's own.
+enum SqlSockErr : int32_t {
+    SQLSOCK_OK = 0,
+    SQLSOCK_ERR_SOCKET = 1, // the peer closed the connection, or a socket call failed
+    SQLSOCK_ERR_CRC = 3,
+    SQLSOCK_ERR_MAGIC = 4,
+    SQLSOCK_ERR_TIMEOUT = 5,
+    SQLSOCK_ERR_NOT_CONNECTED = 6,
+    SQLSOCK_ERR_SHORT_REPLY = 7,
+    SQLSOCK_ERR_NO_MEMORY = 8,
+};
+
+inline constexpr char frameMagic[] = "MIREL_SOCKET";
+inline constexpr size_t frameMagicBytes = 12;
+inline constexpr size_t frameHeaderBytes = 20;
+// The largest payload either side takes: a script upload or a file transfer, with room to spare.
+inline constexpr uint32_t maxFramePayload = 64u << 20;
+
+// The CRC-32 of IEEE 802.3 (zlib's); 0 for no bytes.
+uint32_t crc32(const void* bytes, size_t length);
+
+// The 20 header bytes of a frame with this payload.
+void encodeFrameHeader(uint8_t* header, const void* payload, uint32_t length);
+
+class R2600Socket {
+public:
+    explicit R2600Socket(int fd = -1)
+        : fd_(fd)
+    {
+    }
+    virtual ~R2600Socket();
+    R2600Socket(const R2600Socket&) = delete;
+    R2600Socket& operator=(const R2600Socket&) = delete;
+
+    bool isOpen() const { return fd_.load() >= 0; }
+    int fd() const { return fd_.load(); }
+    // The errno of the last failed call; 0 when the peer closed the connection.
+    int lastError() const { return lastError_; }
+
+    // A call that sends nothing counts as a failure, so a dead peer cannot make this loop forever.
+    int32_t sendAll(const void* bytes, size_t n);
+    int32_t receiveAll(void* buffer, size_t n);
+    int32_t sendFrame(const void* payload, size_t n);
+    // One frame into payload. A wrong magic leaves the connection open (its payload unread); a
+    // payload above maxPayload, a broken payload or a CRC mismatch closes it.
+    int32_t receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPayload = maxFramePayload);
+
+    void close();
+    // Ends the connection for both directions without closing the descriptor, so a thread blocked in
+    // a receive on it returns; safe to call from another thread.
+    void shutdown();
+    // Send and receive time-outs; a receive that waits longer reports SQLSOCK_ERR_TIMEOUT.
+    bool setTimeouts(std::chrono::milliseconds timeout);
+    // The peer's numeric address.
+    bool peerAddress(std::string& text) const;
+
+protected:
+    // Atomic: another thread may shut the connection down while its owner uses it.
+    std::atomic<int> fd_;
+    int lastError_ = 0;
+};
+
+class R2600SocketServer : public R2600Socket {
+public:
+    // 0 when the socket listens on the address (IPv4 dotted text; empty: every address) and port;
+    // 1 on failure, with lastError set and no socket left.
+    int listen(const std::string& address, uint16_t port);
+    // The port the socket listens on (the system's choice when port 0 was asked).
+    uint16_t localPort() const;
+    // A connected descriptor, or -1 with lastError set.
+    int accept();
+};
+
+} // namespace r2616

@@ -1,0 +1,132 @@
+// The small parts of the server: log lines, project comparison, file names of requests, settings.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "server/command/ProjectUpload.h"
+#include "server/command/ServerFiles.h"
+#include "server/core/ServerSettings.h"
+#include "server/log/ServerLog.h"
+#include "server/tests/ServerFolder.h"
+#include "testing/TempDir.h"
+
+namespace {
+
+using namespace server_test;
+
+TEST(ServerLog, LineFormatAndRotation)
+{
+    std::tm time {};
+    time.tm_mon = 2;
+    time.tm_mday = 5;
+    time.tm_hour = 9;
+    time.tm_min = 3;
+    time.tm_sec = 7;
+    EXPECT_EQ(r2616::LogFile::formatLine(0, time, 42, "text"), "{0} 03/05 9:03:07:042  text");
+    EXPECT_EQ(r2616::LogFile::formatLine(0, time, 0, std::string(600, 'x')).size(), 23 + 511u);
+
+    testing_support::TempDir dir;
+    {
+        std::ofstream(dir / "log_old.log") << "older";
+        r2616::LogFile log(false, 0, dir / "log", 100);
+        log.write(0, std::string(60, 'a'));
+        log.write(0, std::string(60, 'b')); // passes the limit: the file becomes the old log
+        log.write(0, "next");
+    }
+    const auto old = testing_support::readBytes(dir / "log_old.log");
+    const std::string oldText(old.begin(), old.end());
+    EXPECT_NE(oldText.find(std::string(60, 'b') + "\r\n"), std::string::npos);
+    EXPECT_EQ(oldText.find("older"), std::string::npos);
+    const auto current = testing_support::readBytes(dir / "log.log");
+    const std::string text(current.begin(), current.end());
+    EXPECT_NE(text.find("  next\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("bbb"), std::string::npos);
+}
+
+TEST(ProjectUpload, DifferencesThatClearTheRegulators)
+{
+    const auto spectrum = measurementNode(1, k6200::DataTypeSpec, 10);
+    auto otherUnit = spectrum;
+    otherUnit.content.measurement()->params.setUnit(&k6200::unitMmPerS);
+    auto acceleration = spectrum;
+    acceleration.content.measurement()->params.setUnit(&k6200::unitG);
+    const auto overall = measurementNode(1, k6200::DataTypeWideband, 10);
+    const auto added = measurementNode(2, k6200::DataTypeSpeed, 11);
+    struct Case {
+        const char* what;
+        k6200::OnlineScript previous, next;
+        std::wstring difference;
+    };
+    const Case cases[] = {
+        { "same", scriptOf(L"A", { spectrum }), scriptOf(L"A", { spectrum }), L"" },
+        { "name", scriptOf(L"A", { spectrum }), scriptOf(L"B", { spectrum }), L"different project names" },
+        { "type", scriptOf(L"A", { spectrum, added }), scriptOf(L"A", { overall, added }), L"different type" },
+        { "unit", scriptOf(L"A", { otherUnit }), scriptOf(L"A", { acceleration }), L"different units" },
+        { "added", scriptOf(L"A", { spectrum }), scriptOf(L"A", { spectrum, added }), L"" },
+        { "removed", scriptOf(L"A", { spectrum, added }), scriptOf(L"A", { added }), L"" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(r2616::projectDifference(c.previous, c.next), c.difference) << c.what;
+    }
+}
+
+TEST(ServerFiles, RequestedNamesStayInsideTheFolder)
+{
+    testing_support::TempDir root;
+    testing_support::TempDir outside;
+    std::filesystem::create_directories(root / "Data");
+    std::ofstream(root / "Data" / "a.txt") << "a";
+    std::filesystem::create_symlink(outside / "x", root / "Data" / "link.txt");
+    std::filesystem::create_directory_symlink(outside.path(), root / "out");
+    const auto base = std::filesystem::canonical(root.path());
+    struct Case {
+        std::string requested;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "Data/a.txt", true },
+        { "Data\\a.txt", true },
+        { "Data/new.txt", true },
+        { (base / "Data" / "a.txt").string(), true },
+        { "", false },
+        { "Data", false },
+        { "Data/", false },
+        { "../a.txt", false },
+        { "Data/../Data/a.txt", false },
+        { "Data/link.txt", false },
+        { "out/x", false },
+        { "missing/x.txt", false },
+        { (outside / "x").string(), false },
+        { "/etc/passwd", false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(r2616::confinedPath(root.path(), c.requested).has_value(), c.taken) << c.requested;
+    }
+    EXPECT_EQ(r2616::fieldText(reinterpret_cast<const uint8_t*>("abc\0def"), 7), "abc");
+    EXPECT_EQ(r2616::fieldText(reinterpret_cast<const uint8_t*>("abcdef"), 3), "abc");
+}
+
+TEST(ServerSettings, FileAndPeers)
+{
+    testing_support::TempDir dir;
+    std::ofstream(dir / "R2616_Server.ini")
+        << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nRebootCommand=/bin/true now\r\n";
+    const auto settings = r2616::ServerSettings::load(dir / "R2616_Server.ini");
+    EXPECT_EQ(settings.port, 4000);
+    EXPECT_EQ(settings.bindAddress, "10.1.2.3");
+    EXPECT_EQ(settings.rebootCommand, (std::vector<std::string> { "/bin/true", "now" }));
+    EXPECT_EQ(settings.powerOffCommand, (std::vector<std::string> { "systemctl", "poweroff" }));
+    for (const char* peer : { "127.0.0.1", "127.8.9.1", "::1", "10.0.0.7", "10.0.0.8" }) {
+        EXPECT_TRUE(settings.mayChange(peer)) << peer;
+    }
+    for (const char* peer : { "10.0.0.9", "", "192.168.1.1" }) {
+        EXPECT_FALSE(settings.mayChange(peer)) << peer;
+    }
+    const auto defaults = r2616::ServerSettings::load(dir / "missing.ini");
+    EXPECT_EQ(defaults.port, 26160);
+    EXPECT_EQ(defaults.bindAddress, "0.0.0.0");
+    EXPECT_TRUE(defaults.allowedPeers.empty());
+}
+
+} // namespace

@@ -1,0 +1,370 @@
+// The server program in console mode against a client of the tests' own, with the tests' engine.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <sys/wait.h>
+
+#include "platform/Process.h"
+#include "server/data/R26Meas.h"
+#include "server/fake_engine/FakeEngineBlocks.h"
+#include "server/tests/RawClient.h"
+#include "server/tests/ServerFolder.h"
+#include "server/tests/ServerLogLines.h"
+#include "testing/OnlineScriptWriter.h"
+#include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
+
+namespace {
+
+using namespace server_test;
+using testing_support::waitUntil;
+
+std::vector<uint8_t> u32(uint32_t value)
+{
+    std::vector<uint8_t> out;
+    putU32(out, value);
+    return out;
+}
+
+std::vector<uint8_t> field(const std::string& text, size_t size)
+{
+    std::vector<uint8_t> out(text.begin(), text.end());
+    out.resize(size);
+    return out;
+}
+
+std::vector<uint8_t> utf16(const std::string& text)
+{
+    std::vector<uint8_t> out;
+    for (char c : text) {
+        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(0);
+    }
+    out.push_back(0);
+    out.push_back(0);
+    return out;
+}
+
+std::vector<uint8_t> bytesOf(const std::filesystem::path& file)
+{
+    const auto bytes = testing_support::readBytes(file);
+    return { bytes.begin(), bytes.end() };
+}
+
+class ServerProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.setEngine("cards=2\ncell=" + cellName(measured) + "\n");
+        folder.rememberCell(cellName(measured));
+        folder.writeScript(scriptOf(L"Plant", { measured, other, ultrasound }));
+        server = platform::spawnProgram({ ORV_SERVER_PROGRAM, "--folder", folder.path().string() });
+        ASSERT_TRUE(server.has_value());
+        ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "TCP : Init"); }));
+    }
+
+    void TearDown() override
+    {
+        if (server) {
+            kill(server->pid, SIGTERM);
+            int status = -1;
+            waitpid(server->pid, &status, 0);
+        }
+    }
+
+    // Waits until the log holds the connection's lines after the mark, then checks them exactly.
+    // The watchdog's lines may come in between; they are left out.
+    void expectNewLines(const std::vector<std::string>& expected)
+    {
+        std::vector<std::string> lines;
+        size_t seen = mark;
+        waitUntil([&] {
+            const auto texts = logTexts(folder.logText());
+            lines.clear();
+            for (size_t i = std::min(mark, texts.size()); i < texts.size(); ++i) {
+                if (texts[i].rfind("C0001: ", 0) == 0) {
+                    lines.push_back(texts[i]);
+                }
+            }
+            seen = texts.size();
+            return lines.size() >= expected.size();
+        });
+        EXPECT_EQ(lines, expected);
+        mark = seen;
+    }
+    void setMark() { mark = logTexts(folder.logText()).size(); }
+
+    ServerFolder folder;
+    k6200::TreeNode measured = measurementNode(5, k6200::DataTypeWideband, 50);
+    k6200::TreeNode other = measurementNode(3, k6200::DataTypeWideband, 30);
+    k6200::TreeNode ultrasound = measurementNode(7, k6200::DataTypeUltrasound, 70);
+    std::optional<platform::ProcessIdentity> server;
+    size_t mark = 0;
+};
+
+TEST_F(ServerProgram, AnswersTheCommandTable)
+{
+    RawClient client(folder.port());
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
+    setMark();
+
+    // The exact bytes of a ping: a 4-byte request, a 4-byte reply holding 0.
+    ASSERT_TRUE(client.sendBytes(frameOf(u32(0))));
+    auto pong = client.receivePayload();
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(*pong, u32(0));
+    expectNewLines({ "C0001: CMD 0 (0)", "C0001: CMD Ping" });
+
+    auto version = client.call(16);
+    ASSERT_TRUE(version.has_value());
+    EXPECT_EQ(version->status, 0);
+    EXPECT_EQ(version->data, u32(2));
+    expectNewLines({ "C0001: CMD 16 (0)", "C0001: Get Ver", "C0001: Sending 8 bytes - cmd 16 | re 0",
+        "C0001: Send status :0" });
+
+    auto serial = client.call(8);
+    ASSERT_TRUE(serial.has_value());
+    EXPECT_EQ(serial->status, 0);
+    EXPECT_EQ(serial->data, field("SN-2616-0042", 64));
+    expectNewLines({ "C0001: CMD 8 (0)", "C0001: GetSN", "C0001: Sending 68 bytes - cmd 8 | re 0",
+        "C0001: Send status :0" });
+
+    auto unknown = client.call(18);
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_EQ(unknown->status, 1);
+    EXPECT_TRUE(unknown->data.empty());
+    expectNewLines({ "C0001: CMD 18 (0)", "C0001: Unknown cmd" });
+
+    // The engine starts only after the watchdog's pause: until then the status is not available,
+    // and the status command writes no log line at all.
+    auto before = client.call(7);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->status, 6);
+    EXPECT_TRUE(before->data.empty());
+    auto list = client.call(17);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->status, 6);
+    expectNewLines({ "C0001: CMD 17 (0)", "C0001: Get Meas List" });
+
+    std::optional<Reply> status;
+    ASSERT_TRUE(waitUntil([&] {
+        status = client.call(7);
+        return status && status->status == 0;
+    }));
+    std::vector<uint8_t> expected = u32(1);
+    for (uint32_t word : { 8u, 2u }) {
+        putU32(expected, word);
+    }
+    for (int card = 0; card < 2; ++card) {
+        const auto record = fake_engine::cardRecord(card);
+        expected.insert(expected.end(), record.begin(), record.end());
+    }
+    putU32(expected, 1);
+    const auto multiplexer = fake_engine::multiplexerRecord();
+    expected.insert(expected.end(), multiplexer.begin(), multiplexer.end());
+    putU32(expected, 1);
+    const auto board = fake_engine::onlineBoardRecord();
+    expected.insert(expected.end(), board.begin(), board.end());
+    EXPECT_EQ(status->data, expected);
+    EXPECT_TRUE(hasInOrder(folder.logText(),
+        { "WD : Init", "WD : Running R2616_MeasEngine (" + (folder / "Bin" / "R2616_MeasEngine").string() + ") ...",
+            "WD : R2616_MeasEngine started...", "Measurement " + cellName(ultrasound) + " of type 27 skipped" }));
+    setMark();
+
+    // The list, sorted by name, in 1512-byte node records without addresses.
+    list = client.call(17);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->status, 0);
+    ASSERT_EQ(list->data.size(), 4 + 2 * (4 + 1512u));
+    EXPECT_EQ(getU32(list->data, 0), 2u);
+    for (int item = 0; item < 2; ++item) {
+        const size_t at = 4 + item * (4 + 1512);
+        const k6200::TreeNode& node = item == 0 ? other : measured;
+        EXPECT_EQ(getU32(list->data, at), 1512u);
+        EXPECT_EQ(getU32(list->data, at + 4 + 4), node.id);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&list->data[at + 4 + 8])), std::string(node.nameText()));
+        EXPECT_EQ(getU32(list->data, at + 4 + 66), node.externalKey2);
+        EXPECT_EQ(getU32(list->data, at + 4 + 92), static_cast<uint32_t>(k6200::DataTypeWideband));
+        EXPECT_TRUE(std::all_of(&list->data[at + 4 + 1464], &list->data[at + 4 + 1476], [](uint8_t b) { return b == 0; }));
+    }
+    expectNewLines({ "C0001: CMD 17 (0)", "C0001: Get Meas List", "C0001: Sending 3040 bytes - cmd 17 | re 0",
+        "C0001: Send status :0" });
+
+    // Data of a known and an unknown measurement: only the known one is in the reply.
+    std::vector<uint8_t> names = field(cellName(measured), 128);
+    const std::vector<uint8_t> unknownName = field("999_nothing", 128);
+    names.insert(names.end(), unknownName.begin(), unknownName.end());
+    auto data = client.call(19, names);
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->status, 0);
+    std::vector<uint8_t> record = u32(1);
+    const auto nameField = field(cellName(measured), 128);
+    record.insert(record.end(), nameField.begin(), nameField.end());
+    putU32(record, 539);
+    putU32(record, 131);
+    const auto header = fake_engine::cellHeader();
+    record.insert(record.end(), header.begin(), header.end());
+    putU32(record, 400);
+    const auto cell = fake_engine::cellData();
+    record.insert(record.end(), cell.begin(), cell.end());
+    EXPECT_EQ(data->data, record);
+    expectNewLines({ "C0001: CMD 19 (256)", "C0001: Get Meas Data", "C0001: Sending 679 bytes - cmd 19 | re 0",
+        "C0001: Send status :0" });
+    auto wrongSize = client.call(19, std::vector<uint8_t>(200));
+    ASSERT_TRUE(wrongSize.has_value());
+    EXPECT_EQ(wrongSize->status, 2);
+    expectNewLines({ "C0001: CMD 19 (200)", "C0001: Get Meas Data", "C0001: Wrong size 200" });
+
+    // Times: local and UTC calendar fields; a set with a short record is refused.
+    for (int command : { 12, 15 }) {
+        auto time = client.call(command);
+        ASSERT_TRUE(time.has_value());
+        EXPECT_EQ(time->status, 0);
+        ASSERT_EQ(time->data.size(), 16u);
+        EXPECT_GE(time->data[0] | (time->data[1] << 8), 2024);
+    }
+    expectNewLines({ "C0001: CMD 12 (0)", "C0001: CMD GetTime", "C0001: Sending 20 bytes - cmd 12 | re 0",
+        "C0001: Send status :0", "C0001: CMD 15 (0)", "C0001: CMD GetSystemTime",
+        "C0001: Sending 20 bytes - cmd 15 | re 0", "C0001: Send status :0" });
+    auto setTime = client.call(11, std::vector<uint8_t>(15));
+    ASSERT_TRUE(setTime.has_value());
+    EXPECT_EQ(setTime->status, 2);
+    expectNewLines({ "C0001: CMD 11 (15)", "C0001: CMD SetTime(size :15)", "C0001: CMD SetTime(2)" });
+}
+
+TEST_F(ServerProgram, TransfersFilesInsideItsFolderOnly)
+{
+    RawClient client(folder.port());
+    ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
+    setMark();
+
+    std::vector<uint8_t> send = field("Data/report.bin", 1024);
+    const std::vector<uint8_t> content { 1, 2, 3, 0, 255 };
+    send.insert(send.end(), content.begin(), content.end());
+    auto sent = client.call(3, send);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->status, 0);
+    EXPECT_EQ(bytesOf(folder / "Data" / "report.bin"), content);
+    expectNewLines({ "C0001: CMD 3 (1029)", "C0001: CMD Send File", "C0001: File :Data/report.bin Size:5",
+        "C0001: File written" });
+
+    auto received = client.call(4, field("Data/report.bin", 1024));
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->status, 0);
+    EXPECT_EQ(received->data, content);
+    expectNewLines({ "C0001: CMD 4 (1024)", "C0001: CMD Recv File", "C0001: CMD Recv File - Data/report.bin",
+        "C0001: CMD Recv File - file opened", "C0001: CMD Recv File - file size - 5",
+        "C0001: File - Data/report.bin, Size:5", "C0001: File read", "C0001: Sending 9 bytes - cmd 4 | re 0",
+        "C0001: Send status :0" });
+
+    // No file bytes: the file is created, the write of nothing counts as failed.
+    auto empty = client.call(3, field("Data/empty.bin", 1024));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->status, 2);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Data" / "empty.bin"));
+    auto emptyRead = client.call(4, field("Data/empty.bin", 1024));
+    ASSERT_TRUE(emptyRead.has_value());
+    EXPECT_EQ(emptyRead->status, 2);
+
+    auto exists = client.call(26, utf16("Data/report.bin"));
+    ASSERT_TRUE(exists.has_value());
+    EXPECT_EQ(exists->status, 0);
+    setMark();
+    auto deleted = client.call(25, utf16("Data/report.bin"));
+    ASSERT_TRUE(deleted.has_value());
+    EXPECT_EQ(deleted->status, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "report.bin"));
+    expectNewLines({ "C0001: CMD 25 (32)", "C0001: CMD Delete file - Data/report.bin" });
+    auto again = client.call(25, utf16("Data/report.bin"));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->status, 0);
+    expectNewLines({ "C0001: CMD 25 (32)", "C0001: CMD Delete file (file not found) - Data/report.bin" });
+    auto gone = client.call(26, utf16("Data/report.bin"));
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_EQ(gone->status, 2);
+    expectNewLines({ "C0001: CMD 26 (32)", "C0001: CMD File exist - Data/report.bin" });
+
+    // Nothing outside the folder is written, read, tested or deleted.
+    testing_support::TempDir outside;
+    std::ofstream(outside / "secret.txt") << "secret";
+    std::filesystem::create_directory_symlink(outside.path(), folder / "Data" / "link");
+    const std::string outsideFile = (outside / "secret.txt").string();
+    for (const std::string& path : { std::string("../secret.txt"), outsideFile, std::string("Data/link/secret.txt"),
+             std::string("Data\\..\\..\\secret.txt"), std::string("Data") }) {
+        SCOPED_TRACE(path);
+        std::vector<uint8_t> write = field(path, 1024);
+        write.push_back('x');
+        auto refusedWrite = client.call(3, write);
+        ASSERT_TRUE(refusedWrite.has_value());
+        EXPECT_EQ(refusedWrite->status, 2);
+        auto refusedRead = client.call(4, field(path, 1024));
+        ASSERT_TRUE(refusedRead.has_value());
+        EXPECT_EQ(refusedRead->status, 4);
+        EXPECT_TRUE(refusedRead->data.empty());
+        EXPECT_EQ(client.call(26, utf16(path))->status, 2);
+        EXPECT_EQ(client.call(25, utf16(path))->status, 2);
+    }
+    EXPECT_EQ(bytesOf(outside / "secret.txt"), std::vector<uint8_t>({ 's', 'e', 'c', 'r', 'e', 't' }));
+    EXPECT_TRUE(hasLine(folder.logText(), "C0001: Path refused - " + outsideFile));
+}
+
+TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
+{
+    RawClient client(folder.port());
+    ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
+    const auto original = bytesOf(folder / "Data" / "script.r26");
+    setMark();
+
+    // The same project again: no difference, the regulators keep their history.
+    auto equal = client.call(6, original);
+    ASSERT_TRUE(equal.has_value());
+    EXPECT_EQ(equal->status, 0);
+    expectNewLines({ "C0001: CMD 6 (" + std::to_string(original.size()) + ")", "C0001: CMD CFG",
+        "C0001: cfg written", "C0001: comparing old&new config", "C0001: projects are equal",
+        "C0001: restarting WD" });
+    EXPECT_TRUE(hasInOrder(folder.logText(),
+        { "C0001: restarting WD", "WD : Thread stop", "WD : Stop WD", "WD : Sending stop signal", "WD : Stopping OPC",
+            "WD : Stopping R2600", "WD : Closed", "WD : Thread stopped", "WD : Thread start", "WD : Init" }));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Regulator" / "sub" / "history.txt"));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.tmp"), original);
+
+    // An empty or unreadable upload is refused and the script stays.
+    for (const std::vector<uint8_t>& bad : { std::vector<uint8_t> {}, std::vector<uint8_t> { 1, 0, 0, 0, 9 } }) {
+        auto refused = client.call(6, bad);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->status, 2);
+        EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), original);
+    }
+
+    // Another project name empties the regulator folder, sub-folders too.
+    const auto renamed = testing_support::onlineScriptBytes(scriptOf(L"Other plant", { measured, other }));
+    setMark();
+    auto different = client.call(6, { renamed.begin(), renamed.end() });
+    ASSERT_TRUE(different.has_value());
+    EXPECT_EQ(different->status, 0);
+    EXPECT_TRUE(hasInOrder(folder.logText(),
+        { "C0001: comparing old&new config",
+            "C0001: procects difference : 'different project names' deleting directory content",
+            "C0001: restarting WD" }));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
+
+    // SIGTERM ends the server and its engine, in order, with exit code 0.
+    kill(server->pid, SIGTERM);
+    int status = -1;
+    waitpid(server->pid, &status, 0);
+    server.reset();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(hasInOrder(folder.logText(),
+        { "Service stopping...", "Stop threads..", "WD : Thread stop", "WD : Closed", "WD : Thread stopped",
+            "TCP : Thread stopping", "TCP : Closed", "TCP : Thread stopped", "C0001: Socket Fault Err:  0",
+            "C0001: WD close socket...", "threads stopped....", "Stop threads..", "Service stop",
+            "===============" }));
+    EXPECT_FALSE(platform::findProcessByName("R2616_MeasEngine").has_value());
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "ui/windows/ClockBar.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include "core/util/FileTime.h"
+#include "text/format/DateText.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+
+namespace {
+
+constexpr int pollMs = 3000;
+
+} // namespace
+
+void ClockBar::create(QWidget* parent, const QRect& rect)
+{
+    if (!clock_) {
+        clock_ = systemTimeNowLocal;
+    }
+    font_ = GuiResources::instance().font(GuiFont::Clock);
+    lineHeight_ = QFontMetrics(font_).height();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    createChildWindow(this, parent, rect);
+    timer_ = startTimer(pollMs);
+    update();
+}
+
+void ClockBar::update()
+{
+    shown_ = clock_();
+    timeText_ = hourMinuteText(shown_.wHour, shown_.wMinute);
+    dateText_ = ::dateText(shown_.wYear, shown_.wMonth, shown_.wDay);
+    draw();
+}
+
+void ClockBar::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == timer_) {
+        poll();
+    }
+}
+
+void ClockBar::poll()
+{
+    const SYSTEMTIME now = clock_();
+    const bool dateChanged = now.wYear != shown_.wYear || now.wMonth != shown_.wMonth || now.wDay != shown_.wDay;
+    const bool timeChanged = now.wHour != shown_.wHour || now.wMinute != shown_.wMinute;
+    if (dateChanged) {
+        dateText_ = ::dateText(now.wYear, now.wMonth, now.wDay);
+    }
+    if (timeChanged) {
+        timeText_ = hourMinuteText(now.wHour, now.wMinute);
+    }
+    if (dateChanged || timeChanged) {
+        shown_ = now;
+        draw();
+    }
+}
+
+void ClockBar::onResize(int, int)
+{
+    draw();
+}
+
+void ClockBar::draw()
+{
+    if (buffer().isNull()) {
+        return;
+    }
+    ++drawCount_;
+    const GuiResources& resources = GuiResources::instance();
+    QPainter painter(&buffer());
+    painter.fillRect(rect(), toQColor(resources.colour(FixedColour::MainScreen)));
+    painter.setFont(font_);
+    painter.setPen(toQColor(resources.colour(FixedColour::MainScreenText)));
+    QRect area = rect().adjusted(1, 0, 0, 0);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, qText(dateText_));
+    area.setBottom(area.bottom() - lineHeight_);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, qText(timeText_));
+    painter.end();
+    blit();
+}
