@@ -4,7 +4,15 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/measure/MeasParams.h"
+#include "signal/processor/DataProcessorAps.h"
+#include "signal/processor/DataProcessorCeps.h"
 #include "signal/processor/DataProcessorDc.h"
+#include "signal/processor/DataProcessorFOrbit.h"
+#include "signal/processor/DataProcessorFresp.h"
+#include "signal/processor/DataProcessorMorav.h"
+#include "signal/processor/DataProcessorOrbit.h"
+#include "signal/processor/DataProcessorOrda.h"
+#include "signal/processor/DataProcessorPhaseShift.h"
 #include "signal/processor/DataProcessorSpec.h"
 #include "signal/processor/DataProcessorSpeed.h"
 #include "signal/processor/DataProcessorTime.h"
@@ -40,6 +48,16 @@ std::unique_ptr<DataProcessor> makeProcessorKind(const k6200::MeasParams& defini
     case DataTypeDemodTime: return make<DataProcessorTime>();
     case DataTypeDc: return make<DataProcessorDc>();
     case DataTypeCenterLine: return make<DataProcessorGaps>();
+    case DataTypeOrbit: return makeByControl<DataProcessorOrbit, DataProcessorOrbitSpeedControled>(definition);
+    case DataTypeSmax: return makeByControl<DataProcessorSmax, DataProcessorSmaxSpeedControled>(definition);
+    case DataTypeOrda: return make<DataProcessorOrda>();
+    case DataTypeAps: return make<DataProcessorAps>();
+    case DataTypeFresp: return make<DataProcessorFresp>();
+    case DataTypeCepstrum: return make<DataProcessorCeps>();
+    case DataTypeMorav: return make<DataProcessorMorav>();
+    case DataTypePhaseShift: return make<DataProcessorPhaseShift>();
+    case DataTypeUltrasound: return make<DataProcessorUltrasound>();
+    case DataTypeFilteredOrbit: return make<DataProcessorFOrbit>();
     default: return nullptr;
     }
 }
