@@ -155,6 +155,9 @@ protected:
     bool CheckProbeAngles(k6200::DataBuffer& target, std::vector<std::wstring>& errors);
     bool CheckTrigger(k6200::DataBuffer& target, std::vector<std::wstring>& errors);
     void setupProcessValues(k6200::DataBuffer& target, std::vector<std::wstring>& warnings);
+    // The count-down of a result of the target's acquisition time at the rate of the analysed
+    // signal: shown when the result lasts at least the "minimal meas count down graph" seconds.
+    void setupCountdown(k6200::DataBuffer& target, double rate);
     bool findProcessValue(
         int which, const k6200::MeasParams& definition, int32_t& index, double& processFactor, double& processOffset) const;
     bool sensorConversion(const k6200::Unit* measurementUnit, const k6200::SensorAC* sensor, double& convertFactor,

@@ -111,29 +111,34 @@ bool DataProcessor::Init(k6200::DataBuffer* target, int32_t& status, std::vector
     header.status = 0;
     header.dataLength = dataLength;
     header.linearFlag = 1;
-    elapsedReached = false;
-    countdownEnabled = false;
-    {
-        std::lock_guard lock(*target);
-        target->countdown = false;
-        target->progressCount = 0;
-    }
-    signalRate = params.getSignalRate();
+    setupCountdown(*target, params.getSignalRate());
     setupProcessValues(*target, warnings);
-    if (signalRate > 0.0) {
-        duration = target->getDuration();
-        if (duration >= GlobalSettings::live().minimalMeasCountDownGraph) {
-            countdownEnabled = true;
-            std::lock_guard lock(*target);
-            target->countdown = true;
-        }
-    }
     if (!initKind(target, status, errors, warnings)) {
         return false;
     }
     buffer = target;
     status = ProcessorAccepted;
     return true;
+}
+
+void DataProcessor::setupCountdown(k6200::DataBuffer& target, double rate)
+{
+    elapsedReached = false;
+    countdownEnabled = false;
+    {
+        std::lock_guard lock(target);
+        target.countdown = false;
+        target.progressCount = 0;
+    }
+    signalRate = rate;
+    if (signalRate > 0.0) {
+        duration = target.getDuration();
+        if (duration >= GlobalSettings::live().minimalMeasCountDownGraph) {
+            countdownEnabled = true;
+            std::lock_guard lock(target);
+            target.countdown = true;
+        }
+    }
 }
 
 bool DataProcessor::CheckChannels(k6200::DataBuffer& target, std::vector<std::wstring>& errors)

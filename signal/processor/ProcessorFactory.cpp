@@ -10,6 +10,7 @@
 #include "signal/processor/DataProcessorFOrbit.h"
 #include "signal/processor/DataProcessorFresp.h"
 #include "signal/processor/DataProcessorOctave.h"
+#include "signal/processor/DataProcessorMorav.h"
 #include "signal/processor/DataProcessorOrbit.h"
 #include "signal/processor/DataProcessorOrda.h"
 #include "signal/processor/DataProcessorPhaseShift.h"
@@ -59,6 +60,7 @@ std::unique_ptr<DataProcessor> makeProcessorKind(const k6200::MeasParams& defini
     case DataTypeSoundLevel: return make<DataProcessorLevel>();
     case DataTypeEqSoundLevel: return make<DataProcessorEqLevel>();
     case DataTypeCepstrum: return make<DataProcessorCeps>();
+    case DataTypeMorav: return make<DataProcessorMorav>();
     case DataTypePhaseShift: return make<DataProcessorPhaseShift>();
     case DataTypeUltrasound: return make<DataProcessorUltrasound>();
     case DataTypeFilteredOrbit: return make<DataProcessorFOrbit>();

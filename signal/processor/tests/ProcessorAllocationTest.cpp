@@ -1,5 +1,13 @@
+#include "signal/processor/DataProcessorAps.h"
+#include "signal/processor/DataProcessorCeps.h"
 #include "signal/processor/DataProcessorDc.h"
+#include "signal/processor/DataProcessorFOrbit.h"
+#include "signal/processor/DataProcessorFresp.h"
+#include "signal/processor/DataProcessorMorav.h"
 #include "signal/processor/DataProcessorOctave.h"
+#include "signal/processor/DataProcessorOrbit.h"
+#include "signal/processor/DataProcessorOrda.h"
+#include "signal/processor/DataProcessorPhaseShift.h"
 #include "signal/processor/DataProcessorSpec.h"
 #include "signal/processor/DataProcessorSpeed.h"
 #include "signal/processor/DataProcessorTime.h"
@@ -101,6 +109,72 @@ TEST(ProcessorAllocation, MeasuredBlocksAllocateNothing)
         measurements.push_back(std::move(measurement));
     }
     rig.runBlocks(processors, 2);
+
+    testing_support::AllocationCounter allocations;
+    rig.runBlocks(processors, 6);
+    EXPECT_EQ(allocations.count(), 0);
+    for (const auto& measurement : measurements) {
+        EXPECT_TRUE(measurement->buffer->hasResult) << measurement->params().dataType();
+    }
+    resetInstrument();
+}
+
+// The same for the kinds that follow the shaft, compare two channels or combine inner processors:
+// once the order tracker has found its line count, revolutions, averages and merges allocate
+// nothing.
+TEST(ProcessorAllocation, OrderCrossChannelAndCompositeBlocksAllocateNothing)
+{
+    resetInstrument();
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    for (int channel = 0; channel < 2; ++channel) {
+        k6200::SensorAC probe = *unit().acSensor(channel);
+        probe.angle = channel == 0 ? 45.0f : 135.0f;
+        state.setAcSensor(channel, probe);
+    }
+    const double shaft = double { kUnitRate } / 2621;
+    struct Entry {
+        k6200::DataType type;
+        std::unique_ptr<DataProcessor> processor;
+    };
+    std::vector<Entry> entries;
+    entries.push_back({ k6200::DataTypeOrda, std::make_unique<DataProcessorOrda>() });
+    entries.push_back({ k6200::DataTypeAps, std::make_unique<DataProcessorAps>() });
+    entries.push_back({ k6200::DataTypeFresp, std::make_unique<DataProcessorFresp>() });
+    entries.push_back({ k6200::DataTypeCepstrum, std::make_unique<DataProcessorCeps>() });
+    entries.push_back({ k6200::DataTypeOrbit, std::make_unique<DataProcessorOrbit>() });
+    entries.push_back({ k6200::DataTypeSmax, std::make_unique<DataProcessorSmax>() });
+    entries.push_back({ k6200::DataTypePhaseShift, std::make_unique<DataProcessorPhaseShift>() });
+    entries.push_back({ k6200::DataTypeFilteredOrbit, std::make_unique<DataProcessorFOrbit>() });
+    entries.push_back({ k6200::DataTypeMorav, std::make_unique<DataProcessorMorav>() });
+
+    Rig rig;
+    rig.setSignal(0, sine(shaft, 1.0));
+    rig.setSignal(1, sine(shaft, 0.5, 1.0));
+    rig.setTacho(shaft);
+    // The tacho triggers: averaged orbits need it.
+    unit().workingTrigger.triggerSource = 4;
+    std::vector<int64_t> marks;
+    for (int64_t k = 1; k < 100; ++k) {
+        marks.push_back(k * 2621);
+    }
+    rig.setTriggers(marks);
+    rig.start(4);
+    std::vector<std::unique_ptr<Measurement>> measurements;
+    std::vector<DataProcessor*> processors;
+    uint32_t id = 1;
+    const k6200::Unit millimetrePerSecond(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    for (Entry& entry : entries) {
+        SCOPED_TRACE(entry.type);
+        auto measurement = std::make_unique<Measurement>(entry.type, id++);
+        measurement->params().setUnit(&millimetrePerSecond);
+        const uint8_t averages = 2;
+        measurement->params().setAverageCount(&averages);
+        measurement->rebind();
+        ASSERT_TRUE(initAndStart(*entry.processor, *measurement, rig));
+        processors.push_back(entry.processor.get());
+        measurements.push_back(std::move(measurement));
+    }
+    rig.runBlocks(processors, 4);
 
     testing_support::AllocationCounter allocations;
     rig.runBlocks(processors, 6);
