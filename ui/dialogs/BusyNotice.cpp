@@ -28,9 +28,9 @@ void ProgresBar::create(QWidget* parent, const QRect& rect, uint32_t fillColour)
     raise();
 }
 
-void ProgresBar::setPosition(int percent, std::wstring_view text)
+void ProgresBar::setFraction(int part, int whole, std::wstring_view text)
 {
-    filled_ = std::clamp(percent, 0, 100) * width() / 100;
+    filled_ = whole > 0 ? std::clamp(part, 0, whole) * width() / whole : 0;
     text_ = text;
     redraw();
     blit();

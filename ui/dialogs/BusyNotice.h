@@ -14,7 +14,9 @@ class ProgresBar : public CWndDoubleBuffer {
 public:
     void create(QWidget* parent, const QRect& rect, uint32_t fillColour);
     // The filled width is percent x width / 100; the text replaces the old one; drawn at once.
-    void setPosition(int percent, std::wstring_view text);
+    void setPosition(int percent, std::wstring_view text) { setFraction(percent, 100, text); }
+    // The filled width is part x width / whole (part within 0 and whole; nothing for a whole below 1).
+    void setFraction(int part, int whole, std::wstring_view text);
     int filledWidth() const { return filled_; }
     const std::wstring& text() const { return text_; }
 

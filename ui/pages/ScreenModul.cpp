@@ -8,6 +8,7 @@
 #include <fmt/xchar.h>
 
 #include "core/units/DisplayUnits.h"
+#include "device/engine/MeasEngine.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MoravTexts.h"
@@ -15,6 +16,34 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
+
+ScreenModul::ScreenModul() = default;
+
+ScreenModul::~ScreenModul() = default;
+
+bool ScreenModul::onSpaceKey()
+{
+    if (runEngine_) {
+        if (runEngine_->paused()) {
+            runEngine_->resume();
+        } else {
+            runEngine_->pause();
+        }
+    }
+    return false;
+}
+
+void ScreenModul::setRunEngine(std::unique_ptr<MeasEngine> engine)
+{
+    runEngine_ = std::move(engine);
+}
+
+void ScreenModul::clearRunObjects()
+{
+    runEngine_.reset();
+    updateSoftKeys();
+    updateStatusBar();
+}
 
 void ScreenModul::onEnter()
 {

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/model/SoftKeyBar.h"
 #include "ui/pages/Screen.h"
 
-// The base of every module page: the main-screen key, the stop request, and the switch of the soft
-// keys to the numeric keyboard. A module page implements onLeave, title, updateSoftKeys,
+class MeasEngine;
+
+// The base of every module page: the main-screen key, the stop request, Space as pause and continue
+// of the page's run, and the switch of the soft keys to the numeric keyboard. A module page implements onLeave, title, updateSoftKeys,
 // updateStatusBar, stopMeasurement and onMeasurementFinished; one that overrides onEnter calls
 // this one first.
 class ScreenModul : public Screen {
 public:
+    ScreenModul();
+    ~ScreenModul() override;
+
     void onEnter() override;
     // The battery is low: the measurement stops.
     void onStopRequest() override { stopMeasurement(); }
+    // Pauses the run, or continues a paused one (only replayed and demo signals pause). Never
+    // counts as consumed.
+    bool onSpaceKey() override;
 
     virtual void stopMeasurement() = 0;
     // The devices of a run ended.
@@ -30,12 +39,19 @@ public:
     static bool enterSpeed(double& speed);
     static constexpr double maxSpeed = 100000.0;
 
+    // The measuring engine of the page's current run, if any.
+    MeasEngine* runEngine() const { return runEngine_.get(); }
+    void setRunEngine(std::unique_ptr<MeasEngine> engine);
+    // The run engine goes; the soft keys and the status bar show the page without it.
+    void clearRunObjects();
+
     std::wstring moduleName;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::unique_ptr<MeasEngine> runEngine_;
     bool keyboardMode_ = false;
     BtnKeyboardSwitcher keyboardSwitcher_;
 };

@@ -21,6 +21,7 @@
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/ClockBar.h"
+#include "ui/windows/MeasCountDownWnd.h"
 
 #include <QFontMetrics>
 
@@ -232,6 +233,23 @@ TEST(ClockBar, RedrawsOnlyWhenTheMinuteOrTheDateChanges)
     EXPECT_EQ(clock.timeText(), L"12:00a.m.");
     EXPECT_EQ(clock.dateText(), L"01/01/2025");
     EXPECT_EQ(clock.drawCount(), drawn + 2);
+}
+
+TEST(MeasCountDown, ShowsTheSecondsPassedOfTheRoundedTotal)
+{
+    MainWindowFixture fixture;
+    MeasCountDownWnd countDown;
+    countDown.create(&fixture.window(), QRect(0, 0, 120, 14), 0x00FFFF);
+    countDown.init(0.0);
+    EXPECT_EQ(countDown.text(), L"0s/1s");
+    countDown.init(12.4);
+    EXPECT_EQ(countDown.total(), 12);
+    EXPECT_EQ(countDown.filledWidth(), 0);
+    countDown.refresh(3);
+    EXPECT_EQ(countDown.text(), L"3s/12s");
+    EXPECT_EQ(countDown.filledWidth(), 30);
+    countDown.refresh(12);
+    EXPECT_EQ(countDown.filledWidth(), 120);
 }
 
 TEST(Resources, AResizedWindowIsLaidOutAgain)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log/Log.h"
+#include "device/engine/MeasEngine.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -237,6 +238,20 @@ TEST_F(MainWindowTest, ABatteryFallingToSixPercentStopsTheMeasurementOnce)
     power.hasBattery = false;
     battery.poll();
     EXPECT_FALSE(battery.isVisible());
+}
+
+TEST_F(MainWindowTest, SpacePausesAndContinuesThePagesRun)
+{
+    RecordingPage* page = openRecordingPage();
+    EXPECT_FALSE(page->onSpaceKey()); // no run: nothing happens
+    page->setRunEngine(std::make_unique<MeasEngine>());
+    pressKey(vk::Space);
+    EXPECT_TRUE(page->runEngine()->paused());
+    pressKey(vk::Space);
+    EXPECT_FALSE(page->runEngine()->paused());
+    EXPECT_FALSE(page->onSpaceKey());
+    page->clearRunObjects();
+    EXPECT_EQ(page->runEngine(), nullptr);
 }
 
 TEST_F(MainWindowTest, WorkerMessagesReachThePage)
