@@ -143,20 +143,22 @@ bool NamedMutex::unlock()
     if (segment_ == nullptr) {
         return false;
     }
-    bool mine = owner_.load() == std::this_thread::get_id() && holds_ > 0;
-    if (mine && holds_ == 1) {
+    // Only a hold this thread took through this object is released; the system would refuse the
+    // others too, but asking it to release a mutex nobody holds is a misuse the thread checker reports.
+    if (owner_.load() != std::this_thread::get_id() || holds_ == 0) {
+        return false;
+    }
+    if (holds_ == 1) {
         // Cleared before the release, so a thread taking over never sees itself named stale.
         owner_.store(std::thread::id());
     }
     if (pthread_mutex_unlock(&segment_->mutex) != 0) {
-        if (mine && holds_ == 1) {
+        if (holds_ == 1) {
             owner_.store(std::this_thread::get_id());
         }
         return false;
     }
-    if (mine) {
-        --holds_;
-    }
+    --holds_;
     return true;
 }
 

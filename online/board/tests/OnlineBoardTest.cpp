@@ -209,13 +209,14 @@ TEST_F(OnlineBoardTest, BinaryInputsBecomeResultsOfTheirMeasurements)
     for (uint8_t input = 0; input < 3; ++input) {
         inputs.push_back(online_test::makeMeasurement(20u + input, k6200::DataTypeBinaryInput, 0, input));
     }
+    // The cells outlive the board, whose thread saves into them until it is destroyed.
+    CountingCells cells;
     OnlineBoard board(config());
     for (auto& input : inputs) {
         int32_t status = -1;
         board.addBinaryChannel(input.buffer.get(), status);
         EXPECT_EQ(status, 0);
     }
-    CountingCells cells;
     board.prepare(&cells);
     ASSERT_EQ(cells.cells().size(), 3u);
     board.setTime(online_test::at(100));
