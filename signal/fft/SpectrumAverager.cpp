@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/util/TargetClones.h"
+
 namespace {
 
 // The kernels of averageComplex, each one pass over the re, im pairs, bound by the square roots.
 // Built also for processors with 256-bit and 512-bit vectors, chosen at run time.
 
-[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void magnitudes(
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void magnitudes(
     const double* __restrict packed, double scale, double* __restrict x, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -18,7 +20,7 @@ namespace {
     }
 }
 
-[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void magnitudesAndSquares(
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void magnitudesAndSquares(
     const double* __restrict packed, double scale, double* __restrict sums, double* __restrict x, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -31,7 +33,7 @@ namespace {
 }
 
 // sums = sums * keep + |z|^2 * weight, x = sqrt(sums); weight carries the scale squared.
-[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void averageSquares(
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void averageSquares(
     const double* __restrict packed, double weight, double keep, double* __restrict sums, double* __restrict x, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -43,7 +45,7 @@ namespace {
     }
 }
 
-[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void peakOfMagnitudes(
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void peakOfMagnitudes(
     const double* __restrict packed, double scale, double* __restrict peaks, double* __restrict x, int n, bool first)
 {
     for (int i = 0; i < n; ++i) {

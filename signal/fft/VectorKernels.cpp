@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/util/TargetClones.h"
+
 namespace VectorKernels {
 
 void scale(double* x, int n, double factor)
@@ -20,7 +22,7 @@ void scaled(const double* in, double* out, int n, double factor)
 }
 
 // The window of every spectrum; built also for processors with 256-bit vectors, chosen at run time.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void multiply(const double* a, const double* b, double* out, int n)
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void multiply(const double* a, const double* b, double* out, int n)
 {
     for (int i = 0; i < n; ++i) {
         out[i] = a[i] * b[i];

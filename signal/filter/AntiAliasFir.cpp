@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/util/TargetClones.h"
+
 namespace {
 
 // h[0] .. h[43]; the second half mirrors the first (h[86 - k] = h[k]).
@@ -70,7 +72,7 @@ constexpr uint32_t tile = 512;
 // y[j] = sum over k of h[k] * x[j + 86 - k], x holding 86 samples of history before the block.
 // Pairs the symmetric taps so each pass does one multiply for two of them. The kernels are built
 // also for processors with 256-bit vectors and fused multiply-add, chosen at run time.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void symmetricFir(
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void symmetricFir(
     const double* __restrict x, double* __restrict y, uint32_t n, double gain)
 {
     for (uint32_t start = 0; start < n; start += tile) {
@@ -167,7 +169,7 @@ template <typename V, int Count>
     std::memcpy(out + start, sums, sizeof sums);
 }
 
-[[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")]] void decimatingFir(
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void decimatingFir(
     const double* __restrict even, const double* __restrict odd, uint32_t p, uint32_t kept, double* __restrict out)
 {
     constexpr uint32_t block = 2 * 8;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/util/TargetClones.h"
+
 bool BiquadCascade::setTaps(const double* taps, int sectionCount)
 {
     count_ = 0;
@@ -71,7 +73,7 @@ template <int N>
 }
 
 // Built also for processors with fused multiply-add, chosen at run time.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void runCascade(const Coefficients* sections, int count,
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void runCascade(const Coefficients* sections, int count,
     double* state, const double* in, double* out, uint32_t n, double inputGain, double outputGain)
 {
     switch (count) {
@@ -144,7 +146,7 @@ template <int N>
     }
 }
 
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void runSideBySide(
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void runSideBySide(
     LaneBlock& block, int sections, const BiquadCascade::Lane* lane, int count, uint32_t n)
 {
     switch (sections) {

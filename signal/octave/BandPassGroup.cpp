@@ -2,13 +2,15 @@
 
 #include <cstring>
 
+#include "core/util/TargetClones.h"
+
 namespace {
 
 constexpr int sections = 5;
 constexpr int lanes = BandPassGroup::lanes;
 
 // Built also for processors with 256-bit vectors and fused multiply-add, chosen at run time.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void runBands(
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void runBands(
     const double* coefficients, double* state, const double* x, uint32_t n, double* sums)
 {
     typedef double Lanes __attribute__((vector_size(lanes * sizeof(double))));

@@ -1,0 +1,16 @@
+#pragma once
+
+// Compiles a function once per named instruction set and lets the loader pick one for the machine:
+// ORV_TARGET_CLONES("arch=x86-64-v3", "default") before the function. ThreadSanitizer builds keep
+// the default only, as the loader runs the picking code before the sanitizer's runtime is ready,
+// and the instrumented code crashes there.
+#if defined(__SANITIZE_THREAD__)
+#define ORV_TARGET_CLONES(...)
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORV_TARGET_CLONES(...)
+#endif
+#endif
+#ifndef ORV_TARGET_CLONES
+#define ORV_TARGET_CLONES(...) [[gnu::target_clones(__VA_ARGS__)]]
+#endif
