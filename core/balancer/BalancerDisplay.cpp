@@ -111,7 +111,7 @@ bool ProjectBalancer::estimateTrialMass(double& mass) const
     if (isPositive(rotorMass) && isPositive(radius) && isPositive(grade) && isPositive(speed)) {
         // The residual unbalance the grade permits (g mm per kg of rotor: G / omega, G in mm/s),
         // five times over, at the correction radius.
-        const double grams = roundToInt(grade * 1000.0 / (2.0 * std::numbers::pi * speed) * rotorMass / radius * 5.0);
+        const double grams = std::round(grade * 1000.0 / (2.0 * std::numbers::pi * speed) * rotorMass / radius * 5.0);
         convertUnitValue(grams / 1000.0, mass, &kilogram, &settings_.massUnit);
     }
     return true;

@@ -410,6 +410,11 @@ TEST(BalancerProject, TrialMassEstimate)
     job.project.setSettings(settings);
     job.project.estimateTrialMass(mass);
     EXPECT_DOUBLE_EQ(mass, 0.1);
+    // Rotor data from a damaged file: far beyond any whole number of grams, still a plain value.
+    settings.rotorMass = 1e300;
+    job.project.setSettings(settings);
+    job.project.estimateTrialMass(mass);
+    EXPECT_GT(mass, 1e290);
 }
 
 TEST(BalancerProject, SplitOnBlades)
