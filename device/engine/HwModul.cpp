@@ -323,6 +323,7 @@ void HwModul::onSetup()
     const IntegrationFactors factors { format.trailingFloats[0], format.trailingFloats[1] };
     filterBank_.init(decoded(), static_cast<int32_t>(rate64_), factors, triggerMode(),
         static_cast<int32_t>(run.pretrigger), context_.filterEnvironment);
+    filterBank_.setStream(format, sampleStream().block() + sampleStream().decoder().headOffset());
     for (const auto& processor : processors_) {
         processor->Start(&filterBank_, 0);
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <new>
 #include <system_error>
 
 #include "core/log/Log.h"
@@ -74,7 +75,10 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
     const uint32_t count = totalBytes / blockLength + 3;
     if (blockLength != blockLength_ || count != blockCount_) {
         freeRing();
-        ring_ = std::make_unique_for_overwrite<uint8_t[]>(size_t { count } * blockLength);
+        ring_ = platform::HugePageBuffer(size_t { count } * blockLength);
+        if (ring_.empty()) {
+            throw std::bad_alloc();
+        }
         blockLength_ = blockLength;
         blockCount_ = count;
     }
@@ -93,7 +97,7 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
 
 void SignalSource::freeRing()
 {
-    ring_.reset();
+    ring_ = {};
     blockCount_ = 0;
     blockLength_ = 0;
 }
@@ -246,7 +250,7 @@ bool SignalSource::getBlockFromRing(const uint8_t*& block, uint32_t& length)
         nonRealTime_ = true;
         reportRealTime(true);
     }
-    block = ring_.get() + size_t { readIndex_ } * blockLength_;
+    block = ring_.data() + size_t { readIndex_ } * blockLength_;
     length = blockLength_;
     readIndex_ = (readIndex_ + 1) % blockCount_;
     return true;

@@ -15,6 +15,7 @@
 #include "core/records/RecordFormat.h"
 #include "core/instrument/MeasuringUnit.h"
 #include "platform/Event.h"
+#include "platform/HugePageBuffer.h"
 
 // The producer of sample blocks for one measuring unit. A reader thread of its own fills a ring of
 // preallocated blocks; the device's loop thread takes them in order with getBlock. The ring is
@@ -83,7 +84,7 @@ protected:
     void freeRing();
 
     // The block the reader fills next.
-    uint8_t* writeBlock() { return ring_.get() + size_t { writeIndex_ } * blockLength_; }
+    uint8_t* writeBlock() { return ring_.data() + size_t { writeIndex_ } * blockLength_; }
     // Hands the block just filled to the consumer (dump, count, wake, advance) and waits while the
     // ring is full; false when reading shall end.
     bool commitBlock();
@@ -117,7 +118,7 @@ private:
     uint32_t blockCount_ = 0;
     uint32_t fullCount_ = 0;
     // The blocks one after another; left unfilled, as every block is written before it is read.
-    std::unique_ptr<uint8_t[]> ring_;
+    platform::HugePageBuffer ring_;
     uint32_t writeIndex_ = 0;
     uint32_t readIndex_ = 0;
     uint32_t filledCount_ = 0;

@@ -14,6 +14,7 @@
 #include "online/config/OnlineQueueCfg.h"
 #include "online/interface/OnlineInterface.h"
 #include "online/script/OnlineScriptLoader.h"
+#include "online/tests/CellBlocks.h"
 #include "online/tests/OnlineTestBuffers.h"
 #include "online/tests/TestCollector.h"
 #include "platform/FsPath.h"
@@ -28,7 +29,7 @@
 namespace {
 
 using k6200::OnlineCell;
-using platform::SharedMemoryBlock;
+using online_test::int32At;
 
 OnlineScriptMeasurement record(uint32_t id, k6200::DataType type, uint8_t channel)
 {
@@ -39,25 +40,6 @@ OnlineScriptMeasurement record(uint32_t id, k6200::DataType type, uint8_t channe
     params = k6200::MeasParams(type);
     params.setChannel1(&channel);
     return r;
-}
-
-int32_t int32At(const uint8_t* bytes)
-{
-    int32_t value = 0;
-    std::memcpy(&value, bytes, 4);
-    return value;
-}
-
-std::vector<uint8_t> usedBytes(const std::string& id)
-{
-    SharedMemoryBlock block(id);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max(block.capacity(), 0)));
-    int32_t length = static_cast<int32_t>(bytes.size());
-    if (!block.open(SharedMemoryBlock::Read) || !block.read(bytes.data(), length)) {
-        return {};
-    }
-    bytes.resize(static_cast<size_t>(length));
-    return bytes;
 }
 
 TEST(OnlineRoadTest, ScriptCellsQueueAndCollector)
@@ -126,14 +108,7 @@ TEST(OnlineRoadTest, ScriptCellsQueueAndCollector)
     }
     testing_support::ChildProcess reader([&](testing_support::ChildProcess&) {
         for (size_t i = 0; i < cellNames.size(); ++i) {
-            const std::string& name = cellNames[i];
-            platform::NamedMutex group(OnlineCell::groupMutexName(name));
-            group.lock();
-            auto status = usedBytes(OnlineCell::blockId(name, "STATUS"));
-            auto params = usedBytes(OnlineCell::blockId(name, "PARAM"));
-            auto head = usedBytes(OnlineCell::blockId(name, "HEAD"));
-            auto data = usedBytes(OnlineCell::blockId(name, "DATA"));
-            group.unlock();
+            const auto [status, params, head, data] = online_test::readCell(cellNames[i]);
             const FILETIME last = online_test::at(20.0 + static_cast<double>(i));
             bool ok = status.size() == 4 && int32At(status.data()) == 1 && params.size() >= 12
                 && int32At(params.data() + 4) == static_cast<int32_t>(buffers[i]->dataType()) && head.size() == 131
@@ -151,24 +126,10 @@ TEST(OnlineRoadTest, ScriptCellsQueueAndCollector)
     // With "all readings" every reading of every measurement reaches the collector once.
     ASSERT_TRUE(testing_support::waitUntil([&] { return online.serverPort() != 0; }));
     online_test::Collector collector(online.serverPort());
-    std::map<std::string, int> readings;
-    bool more = true;
-    while (more) {
-        auto packet = collector.fetch();
-        ASSERT_TRUE(packet);
-        for (size_t at = 0; at + 4 <= packet->size();) {
-            const auto follow = static_cast<size_t>(int32At(packet->data() + at));
-            const char* name = reinterpret_cast<const char*>(packet->data() + at + 4);
-            ++readings[std::string(name, strnlen(name, 128))];
-            EXPECT_EQ(int32At(packet->data() + at + 132), 131);
-            at += 4 + follow;
-        }
-        auto ack = collector.acknowledge();
-        ASSERT_TRUE(ack);
-        more = *ack;
-    }
-    ASSERT_EQ(readings.size(), 5u);
-    for (const auto& [name, count] : readings) {
+    const auto readings = collector.drainReadings();
+    ASSERT_TRUE(readings);
+    ASSERT_EQ(readings->size(), 5u);
+    for (const auto& [name, count] : *readings) {
         EXPECT_EQ(count, 3) << name;
     }
 }

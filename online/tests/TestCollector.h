@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -113,6 +115,34 @@ public:
             return std::nullopt;
         }
         return int32At(*answer, 19) == 1;
+    }
+    // Every queued reading, counted by the name of its cell: sends and acknowledgements until the
+    // queue is empty. Nothing when an exchange fails.
+    std::optional<std::map<std::string, int>> drainReadings()
+    {
+        std::map<std::string, int> readings;
+        for (bool more = true; more;) {
+            auto packet = fetch();
+            if (!packet) {
+                return std::nullopt;
+            }
+            for (size_t at = 0; at + 4 <= packet->size();) {
+                int32_t follow = 0;
+                std::memcpy(&follow, packet->data() + at, 4);
+                const char* name = reinterpret_cast<const char*>(packet->data() + at + 4);
+                ++readings[std::string(name, strnlen(name, 128))];
+                int32_t headSize = 0;
+                std::memcpy(&headSize, packet->data() + at + 132, 4);
+                EXPECT_EQ(headSize, 131) << "the result header follows the name";
+                at += 4 + static_cast<size_t>(follow);
+            }
+            auto ack = acknowledge();
+            if (!ack) {
+                return std::nullopt;
+            }
+            more = *ack;
+        }
+        return readings;
     }
     // Whether the server has ended the connection.
     bool closedByServer()

@@ -28,6 +28,7 @@ void FilterBank::init(const DecodedBlock& block, int32_t sampleRate, const Integ
     rearmTrigger_ = triggerMode < 0 || triggerMode > 2;
     const uint32_t length = block.N > 0 ? static_cast<uint32_t>(block.N) : 0;
     input_ = { length, block.trigger, block.pulses, block.pulseSeen, block.speed, block.dc };
+    block_ = &block;
     environment_ = environment;
     for (uint8_t channel = 0; channel < 4; ++channel) {
         auto chain = std::make_unique<FilterChain>();
@@ -45,7 +46,16 @@ void FilterBank::clear()
     octaveBanks_.clear();
     dcValues_.reset();
     input_ = {};
+    block_ = nullptr;
+    streamFormat_ = nullptr;
+    blockHead_ = nullptr;
     position_ = 0;
+}
+
+void FilterBank::setStream(const k6200::RecordFormat& format, const uint8_t* blockHead)
+{
+    streamFormat_ = &format;
+    blockHead_ = blockHead;
 }
 
 void FilterBank::applyHighPassLimits(FilterSpec& spec) const

@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace k6200 {
+struct RecordFormat;
+}
+
 // Whether the block held a trigger, and the block's DC values.
 struct DcValues {
     uint8_t triggerSeen = 0;
@@ -33,6 +37,10 @@ public:
     // refilled for every block, and from its format the sampling rate and the integration factors.
     void init(const DecodedBlock& block, int32_t sampleRate, const IntegrationFactors& integrationFactors,
         int32_t triggerMode, int32_t triggerParameter, const FilterEnvironment& environment);
+    // The unit's stream as it arrives: its format and the head of the current block, which stays
+    // in place and is refilled for every block. Set after init; read by processors that store
+    // the raw stream.
+    void setStream(const k6200::RecordFormat& format, const uint8_t* blockHead);
     // A one-channel (specB null) or two-channel signal. The high-pass limits are applied to the
     // caller's specs. False also for a signal whose block does not divide the raw block (a rate
     // above the raw rate), which no cursor could walk.
@@ -66,6 +74,10 @@ public:
     // The speed meter saw a tacho pulse (or timed out) in this block.
     bool pulseSeen() const { return input_.pulseSeen != nullptr && *input_.pulseSeen != 0; }
     const MarkerStreams& markers() const { return markers_; }
+    // Null until init and setStream.
+    const DecodedBlock* decodedBlock() const { return block_; }
+    const k6200::RecordFormat* streamFormat() const { return streamFormat_; }
+    const uint8_t* blockHead() const { return blockHead_; }
 
 private:
     void applyHighPassLimits(FilterSpec& spec) const;
@@ -88,6 +100,9 @@ private:
         const double* dc = nullptr;
     };
     Source input_;
+    const DecodedBlock* block_ = nullptr;
+    const k6200::RecordFormat* streamFormat_ = nullptr;
+    const uint8_t* blockHead_ = nullptr;
     FilterEnvironment environment_;
     std::deque<SampleCursor> cursors_; // bindings point into it: a deque never moves its items
     std::vector<std::unique_ptr<ChainBinding>> bindings_;

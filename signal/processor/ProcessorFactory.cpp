@@ -14,6 +14,7 @@
 #include "signal/processor/DataProcessorOrbit.h"
 #include "signal/processor/DataProcessorOrda.h"
 #include "signal/processor/DataProcessorPhaseShift.h"
+#include "signal/processor/DataProcessorRecord.h"
 #include "signal/processor/DataProcessorSpec.h"
 #include "signal/processor/DataProcessorSpeed.h"
 #include "signal/processor/DataProcessorTime.h"
@@ -62,6 +63,7 @@ std::unique_ptr<DataProcessor> makeProcessorKind(const k6200::MeasParams& defini
     case DataTypeCepstrum: return make<DataProcessorCeps>();
     case DataTypeMorav: return make<DataProcessorMorav>();
     case DataTypePhaseShift: return make<DataProcessorPhaseShift>();
+    case DataTypeRecord: return make<DataProcessorRecord>();
     case DataTypeUltrasound: return make<DataProcessorUltrasound>();
     case DataTypeFilteredOrbit: return make<DataProcessorFOrbit>();
     default: return nullptr;

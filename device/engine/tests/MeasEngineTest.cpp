@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
+#include "core/buffer/DataBufferRecord.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferTime.h"
@@ -18,6 +20,9 @@
 #include <unistd.h>
 #include "core/settings/ModuleSettings.h"
 #include "core/result/TrendClock.h"
+#include "core/paths/PathTable.h"
+#include "core/project/AnalyserProjectFolder.h"
+#include "device/engine/tests/UnitSequenceRecord.h"
 #include "device/usb/UsbUnitTable.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/PtyPeer.h"
@@ -160,6 +165,74 @@ TEST_F(EngineTest, OneResultOfEveryMeasurementFromTheComputedUnit)
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "00001.txt")) << "the overall value's value file";
     EXPECT_EQ(k6200::InstrumentState::instance().unit(0)->status.errorCode(), 0);
+}
+
+// The demo source's 100 Hz tone of 1000 units RMS through a sensor of 1000 mV/g is 1 g RMS, with a
+// tacho pulse at every upward zero crossing.
+TEST_F(EngineTest, TheDemoToneThroughEveryDetectorSpectrumWaveformAndSpeed)
+{
+    testing_support::TempDir data;
+    std::filesystem::create_directory(data / "demo");
+    const std::string tone = "0 100 1\n";
+    testing_support::writeBytes(data / "demo" / "tone.txt", { tone.begin(), tone.end() });
+    k6200::PathTable::build(platform::widePath(data.path()));
+    GlobalSettings::live().demoFile = L"tone.txt";
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.useDemoUnits();
+    const k6200::Unit g(k6200::UnitG);
+    k6200::SensorAC accelerometer = *state.acSensor(0);
+    accelerometer.unit = g;
+    accelerometer.sensitivity = 1000.0f;
+    state.setAcSensor(0, accelerometer);
+    ASSERT_TRUE(engine.open());
+
+    struct Detector {
+        uint32_t type;
+        double expected;
+    };
+    const double root2 = std::sqrt(2.0);
+    const Detector detectors[] = { { k6200::DetectorRms, 1.0 }, { k6200::DetectorPeak, root2 },
+        { k6200::DetectorPeakPeak, 2.0 * root2 }, { k6200::DetectorCrest, root2 }, { k6200::DetectorKurtosis, 1.5 },
+        { k6200::DetectorAverage, 2.0 * root2 / std::numbers::pi }, { k6200::DetectorScaledPeak, root2 },
+        { k6200::DetectorScaledPeakPeak, 2.0 * root2 } };
+    std::vector<std::unique_ptr<Measurement>> overalls;
+    for (const Detector& d : detectors) {
+        overalls.push_back(std::make_unique<Measurement>(k6200::DataTypeWideband, 10 + d.type));
+        overalls.back()->params().setUnit(&g);
+        overall(*overalls.back(), d.type);
+    }
+    Measurement lines(k6200::DataTypeSpec, 2);
+    lines.params().setUnit(&g);
+    spectrum(lines, 800.0f, 400); // 2 Hz lines: 100 Hz is line 50
+    Measurement waveform(k6200::DataTypeTime, 3);
+    waveform.params().setUnit(&g);
+    waveform.rebind();
+    Measurement speed(k6200::DataTypeSpeed, 4);
+    const k6200::Unit hertz(k6200::UnitHertz);
+    speed.params().setUnit(&hertz);
+    speed.rebind();
+    StopsAtEnd stop { engine };
+    for (auto& m : overalls) {
+        ASSERT_TRUE(add(*m)) << narrow(errors);
+    }
+    for (Measurement* m : { &lines, &waveform, &speed }) {
+        ASSERT_TRUE(add(*m)) << narrow(errors);
+    }
+    runToEnd();
+
+    for (size_t i = 0; i < overalls.size(); ++i) {
+        EXPECT_NEAR(overalls[i]->as<k6200::DataBufferStatic>().value, detectors[i].expected, 0.02 * detectors[i].expected)
+            << "detector " << detectors[i].type;
+    }
+    const auto& spec = lines.as<k6200::DataBufferSpec>();
+    ASSERT_EQ(spec.header.dataLength, 401u);
+    EXPECT_NEAR(spec.amplitude[50], 1.0, 0.02);
+    EXPECT_LT(spec.amplitude[60], 0.01);
+    EXPECT_NEAR(waveform.as<k6200::DataBufferTime>().maximum, root2, 0.03);
+    EXPECT_NEAR(speed.as<k6200::DataBufferStatic>().value, 100.0, 0.2);
+    EXPECT_NEAR(lines.buffer->header.speed, 100.0, 0.5);
+    EXPECT_EQ(state.unit(0)->status.errorCode(), 0);
+    EXPECT_TRUE(log.contains("MeasLoop BEGIN (DEMO)"));
 }
 
 TEST_F(EngineTest, RefusedBuffersGiveTheirStatusAndText)
@@ -558,4 +631,47 @@ TEST_F(EngineTest, RunOnTheEmulatedUnit)
     EXPECT_EQ(lines.buffer->header.dataLength, 401u);
     EXPECT_TRUE(rms.buffer->hasResult);
     EXPECT_TRUE(lines.buffer->hasResult);
+}
+
+TEST_F(EngineTest, ARecordMeasurementStoresTheUnitsSamplesInTheOpenProject)
+{
+    testing_support::EmulatedUnitDriver driver;
+    driver.add("EMU0001");
+    UsbUnitTable table;
+    table.set(0, "EMU0001");
+    k6200::InstrumentState::instance().useHardwareUnits();
+    testing_support::TempDir project;
+    k6200::setAnalyserProjectFolder(platform::widePath(project.path()));
+    MeasEngine hardware(nullptr, driver, table);
+    hardware.filterEnvironment() = filter_test::committedEnvironment();
+    ASSERT_TRUE(hardware.open());
+    Measurement record(k6200::DataTypeRecord, 3);
+    k6200::RecordParams& params = *record.params().params<k6200::RecordParams>();
+    params.recordSettings.samplingRate = 65536;
+    params.recordSettings.acEnable = { 1, 0, 0, 0 };
+    params.triggerSettings.lengthLimit = 0.5f / 60.0f; // four blocks of the unit
+    record.rebind();
+    Measurement rms(k6200::DataTypeWideband, 1);
+    overall(rms, k6200::DetectorRms);
+    StopsAtEnd stop { hardware };
+    for (Measurement* m : { &record, &rms }) {
+        int32_t status = -1;
+        ASSERT_TRUE(hardware.addBuffer(m->buffer.get(), status, errors, warnings)) << narrow(errors);
+    }
+    ASSERT_TRUE(hardware.prepare(errors));
+    ASSERT_TRUE(hardware.start());
+    ASSERT_TRUE(waitUntil([&] { return !hardware.isRunning(); })) << "the complete recording and the value end the run";
+    k6200::setAnalyserProjectFolder(L"");
+    EXPECT_TRUE(rms.buffer->hasResult);
+    EXPECT_EQ(record.as<k6200::DataBufferRecord>().recordedAmount, 5'000'000u);
+
+    const std::filesystem::path records = project.path() / "records" / "Records_00003";
+    std::vector<std::filesystem::path> made;
+    for (const auto& entry : std::filesystem::directory_iterator(records)) {
+        made.push_back(entry.path().filename());
+    }
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.front().string().size(), std::string("2026_12_14_22_00_00_000").size()) << made.front();
+    EXPECT_EQ(engine_testing::countUnitSequenceSamples(platform::widePath(records), platform::widePath(made.front())),
+        4 * 8192);
 }

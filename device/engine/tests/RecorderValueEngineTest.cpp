@@ -14,6 +14,7 @@
 #include "core/records/RecordPlayer.h"
 #include "core/records/RecordTrigger.h"
 #include "core/settings/GlobalSettings.h"
+#include "device/engine/tests/UnitSequenceRecord.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "platform/MessageTarget.h"
@@ -60,12 +61,6 @@ protected:
     std::vector<std::wstring> errors;
 };
 
-int32_t signed24(const uint8_t* bytes)
-{
-    const auto raw = static_cast<uint32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16));
-    return static_cast<int32_t>(raw << 8) >> 8;
-}
-
 } // namespace
 
 TEST_F(SmallEngines, RecorderWritesWhatTheRecordPlayerReadsBackSampleForSample)
@@ -98,35 +93,7 @@ TEST_F(SmallEngines, RecorderWritesWhatTheRecordPlayerReadsBackSampleForSample)
     }
     recorder.close();
 
-    k6200::RecordPlayer player;
-    ASSERT_TRUE(player.open(root, L"run", false));
-    const k6200::RecordFormat& format = player.getFormat();
-    ASSERT_EQ(format.getSampleRate(), 65536u);
-    ASSERT_TRUE(player.startReading(0));
-    std::vector<uint8_t> block(format.getBlockSize());
-    const size_t head = player.isHeadFirst() ? 16 : 0;
-    const uint32_t frames = format.framesPerBlock;
-    ASSERT_EQ(block.size(), frames * (3 * 8 + 1) + 16) << "one channel of 3 bytes per sample and the tacho byte";
-    int64_t first = -1;
-    int64_t samples = 0;
-    while (player.readBlock(block.data(), static_cast<uint32_t>(block.size()))) {
-        for (uint32_t frame = 0; frame < frames; ++frame) {
-            for (uint32_t sub = 0; sub < 8; ++sub) {
-                const int32_t value = signed24(&block[head + frame * 25 + sub * 3]);
-                if (first < 0) {
-                    // The unit's samples are a known sequence: find where the recording began.
-                    for (int64_t k = 0; k < 64 * 8192 && first < 0; k += 8192) {
-                        first = testing_support::EmulatedUnit::sampleValue(0, uint64_t(k)) == value ? k : -1;
-                    }
-                    ASSERT_GE(first, 0) << "the first stored sample begins a block of the unit";
-                }
-                ASSERT_EQ(value, testing_support::EmulatedUnit::sampleValue(0, uint64_t(first + samples))) << samples;
-                ++samples;
-            }
-        }
-        player.advance();
-    }
-    EXPECT_EQ(samples, 4 * 8192);
+    EXPECT_EQ(engine_testing::countUnitSequenceSamples(root, L"run"), 4 * 8192);
 }
 
 TEST_F(SmallEngines, ValueEngineKeepsCurrentAndLargestPeaks)

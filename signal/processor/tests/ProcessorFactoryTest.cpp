@@ -14,6 +14,7 @@
 #include "signal/processor/DataProcessorOrbit.h"
 #include "signal/processor/DataProcessorOrda.h"
 #include "signal/processor/DataProcessorPhaseShift.h"
+#include "signal/processor/DataProcessorRecord.h"
 #include "signal/processor/DataProcessorSpec.h"
 #include "signal/processor/DataProcessorSpeed.h"
 #include "signal/processor/DataProcessorTime.h"
@@ -50,6 +51,7 @@ TEST(ProcessorFactory, KindOfEveryMeasurementType)
         { k6200::DataTypeEqSoundLevel, &typeid(DataProcessorEqLevel) },
         { k6200::DataTypeCepstrum, &typeid(DataProcessorCeps) },
         { k6200::DataTypePhaseShift, &typeid(DataProcessorPhaseShift) },
+        { k6200::DataTypeRecord, &typeid(DataProcessorRecord) },
         { k6200::DataTypeIrTemperature, nullptr },
         { k6200::DataTypeUltrasound, &typeid(DataProcessorUltrasound) },
         { k6200::DataTypeFilteredOrbit, &typeid(DataProcessorFOrbit) },
