@@ -69,18 +69,18 @@ void createUnitTable()
 void waitAfterMachineStart(const OrvStartupEnvironment& environment)
 {
     const uint32_t uptime = environment.uptime ? environment.uptime() : systemTickCount();
+    // The units wait for their set-up until this start lies 5 s back.
+    lastResumeTick().store(uptime);
     Log& log = Log::instance();
     if (uptime >= recentStartMilliseconds) {
         log.print(0, L"uptime = %u miliseconds - no sleep", uptime);
-        return;
-    }
-    log.print(0, L"uptime = %u miliseconds - sleep %u miliseconds", uptime, startDelayMilliseconds);
-    // The units wait for their set-up until this start lies 5 s back.
-    lastResumeTick().store(uptime);
-    if (environment.sleep) {
-        environment.sleep(startDelayMilliseconds);
     } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(startDelayMilliseconds));
+        log.print(0, L"uptime = %u miliseconds - sleep %u miliseconds", uptime, startDelayMilliseconds);
+        if (environment.sleep) {
+            environment.sleep(startDelayMilliseconds);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(startDelayMilliseconds));
+        }
     }
     lastResumeTick().store(0);
 }
