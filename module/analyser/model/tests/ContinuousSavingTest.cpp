@@ -6,6 +6,10 @@
 #include <limits>
 
 #include "core/result/StoreTrigger.h"
+#include "device/engine/MeasEngine.h"
+#include "module/analyser/model/tests/SampleProject.h"
+#include "platform/WideText.h"
+#include "testing/WaitUntil.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
 #include "testing/LogCapture.h"
 
@@ -137,4 +141,60 @@ TEST_F(Runup, FailuresAreLoggedAndEndTheRun)
     controller.startContinuousSaving();
     EXPECT_TRUE(log.contains("ERR START CONT SAVING: m_setActual == NULL"));
     EXPECT_TRUE(trigger.dataWriteFailed());
+}
+
+TEST(ContinuousSaving, RollsOverUnderTheEngineLockWhileResultsArrive)
+{
+    analyser_test::SampleData sample;
+    k6200::InstrumentState::instance().useComputedUnits();
+    testing_support::LogCapture log;
+    AnalyzerController controller;
+    int32_t code = 0;
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(controller.openProject(sample.analyser.c_str(), L"Sample", code, errors));
+    ASSERT_TRUE(controller.openSet(0));
+
+    // Results every half second until stopped.
+    MeasEngine engine;
+    ASSERT_TRUE(engine.open());
+    engine.setUnitsStopMode(3);
+    k6200::InstrumentState::instance().unit(0)->workingTrigger.runupTime = 0.5f;
+    std::vector<DataBuffer*> buffers;
+    controller.collectActiveBuffers(buffers);
+    std::vector<std::wstring> warnings;
+    int32_t status = 0;
+    ASSERT_TRUE(engine.addBuffer(buffers[0], status, errors, warnings));
+    ASSERT_TRUE(engine.prepare(errors));
+    StoreTrigger& trigger = StoreTrigger::instance();
+    trigger.configure(true, 0, 0, false);
+    trigger.start(periodStart);
+    controller.startContinuousSaving();
+    ASSERT_TRUE(engine.start());
+    const auto appended = [&] {
+        std::lock_guard guard(*buffers[0]);
+        return buffers[0]->file.isOpen() && buffers[0]->file.firstRecordWritten();
+    };
+    for (int entry = 1; entry < 3; ++entry) {
+        ASSERT_TRUE(testing_support::waitUntil(appended)) << entry;
+        // What the page does on its timer when the trigger fired.
+        engine.lock();
+        controller.stopContinuousSaving();
+        controller.startContinuousSaving();
+        trigger.acknowledge();
+        engine.unlock();
+    }
+    ASSERT_TRUE(testing_support::waitUntil(appended));
+    engine.stopDevices(false);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !engine.isRunning(); }));
+    engine.stopAndFreeAll();
+    controller.stopContinuousSaving();
+    EXPECT_FALSE(trigger.dataWriteFailed());
+    trigger.configure(false, 0, 0, false);
+
+    controller.rebuildTrendList();
+    ASSERT_EQ(controller.trendNames().size(), 3u);
+    for (const std::wstring& name : controller.trendNames()) {
+        ASSERT_TRUE(controller.openTrendEntry(name)) << platform::toUtf8(name);
+        EXPECT_GE(controller.trendBuffers()->front()->getResultCount(), 1u) << "every entry reads back whole";
+    }
 }
