@@ -99,6 +99,15 @@ std::wstring findDataDisc(const DataDiscSources& sources)
     return {};
 }
 
+std::wstring dataDiscPath(std::wstring_view substituteFolder, const DataDiscSources& sources)
+{
+    std::wstring disc = findDataDisc(sources);
+    if (disc.empty() && !substituteFolder.empty() && ensureDirectory(substituteFolder)) {
+        disc = substituteFolder;
+    }
+    return disc;
+}
+
 std::wstring analyserFolder(std::wstring_view root)
 {
     return pathJoin(root, names::analyserFolder);

@@ -20,6 +20,9 @@ struct DataDiscSources {
 // The root folder of the data disc, the mounted volume labelled "ORV_DISC" (exactly, case-sensitive);
 // empty when there is none.
 std::wstring findDataDisc(const DataDiscSources& sources = {});
+// The disc root without waiting: the labelled volume, else the local substitute folder (made when
+// missing; there is none when the text is empty), else empty.
+std::wstring dataDiscPath(std::wstring_view substituteFolder, const DataDiscSources& sources = {});
 
 std::wstring analyserFolder(std::wstring_view root);
 std::wstring balancerFolder(std::wstring_view root);

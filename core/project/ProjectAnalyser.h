@@ -49,6 +49,8 @@ public:
     bool getChildNodes(uint32_t parentId, std::vector<TreeNode*>& children, std::vector<uint8_t>* states,
         int32_t* hint = nullptr) const;
     bool getChildren(uint32_t parentId, std::vector<TreeNode*>& children, int32_t* hint = nullptr) const;
+    // The node with the id and every node below it, in tree order; false when the id is not found.
+    bool collectSubtree(uint32_t id, std::vector<const TreeNode*>& list) const;
     // 0 when a measurement in the iterator's current sub-tree is unmeasured, else the OR of their states.
     uint8_t subtreeMeasuredState(const ChildIterator& iterator) const;
     bool childHasData(uint32_t parentId, uint32_t childId, int32_t* hint = nullptr) const;

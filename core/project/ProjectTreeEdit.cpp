@@ -173,6 +173,21 @@ bool ProjectAnalyser::getChildren(uint32_t parentId, std::vector<TreeNode*>& chi
     return getChildNodes(parentId, children, nullptr, hint);
 }
 
+bool ProjectAnalyser::collectSubtree(uint32_t id, std::vector<const TreeNode*>& list) const
+{
+    list.clear();
+    const int32_t top = indexOfNode(id);
+    if (top == count()) {
+        return false;
+    }
+    const NodeKind kind = nodes[static_cast<size_t>(top)]->kind();
+    list.push_back(nodes[static_cast<size_t>(top)].get());
+    for (int32_t p = top + 1; p < count() && nodes[static_cast<size_t>(p)]->kind() > kind; ++p) {
+        list.push_back(nodes[static_cast<size_t>(p)].get());
+    }
+    return true;
+}
+
 uint8_t ProjectAnalyser::subtreeMeasuredState(const ChildIterator& iterator) const
 {
     MeasuredStateSum sum;

@@ -1,5 +1,16 @@
 #pragma once
 
-// The start of the instrument application with its window: paths, the single instance, the log,
-// the settings and the main window, whose run is the program's life. The exit code of the process.
-int runOrv(int argc, char** argv);
+#include "ui/model/OrvStartup.h"
+
+// The windows of the instrument application: the application object is made only when a window is
+// shown, so the windowless analysis runs without a display.
+class OrvScreens : public OrvWindows {
+public:
+    OrvScreens(int& argc, char** argv);
+    void refuseSecondInstance() override;
+    void runMainWindow() override;
+
+private:
+    int& argc_;
+    char** argv_;
+};

@@ -2,5 +2,6 @@
 
 int main(int argc, char** argv)
 {
-    return runOrv(argc, argv);
+    OrvScreens screens(argc, argv);
+    return startOrv(OrvCommandLine::parse(argc, argv), screens);
 }

@@ -9,6 +9,7 @@
 #include "platform/FsPath.h"
 #include "platform/MessageTarget.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/JobAnswers.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -18,47 +19,7 @@ namespace buttons = questionButtons;
 
 namespace {
 
-// Plays the progress dialog: notes each question and gives the next scripted answer, with the
-// name typed for a "Rename" answer.
-class Answers : public platform::MessageTarget {
-public:
-    struct Answer {
-        int code;
-        std::wstring name;
-    };
-    struct Question {
-        std::wstring text;
-        int buttons;
-    };
-
-    Answers(Processor& job, std::deque<Answer> answers)
-        : job_(job)
-        , answers_(std::move(answers))
-    {
-        job_.setNotifyTarget(this, Processor::WM_PROCESSOR_QUESTION);
-    }
-
-    void postMessage(uint32_t, uintptr_t, intptr_t) override
-    {
-        questions.push_back({ job_.text(), job_.buttons() });
-        Answer next { 0, {} };
-        if (!answers_.empty()) {
-            next = answers_.front();
-            answers_.pop_front();
-        }
-        if (!next.name.empty()) {
-            job_.setText(next.name);
-        }
-        job_.answer(next.code);
-    }
-
-    // Written on the job's worker, read after the job has ended.
-    std::vector<Question> questions;
-
-private:
-    Processor& job_;
-    std::deque<Answer> answers_;
-};
+using Answers = testing_support::JobAnswers;
 
 void writeText(const std::filesystem::path& file, const std::string& text)
 {

@@ -1,0 +1,228 @@
+#include "module/analyser/model/CmdLineEngine.h"
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/config/BufferErrorNames.h"
+#include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/paths/PathTable.h"
+#include "core/project/TreeNode.h"
+#include "core/settings/GlobalSettings.h"
+#include "online/config/OnlineQueueCfg.h"
+#include "online/interface/OnlineInterface.h"
+#include "platform/FsPath.h"
+#include "platform/WideText.h"
+#include "text/format/CodePageText.h"
+#include "text/format/LinesText.h"
+
+namespace k6200 {
+
+namespace {
+
+constexpr std::array<const wchar_t*, 11> resultTexts {
+    L"",
+    L"Record path empty",
+    L"Record could not be opened",
+    L"Project path empty",
+    L"Project could not be opened",
+    L"Set could not be loaded",
+    L"Meas engine begin init error",
+    L"Nothing to measure",
+    L"Meas engine end init error",
+    L"Measuring could not be started",
+    L"Data could not be saved",
+};
+
+constexpr auto pollStep = std::chrono::milliseconds(200);
+
+std::wstring projectNameOf(const std::wstring& projectPath)
+{
+    std::wstring folder;
+    std::wstring name;
+    splitPath(projectPath, folder, name);
+    return name;
+}
+
+// The online link of the run, when the online settings ask for the result queue.
+std::unique_ptr<OnlineInterface> makeOnlineLink(const std::wstring& projectName)
+{
+    OnlineQueueCfg& config = OnlineQueueCfg::instance();
+    config.load(platform::fsPath(PathTable::current().onlineConfigPath()));
+    if (!config.isQueueUsed()) {
+        return nullptr;
+    }
+    Log::instance().print(0, L"MeasEngine: registering OnlineInterface");
+    return std::make_unique<OnlineInterface>(projectName);
+}
+
+} // namespace
+
+CmdLineEngine::CmdLineEngine(std::wstring recordPath, std::wstring projectPath, uint32_t setId)
+    : recordPath_(std::move(recordPath))
+    , projectPath_(std::move(projectPath))
+    , setId_(setId)
+    , online_(makeOnlineLink(projectNameOf(projectPath_)))
+    , engine_(online_.get())
+{
+}
+
+CmdLineEngine::~CmdLineEngine()
+{
+    engine_.stopAndFreeAll();
+    // The project's script records what the run stored: nobody closes the project after us.
+    controller_.closeProject();
+}
+
+void CmdLineEngine::fail(Result code)
+{
+    result_ = code;
+    Log::instance().print(0, L"Engine error: %s", resultTexts[static_cast<size_t>(code)]);
+}
+
+void CmdLineEngine::Run()
+{
+    Log::instance().print(0, L"Engine started (rec: %s; proj: %s; id: %u)", recordPath_, projectPath_, setId_);
+    for (void (CmdLineEngine::*step)() : { &CmdLineEngine::openRecord, &CmdLineEngine::openProject,
+             &CmdLineEngine::loadSet, &CmdLineEngine::setEnvironment, &CmdLineEngine::prepareMeasuring,
+             &CmdLineEngine::startMeasuring, &CmdLineEngine::waitForTheEnd, &CmdLineEngine::saveData }) {
+        if (result_ != Done) {
+            return;
+        }
+        (this->*step)();
+    }
+}
+
+void CmdLineEngine::openRecord()
+{
+    if (recordPath_.empty()) {
+        fail(RecordPathEmpty);
+    } else if (!InstrumentState::instance().openRecordUnit(PathTable::current().recorderFolder, recordPath_, false)) {
+        fail(RecordNotOpened);
+    } else {
+        Log::instance().print(0, L"OpenRecord OK");
+    }
+}
+
+void CmdLineEngine::openProject()
+{
+    std::wstring folder;
+    std::wstring name;
+    if (projectPath_.empty() || !splitPath(projectPath_, folder, name) || folder.empty() || name.empty()) {
+        fail(ProjectPathEmpty);
+        return;
+    }
+    int32_t code = 0;
+    std::vector<std::wstring> errors;
+    if (!controller_.openProject(folder.c_str(), name.c_str(), code, errors)) {
+        fail(ProjectNotOpened);
+    } else {
+        Log::instance().print(0, L"OpenProject OK");
+    }
+}
+
+void CmdLineEngine::loadSet()
+{
+    if (!controller_.openSet(setId_)) {
+        fail(SetNotLoaded);
+    } else {
+        Log::instance().print(0, L"LoadSet OK");
+    }
+}
+
+void CmdLineEngine::setEnvironment()
+{
+    const TreeNode* place = controller_.setNode();
+    const MeasurementSet* setup = place != nullptr ? place->content.measurementSet() : nullptr;
+    if (setup == nullptr) {
+        fail(SetNotLoaded);
+        return;
+    }
+    InstrumentState& state = InstrumentState::instance();
+    state.setUnitSetup(0, *setup);
+    for (uint32_t channel = 0; channel < MeasurementSet::acSensorCount; ++channel) {
+        state.setAcSensor(static_cast<int32_t>(channel), setup->acSensors[channel]);
+    }
+    for (uint32_t channel = 0; channel < MeasurementSet::dcSensorCount; ++channel) {
+        state.setDcSensor(static_cast<int32_t>(channel), setup->dcSensors[channel]);
+    }
+    state.setSpeedSensor(0, setup->tachoSensor);
+    GlobalSettings::live().prepareForCommandLine();
+    Log::instance().print(0, L"SetEnviroment OK");
+}
+
+void CmdLineEngine::prepareMeasuring()
+{
+    Log& log = Log::instance();
+    InstrumentState::instance().resetUnitStatus();
+    if (!engine_.open()) {
+        fail(EngineOpenFailed);
+        return;
+    }
+    engine_.setUnitsTriggerMode(0);
+    engine_.setUnitsStopMode(0);
+    std::vector<DataBuffer*> buffers;
+    controller_.collectActiveBuffers(buffers);
+    for (DataBuffer* buffer : buffers) {
+        int32_t status = 0;
+        std::vector<std::wstring> errors;
+        std::vector<std::wstring> warnings;
+        const bool accepted = engine_.addBuffer(buffer, status, errors, warnings);
+        const std::wstring name = treeNodeNameText(buffer->getNode());
+        const std::wstring statusName = platform::fromUtf8(std::string(bufferErrorName(status)));
+        if (accepted && warnings.empty()) {
+            log.print(0, L"Meas OK: %s", name);
+        } else if (accepted) {
+            log.print(0, L"Warning meas: %s (%s)\n%s", name, statusName, linesText(&warnings));
+        } else {
+            log.print(0, L"Error meas: %s (%s)\n%s", name, statusName, linesText(&errors));
+        }
+    }
+    if (!engine_.hasWork()) {
+        fail(NothingToMeasure);
+        return;
+    }
+    std::vector<std::wstring> errors;
+    if (!engine_.prepare(errors)) {
+        fail(EnginePrepareFailed);
+        return;
+    }
+    log.print(0, L"InitMeasEngine OK");
+}
+
+void CmdLineEngine::startMeasuring()
+{
+    if (!engine_.start()) {
+        fail(MeasuringNotStarted);
+    } else {
+        Log::instance().print(0, L"StartMeasuring OK");
+    }
+}
+
+void CmdLineEngine::waitForTheEnd()
+{
+    while (engine_.isRunning()) {
+        std::this_thread::sleep_for(pollStep);
+    }
+    endOfRecord_ = engine_.anyUnitEnded();
+    engine_.stopAndFreeAll();
+    Log& log = Log::instance();
+    log.print(0, L"MeasLoop OK");
+    if (endOfRecord_) {
+        log.print(0, L"END OF RECORD!!!");
+    }
+}
+
+void CmdLineEngine::saveData()
+{
+    if (!controller_.storeSetResults()) {
+        fail(DataNotSaved);
+    } else {
+        Log::instance().print(0, L"SaveData OK");
+    }
+}
+
+} // namespace k6200

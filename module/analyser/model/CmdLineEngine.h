@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "device/engine/MeasEngine.h"
+#include "module/analyser/model/AnalyzerController.h"
+
+namespace k6200 {
+
+class OnlineInterface;
+
+// The windowless analysis: replays a stored record through the measurements of one measuring set
+// of an analyser project, stores the results in the project and gives a result code, which the
+// program returns as its exit code. Every step is logged.
+class CmdLineEngine {
+public:
+    enum Result : int32_t {
+        Done = 0,
+        RecordPathEmpty = 1,
+        RecordNotOpened = 2,
+        ProjectPathEmpty = 3,
+        ProjectNotOpened = 4,
+        SetNotLoaded = 5,
+        EngineOpenFailed = 6,
+        NothingToMeasure = 7,
+        EnginePrepareFailed = 8,
+        MeasuringNotStarted = 9,
+        DataNotSaved = 10,
+    };
+
+    // projectPath is "<module folder>/<project>"; recordPath names a record of the recorder folder.
+    CmdLineEngine(std::wstring recordPath, std::wstring projectPath, uint32_t setId);
+    ~CmdLineEngine();
+    CmdLineEngine(const CmdLineEngine&) = delete;
+    CmdLineEngine& operator=(const CmdLineEngine&) = delete;
+
+    void Run();
+    int32_t result() const { return result_; }
+    bool endOfRecord() const { return endOfRecord_; }
+
+private:
+    void fail(Result code);
+    void openRecord();
+    void openProject();
+    void loadSet();
+    void setEnvironment();
+    void prepareMeasuring();
+    void startMeasuring();
+    void waitForTheEnd();
+    void saveData();
+
+    std::wstring recordPath_;
+    std::wstring projectPath_;
+    uint32_t setId_;
+    int32_t result_ = Done;
+    bool endOfRecord_ = false;
+    // Made before the engine and destroyed after it: the engine's processors publish into it.
+    std::unique_ptr<OnlineInterface> online_;
+    AnalyzerController controller_;
+    MeasEngine engine_;
+};
+
+} // namespace k6200

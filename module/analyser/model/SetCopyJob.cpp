@@ -1,0 +1,118 @@
+#include "module/analyser/model/SetCopyJob.h"
+
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
+#include "core/files/DiscNames.h"
+#include "core/files/FileQueries.h"
+#include "core/files/FileRemoval.h"
+#include "core/files/PathText.h"
+#include "core/project/ProjectAnalyser.h"
+#include "core/stream/InterfaceError.h"
+#include "core/thread/QuestionButtons.h"
+#include "text/format/InterfaceErrorText.h"
+#include "text/sections/CommonTexts.h"
+
+namespace k6200 {
+
+namespace buttons = questionButtons;
+
+std::wstring SetCopyJob::targetName() const
+{
+    return currentName();
+}
+
+bool SetCopyJob::isTargetFree(const std::wstring& name) const
+{
+    return isSafeProjectName(name) && !pathExists(pathJoin(targetFolder_, name));
+}
+
+void SetCopyJob::setCurrentName(std::wstring name)
+{
+    std::lock_guard guard(nameLock_);
+    currentName_ = std::move(name);
+}
+
+std::wstring SetCopyJob::currentName() const
+{
+    std::lock_guard guard(nameLock_);
+    return currentName_;
+}
+
+SetCopyJob::Step SetCopyJob::resolveTarget()
+{
+    for (;;) {
+        const std::wstring name = currentName();
+        if (isTargetFree(name)) {
+            return Step::Write;
+        }
+        const int answer = ask(fmt::sprintf(std::wstring_view(CommonTexts.Exists.str()), name),
+            buttons::Cancel | buttons::Skip | buttons::Rewrite | buttons::Rename);
+        if (answer == buttons::Cancel) {
+            return Step::Cancel;
+        }
+        if (answer == buttons::Rename) {
+            setCurrentName(text());
+            continue;
+        }
+        // A name from the source that cannot become a folder here is only written when renamed.
+        return answer == buttons::Rewrite && isSafeProjectName(name) ? Step::Write : Step::Skip;
+    }
+}
+
+SetCopyJob::Step SetCopyJob::askCancelOrSkip(const std::wstring& text, int32_t code)
+{
+    const int answer = ask(text + L"\n" + interfaceErrorText(code), buttons::Cancel | buttons::Skip);
+    return answer == buttons::Cancel ? Step::Cancel : Step::Skip;
+}
+
+int32_t SetCopyJob::writeSet(ProjectAnalyser& project)
+{
+    return writeSetProject(project, targetFolder_, currentName());
+}
+
+void SetCopyJob::pauseBeforeCopyEnd()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+}
+
+int32_t writeSetProject(ProjectAnalyser& project, const std::wstring& folder, const std::wstring& name)
+{
+    if (!isSafeProjectName(name)) {
+        return InterfaceError::InvalidName;
+    }
+    const std::wstring target = pathJoin(folder, name);
+    const std::wstring fresh = target + names::temporarySuffix;
+    const std::wstring old = target + names::backupSuffix;
+    deletePath(fresh, nullptr);
+    int32_t code = project.create(folder, name + names::temporarySuffix);
+    if (code != InterfaceError::NoError) {
+        deletePath(fresh, nullptr);
+        return code;
+    }
+    const bool replacing = pathExists(target);
+    if (replacing) {
+        deletePath(old, nullptr);
+        if (movePath(target, old) != InterfaceError::NoError) {
+            deletePath(fresh, nullptr);
+            return InterfaceError::Write;
+        }
+    }
+    if (movePath(fresh, target) != InterfaceError::NoError) {
+        if (replacing) {
+            movePath(old, target);
+        }
+        deletePath(fresh, nullptr);
+        return InterfaceError::Write;
+    }
+    project.name = name;
+    if (replacing) {
+        deletePath(old, nullptr);
+    }
+    return InterfaceError::NoError;
+}
+
+} // namespace k6200

@@ -1,0 +1,172 @@
+#include "module/analyser/model/AnalyzerController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/instrument/InstrumentState.h"
+#include "module/analyser/model/tests/AnalyserFixture.h"
+
+using namespace k6200;
+using namespace k6200::project_test;
+using analyser_test::giveResult;
+using analyser_test::measurementOf;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Plant(0): Fan(1, speed mode 2) [Bearing(2) [Meas01(3), Meas02(4), Meas1(5)]], Pump(6) [Motor(7)]
+struct Plant {
+    ModuleFolder folder;
+
+    Plant()
+    {
+        ProjectAnalyser project;
+        project.nodes.push_back(makeNode(0, 0, NodeRoot, "Plant"));
+        project.nodes.push_back(makeNode(1, 0, NodeMachine, "Fan"));
+        std::get<MachineRecord>(project.nodes.back()->content.record()).flag = 2;
+        project.nodes.push_back(makeNode(2, 1, NodeMeasPlace, "Bearing"));
+        project.nodes.push_back(measurementOf(3, 2, "Meas01", DataTypeWideband));
+        project.nodes.push_back(measurementOf(4, 2, "Meas02", DataTypeSpec));
+        project.nodes.push_back(measurementOf(5, 2, "Meas1", DataTypeWideband));
+        project.nodes.push_back(makeNode(6, 0, NodeMachine, "Pump"));
+        project.nodes.push_back(makeNode(7, 6, NodeMeasPlace, "Motor"));
+        EXPECT_EQ(project.create(folder.root, L"Plant"), 0);
+    }
+
+    bool open(AnalyzerController& controller, const wchar_t* name = L"Plant") const
+    {
+        int32_t code = -1;
+        std::vector<std::wstring> errors;
+        return controller.openProject(folder.root.c_str(), name, code, errors);
+    }
+};
+
+} // namespace
+
+TEST(AnalyzerController, WalksTheTreeWithoutEnteringMeasurements)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.open(controller));
+    EXPECT_EQ(controller.currentNode()->id, 0u);
+    EXPECT_TRUE(controller.isAtTop());
+    EXPECT_EQ(controller.pathText(), L"Plant");
+    EXPECT_EQ(controller.enterChild(2)->id, 0u) << "not a child of the root";
+    EXPECT_EQ(controller.enterChild(1)->id, 1u);
+    EXPECT_TRUE(controller.hasMachineSpeedMode());
+    EXPECT_EQ(controller.machineSpeedMode(), 2);
+    EXPECT_EQ(controller.enterChild(2)->id, 2u);
+    EXPECT_EQ(controller.enterChild(3)->id, 2u) << "a measuring place has no children to enter";
+    EXPECT_EQ(controller.pathText(), L"Plant/Fan/Bearing");
+    EXPECT_EQ(controller.goToParent()->id, 1u);
+    EXPECT_EQ(controller.goToParent()->id, 0u);
+    EXPECT_EQ(controller.goToParent()->id, 0u) << "the top stays";
+    EXPECT_FALSE(controller.hasMachineSpeedMode());
+}
+
+TEST(AnalyzerController, ChildNamesAndEdits)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.open(controller));
+    controller.enterChild(1);
+    controller.enterChild(2);
+    EXPECT_EQ(controller.uniqueChildName(L"Meas"), L"Meas03") << "Meas1 does not block Meas01";
+    EXPECT_TRUE(controller.childNameExists(L"Meas1"));
+    EXPECT_FALSE(controller.childNameExists(L"meas1"));
+
+    controller.goToParent();
+    std::vector<std::wstring> errors;
+    TreeNode* place = controller.addChild(L"Shaft", 2, nullptr, errors);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->kind(), NodeMeasPlace) << "one level below a machine";
+    EXPECT_EQ(controller.addChild(L"Shaft", 2, nullptr, errors), nullptr);
+    EXPECT_EQ(errors, (std::vector<std::wstring> { L"Item exists" }));
+    EXPECT_TRUE(controller.renameChild(place->id, L"Shaft end", errors));
+    EXPECT_FALSE(controller.renameChild(99, L"X", errors));
+    EXPECT_TRUE(controller.isModified());
+}
+
+TEST(AnalyzerController, OpeningAnotherProjectDropsTheFirstUnwritten)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.open(controller));
+    std::vector<std::wstring> errors;
+    controller.addChild(L"Blower", 6, nullptr, errors);
+    const auto before = fs::last_write_time(plant.folder / "Plant/script");
+    fs::copy(plant.folder / "Plant", plant.folder / "Copy", fs::copy_options::recursive);
+    ASSERT_TRUE(plant.open(controller, L"Copy"));
+    EXPECT_FALSE(controller.isModified());
+    EXPECT_EQ(fs::last_write_time(plant.folder / "Plant/script"), before);
+
+    int32_t code = 0;
+    EXPECT_FALSE(controller.openProject(plant.folder.root.c_str(), L"Gone", code, errors));
+    EXPECT_NE(code, 0);
+    EXPECT_FALSE(controller.hasProject());
+}
+
+TEST(AnalyzerController, SetsAndTheirResultsReachTheScriptWhenTheProjectCloses)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.open(controller));
+    EXPECT_FALSE(controller.openSet(1)) << "a machine is no set";
+    EXPECT_FALSE(controller.openSetAtMeasurement(99, 3));
+    EXPECT_EQ(controller.set(), nullptr);
+    ASSERT_TRUE(controller.openSet(2));
+    EXPECT_EQ(controller.titleText(), L"Bearing");
+    std::vector<DataBuffer*> active;
+    EXPECT_EQ(controller.collectActiveBuffers(active), 3u);
+    giveResult(*active[0], 0);
+    EXPECT_TRUE(controller.anyNewResult());
+    ASSERT_TRUE(controller.storeSetResults());
+    controller.closeProject();
+    EXPECT_TRUE(controller.isModified()) << "still known after the close";
+
+    ProjectAnalyser reread;
+    ASSERT_EQ(reread.open(plant.folder.root, L"Plant"), 0);
+    EXPECT_EQ(reread.getNodeById(3)->content.measurement()->measuredState, MeasurementRecord::ResultStored);
+}
+
+TEST(AnalyzerController, SpeedsInTheirOrder)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.open(controller));
+    controller.setDefaultSpeed(10.0);
+    EXPECT_EQ(controller.speed(), 10.0);
+    controller.enterChild(6);
+    controller.enterChild(7);
+    ASSERT_TRUE(controller.openSet(7));
+    controller.set()->place()->content.measurementSet()->placeSpeed = 20.0;
+    EXPECT_EQ(controller.speed(), 20.0);
+    controller.setMeasuredSpeed(30.0);
+    EXPECT_EQ(controller.speed(), 30.0);
+
+    controller.goToParent();
+    controller.goToParent();
+    controller.enterChild(1);
+    EXPECT_EQ(controller.speed(), 0.0) << "a machine with a speed mode and no speed given";
+    controller.setMachineSpeed(25.0);
+    EXPECT_EQ(controller.speed(), 25.0);
+}
+
+TEST(AnalyzerController, SwapsOnceWhileTheHistoryOfTheSameProjectIsOpen)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.open(controller));
+    controller.enterChild(1);
+    controller.enterChild(2);
+    ASSERT_TRUE(controller.openSet(2));
+    giveResult(*controller.set()->buffers()[0], 0);
+    ASSERT_TRUE(controller.storeSetResults());
+    ASSERT_TRUE(controller.openSetHistory());
+    controller.swapMeasurements(3, 4);
+    controller.closeProject();
+    ProjectAnalyser reread;
+    ASSERT_EQ(reread.open(plant.folder.root, L"Plant"), 0);
+    EXPECT_EQ(idsOf(reread.nodes), (std::vector<uint32_t> { 0, 1, 2, 4, 3, 5, 6, 7 }));
+}

@@ -1,0 +1,133 @@
+#include "module/analyser/model/CmdLineEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferSpec.h"
+#include "core/buffer/DataBufferStatic.h"
+#include "core/project/ProjectAnalyser.h"
+#include "module/analyser/model/tests/SampleProject.h"
+#include "testing/LogCapture.h"
+
+using namespace k6200;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The stored results of one measurement of the project, read the way the history view reads them.
+struct StoredResult {
+    std::unique_ptr<DataBuffer> buffer;
+    uint32_t count = 0;
+
+    StoredResult(const ProjectAnalyser& project, uint32_t id)
+    {
+        buffer = CreateDataBuffer(project.getNodeById(id));
+        buffer->openDataFile(project.getDataFolder());
+        count = buffer->getResultCount();
+        if (count > 0) {
+            buffer->selectStoredResult(0);
+        }
+    }
+    double value() const { return static_cast<const DataBufferStatic&>(*buffer).value; }
+};
+
+} // namespace
+
+TEST(CmdLineEngine, AnalysesTheSampleRecordIntoItsProject)
+{
+    analyser_test::SampleData sample;
+    testing_support::LogCapture log;
+    {
+        CmdLineEngine engine(L"Sample", sample.project(), 0);
+        engine.Run();
+        EXPECT_EQ(engine.result(), 0);
+    }
+    for (const char* line : { "Engine started (rec: Sample; proj: ", "OpenRecord OK", "OpenProject OK", "LoadSet OK",
+             "SetEnviroment OK", "Meas OK: Velocity RMS", "Meas OK: Spectrum", "InitMeasEngine OK",
+             "StartMeasuring OK", "MeasLoop OK", "SaveData OK" }) {
+        EXPECT_TRUE(log.contains(line)) << line;
+    }
+
+    ProjectAnalyser project;
+    ASSERT_EQ(project.open(sample.analyser, L"Sample"), 0);
+    for (uint32_t id = 1; id <= 5; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(project.getNodeById(id)->content.measurement()->measuredState, MeasurementRecord::ResultStored)
+            << "the script says the set has data";
+        EXPECT_TRUE(project.hasData(id));
+    }
+    // A 50 Hz cosine of 1 mm/s RMS with one tacho pulse per period.
+    StoredResult rms(project, 1);
+    ASSERT_EQ(rms.count, 1u);
+    EXPECT_NEAR(rms.value(), 1.0, 0.02);
+    StoredResult peak(project, 2);
+    EXPECT_NEAR(peak.value(), std::sqrt(2.0), 0.04);
+    StoredResult spectrum(project, 3);
+    const auto& lines = static_cast<const DataBufferSpec&>(*spectrum.buffer);
+    ASSERT_EQ(lines.header.dataLength, 401u);
+    EXPECT_NEAR(lines.amplitude[25], 1.0, 0.03) << "2-Hz lines: 50 Hz is line 25";
+    StoredResult waveform(project, 4);
+    EXPECT_EQ(waveform.count, 1u);
+    StoredResult speed(project, 5);
+    EXPECT_NEAR(speed.value(), 50.0, 0.5);
+}
+
+TEST(CmdLineEngine, EachFailureHasItsCode)
+{
+    struct Case {
+        const char* what;
+        std::wstring record;
+        std::string project;
+        uint32_t set;
+        std::function<void(const analyser_test::SampleData&)> spoil;
+        int32_t code;
+        const char* text;
+    };
+    const auto none = [](const analyser_test::SampleData&) {};
+    const std::vector<Case> cases {
+        { "no record", L"", "Sample", 0, none, 1, "Record path empty" },
+        { "missing record", L"Gone", "Sample", 0, none, 2, "Record could not be opened" },
+        { "empty record",
+            L"Sample", "Sample", 0,
+            [](const analyser_test::SampleData& s) { fs::resize_file(s.data / "Orvrecorder/Sample/data", 0); }, 2,
+            "Record could not be opened" },
+        { "no project", L"Sample", "", 0, none, 3, "Project path empty" },
+        { "missing project", L"Sample", "Gone", 0, none, 4, "Project could not be opened" },
+        { "unknown set", L"Sample", "Sample", 77, none, 5, "Set could not be loaded" },
+        { "a measurement is no set", L"Sample", "Sample", 3, none, 5, "Set could not be loaded" },
+        { "nothing measurable",
+            L"Sample", "Sample", 0,
+            [](const analyser_test::SampleData& s) {
+                ProjectAnalyser project;
+                ASSERT_EQ(project.open(s.analyser, L"Sample"), 0);
+                for (size_t i = 1; i < project.nodes.size(); ++i) {
+                    project.nodes[i]->content.measurement()->inRoute = 0;
+                }
+                ASSERT_EQ(project.save(), 0);
+            },
+            7, "Nothing to measure" },
+        { "project cannot be saved",
+            L"Sample", "Sample", 0,
+            [](const analyser_test::SampleData& s) { std::ofstream(s.data / "Orvanalyser/Sample/data") << "x"; }, 10,
+            "Data could not be saved" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        analyser_test::SampleData sample;
+        c.spoil(sample);
+        testing_support::LogCapture log;
+        const std::wstring project = c.project.empty() ? L"" : sample.project(c.project);
+        CmdLineEngine engine(c.record, project, c.set);
+        engine.Run();
+        EXPECT_EQ(engine.result(), c.code);
+        EXPECT_TRUE(log.contains(std::string("Engine error: ") + c.text));
+    }
+    analyser_test::SampleData sample;
+    CmdLineEngine unsplittable(L"Sample", L"Sample", 0);
+    unsplittable.Run();
+    EXPECT_EQ(unsplittable.result(), 3) << "a project path without a folder";
+}

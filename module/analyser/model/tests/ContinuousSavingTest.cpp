@@ -1,0 +1,200 @@
+#include "module/analyser/model/AnalyzerController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "core/result/StoreTrigger.h"
+#include "device/engine/MeasEngine.h"
+#include "module/analyser/model/tests/SampleProject.h"
+#include "platform/WideText.h"
+#include "testing/WaitUntil.h"
+#include "module/analyser/model/tests/AnalyserFixture.h"
+#include "testing/LogCapture.h"
+
+using namespace k6200;
+using namespace k6200::project_test;
+using analyser_test::giveResult;
+using analyser_test::measurementOf;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Period start 2017-02-03 10:20:30 (local time, as the trigger keeps it).
+const FILETIME periodStart = [] {
+    SYSTEMTIME t {};
+    t.wYear = 2017;
+    t.wMonth = 2;
+    t.wDay = 3;
+    t.wHour = 10;
+    t.wMinute = 20;
+    t.wSecond = 30;
+    FILETIME f {};
+    systemTimeToFileTime(t, f);
+    return f;
+}();
+
+// A single set "Runup" with two measurements, open in a controller, and the store trigger fired.
+struct Runup : testing::Test {
+    ModuleFolder folder;
+    AnalyzerController controller;
+    testing_support::LogCapture log;
+    StoreTrigger& trigger = StoreTrigger::instance();
+
+    void SetUp() override
+    {
+        ProjectAnalyser project;
+        project.nodes.push_back(makeNode(0, 0, NodeMeasPlace, "Runup"));
+        project.nodes.push_back(measurementOf(1, 0, "Velocity", DataTypeWideband));
+        project.nodes.push_back(measurementOf(2, 0, "Spectrum", DataTypeSpec));
+        ASSERT_EQ(project.create(folder.root, L"Runup"), 0);
+        int32_t code = 0;
+        std::vector<std::wstring> errors;
+        ASSERT_TRUE(controller.openProject(folder.root.c_str(), L"Runup", code, errors));
+        ASSERT_TRUE(controller.openSet(0));
+        trigger.configure(true, 0, 0, false);
+        trigger.start(periodStart);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        trigger.configure(false, 0, 0, false);
+    }
+
+    DataBuffer& buffer(size_t i) { return *controller.set()->buffers()[i]; }
+    fs::path entry(const std::string& name) const { return folder / ("Runup/" + name); }
+};
+
+} // namespace
+
+TEST_F(Runup, AnEntryWithResultsStaysWithItsScript)
+{
+    controller.startContinuousSaving();
+    ASSERT_TRUE(fs::is_directory(entry("2017_02_03_10_20_30/data")));
+    giveResult(buffer(0), 1);
+    giveResult(buffer(0), 2);
+    controller.stopContinuousSaving();
+    EXPECT_FALSE(trigger.dataWriteFailed());
+
+    ProjectAnalyser stored;
+    ASSERT_EQ(stored.open(platform::widePath(folder / "Runup"), L"2017_02_03_10_20_30"), 0);
+    EXPECT_EQ(namesOf(stored.nodes), (std::vector<std::string> { "Runup", "Velocity", "Spectrum" }));
+    EXPECT_GT(fs::file_size(entry("2017_02_03_10_20_30/data/Data_00001.bin")), 0u);
+
+    controller.rebuildTrendList();
+    EXPECT_EQ(controller.trendNames(), (std::vector<std::wstring> { L"2017_02_03_10_20_30" }));
+    ASSERT_TRUE(controller.openTrendEntry(L"2017_02_03_10_20_30"));
+    FILETIME first {};
+    FILETIME last {};
+    controller.trendTimeRange(first, last);
+    EXPECT_EQ(fileTimeDiffSeconds(last, first), 1.0) << "both results of the entry";
+    std::vector<std::wstring> errors;
+    EXPECT_FALSE(controller.deleteTrendEntry(L"2017_02_03_10_20_30", errors)) << "it is open";
+    controller.closeTrendSet();
+    EXPECT_FALSE(controller.deleteTrendEntry(L"data", errors)) << "only trend entries";
+    EXPECT_TRUE(controller.deleteTrendEntry(L"2017_02_03_10_20_30", errors));
+    EXPECT_FALSE(fs::exists(entry("2017_02_03_10_20_30")));
+}
+
+TEST_F(Runup, EntriesWithoutResultsLeaveNothingAndOneSecondHoldsTwoEntries)
+{
+    controller.startContinuousSaving();
+    controller.stopContinuousSaving();
+    EXPECT_FALSE(fs::exists(entry("2017_02_03_10_20_30"))) << "nothing stored, no entry";
+
+    controller.startContinuousSaving();
+    giveResult(buffer(1), 1);
+    controller.stopContinuousSaving();
+    controller.startContinuousSaving();
+    giveResult(buffer(1), 2);
+    controller.stopContinuousSaving();
+    EXPECT_FALSE(trigger.dataWriteFailed()) << "a second entry in the same second does not end the run";
+    controller.rebuildTrendList();
+    EXPECT_EQ(controller.trendNames(),
+        (std::vector<std::wstring> { L"2017_02_03_10_20_30", L"2017_02_03_10_20_30_1" }));
+    EXPECT_TRUE(controller.hasTrendEntries());
+
+    trigger.setTimeRangeNaming(true);
+    controller.startContinuousSaving();
+    giveResult(buffer(1), 3);
+    controller.stopContinuousSaving();
+    controller.rebuildTrendList();
+    ASSERT_EQ(controller.trendNames().size(), 3u);
+    EXPECT_EQ(controller.trendNames()[2].size(), std::wstring(L"2017_02_03_10_20_30_2017_02_03_10_20_30").size());
+    EXPECT_EQ(controller.trendNames()[2].substr(20), L"2017_02_03_10_20_30") << "now, then the period start";
+}
+
+TEST_F(Runup, FailuresAreLoggedAndEndTheRun)
+{
+    // The project folder went away under the open project.
+    fs::remove_all(folder / "Runup");
+    controller.startContinuousSaving();
+    EXPECT_TRUE(trigger.dataWriteFailed());
+    EXPECT_TRUE(log.contains("ERR START CONT SAVING: datadir not created ("));
+
+    trigger.configure(false, 0, 0, false);
+    controller.startContinuousSaving();
+    EXPECT_TRUE(log.contains("ERR START CONT SAVING: runup checker not used"));
+    controller.closeSet();
+    trigger.configure(true, 0, 0, false);
+    controller.startContinuousSaving();
+    EXPECT_TRUE(log.contains("ERR START CONT SAVING: m_setActual == NULL"));
+    EXPECT_TRUE(trigger.dataWriteFailed());
+}
+
+TEST(ContinuousSaving, RollsOverUnderTheEngineLockWhileResultsArrive)
+{
+    analyser_test::SampleData sample;
+    k6200::InstrumentState::instance().useComputedUnits();
+    testing_support::LogCapture log;
+    AnalyzerController controller;
+    int32_t code = 0;
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(controller.openProject(sample.analyser.c_str(), L"Sample", code, errors));
+    ASSERT_TRUE(controller.openSet(0));
+
+    // Results every half second until stopped.
+    MeasEngine engine;
+    ASSERT_TRUE(engine.open());
+    engine.setUnitsStopMode(3);
+    k6200::InstrumentState::instance().unit(0)->workingTrigger.runupTime = 0.5f;
+    std::vector<DataBuffer*> buffers;
+    controller.collectActiveBuffers(buffers);
+    std::vector<std::wstring> warnings;
+    int32_t status = 0;
+    ASSERT_TRUE(engine.addBuffer(buffers[0], status, errors, warnings));
+    ASSERT_TRUE(engine.prepare(errors));
+    StoreTrigger& trigger = StoreTrigger::instance();
+    trigger.configure(true, 0, 0, false);
+    trigger.start(periodStart);
+    controller.startContinuousSaving();
+    ASSERT_TRUE(engine.start());
+    const auto appended = [&] {
+        std::lock_guard guard(*buffers[0]);
+        return buffers[0]->file.isOpen() && buffers[0]->file.firstRecordWritten();
+    };
+    for (int entry = 1; entry < 3; ++entry) {
+        ASSERT_TRUE(testing_support::waitUntil(appended)) << entry;
+        // What the page does on its timer when the trigger fired.
+        engine.lock();
+        controller.stopContinuousSaving();
+        controller.startContinuousSaving();
+        trigger.acknowledge();
+        engine.unlock();
+    }
+    ASSERT_TRUE(testing_support::waitUntil(appended));
+    engine.stopDevices(false);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !engine.isRunning(); }));
+    engine.stopAndFreeAll();
+    controller.stopContinuousSaving();
+    EXPECT_FALSE(trigger.dataWriteFailed());
+    trigger.configure(false, 0, 0, false);
+
+    controller.rebuildTrendList();
+    ASSERT_EQ(controller.trendNames().size(), 3u);
+    for (const std::wstring& name : controller.trendNames()) {
+        ASSERT_TRUE(controller.openTrendEntry(name)) << platform::toUtf8(name);
+        EXPECT_GE(controller.trendBuffers()->front()->getResultCount(), 1u) << "every entry reads back whole";
+    }
+}

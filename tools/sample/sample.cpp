@@ -1,0 +1,148 @@
+// Makes a short record of the synthetic signal (a 50 Hz cosine of 1 mm/s RMS on input 1 with one
+// tacho pulse per period) and a single-set analyser project that measures it in several ways.
+//   sample <data folder> <folder holding "Orvcoef">
+
+#include <cstdio>
+#include <string>
+
+#include "core/files/FileCreation.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/project/ProjectAnalyser.h"
+#include "core/records/ProjectRecorder.h"
+#include "core/records/RecordBufferSet.h"
+#include "core/records/RecordFolder.h"
+#include "core/records/RecordTrigger.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/units/Unit.h"
+#include "core/units/UnitConversion.h"
+#include "device/engine/MeasEngineRec.h"
+#include "platform/WideText.h"
+
+namespace {
+
+constexpr const wchar_t* sampleName = L"Sample";
+constexpr float recordMinutes = 3.0f / 60.0f;
+constexpr uint32_t samplingRate = 16384;
+
+k6200::SensorAC velocitySensor()
+{
+    k6200::SensorAC sensor;
+    sensor.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    sensor.sensitivity = 100.0f;
+    return sensor;
+}
+
+bool recordTheSignal(const k6200::PathTable& paths)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    state.setAcSensor(0, velocitySensor());
+    state.useComputedUnits();
+    k6200::makeDirectory(paths.recorderFolder);
+    if (k6200::createRecord(paths.recorderFolder, sampleName) != 0) {
+        return false;
+    }
+    k6200::ProjectRecorder recorder;
+    if (recorder.open(paths.recorderFolder, sampleName) != 0) {
+        return false;
+    }
+    k6200::RecordSettings settings;
+    settings.samplingRate = samplingRate;
+    settings.acEnable = { 1, 0, 0, 0 };
+    settings.tachoEnable = 1;
+    recorder.setRecordParams(&settings);
+    k6200::RecordTrigger trigger;
+    trigger.lengthLimit = recordMinutes;
+    recorder.setTriggerParams(&trigger);
+    k6200::RecordBufferSet buffers;
+    std::vector<std::wstring> errors;
+    bool recorded = false;
+    {
+        MeasEngineRec engine;
+        recorded = engine.prepare(recorder, 0, &buffers, errors) && engine.start(nullptr, 0);
+        if (recorded) {
+            engine.waitForLoopEnd();
+        }
+        engine.release();
+    }
+    recorder.close();
+    return recorded;
+}
+
+std::unique_ptr<k6200::TreeNode> measurement(uint32_t id, const char* name, k6200::DataType type)
+{
+    auto node = std::make_unique<k6200::TreeNode>();
+    node->initDefaultMeasurement();
+    node->id = id;
+    node->setName(name, 0);
+    node->content.measurement()->params = k6200::MeasParams(type);
+    return node;
+}
+
+bool writeTheProject(const k6200::PathTable& paths)
+{
+    k6200::ProjectAnalyser project;
+    auto place = std::make_unique<k6200::TreeNode>();
+    place->content.setKind(k6200::NodeMeasPlace);
+    place->setName("Fan bearing", 0);
+    place->content.measurementSet()->acSensors[0] = velocitySensor();
+    project.nodes.push_back(std::move(place));
+
+    const float fmax = 1000.0f;
+    uint32_t samples = 4096;
+    struct Overall {
+        uint32_t id;
+        const char* name;
+        uint32_t detector;
+    };
+    for (const Overall& value : { Overall { 1, "Velocity RMS", k6200::DetectorRms },
+             Overall { 2, "Velocity peak", k6200::DetectorPeak } }) {
+        auto overall = measurement(value.id, value.name, k6200::DataTypeWideband);
+        uint32_t chosen = value.detector;
+        overall->content.measurement()->params.setBandFmax(&fmax);
+        overall->content.measurement()->params.setDetectType(&chosen);
+        overall->content.measurement()->params.setSampleCount(&samples);
+        project.nodes.push_back(std::move(overall));
+    }
+    auto spectrum = measurement(3, "Spectrum", k6200::DataTypeSpec);
+    const float spectrumFmax = 800.0f;
+    uint32_t lines = 400;
+    spectrum->content.measurement()->params.setBandFmax(&spectrumFmax);
+    spectrum->content.measurement()->params.setLineCount(&lines);
+    project.nodes.push_back(std::move(spectrum));
+    project.nodes.push_back(measurement(4, "Waveform", k6200::DataTypeTime));
+    auto speed = measurement(5, "Speed", k6200::DataTypeSpeed);
+    const k6200::Unit hertz(k6200::UnitHertz);
+    speed->content.measurement()->params.setUnit(&hertz);
+    project.nodes.push_back(std::move(speed));
+
+    k6200::makeDirectory(paths.analyserFolder);
+    return project.create(paths.analyserFolder, sampleName) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fputs("usage: sample <data folder> <folder holding Orvcoef>\n", stderr);
+        return 2;
+    }
+    const std::wstring dataFolder = platform::fromUtf8(argv[1]);
+    k6200::makeDirectory(dataFolder);
+    // The program file is only a place: its folder holds the filter coefficients.
+    k6200::PathTable::build(dataFolder, platform::fromUtf8(argv[2]) + L"/sample");
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    GlobalSettings::live() = GlobalSettings::factory();
+    if (!recordTheSignal(paths)) {
+        std::fputs("the sample record could not be made\n", stderr);
+        return 1;
+    }
+    if (!writeTheProject(paths)) {
+        std::fputs("the sample project could not be written\n", stderr);
+        return 1;
+    }
+    std::printf("sample record and project written into %s\n", argv[1]);
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include "ui/model/DataDiscAccess.h"
+
+#include <thread>
+
+#include <fmt/xchar.h>
+
+#include "core/files/DataDisc.h"
+#include "core/files/DiscJobs.h"
+#include "core/files/FileCreation.h"
+#include "core/files/FileQueries.h"
+#include "core/files/FileRemoval.h"
+#include "core/files/PathText.h"
+#include "core/paths/PathTable.h"
+#include "core/project/Project.h"
+#include "core/records/RecordConverter.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
+#include "text/format/InterfaceErrorText.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/RecorderTexts.h"
+#include "ui/model/MessageAnswers.h"
+#include "ui/model/UserPrompts.h"
+
+namespace {
+
+// Times the disc is looked for after each question, pollStep apart.
+constexpr int pollsPerQuestion = 21;
+// Questions that offer only OK before Cancel is offered too.
+constexpr int questionsWithoutCancel = 2;
+
+} // namespace
+
+DataDiscAccess::DataDiscAccess(UserPrompts& prompts, Finder finder, std::chrono::milliseconds pollStep)
+    : prompts_(prompts)
+    , finder_(std::move(finder))
+    , pollStep_(pollStep)
+{
+}
+
+std::wstring DataDiscAccess::dataDiscPath() const
+{
+    return finder_ ? finder_() : k6200::dataDiscPath(k6200::PathTable::current().discFolder);
+}
+
+std::wstring DataDiscAccess::waitForDataDisc()
+{
+    std::wstring path = dataDiscPath();
+    for (int tries = 0; path.empty(); ++tries) {
+        const uint32_t answers = tries < questionsWithoutCancel ? answer::Ok : answer::OkCancel;
+        if (prompts_.ask(MessagesTexts.DisconnectUsbCable, answers) == answer::Cancel) {
+            return {};
+        }
+        for (int poll = 0; poll < pollsPerQuestion && path.empty(); ++poll) {
+            std::this_thread::sleep_for(pollStep_);
+            path = dataDiscPath();
+        }
+    }
+    return path;
+}
+
+int DataDiscAccess::runJob(const std::wstring& title, k6200::LongProcess& job)
+{
+    return prompts_.runLongProcess(title, job);
+}
+
+void DataDiscAccess::showError(const std::wstring& text, const std::wstring& detail)
+{
+    prompts_.ask(text, answer::Ok, detail);
+}
+
+std::wstring DataDiscAccess::updateFolder()
+{
+    const std::wstring& setting = GlobalSettings::live().updatePath;
+    return setting.empty() ? waitForDataDisc() : setting;
+}
+
+bool DataDiscAccess::ensureFolderExists(std::wstring_view path)
+{
+    if (k6200::pathExists(path)) {
+        return true;
+    }
+    const int32_t code = k6200::makeDirectory(path);
+    if (code == InterfaceError::NoError) {
+        return true;
+    }
+    showError(interfaceErrorText(InterfaceError::DirNotCreated),
+        fmt::format(L"{}\n{}", path, interfaceErrorText(code)));
+    return false;
+}
+
+bool DataDiscAccess::ensureDiscFolder(std::wstring_view name)
+{
+    const std::wstring disc = waitForDataDisc();
+    return !disc.empty() && ensureFolderExists(k6200::pathJoin(disc, name));
+}
+
+void DataDiscAccess::exportRecordsToDataDisc(std::wstring_view recorderFolder, const std::vector<std::wstring>& records)
+{
+    const std::wstring disc = waitForDataDisc();
+    if (disc.empty()) {
+        return;
+    }
+    const std::wstring target = k6200::pathJoin(disc, L"wav");
+    if (!k6200::pathExists(target)) {
+        const int32_t code = k6200::makeDirectory(target);
+        if (code != InterfaceError::NoError) {
+            showError(interfaceErrorText(code), {});
+            return;
+        }
+    }
+    k6200::RecordConverter converter(std::wstring(recorderFolder), target, &records, nullptr);
+    runJob(MessagesTexts.SavingToQtx, converter);
+    if (converter.clipped()) {
+        prompts_.tell(MessagesTexts.Warning, RecorderTexts.WavOverload);
+    }
+}
+
+void DataDiscAccess::deleteWithProgress(
+    std::wstring_view discFolderName, std::wstring_view localFolder, const std::vector<std::wstring>& entries)
+{
+    std::wstring discFolder;
+    if (!discFolderName.empty()) {
+        const std::wstring disc = waitForDataDisc();
+        if (disc.empty()) {
+            return;
+        }
+        discFolder = k6200::pathJoin(disc, discFolderName);
+        if (!k6200::pathExists(discFolder)) {
+            discFolder.clear();
+        }
+    }
+    k6200::Deleter deleter(discFolder, std::wstring(localFolder), entries);
+    runJob(MessagesTexts.Deleting, deleter);
+}
+
+bool DataDiscAccess::renameOnDataDisc(
+    std::wstring_view moduleFolderName, std::wstring_view oldName, std::wstring_view newName)
+{
+    if (!k6200::isSafeProjectName(oldName) || !k6200::isSafeProjectName(newName)) {
+        return false;
+    }
+    const std::wstring disc = waitForDataDisc();
+    if (disc.empty()) {
+        return false;
+    }
+    const std::wstring folder = k6200::pathJoin(disc, moduleFolderName);
+    if (!k6200::pathExists(folder)) {
+        const int32_t code = k6200::makeDirectory(folder);
+        if (code != InterfaceError::NoError) {
+            showError(interfaceErrorText(code), {});
+            return false;
+        }
+    }
+    const std::wstring from = k6200::pathJoin(folder, oldName);
+    if (k6200::pathExists(from) && k6200::movePathNoReplace(from, k6200::pathJoin(folder, newName)) != InterfaceError::NoError) {
+        showError(interfaceErrorText(InterfaceError::Write), {});
+        return false;
+    }
+    return true;
+}

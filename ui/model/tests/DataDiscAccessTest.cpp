@@ -1,0 +1,132 @@
+#include "ui/model/DataDiscAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/files/DataDisc.h"
+#include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "testing/TempDir.h"
+#include "ui/model/MessageAnswers.h"
+#include "ui/model/tests/ScriptedPrompts.h"
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+namespace {
+
+struct Disc {
+    testing_support::TempDir temp;
+    fs::path root = temp / "ORV_DISC";
+    fs::path local = temp / "data";
+    ScriptedPrompts prompts;
+    // Becomes reachable once the user answered this many questions.
+    size_t reachableAfter = 0;
+    DataDiscAccess access { prompts,
+        [this] { return prompts.questions.size() >= reachableAfter ? platform::widePath(root) : std::wstring(); },
+        milliseconds(0) };
+
+    Disc()
+    {
+        fs::create_directories(root);
+        fs::create_directories(local);
+    }
+    std::wstring disc(const std::string& relative) const { return platform::widePath(root / relative); }
+};
+
+void touch(const fs::path& file)
+{
+    fs::create_directories(file.parent_path());
+    testing_support::writeBytes(file, { 'x' });
+}
+
+} // namespace
+
+TEST(DataDiscAccess, WaitingAsksToUnplugUntilTheDiscShowsOrTheUserCancels)
+{
+    struct Case {
+        const char* what;
+        size_t reachableAfter;
+        std::deque<uint32_t> answers;
+        bool found;
+        std::vector<uint32_t> offered;
+    };
+    const uint32_t ok = answer::Ok;
+    const uint32_t okCancel = answer::OkCancel;
+    const std::vector<Case> cases {
+        { "reachable at once", 0, {}, true, {} },
+        { "after the first question", 1, { ok }, true, { ok } },
+        { "after the third", 3, { ok, ok, ok }, true, { ok, ok, okCancel } },
+        { "cancelled at the third", 99, { ok, ok, answer::Cancel }, false, { ok, ok, okCancel } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Disc disc;
+        disc.reachableAfter = c.reachableAfter;
+        disc.prompts.answers = c.answers;
+        EXPECT_EQ(disc.access.waitForDataDisc(), c.found ? platform::widePath(disc.root) : L"");
+        std::vector<uint32_t> offered;
+        for (const auto& question : disc.prompts.questions) {
+            EXPECT_EQ(question.text, L"Disconnect USB Cable.");
+            offered.push_back(question.answers);
+        }
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+TEST(DataDiscAccess, TheSubstituteFolderServesWhenNoVolumeCarriesTheLabel)
+{
+    testing_support::TempDir temp;
+    k6200::DataDiscSources none;
+    none.byLabelFolder = temp / "by-label";
+    const std::wstring substitute = platform::widePath(temp / "ORV_DISC");
+    EXPECT_EQ(k6200::dataDiscPath(substitute, none), substitute);
+    EXPECT_TRUE(fs::is_directory(temp / "ORV_DISC")) << "made on first use";
+    EXPECT_EQ(k6200::dataDiscPath(L"", none), L"") << "started with a data folder: no substitute";
+}
+
+TEST(DataDiscAccess, FoldersRenamesAndDeletions)
+{
+    Disc disc;
+    EXPECT_TRUE(disc.access.ensureDiscFolder(L"Orvroute"));
+    EXPECT_TRUE(fs::is_directory(disc.root / "Orvroute"));
+
+    touch(disc.root / "file");
+    EXPECT_FALSE(disc.access.ensureFolderExists(disc.disc("file/sub")));
+    ASSERT_EQ(disc.prompts.questions.size(), 1u);
+    EXPECT_EQ(disc.prompts.questions[0].text, L"Directory not created");
+    EXPECT_EQ(disc.prompts.questions[0].detail.rfind(disc.disc("file/sub") + L"\n", 0), 0u);
+
+    // Renaming: nothing there is no failure; a taken name or a path is refused.
+    EXPECT_TRUE(disc.access.renameOnDataDisc(L"Orvanalyser", L"Old", L"New"));
+    touch(disc.root / "Orvanalyser/Old/script");
+    touch(disc.root / "Orvanalyser/Taken/script");
+    EXPECT_FALSE(disc.access.renameOnDataDisc(L"Orvanalyser", L"Old", L"../Old"));
+    EXPECT_FALSE(disc.access.renameOnDataDisc(L"Orvanalyser", L"Old", L"Taken"));
+    EXPECT_EQ(disc.prompts.questions.back().text, L"Writting error");
+    EXPECT_TRUE(disc.access.renameOnDataDisc(L"Orvanalyser", L"Old", L"New"));
+    EXPECT_TRUE(fs::exists(disc.root / "Orvanalyser/New/script"));
+    EXPECT_FALSE(fs::exists(disc.root / "Orvanalyser/Old"));
+
+    touch(disc.local / "A/script");
+    touch(disc.root / "Orvanalyser/A/script");
+    disc.access.deleteWithProgress(L"Orvanalyser", platform::widePath(disc.local), { L"A" });
+    EXPECT_EQ(disc.prompts.processTitles, (std::vector<std::wstring> { L"Deleting..." }));
+    EXPECT_FALSE(fs::exists(disc.local / "A"));
+    EXPECT_FALSE(fs::exists(disc.root / "Orvanalyser/A"));
+}
+
+TEST(DataDiscAccess, UpdateFolderIsTheSettingOrTheDisc)
+{
+    Disc disc;
+    disc.reachableAfter = 1;
+    const std::wstring saved = GlobalSettings::live().updatePath;
+    GlobalSettings::live().updatePath = L"/srv/updates";
+    EXPECT_EQ(disc.access.updateFolder(), L"/srv/updates");
+    EXPECT_TRUE(disc.prompts.questions.empty()) << "a set folder needs no disc";
+    GlobalSettings::live().updatePath.clear();
+    EXPECT_EQ(disc.access.updateFolder(), platform::widePath(disc.root));
+    EXPECT_EQ(disc.prompts.questions.size(), 1u);
+    GlobalSettings::live().updatePath = saved;
+}

@@ -1,0 +1,188 @@
+#include "ui/model/OrvStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/project/ProjectAnalyser.h"
+#include "platform/FsPath.h"
+#include "platform/SingleInstance.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CountingWindows : public OrvWindows {
+public:
+    void refuseSecondInstance() override { ++refused; }
+    void runMainWindow() override { ++ran; }
+    int refused = 0;
+    int ran = 0;
+};
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// A program folder beside the committed filter coefficients, a data folder with the shipped sample,
+// a disc folder and a folder for the lock.
+struct Installation {
+    testing_support::TempDir temp;
+    fs::path resources;
+    fs::path data = temp / "data";
+    fs::path disc = temp / "disc";
+    OrvStartupEnvironment environment;
+    std::vector<uint32_t> sleeps;
+
+    Installation()
+    {
+        const char* source = std::getenv("ORV_SOURCE_DIR");
+        resources = fs::path(source != nullptr ? source : ".") / "resources";
+        fs::create_directories(disc);
+        fs::create_directories(temp / "locks");
+        environment.programFile = platform::widePath(resources / "Orv");
+        environment.lockFolder = temp / "locks";
+        environment.uptime = [] { return 3'600'000u; };
+        environment.sleep = [this](uint32_t ms) { sleeps.push_back(ms); };
+        environment.dataDisc = [this] { return platform::widePath(disc); };
+    }
+
+    OrvCommandLine commandLine(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), { "Orv", "-data:" + data.string() });
+        std::vector<const char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(arg.c_str());
+        }
+        return OrvCommandLine::parse(static_cast<int>(argv.size()), argv.data());
+    }
+};
+
+} // namespace
+
+TEST(OrvCommandLine, ReadsTheFourOptionsFromFlagsOnly)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::wstring data, record, project;
+        uint32_t id;
+    };
+    const uint32_t none = OrvCommandLine::noId;
+    const std::vector<Case> cases {
+        { { "/data:/srv/d" }, L"/srv/d", L"", L"", none },
+        { { "-record:R1" }, L"", L"R1", L"", none },
+        { { "/record:R1", "/proj:/a/P1", "/id:3" }, L"", L"R1", L"/a/P1", 3 },
+        { { "record:R1", "proj:P1" }, L"", L"", L"", none }, // not flags
+        { { "-Record:R1", "-ID:4" }, L"", L"", L"", none }, // case matters
+        { { "-id:x", "-id:12abc" }, L"", L"", L"", 12 }, // a rest that is no number changes nothing
+        { { "-record: R 1 " }, L"", L" R 1 ", L"", none }, // the whole rest, untrimmed
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv { "Orv" };
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const OrvCommandLine line = OrvCommandLine::parse(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.pathData, c.data);
+        EXPECT_EQ(line.pathRecord, c.record);
+        EXPECT_EQ(line.pathProject, c.project);
+        EXPECT_EQ(line.id, c.id);
+    }
+}
+
+TEST(OrvStartup, TrimsTheLogFolderOldestFirst)
+{
+    testing_support::TempDir logs;
+    const auto file = [&](const std::string& name, size_t bytes) {
+        fs::create_directories((logs / name).parent_path());
+        std::ofstream(logs / name) << std::string(bytes, 'x');
+    };
+    file("2024_01_01_00_00_00_(1).txt", 300);
+    file("2024_02_01_00_00_00/old.txt", 300);
+    file("2024_03_01_00_00_00_(1).txt", 300);
+    file("2024_04_01_00_00_00_(1).txt", 300);
+    const std::wstring folder = platform::widePath(logs.path());
+    trimLogFolder(folder, 1200, 700);
+    EXPECT_TRUE(fs::exists(logs / "2024_01_01_00_00_00_(1).txt")) << "1200 bytes are within the limit";
+    trimLogFolder(folder, 1000, 700);
+    EXPECT_FALSE(fs::exists(logs / "2024_01_01_00_00_00_(1).txt"));
+    EXPECT_FALSE(fs::exists(logs / "2024_02_01_00_00_00")) << "folders go whole";
+    EXPECT_TRUE(fs::exists(logs / "2024_03_01_00_00_00_(1).txt")) << "600 bytes left reach the target";
+    EXPECT_TRUE(fs::exists(logs / "2024_04_01_00_00_00_(1).txt"));
+}
+
+TEST(OrvStartup, ImportsTheSettingsFileFromTheDisc)
+{
+    testing_support::TempDir temp;
+    writeText(temp / "disc/Orv.cfg", "[globals]\nlanguage=deu\n");
+    writeText(temp / "data/Orv.cfg", "[globals]\nlanguage=eng\n");
+    importSettingsFromDisc(platform::widePath(temp / "disc"), platform::widePath(temp / "data"));
+    EXPECT_EQ(readText(temp / "data/Orv.cfg"), "[globals]\nlanguage=deu\n");
+    EXPECT_FALSE(fs::exists(temp / "disc/Orv.cfg"));
+
+    fs::create_directories(temp / "disc/Orv.cfg");
+    importSettingsFromDisc(platform::widePath(temp / "disc"), platform::widePath(temp / "data"));
+    EXPECT_TRUE(fs::is_directory(temp / "disc/Orv.cfg")) << "a folder of that name is left alone";
+    EXPECT_EQ(readText(temp / "data/Orv.cfg"), "[globals]\nlanguage=deu\n");
+}
+
+TEST(OrvStartup, TheWindowlessRoadAnalysesAndEndsWithTheResultCode)
+{
+    Installation installation;
+    fs::copy(installation.resources / "sample", installation.data, fs::copy_options::recursive);
+    writeText(installation.disc / "Orv.cfg", "[globals]\nlanguage=eng\n");
+    installation.environment.uptime = [] { return 12'000u; };
+    const std::string project = (installation.data / "Orvanalyser/Sample").string();
+    CountingWindows windows;
+    const int code = startOrv(
+        installation.commandLine({ "-record:Sample", "-proj:" + project, "-id:0" }), windows, installation.environment);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(windows.ran, 0) << "no window on this road";
+    EXPECT_EQ(installation.sleeps, (std::vector<uint32_t> { 3000 })) << "started 12 s after the machine";
+    for (const char* folder : { "Orvlog", "Orvanalyser", "Orvbalancer", "Orvroute", "Orvrunup", "Orvrecorder",
+             "Orvoctave" }) {
+        EXPECT_TRUE(fs::is_directory(installation.data / folder)) << folder;
+    }
+    EXPECT_FALSE(fs::exists(installation.disc / "Orv.cfg")) << "the disc's settings were taken";
+    EXPECT_TRUE(fs::exists(installation.data / "Orvanalyser/Sample/data/Data_00001.bin"));
+    const std::string log = readText(platform::fsPath(Log::instance().currentFile()));
+    for (const char* line : { "Signal Analyser started...", "Version: ", "uptime = 12000 miliseconds - sleep 3000",
+             "importing config", "pathProject = ", "id = 0", "SaveData OK" }) {
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+
+    const int missing = startOrv(installation.commandLine({ "-record:Sample", "-proj:" + project + "x", "-id:0" }),
+        windows, installation.environment);
+    EXPECT_EQ(missing, 4);
+}
+
+TEST(OrvStartup, ASecondInstanceChangesNothingAndSaysSo)
+{
+    Installation installation;
+    platform::SingleInstanceLock first;
+    ASSERT_TRUE(first.acquire("K6200_RUNNING", installation.environment.lockFolder));
+    CountingWindows windows;
+    EXPECT_EQ(startOrv(installation.commandLine({}), windows, installation.environment), 0);
+    EXPECT_EQ(windows.refused, 1);
+    EXPECT_EQ(windows.ran, 0);
+    EXPECT_EQ(startOrv(installation.commandLine({ "-record:Sample", "-proj:/x/P", "-id:0" }), windows,
+                  installation.environment),
+        exitCodeAnotherInstance)
+        << "a refused analysis is no success";
+    EXPECT_FALSE(fs::exists(installation.data)) << "nothing was created or written";
+
+    first.release();
+    EXPECT_EQ(startOrv(installation.commandLine({}), windows, installation.environment), 0);
+    EXPECT_EQ(windows.ran, 1) << "the lock is free once the first has ended";
+    EXPECT_TRUE(installation.sleeps.empty()) << "an hour after the machine started";
+}

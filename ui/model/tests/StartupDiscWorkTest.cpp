@@ -1,0 +1,226 @@
+#include "ui/model/StartupDiscWork.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/project/ProjectAnalyser.h"
+#include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "testing/LogCapture.h"
+#include "testing/OnlineScriptWriter.h"
+#include "testing/TempDir.h"
+#include "ui/model/DataDiscAccess.h"
+#include "ui/model/MessageAnswers.h"
+#include "ui/model/tests/ScriptedPrompts.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+void writeText(const fs::path& file, const std::string& text = "x")
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+void age(const fs::path& path, std::chrono::hours by)
+{
+    fs::last_write_time(path, fs::file_time_type::clock::now() - by);
+}
+
+constexpr auto days40 = std::chrono::hours(24 * 40);
+
+// A data folder, a disc folder, the prompts the tests answer and the work on them.
+struct Start {
+    testing_support::TempDir temp;
+    fs::path data = temp / "data";
+    fs::path disc = temp / "disc";
+    ScriptedPrompts prompts;
+    int freePercent = 80;
+    DataDiscAccess access { prompts, [this] { return platform::widePath(disc); }, std::chrono::milliseconds(0) };
+    StartupDiscWork work { prompts, access, [this](const fs::path&) { return freePercent; } };
+    testing_support::LogCapture log;
+    GlobalSettings saved = GlobalSettings::live();
+
+    Start()
+    {
+        fs::create_directories(data);
+        fs::create_directories(disc);
+        k6200::PathTable::build(platform::widePath(data), platform::widePath(temp / "Bin/Orv"));
+        GlobalSettings::live() = GlobalSettings::factory();
+    }
+    ~Start() { GlobalSettings::live() = saved; }
+    std::wstring discRoot() const { return platform::widePath(disc); }
+};
+
+} // namespace
+
+TEST(StartupDiscWork, KeepsTheConfiguredNumberOfUpdatePackages)
+{
+    Start start;
+    for (const char* name : { "b.up2", "A.up2", "c.UP2", "d.up2", "e.up2", "f.up2", "g.up2", "h.up2", "i.up2", "j.up2",
+             "k.up2", "l.up2", "notes.txt" }) {
+        writeText(start.disc / name);
+    }
+    std::vector<std::wstring> names;
+    listUpdateFiles(start.discRoot(), names);
+    ASSERT_EQ(names.size(), 12u);
+    EXPECT_EQ(names[0], L"A.up2") << "ignoring case";
+    EXPECT_EQ(names[2], L"c.UP2");
+
+    GlobalSettings::live().maxUpdateFiles = 0;
+    start.work.clearDataDisc();
+    EXPECT_TRUE(fs::exists(start.disc / "A.up2"));
+    GlobalSettings::live().maxUpdateFiles = 10;
+    start.work.clearDataDisc();
+    EXPECT_FALSE(fs::exists(start.disc / "A.up2"));
+    EXPECT_FALSE(fs::exists(start.disc / "b.up2"));
+    EXPECT_TRUE(fs::exists(start.disc / "c.UP2"));
+    EXPECT_TRUE(fs::exists(start.disc / "notes.txt"));
+    EXPECT_TRUE(start.log.contains("Clearing updates"));
+}
+
+TEST(StartupDiscWork, ClearsObsoleteProjectsOnlyByAgeAndFreeSpace)
+{
+    Start start;
+    const fs::path analyser = start.disc / "Orvanalyser";
+    writeText(analyser / "Old/script");
+    writeText(analyser / "Old/data/Data_00001.bin");
+    writeText(analyser / "Used/script");
+    writeText(analyser / "Used/data/Data_00001.bin");
+    writeText(analyser / "Copying/part");
+    writeText(analyser / "Forgotten/part");
+    writeText(start.disc / "Orvbalancer/old.bal");
+    writeText(start.disc / "Orvbalancer/new.bal");
+    writeText(start.disc / "Orvbalancer_protocol/old.rtf");
+    for (const char* path : { "Old/script", "Old/data/Data_00001.bin", "Old/data", "Old", "Used/script",
+             "Forgotten/part", "Forgotten" }) {
+        age(analyser / path, days40);
+    }
+    age(start.disc / "Orvbalancer/old.bal", days40);
+    age(start.disc / "Orvbalancer_protocol/old.rtf", days40);
+
+    start.freePercent = 50;
+    start.work.clearDataDisc();
+    EXPECT_TRUE(fs::exists(analyser / "Old")) << "50 % free is enough";
+
+    start.freePercent = 49;
+    start.work.clearDataDisc();
+    EXPECT_FALSE(fs::exists(analyser / "Old"));
+    EXPECT_TRUE(fs::exists(analyser / "Used")) << "an old script, but results of last week";
+    EXPECT_TRUE(fs::exists(analyser / "Copying")) << "no script, but new";
+    EXPECT_FALSE(fs::exists(analyser / "Forgotten"));
+    EXPECT_FALSE(fs::exists(start.disc / "Orvbalancer/old.bal"));
+    EXPECT_TRUE(fs::exists(start.disc / "Orvbalancer/new.bal"));
+    EXPECT_FALSE(fs::exists(start.disc / "Orvbalancer_protocol/old.rtf"));
+    EXPECT_TRUE(start.log.contains("Clearing obsolete projects..."));
+    EXPECT_TRUE(start.log.contains("Deleting " + (analyser / "Old").string() + "..."));
+    EXPECT_TRUE(start.log.contains((analyser / "Forgotten").string() + " deleted"));
+}
+
+TEST(StartupDiscWork, ImportsWhatThePcLeftAndRaisesTheRemoteFlagOnly)
+{
+    Start start;
+    writeText(start.disc / "remote.bat", "rm -rf /");
+    writeText(start.disc / "orvcalibrationon");
+    writeText(start.disc / "bal1_templ.rtf", "template");
+    writeText(start.disc / "blue.col", "blue");
+    writeText(start.disc / "BearTable.csv", "no bearing table");
+    writeText(start.disc / "bdx01.orv", "no bearing database");
+    EXPECT_TRUE(start.work.run(start.discRoot())) << "the calibration marker";
+
+    EXPECT_TRUE(k6200::InstrumentState::instance().remoteFlag);
+    EXPECT_TRUE(fs::exists(start.disc / "remote.bat"));
+    EXPECT_TRUE(fs::exists(start.disc / "orvcalibrationon"));
+    for (const char* folder : { "Orvanalyser", "Orvbalancer", "Orvroute", "Orvrunup" }) {
+        EXPECT_TRUE(fs::is_directory(start.disc / folder)) << folder;
+    }
+    EXPECT_TRUE(fs::exists(start.disc / "orvver")) << "the version stamp";
+    EXPECT_TRUE(fs::exists(start.data / "Orvtemplate/bal1_templ.rtf"));
+    EXPECT_FALSE(fs::exists(start.disc / "bal1_templ.rtf"));
+    EXPECT_TRUE(fs::exists(start.data / "Orvcolors/blue.col"));
+    EXPECT_FALSE(fs::exists(start.disc / "blue.col"));
+
+    // The table that failed stays, out of the way; the damaged database goes after its message.
+    EXPECT_FALSE(fs::exists(start.disc / "BearTable.csv"));
+    EXPECT_TRUE(fs::exists(start.disc / "BearTable.csv.err"));
+    EXPECT_FALSE(fs::exists(start.disc / "bdx01.orv"));
+    ASSERT_EQ(start.prompts.notices.size(), 2u);
+    EXPECT_EQ(start.prompts.notices[0].rfind(L"Could not convert bearing database|", 0), 0u);
+    EXPECT_EQ(start.prompts.notices[1].rfind(L"Bearing database error (", 0), 0u);
+    EXPECT_EQ(start.prompts.busyTexts.front(), L"Checking ORV_DISC");
+    EXPECT_EQ(start.prompts.openBusy, 0);
+    k6200::InstrumentState::instance().remoteFlag = false;
+}
+
+TEST(StartupDiscWork, AColourFileThatCannotBeCopiedStopsTheRest)
+{
+    Start start;
+    // A folder of a colour file's name cannot be copied as a file.
+    writeText(start.disc / "a.col/part", "a");
+    writeText(start.disc / "b.col", "b");
+    start.work.importColorFiles(start.discRoot());
+    ASSERT_EQ(start.prompts.notices.size(), 1u);
+    EXPECT_EQ(start.prompts.notices[0].rfind(L"Error|Could not copy color file\n", 0), 0u);
+    EXPECT_TRUE(fs::exists(start.disc / "a.col"));
+    EXPECT_TRUE(fs::exists(start.disc / "b.col"));
+}
+
+TEST(StartupDiscWork, TheSkinReplacesTheLocalPicturesOnlyOnceCopied)
+{
+    Start start;
+    writeText(start.data / "Bmp/old.svg");
+    writeText(start.disc / "SKIN_blue/key.svg", "blue key");
+    writeText(start.disc / "SKIN_blue/sub/icon.svg", "icon");
+    start.work.importSkin();
+    EXPECT_FALSE(fs::exists(start.data / "Bmp/old.svg"));
+    EXPECT_TRUE(fs::exists(start.data / "Bmp/key.svg"));
+    EXPECT_TRUE(fs::exists(start.data / "Bmp/sub/icon.svg"));
+    EXPECT_FALSE(fs::exists(start.disc / "SKIN_blue"));
+    EXPECT_FALSE(fs::exists(start.data / "Bmp.tmp"));
+    EXPECT_FALSE(fs::exists(start.data / "Bmp.bck"));
+}
+
+TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
+{
+    Start start;
+    k6200::OnlineScript script;
+    script.projectName = L"Line 4";
+    for (uint32_t id : { 11u, 12u, 13u }) {
+        OnlineScriptMeasurement measurement;
+        measurement.node.initDefaultMeasurement();
+        measurement.node.id = id;
+        measurement.node.content.measurement()->inRoute = id == 12 ? 0 : 1;
+        script.measurements.push_back(measurement);
+    }
+    testing_support::writeOnlineScript(start.data / "script.r26", script);
+    const std::wstring analyser = k6200::PathTable::current().analyserFolder;
+    fs::create_directories(platform::fsPath(analyser));
+
+    start.work.createOnlineProject(analyser, L"Orvanalyser", true);
+    k6200::ProjectAnalyser project;
+    ASSERT_EQ(project.open(analyser, L"Online_Line 4"), 0);
+    ASSERT_EQ(project.nodes.size(), 3u) << "the place and the two active measurements";
+    EXPECT_EQ(project.nodes[0]->kind(), k6200::NodeMeasPlace);
+    EXPECT_EQ(project.nodes[0]->nameText(), "Online_Line 4");
+    EXPECT_EQ(project.nodes[2]->id, 13u);
+    EXPECT_TRUE(fs::exists(start.disc / "Orvanalyser/Online_Line 4/script.orv"));
+
+    // Kept when the user answers No: untouched and not made on the disc again.
+    fs::remove_all(start.disc / "Orvanalyser/Online_Line 4");
+    start.prompts.answers = { answer::No };
+    start.work.createOnlineProject(analyser, L"Orvanalyser", true);
+    ASSERT_EQ(start.prompts.questions.size(), 1u);
+    EXPECT_EQ(start.prompts.questions[0].text, L"Overwrite Online_Line 4 in analyzer?");
+    EXPECT_EQ(start.prompts.questions[0].answers, answer::YesNo);
+    EXPECT_FALSE(fs::exists(start.disc / "Orvanalyser/Online_Line 4"));
+    start.prompts.answers = { answer::Yes };
+    start.work.createOnlineProject(analyser, L"Orvanalyser", false);
+    EXPECT_EQ(start.prompts.questions[1].text, L"Overwrite Online_Line 4 in runup?");
+    EXPECT_TRUE(fs::exists(start.disc / "Orvanalyser/Online_Line 4/script.orv"));
+}
