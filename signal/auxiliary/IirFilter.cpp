@@ -11,9 +11,6 @@ double IirFilter::poleFor(double rate)
 int32_t IirFilter::init(double* buffer, int32_t length, double rate)
 {
     release();
-    if (buffer == nullptr || length < 1) {
-        return -1;
-    }
     buffer_ = buffer;
     length_ = length;
     const double taps[6] = { 1.0, -1.0, 0.0, 1.0, -poleFor(rate), 0.0 };

@@ -5,14 +5,14 @@
 #include "signal/filter/BiquadCascade.h"
 
 // A first-order DC blocker, y[n] = x[n] - x[n-1] + p y[n-1], with its corner near 0.1 Hz. It
-// either filters a buffer bound at init in place, or any buffer it is given; the state carries
-// from block to block. Until init succeeds it passes samples unchanged.
+// filters a buffer bound at init (none: only the buffers it is handed) or any buffer it is given,
+// in place; the state carries from block to block. Before init it passes samples unchanged.
 class IirFilter {
 public:
     // The pole for the sampling rate: 32768 and below, up to 65536, above.
     static double poleFor(double rate);
 
-    // 0, or -1 (and no filter) for a null buffer or a length below 1.
+    // 0: the one-section state cannot be refused.
     int32_t init(double* buffer, int32_t length, double rate);
     void process();
     void processBuffer(double* buffer, int32_t length);

@@ -59,9 +59,8 @@ TEST(IirFilter, PassesOneHertzAndRemovesAConstant)
     EXPECT_NEAR(mean, 0.0, 0.01);
     EXPECT_GT(amplitudeOf(tail, 65536), 0.99);
 
-    // Without a buffer there is no filter, and samples pass unchanged.
+    // Before init there is no filter, and samples pass unchanged.
     IirFilter none;
-    EXPECT_EQ(none.init(nullptr, 16, rate), -1);
     std::vector<double> y { 1.0, 2.0, 3.0 };
     none.processBuffer(y.data(), 3);
     EXPECT_EQ(y, (std::vector<double> { 1.0, 2.0, 3.0 }));
