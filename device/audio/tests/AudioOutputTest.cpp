@@ -1,5 +1,7 @@
 #include "device/audio/AlsaSink.h"
 #include "device/audio/AudioOutput.h"
+#include "device/audio/SpeakerMute.h"
+#include "device/audio/WavRangeText.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +266,28 @@ TEST(AudioOutput, PlaysThroughAlsasNullDevice)
         ASSERT_TRUE(output.playBlock(error)) << block;
     }
     output.close();
+}
+
+TEST(WavRangeText, ValueMaxOrAuto)
+{
+    const std::pair<WavRange, std::wstring> cases[] = {
+        { { 0, 2.5 }, L"2.5" },
+        { { 0, 1.23456 }, L"1.23" }, // three significant digits
+        { { 0, 0.0 }, L"auto" },
+        { { 1, 0.0 }, L"max" },
+        { { 7, 3.0 }, L"auto" },
+    };
+    for (const auto& [range, text] : cases) {
+        EXPECT_EQ(wavRangeText(range), text);
+    }
+}
+
+TEST(SpeakerMute, AMachineWithoutSoundCardReportsAnErrorAndLeavesTheOutput)
+{
+    bool muted = true;
+    const int result = getSpeakerMute(muted);
+    if (result != 0) {
+        EXPECT_LT(result, 0);
+        EXPECT_TRUE(muted);
+    }
 }
