@@ -244,6 +244,7 @@ void OrvDevice::MeasLoop()
         log().print(0, L"Device %s: MeasLoop BEGIN (%s)", statusName(), source_->name());
         restart_ = source_->isSimulated() || loopSettings_.remeasuring;
         draining_ = false;
+        passEnd_ = false;
         status_->end();
         try {
             runPass();
@@ -417,12 +418,12 @@ bool OrvDevice::runSettling()
 void OrvDevice::runData()
 {
     log().print(0, L"Device %s: data processing running", statusName());
-    while (run_) {
+    while (run_ && !passEnd_) {
         if (!source_->getBlock(chunk_, chunkLength_)) {
             run_ = false;
             break;
         }
-        while (stream_.assemble(chunk_, chunkLength_)) {
+        while (!passEnd_ && stream_.assemble(chunk_, chunkLength_)) {
             if (!processBlock()) {
                 break;
             }

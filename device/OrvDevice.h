@@ -73,6 +73,13 @@ public:
     }
     // Only the calibration station's engine: the loop starts a new pass whatever ended the last.
     void setKeepLooping(bool on) { keepLooping_ = on; }
+    // Ends the data phase after the current block and starts a new pass, which sets the unit up
+    // again (the calibration station's engine, for new board settings).
+    void requestNewPass()
+    {
+        keepLooping_ = true;
+        passEnd_ = true;
+    }
 
 protected:
     // At the start of every pass, before the source is looked at.
@@ -144,6 +151,7 @@ private:
     std::atomic<bool> run_ { false };
     std::atomic<bool> restart_ { false };
     std::atomic<bool> keepLooping_ { false };
+    std::atomic<bool> passEnd_ { false };
     std::atomic<bool> draining_ { false };
     std::atomic<bool> clockTick_ { false };
     std::atomic<bool> saveDue_ { false };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
+#include <numbers>
 
 #include "device/ftdi/FtdiStatus.h"
 
@@ -104,6 +106,12 @@ void EmulatedUnit::setSensorErrorBits(uint8_t bits)
 {
     std::lock_guard guard(lock_);
     sensorBits_ = bits;
+}
+
+void EmulatedUnit::setSine(int channel, double frequency, int32_t amplitude)
+{
+    std::lock_guard guard(lock_);
+    sines_.at(static_cast<size_t>(channel)) = { frequency, amplitude };
 }
 
 void EmulatedUnit::setConfigBlock(const std::vector<uint8_t>& block)
@@ -401,7 +409,10 @@ void EmulatedUnit::nextBlock()
         uint8_t tacho = 0;
         for (int sub = 0; sub < 8; ++sub, ++sample) {
             for (int channel : channels) {
-                const auto raw = static_cast<uint32_t>(sampleValue(channel, sample));
+                const Sine& sine = sines_[static_cast<size_t>(channel)];
+                const auto raw = static_cast<uint32_t>(sine.amplitude == 0 ? sampleValue(channel, sample)
+                        : static_cast<int32_t>(std::lround(sine.amplitude
+                            * std::sin(2.0 * std::numbers::pi * sine.frequency * static_cast<double>(sample) / sampleRate_))));
                 block_[at++] = static_cast<uint8_t>(raw);
                 block_[at++] = static_cast<uint8_t>(raw >> 8);
                 block_[at++] = static_cast<uint8_t>(raw >> 16);

@@ -59,6 +59,9 @@ public:
     void setInputMapByte(uint8_t byte);
     void setDcWords(const std::array<int16_t, 4>& words);
     void setSensorErrorBits(uint8_t bits);
+    // The channel sends a sine of the frequency (Hz at the set-up's rate) and amplitude (counts)
+    // in place of its known sequence.
+    void setSine(int channel, double frequency, int32_t amplitude);
     void setConfigBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> configBlock() const;
 
@@ -120,6 +123,11 @@ private:
     uint8_t inputMapByte_ = 0x1B;
     std::array<int16_t, 4> dcWords_ {};
     uint8_t sensorBits_ = 0;
+    struct Sine {
+        double frequency = 0.0;
+        int32_t amplitude = 0; // 0: the known sequence
+    };
+    std::array<Sine, 4> sines_ {};
     std::vector<uint8_t> configBlock_;
 
     std::vector<uint8_t> input_;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,17 +54,20 @@ std::vector<double> numbersOf(const std::string& line)
     return numbers;
 }
 
-bool countsAsLine(const std::string& line)
+bool countsAsLine(const std::string& line, bool skipAnyWhiteSpace)
 {
-    return !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '\0';
+    if (line.empty() || line[0] == ' ' || line[0] == '\t') {
+        return false;
+    }
+    return skipAnyWhiteSpace ? std::string_view("\r\v\f").find(line[0]) == std::string_view::npos : line[0] != '\0';
 }
 
 struct RawRecord {
-    float cutoff = 0.0f;
+    double cutoff = 0.0;
     std::vector<std::string> body; // up to eight lines after the cutoff
 };
 
-std::vector<RawRecord> readRecords(std::ifstream& in)
+std::vector<RawRecord> readRecords(std::ifstream& in, bool skipAnyWhiteSpace)
 {
     std::vector<RawRecord> records;
     std::string line;
@@ -71,12 +75,12 @@ std::vector<RawRecord> readRecords(std::ifstream& in)
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        if (!countsAsLine(line)) {
+        if (!countsAsLine(line, skipAnyWhiteSpace)) {
             continue;
         }
         if (records.empty() || records.back().body.size() == linesPerRecord - 1) {
             const auto numbers = numbersOf(line);
-            records.push_back({ numbers.empty() ? 0.0f : static_cast<float>(numbers.front()), {} });
+            records.push_back({ numbers.empty() ? 0.0 : numbers.front(), {} });
         } else {
             records.back().body.push_back(line);
         }
@@ -95,7 +99,7 @@ std::optional<CoefficientRecord> decode(const RawRecord& raw)
         return std::nullopt;
     }
     CoefficientRecord record;
-    record.cutoff = raw.cutoff;
+    record.cutoff = static_cast<float>(raw.cutoff);
     for (int section = 0; section < 5; ++section) {
         const auto numbers = numbersOf(raw.body[section]);
         if (numbers.size() < 6) {
@@ -121,26 +125,36 @@ namespace CoefficientFile {
 
 std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, float wantedCutoff, bool clamp)
 {
+    return lookup(file, wantedCutoff, LookupRules { clamp, false, false });
+}
+
+std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, double wantedCutoff, const LookupRules& rules)
+{
     std::ifstream in(file);
     if (!in) {
         return std::nullopt;
     }
-    const std::vector<RawRecord> records = readRecords(in);
-    float previous = 0.0f;
+    const std::vector<RawRecord> records = readRecords(in, rules.skipAnyWhiteSpace);
+    // The comparison in the precision the caller asked for.
+    const auto compared = [&](double value) {
+        return rules.doublePrecision ? value : static_cast<double>(static_cast<float>(value));
+    };
+    const double wanted = compared(wantedCutoff);
+    double previous = 0.0;
     for (size_t i = 0; i < records.size(); ++i) {
-        const float cutoff = records[i].cutoff;
-        if (cutoff == wantedCutoff) {
+        const double cutoff = compared(records[i].cutoff);
+        if (cutoff == wanted) {
             return decode(records[i]);
         }
-        if (previous <= wantedCutoff && wantedCutoff < cutoff) {
-            if (previous == 0.0f || wantedCutoff - previous >= cutoff - wantedCutoff) {
+        if (previous <= wanted && wanted < cutoff) {
+            if (previous == 0.0 || compared(wanted - previous) >= compared(cutoff - wanted)) {
                 return decode(records[i]);
             }
             return decode(records[i - 1]);
         }
         previous = cutoff;
     }
-    if (!clamp) {
+    if (!rules.clamp) {
         return std::nullopt;
     }
     for (auto it = records.rbegin(); it != records.rend(); ++it) {

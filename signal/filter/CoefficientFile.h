@@ -18,11 +18,22 @@ struct CoefficientRecord {
 // gain). Blank lines, and lines starting with a blank, tab or NUL, do not count.
 namespace CoefficientFile {
 
+// How a lookup reads the file and compares cutoffs.
+struct LookupRules {
+    // Above all records: the last complete record rather than none.
+    bool clamp = true;
+    // Cutoffs compared as double rather than float.
+    bool doublePrecision = false;
+    // Every line that begins with white space of any kind is skipped (not only blank, tab and NUL).
+    bool skipAnyWhiteSpace = false;
+};
+
 // The record for the wanted cutoff: an exact match, else the nearer of the two records around it
 // (a tie takes the higher), the first record below all of them, and with clamp the last complete
 // record above all of them. Nothing when the file cannot be read, the chosen record is cut short
 // or one of its section lines holds fewer than six numbers.
 std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, float wantedCutoff, bool clamp);
+std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, double wantedCutoff, const LookupRules& rules);
 
 // The record as the filter stages write it to the log.
 std::string dump(const CoefficientRecord& record);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "device/power/BatteryState.h"
 #include "platform/PowerStatus.h"
 #include "ui/model/BatterySymbol.h"
 #include "ui/windows/WindowBases.h"

@@ -109,3 +109,15 @@ TEST(CoefficientFile, DumpsAsTheLogShowsIt)
         std::string::npos);
     EXPECT_EQ(dump.substr(dump.size() - 14), "scale:\n1\n0.25\n");
 }
+
+TEST_F(CoefficientFileTest, DoubleRulesCompareFinerAndSkipEveryWhiteSpaceLine)
+{
+    // 100 and 100.000001 are one float but two doubles.
+    const auto file = write(record("100", 1) + record("100.000001", 2) + "\f form feed\n\v tab\n" + record("200", 3));
+    const CoefficientFile::LookupRules fine { true, true, true };
+    EXPECT_EQ(static_cast<int>(CoefficientFile::lookup(file, 100.000001, fine)->taps[0]), 2);
+    EXPECT_EQ(chosen(file, 100.000001f), 1);
+    EXPECT_EQ(static_cast<int>(CoefficientFile::lookup(file, 199.0, fine)->taps[0]), 3);
+    // Counted as lines by the filter bank's rule, the two lines break the last record.
+    EXPECT_NE(chosen(file, 199.0f), 3);
+}

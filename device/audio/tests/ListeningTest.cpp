@@ -1,0 +1,175 @@
+#include "device/audio/MeasEngineStethoscope.h"
+#include "device/audio/UltrasoundHeterodyne.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/GlobalSettings.h"
+#include "device/usb/UsbUnitTable.h"
+#include "platform/MessageTarget.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/LogCapture.h"
+#include "testing/WaitUntil.h"
+
+using testing_support::waitUntil;
+
+namespace {
+
+// Amplitude of the frequency in the samples (a single-bin Fourier sum).
+double amplitudeAt(const std::vector<double>& x, double frequency, double rate)
+{
+    std::complex<double> sum;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sum += x[i] * std::polar(1.0, -2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate);
+    }
+    return 2.0 * std::abs(sum) / static_cast<double>(x.size());
+}
+
+class SilentSink : public AudioSink {
+public:
+    int connect() override { return 0; }
+    int createBuffer(uint32_t, uint32_t) override { return 0; }
+    std::optional<uint32_t> queuedBytes() override { return queued; }
+    int write(const int16_t*, uint32_t count) override
+    {
+        queued += 2 * count;
+        return 0;
+    }
+    int start() override { return 0; }
+    void stop() override { queued = 0; }
+    uint32_t queued = 0;
+};
+
+class EndCounter : public platform::MessageTarget {
+public:
+    void postMessage(uint32_t, uintptr_t, intptr_t) override { ++ended; }
+    std::atomic<int> ended { 0 };
+};
+
+} // namespace
+
+TEST(UltrasoundHeterodyne, MovesAFortyKilohertzToneToFiveKilohertz)
+{
+    IirBiquadFilter::setCoefficientFolder(filter_test::coefficientFolder());
+    constexpr double rate = 196608.0;
+    constexpr int32_t n = 8192;
+    std::vector<double> input(n);
+    UltrasoundHeterodyne heterodyne(input.data(), n, rate);
+    UltrasoundReadout readout;
+    std::vector<double> mixed;
+    double lastLevel = 0.0;
+    std::vector<int> levelChanges;
+    for (int block = 0; block < 24; ++block) {
+        const auto tone = filter_test::sine(n, 40000.0, rate, block < 12 ? 1.0 : 2.0, static_cast<size_t>(block) * n);
+        std::copy(tone.begin(), tone.end(), input.begin());
+        heterodyne.process(readout);
+        if (readout.level != lastLevel) {
+            levelChanges.push_back(block + 1);
+            lastLevel = readout.level;
+        }
+        if (block >= 4 && block < 12) {
+            mixed.insert(mixed.end(), heterodyne.output(), heterodyne.output() + n);
+        }
+    }
+    // The product of the band and the 35 kHz tone: half the amplitude at the difference.
+    EXPECT_NEAR(amplitudeAt(mixed, 5000.0, rate), 0.5, 0.05);
+    EXPECT_LT(amplitudeAt(mixed, 40000.0, rate), 0.01);
+    // Quarter seconds of six blocks: the level is the largest block peak of each.
+    EXPECT_EQ(levelChanges, (std::vector<int> { 6, 12, 18, 24 }));
+    EXPECT_NEAR(readout.level, 2.0, 0.1);
+    EXPECT_NEAR(readout.crestFactor, std::sqrt(2.0), 0.1);
+    EXPECT_EQ(readout.signal.size(), 65536u) << "replaced every eighth block";
+    EXPECT_EQ(readout.audioSignal.size(), 65536u);
+}
+
+TEST(UltrasoundHeterodyne, SilenceHasACrestFactorOfZero)
+{
+    IirBiquadFilter::setCoefficientFolder(filter_test::coefficientFolder());
+    std::vector<double> input(8192, 0.0);
+    UltrasoundHeterodyne heterodyne(input.data(), 8192, 196608.0);
+    UltrasoundReadout readout;
+    readout.crestFactor = 5.0;
+    for (int block = 0; block < 6; ++block) {
+        heterodyne.process(readout);
+    }
+    EXPECT_EQ(readout.level, 0.0);
+    EXPECT_EQ(readout.crestFactor, 0.0);
+}
+
+class Listening : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = GlobalSettings::live();
+        GlobalSettings::live().remeasuring = false;
+        unit = driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        k6200::SensorAC sensor;
+        sensor.sensitivity = 1000.0f; // gain factor 1
+        for (int32_t channel = 0; channel < 4; ++channel) {
+            state.setAcSensor(channel, sensor);
+        }
+    }
+    void TearDown() override { GlobalSettings::live() = saved; }
+
+    GlobalSettings saved;
+    testing_support::LogCapture log;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    EndCounter window;
+};
+
+TEST_F(Listening, PlaysTheSelectedChannelOfALiveUnitAndHoldsPeaks)
+{
+    unit->setRealTimePace(false);
+    unit->setSine(1, 1000.0, 400000);
+    std::vector<std::wstring> errors;
+    MeasEngineStethoscope engine(false, driver, table, [] { return std::make_unique<SilentSink>(); });
+    ASSERT_TRUE(engine.prepare(errors, 1));
+    ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
+    ASSERT_TRUE(waitUntil([&] { return engine.hasAudio() && engine.bufferingProgress() == -1; }))
+        << "buffering, then playing";
+    DisplayValue levels[4];
+    engine.readLevels(levels, 4);
+    EXPECT_GT(levels[1].value, 0.0);
+    EXPECT_EQ(levels[1].factor, 1.0);
+
+    engine.selectChannel(2);
+    ASSERT_TRUE(waitUntil([&] { return engine.bufferingProgress() >= 0; })) << "a new build buffers again";
+    engine.stop();
+    ASSERT_TRUE(waitUntil([&] { return window.ended == 1; }));
+    EXPECT_FALSE(engine.hasAudio());
+    engine.readLevels(levels, 4);
+    EXPECT_EQ(levels[1].value, 0.0);
+}
+
+TEST_F(Listening, AFailingSoundDeviceEndsListening)
+{
+    struct NoDevice : SilentSink {
+        int connect() override { return -19; }
+    };
+    unit->setRealTimePace(false);
+    std::vector<std::wstring> errors;
+    {
+        MeasEngineStethoscope engine(false, driver, table, [] { return std::make_unique<NoDevice>(); });
+        ASSERT_TRUE(engine.prepare(errors, 0));
+        ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
+        ASSERT_TRUE(waitUntil([&] { return window.ended == 1; }));
+        EXPECT_EQ(engine.audioError().stage, AudioError::cannotConnect);
+        EXPECT_TRUE(log.contains("AUDIO ERROR: Cannot connect audio device"));
+    }
+
+    k6200::InstrumentState::instance().createUnits(0, 0);
+    MeasEngineStethoscope none(false, driver, table);
+    EXPECT_FALSE(none.prepare(errors, 0));
+    EXPECT_EQ(errors.back(), L"device init error");
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "device/calibration/KeyValueMap.h"
+
+// One calibration procedure: the sensor and how it converts, the input and its unit, the filters,
+// how long to settle and measure, what the display shows and the expected output. It travels as
+// key/value text: the lines of "calib.cfg" and the items of the station's settings packet.
+struct CalibProcedureConfig {
+    struct Sensor {
+        std::wstring file; // sensitivities file; empty: the fixed sensitivity
+        double sensitivity = 1.0;
+        std::wstring unit = L"mV";
+    };
+    struct Board {
+        int32_t fsc = 32768;
+        uint8_t channel = 0; // unit index x AC channels per unit + input index
+        bool icp = false;
+        bool turnOffHipass = false;
+        bool operator==(const Board&) const = default;
+    };
+    struct Filters {
+        bool useDcCanceler = false;
+        bool useFir = false;
+        double hp = 0.0;
+        double lp = 0.0;
+        bool useEnvelope = false;
+    };
+    struct Proc {
+        int32_t settlingLen = 65536;
+        uint32_t measLen = 32768;
+        uint32_t measCnt = 5; // 1: measure continuously
+        int32_t useSettlingHann = 0; // 0 none, 1 over settlingLen, 2 over half of it
+        uint32_t viewPeriods = 4;
+    };
+    struct View {
+        int32_t view = 0; // 1 frequency, else RMS level
+        bool exportCsv = false;
+        std::wstring csvPath;
+    };
+    struct Output {
+        double value = 0.0;
+        std::wstring unit = L"mV";
+        double tolerance = 10.0;
+        double maxDvt = 0.1;
+    };
+
+    // Tick count of the last change; records with equal stamps count as equal.
+    uint32_t stamp = 0;
+    Sensor sensor;
+    Board board;
+    Filters filters;
+    Proc proc;
+    View view;
+    Output output;
+};
+
+// The serial line to the station.
+struct CommSettings {
+    std::string descriptor; // the USB-serial adapter's description
+    uint32_t baud = 0;
+    // "USB Serial Converter" at 115200 baud.
+    static CommSettings pageDefaults();
+};
+
+// The key of a field: prefix "." name, or the bare name without a prefix.
+std::wstring settingKey(const std::wstring& prefix, std::wstring_view name);
+
+void readSensorSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Sensor& sensor);
+void readBoardSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Board& board);
+void readFilterSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Filters& filters);
+void readProcSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Proc& proc);
+// The groups sensor, board, filters and proc under their own names.
+void readMeasSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig& config);
+void readViewSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::View& view);
+void readOutputSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Output& output);
+void readCommSettings(const KeyValueMap& map, const std::wstring& prefix, CommSettings& comm);
+// "meas", "orv" and "output" under the prefix; the stamp is not read.
+void readCalibProcedureConfig(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig& config);
+
+// Lines of key "=" value, in the order of the fields.
+void writeSensorSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Sensor& sensor);
+void writeBoardSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Board& board);
+void writeFilterSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Filters& filters);
+void writeProcSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Proc& proc);
+void writeMeasSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig& config);
+void writeViewSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::View& view);
+void writeOutputSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Output& output);
+void writeCommSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CommSettings& comm);
+
+// The calibration page's settings file "calib.cfg": sections "[connection]", "[device]",
+// "[output]" and "[orv]". Reading keeps what a missing file, section or key does not give.
+bool writeCalibFile(const std::filesystem::path& file, const CalibProcedureConfig& config, const CommSettings& comm);
+bool readCalibFile(const std::filesystem::path& file, CalibProcedureConfig& config, CommSettings& comm);

@@ -1,0 +1,322 @@
+#include "device/calibration/KpEngine.h"
+#include "device/calibration/KpThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/GlobalSettings.h"
+#include "device/frame/Sample24.h"
+#include "device/ftdi/CommDevFtdi.h"
+#include "device/usb/UsbUnitTable.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/LogCapture.h"
+#include "testing/WaitUntil.h"
+
+using testing_support::waitUntil;
+
+namespace {
+
+// One end of a serial line in memory: reads wait a short time-out for the other end's bytes.
+class LineEnd : public CommDev {
+public:
+    struct Pipe {
+        std::mutex lock;
+        std::condition_variable arrived;
+        std::deque<char> bytes;
+    };
+    LineEnd(Pipe& in, Pipe& out) : in_(in), out_(out) {}
+
+    bool isOk() const override { return true; }
+    uint32_t status() const override { return 0; }
+    std::string statusText() const override { return "FT_OK"; }
+    bool open(const std::string&) override { return true; }
+    bool close() override { return true; }
+    bool read(void* buffer, uint32_t length, uint32_t& count) override
+    {
+        std::unique_lock guard(in_.lock);
+        in_.arrived.wait_for(guard, std::chrono::milliseconds(20), [&] { return !in_.bytes.empty(); });
+        count = 0;
+        auto* bytes = static_cast<char*>(buffer);
+        while (count < length && !in_.bytes.empty()) {
+            bytes[count++] = in_.bytes.front();
+            in_.bytes.pop_front();
+        }
+        return true;
+    }
+    bool write(const void* buffer, uint32_t length, uint32_t& count) override
+    {
+        {
+            std::lock_guard guard(out_.lock);
+            const auto* bytes = static_cast<const char*>(buffer);
+            out_.bytes.insert(out_.bytes.end(), bytes, bytes + length);
+        }
+        out_.arrived.notify_all();
+        count = length;
+        return true;
+    }
+
+private:
+    Pipe& in_;
+    Pipe& out_;
+};
+
+// The station's controller on the other end of the line.
+class Controller {
+public:
+    Controller() : instrumentEnd(toInstrument, toController) {}
+
+    void send(const std::string& packet)
+    {
+        {
+            std::lock_guard guard(toInstrument.lock);
+            toInstrument.bytes.insert(toInstrument.bytes.end(), packet.begin(), packet.end());
+        }
+        toInstrument.arrived.notify_all();
+    }
+    // The next answer, up to and including its ";".
+    std::string answer()
+    {
+        std::unique_lock guard(toController.lock);
+        std::string text;
+        const bool complete = toController.arrived.wait_for(guard, testing_support::kGenerousWait, [&] {
+            while (!toController.bytes.empty() && (text.empty() || text.back() != ';')) {
+                text.push_back(toController.bytes.front());
+                toController.bytes.pop_front();
+            }
+            return !text.empty() && text.back() == ';';
+        });
+        EXPECT_TRUE(complete) << "no answer; got " << text;
+        return text;
+    }
+    std::string ask(const std::string& packet)
+    {
+        send(packet);
+        return answer();
+    }
+
+    LineEnd::Pipe toInstrument;
+    LineEnd::Pipe toController;
+    LineEnd instrumentEnd;
+};
+
+std::vector<double> numbersOf(const std::string& answer)
+{
+    std::vector<double> numbers;
+    std::istringstream in(answer.substr(2));
+    double value = 0.0;
+    while (in >> value) {
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+class Station : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = GlobalSettings::live();
+        GlobalSettings::live().remeasuring = false;
+        unit = driver.add("EMU0001");
+        unit->setRealTimePace(false);
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        k6200::SensorAC sensor;
+        sensor.sensitivity = 1.0f; // samples in mV
+        for (int32_t channel = 0; channel < 4; ++channel) {
+            state.setAcSensor(channel, sensor);
+        }
+    }
+    void TearDown() override { GlobalSettings::live() = saved; }
+
+    GlobalSettings saved;
+    testing_support::LogCapture log;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    Controller controller;
+};
+
+} // namespace
+
+TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
+{
+    // 1000 mV amplitude at 1000 Hz on input 2.
+    const int32_t amplitude = static_cast<int32_t>(std::lround(1000.0 / MillivoltsPerCount));
+    unit->setSine(2, 1000.0, amplitude);
+    KpEngine engine(driver, table);
+    CalibProcedureConfig pageSettings;
+    pageSettings.stamp = nextStamp();
+    engine.setConfig(pageSettings);
+    KpThread thread(controller.instrumentEnd, engine, "R2600");
+    ASSERT_TRUE(thread.start());
+
+    EXPECT_EQ(controller.ask("v;"), "1:3;");
+    EXPECT_EQ(controller.ask("n;"), "1:R2600;");
+    EXPECT_EQ(controller.ask("s:meas.board.channel=2,,meas.board.fsc=32768;"), "1;");
+    // Settings arrive in several packets and add up.
+    EXPECT_EQ(controller.ask("s:meas.proc.settlingLen=8192,meas.proc.measLen=16384,meas.proc.measCnt=3,"
+                             "output.unit=V;"),
+        "1;");
+    EXPECT_EQ(controller.ask("g;"), "0;") << "not running yet";
+    EXPECT_EQ(controller.ask("X;"), "1;");
+    std::string result;
+    ASSERT_TRUE(waitUntil([&] {
+        result = controller.ask("g;");
+        return result.rfind("1:3 ", 0) == 0;
+    })) << result;
+    const std::vector<double> numbers = numbersOf(result);
+    ASSERT_EQ(numbers.size(), 8u) << result;
+    EXPECT_EQ(numbers[0], 3.0);
+    EXPECT_EQ(numbers[4], 3.0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(numbers[1 + i], 1.0 / std::sqrt(2.0), 0.001) << "RMS in V";
+        EXPECT_NEAR(numbers[5 + i], 1000.0, 1.0) << "frequency";
+    }
+    EXPECT_EQ(result.back(), ';');
+    EXPECT_EQ(result[result.size() - 2], ' ');
+    // Nothing new since: just "1".
+    EXPECT_EQ(controller.ask("g;"), "1;");
+    EXPECT_EQ(engine.active().board.channel, 2);
+    EXPECT_EQ(engine.active().output.unit, L"V");
+
+    EXPECT_EQ(controller.ask("x;"), "1;");
+    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive() && !engine.isRunning(); }));
+    EXPECT_TRUE(thread.errorOpen());
+    EXPECT_TRUE(engine.ok());
+}
+
+TEST_F(Station, CommandsAndTheirAnswers)
+{
+    KpEngine engine(driver, table);
+    CalibProcedureConfig pageSettings;
+    pageSettings.stamp = nextStamp();
+    engine.setConfig(pageSettings);
+    KpThread thread(controller.instrumentEnd, engine);
+    ASSERT_TRUE(thread.start());
+    const std::pair<std::string, std::string> exchanges[] = {
+        { ";", "?;" },
+        { "q;", "?;" },
+        { "n;", "1;" }, // no name
+        { "s;", "1;" },
+        { "g;", "0;" }, // the engine is stopped
+    };
+    for (const auto& [packet, answer] : exchanges) {
+        EXPECT_EQ(controller.ask(packet), answer) << packet;
+    }
+    // Two packets at once are served in order; bytes without ";" wait for the rest.
+    controller.send("v;n;s:meas.proc.me");
+    EXPECT_EQ(controller.answer(), "1:3;");
+    EXPECT_EQ(controller.answer(), "1;");
+    EXPECT_EQ(controller.ask("asCnt=7;"), "1;");
+    // Someone else's settings: "0" and the connection ends.
+    CalibProcedureConfig other;
+    other.stamp = nextStamp();
+    engine.setConfig(other);
+    EXPECT_EQ(controller.ask("g;"), "0;");
+    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive(); }));
+    EXPECT_EQ(thread.lastErrorText(), L"Unexpected cfg");
+}
+
+TEST_F(Station, GetBeforeSettingsEndsTheConnection)
+{
+    KpEngine engine(driver, table);
+    CalibProcedureConfig pageSettings;
+    pageSettings.stamp = nextStamp();
+    engine.setConfig(pageSettings);
+    KpThread thread(controller.instrumentEnd, engine);
+    ASSERT_TRUE(thread.start());
+    EXPECT_EQ(controller.ask("g;"), "0;");
+    ASSERT_TRUE(waitUntil([&] { return !thread.errorOpen(); }));
+    EXPECT_EQ(thread.lastErrorText(), L"Unexpected cfg");
+}
+
+TEST_F(Station, RefusesWhatThePeerMayNotSet)
+{
+    // Files only by name: a path keeps the earlier value.
+    CalibProcedureConfig config;
+    config.sensor.file = L"old.txt";
+    EXPECT_FALSE(kpProtocol::parseSettingsText("meas.sensor.file=../../etc/passwd,orv.csvPath=/tmp/x.csv", config));
+    EXPECT_EQ(config.sensor.file, L"old.txt");
+    EXPECT_EQ(config.view.csvPath, L"");
+    EXPECT_TRUE(kpProtocol::parseSettingsText("meas.sensor.file=s\xc3\xa4.txt,orv.csvPath=report.csv", config));
+    EXPECT_EQ(config.sensor.file, L"s\u00e4.txt");
+    EXPECT_EQ(config.view.csvPath, L"report.csv");
+    EXPECT_TRUE(log.contains("KpThread: path refused"));
+
+    // A line that never ends a packet is not kept for ever.
+    KpEngine engine(driver, table);
+    KpThread thread(controller.instrumentEnd, engine);
+    ASSERT_TRUE(thread.start());
+    controller.send(std::string(CommThreadStreamed::maximumPacket + 10, 'a'));
+    ASSERT_TRUE(waitUntil([&] { return !thread.errorOpen(); }));
+    EXPECT_EQ(thread.lastErrorText(), L"Error packet too long");
+}
+
+TEST_F(Station, EngineFailures)
+{
+    struct Case {
+        const char* settings;
+        std::wstring error;
+    };
+    const Case cases[] = {
+        { "meas.board.channel=4", L"error get modul" }, // one unit: channels 0..3
+        { "meas.sensor.unit=mV,output.unit=mm/s", L"Error unit relation" },
+        { "meas.sensor.sensitivity=0", L"Error no sensitivities" },
+        { "meas.proc.measLen=4294967295", L"error measuring length" },
+        { "meas.proc.settlingLen=2147483647", L"error settling length" },
+    };
+    for (const Case& c : cases) {
+        KpEngine engine(driver, table);
+        CalibProcedureConfig config;
+        kpProtocol::parseSettingsText(c.settings, config);
+        engine.setConfig(config);
+        ASSERT_TRUE(engine.start());
+        ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); })) << c.settings;
+        EXPECT_FALSE(engine.ok());
+        EXPECT_EQ(engine.errorText(), c.error) << c.settings;
+    }
+    EXPECT_TRUE(log.contains("KpEngine error: error get modul"));
+}
+
+TEST_F(Station, NewBoardSettingsSetTheUnitUpAgain)
+{
+    unit->setSine(0, 500.0, 100000);
+    unit->setSine(1, 2000.0, 100000);
+    KpEngine engine(driver, table);
+    CalibProcedureConfig config;
+    config.proc.settlingLen = 0;
+    config.proc.measLen = 8192;
+    config.proc.measCnt = 1;
+    config.stamp = nextStamp();
+    engine.setConfig(config);
+    ASSERT_TRUE(engine.start());
+    CalibProcedureConfig seen = config;
+    KpResult result;
+    const auto frequencyNear = [&](double expected) {
+        return waitUntil([&] {
+            bool settingsChanged = false, resultChanged = false;
+            engine.getResult(seen, result, settingsChanged, resultChanged);
+            return !result.frequencies.empty() && std::abs(result.frequencies.back() - expected) < 5.0;
+        });
+    };
+    ASSERT_TRUE(frequencyNear(500.0));
+    const size_t setups = unit->commandCodes().size();
+    // Another channel: the running pass ends and the next one sets the unit up for it.
+    config.board.channel = 1;
+    config.stamp = nextStamp();
+    engine.setConfig(config);
+    ASSERT_TRUE(frequencyNear(2000.0));
+    EXPECT_GT(unit->commandCodes().size(), setups);
+    EXPECT_TRUE(engine.isRunning());
+    engine.stop();
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+    EXPECT_TRUE(engine.ok());
+}
