@@ -17,6 +17,7 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include <algorithm>
 #include <mutex>
 
 DataProcessor::DataProcessor()
@@ -118,6 +119,22 @@ int32_t DataProcessor::unitTriggerSource() const
 bool DataProcessor::firedAtStart() const
 {
     return (filterBank != nullptr && filterBank->freeRun()) || hasLimitChecker();
+}
+
+uint32_t DataProcessor::setupPretriggerGate(uint32_t length)
+{
+    const int32_t pretrigger = filterBank->pretrigger();
+    trigger.setup(firedAtStart(), pretrigger, length);
+    return pretriggerCount(pretrigger, length);
+}
+
+void DataProcessor::setupTriggerIntervals()
+{
+    trigger.setup(firedAtStart(), 0, 0);
+    const uint32_t* count = definition().getSampleCount();
+    triggerIntervals = static_cast<int32_t>(
+        std::clamp<int64_t>(count != nullptr ? *count : 1, limits->minTriggers, limits->maxTriggers));
+    marksSeen = 0;
 }
 
 bool DataProcessor::rearmsTrigger() const

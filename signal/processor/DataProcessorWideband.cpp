@@ -108,10 +108,7 @@ bool DataProcessorWideband::setup(int)
     if (!prepare(request, samples != nullptr ? *samples : 0)) {
         return false;
     }
-    const uint32_t target = static_cast<uint32_t>(statistics_.targetCount());
-    const int32_t pretrigger = filterBank->pretrigger();
-    trigger.setup(firedAtStart(), pretrigger, target);
-    ring_.init(pretriggerCount(pretrigger, target), 0);
+    ring_.init(setupPretriggerGate(static_cast<uint32_t>(statistics_.targetCount())), 0);
     done = true;
     return true;
 }
@@ -148,7 +145,7 @@ void DataProcessorWideband::processBlock()
     if (!currentSample(x, mark)) {
         return;
     }
-    StatisticsStore store { statistics_, static_cast<uint32_t>(statistics_.targetCount()) };
+    StatisticsStore store = statisticsStore();
     if (acquire(ring_, store, mark, x)) {
         computeResult();
     }
@@ -202,9 +199,7 @@ bool DataProcessorWidebandSpeedControled::setup(int)
     if (!prepare(bandSignalSpec(params, channels[0], filterBank->sourceRate(), integrationSteps[0]), budget)) {
         return false;
     }
-    trigger.setup(firedAtStart(), 0, 0);
-    marksSeen_ = 0;
-    triggers_ = static_cast<int32_t>(std::clamp<int64_t>(wanted, limits->minTriggers, limits->maxTriggers));
+    setupTriggerIntervals();
     done = true;
     return true;
 }
@@ -219,19 +214,12 @@ void DataProcessorWidebandSpeedControled::processBlock()
     if (!currentSample(x, mark)) {
         return;
     }
-    if (trigger.fired()) {
-        statistics_.add(x);
-        if (mark == 1 && ++marksSeen_ >= triggers_) {
-            marksSeen_ = 0;
-            computeResult();
-            newResult = done;
-            return;
-        }
-    } else if (trigger.update(mark)) {
-        marksSeen_ = 0;
-        statistics_.add(x);
-    }
-    if (statistics_.count() >= static_cast<uint32_t>(statistics_.targetCount())) {
+    StatisticsStore store = statisticsStore();
+    const Intervals state = gatherIntervals(store, mark, x);
+    if (state == Intervals::Complete) {
+        computeResult();
+        newResult = done;
+    } else if (state == Intervals::Overflow) {
         statistics_.reset();
         publishResult(static_, ResultStatus::LowSpeed);
         restartAverage(*averager_);
