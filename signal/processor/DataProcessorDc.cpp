@@ -2,9 +2,9 @@
 
 #include "core/buffer/DataBufferGaps.h"
 #include "core/buffer/DataBufferStatic.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/util/NoValue.h"
 #include "signal/filter/FilterBank.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/OnlineCellProvider.h"
 
 #include <algorithm>
@@ -27,10 +27,7 @@ bool DataProcessorDc::setup(int)
 {
     done = true;
     newResult = false;
-    const k6200::MeasParams& params = definition();
-    const uint32_t linear = 1;
-    averager_ = createAvgStatFrom(
-        params.getAverageCount(), params.getValueAveragingType(), &linear, GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(definition());
     trigger.setup(firedAtStart(), 0, 0);
     return filterBank->dcValue(&channels[0], input_, dcValues_);
 }

@@ -4,7 +4,6 @@
 #include "core/buffer/DataBufferStatic.h"
 #include "core/measure/MeasLimits.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "signal/detect/VectorStatistics.h"
 #include "signal/fft/VectorKernels.h"
 #include "signal/filter/FilterBank.h"
@@ -220,10 +219,7 @@ bool DataProcessorSmax::setupValue(uint32_t capacity)
     }
     x_.assign(capacity, 0.0);
     y_.assign(capacity, 0.0);
-    const k6200::MeasParams& params = definition();
-    const uint32_t linear = 1;
-    averager_ = createAvgStatFrom(
-        params.getAverageCount(), params.getValueAveragingType(), &linear, GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(definition());
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/buffer/DataBufferStatic.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "signal/filter/FilterBank.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/OnlineCellProvider.h"
 
 #include <limits>
@@ -24,10 +24,7 @@ bool DataProcessorSpeed::setup(int)
 {
     done = true;
     newResult = false;
-    const k6200::MeasParams& params = definition();
-    const uint32_t linear = 1;
-    averager_ = createAvgStatFrom(
-        params.getAverageCount(), params.getValueAveragingType(), &linear, GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(definition());
     trigger.setup(firedAtStart(), 0, 0);
     return true;
 }

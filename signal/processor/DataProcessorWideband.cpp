@@ -4,10 +4,10 @@
 #include "core/instrument/MeasuringUnit.h"
 #include "core/measure/MeasLimits.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
 #include "signal/filter/FilterBank.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/OnlineCellProvider.h"
 #include "signal/processor/SignalRequests.h"
 
@@ -87,9 +87,7 @@ bool DataProcessorWideband::prepare(const FilterSpec& request, int64_t samples)
     if (statistics_.targetCount() < 1) {
         return false;
     }
-    const uint32_t* valueAveraging = params.getValueAveragingType();
-    averager_ = createAvgStatFrom(params.getAverageCount(), valueAveraging, params.getDetectType(),
-        GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(params, params.getDetectType());
     const uint32_t input = channels[0] < 4 ? channels[0] : 0;
     const k6200::IsoMachineClass& machineClass = unit->setup.isoClasses[input];
     header.isoMachineClass = machineClass.pack();
