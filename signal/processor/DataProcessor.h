@@ -18,6 +18,7 @@ class OnlineResultCell;
 
 namespace k6200 {
 class DataBuffer;
+class DataBufferStatic;
 class MeasParams;
 class ModuleStatus;
 struct MeasLimits;
@@ -27,6 +28,9 @@ struct SensorDC;
 struct Unit;
 struct WindowParam;
 } // namespace k6200
+namespace SignalAnalysis {
+class AvgStat;
+}
 
 // Set-up status of a result buffer, shared by the engine, the measuring module and the processors.
 enum ProcessorStatus : int32_t {
@@ -111,6 +115,10 @@ public:
     // The limits an inner processor checks its definition against (the process-wide record
     // otherwise); the record must outlive the processor.
     void setLimits(k6200::MeasLimits* record) { limits = record; }
+    // Ends a result of a value kind with its value as the average made it: stored with the averages
+    // done; a finished average also goes to the online cell and the value file. The gate re-arms
+    // when the average is finished or when every value waits for its trigger.
+    void storeAveragedValue(k6200::DataBufferStatic& target, const SignalAnalysis::AvgStat& averager, double value);
     // Stores a single finished result with extra status bits and refreshes the online cell.
     void publishResult(k6200::DataBuffer* target, uint32_t extraStatus);
     // Without a provider, or with a limit checker, the processor publishes into no online cell.

@@ -7,7 +7,6 @@
 #include "signal/processor/OnlineCellProvider.h"
 
 #include <limits>
-#include <mutex>
 
 DataProcessorSpeed::DataProcessorSpeed() = default;
 
@@ -56,26 +55,7 @@ void DataProcessorSpeed::computeResult(double speed)
 {
     newResult = true;
     applyChannelFlags();
-    SignalAnalysis::AvgStat& averager = *averager_;
     double value = factor[0] * speed + offset[0];
-    {
-        std::lock_guard lock(*static_);
-        addCyclic(averager, value);
-        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager.index, 255));
-        done = averager.index >= averager.count;
-        static_->value = value;
-        static_->storeResult(header, done);
-        if (done && onlineCell != nullptr && !static_->processorData.empty()) {
-            static_->processorData[0] = value;
-        }
-    }
-    if (done && onlineCell != nullptr) {
-        onlineCell->save();
-    }
-    if (done) {
-        writeValue(value);
-    }
-    if (done || rearmsTrigger()) {
-        trigger.reset();
-    }
+    addCyclic(*averager_, value);
+    storeAveragedValue(*static_, *averager_, value);
 }

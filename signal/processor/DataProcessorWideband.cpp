@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -153,33 +152,14 @@ void DataProcessorWideband::computeResult()
 {
     applyChannelFlags();
     double value = detectorValue(statistics_, detector_, std::abs(factor[0]));
-    SignalAnalysis::AvgStat& averager = *averager_;
-    {
-        std::lock_guard lock(*static_);
-        // An absent value (a ratio of silence) neither enters nor advances the average.
-        if (!isNoValue(value)) {
-            addCyclic(averager, value);
-        }
-        int32_t zone = static_cast<int32_t>(header.isoZone);
-        iso_.classify(value, zone, header.isoZoneLimit);
-        header.isoZone = static_cast<uint32_t>(zone);
-        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager.index, 255));
-        done = averager.index >= averager.count;
-        static_->value = value;
-        static_->storeResult(header, done);
-        if (done && onlineCell != nullptr && !static_->processorData.empty()) {
-            static_->processorData[0] = value;
-        }
+    // An absent value (a ratio of silence) neither enters nor advances the average.
+    if (!isNoValue(value)) {
+        addCyclic(*averager_, value);
     }
-    if (done && onlineCell != nullptr) {
-        onlineCell->save();
-    }
-    if (done) {
-        writeValue(value);
-    }
-    if (done || rearmsTrigger()) {
-        trigger.reset();
-    }
+    int32_t zone = static_cast<int32_t>(header.isoZone);
+    iso_.classify(value, zone, header.isoZoneLimit);
+    header.isoZone = static_cast<uint32_t>(zone);
+    storeAveragedValue(*static_, *averager_, value);
     statistics_.reset();
 }
 
