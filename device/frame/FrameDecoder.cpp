@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/util/TargetClones.h"
 #include "device/frame/BlockHead.h"
 #include "device/frame/Sample24.h"
 
@@ -77,7 +78,7 @@ template <int K>
 }
 
 // Built also for processors with 256-bit vectors and byte shuffles, chosen at run time.
-[[gnu::target_clones("arch=x86-64-v3", "default")]] void decodeFrames(const uint8_t* frames, int32_t count,
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void decodeFrames(const uint8_t* frames, int32_t count,
     int32_t frameSize, int slots, double* const* out, const double* scales, Uint8& overloads)
 {
     switch (slots) {
