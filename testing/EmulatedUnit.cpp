@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "device/frame/Sample24.h"
 #include "device/ftdi/FtdiStatus.h"
 
 namespace testing_support {
@@ -29,6 +30,19 @@ int32_t setupRate(uint8_t byte)
         return 196608;
     }
     return (byte & 0x48) == 0x48 ? 65536 : 32768;
+}
+
+// Samples by which the converters' output lags behind the tacho input at a sampling rate.
+int64_t converterDelay(int32_t rate)
+{
+    switch (rate) {
+    case 32768:
+        return 12;
+    case 196608:
+        return 5;
+    default:
+        return 9;
+    }
 }
 
 uint8_t xorOf(const uint8_t* bytes, size_t count)
@@ -108,12 +122,6 @@ void EmulatedUnit::setSensorErrorBits(uint8_t bits)
     sensorBits_ = bits;
 }
 
-void EmulatedUnit::setSine(int channel, double frequency, int32_t amplitude)
-{
-    std::lock_guard guard(lock_);
-    sines_.at(static_cast<size_t>(channel)) = { frequency, amplitude };
-}
-
 void EmulatedUnit::setConfigBlock(const std::vector<uint8_t>& block)
 {
     std::lock_guard guard(lock_);
@@ -188,6 +196,12 @@ void EmulatedUnit::setRealTimePace(bool paced)
     changed_.notify_all();
 }
 
+void EmulatedUnit::setSignal(EmulatedSignal signal)
+{
+    std::lock_guard guard(lock_);
+    signal_ = std::move(signal);
+}
+
 uint64_t EmulatedUnit::bytesSampledBy(std::chrono::steady_clock::time_point time) const
 {
     if (!paced_) {
@@ -236,6 +250,36 @@ int32_t EmulatedUnit::sampleValue(int channel, uint64_t index)
 bool EmulatedUnit::tachoLevel(uint64_t index)
 {
     return index % 256 < 128;
+}
+
+int32_t EmulatedUnit::sampleAt(int channel, uint64_t index) const
+{
+    if (!signal_) {
+        return sampleValue(channel, index);
+    }
+    const double t = static_cast<double>(static_cast<int64_t>(index) - converterDelay(sampleRate_)) / sampleRate_;
+    double millivolts = 0.0;
+    for (const EmulatedTone& tone : signal_->tones[channel]) {
+        // The phase's whole turns are dropped before the product, so long runs keep their precision.
+        const double turns = tone.frequency * t;
+        millivolts += tone.millivolts
+            * std::cos(2.0 * std::numbers::pi * (turns - std::floor(turns)) + tone.phaseDegrees * std::numbers::pi / 180.0);
+    }
+    const double code = std::round(millivolts / (MillivoltsPerCount * calibration_[channel]));
+    return static_cast<int32_t>(std::clamp<double>(code, -Sample24Max, Sample24Max));
+}
+
+bool EmulatedUnit::tachoAt(uint64_t index) const
+{
+    if (!signal_) {
+        return tachoLevel(index);
+    }
+    if (signal_->tachoFrequency <= 0.0) {
+        return false;
+    }
+    // A pulse in each sample whose interval holds the start of a tacho period.
+    const double perSample = signal_->tachoFrequency / sampleRate_;
+    return index == 0 || std::floor(index * perSample) != std::floor((index - 1) * perSample);
 }
 
 std::array<uint8_t, EmulatedUnit::HeadSize> EmulatedUnit::blockHead(
@@ -409,15 +453,12 @@ void EmulatedUnit::nextBlock()
         uint8_t tacho = 0;
         for (int sub = 0; sub < 8; ++sub, ++sample) {
             for (int channel : channels) {
-                const Sine& sine = sines_[static_cast<size_t>(channel)];
-                const auto raw = static_cast<uint32_t>(sine.amplitude == 0 ? sampleValue(channel, sample)
-                        : static_cast<int32_t>(std::lround(sine.amplitude
-                            * std::sin(2.0 * std::numbers::pi * sine.frequency * static_cast<double>(sample) / sampleRate_))));
+                const auto raw = static_cast<uint32_t>(sampleAt(channel, sample));
                 block_[at++] = static_cast<uint8_t>(raw);
                 block_[at++] = static_cast<uint8_t>(raw >> 8);
                 block_[at++] = static_cast<uint8_t>(raw >> 16);
             }
-            if (tachoLevel(sample)) {
+            if (tachoAt(sample)) {
                 tacho |= static_cast<uint8_t>(1 << sub);
             }
         }

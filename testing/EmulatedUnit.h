@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ struct EmulatedUnitFaults {
     int badSetupAnswers = 0;
     // The unit falls silent after this many bytes of a stream (its head included).
     uint64_t silentAfterStreamBytes = std::numeric_limits<uint64_t>::max();
+};
+
+// A cosine at one input of an emulated unit: peak millivolts at the input, hertz, and its phase in
+// degrees at the moment of the stream's first tacho pulse.
+struct EmulatedTone {
+    double millivolts = 0.0;
+    double frequency = 0.0;
+    double phaseDegrees = 0.0;
+};
+
+// What the inputs of an emulated unit see in place of its fixed pseudo-random samples: a sum of
+// tones on each AC input and a tacho of evenly spaced pulses, the first at the stream's first
+// sample. As on the real unit the converters' samples lag behind the tacho by the converters'
+// delay at the sampling rate, which the host takes out again.
+struct EmulatedSignal {
+    std::array<std::vector<EmulatedTone>, 4> tones;
+    // Tacho pulses per second; 0 gives none.
+    double tachoFrequency = 0.0;
 };
 
 // A measuring unit behind an emulated USB bridge. It speaks the unit's 62-byte command packets
@@ -59,9 +78,6 @@ public:
     void setInputMapByte(uint8_t byte);
     void setDcWords(const std::array<int16_t, 4>& words);
     void setSensorErrorBits(uint8_t bits);
-    // The channel sends a sine of the frequency (Hz at the set-up's rate) and amplitude (counts)
-    // in place of its known sequence.
-    void setSine(int channel, double frequency, int32_t amplitude);
     void setConfigBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> configBlock() const;
 
@@ -82,6 +98,8 @@ public:
     // Without the pace of the sampling rate the unit streams as fast as the host reads: for a
     // benchmark of the host's side, or a test that fills the host's buffer on purpose.
     void setRealTimePace(bool paced);
+    // From the next start on the unit streams this signal instead of the fixed samples.
+    void setSignal(EmulatedSignal signal);
 
     // The block layout for the channels the last set-up sampled.
     size_t blockSize() const;
@@ -108,6 +126,9 @@ private:
     void nextBlock();
     std::vector<int> slotChannels() const;
     size_t blockBytes() const;
+    // The code and tacho level the unit sends at a sample index: the set signal's or the fixed ones.
+    int32_t sampleAt(int channel, uint64_t index) const;
+    bool tachoAt(uint64_t index) const;
     // Stream bytes sampled by a time (the stream head at once), and the time by which a count is.
     uint64_t bytesSampledBy(std::chrono::steady_clock::time_point time) const;
     std::chrono::steady_clock::time_point timeSampled(uint64_t streamBytes) const;
@@ -123,11 +144,6 @@ private:
     uint8_t inputMapByte_ = 0x1B;
     std::array<int16_t, 4> dcWords_ {};
     uint8_t sensorBits_ = 0;
-    struct Sine {
-        double frequency = 0.0;
-        int32_t amplitude = 0; // 0: the known sequence
-    };
-    std::array<Sine, 4> sines_ {};
     std::vector<uint8_t> configBlock_;
 
     std::vector<uint8_t> input_;
@@ -138,6 +154,7 @@ private:
     uint8_t channelMask_ = 0x80;
     int32_t sampleRate_ = 65536;
     bool paced_ = true;
+    std::optional<EmulatedSignal> signal_;
     double bytesPerSecond_ = 0.0;
     std::chrono::steady_clock::time_point streamStart_;
     uint8_t suppliesOn_ = 0;

@@ -1,6 +1,7 @@
 #include "signal/processor/DataProcessor.h"
 
 #include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferStatic.h"
 #include "core/instrument/MeasuringUnit.h"
 #include "core/log/Log.h"
 #include "core/util/FrequencyRange.h"
@@ -9,6 +10,7 @@
 #include "core/project/TreeNode.h"
 #include "core/result/ResultStatus.h"
 #include "platform/FsPath.h"
+#include "signal/detect/AvgStat.h"
 #include "signal/fft/FftWindow.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/processor/OnlineCellProvider.h"
@@ -17,6 +19,7 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include <algorithm>
 #include <mutex>
 
 DataProcessor::DataProcessor()
@@ -118,6 +121,22 @@ int32_t DataProcessor::unitTriggerSource() const
 bool DataProcessor::firedAtStart() const
 {
     return (filterBank != nullptr && filterBank->freeRun()) || hasLimitChecker();
+}
+
+uint32_t DataProcessor::setupPretriggerGate(uint32_t length)
+{
+    const int32_t pretrigger = filterBank->pretrigger();
+    trigger.setup(firedAtStart(), pretrigger, length);
+    return pretriggerCount(pretrigger, length);
+}
+
+void DataProcessor::setupTriggerIntervals()
+{
+    trigger.setup(firedAtStart(), 0, 0);
+    const uint32_t* count = definition().getSampleCount();
+    triggerIntervals = static_cast<int32_t>(
+        std::clamp<int64_t>(count != nullptr ? *count : 1, limits->minTriggers, limits->maxTriggers));
+    marksSeen = 0;
 }
 
 bool DataProcessor::rearmsTrigger() const
@@ -257,6 +276,30 @@ void DataProcessor::publishResult(k6200::DataBuffer* target, uint32_t extraStatu
     }
     if (onlineCell != nullptr) {
         onlineCell->save();
+    }
+}
+
+void DataProcessor::storeAveragedValue(
+    k6200::DataBufferStatic& target, const SignalAnalysis::AvgStat& averager, double value)
+{
+    {
+        std::lock_guard lock(target);
+        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager.index, 255));
+        done = averager.index >= averager.count;
+        target.value = value;
+        target.storeResult(header, done);
+        if (done && onlineCell != nullptr && !target.processorData.empty()) {
+            target.processorData[0] = value;
+        }
+    }
+    if (done && onlineCell != nullptr) {
+        onlineCell->save();
+    }
+    if (done) {
+        writeValue(value);
+    }
+    if (done || rearmsTrigger()) {
+        trigger.reset();
     }
 }
 

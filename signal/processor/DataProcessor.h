@@ -18,6 +18,7 @@ class OnlineResultCell;
 
 namespace k6200 {
 class DataBuffer;
+class DataBufferStatic;
 class MeasParams;
 class ModuleStatus;
 struct MeasLimits;
@@ -27,6 +28,9 @@ struct SensorDC;
 struct Unit;
 struct WindowParam;
 } // namespace k6200
+namespace SignalAnalysis {
+class AvgStat;
+}
 
 // Set-up status of a result buffer, shared by the engine, the measuring module and the processors.
 enum ProcessorStatus : int32_t {
@@ -111,6 +115,10 @@ public:
     // The limits an inner processor checks its definition against (the process-wide record
     // otherwise); the record must outlive the processor.
     void setLimits(k6200::MeasLimits* record) { limits = record; }
+    // Ends a result of a value kind with its value as the average made it: stored with the averages
+    // done; a finished average also goes to the online cell and the value file. The gate re-arms
+    // when the average is finished or when every value waits for its trigger.
+    void storeAveragedValue(k6200::DataBufferStatic& target, const SignalAnalysis::AvgStat& averager, double value);
     // Stores a single finished result with extra status bits and refreshes the online cell.
     void publishResult(k6200::DataBuffer* target, uint32_t extraStatus);
     // Without a provider, or with a limit checker, the processor publishes into no online cell.
@@ -174,6 +182,10 @@ protected:
     // Whether results re-arm the trigger (the filter bank's setting).
     bool rearmsTrigger() const;
 
+    // The gate of a kind that gathers results of length samples, with the unit's pre-trigger; the
+    // samples of history its pre-trigger ring keeps.
+    uint32_t setupPretriggerGate(uint32_t length);
+
     // One sample position of a collecting kind: between results the sample only feeds the
     // pre-trigger ring; while the gate is closed a trigger mark (taken only once the ring is full)
     // opens it and the ring's history goes first into the result's store. True when the store is
@@ -201,6 +213,32 @@ protected:
         return store.full();
     }
 
+    // What a sample position of a trigger-controlled kind brought: the last of its R trigger
+    // intervals, or a store that filled before them (the speed is too low for it).
+    enum class Intervals { Gathering, Complete, Overflow };
+
+    // The gate of a trigger-controlled kind (no pre-trigger) and its R: the definition's number of
+    // triggers within the limits' range.
+    void setupTriggerIntervals();
+
+    // One sample position of a trigger-controlled kind, which gathers exactly R trigger intervals
+    // from the mark that opens the gate.
+    template <typename Store, typename... Sample>
+    Intervals gatherIntervals(Store& store, uint8_t triggerMark, Sample... sample)
+    {
+        if (trigger.fired()) {
+            store.push(sample...);
+            if (triggerMark == 1 && ++marksSeen >= triggerIntervals) {
+                marksSeen = 0;
+                return Intervals::Complete;
+            }
+        } else if (trigger.update(triggerMark)) {
+            marksSeen = 0;
+            store.push(sample...);
+        }
+        return store.full() ? Intervals::Overflow : Intervals::Gathering;
+    }
+
     // After a result: a finished measurement empties the store and re-arms the gate; an average
     // that goes on re-arms only when every result waits for its trigger, and keeps the overlap.
     template <typename Store> void afterResult(Store& store, bool withOverlap)
@@ -225,6 +263,9 @@ protected:
     k6200::MeasuringUnit* unit = nullptr;
     FilterBank* filterBank = nullptr;
     TrigDelay trigger;
+    // R of the trigger-controlled kinds, and the trigger marks seen since their gate opened.
+    int32_t triggerIntervals = 1;
+    int32_t marksSeen = 0;
     uint32_t dataLength = 0;
     // The current result is finished and no new one begun; read by the engine's threads.
     std::atomic<bool> done { true };

@@ -13,8 +13,7 @@
 void DataProcessorCeps::releaseBuffers()
 {
     cepstrum_.release();
-    ring_.release();
-    block_.release();
+    CollectingProcessor::releaseBuffers();
 }
 
 bool DataProcessorCeps::initKind(
@@ -34,8 +33,7 @@ bool DataProcessorCeps::setup(int)
     if (lineCount == nullptr || !findBandStep(*lineCount, nullptr, &length)) {
         return false;
     }
-    const int32_t pretrigger = filterBank->pretrigger();
-    header.triggerPosition = pretriggerOffset(pretrigger, static_cast<uint32_t>(length));
+    header.triggerPosition = pretriggerOffset(filterBank->pretrigger(), static_cast<uint32_t>(length));
     FilterSpec request = bandSignalSpec(params, channels[0], params.getSamplingRate(), integrationSteps[0]);
     if (!filterBank->request(request, nullptr, binding_)) {
         return false;
@@ -46,35 +44,8 @@ bool DataProcessorCeps::setup(int)
     }
     const auto n = static_cast<uint32_t>(cepstrum_.length());
     block_.init(n, filterBank->settingWhenUntriggered(params.getOverlap()));
-    trigger.setup(firedAtStart(), pretrigger, n);
-    ring_.init(pretriggerCount(pretrigger, n), 0);
-    done = true;
+    setupGate(n);
     return true;
-}
-
-bool DataProcessorCeps::isDone() const
-{
-    return done && ring_.full();
-}
-
-uint32_t DataProcessorCeps::sampleCount() const
-{
-    return block_.position();
-}
-
-void DataProcessorCeps::processBlock()
-{
-    if (setupFailed()) {
-        return;
-    }
-    const SampleCursor& cursor = *binding_->cursor;
-    if (!cursor.hasSample()) {
-        return;
-    }
-    const uint32_t i = cursor.outputIndex();
-    if (acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i])) {
-        computeResult();
-    }
 }
 
 void DataProcessorCeps::computeResult()

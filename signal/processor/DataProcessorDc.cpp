@@ -2,12 +2,11 @@
 
 #include "core/buffer/DataBufferGaps.h"
 #include "core/buffer/DataBufferStatic.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/util/NoValue.h"
 #include "signal/filter/FilterBank.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/OnlineCellProvider.h"
 
-#include <algorithm>
 #include <mutex>
 
 // ---- DataProcessorDc
@@ -27,10 +26,7 @@ bool DataProcessorDc::setup(int)
 {
     done = true;
     newResult = false;
-    const k6200::MeasParams& params = definition();
-    const uint32_t linear = 1;
-    averager_ = createAvgStatFrom(
-        params.getAverageCount(), params.getValueAveragingType(), &linear, GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(definition());
     trigger.setup(firedAtStart(), 0, 0);
     return filterBank->dcValue(&channels[0], input_, dcValues_);
 }
@@ -46,31 +42,9 @@ void DataProcessorDc::processBlock()
     }
     newResult = true;
     applyChannelFlags();
-    bool complete = false;
-    double value = 0.0;
-    {
-        std::lock_guard lock(*static_);
-        static_->value = *input_ * factor[0] + offset[0];
-        addCyclic(*averager_, static_->value);
-        value = static_->value;
-        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager_->index, 255));
-        complete = averager_->index >= averager_->count;
-        done = complete;
-        static_->storeResult(header, complete);
-        if (complete && onlineCell != nullptr && !static_->processorData.empty()) {
-            static_->processorData[0] = value;
-        }
-    }
-    if (complete && onlineCell != nullptr) {
-        onlineCell->save();
-    }
-    if (complete) {
-        writeValue(value);
-        trigger.reset();
-    } else if (rearmsTrigger()) {
-        // Every value of the average waits for its own trigger.
-        trigger.reset();
-    }
+    double value = *input_ * factor[0] + offset[0];
+    addCyclic(*averager_, value);
+    storeAveragedValue(*static_, *averager_, value);
 }
 
 // ---- DataProcessorGaps

@@ -34,8 +34,7 @@ double largestOf(const double* x, uint32_t n)
 void DataProcessorFresp::releaseBuffers()
 {
     response_.release();
-    ring_.release();
-    block_.release();
+    CollectingProcessor::releaseBuffers();
 }
 
 bool DataProcessorFresp::initKind(
@@ -57,8 +56,7 @@ bool DataProcessorFresp::setup(int)
     if (length == 0 || channelCount < 2) {
         return false;
     }
-    const int32_t pretrigger = filterBank->pretrigger();
-    header.triggerPosition = pretriggerOffset(pretrigger, length);
+    header.triggerPosition = pretriggerOffset(filterBank->pretrigger(), length);
     FilterSpec input;
     input.channel = channels[0];
     input.rate = params.getSamplingRate();
@@ -81,35 +79,8 @@ bool DataProcessorFresp::setup(int)
     resultType_ = resultType != nullptr ? *resultType : k6200::FrespH1;
     minimalCoherence_ = GlobalSettings::live().minimalCoherence;
     block_.init(length, filterBank->settingWhenUntriggered(params.getOverlap()));
-    trigger.setup(firedAtStart(), pretrigger, length);
-    ring_.init(pretriggerCount(pretrigger, length), 0);
-    done = true;
+    setupGate(length);
     return true;
-}
-
-bool DataProcessorFresp::isDone() const
-{
-    return done && ring_.full();
-}
-
-uint32_t DataProcessorFresp::sampleCount() const
-{
-    return block_.position();
-}
-
-void DataProcessorFresp::processBlock()
-{
-    if (setupFailed()) {
-        return;
-    }
-    const SampleCursor& cursor = *binding_->cursor;
-    if (!cursor.hasSample()) {
-        return;
-    }
-    const uint32_t i = cursor.outputIndex();
-    if (acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i], binding_->secondOutput[i])) {
-        computeResult();
-    }
 }
 
 void DataProcessorFresp::computeResult()

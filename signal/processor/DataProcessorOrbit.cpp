@@ -4,7 +4,6 @@
 #include "core/buffer/DataBufferStatic.h"
 #include "core/measure/MeasLimits.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "signal/detect/VectorStatistics.h"
 #include "signal/fft/VectorKernels.h"
 #include "signal/filter/FilterBank.h"
@@ -57,8 +56,7 @@ void storeOrbit(k6200::DataBufferOrbit& orbit, const OrbitConverter& converter, 
 void ProbePairProcessor::releaseBuffers()
 {
     converter_.release();
-    ring_.release();
-    block_.release();
+    CollectingProcessor::releaseBuffers();
 }
 
 bool ProbePairProcessor::setupProbes(uint32_t capacity)
@@ -80,36 +78,11 @@ bool ProbePairProcessor::setupProbes(uint32_t capacity)
         && converter_.setup(block_.channel(0), block_.channel(1), static_cast<int32_t>(capacity), a->angle, b->angle);
 }
 
-bool ProbePairProcessor::acquireSample()
+DataProcessor::Intervals ProbePairProcessor::gatherProbeIntervals()
 {
     const uint32_t i = binding_->cursor->outputIndex();
-    return acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i], binding_->secondOutput[i],
+    return gatherIntervals(block_, binding_->triggerMarks[i], binding_->firstOutput[i], binding_->secondOutput[i],
         binding_->tachoMarks[i]);
-}
-
-void ProbePairProcessor::setupTriggerCount()
-{
-    trigger.setup(firedAtStart(), 0, 0);
-    const uint32_t* count = definition().getSampleCount();
-    triggers_ = static_cast<int32_t>(
-        std::clamp<int64_t>(count != nullptr ? *count : 1, limits->minTriggers, limits->maxTriggers));
-    marksSeen_ = 0;
-}
-
-int ProbePairProcessor::collectTriggers()
-{
-    const uint32_t i = binding_->cursor->outputIndex();
-    const uint8_t mark = binding_->triggerMarks[i];
-    if (trigger.fired()) {
-        block_.push(binding_->firstOutput[i], binding_->secondOutput[i], binding_->tachoMarks[i]);
-        if (mark == 1 && ++marksSeen_ >= triggers_) {
-            return 1;
-        }
-    } else if (trigger.update(mark)) {
-        marksSeen_ = 0;
-        block_.push(binding_->firstOutput[i], binding_->secondOutput[i], binding_->tachoMarks[i]);
-    }
-    return block_.full() ? -1 : 0;
 }
 
 void ProbePairProcessor::scaleProbes(uint32_t n)
@@ -137,32 +110,9 @@ bool DataProcessorOrbit::setup(int)
     for (SpectrumAverager& averager : averagers_) {
         averager.init(static_cast<int>(dataLength), averages, SpectrumAverager::Linear, false);
     }
-    const int32_t pretrigger = filterBank->pretrigger();
-    header.triggerPosition = pretriggerOffset(pretrigger, dataLength);
-    trigger.setup(firedAtStart(), pretrigger, dataLength);
-    ring_.init(pretriggerCount(pretrigger, dataLength), 0);
-    done = true;
+    header.triggerPosition = pretriggerOffset(filterBank->pretrigger(), dataLength);
+    setupGate(dataLength);
     return true;
-}
-
-bool DataProcessorOrbit::isDone() const
-{
-    return done && ring_.full();
-}
-
-uint32_t DataProcessorOrbit::sampleCount() const
-{
-    return block_.position();
-}
-
-void DataProcessorOrbit::processBlock()
-{
-    if (setupFailed() || !binding_->cursor->hasSample()) {
-        return;
-    }
-    if (acquireSample()) {
-        computeResult();
-    }
 }
 
 void DataProcessorOrbit::computeResult()
@@ -200,7 +150,7 @@ bool DataProcessorOrbitSpeedControled::setup(int)
     if (!setupProbes(dataLength)) {
         return false;
     }
-    setupTriggerCount();
+    setupTriggerIntervals();
     done = true;
     return true;
 }
@@ -210,10 +160,10 @@ void DataProcessorOrbitSpeedControled::processBlock()
     if (setupFailed() || newResult || done || !binding_->cursor->hasSample()) {
         return;
     }
-    const int state = collectTriggers();
-    if (state > 0) {
+    const Intervals state = gatherProbeIntervals();
+    if (state == Intervals::Complete) {
         computeResult();
-    } else if (state < 0) {
+    } else if (state == Intervals::Overflow) {
         // The marks did not come within the store: the speed is too low for it.
         block_.restart();
         header.dataLength = 0;
@@ -223,7 +173,6 @@ void DataProcessorOrbitSpeedControled::processBlock()
 
 void DataProcessorOrbitSpeedControled::computeResult()
 {
-    marksSeen_ = 0;
     applyChannelFlags();
     const uint32_t n = block_.position();
     header.dataLength = n;
@@ -270,10 +219,7 @@ bool DataProcessorSmax::setupValue(uint32_t capacity)
     }
     x_.assign(capacity, 0.0);
     y_.assign(capacity, 0.0);
-    const k6200::MeasParams& params = definition();
-    const uint32_t linear = 1;
-    averager_ = createAvgStatFrom(
-        params.getAverageCount(), params.getValueAveragingType(), &linear, GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(definition());
     return true;
 }
 
@@ -285,36 +231,17 @@ bool DataProcessorSmax::setup(int)
     if (!setupValue(length)) {
         return false;
     }
-    const int32_t pretrigger = filterBank->pretrigger();
-    trigger.setup(firedAtStart(), pretrigger, length);
-    ring_.init(pretriggerCount(pretrigger, length), 0);
-    done = true;
+    setupGate(length);
     return true;
 }
 
-bool DataProcessorSmax::isDone() const
+void DataProcessorSmax::computeResult()
 {
-    return done && ring_.full();
+    storeValue(block_.capacity(), false);
 }
 
-uint32_t DataProcessorSmax::sampleCount() const
+void DataProcessorSmax::storeValue(uint32_t n, bool speedControlled)
 {
-    return block_.position();
-}
-
-void DataProcessorSmax::processBlock()
-{
-    if (setupFailed() || !binding_->cursor->hasSample()) {
-        return;
-    }
-    if (acquireSample()) {
-        computeResult(block_.capacity(), false);
-    }
-}
-
-void DataProcessorSmax::computeResult(uint32_t n, bool speedControlled)
-{
-    marksSeen_ = 0;
     applyChannelFlags();
     scaleProbes(n);
     converter_.transform(x_.data(), y_.data(), static_cast<int32_t>(n));
@@ -359,7 +286,7 @@ bool DataProcessorSmaxSpeedControled::setup(int)
     if (length <= 0 || !setupValue(static_cast<uint32_t>(length))) {
         return false;
     }
-    setupTriggerCount();
+    setupTriggerIntervals();
     done = true;
     return true;
 }
@@ -369,10 +296,10 @@ void DataProcessorSmaxSpeedControled::processBlock()
     if (setupFailed() || newResult || done || !binding_->cursor->hasSample()) {
         return;
     }
-    const int state = collectTriggers();
-    if (state > 0) {
-        computeResult(block_.position(), true);
-    } else if (state < 0) {
+    const Intervals state = gatherProbeIntervals();
+    if (state == Intervals::Complete) {
+        storeValue(block_.position(), true);
+    } else if (state == Intervals::Overflow) {
         block_.restart();
         if (averager_->count > 1) {
             restartAverage(*averager_);

@@ -3,7 +3,7 @@
 #include "core/records/OrbitConverter.h"
 #include "signal/detect/AvgStat.h"
 #include "signal/fft/SpectrumAverager.h"
-#include "signal/processor/DataProcessor.h"
+#include "signal/processor/CollectingProcessor.h"
 
 #include <memory>
 #include <vector>
@@ -12,11 +12,10 @@ namespace k6200 {
 class DataBufferOrbit;
 class DataBufferStatic;
 } // namespace k6200
-struct ChainBinding;
 
 // What the orbit and Smax kinds share: both probes' band-limited signals with the tacho marks in
 // one store, and the transform of the probe pair into the shaft's X and Y.
-class ProbePairProcessor : public DataProcessor {
+class ProbePairProcessor : public CollectingProcessor<MarkedStereoAccumulator> {
 public:
     void releaseBuffers() override;
 
@@ -24,22 +23,12 @@ protected:
     // Requests both probes' signals and sizes the store for capacity samples; false when either
     // is refused.
     bool setupProbes(uint32_t capacity);
-    // Feeds the current sample position to the per-sample protocol with a pre-trigger ring;
-    // true when the store is full.
-    bool acquireSample();
-    // The speed-controlled protocol: R trigger marks from the gate's opening; 1 when the result
-    // is due, -1 when the store filled first (the result is then published empty), else 0.
-    int collectTriggers();
-    void setupTriggerCount();
+    // The trigger-controlled kinds' sample position: both probes and the tacho mark.
+    Intervals gatherProbeIntervals();
     // Both probe signals of the first n samples times their conversion factors.
     void scaleProbes(uint32_t n);
 
-    ChainBinding* binding_ = nullptr;
     OrbitConverter converter_;
-    MarkedStereoAccumulator ring_;
-    MarkedStereoAccumulator block_;
-    int32_t triggers_ = 1; // R of the speed-controlled kinds
-    int32_t marksSeen_ = 0;
 };
 
 // The orbit (type 3): N samples of both probes from the trigger on, averaged sample by sample
@@ -49,13 +38,10 @@ public:
     bool initKind(k6200::DataBuffer* target, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings) override;
     bool setup(int argument) override;
-    bool isDone() const override;
-    void processBlock() override;
-    uint32_t sampleCount() const override;
     uint32_t valueCount() const override { return 2; }
 
 private:
-    void computeResult();
+    void computeResult() override;
 
     k6200::DataBufferOrbit* orbit_ = nullptr;
     SpectrumAverager averagers_[2];
@@ -68,10 +54,12 @@ public:
         std::vector<std::wstring>& warnings) override;
     bool setup(int argument) override;
     void processBlock() override;
+    // Its length follows the speed: it shows no gathered time.
+    uint32_t sampleCount() const override { return 0; }
     uint32_t valueCount() const override { return 2; }
 
 private:
-    void computeResult();
+    void computeResult() override;
 
     k6200::DataBufferOrbit* orbit_ = nullptr;
 };
@@ -87,14 +75,12 @@ public:
     bool initKind(k6200::DataBuffer* target, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings) override;
     bool setup(int argument) override;
-    bool isDone() const override;
-    void processBlock() override;
-    uint32_t sampleCount() const override;
     uint32_t valueCount() const override { return 1; }
 
 protected:
+    void computeResult() override;
     // The value of the first n samples of the store; speedControlled sets newResult when done.
-    void computeResult(uint32_t n, bool speedControlled);
+    void storeValue(uint32_t n, bool speedControlled);
     bool setupValue(uint32_t capacity);
 
     k6200::DataBufferStatic* static_ = nullptr;
@@ -107,6 +93,5 @@ protected:
 class DataProcessorSmaxSpeedControled : public DataProcessorSmax {
 public:
     bool setup(int argument) override;
-    bool isDone() const override { return done; }
     void processBlock() override;
 };

@@ -149,7 +149,9 @@ void DataProcessorUltrasound::computeResult()
     for (uint32_t i = 0; i < 2; ++i) {
         auto& inner = static_cast<k6200::DataBufferStatic&>(ultrasound_->detectors.buffer(i));
         std::lock_guard lock(inner);
-        takeInnerHeader(header, inner.header, i == 0);
+        // The inner overall values are begun by this processor, not by a block status, so they
+        // carry no speed: the result keeps the speed its own beginning took.
+        takeInnerHeader(header, inner.header, false);
         (i == 0 ? level : second) = inner.value;
     }
     // A level of 0 or below has no decibel value.

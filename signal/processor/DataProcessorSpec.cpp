@@ -41,8 +41,7 @@ template <typename Buffer> bool takeChangedWindow(Buffer& buffer, k6200::WindowP
 
 void DataProcessorSpec::releaseBuffers()
 {
-    ring_.release();
-    block_.release();
+    CollectingProcessor::releaseBuffers();
     windowed_ = {};
     transformed_ = {};
     magnitudes_ = {};
@@ -70,8 +69,7 @@ bool DataProcessorSpec::setup(int)
     if (lines_ == 0 || blockLength_ == 0 || lines_ > blockLength_ / 2 + 1) {
         return false;
     }
-    const int32_t pretrigger = filterBank->pretrigger();
-    header.triggerPosition = pretriggerOffset(pretrigger, blockLength_);
+    header.triggerPosition = pretriggerOffset(filterBank->pretrigger(), blockLength_);
     resolution_ = params.getResolution();
     zoomStart_ = params.getZoomStart();
     header.xStart = zoomStart_;
@@ -115,8 +113,6 @@ bool DataProcessorSpec::setup(int)
     const int32_t averages = averageCountOf(params);
     averager_.init(static_cast<int>(lines_), averages, spectrumAveragingOf(params), false);
     phaseAverager_.init(averages, static_cast<int>(lines_));
-    trigger.setup(firedAtStart(), pretrigger, blockLength_);
-    ring_.init(pretriggerCount(pretrigger, blockLength_), 0);
 
     {
         std::lock_guard lock(*spec_);
@@ -129,33 +125,8 @@ bool DataProcessorSpec::setup(int)
             }
         }
     }
-    done = true;
+    setupGate(blockLength_);
     return true;
-}
-
-bool DataProcessorSpec::isDone() const
-{
-    return done && ring_.full();
-}
-
-uint32_t DataProcessorSpec::sampleCount() const
-{
-    return block_.position();
-}
-
-void DataProcessorSpec::processBlock()
-{
-    if (setupFailed()) {
-        return;
-    }
-    const SampleCursor& cursor = *binding_->cursor;
-    if (!cursor.hasSample()) {
-        return;
-    }
-    const uint32_t i = cursor.outputIndex();
-    if (acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i])) {
-        computeResult();
-    }
 }
 
 void DataProcessorSpec::computeResult()
@@ -205,8 +176,7 @@ void DataProcessorSpec::computeResult()
 
 void DataProcessorSpecZoom::releaseBuffers()
 {
-    ring_.release();
-    block_.release();
+    CollectingProcessor::releaseBuffers();
     for (auto* array : { &windowedI_, &windowedQ_, &real_, &imag_, &magnitudes_, &phases_ }) {
         *array = {};
     }
@@ -234,8 +204,7 @@ bool DataProcessorSpecZoom::setup(int)
     if (blockLength_ <= lines_) {
         return false;
     }
-    const int32_t pretrigger = filterBank->pretrigger();
-    header.triggerPosition = pretriggerOffset(pretrigger, blockLength_);
+    header.triggerPosition = pretriggerOffset(filterBank->pretrigger(), blockLength_);
     resolution_ = params.getResolution();
     zoomStart_ = params.getZoomStart();
     header.xStart = zoomStart_;
@@ -266,35 +235,8 @@ bool DataProcessorSpecZoom::setup(int)
     const int32_t averages = averageCountOf(params);
     averager_.init(static_cast<int>(blockLength_), averages, spectrumAveragingOf(params), false);
     phaseAverager_.init(averages, static_cast<int>(blockLength_));
-    trigger.setup(firedAtStart(), pretrigger, blockLength_);
-    ring_.init(pretriggerCount(pretrigger, blockLength_), 0);
-    done = true;
+    setupGate(blockLength_);
     return true;
-}
-
-bool DataProcessorSpecZoom::isDone() const
-{
-    return done && ring_.full();
-}
-
-uint32_t DataProcessorSpecZoom::sampleCount() const
-{
-    return block_.position();
-}
-
-void DataProcessorSpecZoom::processBlock()
-{
-    if (setupFailed()) {
-        return;
-    }
-    const SampleCursor& cursor = *binding_->cursor;
-    if (!cursor.hasSample()) {
-        return;
-    }
-    const uint32_t i = cursor.outputIndex();
-    if (acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i], binding_->secondOutput[i])) {
-        computeResult();
-    }
 }
 
 void DataProcessorSpecZoom::computeResult()

@@ -6,35 +6,27 @@
 #include "signal/fft/PhaseAverager.h"
 #include "signal/fft/RealFft.h"
 #include "signal/fft/SpectrumAverager.h"
-#include "signal/processor/DataProcessor.h"
+#include "signal/processor/CollectingProcessor.h"
 
 #include <vector>
 
 namespace k6200 {
 class DataBufferSpec;
 }
-struct ChainBinding;
-
 // Averaged amplitude and phase spectra of one channel (types 4 and 13, the envelope spectrum):
 // blocks of M samples through the trigger gate, windowed, transformed and averaged into N lines.
-class DataProcessorSpec : public DataProcessor {
+class DataProcessorSpec : public CollectingProcessor<MonoAccumulator> {
 public:
     void releaseBuffers() override;
     bool initKind(k6200::DataBuffer* target, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings) override;
     bool setup(int argument) override;
-    bool isDone() const override;
-    void processBlock() override;
-    uint32_t sampleCount() const override;
     uint32_t valueCount() const override { return 1; }
 
 private:
-    void computeResult();
+    void computeResult() override;
 
     k6200::DataBufferSpec* spec_ = nullptr;
-    ChainBinding* binding_ = nullptr;
-    MonoAccumulator ring_;
-    MonoAccumulator block_;
     FftWindow window_;
     k6200::WindowParam windowParam_;
     RealFft fft_;
@@ -58,24 +50,18 @@ private:
 
 // The spectrum of a zoom band (type 4 with zoom): the heterodyned I and Q signals around the
 // centre frequency, transformed as one complex block of M samples into N lines centred on line N/2.
-class DataProcessorSpecZoom : public DataProcessor {
+class DataProcessorSpecZoom : public CollectingProcessor<StereoAccumulator> {
 public:
     void releaseBuffers() override;
     bool initKind(k6200::DataBuffer* target, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings) override;
     bool setup(int argument) override;
-    bool isDone() const override;
-    void processBlock() override;
-    uint32_t sampleCount() const override;
     uint32_t valueCount() const override { return 1; }
 
 private:
-    void computeResult();
+    void computeResult() override;
 
     k6200::DataBufferSpec* spec_ = nullptr;
-    ChainBinding* binding_ = nullptr;
-    StereoAccumulator ring_;
-    StereoAccumulator block_;
     FftWindow window_;
     k6200::WindowParam windowParam_;
     ComplexFft fft_;

@@ -2,12 +2,11 @@
 
 #include "core/buffer/DataBufferStatic.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "signal/filter/FilterBank.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/OnlineCellProvider.h"
 
 #include <limits>
-#include <mutex>
 
 DataProcessorSpeed::DataProcessorSpeed() = default;
 
@@ -24,10 +23,7 @@ bool DataProcessorSpeed::setup(int)
 {
     done = true;
     newResult = false;
-    const k6200::MeasParams& params = definition();
-    const uint32_t linear = 1;
-    averager_ = createAvgStatFrom(
-        params.getAverageCount(), params.getValueAveragingType(), &linear, GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(definition());
     trigger.setup(firedAtStart(), 0, 0);
     return true;
 }
@@ -59,26 +55,7 @@ void DataProcessorSpeed::computeResult(double speed)
 {
     newResult = true;
     applyChannelFlags();
-    SignalAnalysis::AvgStat& averager = *averager_;
     double value = factor[0] * speed + offset[0];
-    {
-        std::lock_guard lock(*static_);
-        addCyclic(averager, value);
-        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager.index, 255));
-        done = averager.index >= averager.count;
-        static_->value = value;
-        static_->storeResult(header, done);
-        if (done && onlineCell != nullptr && !static_->processorData.empty()) {
-            static_->processorData[0] = value;
-        }
-    }
-    if (done && onlineCell != nullptr) {
-        onlineCell->save();
-    }
-    if (done) {
-        writeValue(value);
-    }
-    if (done || rearmsTrigger()) {
-        trigger.reset();
-    }
+    addCyclic(*averager_, value);
+    storeAveragedValue(*static_, *averager_, value);
 }

@@ -43,8 +43,7 @@ void storeWaveform(k6200::DataBufferTime& buffer, const double* samples, const u
 
 void DataProcessorTime::releaseBuffers()
 {
-    ring_.release();
-    block_.release();
+    CollectingProcessor::releaseBuffers();
     averager_.init(0, 1, SpectrumAverager::Linear, false);
 }
 
@@ -66,37 +65,9 @@ bool DataProcessorTime::setup(int)
     block_.init(dataLength, 0);
     const uint8_t* averages = params.getAverageCount();
     averager_.init(static_cast<int>(dataLength), averages != nullptr ? *averages : 1, SpectrumAverager::Linear, false);
-    const int32_t pretrigger = filterBank->pretrigger();
-    trigger.setup(firedAtStart(), pretrigger, dataLength);
-    ring_.init(pretriggerCount(pretrigger, dataLength), 0);
-    header.triggerPosition = pretriggerOffset(pretrigger, dataLength);
-    done = true;
+    header.triggerPosition = pretriggerOffset(filterBank->pretrigger(), dataLength);
+    setupGate(dataLength);
     return true;
-}
-
-bool DataProcessorTime::isDone() const
-{
-    return done && ring_.full();
-}
-
-uint32_t DataProcessorTime::sampleCount() const
-{
-    return block_.position();
-}
-
-void DataProcessorTime::processBlock()
-{
-    if (setupFailed()) {
-        return;
-    }
-    const SampleCursor& cursor = *binding_->cursor;
-    if (!cursor.hasSample()) {
-        return;
-    }
-    const uint32_t i = cursor.outputIndex();
-    if (acquire(ring_, block_, binding_->triggerMarks[i], binding_->firstOutput[i], binding_->tachoMarks[i])) {
-        computeResult();
-    }
 }
 
 void DataProcessorTime::computeResult()
@@ -144,11 +115,7 @@ bool DataProcessorTimeSpeedControled::setup(int)
         return false;
     }
     block_.init(dataLength, 0);
-    trigger.setup(firedAtStart(), 0, 0);
-    const uint32_t* count = params.getSampleCount();
-    const int64_t wanted = count != nullptr ? *count : 1;
-    triggers_ = static_cast<int32_t>(std::clamp<int64_t>(wanted, limits->minTriggers, limits->maxTriggers));
-    marksSeen_ = 0;
+    setupTriggerIntervals();
     done = true;
     return true;
 }
@@ -163,18 +130,10 @@ void DataProcessorTimeSpeedControled::processBlock()
         return;
     }
     const uint32_t i = cursor.outputIndex();
-    const uint8_t mark = binding_->triggerMarks[i];
-    if (trigger.fired()) {
-        block_.push(binding_->firstOutput[i], binding_->tachoMarks[i]);
-        if (mark == 1 && ++marksSeen_ >= triggers_) {
-            computeResult();
-            return;
-        }
-    } else if (trigger.update(mark)) {
-        marksSeen_ = 0;
-        block_.push(binding_->firstOutput[i], binding_->tachoMarks[i]);
-    }
-    if (block_.full()) {
+    const Intervals state = gatherIntervals(block_, binding_->triggerMarks[i], binding_->firstOutput[i], binding_->tachoMarks[i]);
+    if (state == Intervals::Complete) {
+        computeResult();
+    } else if (state == Intervals::Overflow) {
         // The marks did not come within the buffer: the speed is too low for it.
         block_.restart();
         header.dataLength = 0;
@@ -184,7 +143,6 @@ void DataProcessorTimeSpeedControled::processBlock()
 
 void DataProcessorTimeSpeedControled::computeResult()
 {
-    marksSeen_ = 0;
     applyChannelFlags();
     const uint32_t n = block_.full() ? block_.capacity() : block_.position();
     header.dataLength = n;

@@ -4,16 +4,15 @@
 #include "core/instrument/MeasuringUnit.h"
 #include "core/measure/MeasLimits.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
 #include "signal/filter/FilterBank.h"
+#include "signal/processor/DefinitionValues.h"
 #include "signal/processor/OnlineCellProvider.h"
 #include "signal/processor/SignalRequests.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -87,9 +86,7 @@ bool DataProcessorWideband::prepare(const FilterSpec& request, int64_t samples)
     if (statistics_.targetCount() < 1) {
         return false;
     }
-    const uint32_t* valueAveraging = params.getValueAveragingType();
-    averager_ = createAvgStatFrom(params.getAverageCount(), valueAveraging, params.getDetectType(),
-        GlobalSettings::live().floatingAvg);
+    averager_ = valueAveragerOf(params, params.getDetectType());
     const uint32_t input = channels[0] < 4 ? channels[0] : 0;
     const k6200::IsoMachineClass& machineClass = unit->setup.isoClasses[input];
     header.isoMachineClass = machineClass.pack();
@@ -108,10 +105,7 @@ bool DataProcessorWideband::setup(int)
     if (!prepare(request, samples != nullptr ? *samples : 0)) {
         return false;
     }
-    const uint32_t target = static_cast<uint32_t>(statistics_.targetCount());
-    const int32_t pretrigger = filterBank->pretrigger();
-    trigger.setup(firedAtStart(), pretrigger, target);
-    ring_.init(pretriggerCount(pretrigger, target), 0);
+    ring_.init(setupPretriggerGate(static_cast<uint32_t>(statistics_.targetCount())), 0);
     done = true;
     return true;
 }
@@ -148,7 +142,7 @@ void DataProcessorWideband::processBlock()
     if (!currentSample(x, mark)) {
         return;
     }
-    StatisticsStore store { statistics_, static_cast<uint32_t>(statistics_.targetCount()) };
+    StatisticsStore store = statisticsStore();
     if (acquire(ring_, store, mark, x)) {
         computeResult();
     }
@@ -158,33 +152,14 @@ void DataProcessorWideband::computeResult()
 {
     applyChannelFlags();
     double value = detectorValue(statistics_, detector_, std::abs(factor[0]));
-    SignalAnalysis::AvgStat& averager = *averager_;
-    {
-        std::lock_guard lock(*static_);
-        // An absent value (a ratio of silence) neither enters nor advances the average.
-        if (!isNoValue(value)) {
-            addCyclic(averager, value);
-        }
-        int32_t zone = static_cast<int32_t>(header.isoZone);
-        iso_.classify(value, zone, header.isoZoneLimit);
-        header.isoZone = static_cast<uint32_t>(zone);
-        header.averages = static_cast<uint8_t>(std::min<uint32_t>(averager.index, 255));
-        done = averager.index >= averager.count;
-        static_->value = value;
-        static_->storeResult(header, done);
-        if (done && onlineCell != nullptr && !static_->processorData.empty()) {
-            static_->processorData[0] = value;
-        }
+    // An absent value (a ratio of silence) neither enters nor advances the average.
+    if (!isNoValue(value)) {
+        addCyclic(*averager_, value);
     }
-    if (done && onlineCell != nullptr) {
-        onlineCell->save();
-    }
-    if (done) {
-        writeValue(value);
-    }
-    if (done || rearmsTrigger()) {
-        trigger.reset();
-    }
+    int32_t zone = static_cast<int32_t>(header.isoZone);
+    iso_.classify(value, zone, header.isoZoneLimit);
+    header.isoZone = static_cast<uint32_t>(zone);
+    storeAveragedValue(*static_, *averager_, value);
     statistics_.reset();
 }
 
@@ -202,9 +177,7 @@ bool DataProcessorWidebandSpeedControled::setup(int)
     if (!prepare(bandSignalSpec(params, channels[0], filterBank->sourceRate(), integrationSteps[0]), budget)) {
         return false;
     }
-    trigger.setup(firedAtStart(), 0, 0);
-    marksSeen_ = 0;
-    triggers_ = static_cast<int32_t>(std::clamp<int64_t>(wanted, limits->minTriggers, limits->maxTriggers));
+    setupTriggerIntervals();
     done = true;
     return true;
 }
@@ -219,19 +192,12 @@ void DataProcessorWidebandSpeedControled::processBlock()
     if (!currentSample(x, mark)) {
         return;
     }
-    if (trigger.fired()) {
-        statistics_.add(x);
-        if (mark == 1 && ++marksSeen_ >= triggers_) {
-            marksSeen_ = 0;
-            computeResult();
-            newResult = done;
-            return;
-        }
-    } else if (trigger.update(mark)) {
-        marksSeen_ = 0;
-        statistics_.add(x);
-    }
-    if (statistics_.count() >= static_cast<uint32_t>(statistics_.targetCount())) {
+    StatisticsStore store = statisticsStore();
+    const Intervals state = gatherIntervals(store, mark, x);
+    if (state == Intervals::Complete) {
+        computeResult();
+        newResult = done;
+    } else if (state == Intervals::Overflow) {
         statistics_.reset();
         publishResult(static_, ResultStatus::LowSpeed);
         restartAverage(*averager_);

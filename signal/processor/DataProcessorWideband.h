@@ -49,8 +49,7 @@ protected:
     uint32_t detector_ = 0;
     IsoZoneClassifier iso_;
 
-private:
-    // The statistics as the result store of the acquisition protocol.
+    // The statistics as the result store of the acquisition protocols.
     struct StatisticsStore {
         WaveformStatistics& statistics;
         uint32_t target;
@@ -58,7 +57,9 @@ private:
         void copyRing(const MonoAccumulator& ring) { statistics.setBlock(ring.channel(0), static_cast<int>(ring.capacity())); }
         bool full() const { return statistics.count() >= target; }
     };
+    StatisticsStore statisticsStore() { return { statistics_, static_cast<uint32_t>(statistics_.targetCount()) }; }
 
+private:
     MonoAccumulator ring_;
 };
 
@@ -69,8 +70,4 @@ class DataProcessorWidebandSpeedControled : public DataProcessorWideband {
 public:
     bool setup(int argument) override;
     void processBlock() override;
-
-private:
-    int32_t triggers_ = 1; // R
-    int32_t marksSeen_ = 0;
 };

@@ -9,12 +9,6 @@
 #include <cmath>
 #include <mutex>
 
-void DataProcessorZelt::releaseBuffers()
-{
-    ring_.release();
-    record_.release();
-}
-
 bool DataProcessorZelt::initKind(
     k6200::DataBuffer* target, int32_t&, std::vector<std::wstring>&, std::vector<std::wstring>&)
 {
@@ -37,23 +31,10 @@ bool DataProcessorZelt::setup(int)
         || !decimator_.init(sourceRate, static_cast<int32_t>(*zeltRate), factor[0])) {
         return false;
     }
-    record_.init(dataLength, 0);
-    const int32_t pretrigger = filterBank->pretrigger();
-    trigger.setup(firedAtStart(), pretrigger, dataLength);
-    ring_.init(pretriggerCount(pretrigger, dataLength), 0);
-    header.triggerPosition = pretriggerOffset(pretrigger, dataLength);
-    done = true;
+    block_.init(dataLength, 0);
+    header.triggerPosition = pretriggerOffset(filterBank->pretrigger(), dataLength);
+    setupGate(dataLength);
     return true;
-}
-
-bool DataProcessorZelt::isDone() const
-{
-    return done && ring_.full();
-}
-
-uint32_t DataProcessorZelt::sampleCount() const
-{
-    return record_.position();
 }
 
 void DataProcessorZelt::processBlock()
@@ -69,17 +50,17 @@ void DataProcessorZelt::processBlock()
     if (!decimator_.step(binding_->firstOutput[i], binding_->tachoMarks[i], binding_->triggerMarks[i])) {
         return;
     }
-    if (acquire(ring_, record_, decimator_.triggerMark(), decimator_.minimum(), decimator_.maximum(),
+    if (acquire(ring_, block_, decimator_.triggerMark(), decimator_.minimum(), decimator_.maximum(),
             decimator_.tachoMark())) {
-        publish();
+        computeResult();
     }
 }
 
-void DataProcessorZelt::publish()
+void DataProcessorZelt::computeResult()
 {
     applyChannelFlags();
-    const double* minima = record_.channel(0);
-    const double* maxima = record_.channel(1);
+    const double* minima = block_.channel(0);
+    const double* maxima = block_.channel(1);
     const uint32_t n = dataLength;
     header.averages = 1;
     done = true;
@@ -87,7 +68,7 @@ void DataProcessorZelt::publish()
         std::lock_guard lock(*zelt_);
         std::copy_n(minima, n, zelt_->minimumCurve.begin());
         std::copy_n(maxima, n, zelt_->maximumCurve.begin());
-        std::copy_n(record_.marks(), n, zelt_->flags.begin());
+        std::copy_n(block_.marks(), n, zelt_->flags.begin());
         zelt_->minimum = *std::min_element(minima, minima + n);
         zelt_->maximum = *std::max_element(maxima, maxima + n);
         zelt_->storeResult(header, true);
@@ -98,6 +79,6 @@ void DataProcessorZelt::publish()
     if (onlineCell != nullptr) {
         onlineCell->save();
     }
-    record_.restart();
+    block_.restart();
     trigger.reset();
 }

@@ -1,6 +1,8 @@
 #include "signal/processor/DefinitionValues.h"
 
 #include "core/measure/MeasParams.h"
+#include "core/settings/GlobalSettings.h"
+#include "signal/detect/AvgStat.h"
 #include "signal/fft/SpectrumAverager.h"
 
 int32_t averageCountOf(const k6200::MeasParams& params)
@@ -19,4 +21,10 @@ k6200::WindowParam windowOf(const k6200::MeasParams& params)
 {
     const k6200::WindowParam* window = params.getWindow();
     return window != nullptr ? *window : k6200::WindowParam::defaultRecord();
+}
+
+std::unique_ptr<SignalAnalysis::AvgStat> valueAveragerOf(const k6200::MeasParams& params, const uint32_t* detector)
+{
+    return createAvgStatFrom(
+        params.getAverageCount(), params.getValueAveragingType(), detector, GlobalSettings::live().floatingAvg);
 }

@@ -16,6 +16,9 @@ template <int Channels, bool Marks> class SampleAccumulator {
     static_assert(Channels == 1 || Channels == 2);
 
 public:
+    static constexpr int channelCount = Channels;
+    static constexpr bool keepsMarks = Marks;
+
     // New arrays of `capacity` samples; overlapPercent of them are kept by restartWithOverlap.
     void init(uint32_t capacity, uint32_t overlapPercent)
     {

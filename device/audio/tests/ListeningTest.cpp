@@ -9,6 +9,7 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
+#include "device/frame/Sample24.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/MessageTarget.h"
 #include "signal/filter/tests/FilterTestSupport.h"
@@ -131,7 +132,9 @@ protected:
 TEST_F(Listening, PlaysTheSelectedChannelOfALiveUnitAndHoldsPeaks)
 {
     unit->setRealTimePace(false);
-    unit->setSine(1, 1000.0, 400000);
+    testing_support::EmulatedSignal signal;
+    signal.tones[1] = { { 400000 * MillivoltsPerCount, 1000.0 } };
+    unit->setSignal(signal);
     std::vector<std::wstring> errors;
     MeasEngineStethoscope engine(false, driver, table, [] { return std::make_unique<SilentSink>(); });
     ASSERT_TRUE(engine.prepare(errors, 1));

@@ -149,8 +149,9 @@ protected:
 TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
 {
     // 1000 mV amplitude at 1000 Hz on input 2.
-    const int32_t amplitude = static_cast<int32_t>(std::lround(1000.0 / MillivoltsPerCount));
-    unit->setSine(2, 1000.0, amplitude);
+    testing_support::EmulatedSignal signal;
+    signal.tones[2] = { { 1000.0, 1000.0 } };
+    unit->setSignal(signal);
     KpEngine engine(driver, table);
     CalibProcedureConfig pageSettings;
     pageSettings.stamp = nextStamp();
@@ -288,8 +289,10 @@ TEST_F(Station, EngineFailures)
 
 TEST_F(Station, NewBoardSettingsSetTheUnitUpAgain)
 {
-    unit->setSine(0, 500.0, 100000);
-    unit->setSine(1, 2000.0, 100000);
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 100000 * MillivoltsPerCount, 500.0 } };
+    signal.tones[1] = { { 100000 * MillivoltsPerCount, 2000.0 } };
+    unit->setSignal(signal);
     KpEngine engine(driver, table);
     CalibProcedureConfig config;
     config.proc.settlingLen = 0;
