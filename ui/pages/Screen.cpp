@@ -439,7 +439,7 @@ int Screen::showListTitle()
     if (list == nullptr || list->title.empty() || !statusBar_) {
         return -1;
     }
-    const int row = statusBar_->rowCount() - 1;
+    const int row = statusBar_->lastRow();
     statusBar_->setRowText(list->title, row, CMyStatusBar::Left);
     return row;
 }
@@ -478,7 +478,7 @@ void Screen::closeLists()
         setEnabled(true);
     }
     if (timed && statusBar_) {
-        statusBar_->setRowText(L"", statusBar_->rowCount() - 1, CMyStatusBar::Right);
+        statusBar_->setRowText(L"", statusBar_->lastRow(), CMyStatusBar::Right);
     }
     if (isEnabled()) {
         setFocus();
@@ -495,7 +495,7 @@ void Screen::closePopups()
 void Screen::setLastStatusRow(std::wstring_view text)
 {
     if (statusBar_) {
-        statusBar_->setRowText(text, statusBar_->rowCount() - 1, CMyStatusBar::Left);
+        statusBar_->setRowText(text, statusBar_->lastRow(), CMyStatusBar::Left);
     }
 }
 

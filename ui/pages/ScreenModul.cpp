@@ -8,6 +8,7 @@
 #include <fmt/xchar.h>
 
 #include "core/units/DisplayUnits.h"
+#include "device/engine/CountDownTracker.h"
 #include "device/engine/MeasEngine.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MenuTexts.h"
@@ -16,10 +17,16 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MeasCountDownWnd.h"
+#include "ui/windows/MeasStatusPanel.h"
 
 ScreenModul::ScreenModul() = default;
 
-ScreenModul::~ScreenModul() = default;
+ScreenModul::~ScreenModul()
+{
+    deleteCountDown();
+}
 
 bool ScreenModul::onSpaceKey()
 {
@@ -43,6 +50,71 @@ void ScreenModul::clearRunObjects()
     runEngine_.reset();
     updateSoftKeys();
     updateStatusBar();
+}
+
+bool ScreenModul::setRunPanelKeys()
+{
+    MeasStatusPanel* panel = measStatusPanel();
+    if (panel == nullptr || !panel->isRunning()) {
+        return false;
+    }
+    panel->setRunKeys();
+    return true;
+}
+
+bool ScreenModul::stopIfRunPanelShown()
+{
+    const MeasStatusPanel* panel = measStatusPanel();
+    if (panel == nullptr || !panel->isRunning()) {
+        return false;
+    }
+    stopMeasurement();
+    return true;
+}
+
+bool ScreenModul::closeRunWindows()
+{
+    MeasStatusPanel* panel = measStatusPanel();
+    if (panel == nullptr || !panel->isRunning()) {
+        return false;
+    }
+    panel->closeRunWindows();
+    return true;
+}
+
+void ScreenModul::showRunNotice(std::wstring_view text)
+{
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->showNotice(text);
+    }
+}
+
+void ScreenModul::createCountDown()
+{
+    deleteCountDown();
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr || bar->rowCount() == 0) {
+        return;
+    }
+    // The middle third of the title row: the last row holds list titles and the run's status.
+    const QRect row = bar->row(0).rect;
+    auto* countDown = new MeasCountDownWnd();
+    countDown->create(bar, QRect(row.left() + row.width() / 3, row.top() + 1, row.width() / 3, row.height() - 2),
+        GuiResources::instance().colour(FixedColour::Cyan));
+    countDown->init(CountDownTracker::instance().totalSeconds());
+    countDown_ = countDown;
+}
+
+void ScreenModul::deleteCountDown()
+{
+    delete countDown_.data();
+}
+
+void ScreenModul::refreshCountDown()
+{
+    if (countDown_) {
+        countDown_->refresh(CountDownTracker::instance().shownSeconds());
+    }
 }
 
 void ScreenModul::onEnter()

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ui/model/SoftKeyBar.h"
 #include "ui/pages/Screen.h"
+#include "ui/windows/MeasCountDownWnd.h"
 
 class MeasEngine;
 
@@ -45,6 +49,23 @@ public:
     // The run engine goes; the soft keys and the status bar show the page without it.
     void clearRunObjects();
 
+    // While the measurement status panel shows its notice or ICP warning, the page shows only the
+    // panel's keys: true when it set them.
+    bool setRunPanelKeys();
+    // "Stop\nMeas" of the panel: stops the measurement when the panel shows its notice or warning.
+    bool stopIfRunPanelShown();
+    // "Continue" of the panel: closes its notice and warning when it shows one.
+    bool closeRunWindows();
+    // A notice with the run keys over the running measurement.
+    void showRunNotice(std::wstring_view text);
+
+    // The count-down of the run's longest result in the status bar, made anew at a measurement
+    // start from the engine's count-down tracker, refreshed from the page's timer.
+    void createCountDown();
+    void deleteCountDown();
+    void refreshCountDown();
+    MeasCountDownWnd* countDown() const { return countDown_.data(); }
+
     std::wstring moduleName;
 
 protected:
@@ -52,6 +73,7 @@ protected:
 
 private:
     std::unique_ptr<MeasEngine> runEngine_;
+    QPointer<MeasCountDownWnd> countDown_;
     bool keyboardMode_ = false;
     BtnKeyboardSwitcher keyboardSwitcher_;
 };
