@@ -16,17 +16,20 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/units/DisplayUnits.h"
 #include "core/settings/Config.h"
 #include "core/thread/LongProcess.h"
 #include "platform/FsPath.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
+#include "text/sections/SpeedDetectionTexts.h"
 #include "ui/app/COrvDlg.h"
 #include "ui/app/OrvApplication.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/keys/BtnWindows.h"
@@ -264,6 +267,18 @@ int main(int argc, char** argv)
         page.deleteCountDown();
         destroyMeasStatusPanel();
         state.createUnits(1, 1);
+        // The page's keys again, as its own key set-up would give them.
+        SoftKeyBar::normal().reset(1);
+        page.onEnter();
+        BtnWindows::instance().setKeyCaptionsVisible(true);
+    }
+    {
+        const CNotifyWnd notice(SpeedDetectionTexts.SpeedDetection, false, false);
+        save("speed-detection");
+    }
+    {
+        DlgSelectSpeed selection(L"Speed Entry Required [" + k6200::speedUnitName() + L"]", { 24.7, 49.4, 12.35 });
+        saveDialog(selection, "speed-selection");
     }
 
     main.OpenModule(ModuleLauncher, {});
