@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/paths/PathTable.h"
@@ -490,6 +493,16 @@ void Screen::closePopups()
     closeMenu();
     closeSubList();
     closeLists();
+}
+
+std::wstring Screen::uniqueNumberedName(std::wstring_view folder, std::wstring_view prefix)
+{
+    for (int n = 1;; ++n) {
+        std::wstring name = fmt::sprintf(std::wstring_view(L"%s%02d"), std::wstring(prefix), n);
+        if (!k6200::existsIn(folder, name)) {
+            return name;
+        }
+    }
 }
 
 void Screen::setLastStatusRow(std::wstring_view text)
