@@ -76,6 +76,10 @@ ScreenModul::ScreenModul() = default;
 ScreenModul::~ScreenModul()
 {
     deleteCountDown();
+    // The engine's processors write into the detection's buffer: the engine goes first.
+    runEngine_.reset();
+    delete notice_.data();
+    speedMeasurement_.reset();
 }
 
 bool ScreenModul::onSpaceKey()
@@ -102,7 +106,6 @@ std::unique_ptr<MeasEngine> ScreenModul::makeRunEngine()
 
 void ScreenModul::clearRunObjects()
 {
-    // The engine's processors write into the detection's buffer: the engine goes first.
     runEngine_.reset();
     speedMeasurement_.reset();
     delete notice_.data();

@@ -75,7 +75,9 @@ protected:
     }
     ~SpeedDetectionTest() override
     {
-        page->clearRunObjects();
+        if (page != nullptr) {
+            page->clearRunObjects();
+        }
         COrvDlg::registerModulePage(ModuleAnalyser, nullptr);
         processor_testing::resetInstrument();
     }
@@ -109,8 +111,19 @@ protected:
         spectrum.header.status = 0;
     }
 
+    CNotifyWnd* findNotice() const
+    {
+        // The windows carry no meta-object of their own: findChildren would match every widget.
+        for (QWidget* child : fixture.window().findChildren<QWidget*>()) {
+            if (auto* notice = dynamic_cast<CNotifyWnd*>(child)) {
+                return notice;
+            }
+        }
+        return nullptr;
+    }
+
     testing_support::EmulatedUnitDriver driver;
-    MainWindowFixture fixture;
+    mutable MainWindowFixture fixture;
     EmulatedRunPage* page = nullptr;
     Measurement overall { k6200::DataTypeWideband, 1 };
     const uint8_t firstInput = 1;
@@ -263,4 +276,14 @@ TEST_F(SpeedDetectionTest, AStartWithoutAVibrationSensorShowsWhyAndLeavesNoRun)
     EXPECT_EQ(page->runEngine(), nullptr);
     EXPECT_EQ(page->speedDetectionBuffer(), nullptr);
     EXPECT_EQ(page->runTimerId(), 0);
+}
+
+TEST_F(SpeedDetectionTest, APageThatGoesDuringADetectionTakesItsRunAlong)
+{
+    std::vector<std::wstring> reasons;
+    ASSERT_TRUE(page->startSpeedDetection({ &overall.node }, reasons));
+    ASSERT_NE(findNotice(), nullptr) << "\"Speed Detection\" shows while it runs";
+    fixture.window().showLauncher();
+    page = nullptr;
+    EXPECT_EQ(findNotice(), nullptr);
 }
