@@ -13,18 +13,23 @@
 #include <functional>
 #include <thread>
 
+#include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/units/DisplayUnits.h"
 #include "core/settings/Config.h"
 #include "core/thread/LongProcess.h"
 #include "platform/FsPath.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
+#include "text/sections/SpeedDetectionTexts.h"
 #include "ui/app/COrvDlg.h"
 #include "ui/app/OrvApplication.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/keys/BtnWindows.h"
@@ -35,6 +40,8 @@
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
+#include "ui/windows/MeasCountDownWnd.h"
+#include "ui/windows/MeasStatusPanel.h"
 
 namespace {
 
@@ -237,6 +244,42 @@ int main(int argc, char** argv)
     static_cast<ScreenModul*>(main.currentPage())->enterKeyboardMode();
     save("module-page-keyboard");
     static_cast<ScreenModul*>(main.currentPage())->leaveKeyboardMode();
+    {
+        // A run of two units: the first settles, the second drains its input buffer.
+        auto& page = *static_cast<ScreenModul*>(main.currentPage());
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 2);
+        MeasStatusPanel& panel = createMeasStatusPanel(page.statusBar(), true);
+        panel.setFreeSpaceReading([] { return uint64_t(57) << 30; });
+        state.unit(0)->status.start(int64_t(12) * 10000000);
+        state.unit(1)->status.setValue(3);
+        state.unit(1)->status.count(1000);
+        state.unit(1)->status.count(350);
+        panel.refresh();
+        page.createCountDown();
+        page.countDown()->init(13.0);
+        page.countDown()->refresh(4);
+        save("measurement-status");
+        GlobalSettings::live().stopIfIcpError = false;
+        state.unit(0)->status.setIcpError(0, true);
+        panel.refresh();
+        save("measurement-icp-warning");
+        page.deleteCountDown();
+        destroyMeasStatusPanel();
+        state.createUnits(1, 1);
+        // The page's keys again, as its own key set-up would give them.
+        SoftKeyBar::normal().reset(1);
+        page.onEnter();
+        BtnWindows::instance().setKeyCaptionsVisible(true);
+    }
+    {
+        const CNotifyWnd notice(SpeedDetectionTexts.SpeedDetection, false, false);
+        save("speed-detection");
+    }
+    {
+        DlgSelectSpeed selection(L"Speed Entry Required [" + k6200::speedUnitName() + L"]", { 24.7, 49.4, 12.35 });
+        saveDialog(selection, "speed-selection");
+    }
 
     main.OpenModule(ModuleLauncher, {});
     main.resize(1024, 768);

@@ -101,6 +101,10 @@ COrvDlg::~COrvDlg()
 
 void COrvDlg::initDialog()
 {
+    awake_ = platform::SleepInhibitor::take("sleep:idle", "Measuring instrument");
+    if (!awake_) {
+        awake_ = platform::SleepInhibitor::take("sleep", "Measuring instrument");
+    }
     setWindowTitle(QStringLiteral("R2616 Kestrel Unit"));
     setMainWindow(this, this);
     loadLanguage();

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/PowerStatus.h"
+#include "platform/SleepInhibitor.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/windows/PostedMessage.h"
@@ -31,7 +33,7 @@ public:
     COrvDlg();
     ~COrvDlg() override;
 
-    // The window's start: language, skin, drawing resources, soft keys, clock and battery, the
+    // The window's start: the machine kept awake, language, skin, drawing resources, soft keys, clock and battery, the
     // disc-space warning, and the page of the module the settings name.
     void initDialog();
     // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
@@ -83,4 +85,6 @@ private:
     std::function<bool()> powerOffRequest_;
     std::function<int()> discUsage_;
     std::function<platform::PowerStatus()> powerSource_;
+    // The machine and its display stay awake while the program runs, where the system lets it.
+    std::unique_ptr<platform::SleepInhibitor> awake_;
 };

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/paths/PathTable.h"
@@ -439,7 +442,7 @@ int Screen::showListTitle()
     if (list == nullptr || list->title.empty() || !statusBar_) {
         return -1;
     }
-    const int row = statusBar_->rowCount() - 1;
+    const int row = statusBar_->lastRow();
     statusBar_->setRowText(list->title, row, CMyStatusBar::Left);
     return row;
 }
@@ -478,7 +481,7 @@ void Screen::closeLists()
         setEnabled(true);
     }
     if (timed && statusBar_) {
-        statusBar_->setRowText(L"", statusBar_->rowCount() - 1, CMyStatusBar::Right);
+        statusBar_->setRowText(L"", statusBar_->lastRow(), CMyStatusBar::Right);
     }
     if (isEnabled()) {
         setFocus();
@@ -492,10 +495,20 @@ void Screen::closePopups()
     closeLists();
 }
 
+std::wstring Screen::uniqueNumberedName(std::wstring_view folder, std::wstring_view prefix)
+{
+    for (int n = 1;; ++n) {
+        std::wstring name = fmt::sprintf(std::wstring_view(L"%s%02d"), std::wstring(prefix), n);
+        if (!k6200::existsIn(folder, name)) {
+            return name;
+        }
+    }
+}
+
 void Screen::setLastStatusRow(std::wstring_view text)
 {
     if (statusBar_) {
-        statusBar_->setRowText(text, statusBar_->rowCount() - 1, CMyStatusBar::Left);
+        statusBar_->setRowText(text, statusBar_->lastRow(), CMyStatusBar::Left);
     }
 }
 

@@ -7,19 +7,80 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include "core/buffer/DataBufferSpec.h"
+#include "core/buffer/PrivateMeasurements.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/MeasParams.h"
+#include "core/project/TreeNode.h"
+#include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "core/units/UnitConversion.h"
+#include "device/engine/CountDownTracker.h"
 #include "device/engine/MeasEngine.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MenuTexts.h"
+#include "signal/detect/SpectrumPeaks.h"
+#include "text/format/StatusText.h"
 #include "text/sections/MoravTexts.h"
+#include "text/sections/SpeedDetectionTexts.h"
+#include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MeasCountDownWnd.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+namespace {
+
+constexpr int runTimerMs = 125;
+
+// The first (velocity) or last (displacement) used channel whose sensor gives the unit as it is or
+// by integrating; -1 when none does.
+int channelGiving(const std::vector<const k6200::TreeNode*>& nodes, const k6200::Unit& unit, bool first, int& steps)
+{
+    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    int found = -1;
+    std::vector<uint8_t> channels;
+    for (const k6200::TreeNode* node : nodes) {
+        const k6200::MeasurementRecord* measurement = node->content.measurement();
+        if (measurement == nullptr) {
+            continue;
+        }
+        measurement->params.getUsedChannels(channels);
+        for (const uint8_t channel : channels) {
+            const k6200::SensorAC* sensor = state.acSensor(channel);
+            double factor = 0.0;
+            double offset = 0.0;
+            int integrations = 0;
+            if (sensor == nullptr || !k6200::unitConversion(&sensor->unit, &unit, factor, offset, integrations)
+                || integrations < 0) {
+                continue;
+            }
+            found = channel;
+            steps = integrations;
+            if (first) {
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
 
 ScreenModul::ScreenModul() = default;
 
-ScreenModul::~ScreenModul() = default;
+ScreenModul::~ScreenModul()
+{
+    deleteCountDown();
+    // The engine's processors write into the detection's buffer: the engine goes first.
+    runEngine_.reset();
+    delete notice_.data();
+    speedMeasurement_.reset();
+}
 
 bool ScreenModul::onSpaceKey()
 {
@@ -38,11 +99,87 @@ void ScreenModul::setRunEngine(std::unique_ptr<MeasEngine> engine)
     runEngine_ = std::move(engine);
 }
 
+std::unique_ptr<MeasEngine> ScreenModul::makeRunEngine()
+{
+    return std::make_unique<MeasEngine>();
+}
+
 void ScreenModul::clearRunObjects()
 {
     runEngine_.reset();
+    speedMeasurement_.reset();
+    delete notice_.data();
+    if (runTimer_ != 0) {
+        killTimer(runTimer_);
+        runTimer_ = 0;
+    }
     updateSoftKeys();
     updateStatusBar();
+}
+
+bool ScreenModul::setRunPanelKeys()
+{
+    MeasStatusPanel* panel = measStatusPanel();
+    if (panel == nullptr || !panel->isRunning()) {
+        return false;
+    }
+    panel->setRunKeys();
+    return true;
+}
+
+bool ScreenModul::stopIfRunPanelShown()
+{
+    const MeasStatusPanel* panel = measStatusPanel();
+    if (panel == nullptr || !panel->isRunning()) {
+        return false;
+    }
+    stopMeasurement();
+    return true;
+}
+
+bool ScreenModul::closeRunWindows()
+{
+    MeasStatusPanel* panel = measStatusPanel();
+    if (panel == nullptr || !panel->isRunning()) {
+        return false;
+    }
+    panel->closeRunWindows();
+    return true;
+}
+
+void ScreenModul::showRunNotice(std::wstring_view text)
+{
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->showNotice(text);
+    }
+}
+
+void ScreenModul::createCountDown()
+{
+    deleteCountDown();
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr || bar->rowCount() == 0) {
+        return;
+    }
+    // The middle third of the title row: the last row holds list titles and the run's status.
+    const QRect row = bar->row(0).rect;
+    auto* countDown = new MeasCountDownWnd();
+    countDown->create(bar, QRect(row.left() + row.width() / 3, row.top() + 1, row.width() / 3, row.height() - 2),
+        GuiResources::instance().colour(FixedColour::Cyan));
+    countDown->init(CountDownTracker::instance().totalSeconds());
+    countDown_ = countDown;
+}
+
+void ScreenModul::deleteCountDown()
+{
+    delete countDown_.data();
+}
+
+void ScreenModul::refreshCountDown()
+{
+    if (countDown_) {
+        countDown_->refresh(CountDownTracker::instance().shownSeconds());
+    }
 }
 
 void ScreenModul::onEnter()
@@ -91,6 +228,141 @@ bool ScreenModul::enterSpeed(double& speed)
         showTooLargeMessage(CommonTexts.Speed, fmt::sprintf(std::wstring_view(L"%g %s"), entered, unit),
             fmt::sprintf(std::wstring_view(L"%.0f %s"), maxSpeed * factor, unit));
     }
+}
+
+bool ScreenModul::startSpeedDetection(
+    const std::vector<const k6200::TreeNode*>& nodes, std::vector<std::wstring>& reasons)
+{
+    if (runSpeedDetection(nodes, reasons)) {
+        return true;
+    }
+    showMessageLines(SpeedDetectionTexts.SpeedCouldNotBeDetected, reasons);
+    clearRunObjects();
+    return false;
+}
+
+bool ScreenModul::runSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, std::vector<std::wstring>& reasons)
+{
+    delete notice_.data();
+    notice_ = new CNotifyWnd(SpeedDetectionTexts.SpeedDetection, false, false);
+    k6200::MeasParams params(k6200::DataTypeSpec);
+    if (!prepareSpeedDetection(nodes, params, reasons)) {
+        return false;
+    }
+    speedMeasurement_ = std::make_unique<k6200::PrivateMeasurements>();
+    speedMeasurement_->add(params);
+    setRunEngine(makeRunEngine());
+    MeasEngine& engine = *runEngine_;
+    engine.open();
+    engine.setUnitsTriggerMode(0);
+    engine.setUnitsStopMode(0);
+    int32_t status = 0;
+    std::vector<std::wstring> warnings;
+    if (!engine.addBuffer(&speedMeasurement_->buffer(0), status, reasons, warnings) || !engine.prepare(reasons)
+        || !engine.start()) {
+        return false;
+    }
+    if (runTimer_ == 0) {
+        runTimer_ = startTimer(runTimerMs);
+    }
+    return true;
+}
+
+bool ScreenModul::prepareSpeedDetection(
+    const std::vector<const k6200::TreeNode*>& nodes, k6200::MeasParams& params, std::vector<std::wstring>& reasons)
+{
+    params = k6200::MeasParams(k6200::DataTypeSpec);
+    const bool imperial = GlobalSettings::live().unitsType == 1;
+    k6200::Unit unit = imperial ? k6200::Unit(k6200::UnitInchPerSecond) : k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    int steps = 0;
+    int channel = channelGiving(nodes, unit, true, steps);
+    if (channel < 0) {
+        unit = imperial ? k6200::Unit(k6200::UnitMil) : k6200::Unit(k6200::UnitMetre, k6200::PrefixMicro);
+        channel = channelGiving(nodes, unit, false, steps);
+    }
+    if (channel < 0) {
+        reasons.push_back(SpeedDetectionTexts.ImproperSensor);
+        return false;
+    }
+    const auto input = static_cast<uint8_t>(channel);
+    // An integrated spectrum starts at 1 Hz, where integrating still makes sense.
+    const float fmin = steps > 0 ? 1.0f : 0.0f;
+    params.setChannel1(&input);
+    params.setUnit(&unit);
+    params.setBandFmin(&fmin);
+    return true;
+}
+
+k6200::DataBuffer* ScreenModul::speedDetectionBuffer() const
+{
+    return speedMeasurement_ ? &speedMeasurement_->buffer(0) : nullptr;
+}
+
+bool ScreenModul::finishSpeedDetection(bool& found, double& speed)
+{
+    const bool result = evaluateSpeedDetection(found, speed);
+    clearRunObjects();
+    return result;
+}
+
+bool ScreenModul::evaluateSpeedDetection(bool& found, double& speed)
+{
+    found = false;
+    auto* spectrum = dynamic_cast<k6200::DataBufferSpec*>(speedDetectionBuffer());
+    if (spectrum == nullptr) {
+        return false;
+    }
+    std::vector<double> candidates;
+    bool faulty = false;
+    std::wstring reason;
+    {
+        std::lock_guard lock(*spectrum);
+        if (!spectrum->hasResult) {
+            return false;
+        }
+        const ResultHeader& header = spectrum->header;
+        if (header.speed > 0.0) {
+            found = true;
+            speed = header.speed;
+            return true;
+        }
+        faulty = header.status != 0;
+        if (faulty) {
+            reason = resultStatusText(&header);
+        } else {
+            SpectrumPeaks peaks;
+            const int lines = static_cast<int>(header.dataLength);
+            peaks.init(spectrum->amplitude.data(), lines, spectrum->nodeParams().getResolution(), lines);
+            peaks.list(candidates);
+        }
+    }
+    if (faulty) {
+        showSpeedNotDetected(reason);
+        return enterSpeed(speed);
+    }
+    return chooseDetectedSpeed(speed, candidates);
+}
+
+bool ScreenModul::chooseDetectedSpeed(double& speed, const std::vector<double>& candidates)
+{
+    DlgSelectSpeed dialog(fmt::sprintf(std::wstring_view(L"%s [%s]"), std::wstring(SpeedDetectionTexts.SpeedEntryRequired),
+                              k6200::speedUnitName()),
+        candidates);
+    if (dialog.runModal() != 1) {
+        speed = 0;
+        return false;
+    }
+    const int row = dialog.selectedIndex();
+    if (row >= 0 && row < static_cast<int>(candidates.size())) {
+        speed = candidates[static_cast<size_t>(row)];
+        return true;
+    }
+    return enterSpeed(speed);
+}
+
+void ScreenModul::showSpeedNotDetected(std::wstring_view reason)
+{
+    showMessage(SpeedDetectionTexts.SpeedCouldNotBeDetected, reason);
 }
 
 void ScreenModul::paintEvent(QPaintEvent*)

@@ -1,12 +1,25 @@
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ui/model/SoftKeyBar.h"
 #include "ui/pages/Screen.h"
+#include "ui/windows/MeasCountDownWnd.h"
 
+class CNotifyWnd;
 class MeasEngine;
+
+namespace k6200 {
+class DataBuffer;
+class MeasParams;
+class PrivateMeasurements;
+class TreeNode;
+} // namespace k6200
 
 // The base of every module page: the main-screen key, the stop request, Space as pause and continue
 // of the page's run, and the switch of the soft keys to the numeric keyboard. A module page implements onLeave, title, updateSoftKeys,
@@ -39,19 +52,65 @@ public:
     static bool enterSpeed(double& speed);
     static constexpr double maxSpeed = 100000.0;
 
+    // Measures a spectrum on a channel of the nodes to find the machine speed: starts the run and
+    // the page's run timer, whose handler calls finishSpeedDetection once the run ended. A start
+    // that fails shows the reasons (the caller's list, added to) and clears the run objects.
+    bool startSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, std::vector<std::wstring>& reasons);
+    // The speed from the tacho, or chosen from the spectrum's peaks or typed in by the user (base
+    // units); found is true only for a tacho speed. The run objects go.
+    bool finishSpeedDetection(bool& found, double& speed);
+    // The spectrum of the detection: velocity (displacement without a velocity channel) from the
+    // first channel of the nodes whose sensor gives it by integrating or as it is.
+    static bool prepareSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, k6200::MeasParams& params,
+        std::vector<std::wstring>& reasons);
+    // The result buffer of the running detection, null without one.
+    k6200::DataBuffer* speedDetectionBuffer() const;
+    // The page's timer that watches a run (125 ms), 0 while none runs.
+    int runTimerId() const { return runTimer_; }
+    // The analyser page measures after a detection unless told otherwise.
+    bool continueAfterSpeedDetection = true;
+
     // The measuring engine of the page's current run, if any.
     MeasEngine* runEngine() const { return runEngine_.get(); }
     void setRunEngine(std::unique_ptr<MeasEngine> engine);
     // The run engine goes; the soft keys and the status bar show the page without it.
     void clearRunObjects();
 
+    // While the measurement status panel shows its notice or ICP warning, the page shows only the
+    // panel's keys: true when it set them.
+    bool setRunPanelKeys();
+    // "Stop\nMeas" of the panel: stops the measurement when the panel shows its notice or warning.
+    bool stopIfRunPanelShown();
+    // "Continue" of the panel: closes its notice and warning when it shows one.
+    bool closeRunWindows();
+    // A notice with the run keys over the running measurement.
+    void showRunNotice(std::wstring_view text);
+
+    // The count-down of the run's longest result in the status bar, made anew at a measurement
+    // start from the engine's count-down tracker, refreshed from the page's timer.
+    void createCountDown();
+    void deleteCountDown();
+    void refreshCountDown();
+    MeasCountDownWnd* countDown() const { return countDown_.data(); }
+
     std::wstring moduleName;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The engine of a run of this page; tests give one on emulated units.
+    virtual std::unique_ptr<MeasEngine> makeRunEngine();
 
 private:
+    bool runSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, std::vector<std::wstring>& reasons);
+    bool evaluateSpeedDetection(bool& found, double& speed);
+    static bool chooseDetectedSpeed(double& speed, const std::vector<double>& candidates);
+    static void showSpeedNotDetected(std::wstring_view reason);
+
     std::unique_ptr<MeasEngine> runEngine_;
+    std::unique_ptr<k6200::PrivateMeasurements> speedMeasurement_;
+    QPointer<CNotifyWnd> notice_;
+    int runTimer_ = 0;
+    QPointer<MeasCountDownWnd> countDown_;
     bool keyboardMode_ = false;
     BtnKeyboardSwitcher keyboardSwitcher_;
 };

@@ -183,6 +183,9 @@ void RecordingPage::onEnter()
 
 void RecordingPage::updateSoftKeys()
 {
+    if (setRunPanelKeys()) {
+        return;
+    }
     if (menu() != nullptr) {
         setMenuSoftKeys();
         return;
@@ -204,8 +207,16 @@ bool RecordingPage::onArrowKey(uint32_t key)
 
 bool RecordingPage::onEnterKey()
 {
+    if (closeRunWindows()) {
+        return true;
+    }
     keys.push_back(vk::Return);
     return true;
+}
+
+bool RecordingPage::onEscKey()
+{
+    return stopIfRunPanelShown();
 }
 
 bool RecordingPage::onTabKey()

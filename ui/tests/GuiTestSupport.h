@@ -82,7 +82,9 @@ public:
     void stopMeasurement() override { ++stops; }
     void onMeasurementFinished() override { ++finished; }
     bool onArrowKey(uint32_t key) override;
+    // Enter is "Continue" and Esc "Stop" of the measurement status panel while it shows its notice.
     bool onEnterKey() override;
+    bool onEscKey() override;
     bool onTabKey() override;
     void onMenu2Choice(int index, int32_t id, const std::wstring& text) override;
     void fillMenu2(CDrwListBox& menu) override;

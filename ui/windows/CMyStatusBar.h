@@ -27,6 +27,8 @@ public:
     // The y just below the bar in the parent.
     int bottomEdge() const { return bottom_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    // -1 without rows.
+    int lastRow() const { return rowCount() - 1; }
     const StatusRow& row(int i) const { return rows_[static_cast<size_t>(i)]; }
     void setTitleFontFlag(bool flag) { titleFontFlag_ = flag; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ui/dialogs/BusyNotice.h"
+#include "ui/model/MeasStatusModel.h"
 
 // The bar in a page's status bar while a measurement runs: the seconds of the longest result that
 // have passed, "%ds/%ds", as the engine's count-down tracker gives them.
@@ -12,12 +13,11 @@ public:
     void init(double totalSeconds);
     // From the page's timer: redraws only when the seconds shown change.
     void refresh(int32_t shownSeconds);
-    int32_t total() const { return total_; }
-    int32_t current() const { return current_; }
+    int32_t total() const { return countDown_.total(); }
+    int32_t current() const { return countDown_.current(); }
 
 private:
     void showSeconds();
 
-    int32_t total_ = 1;
-    int32_t current_ = 0;
+    CountDownModel countDown_;
 };

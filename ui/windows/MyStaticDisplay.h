@@ -29,6 +29,7 @@ public:
     void setText(std::wstring_view text);
     // Shows or blanks the text without changing it.
     void setTextVisible(bool show);
+    bool isTextVisible() const { return textShown_; }
     void setDisplayFont(const QFont& font);
     void setTextColour(uint32_t colour);
     int bottom() const { return geometry().bottom() + 1; }
