@@ -198,6 +198,7 @@ TEST_F(MeasStatusPanelTest, UnitWindowsStackUpFromThePageCornerAboveTheReadNotic
 TEST_F(MeasStatusPanelTest, TheIcpWarningTakesTheKeysUntilContinueAndComesOnce)
 {
     GlobalSettings::live().stopIfIcpError = false;
+    k6200::InstrumentState::instance().createUnits(1, 1);
     MeasStatusPanel& panel = createPanel(false);
     EXPECT_FALSE(page->setRunPanelKeys());
     status(0).setIcpError(0, true);
@@ -235,6 +236,7 @@ TEST_F(MeasStatusPanelTest, TheIcpWarningTakesTheKeysUntilContinueAndComesOnce)
 
 TEST_F(MeasStatusPanelTest, TheEndOfARunTellsWhyItStopped)
 {
+    k6200::InstrumentState::instance().createUnits(1, 1);
     MeasStatusPanel& tight = createPanel(true, uint64_t(900) << 20);
     tight.refresh();
     EXPECT_TRUE(tight.stopRequested()) << "less than a gigabyte left";
