@@ -50,6 +50,7 @@ protected:
     void TearDown() override
     {
         engine.stopAndFreeAll();
+        k6200::setAnalyserProjectFolder(L"");
         resetInstrument();
     }
 
@@ -661,7 +662,6 @@ TEST_F(EngineTest, ARecordMeasurementStoresTheUnitsSamplesInTheOpenProject)
     ASSERT_TRUE(hardware.prepare(errors));
     ASSERT_TRUE(hardware.start());
     ASSERT_TRUE(waitUntil([&] { return !hardware.isRunning(); })) << "the complete recording and the value end the run";
-    k6200::setAnalyserProjectFolder(L"");
     EXPECT_TRUE(rms.buffer->hasResult);
     EXPECT_EQ(record.as<k6200::DataBufferRecord>().recordedAmount, 5'000'000u);
 

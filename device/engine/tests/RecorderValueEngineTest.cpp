@@ -11,7 +11,6 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/records/RecordFolder.h"
-#include "core/records/RecordPlayer.h"
 #include "core/records/RecordTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/engine/tests/UnitSequenceRecord.h"
