@@ -97,6 +97,22 @@ protected:
     }
     void TearDown() override { GlobalSettings::live() = saved; }
 
+    // The page's settings, newer than those a connection starts with.
+    static void setPageSettings(KpEngine& engine)
+    {
+        CalibProcedureConfig settings;
+        settings.stamp = nextStamp();
+        engine.setConfig(settings);
+    }
+    // The line thread of a connection to the controller, running.
+    std::unique_ptr<KpThread> serve(KpEngine& engine, std::string name = {})
+    {
+        auto thread = std::make_unique<KpThread>(controller.line, engine, std::move(name));
+        EXPECT_TRUE(controller.connect(*thread));
+        EXPECT_TRUE(thread->start());
+        return thread;
+    }
+
     GlobalSettings saved;
     testing_support::LogCapture log;
     testing_support::EmulatedUnitDriver driver;
@@ -114,12 +130,8 @@ TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
     signal.tones[2] = { { 1000.0, 1000.0 } };
     unit->setSignal(signal);
     KpEngine engine(driver, table);
-    CalibProcedureConfig pageSettings;
-    pageSettings.stamp = nextStamp();
-    engine.setConfig(pageSettings);
-    KpThread thread(controller.line, engine, "R2600");
-    ASSERT_TRUE(controller.connect(thread));
-    ASSERT_TRUE(thread.start());
+    setPageSettings(engine);
+    const auto thread = serve(engine, "R2600");
 
     EXPECT_EQ(controller.ask("v;"), "1:3;");
     EXPECT_EQ(controller.ask("n;"), "1:R2600;");
@@ -156,20 +168,16 @@ TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
     EXPECT_EQ(engine.active().output.unit, L"V");
 
     EXPECT_EQ(controller.ask("x;"), "1;");
-    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive() && !engine.isRunning(); }));
-    EXPECT_TRUE(thread.errorOpen());
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive() && !engine.isRunning(); }));
+    EXPECT_TRUE(thread->errorOpen());
     EXPECT_TRUE(engine.ok());
 }
 
 TEST_F(Station, CommandsAndTheirAnswers)
 {
     KpEngine engine(driver, table);
-    CalibProcedureConfig pageSettings;
-    pageSettings.stamp = nextStamp();
-    engine.setConfig(pageSettings);
-    KpThread thread(controller.line, engine);
-    ASSERT_TRUE(controller.connect(thread));
-    ASSERT_TRUE(thread.start());
+    setPageSettings(engine);
+    const auto thread = serve(engine);
     const std::pair<std::string, std::string> exchanges[] = {
         { ";", "?;" },
         { "q;", "?;" },
@@ -190,8 +198,8 @@ TEST_F(Station, CommandsAndTheirAnswers)
     other.stamp = nextStamp();
     engine.setConfig(other);
     EXPECT_EQ(controller.ask("g;"), "0;");
-    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive(); }));
-    EXPECT_EQ(thread.lastErrorText(), L"Unexpected cfg");
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Unexpected cfg");
 }
 
 TEST_F(Station, SettingsDuringARunResetTheResult)
@@ -199,12 +207,8 @@ TEST_F(Station, SettingsDuringARunResetTheResult)
     // Real time, and a settling far longer than the exchange below.
     unit->setRealTimePace(true);
     KpEngine engine(driver, table);
-    CalibProcedureConfig pageSettings;
-    pageSettings.stamp = nextStamp();
-    engine.setConfig(pageSettings);
-    KpThread thread(controller.line, engine);
-    ASSERT_TRUE(controller.connect(thread));
-    ASSERT_TRUE(thread.start());
+    setPageSettings(engine);
+    const auto thread = serve(engine);
     EXPECT_EQ(controller.ask("s:meas.proc.settlingLen=4194304;"), "1;");
     EXPECT_EQ(controller.ask("X;"), "1;");
     ASSERT_TRUE(waitUntil([&] { return engine.isRunning(); }));
@@ -212,8 +216,8 @@ TEST_F(Station, SettingsDuringARunResetTheResult)
     EXPECT_EQ(controller.ask("s;"), "1;");
     EXPECT_EQ(controller.ask("g;"), "1:0 0 ;") << "the new settings emptied the result";
     EXPECT_EQ(controller.ask("x;"), "1;");
-    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive() && !engine.isRunning(); }));
-    EXPECT_TRUE(thread.errorOpen());
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive() && !engine.isRunning(); }));
+    EXPECT_TRUE(thread->errorOpen());
 }
 
 TEST_F(Station, OpeningTheLineAndLosingIt)
@@ -236,27 +240,21 @@ TEST_F(Station, OpeningTheLineAndLosingIt)
     }
 
     // The controller goes away: the connection ends with a read error.
-    KpThread thread(controller.line, engine);
-    ASSERT_TRUE(controller.connect(thread));
-    ASSERT_TRUE(thread.start());
+    const auto thread = serve(engine);
     EXPECT_EQ(controller.ask("v;"), "1:3;");
     controller.peer.hangUp();
-    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive(); }));
-    EXPECT_EQ(thread.lastErrorText(), L"Error read\nFT_IO_ERROR");
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Error read\nFT_IO_ERROR");
 }
 
 TEST_F(Station, GetBeforeSettingsEndsTheConnection)
 {
     KpEngine engine(driver, table);
-    CalibProcedureConfig pageSettings;
-    pageSettings.stamp = nextStamp();
-    engine.setConfig(pageSettings);
-    KpThread thread(controller.line, engine);
-    ASSERT_TRUE(controller.connect(thread));
-    ASSERT_TRUE(thread.start());
+    setPageSettings(engine);
+    const auto thread = serve(engine);
     EXPECT_EQ(controller.ask("g;"), "0;");
-    ASSERT_TRUE(waitUntil([&] { return !thread.errorOpen(); }));
-    EXPECT_EQ(thread.lastErrorText(), L"Unexpected cfg");
+    ASSERT_TRUE(waitUntil([&] { return !thread->errorOpen(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Unexpected cfg");
 }
 
 TEST_F(Station, RefusesWhatThePeerMayNotSet)
@@ -274,12 +272,10 @@ TEST_F(Station, RefusesWhatThePeerMayNotSet)
 
     // A line that never ends a packet is not kept for ever.
     KpEngine engine(driver, table);
-    KpThread thread(controller.line, engine);
-    ASSERT_TRUE(controller.connect(thread));
-    ASSERT_TRUE(thread.start());
+    const auto thread = serve(engine);
     controller.send(std::string(CommThreadStreamed::maximumPacket + 10, 'a'));
-    ASSERT_TRUE(waitUntil([&] { return !thread.errorOpen(); }));
-    EXPECT_EQ(thread.lastErrorText(), L"Error packet too long");
+    ASSERT_TRUE(waitUntil([&] { return !thread->errorOpen(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Error packet too long");
 }
 
 TEST_F(Station, EngineFailures)
@@ -350,9 +346,7 @@ TEST_F(Station, AStopRightAfterTheStartEndsTheRun)
     // The engine attaches its unit in the loop: a stop that comes first must not be lost.
     unit->setRealTimePace(true);
     KpEngine engine(driver, table);
-    CalibProcedureConfig config;
-    config.stamp = nextStamp();
-    engine.setConfig(config);
+    setPageSettings(engine);
     for (int run = 0; run < 10; ++run) {
         ASSERT_TRUE(engine.start());
         engine.stop();
