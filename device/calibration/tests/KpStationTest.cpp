@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
@@ -15,6 +16,7 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/LogCapture.h"
 #include "testing/PtyPeer.h"
+#include "testing/TempDir.h"
 #include "testing/TerminalBridge.h"
 #include "testing/WaitUntil.h"
 
@@ -170,6 +172,36 @@ TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
     EXPECT_EQ(controller.ask("x;"), "1;");
     ASSERT_TRUE(waitUntil([&] { return !thread->isAlive() && !engine.isRunning(); }));
     EXPECT_TRUE(thread->errorOpen());
+    EXPECT_TRUE(engine.ok());
+}
+
+TEST_F(Station, TheControllerNamesASensitivitiesFileOfTheDataFolder)
+{
+    // 1000 mV at 1000 Hz from a sensor of 2 mV per mm/s at low frequencies.
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 1000.0, 1000.0 } };
+    unit->setSignal(signal);
+    testing_support::TempDir data;
+    std::ofstream(data / "sensor.txt") << "0.1;1;2;\n1000;1;4;\n";
+    KpEngine engine(driver, table);
+    engine.setDataFolder(data.path());
+    setPageSettings(engine);
+    const auto thread = serve(engine);
+    EXPECT_EQ(controller.ask("s:meas.sensor.file=sensor.txt,meas.sensor.unit=mm/s,output.unit=mm/s,"
+                             "meas.proc.settlingLen=8192,meas.proc.measLen=16384,meas.proc.measCnt=1;"),
+        "1;");
+    EXPECT_EQ(controller.ask("X;"), "1;");
+    std::string result;
+    ASSERT_TRUE(waitUntil([&] {
+        result = controller.ask("g;");
+        return result.rfind("1:1 ", 0) == 0;
+    })) << result;
+    const std::vector<double> numbers = numbersOf(result);
+    ASSERT_EQ(numbers.size(), 4u) << result;
+    // The engine looks the sensitivity up at the lowest frequency: 2 mV per mm/s.
+    EXPECT_NEAR(numbers[1], 1000.0 / std::sqrt(2.0) / 2.0, 0.5);
+    EXPECT_EQ(controller.ask("x;"), "1;");
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
     EXPECT_TRUE(engine.ok());
 }
 
