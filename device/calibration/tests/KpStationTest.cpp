@@ -166,13 +166,13 @@ TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
     EXPECT_EQ(result[result.size() - 2], ' ');
     // Nothing new since: just "1".
     EXPECT_EQ(controller.ask("g;"), "1;");
-    EXPECT_EQ(engine.active().board.channel, 2);
-    EXPECT_EQ(engine.active().output.unit, L"V");
 
     EXPECT_EQ(controller.ask("x;"), "1;");
     ASSERT_TRUE(waitUntil([&] { return !thread->isAlive() && !engine.isRunning(); }));
     EXPECT_TRUE(thread->errorOpen());
     EXPECT_TRUE(engine.ok());
+    EXPECT_EQ(engine.active().board.channel, 2);
+    EXPECT_EQ(engine.active().output.unit, L"V");
 }
 
 TEST_F(Station, TheControllerNamesASensitivitiesFileOfTheDataFolder)
