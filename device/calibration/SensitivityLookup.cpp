@@ -114,8 +114,9 @@ void SensitivityLookup::compute(const CalibProcedureConfig::Sensor& sensor, std:
         sensitivity = amplitudes.at(tableAmplitude);
         fromTable = true;
     }
-    // A sensitivity of 0 would give an infinite factor: no measurement can be scaled with it.
-    if (sensitivity == 0.0) {
+    // A sensitivity of 0 (or one so small that the factor overflows) would give an infinite
+    // factor: no measurement can be scaled with it.
+    if (sensitivity == 0.0 || !std::isfinite(factor / sensitivity)) {
         errorText = L"Error no sensitivities";
         return;
     }
