@@ -192,35 +192,25 @@ using testing_support::EmulatedTone;
 // A shaft of 64 revolutions per second: 1024 samples a revolution at 65536 samples per second.
 constexpr double shaftHertz = 64.0;
 
-} // namespace
+// Orders 1, 2 and 0.5 of 2, 1 and 0.5 mm/s peak at 30, -60 and 45 degrees against the tacho.
+const std::vector<EmulatedTone> shaftOrders = { { 200.0, shaftHertz, 30.0 }, { 100.0, 2.0 * shaftHertz, -60.0 },
+    { 50.0, 0.5 * shaftHertz, 45.0 } };
+constexpr uint8_t orderAverages = 2;
 
-TEST_F(EmulatedKinds, OrdersAndVectorOfAShaft)
+// Orders 0.5 and 1 to 10 in mm/s, averaged twice.
+void defineHalfOrders(Measurement& m)
 {
-    // Orders 1, 2 and 0.5 of 2, 1 and 0.5 mm/s peak at 30, -60 and 45 degrees against the tacho.
-    EmulatedSignal signal;
-    signal.tachoFrequency = shaftHertz;
-    signal.tones[0] = { { 200.0, shaftHertz, 30.0 }, { 100.0, 2.0 * shaftHertz, -60.0 }, { 50.0, 0.5 * shaftHertz, 45.0 } };
-    Measurement aps(k6200::DataTypeAps, 1);
-    aps.params().setUnit(&millimetrePerSecond);
-    aps.rebind();
-    Measurement orders(k6200::DataTypeOrda, 2);
     const OrdersParam halfOrders { 1, 10 };
-    const uint8_t averages = 2;
-    orders.params().setOrders(&halfOrders);
-    orders.params().setAverageCount(&averages);
-    orders.params().setUnit(&millimetrePerSecond);
-    orders.rebind();
-    runToEnd(signal, { &aps, &orders });
+    m.params().setOrders(&halfOrders);
+    m.params().setAverageCount(&orderAverages);
+    m.params().setUnit(&millimetrePerSecond);
+    m.rebind();
+}
 
-    const auto& vector = aps.as<k6200::DataBufferAps>();
-    EXPECT_NEAR(vector.amplitude, 2.0 / std::sqrt(2.0), 0.015);
-    EXPECT_NEAR(vector.phase, 30.0, 1.0);
-    EXPECT_NEAR(vector.header.speed, shaftHertz, 0.05);
-    const auto& analysis = orders.as<k6200::DataBufferOrda>();
-    const auto& amplitude = analysis.amplitudes[0];
-    const auto& phase = analysis.phases[0];
-    EXPECT_EQ(analysis.header.averages, averages);
-    EXPECT_NEAR(analysis.header.speed, shaftHertz, 0.05);
+// The RMS amplitudes and the phases of shaftOrders, and nothing at the other orders.
+void expectShaftOrders(const k6200::DataBufferOrders::OrderValues& amplitude,
+    const k6200::DataBufferOrders::OrderValues& phase)
+{
     EXPECT_NEAR(amplitude[1], 2.0 / std::sqrt(2.0), 0.015);
     EXPECT_NEAR(phase[1], 30.0, 1.0);
     EXPECT_NEAR(amplitude[2], 1.0 / std::sqrt(2.0), 0.01);
@@ -233,6 +223,30 @@ TEST_F(EmulatedKinds, OrdersAndVectorOfAShaft)
     EXPECT_NEAR(amplitude[0], 0.5 / std::sqrt(2.0), 0.01);
     ASSERT_FALSE(isNoValue(phase[0]));
     EXPECT_NEAR(std::abs(normalizeAngle180(phase[0] - 45.0 + 90.0)), 90.0, 1.0);
+}
+
+} // namespace
+
+TEST_F(EmulatedKinds, OrdersAndVectorOfAShaft)
+{
+    EmulatedSignal signal;
+    signal.tachoFrequency = shaftHertz;
+    signal.tones[0] = shaftOrders;
+    Measurement aps(k6200::DataTypeAps, 1);
+    aps.params().setUnit(&millimetrePerSecond);
+    aps.rebind();
+    Measurement orders(k6200::DataTypeOrda, 2);
+    defineHalfOrders(orders);
+    runToEnd(signal, { &aps, &orders });
+
+    const auto& vector = aps.as<k6200::DataBufferAps>();
+    EXPECT_NEAR(vector.amplitude, 2.0 / std::sqrt(2.0), 0.015);
+    EXPECT_NEAR(vector.phase, 30.0, 1.0);
+    EXPECT_NEAR(vector.header.speed, shaftHertz, 0.05);
+    const auto& analysis = orders.as<k6200::DataBufferOrda>();
+    EXPECT_EQ(analysis.header.averages, orderAverages);
+    EXPECT_NEAR(analysis.header.speed, shaftHertz, 0.05);
+    expectShaftOrders(analysis.amplitudes[0], analysis.phases[0]);
 }
 
 TEST_F(EmulatedKinds, OrbitAndSmaxOfTwoProbes)
@@ -385,22 +399,16 @@ TEST_F(EmulatedKinds, UltrasoundKeepsTheSpeedOfItsBeginning)
 
 TEST_F(EmulatedKinds, FilteredOrbitAndDisplacementVectorOfTwoProbes)
 {
-    // Probe 1 sees orders 1, 2 and 0.5 of 2, 1 and 0.5 mm/s peak at 30, -60 and 45 degrees against
-    // the tacho, probe 2 orders 1 and 3 of 1.5 and 0.6 mm/s peak at -50 and 100 degrees. An orbit
-    // needs the probes' mounting angles.
+    // Probe 1 sees the shaft's orders, probe 2 orders 1 and 3 of 1.5 and 0.6 mm/s peak at -50 and
+    // 100 degrees. An orbit needs the probes' mounting angles.
     setSensorAngle(0, 45.0f);
     setSensorAngle(1, 135.0f);
     EmulatedSignal signal;
     signal.tachoFrequency = shaftHertz;
-    signal.tones[0] = { { 200.0, shaftHertz, 30.0 }, { 100.0, 2.0 * shaftHertz, -60.0 }, { 50.0, 0.5 * shaftHertz, 45.0 } };
+    signal.tones[0] = shaftOrders;
     signal.tones[1] = { { 150.0, shaftHertz, -50.0 }, { 60.0, 3.0 * shaftHertz, 100.0 } };
     Measurement orbit(k6200::DataTypeFilteredOrbit, 1);
-    const OrdersParam halfOrders { 1, 10 };
-    const uint8_t averages = 2;
-    orbit.params().setOrders(&halfOrders);
-    orbit.params().setAverageCount(&averages);
-    orbit.params().setUnit(&millimetrePerSecond);
-    orbit.rebind();
+    defineHalfOrders(orbit);
     // The 1x vector of probe 1 as a displacement: the velocity's RMS divided by the shaft's angular
     // speed, 90 degrees behind.
     Measurement displacement(k6200::DataTypeAps, 2);
@@ -410,35 +418,21 @@ TEST_F(EmulatedKinds, FilteredOrbitAndDisplacementVectorOfTwoProbes)
     runToEnd(signal, { &orbit, &displacement });
 
     const auto& path = orbit.as<k6200::DataBufferFOrbit>();
-    EXPECT_EQ(path.header.averages, averages);
+    EXPECT_EQ(path.header.averages, orderAverages);
     EXPECT_NEAR(path.header.speed, shaftHertz, 0.05);
-    struct Order {
-        int channel;
-        int entry; // 0 the half order, i the order i
-        double millimetresPerSecondPeak;
-        double degrees;
-    };
-    const Order expected[] = {
-        { 0, 1, 2.0, 30.0 },
-        { 0, 2, 1.0, -60.0 },
-        { 1, 1, 1.5, -50.0 },
-        { 1, 3, 0.6, 100.0 },
-    };
-    for (const Order& order : expected) {
-        SCOPED_TRACE(testing::Message() << "channel " << order.channel << " entry " << order.entry);
-        EXPECT_NEAR(path.amplitudes[order.channel][order.entry], order.millimetresPerSecondPeak / std::sqrt(2.0), 0.015);
-        EXPECT_NEAR(normalizeAngle180(path.phases[order.channel][order.entry] - order.degrees), 0.0, 1.0);
+    {
+        SCOPED_TRACE("probe 1");
+        expectShaftOrders(path.amplitudes[0], path.phases[0]);
     }
-    for (int entry : { 3, 4, 5, 6, 7, 8, 9, 10 }) {
-        EXPECT_LT(path.amplitudes[0][entry], 0.01) << entry;
+    const auto& amplitude = path.amplitudes[1];
+    const auto& phase = path.phases[1];
+    EXPECT_NEAR(amplitude[1], 1.5 / std::sqrt(2.0), 0.015);
+    EXPECT_NEAR(phase[1], -50.0, 1.0);
+    EXPECT_NEAR(amplitude[3], 0.6 / std::sqrt(2.0), 0.01);
+    EXPECT_NEAR(phase[3], 100.0, 1.0);
+    for (int entry : { 0, 2, 4, 5, 6, 7, 8, 9, 10 }) {
+        EXPECT_LT(amplitude[entry], 0.01) << entry;
     }
-    for (int entry : { 2, 4, 5, 6, 7, 8, 9, 10 }) {
-        EXPECT_LT(path.amplitudes[1][entry], 0.01) << entry;
-    }
-    EXPECT_LT(path.amplitudes[1][0], 0.01) << "probe 2 has no half order";
-    // Order 0.5: which tacho pulse started the tracker decides between its phase and half a turn away.
-    EXPECT_NEAR(path.amplitudes[0][0], 0.5 / std::sqrt(2.0), 0.01);
-    EXPECT_NEAR(std::abs(normalizeAngle180(path.phases[0][0] - 45.0 + 90.0)), 90.0, 1.0);
     EXPECT_NEAR(path.maximum, path.amplitudes[0][1], 1e-12);
 
     const auto& vector = displacement.as<k6200::DataBufferAps>();
