@@ -42,6 +42,17 @@ struct Plant {
         std::vector<std::wstring> errors;
         return controller.openProject(folder.root.c_str(), name, code, errors);
     }
+
+    // The project open at Bearing, with its set open.
+    bool openBearing(AnalyzerController& controller) const
+    {
+        if (!open(controller)) {
+            return false;
+        }
+        controller.enterChild(1);
+        controller.enterChild(2);
+        return controller.openSet(2);
+    }
 };
 
 } // namespace
@@ -159,10 +170,7 @@ TEST(AnalyzerController, SwapsOnceWhileTheHistoryOfTheSameProjectIsOpen)
 {
     Plant plant;
     AnalyzerController controller;
-    ASSERT_TRUE(plant.open(controller));
-    controller.enterChild(1);
-    controller.enterChild(2);
-    ASSERT_TRUE(controller.openSet(2));
+    ASSERT_TRUE(plant.openBearing(controller));
     giveResult(*controller.set()->buffers()[0], 0);
     ASSERT_TRUE(controller.storeSetResults());
     ASSERT_TRUE(controller.openSetHistory());
@@ -177,10 +185,7 @@ TEST(AnalyzerController, EditsOfTheOpenSetAndItsStoredDataReachTheProject)
 {
     Plant plant;
     AnalyzerController controller;
-    ASSERT_TRUE(plant.open(controller));
-    controller.enterChild(1);
-    controller.enterChild(2);
-    ASSERT_TRUE(controller.openSet(2));
+    ASSERT_TRUE(plant.openBearing(controller));
     MeasurementRecord time;
     time.params = MeasParams(DataTypeTime);
     DataBuffer* added = controller.addMeasurement(time, 3, L"", nullptr);
