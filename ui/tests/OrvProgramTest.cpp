@@ -102,33 +102,55 @@ std::string readText(const fs::path& file)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-bool hasEnded(pid_t pid)
-{
-    return waitpid(pid, nullptr, WNOHANG) == pid;
-}
+// A started Orv, killed at the latest when the test ends, however it ends.
+class Running {
+public:
+    explicit Running(pid_t pid)
+        : pid_(pid)
+    {
+    }
+    ~Running() { killHard(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool hasEnded()
+    {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+        }
+        return pid_ <= 0;
+    }
+    void killHard()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_;
+};
 
 } // namespace
 
 TEST(OrvProgram, OneInstanceRunsAndAKilledOneLeavesNoLock)
 {
     Machine machine;
-    const pid_t first = machine.start({}, machine.temp / "first.txt");
-    ASSERT_GT(first, 0);
+    Running first(machine.start({}, machine.temp / "first.txt"));
+    ASSERT_TRUE(first.started());
     // The version stamp is written only once the instance holds the lock.
-    bool ended = false;
-    ASSERT_TRUE(testing_support::waitUntil([&] {
-        ended = ended || hasEnded(first);
-        return ended || fs::exists(machine.data / "orvver");
-    }));
-    ASSERT_FALSE(ended) << readText(machine.temp / "first.txt");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return first.hasEnded() || fs::exists(machine.data / "orvver"); }));
+    ASSERT_FALSE(first.hasEnded()) << readText(machine.temp / "first.txt");
 
     const fs::path second = machine.temp / "second.txt";
     EXPECT_EQ(machine.run(machine.analysis(), second), 11);
     EXPECT_NE(readText(second).find("Another instance of the application is already running"), std::string::npos);
     EXPECT_FALSE(fs::exists(machine.results())) << "the refused analysis wrote nothing";
 
-    ASSERT_EQ(kill(first, SIGKILL), 0);
-    ASSERT_EQ(waitpid(first, nullptr, 0), first);
+    first.killHard();
     const fs::path third = machine.temp / "third.txt";
     EXPECT_EQ(machine.run(machine.analysis(), third), 0) << readText(third);
 
