@@ -1,8 +1,5 @@
 #include "device/calibration/SensitivityLookup.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +8,7 @@
 #include <sstream>
 
 #include "core/textfile/StringUtils.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "signal/detect/SpectrumScaling.h"
 

@@ -1,17 +1,15 @@
 #include "ui/model/KpDisplay.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <algorithm>
 #include <mutex>
 
 #include "core/buffer/DataBufferOrders.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferTime.h"
+#include "core/util/CodePages.h"
 #include "core/util/FrequencyRange.h"
 #include "core/util/NarrowText.h"
-#include "core/util/CodePages.h"
+#include "core/util/Printf.h"
 #include "platform/WideText.h"
 #include "signal/detect/VectorStatistics.h"
 
