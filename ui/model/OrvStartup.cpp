@@ -211,8 +211,9 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     const std::filesystem::path lockFolder
         = environment.lockFolder.empty() ? platform::SingleInstanceLock::defaultFolder() : environment.lockFolder;
     if (!instance.acquire(instanceLockName, lockFolder)) {
+        // In place of the log line: the log belongs to the instance that runs.
+        std::fputs("Another instance of the application is already running\n", stderr);
         if (!commandLine.pathProject.empty()) {
-            std::fputs("Another instance of the application is already running\n", stderr);
             return exitCodeAnotherInstance;
         }
         windows.refuseSecondInstance();

@@ -11,6 +11,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "testing/LogCapture.h"
+#include "testing/LongPath.h"
 #include "testing/OnlineScriptWriter.h"
 #include "testing/TempDir.h"
 #include "ui/model/DataDiscAccess.h"
@@ -98,8 +99,8 @@ TEST(StartupDiscWork, ClearsObsoleteProjectsOnlyByAgeAndFreeSpace)
     writeText(start.disc / "Orvbalancer/old.bal");
     writeText(start.disc / "Orvbalancer/new.bal");
     writeText(start.disc / "Orvbalancer_protocol/old.rtf");
-    for (const char* path : { "Old/script", "Old/data/Data_00001.bin", "Old/data", "Old", "Used/script",
-             "Forgotten/part", "Forgotten" }) {
+    for (const char* path :
+        { "Old/script", "Old/data/Data_00001.bin", "Old/data", "Old", "Used/script", "Forgotten/part", "Forgotten" }) {
         age(analyser / path, days40);
     }
     age(start.disc / "Orvbalancer/old.bal", days40);
@@ -186,6 +187,72 @@ TEST(StartupDiscWork, TheSkinReplacesTheLocalPicturesOnlyOnceCopied)
     EXPECT_FALSE(fs::exists(start.data / "Bmp.bck"));
 }
 
+TEST(StartupDiscWork, BearingTablesAndDatabasesFromTheDisc)
+{
+    Start start;
+    writeText(start.disc / "BearTable.csv", "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n");
+    start.work.importBearingDatabase(start.discRoot());
+    EXPECT_TRUE(start.prompts.notices.empty());
+    EXPECT_FALSE(fs::exists(start.disc / "BearTable.csv")) << "consumed once converted";
+    ASSERT_TRUE(fs::is_regular_file(start.data / "Dtb/bdx01.orv"));
+
+    // A sound database that cannot be written here stays on the disc for the next start.
+    fs::copy_file(start.data / "Dtb/bdx01.orv", start.disc / "bdx01.orv");
+    fs::remove_all(start.data / "Dtb");
+    writeText(start.data / "Dtb", "a file in the folder's place");
+    start.work.importBearingDatabase(start.discRoot());
+    EXPECT_EQ(start.prompts.notices,
+        (std::vector<std::wstring> { L"Bearing database error (3)|Could not write to bearing database" }));
+    EXPECT_TRUE(fs::exists(start.disc / "bdx01.orv"));
+
+    fs::remove(start.data / "Dtb");
+    start.work.importBearingDatabase(start.discRoot());
+    EXPECT_EQ(start.prompts.notices.size(), 1u);
+    EXPECT_FALSE(fs::exists(start.disc / "bdx01.orv"));
+    EXPECT_TRUE(fs::is_regular_file(start.data / "Dtb/bdx01.orv"));
+}
+
+TEST(StartupDiscWork, TemplatesAndColoursThatCannotBeTakenStayOnTheDisc)
+{
+    Start start;
+    writeText(start.disc / "bal1_templ.rtf", "template");
+    writeText(start.disc / "green.col", "green");
+    writeText(start.data / "Orvtemplate", "a file in the folder's place");
+    writeText(start.data / "Orvcolors", "a file in the folder's place");
+    start.work.importBalancerTemplates(start.discRoot());
+    start.work.importColorFiles(start.discRoot());
+    EXPECT_EQ(start.prompts.notices,
+        (std::vector<std::wstring> {
+            L"Error|Could not create OrvTemplate directory", L"Error|Could not create Colors directory" }));
+    EXPECT_TRUE(fs::exists(start.disc / "bal1_templ.rtf"));
+    EXPECT_TRUE(fs::exists(start.disc / "green.col"));
+
+    fs::remove(start.data / "Orvtemplate");
+    fs::create_directories(start.disc / "bal2_templ.rtf/not a file");
+    start.work.importBalancerTemplates(start.discRoot());
+    ASSERT_EQ(start.prompts.notices.size(), 3u);
+    const std::wstring source = platform::widePath(start.disc / "bal2_templ.rtf");
+    const std::wstring target = platform::widePath(start.data / "Orvtemplate/bal2_templ.rtf");
+    EXPECT_EQ(start.prompts.notices[2], L"Error|Could not copy balancer template\n" + source + L"\nto\n" + target);
+    EXPECT_TRUE(fs::exists(start.data / "Orvtemplate/bal1_templ.rtf")) << "the first template came through";
+    EXPECT_FALSE(fs::exists(start.disc / "bal1_templ.rtf"));
+}
+
+TEST(StartupDiscWork, ASkinThatCannotBeCopiedLeavesThePicturesAsTheyWere)
+{
+    Start start;
+    writeText(start.data / "Bmp/old.svg", "old");
+    writeText(start.disc / "SKIN/key.svg", "new key");
+    // The skin's deepest folder fits the path limit on the disc but not below the data folder.
+    testing_support::folderOfPathLength(start.disc / "SKIN", 4095);
+    start.work.importSkin();
+    EXPECT_TRUE(fs::exists(start.data / "Bmp/old.svg"));
+    EXPECT_FALSE(fs::exists(start.data / "Bmp/key.svg"));
+    EXPECT_TRUE(fs::exists(start.disc / "SKIN/key.svg")) << "kept for the next start";
+    EXPECT_FALSE(fs::exists(start.data / "Bmp.tmp"));
+    EXPECT_FALSE(fs::exists(start.data / "Bmp.bck"));
+}
+
 TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
 {
     Start start;
@@ -223,4 +290,13 @@ TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
     start.work.createOnlineProject(analyser, L"Orvanalyser", false);
     EXPECT_EQ(start.prompts.questions[1].text, L"Overwrite Online_Line 4 in runup?");
     EXPECT_TRUE(fs::exists(start.disc / "Orvanalyser/Online_Line 4/script.orv"));
+
+    // Without a script that loads, nothing is made and nothing asked.
+    fs::remove(start.data / "script.r26");
+    const std::wstring runup = k6200::PathTable::current().runupFolder;
+    fs::create_directories(platform::fsPath(runup));
+    start.work.createOnlineProject(runup, L"Orvrunup", false);
+    EXPECT_TRUE(fs::is_empty(platform::fsPath(runup)));
+    EXPECT_FALSE(fs::exists(start.disc / "Orvrunup"));
+    EXPECT_EQ(start.prompts.questions.size(), 2u);
 }

@@ -6,6 +6,8 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
+#include "text/format/CodePageText.h"
+#include "text/format/MeasDescriptionText.h"
 
 using namespace k6200;
 using namespace k6200::project_test;
@@ -39,6 +41,17 @@ struct Plant {
         int32_t code = -1;
         std::vector<std::wstring> errors;
         return controller.openProject(folder.root.c_str(), name, code, errors);
+    }
+
+    // The project open at Bearing, with its set open.
+    bool openBearing(AnalyzerController& controller) const
+    {
+        if (!open(controller)) {
+            return false;
+        }
+        controller.enterChild(1);
+        controller.enterChild(2);
+        return controller.openSet(2);
     }
 };
 
@@ -157,10 +170,7 @@ TEST(AnalyzerController, SwapsOnceWhileTheHistoryOfTheSameProjectIsOpen)
 {
     Plant plant;
     AnalyzerController controller;
-    ASSERT_TRUE(plant.open(controller));
-    controller.enterChild(1);
-    controller.enterChild(2);
-    ASSERT_TRUE(controller.openSet(2));
+    ASSERT_TRUE(plant.openBearing(controller));
     giveResult(*controller.set()->buffers()[0], 0);
     ASSERT_TRUE(controller.storeSetResults());
     ASSERT_TRUE(controller.openSetHistory());
@@ -169,4 +179,41 @@ TEST(AnalyzerController, SwapsOnceWhileTheHistoryOfTheSameProjectIsOpen)
     ProjectAnalyser reread;
     ASSERT_EQ(reread.open(plant.folder.root, L"Plant"), 0);
     EXPECT_EQ(idsOf(reread.nodes), (std::vector<uint32_t> { 0, 1, 2, 4, 3, 5, 6, 7 }));
+}
+
+TEST(AnalyzerController, EditsOfTheOpenSetAndItsStoredDataReachTheProject)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.openBearing(controller));
+    MeasurementRecord time;
+    time.params = MeasParams(DataTypeTime);
+    DataBuffer* added = controller.addMeasurement(time, 3, L"", nullptr);
+    ASSERT_NE(added, nullptr);
+    const uint32_t addedId = added->getNode()->id;
+    EXPECT_EQ(treeNodeNameText(added->getNode()), measDescriptionText(time.params)) << "named after its definition";
+    EXPECT_TRUE(controller.isModified()) << "through the set";
+    MeasurementSet setup;
+    setup.settlingProlongation = 11;
+    controller.updateSetSetup(setup);
+
+    EXPECT_FALSE(controller.setHasStoredData());
+    giveResult(*controller.set()->buffers()[0], 0);
+    ASSERT_TRUE(controller.storeSetResults());
+    EXPECT_TRUE(controller.setHasStoredData());
+    controller.goToParent();
+    EXPECT_TRUE(controller.childHasData(2));
+    EXPECT_FALSE(controller.childHasData(1)) << "not a child of the machine";
+
+    // The page opens a place's set from the machine's list.
+    ASSERT_TRUE(controller.openSet(2));
+    controller.clearSetData(false);
+    EXPECT_FALSE(controller.setHasStoredData());
+    controller.removeMeasurement(5);
+    controller.closeProject();
+
+    ProjectAnalyser reread;
+    ASSERT_EQ(reread.open(plant.folder.root, L"Plant"), 0);
+    EXPECT_EQ(idsOf(reread.nodes), (std::vector<uint32_t> { 0, 1, 2, 3, addedId, 4, 6, 7 }));
+    EXPECT_EQ(reread.getNodeById(2)->content.measurementSet()->settlingProlongation, 11u);
 }

@@ -7,11 +7,12 @@
 
 #include "core/result/StoreTrigger.h"
 #include "device/engine/MeasEngine.h"
+#include "module/analyser/model/tests/AnalyserFixture.h"
 #include "module/analyser/model/tests/SampleProject.h"
 #include "platform/WideText.h"
-#include "testing/WaitUntil.h"
-#include "module/analyser/model/tests/AnalyserFixture.h"
 #include "testing/LogCapture.h"
+#include "testing/LongPath.h"
+#include "testing/WaitUntil.h"
 
 using namespace k6200;
 using namespace k6200::project_test;
@@ -44,17 +45,21 @@ struct Runup : testing::Test {
 
     void SetUp() override
     {
+        openRunupIn(folder.root);
+        trigger.configure(true, 0, 0, false);
+        trigger.start(periodStart);
+    }
+    void openRunupIn(const std::wstring& root)
+    {
         ProjectAnalyser project;
         project.nodes.push_back(makeNode(0, 0, NodeMeasPlace, "Runup"));
         project.nodes.push_back(measurementOf(1, 0, "Velocity", DataTypeWideband));
         project.nodes.push_back(measurementOf(2, 0, "Spectrum", DataTypeSpec));
-        ASSERT_EQ(project.create(folder.root, L"Runup"), 0);
+        ASSERT_EQ(project.create(root, L"Runup"), 0);
         int32_t code = 0;
         std::vector<std::wstring> errors;
-        ASSERT_TRUE(controller.openProject(folder.root.c_str(), L"Runup", code, errors));
+        ASSERT_TRUE(controller.openProject(root.c_str(), L"Runup", code, errors));
         ASSERT_TRUE(controller.openSet(0));
-        trigger.configure(true, 0, 0, false);
-        trigger.start(periodStart);
     }
     void TearDown() override
     {
@@ -111,8 +116,8 @@ TEST_F(Runup, EntriesWithoutResultsLeaveNothingAndOneSecondHoldsTwoEntries)
     controller.stopContinuousSaving();
     EXPECT_FALSE(trigger.dataWriteFailed()) << "a second entry in the same second does not end the run";
     controller.rebuildTrendList();
-    EXPECT_EQ(controller.trendNames(),
-        (std::vector<std::wstring> { L"2017_02_03_10_20_30", L"2017_02_03_10_20_30_1" }));
+    EXPECT_EQ(
+        controller.trendNames(), (std::vector<std::wstring> { L"2017_02_03_10_20_30", L"2017_02_03_10_20_30_1" }));
     EXPECT_TRUE(controller.hasTrendEntries());
 
     trigger.setTimeRangeNaming(true);
@@ -141,6 +146,40 @@ TEST_F(Runup, FailuresAreLoggedAndEndTheRun)
     controller.startContinuousSaving();
     EXPECT_TRUE(log.contains("ERR START CONT SAVING: m_setActual == NULL"));
     EXPECT_TRUE(trigger.dataWriteFailed());
+}
+
+TEST_F(Runup, AFolderOrFileOfTheEntryThatCannotBeMadeEndsTheRun)
+{
+    // Paths that just fit the system's limit, so that the next name joined to them does not.
+    const size_t limit = 4095;
+    const std::string project = "/Runup";
+    const std::string entry = "/2017_02_03_10_20_30";
+    struct Case {
+        const char* what;
+        size_t rootLength;
+        std::string logged;
+    };
+    const std::vector<Case> cases {
+        { "data folder", limit - project.size() - entry.size(), "datadir not created" },
+        { "result file", limit - project.size() - entry.size() - std::string("/data").size(), "datafile not opened" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.reset();
+        trigger.configure(true, 0, 0, false);
+        trigger.start(periodStart);
+        testing_support::TempDir temp;
+        const fs::path root = testing_support::folderOfPathLength(temp.path(), c.rootLength);
+        openRunupIn(platform::widePath(root));
+        controller.startContinuousSaving();
+        EXPECT_TRUE(trigger.dataWriteFailed()) << "the results of the period would be lost";
+        const std::string folderText = root.string() + project + entry;
+        EXPECT_TRUE(log.contains("ERR START CONT SAVING: " + c.logged + " (" + folderText + "/data)"));
+        giveResult(buffer(0), 1);
+        EXPECT_FALSE(buffer(0).file.isOpen());
+        controller.stopContinuousSaving();
+        controller.reset();
+    }
 }
 
 TEST(ContinuousSaving, RollsOverUnderTheEngineLockWhileResultsArrive)

@@ -10,6 +10,7 @@
 #include "core/project/tests/ProjectTrees.h"
 #include "core/thread/QuestionButtons.h"
 #include "testing/JobAnswers.h"
+#include "testing/LongPath.h"
 #include "testing/WaitUntil.h"
 
 using namespace k6200;
@@ -217,4 +218,24 @@ TEST(AnalyzerBufExporter, WritesTheCurrentResultOrSaysWhyNot)
     ASSERT_EQ(pointer.questions.size(), 1u);
     EXPECT_EQ(pointer.questions[0].text, L"Error pointer");
     EXPECT_EQ(none.percent(), 0);
+}
+
+TEST(SetCopyJob, ARewriteThatCannotBeWrittenKeepsTheOldSet)
+{
+    // Paths at the limit: the old set could still be deleted, but the new one, written under a
+    // temporary name four characters longer, cannot get its script.
+    ModuleFolder temp;
+    const fs::path folder
+        = testing_support::folderOfPathLength(temp.dir.path(), 4095 - std::string("/Fan/error.orv").size());
+    Modules::writeSet(platform::widePath(temp / "short"), L"Fan", "Old fan", 0);
+    fs::remove_all(temp / "short/Fan/data");
+    fs::rename(temp / "short/Fan", folder / "Fan");
+
+    ProjectAnalyser fresh;
+    fresh.nodes.push_back(makeNode(0, 0, NodeMeasPlace, "New fan"));
+    EXPECT_NE(writeSetProject(fresh, platform::widePath(folder), L"Fan"), 0);
+    ProjectAnalyser kept;
+    ASSERT_EQ(kept.open(platform::widePath(folder), L"Fan"), 0);
+    EXPECT_EQ(namesOf(kept.nodes), (std::vector<std::string> { "Old fan" }));
+    EXPECT_EQ(testing_support::entryNames(folder), (std::vector<std::string> { "Fan" }));
 }

@@ -1,0 +1,186 @@
+// The built program Orv, started as a user starts it.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/project/ProjectAnalyser.h"
+#include "platform/FsPath.h"
+#include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data folder with the shipped sample and a lock folder of its own, so the test meets no other
+// Orv of this machine.
+struct Machine {
+    testing_support::TempDir temp;
+    fs::path data = temp / "data";
+    fs::path locks = temp / "run";
+
+    Machine()
+    {
+        const char* source = std::getenv("ORV_SOURCE_DIR");
+        const fs::path sources = source != nullptr ? fs::path(source) : fs::path(ORV_SOURCE_DIR_FALLBACK);
+        fs::copy(sources / "resources/sample", data, fs::copy_options::recursive);
+        fs::create_directories(locks);
+        fs::create_directories(temp / "home");
+    }
+
+    // Starts Orv with the arguments; what it writes goes to the file output.
+    pid_t start(const std::vector<std::string>& arguments, const fs::path& output) const
+    {
+        std::vector<std::string> command { ORV_PROGRAM, "-data:" + data.string() };
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : command) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+
+        std::vector<std::string> environment { "XDG_RUNTIME_DIR=" + locks.string(), "HOME=" + (temp / "home").string(),
+            "QT_QPA_PLATFORM=offscreen" };
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string text = *variable;
+            const std::string name = text.substr(0, text.find('='));
+            if (name != "XDG_RUNTIME_DIR" && name != "HOME" && name != "QT_QPA_PLATFORM") {
+                environment.push_back(text);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = -1;
+        const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return started == 0 ? pid : -1;
+    }
+
+    // Runs Orv to its end: its exit code, or -1 when it did not end normally.
+    int run(const std::vector<std::string>& arguments, const fs::path& output) const
+    {
+        const pid_t pid = start(arguments, output);
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    std::vector<std::string> analysis() const
+    {
+        return { "-record:Sample", "-proj:" + (data / "Orvanalyser/Sample").string(), "-id:0" };
+    }
+    fs::path results() const { return data / "Orvanalyser/Sample/data/Data_00001.bin"; }
+};
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// A started Orv, killed at the latest when the test ends, however it ends.
+class Running {
+public:
+    explicit Running(pid_t pid)
+        : pid_(pid)
+    {
+    }
+    ~Running() { killHard(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool hasEnded()
+    {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+        }
+        return pid_ <= 0;
+    }
+    void killHard()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_;
+};
+
+} // namespace
+
+TEST(OrvProgram, OneInstanceRunsAndAKilledOneLeavesNoLock)
+{
+    Machine machine;
+    Running first(machine.start({}, machine.temp / "first.txt"));
+    ASSERT_TRUE(first.started());
+    // The version stamp is written only once the instance holds the lock.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return first.hasEnded() || fs::exists(machine.data / "orvver"); }));
+    ASSERT_FALSE(first.hasEnded()) << readText(machine.temp / "first.txt");
+
+    const fs::path second = machine.temp / "second.txt";
+    EXPECT_EQ(machine.run(machine.analysis(), second), 11);
+    EXPECT_NE(readText(second).find("Another instance of the application is already running"), std::string::npos);
+    EXPECT_FALSE(fs::exists(machine.results())) << "the refused analysis wrote nothing";
+
+    first.killHard();
+    const fs::path third = machine.temp / "third.txt";
+    EXPECT_EQ(machine.run(machine.analysis(), third), 0) << readText(third);
+
+    k6200::ProjectAnalyser project;
+    ASSERT_EQ(project.open(platform::widePath(machine.data / "Orvanalyser"), L"Sample"), 0);
+    for (const auto& node : project.nodes) {
+        if (node->content.measurement() != nullptr) {
+            EXPECT_TRUE(project.hasData(node->id)) << node->nameText();
+        }
+    }
+}
+
+TEST(OrvProgram, TheWindowlessRoadEndsWithTheCodeOfWhatWentWrong)
+{
+    Machine machine;
+    const std::string project = "-proj:" + (machine.data / "Orvanalyser/Sample").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+    };
+    const std::vector<Case> cases {
+        { { project, "-id:0" }, 1 },
+        { { "-record:Gone", project, "-id:0" }, 2 },
+        { { "-record:Sample", "-proj:Sample", "-id:0" }, 3 },
+        { { "-record:Sample", project + "x", "-id:0" }, 4 },
+        { { "-record:Sample", project }, 5 },
+    };
+    for (const Case& c : cases) {
+        const fs::path output = machine.temp / "output.txt";
+        EXPECT_EQ(machine.run(c.arguments, output), c.code) << c.arguments[0] << "\n" << readText(output);
+    }
+    EXPECT_FALSE(fs::exists(machine.results()));
+}
