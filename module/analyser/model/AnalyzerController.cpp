@@ -4,6 +4,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/project/AnalyserProjectFolder.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
 #include "text/format/CodePageText.h"
@@ -45,6 +46,8 @@ void AnalyzerController::initAfterOpen()
         return;
     }
     nodeHint_ = 0;
+    // Recordings made while the project is open go beside its results.
+    setAnalyserProjectFolder(treeActual_->getPath());
     TreeNode* first = treeActual_->nodes.front().get();
     setCurrentNode(first);
     modified_ = false;
@@ -64,6 +67,7 @@ void AnalyzerController::closeProject()
 
 void AnalyzerController::reset()
 {
+    setAnalyserProjectFolder(L"");
     nodeActual_ = nullptr;
     nodeHint_ = 0;
     treeActual_.reset();

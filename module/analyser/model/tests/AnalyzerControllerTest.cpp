@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/instrument/InstrumentState.h"
+#include "core/project/AnalyserProjectFolder.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
 #include "text/format/CodePageText.h"
 #include "text/format/MeasDescriptionText.h"
@@ -106,11 +107,13 @@ TEST(AnalyzerController, OpeningAnotherProjectDropsTheFirstUnwritten)
     Plant plant;
     AnalyzerController controller;
     ASSERT_TRUE(plant.open(controller));
+    EXPECT_EQ(analyserProjectFolder(), plant.folder.root + L"/Plant") << "recordings go beside its results";
     std::vector<std::wstring> errors;
     controller.addChild(L"Blower", 6, nullptr, errors);
     const auto before = fs::last_write_time(plant.folder / "Plant/script");
     fs::copy(plant.folder / "Plant", plant.folder / "Copy", fs::copy_options::recursive);
     ASSERT_TRUE(plant.open(controller, L"Copy"));
+    EXPECT_EQ(analyserProjectFolder(), plant.folder.root + L"/Copy");
     EXPECT_FALSE(controller.isModified());
     EXPECT_EQ(fs::last_write_time(plant.folder / "Plant/script"), before);
 
@@ -118,6 +121,7 @@ TEST(AnalyzerController, OpeningAnotherProjectDropsTheFirstUnwritten)
     EXPECT_FALSE(controller.openProject(plant.folder.root.c_str(), L"Gone", code, errors));
     EXPECT_NE(code, 0);
     EXPECT_FALSE(controller.hasProject());
+    EXPECT_EQ(analyserProjectFolder(), L"");
 }
 
 TEST(AnalyzerController, SetsAndTheirResultsReachTheScriptWhenTheProjectCloses)
