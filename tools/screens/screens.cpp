@@ -31,6 +31,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
@@ -139,6 +140,10 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     k6200::PathTable::build(platform::widePath(data), platform::widePath(std::filesystem::path(argv[1]) / "Orv"));
+    // A data disc of its own, so the start finds one without asking.
+    const std::filesystem::path disc = data / "ORV_DISC";
+    std::filesystem::create_directories(disc);
+    setScreenDataDiscFinder([&disc] { return platform::widePath(disc); });
     const k6200::PathTable& paths = k6200::PathTable::current();
     Localization::instance().registerSections();
     Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ui/model/DataDiscAccess.h"
+
+// The data disc as the screens reach it: its questions, notices and progress through the screen's
+// dialogs. One per process, so every page and the start-up find the disc the same way.
+DataDiscAccess& screenDataDisc();
+// Where the disc is found from now on; empty: the labelled volume or the substitute folder.
+void setScreenDataDiscFinder(DataDiscAccess::Finder finder);
