@@ -24,6 +24,7 @@
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
+#include "tools/screens/DrawingSheet.h"
 #include "ui/app/COrvDlg.h"
 #include "ui/app/OrvApplication.h"
 #include "ui/dialogs/BusyNotice.h"
@@ -31,13 +32,15 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
-#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/dialogs/ProcessorsDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/pages/ScreenModul.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
@@ -284,6 +287,12 @@ int main(int argc, char** argv)
     {
         DlgSelectSpeed selection(L"Speed Entry Required [" + k6200::speedUnitName() + L"]", { 24.7, 49.4, 12.35 });
         saveDialog(selection, "speed-selection");
+    }
+
+    for (const int scheme : { 0, 1 }) {
+        GlobalSettings::live().colorScheme = scheme;
+        GuiResources::instance().applyColorScheme();
+        saveDrawingSheet(output / (scheme == 0 ? "drawings-dark.png" : "drawings-light.png"));
     }
 
     main.OpenModule(ModuleLauncher, {});
