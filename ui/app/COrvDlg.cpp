@@ -36,7 +36,6 @@
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
-#include "ui/dialogs/ScreenPrompts.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/keys/KeyPictures.h"
 #include "ui/model/ShellMessages.h"
@@ -121,9 +120,8 @@ void COrvDlg::initDialog(bool showOnScreen)
 
     const k6200::PathTable& paths = k6200::PathTable::current();
     setWindowIcon(QIcon(qText(k6200::pathJoin(paths.programPictureFolder, L"orv.svg"))));
-    ScreenPrompts prompts;
     DataDiscAccess& disc = screenDataDisc();
-    StartupDiscWork discWork(prompts, disc);
+    StartupDiscWork discWork(screenPrompts(), disc);
     discWork.importSkin();
     k6200::SkinResources& skin = k6200::SkinResources::instance();
     skin.load(paths.localPictureFolder, paths.programPictureFolder);
@@ -178,7 +176,7 @@ void COrvDlg::initDialog(bool showOnScreen)
     if (calibrationMode) {
         OpenModule(ModuleCalib, {});
     } else {
-        const StartModule start = parseStartModule(GlobalSettings::live().open);
+        const StartModule start = parseStartModule(settings.open);
         OpenModule(start.id, start.project);
     }
     raise();

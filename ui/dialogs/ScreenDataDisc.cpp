@@ -6,19 +6,19 @@
 
 namespace {
 
-ScreenPrompts& prompts()
-{
-    static ScreenPrompts screenPrompts;
-    return screenPrompts;
-}
-
 std::unique_ptr<DataDiscAccess>& access()
 {
-    static std::unique_ptr<DataDiscAccess> disc = std::make_unique<DataDiscAccess>(prompts());
+    static std::unique_ptr<DataDiscAccess> disc = std::make_unique<DataDiscAccess>(screenPrompts());
     return disc;
 }
 
 } // namespace
+
+UserPrompts& screenPrompts()
+{
+    static ScreenPrompts prompts;
+    return prompts;
+}
 
 DataDiscAccess& screenDataDisc()
 {
@@ -27,5 +27,5 @@ DataDiscAccess& screenDataDisc()
 
 void setScreenDataDiscFinder(DataDiscAccess::Finder finder)
 {
-    access() = std::make_unique<DataDiscAccess>(prompts(), std::move(finder));
+    access() = std::make_unique<DataDiscAccess>(screenPrompts(), std::move(finder));
 }
