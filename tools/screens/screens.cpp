@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -44,6 +46,7 @@
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
+#include "ui/windows/Display3.h"
 #include "ui/windows/MeasCountDownWnd.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -252,6 +255,25 @@ int main(int argc, char** argv)
     static_cast<ScreenModul*>(main.currentPage())->enterKeyboardMode();
     save("module-page-keyboard");
     static_cast<ScreenModul*>(main.currentPage())->leaveKeyboardMode();
+    {
+        // Value rows as the balancer's windows stack them: a long value and a long unit shrink.
+        const GuiResources& resources = GuiResources::instance();
+        const uint32_t text = resources.colour(FixedColour::Black);
+        const uint32_t background = resources.colour(FixedColour::DialogBackground);
+        const uint32_t focus = resources.colour(FixedColour::PaleYellow);
+        const wchar_t* rows[][3] = { { L"Mass", L"12.5", L"g" }, { L"Angle", L"137", L"deg" },
+            { L"Speed", L"1480.25", L"revolutions per minute" }, { L"Residual", L"0.000012345678", L"mm/s" } };
+        std::vector<std::unique_ptr<Display3>> values;
+        int y = main.currentPage()->statusBar()->bottomEdge() + 20;
+        for (const auto& row : rows) {
+            auto& value = values.emplace_back(std::make_unique<Display3>());
+            value->create(160, 200, 40, main.currentPage(), resources.font(GuiFont::LargeDisplayBold),
+                resources.font(GuiFont::LargeDisplay), text, focus, background, row[0], false);
+            y = value->moveTo(20, 520, y) + 6;
+            value->setAll(row[0], row[1], row[2]);
+        }
+        save("value-rows");
+    }
     {
         // A run of two units: the first settles, the second drains its input buffer.
         auto& page = *static_cast<ScreenModul*>(main.currentPage());
