@@ -320,6 +320,9 @@ int main(int argc, char** argv)
     main.OpenModule(ModuleLauncher, {});
     main.resize(1024, 768);
     save("launcher-1024x768");
+    // The PC edition's window on a full-HD desktop.
+    main.resize(1920, 1080);
+    save("launcher-1920x1080");
     std::filesystem::remove_all(data);
     return 0;
 }
