@@ -63,10 +63,11 @@ std::array<COrvDlg::PageFactory, ModuleCount>& pageFactories()
 constexpr int smallScreenWidth = 800;
 constexpr int smallScreenHeight = 600;
 
+// The primary monitor's size: on a desktop of several monitors the window belongs on one of them.
 QSize screenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->virtualSize() : QSize(smallScreenWidth, smallScreenHeight);
+    return screen != nullptr ? screen->size() : QSize(smallScreenWidth, smallScreenHeight);
 }
 
 bool isSmallScreen()
