@@ -38,9 +38,6 @@ public:
     // data disc's start-up work, the online projects, the probe of the measuring units, the
     // disc-space warning, and the page of the calibration module or of the module the settings name.
     void initDialog(bool showOnScreen = false);
-    // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
-    // elsewhere.
-    void showForScreen();
 
     // Replaces the page by the module's; ids without a page open the launcher.
     void OpenModule(int id, std::wstring_view projectName);
@@ -69,6 +66,9 @@ protected:
 
 private:
     void loadLanguage();
+    // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
+    // elsewhere.
+    void showForScreen();
     void initPowerManagement();
     // The signal source the program starts with and the channels each measuring unit reports.
     void prepareUnits(bool calibrationMode);
