@@ -80,6 +80,7 @@ const std::wstring& OrvDevice::statusName() const
 
 bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
 {
+    std::lock_guard guard(sourceLock_);
     settlingBlocks_ = 0;
     icpWarmUpSeconds_ = 0;
     source_.reset();
@@ -174,12 +175,15 @@ void OrvDevice::StopMeasLoop()
 
 bool OrvDevice::terminate(bool drain)
 {
+    // A stop that comes before the loop has attached its source still ends the run.
+    stopRequested_ = true;
+    restart_ = false;
+    std::lock_guard guard(sourceLock_);
     if (source_ == nullptr) {
+        run_ = false;
         return true;
     }
     log().print(0, L"Device %s: user termination", statusName());
-    stopRequested_ = true;
-    restart_ = false;
     // State 2 is the data phase; a lagging loop works off what the source still holds.
     if (drain && status_ != nullptr && status_->getRun().state == k6200::ModuleStatus::RunIdle
         && status_->nonRealTime()) {

@@ -129,6 +129,9 @@ private:
 
     FtdiDriver& driver_;
     const UsbUnitTable& units_;
+    // Guards source_ and status_ where the loop replaces them (an engine that attaches its unit
+    // in each pass) while another thread stops the run.
+    std::recursive_mutex sourceLock_;
     std::unique_ptr<SignalSource> source_;
     k6200::MeasuringUnit* unit_ = nullptr;
     k6200::ModuleStatus* status_ = nullptr;

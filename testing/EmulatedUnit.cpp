@@ -265,8 +265,30 @@ int32_t EmulatedUnit::sampleAt(int channel, uint64_t index) const
         millivolts += tone.millivolts
             * std::cos(2.0 * std::numbers::pi * (turns - std::floor(turns)) + tone.phaseDegrees * std::numbers::pi / 180.0);
     }
+    millivolts += noiseAt(channel, index);
     const double code = std::round(millivolts / (MillivoltsPerCount * calibration_[channel]));
     return static_cast<int32_t>(std::clamp<double>(code, -Sample24Max, Sample24Max));
+}
+
+double EmulatedUnit::noiseAt(int channel, uint64_t index) const
+{
+    const EmulatedNoise& noise = signal_->noise[channel];
+    if (noise.millivoltsRms == 0.0) {
+        return 0.0;
+    }
+    // Uniform on [-sqrt(3), sqrt(3)) times the RMS value, from a hash of the seed and the index,
+    // so a delayed copy needs no memory of earlier samples.
+    auto uniform = [&noise](int64_t at) {
+        uint64_t z = noise.seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(at);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        const double unit = static_cast<double>(z >> 11) / 9007199254740992.0;
+        return (2.0 * unit - 1.0) * std::numbers::sqrt3 * noise.millivoltsRms;
+    };
+    const auto at = static_cast<int64_t>(index);
+    const auto delay = static_cast<int64_t>(std::llround(noise.echoDelaySeconds * sampleRate_));
+    return uniform(at) + (noise.echoGain != 0.0 ? noise.echoGain * uniform(at - delay) : 0.0);
 }
 
 bool EmulatedUnit::tachoAt(uint64_t index) const

@@ -40,12 +40,22 @@ struct EmulatedTone {
     double phaseDegrees = 0.0;
 };
 
+// Broadband noise at one input, white up to half the sampling rate and the same on every run with
+// the same seed, and an echo of it: the same noise again, later by the delay and scaled by the gain.
+struct EmulatedNoise {
+    double millivoltsRms = 0.0;
+    uint64_t seed = 1;
+    double echoDelaySeconds = 0.0;
+    double echoGain = 0.0;
+};
+
 // What the inputs of an emulated unit see in place of its fixed pseudo-random samples: a sum of
-// tones on each AC input and a tacho of evenly spaced pulses, the first at the stream's first
-// sample. As on the real unit the converters' samples lag behind the tacho by the converters'
-// delay at the sampling rate, which the host takes out again.
+// tones and noise on each AC input and a tacho of evenly spaced pulses, the first at the stream's
+// first sample. As on the real unit the converters' samples lag behind the tacho by the
+// converters' delay at the sampling rate, which the host takes out again.
 struct EmulatedSignal {
     std::array<std::vector<EmulatedTone>, 4> tones;
+    std::array<EmulatedNoise, 4> noise;
     // Tacho pulses per second; 0 gives none.
     double tachoFrequency = 0.0;
 };
@@ -128,6 +138,7 @@ private:
     size_t blockBytes() const;
     // The code and tacho level the unit sends at a sample index: the set signal's or the fixed ones.
     int32_t sampleAt(int channel, uint64_t index) const;
+    double noiseAt(int channel, uint64_t index) const;
     bool tachoAt(uint64_t index) const;
     // Stream bytes sampled by a time (the stream head at once), and the time by which a count is.
     uint64_t bytesSampledBy(std::chrono::steady_clock::time_point time) const;

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 #include "core/export/SemicolonTokenizer.h"
 #include "core/files/FileCopy.h"
 #include "core/stream/Block.h"
 #include "core/stream/Stream.h"
 #include "core/textfile/TextFileLines.h"
+#include "core/util/Printf.h"
 #include "core/util/TextCompare.h"
 #include "platform/CaseFold.h"
 #include "platform/FileReplace.h"

@@ -1,9 +1,8 @@
 #include "core/export/CsvText.h"
 
-#include <fmt/printf.h>
-
 #include "core/units/Unit.h"
 #include "core/util/NoValue.h"
+#include "core/util/Printf.h"
 
 namespace {
 

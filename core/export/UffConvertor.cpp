@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include <fmt/printf.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/export/ExportJob.h"
 #include "core/export/ExportPath.h"
@@ -13,6 +11,7 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileRemoval.h"
 #include "core/stream/Stream.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 
 namespace {

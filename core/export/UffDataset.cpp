@@ -1,9 +1,8 @@
 #include "core/export/UffDataset.h"
 
-#include <fmt/printf.h>
-
 #include "core/export/UffWriter.h"
 #include "core/units/Unit.h"
+#include "core/util/Printf.h"
 
 namespace {
 

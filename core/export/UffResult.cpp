@@ -1,9 +1,8 @@
 #include "core/export/UffResult.h"
 
-#include <fmt/printf.h>
-
 #include "core/measure/MeasParams.h"
 #include "core/result/ResultHeader.h"
+#include "core/util/Printf.h"
 
 namespace {
 

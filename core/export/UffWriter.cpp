@@ -1,9 +1,9 @@
 #include "core/export/UffWriter.h"
 
+#include "core/util/Printf.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include <fmt/printf.h>
 
 namespace {
 constexpr int realWidth = 13;

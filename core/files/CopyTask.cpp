@@ -5,9 +5,6 @@
 #include <system_error>
 #include <thread>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
@@ -15,6 +12,7 @@
 #include "core/log/Log.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/QuestionButtons.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/CommonTexts.h"

@@ -1,8 +1,7 @@
 #include "core/files/PathText.h"
 
-#include <fmt/printf.h>
-
 #include "core/files/FileQueries.h"
+#include "core/util/Printf.h"
 
 namespace k6200 {
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <fmt/printf.h>
-
 #include "core/log/Log.h"
+#include "core/util/Printf.h"
 
 namespace k6200 {
 

@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/printf.h>
-
 #include "core/log/TwoFileLog.h"
+#include "core/util/Printf.h"
 
 // The program's log: lines "yyyy/mm/dd hh:mm:ss,mmm: message" in two files used in turn, every line
 // flushed at once so that a crash loses nothing logged. Any thread may write; each line is one unit.

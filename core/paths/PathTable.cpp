@@ -3,15 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/config/CalibrationTexts.h"
 #include "core/config/OnlineConfigKeys.h"
 #include "core/config/ProgramFileNames.h"
 #include "core/files/DiscNames.h"
 #include "core/files/PathText.h"
 #include "core/util/FileTime.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {

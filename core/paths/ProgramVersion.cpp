@@ -1,9 +1,7 @@
 #include "core/paths/ProgramVersion.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/files/PathText.h"
+#include "core/util/Printf.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 

@@ -2,9 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include <fmt/printf.h>
-
 #include "core/project/TreeNode.h"
+#include "core/util/Printf.h"
 
 // The description name of a node. The online cells in shared memory are named after it and the
 // monitoring server builds the same text to find them, so it must come out byte for byte the same.

@@ -1,9 +1,7 @@
 #include "core/project/NodeFiles.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/files/PathText.h"
+#include "core/util/Printf.h"
 
 namespace k6200 {
 

@@ -4,14 +4,12 @@
 #include <climits>
 #include <cstring>
 
-#include <fmt/xchar.h>
-#include <fmt/printf.h>
-
 #include "core/log/Log.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/FrequencyRange.h"
+#include "core/util/Printf.h"
 #include "signal/filter/FilterStage.h"
 #include "signal/filter/StageChain.h"
 

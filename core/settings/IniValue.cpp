@@ -1,9 +1,7 @@
 #include "core/settings/IniValue.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/settings/NumberText.h"
+#include "core/util/Printf.h"
 #include "platform/CaseFold.h"
 #include "platform/Profile.h"
 

@@ -1,8 +1,8 @@
 #include "core/settings/NumberText.h"
 
+#include "core/util/Printf.h"
+
 #include <charconv>
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 #include <limits>
 
 namespace {

@@ -1,7 +1,6 @@
 #include "core/units/ReadingText.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
+#include "core/util/Printf.h"
 
 namespace k6200 {
 

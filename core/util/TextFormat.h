@@ -3,12 +3,11 @@
 // printf-style formatting into fixed-capacity buffers, as the record fields and device commands
 // hold their texts. The buffer of n characters always ends with a terminator; n = 0 writes nothing.
 
+#include "core/util/Printf.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 // At most n - 1 bytes of source, then the terminator.
 void copyTextBounded(char* destination, std::size_t n, const char* source);

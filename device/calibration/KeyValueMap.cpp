@@ -1,13 +1,11 @@
 #include "device/calibration/KeyValueMap.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <charconv>
 #include <cwctype>
 #include <limits>
 
 #include "core/util/CodePages.h"
+#include "core/util/Printf.h"
 
 namespace keyValueText {
 

@@ -39,7 +39,7 @@ private:
     std::vector<double> measure_;
     LevelCrossingDetector detector_;
     int32_t crossings_ = 0;
-    int32_t sampleCounter_ = 0;
+    int64_t sampleCounter_ = 0; // 64-bit: a silent input may run for hours without a crossing
     double frequency_ = 0.0;
     KpResult result_;
 };

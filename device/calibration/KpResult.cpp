@@ -1,9 +1,8 @@
 #include "device/calibration/KpResult.h"
 
-#include <fmt/printf.h>
-
 #include <atomic>
 
+#include "core/util/Printf.h"
 #include "device/usb/SystemTick.h"
 
 std::string KpResult::toText() const

@@ -1,8 +1,5 @@
 #include "device/calibration/SensitivityLookup.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +8,7 @@
 #include <sstream>
 
 #include "core/textfile/StringUtils.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "signal/detect/SpectrumScaling.h"
 
@@ -116,8 +114,9 @@ void SensitivityLookup::compute(const CalibProcedureConfig::Sensor& sensor, std:
         sensitivity = amplitudes.at(tableAmplitude);
         fromTable = true;
     }
-    // A sensitivity of 0 would give an infinite factor: no measurement can be scaled with it.
-    if (sensitivity == 0.0) {
+    // A sensitivity of 0 (or one so small that the factor overflows) would give an infinite
+    // factor: no measurement can be scaled with it.
+    if (sensitivity == 0.0 || !std::isfinite(factor / sensitivity)) {
         errorText = L"Error no sensitivities";
         return;
     }

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
@@ -16,6 +13,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
 #include "core/util/FrequencyRange.h"
+#include "core/util/Printf.h"
 #include "device/engine/CountDownTracker.h"
 #include "device/engine/PauseGate.h"
 #include "device/engine/RunIndicators.h"

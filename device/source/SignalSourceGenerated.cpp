@@ -1,7 +1,6 @@
 #include "device/source/SignalSourceGenerated.h"
 
-#include <fmt/printf.h>
-
+#include "core/util/Printf.h"
 #include "device/frame/BlockHead.h"
 #include "device/frame/Sample24.h"
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/stream/LittleEndian.h"
+#include "core/util/Printf.h"
 
 namespace monitor {
 

@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cstring>
 
-#include <fmt/printf.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferBinary.h"
 #include "core/log/Log.h"
@@ -15,6 +13,7 @@
 #include "core/project/TreeNode.h"
 #include "core/result/StoreTrigger.h"
 #include "core/util/FileTime.h"
+#include "core/util/Printf.h"
 #include "signal/processor/OnlineCellProvider.h"
 
 namespace k6200 {

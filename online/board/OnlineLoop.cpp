@@ -2,10 +2,9 @@
 
 #include <mutex>
 
-#include <fmt/printf.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/result/ResultStatus.h"
+#include "core/util/Printf.h"
 
 namespace k6200 {
 

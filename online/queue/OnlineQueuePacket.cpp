@@ -5,11 +5,10 @@
 #include <new>
 #include <system_error>
 
-#include <fmt/printf.h>
-
 #include "core/files/PathText.h"
 #include "core/stream/Stream.h"
 #include "core/textfile/StringUtils.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 

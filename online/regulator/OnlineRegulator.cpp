@@ -9,8 +9,6 @@
 #include <mutex>
 #include <new>
 
-#include <fmt/printf.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
@@ -18,6 +16,7 @@
 #include "core/project/TreeNode.h"
 #include "core/result/TrendBuffer.h"
 #include "core/textfile/StringUtils.h"
+#include "core/util/Printf.h"
 #include "online/cell/OnlineData.h"
 #include "online/queue/OnlineQueue.h"
 #include "online/regulator/RegulatorThresholds.h"

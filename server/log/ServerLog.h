@@ -5,6 +5,8 @@
 // "<base>_old.log" (replacing an earlier one) and a new file starts. Any thread may write; each
 // line is written whole.
 
+#include "core/util/Printf.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -13,8 +15,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-
-#include <fmt/printf.h>
 
 namespace r2616 {
 

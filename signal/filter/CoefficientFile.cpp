@@ -1,6 +1,6 @@
 #include "signal/filter/CoefficientFile.h"
 
-#include <fmt/printf.h>
+#include "core/util/Printf.h"
 
 #include <charconv>
 #include <fstream>

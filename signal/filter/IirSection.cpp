@@ -1,9 +1,8 @@
 #include "signal/filter/IirSection.h"
 
 #include "core/log/Log.h"
+#include "core/util/Printf.h"
 #include "platform/WideText.h"
-
-#include <fmt/printf.h>
 
 #include <algorithm>
 

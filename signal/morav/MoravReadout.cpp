@@ -2,13 +2,11 @@
 
 #include "core/buffer/DataBufferMorav.h"
 #include "core/units/UnitConversion.h"
+#include "core/util/Printf.h"
 #include "text/format/MachineEnumTexts.h"
 #include "text/format/NumberText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/MoravTexts.h"
-
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 #include <algorithm>
 #include <mutex>

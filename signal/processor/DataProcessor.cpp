@@ -4,11 +4,12 @@
 #include "core/buffer/DataBufferStatic.h"
 #include "core/instrument/MeasuringUnit.h"
 #include "core/log/Log.h"
-#include "core/util/FrequencyRange.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/WindowParam.h"
 #include "core/project/TreeNode.h"
 #include "core/result/ResultStatus.h"
+#include "core/util/FrequencyRange.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "signal/detect/AvgStat.h"
 #include "signal/fft/FftWindow.h"
@@ -16,8 +17,6 @@
 #include "signal/processor/OnlineCellProvider.h"
 
 #include <fmt/format.h>
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 #include <algorithm>
 #include <mutex>

@@ -1,6 +1,7 @@
 // Init of the data processors: the checks of a measurement definition against its measuring unit,
 // and the conversion of the sensors' signals into the measurement unit.
 
+#include "core/util/Printf.h"
 #include "signal/processor/DataProcessor.h"
 
 #include "core/buffer/DataBuffer.h"
@@ -17,9 +18,6 @@
 #include "text/format/MeasEnumTexts.h"
 #include "text/format/UnitText.h"
 #include "text/sections/MessagesTexts.h"
-
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 #include <cmath>
 #include <mutex>

@@ -1,8 +1,6 @@
 #include "text/format/BalancerEnumTexts.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"

@@ -1,13 +1,11 @@
 #include "text/format/ChannelText.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
+#include "core/instrument/InstrumentState.h"
 #include "core/measure/DataType.h"
 #include "core/measure/MeasParams.h"
-#include "core/instrument/InstrumentState.h"
 #include "core/measure/SensorAC.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/MenuSensorsTexts.h"

@@ -5,14 +5,12 @@
 #include <cmath>
 #include <utility>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/result/NoticeTime.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/NumberText.h"
 #include "core/util/Calendar.h"
 #include "core/util/Duration.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/MeasEnumTexts.h"
 #include "text/format/ReturnedText.h"

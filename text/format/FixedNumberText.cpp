@@ -3,11 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/GlobalDlgTexts.h"

@@ -1,10 +1,8 @@
 #include "text/format/MachineEnumTexts.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/project/BearingSetting.h"
 #include "core/project/IsoMachineClass.h"
+#include "core/util/Printf.h"
 #include "platform/CaseFold.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"

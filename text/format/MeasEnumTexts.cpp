@@ -1,11 +1,9 @@
 #include "text/format/MeasEnumTexts.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/textfile/StringUtils.h"
 #include "core/util/BandTable.h"
 #include "core/util/OrdersParam.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/measure/SensorAngle.h"
 #include "core/measure/WindowParam.h"
 #include "core/settings/GlobalSettings.h"
@@ -15,6 +12,7 @@
 #include "core/units/DisplayUnits.h"
 #include "core/util/NoValueMath.h"
 #include "core/util/PreferredNumbers.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/ReturnedText.h"

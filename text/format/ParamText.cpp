@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/limits/ValueList.h"
 #include "core/measure/DataType.h"
 #include "core/measure/MeasError.h"
@@ -16,6 +13,7 @@
 #include "core/records/RecordTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/ChannelText.h"
 #include "text/format/FixedNumberText.h"

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"

@@ -1,11 +1,9 @@
 #include "text/format/StatusText.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/config/DisplayFormats.h"
 #include "core/result/ResultHeader.h"
 #include "core/result/ResultStatus.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/BalancerErrorTexts.h"

@@ -1,11 +1,9 @@
 #include "text/format/UnitText.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/instrument/InstrumentState.h"
 #include "core/units/DisplayUnits.h"
 #include "core/units/Unit.h"
+#include "core/util/Printf.h"
 #include "text/format/AbsentValueText.h"
 #include "text/format/CodePageText.h"
 #include "text/format/MeasEnumTexts.h"

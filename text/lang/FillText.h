@@ -1,12 +1,10 @@
 #pragma once
 
+#include "core/util/Printf.h"
 #include "text/lang/LocalizedText.h"
 
 #include <string>
 #include <string_view>
-
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 // A language text used as a printf format. The language manager refuses a translation of a format
 // whose conversions differ from its English text's, so the values that fit the English text fit

@@ -10,9 +10,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/files/DirListing.h"
 #include "core/files/DiscNames.h"
 #include "core/files/FileQueries.h"
@@ -22,9 +19,10 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
-#include "core/textfile/StringUtils.h"
 #include "core/skin/SkinResources.h"
+#include "core/textfile/StringUtils.h"
 #include "core/util/DiskSpace.h"
+#include "core/util/Printf.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/power/PowerSettings.h"
 #include "device/power/SystemMonitor.h"

@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
+#include "core/util/Printf.h"
 #include "text/sections/DeviceMsgTexts.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"

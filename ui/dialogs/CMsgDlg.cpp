@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
+#include "core/util/Printf.h"
 #include "platform/WideText.h"
 #include "text/format/ParamText.h"
 #include "text/sections/CommonTexts.h"

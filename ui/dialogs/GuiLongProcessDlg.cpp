@@ -3,11 +3,9 @@
 #include <chrono>
 #include <system_error>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/log/Log.h"
 #include "core/textfile/StringUtils.h"
+#include "core/util/Printf.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/ButtonsTexts.h"
 #include "ui/model/ShellMessages.h"

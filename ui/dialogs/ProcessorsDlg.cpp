@@ -2,10 +2,8 @@
 
 #include <QTimerEvent>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/files/PathText.h"
+#include "core/util/Printf.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MessagesTexts.h"

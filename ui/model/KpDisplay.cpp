@@ -1,17 +1,15 @@
 #include "ui/model/KpDisplay.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <algorithm>
 #include <mutex>
 
 #include "core/buffer/DataBufferOrders.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferTime.h"
+#include "core/util/CodePages.h"
 #include "core/util/FrequencyRange.h"
 #include "core/util/NarrowText.h"
-#include "core/util/CodePages.h"
+#include "core/util/Printf.h"
 #include "platform/WideText.h"
 #include "signal/detect/VectorStatistics.h"
 
@@ -73,6 +71,118 @@ Summary summarize(const KpResult& result, const CalibProcedureConfig& config)
         summary.valuesLine += number(main[i]) + L"; ";
     }
     return summary;
+}
+
+namespace {
+
+// The widest number the boxes are laid out for: twelve characters.
+constexpr std::wstring_view widestValue = L"-1234.567891";
+constexpr int columnGap = 20;
+constexpr int firstRowTop = 2;
+constexpr int valuesLineLeft = 10;
+constexpr int rightMargin = 2;
+
+// The first box of the main group and the first of the other.
+int mainBox(const CalibProcedureConfig& config)
+{
+    return frequencyIsMain(config) ? 2 : 5;
+}
+
+int secondBox(const CalibProcedureConfig& config)
+{
+    return frequencyIsMain(config) ? 5 : 2;
+}
+
+// One column's label, value and unit widths in a font: the widest label and unit of all boxes.
+struct Column {
+    int label = 0;
+    int value = 0;
+    int unit = 0;
+    int height = 0;
+    int width() const { return label + value + unit; }
+};
+
+Column columnIn(int font, const std::array<Box, boxCount>& all, const MeasureText& measure)
+{
+    Column column;
+    for (const Box& box : all) {
+        column.label = std::max(column.label, measure(font, box.label).width);
+        column.unit = std::max(column.unit, measure(font, box.unit).width);
+    }
+    const TextSize value = measure(font, widestValue);
+    column.value = value.width;
+    column.height = value.height;
+    return column;
+}
+
+BoxPlace place(int font, int left, int top, const Column& column)
+{
+    return { font, { left, top, left + column.width(), top + column.height }, column.label, column.value };
+}
+
+} // namespace
+
+std::optional<Layout> layout(int width, int height, const CalibProcedureConfig& config, const MeasureText& measure)
+{
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    const auto all = boxes(config);
+    int smallFont = 0;
+    Column column = columnIn(0, all, measure);
+    for (int font = smallFonts - 1; font > 0; --font) {
+        const Column candidate = columnIn(font, all, measure);
+        if (3 * candidate.width() <= width - 44 && candidate.height <= height / 8) {
+            smallFont = font;
+            column = candidate;
+            break;
+        }
+    }
+    const Box& main = all[static_cast<size_t>(mainBox(config))];
+    const auto mainIn = [&](int font) {
+        const TextSize value = measure(font, widestValue);
+        return Column { measure(font, main.label).width, value.width, measure(font, main.unit).width, value.height };
+    };
+    int largeFont = 0;
+    Column large = mainIn(0);
+    for (int font = largeFonts - 1; font > 0; --font) {
+        const Column candidate = mainIn(font);
+        if (candidate.width() <= width - 40 && candidate.height <= height / 6) {
+            largeFont = font;
+            large = candidate;
+            break;
+        }
+    }
+
+    Layout result;
+    const int left = (width - (3 * column.width() + 2 * columnGap)) / 2;
+    const auto columnLeft = [&](int i) { return left + i * (column.width() + columnGap); };
+    int top = firstRowTop;
+    result.boxes[0] = place(smallFont, columnLeft(0), top, column);
+    result.boxes[1] = place(smallFont, columnLeft(1), top, column);
+    top += column.height;
+    const int second = secondBox(config);
+    for (int i = 0; i < 3; ++i) {
+        result.boxes[static_cast<size_t>(second + i)] = place(smallFont, columnLeft(i), top, column);
+    }
+    top += column.height;
+    const int first = mainBox(config);
+    result.boxes[static_cast<size_t>(first)] = place(largeFont, (width - large.width()) / 2, top, large);
+    top += large.height;
+    for (int i = 1; i < 3; ++i) {
+        result.boxes[static_cast<size_t>(first + i)] = place(smallFont, columnLeft(i), top, column);
+    }
+    top += column.height;
+    result.valuesLine = { valuesLineLeft, top, width - rightMargin, top + 2 * measure(valuesLineFont, widestValue).height };
+
+    // Three equal bands below; the last ends one pixel above the bottom.
+    const int graphsTop = result.valuesLine.bottom;
+    const int band = std::max(0, height - 1 - graphsTop) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const int bandTop = graphsTop + i * band;
+        result.graphs[static_cast<size_t>(i)] = { 1, bandTop, width - rightMargin, i == 2 ? std::max(bandTop, height - 1) : bandTop + band };
+    }
+    return result;
 }
 
 } // namespace kpDisplay

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/instrument/ModuleStatus.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/util/Printf.h"
 #include "device/engine/RunIndicators.h"
 #include "text/format/ChannelText.h"
 #include "text/format/FixedNumberText.h"

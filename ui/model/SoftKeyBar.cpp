@@ -1,8 +1,6 @@
 #include "ui/model/SoftKeyBar.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
+#include "core/util/Printf.h"
 #include "platform/CaseFold.h"
 #include "text/sections/AlphabetTexts.h"
 #include "text/sections/ButtonsTexts.h"

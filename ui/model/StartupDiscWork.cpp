@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
-#include "core/bearing/BearingDiscImport.h"
 #include "core/bearing/BearingDatabaseError.h"
+#include "core/bearing/BearingDiscImport.h"
 #include "core/files/DirListing.h"
 #include "core/files/DiscNames.h"
 #include "core/files/FileCopy.h"
@@ -24,6 +21,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/DiskSpace.h"
+#include "core/util/Printf.h"
 #include "online/script/OnlineScript.h"
 #include "platform/CaseFold.h"
 #include "platform/FsPath.h"

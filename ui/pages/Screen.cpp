@@ -2,14 +2,12 @@
 
 #include <QApplication>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
@@ -22,8 +20,8 @@
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
-#include "ui/windows/ClockBar.h"
 #include "ui/windows/CSelectDialog.h"
+#include "ui/windows/ClockBar.h"
 #include "ui/windows/MainWindow.h"
 
 using namespace softkeys;

@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/PrivateMeasurements.h"
 #include "core/instrument/InstrumentState.h"
@@ -15,12 +12,13 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "core/units/UnitConversion.h"
+#include "core/util/Printf.h"
 #include "device/engine/CountDownTracker.h"
 #include "device/engine/MeasEngine.h"
-#include "text/sections/CommonTexts.h"
-#include "text/sections/MenuTexts.h"
 #include "signal/detect/SpectrumPeaks.h"
 #include "text/format/StatusText.h"
+#include "text/sections/CommonTexts.h"
+#include "text/sections/MenuTexts.h"
 #include "text/sections/MoravTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "ui/dialogs/BusyNotice.h"

@@ -1,8 +1,6 @@
 #include <string>
 #include <vector>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 #include <gtest/gtest.h>
 
 #include "core/config/BufferErrorNames.h"
@@ -10,6 +8,7 @@
 #include "core/config/DisplayFormats.h"
 #include "core/config/OnlineConfigKeys.h"
 #include "core/settings/IniStream.h"
+#include "core/util/Printf.h"
 #include "platform/Profile.h"
 #include "platform/WideText.h"
 #include "testing/TempDir.h"

@@ -1,8 +1,7 @@
 #include "core/export/CsvConvertor.h"
+#include "core/util/Printf.h"
 
 #include <gtest/gtest.h>
-
-#include <fmt/printf.h>
 
 #include "core/buffer/DataBufferAps.h"
 #include "core/buffer/DataBufferOctave.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <mutex>
 #include <numbers>
 
 #include "core/instrument/InstrumentState.h"
@@ -44,6 +45,66 @@ public:
     int start() override { return 0; }
     void stop() override { queued = 0; }
     uint32_t queued = 0;
+};
+
+// A loudspeaker that keeps pace with the blocks it gets until the test makes it stall (nothing
+// plays, the queue grows) or race (everything queued has played at once).
+struct Loudspeaker {
+    enum class Pace { Along, Stalled, Drained };
+    std::mutex lock;
+    Pace pace = Pace::Along;
+    bool playing = false;
+    uint32_t queued = 0;
+    int stops = 0;
+
+    void setPace(Pace p)
+    {
+        std::lock_guard guard(lock);
+        pace = p;
+    }
+    int stopCount()
+    {
+        std::lock_guard guard(lock);
+        return stops;
+    }
+};
+
+class PacedSink : public AudioSink {
+public:
+    explicit PacedSink(Loudspeaker& speaker) : speaker_(speaker) {}
+    int connect() override { return 0; }
+    int createBuffer(uint32_t, uint32_t) override { return 0; }
+    std::optional<uint32_t> queuedBytes() override
+    {
+        std::lock_guard guard(speaker_.lock);
+        return speaker_.queued;
+    }
+    int write(const int16_t*, uint32_t count) override
+    {
+        std::lock_guard guard(speaker_.lock);
+        if (!speaker_.playing || speaker_.pace == Loudspeaker::Pace::Stalled) {
+            speaker_.queued += 2 * count;
+        } else if (speaker_.pace == Loudspeaker::Pace::Drained) {
+            speaker_.queued = 0;
+        }
+        return 0;
+    }
+    int start() override
+    {
+        std::lock_guard guard(speaker_.lock);
+        speaker_.playing = true;
+        return 0;
+    }
+    void stop() override
+    {
+        std::lock_guard guard(speaker_.lock);
+        speaker_.playing = false;
+        speaker_.queued = 0;
+        ++speaker_.stops;
+    }
+
+private:
+    Loudspeaker& speaker_;
 };
 
 class EndCounter : public platform::MessageTarget {
@@ -175,4 +236,43 @@ TEST_F(Listening, AFailingSoundDeviceEndsListening)
     MeasEngineStethoscope none(false, driver, table);
     EXPECT_FALSE(none.prepare(errors, 0));
     EXPECT_EQ(errors.back(), L"device init error");
+}
+
+TEST_F(Listening, ALoudspeakerThatStallsOrRacesMakesALiveUnitBufferAgain)
+{
+    unit->setRealTimePace(false);
+    Loudspeaker speaker;
+    std::vector<std::wstring> errors;
+    MeasEngineStethoscope engine(false, driver, table, [&speaker] { return std::make_unique<PacedSink>(speaker); });
+    ASSERT_TRUE(engine.prepare(errors, 0));
+    ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
+    const auto playing = [&] { return waitUntil([&] { return engine.bufferingProgress() == -1; }); };
+    ASSERT_TRUE(playing());
+    for (const Loudspeaker::Pace pace : { Loudspeaker::Pace::Stalled, Loudspeaker::Pace::Drained }) {
+        const int stops = speaker.stopCount();
+        speaker.setPace(pace);
+        // An overrun (stalled) or an underrun (drained) stops playing and buffering starts again.
+        ASSERT_TRUE(waitUntil([&] { return speaker.stopCount() > stops; }));
+        speaker.setPace(Loudspeaker::Pace::Along);
+        ASSERT_TRUE(playing());
+    }
+    EXPECT_TRUE(engine.hasAudio()) << "restarts keep the audio";
+    engine.stop();
+    ASSERT_TRUE(waitUntil([&] { return window.ended == 1; }));
+}
+
+TEST_F(Listening, AUnitWithoutAFrequencyFactorCannotBePlayed)
+{
+    unit->setRealTimePace(false);
+    for (const float factor : { 0.0f, -1.0f }) {
+        unit->setCalibration({ 1.0f, 1.0f, 1.0f, 1.0f, factor, 1.0f });
+        EndCounter ends;
+        std::vector<std::wstring> errors;
+        MeasEngineStethoscope engine(false, driver, table, [] { return std::make_unique<SilentSink>(); });
+        ASSERT_TRUE(engine.prepare(errors, 0));
+        ASSERT_TRUE(engine.start(&ends, platform::WM_APP + 8));
+        ASSERT_TRUE(waitUntil([&] { return ends.ended == 1; })) << factor;
+        EXPECT_EQ(engine.audioError().stage, AudioError::unsupportedSpeed) << factor;
+        EXPECT_FALSE(engine.hasAudio());
+    }
 }

@@ -5,93 +5,55 @@
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <fstream>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/frame/Sample24.h"
 #include "device/ftdi/CommDevFtdi.h"
 #include "device/usb/UsbUnitTable.h"
+#include "signal/detect/VectorStatistics.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/LogCapture.h"
+#include "testing/PtyPeer.h"
+#include "testing/TempDir.h"
+#include "testing/TerminalBridge.h"
 #include "testing/WaitUntil.h"
 
 using testing_support::waitUntil;
 
 namespace {
 
-// One end of a serial line in memory: reads wait a short time-out for the other end's bytes.
-class LineEnd : public CommDev {
-public:
-    struct Pipe {
-        std::mutex lock;
-        std::condition_variable arrived;
-        std::deque<char> bytes;
-    };
-    LineEnd(Pipe& in, Pipe& out) : in_(in), out_(out) {}
-
-    bool isOk() const override { return true; }
-    uint32_t status() const override { return 0; }
-    std::string statusText() const override { return "FT_OK"; }
-    bool open(const std::string&) override { return true; }
-    bool close() override { return true; }
-    bool read(void* buffer, uint32_t length, uint32_t& count) override
-    {
-        std::unique_lock guard(in_.lock);
-        in_.arrived.wait_for(guard, std::chrono::milliseconds(20), [&] { return !in_.bytes.empty(); });
-        count = 0;
-        auto* bytes = static_cast<char*>(buffer);
-        while (count < length && !in_.bytes.empty()) {
-            bytes[count++] = in_.bytes.front();
-            in_.bytes.pop_front();
-        }
-        return true;
-    }
-    bool write(const void* buffer, uint32_t length, uint32_t& count) override
-    {
-        {
-            std::lock_guard guard(out_.lock);
-            const auto* bytes = static_cast<const char*>(buffer);
-            out_.bytes.insert(out_.bytes.end(), bytes, bytes + length);
-        }
-        out_.arrived.notify_all();
-        count = length;
-        return true;
-    }
-
-private:
-    Pipe& in_;
-    Pipe& out_;
-};
-
-// The station's controller on the other end of the line.
+// The station's controller at the far end of the serial line: a pseudo-terminal that the
+// instrument opens as its USB-serial bridge, by the description of the page's settings.
 class Controller {
 public:
-    Controller() : instrumentEnd(toInstrument, toController) {}
+    Controller() : bridges(CommSettings::pageDefaults().descriptor, peer.path()), line(bridges) {}
 
-    void send(const std::string& packet)
-    {
-        {
-            std::lock_guard guard(toInstrument.lock);
-            toInstrument.bytes.insert(toInstrument.bytes.end(), packet.begin(), packet.end());
-        }
-        toInstrument.arrived.notify_all();
-    }
+    // Opens the line as the calibration page does, with the thread as the sink of its errors.
+    bool connect(CommThread& thread) { return openCommPort(line, thread, CommSettings::pageDefaults(), 500, 500); }
+
+    void send(const std::string& packet) { peer.answer(packet); }
     // The next answer, up to and including its ";".
     std::string answer()
     {
-        std::unique_lock guard(toController.lock);
-        std::string text;
-        const bool complete = toController.arrived.wait_for(guard, testing_support::kGenerousWait, [&] {
-            while (!toController.bytes.empty() && (text.empty() || text.back() != ';')) {
-                text.push_back(toController.bytes.front());
-                toController.bytes.pop_front();
+        const auto end = std::chrono::steady_clock::now() + testing_support::kGenerousWait;
+        size_t terminator = pending.find(';');
+        while (terminator == std::string::npos && std::chrono::steady_clock::now() < end) {
+            pollfd p { peer.device(), POLLIN, 0 };
+            if (::poll(&p, 1, 100) > 0) {
+                char bytes[256];
+                const ssize_t got = ::read(peer.device(), bytes, sizeof bytes);
+                if (got <= 0) {
+                    break;
+                }
+                pending.append(bytes, static_cast<size_t>(got));
             }
-            return !text.empty() && text.back() == ';';
-        });
-        EXPECT_TRUE(complete) << "no answer; got " << text;
+            terminator = pending.find(';');
+        }
+        EXPECT_NE(terminator, std::string::npos) << "no answer; got " << pending;
+        const std::string text = pending.substr(0, terminator == std::string::npos ? pending.size() : terminator + 1);
+        pending.erase(0, text.size());
         return text;
     }
     std::string ask(const std::string& packet)
@@ -100,9 +62,10 @@ public:
         return answer();
     }
 
-    LineEnd::Pipe toInstrument;
-    LineEnd::Pipe toController;
-    LineEnd instrumentEnd;
+    testing_support::PtyPeer peer;
+    testing_support::TerminalBridgeDriver bridges;
+    CommDevFtdi line;
+    std::string pending;
 };
 
 std::vector<double> numbersOf(const std::string& answer)
@@ -136,6 +99,22 @@ protected:
     }
     void TearDown() override { GlobalSettings::live() = saved; }
 
+    // The page's settings, newer than those a connection starts with.
+    static void setPageSettings(KpEngine& engine)
+    {
+        CalibProcedureConfig settings;
+        settings.stamp = nextStamp();
+        engine.setConfig(settings);
+    }
+    // The line thread of a connection to the controller, running.
+    std::unique_ptr<KpThread> serve(KpEngine& engine, std::string name = {})
+    {
+        auto thread = std::make_unique<KpThread>(controller.line, engine, std::move(name));
+        EXPECT_TRUE(controller.connect(*thread));
+        EXPECT_TRUE(thread->start());
+        return thread;
+    }
+
     GlobalSettings saved;
     testing_support::LogCapture log;
     testing_support::EmulatedUnitDriver driver;
@@ -153,11 +132,8 @@ TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
     signal.tones[2] = { { 1000.0, 1000.0 } };
     unit->setSignal(signal);
     KpEngine engine(driver, table);
-    CalibProcedureConfig pageSettings;
-    pageSettings.stamp = nextStamp();
-    engine.setConfig(pageSettings);
-    KpThread thread(controller.instrumentEnd, engine, "R2600");
-    ASSERT_TRUE(thread.start());
+    setPageSettings(engine);
+    const auto thread = serve(engine, "R2600");
 
     EXPECT_EQ(controller.ask("v;"), "1:3;");
     EXPECT_EQ(controller.ask("n;"), "1:R2600;");
@@ -181,27 +157,59 @@ TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
         EXPECT_NEAR(numbers[1 + i], 1.0 / std::sqrt(2.0), 0.001) << "RMS in V";
         EXPECT_NEAR(numbers[5 + i], 1000.0, 1.0) << "frequency";
     }
+    // What the controller judges the unit by: the spread of the series about their medians.
+    const std::vector<double> values(numbers.begin() + 1, numbers.begin() + 4);
+    const std::vector<double> frequencies(numbers.begin() + 5, numbers.end());
+    EXPECT_LT(percentOf(median(values), maxDeviation(values, median(values))), 0.01);
+    EXPECT_LT(percentOf(median(frequencies), maxDeviation(frequencies, median(frequencies))), 0.01);
     EXPECT_EQ(result.back(), ';');
     EXPECT_EQ(result[result.size() - 2], ' ');
     // Nothing new since: just "1".
     EXPECT_EQ(controller.ask("g;"), "1;");
-    EXPECT_EQ(engine.active().board.channel, 2);
-    EXPECT_EQ(engine.active().output.unit, L"V");
 
     EXPECT_EQ(controller.ask("x;"), "1;");
-    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive() && !engine.isRunning(); }));
-    EXPECT_TRUE(thread.errorOpen());
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive() && !engine.isRunning(); }));
+    EXPECT_TRUE(thread->errorOpen());
+    EXPECT_TRUE(engine.ok());
+    EXPECT_EQ(engine.active().board.channel, 2);
+    EXPECT_EQ(engine.active().output.unit, L"V");
+}
+
+TEST_F(Station, TheControllerNamesASensitivitiesFileOfTheDataFolder)
+{
+    // 1000 mV at 1000 Hz from a sensor of 2 mV per mm/s at low frequencies.
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 1000.0, 1000.0 } };
+    unit->setSignal(signal);
+    testing_support::TempDir data;
+    std::ofstream(data / "sensor.txt") << "0.1;1;2;\n1000;1;4;\n";
+    KpEngine engine(driver, table);
+    engine.setDataFolder(data.path());
+    setPageSettings(engine);
+    const auto thread = serve(engine);
+    EXPECT_EQ(controller.ask("s:meas.sensor.file=sensor.txt,meas.sensor.unit=mm/s,output.unit=mm/s,"
+                             "meas.proc.settlingLen=8192,meas.proc.measLen=16384,meas.proc.measCnt=1;"),
+        "1;");
+    EXPECT_EQ(controller.ask("X;"), "1;");
+    std::string result;
+    ASSERT_TRUE(waitUntil([&] {
+        result = controller.ask("g;");
+        return result.rfind("1:1 ", 0) == 0;
+    })) << result;
+    const std::vector<double> numbers = numbersOf(result);
+    ASSERT_EQ(numbers.size(), 4u) << result;
+    // The engine looks the sensitivity up at the lowest frequency: 2 mV per mm/s.
+    EXPECT_NEAR(numbers[1], 1000.0 / std::sqrt(2.0) / 2.0, 0.5);
+    EXPECT_EQ(controller.ask("x;"), "1;");
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
     EXPECT_TRUE(engine.ok());
 }
 
 TEST_F(Station, CommandsAndTheirAnswers)
 {
     KpEngine engine(driver, table);
-    CalibProcedureConfig pageSettings;
-    pageSettings.stamp = nextStamp();
-    engine.setConfig(pageSettings);
-    KpThread thread(controller.instrumentEnd, engine);
-    ASSERT_TRUE(thread.start());
+    setPageSettings(engine);
+    const auto thread = serve(engine);
     const std::pair<std::string, std::string> exchanges[] = {
         { ";", "?;" },
         { "q;", "?;" },
@@ -222,21 +230,63 @@ TEST_F(Station, CommandsAndTheirAnswers)
     other.stamp = nextStamp();
     engine.setConfig(other);
     EXPECT_EQ(controller.ask("g;"), "0;");
-    ASSERT_TRUE(waitUntil([&] { return !thread.isAlive(); }));
-    EXPECT_EQ(thread.lastErrorText(), L"Unexpected cfg");
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Unexpected cfg");
+}
+
+TEST_F(Station, SettingsDuringARunResetTheResult)
+{
+    // Real time, and a settling far longer than the exchange below.
+    unit->setRealTimePace(true);
+    KpEngine engine(driver, table);
+    setPageSettings(engine);
+    const auto thread = serve(engine);
+    EXPECT_EQ(controller.ask("s:meas.proc.settlingLen=4194304;"), "1;");
+    EXPECT_EQ(controller.ask("X;"), "1;");
+    ASSERT_TRUE(waitUntil([&] { return engine.isRunning(); }));
+    EXPECT_EQ(controller.ask("X;"), "1;") << "already running";
+    EXPECT_EQ(controller.ask("s;"), "1;");
+    EXPECT_EQ(controller.ask("g;"), "1:0 0 ;") << "the new settings emptied the result";
+    EXPECT_EQ(controller.ask("x;"), "1;");
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive() && !engine.isRunning(); }));
+    EXPECT_TRUE(thread->errorOpen());
+}
+
+TEST_F(Station, OpeningTheLineAndLosingIt)
+{
+    KpEngine engine(driver, table);
+    struct Case {
+        CommSettings settings;
+        std::wstring error;
+    };
+    const Case cases[] = {
+        { { "Other adapter", 115200 }, L"Error open\nFT_DEVICE_NOT_FOUND" },
+        { { "USB Serial Converter", 12345 }, L"Error set baud rate\nFT_INVALID_BAUD_RATE" },
+    };
+    for (const Case& c : cases) {
+        CommDevFtdi line(controller.bridges);
+        KpThread thread(line, engine);
+        EXPECT_FALSE(openCommPort(line, thread, c.settings, 500, 500));
+        EXPECT_FALSE(thread.errorOpen());
+        EXPECT_EQ(thread.lastErrorText(), c.error);
+    }
+
+    // The controller goes away: the connection ends with a read error.
+    const auto thread = serve(engine);
+    EXPECT_EQ(controller.ask("v;"), "1:3;");
+    controller.peer.hangUp();
+    ASSERT_TRUE(waitUntil([&] { return !thread->isAlive(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Error read\nFT_IO_ERROR");
 }
 
 TEST_F(Station, GetBeforeSettingsEndsTheConnection)
 {
     KpEngine engine(driver, table);
-    CalibProcedureConfig pageSettings;
-    pageSettings.stamp = nextStamp();
-    engine.setConfig(pageSettings);
-    KpThread thread(controller.instrumentEnd, engine);
-    ASSERT_TRUE(thread.start());
+    setPageSettings(engine);
+    const auto thread = serve(engine);
     EXPECT_EQ(controller.ask("g;"), "0;");
-    ASSERT_TRUE(waitUntil([&] { return !thread.errorOpen(); }));
-    EXPECT_EQ(thread.lastErrorText(), L"Unexpected cfg");
+    ASSERT_TRUE(waitUntil([&] { return !thread->errorOpen(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Unexpected cfg");
 }
 
 TEST_F(Station, RefusesWhatThePeerMayNotSet)
@@ -254,11 +304,10 @@ TEST_F(Station, RefusesWhatThePeerMayNotSet)
 
     // A line that never ends a packet is not kept for ever.
     KpEngine engine(driver, table);
-    KpThread thread(controller.instrumentEnd, engine);
-    ASSERT_TRUE(thread.start());
+    const auto thread = serve(engine);
     controller.send(std::string(CommThreadStreamed::maximumPacket + 10, 'a'));
-    ASSERT_TRUE(waitUntil([&] { return !thread.errorOpen(); }));
-    EXPECT_EQ(thread.lastErrorText(), L"Error packet too long");
+    ASSERT_TRUE(waitUntil([&] { return !thread->errorOpen(); }));
+    EXPECT_EQ(thread->lastErrorText(), L"Error packet too long");
 }
 
 TEST_F(Station, EngineFailures)
@@ -321,5 +370,19 @@ TEST_F(Station, NewBoardSettingsSetTheUnitUpAgain)
     EXPECT_TRUE(engine.isRunning());
     engine.stop();
     ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+    EXPECT_TRUE(engine.ok());
+}
+
+TEST_F(Station, AStopRightAfterTheStartEndsTheRun)
+{
+    // The engine attaches its unit in the loop: a stop that comes first must not be lost.
+    unit->setRealTimePace(true);
+    KpEngine engine(driver, table);
+    setPageSettings(engine);
+    for (int run = 0; run < 10; ++run) {
+        ASSERT_TRUE(engine.start());
+        engine.stop();
+        ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); })) << run;
+    }
     EXPECT_TRUE(engine.ok());
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/PowerStatus.h"
+#include "testing/TempDir.h"
+
 TEST(BatteryState, LevelColoursFollowTheThresholds)
 {
     BatteryState state;
@@ -43,4 +48,39 @@ TEST(BatteryState, WarnsOnceWhenTheChargeFallsToSixPercentWithoutCharging)
         EXPECT_EQ(state.lowBattery, step.low) << step.percent << step.charging;
     }
     EXPECT_EQ(state.percent, 100);
+}
+
+TEST(BatteryState, FollowsTheKernelsBatteryReport)
+{
+    testing_support::TempDir supplies;
+    const auto report = [&](const char* capacity, const char* status) {
+        std::filesystem::create_directories(supplies / "BAT0");
+        std::ofstream(supplies / "BAT0" / "type") << "Battery\n";
+        std::ofstream(supplies / "BAT0" / "capacity") << capacity << "\n";
+        std::ofstream(supplies / "BAT0" / "status") << status << "\n";
+        const platform::PowerStatus read = platform::readPowerStatus(supplies.path());
+        return std::pair { read.percent, read.charging };
+    };
+    using Change = BatteryState::Change;
+    struct Step {
+        const char* capacity;
+        const char* status;
+        Change change;
+    };
+    const Step steps[] = {
+        { "8", "Discharging", Change::Redraw },
+        { "7", "Discharging", Change::Redraw },
+        { "6", "Discharging", Change::WarningStarted },
+        { "6", "Discharging", Change::None },
+        { "5", "Charging", Change::Redraw }, // the warning ends
+        { "5", "Not charging", Change::WarningStarted },
+        { "7", "Discharging", Change::Redraw }, // ends above 6 %
+        { "4", "Full", Change::WarningStarted },
+    };
+    BatteryState state;
+    for (const Step& step : steps) {
+        const auto [percent, charging] = report(step.capacity, step.status);
+        EXPECT_EQ(state.applyReading(percent, charging), step.change) << step.capacity << " " << step.status;
+        EXPECT_EQ(state.lowBattery, state.percent <= BatteryState::lowPercent && !state.charging);
+    }
 }

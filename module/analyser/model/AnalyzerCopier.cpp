@@ -1,10 +1,9 @@
 #include "module/analyser/model/AnalyzerCopier.h"
 
-#include <fmt/printf.h>
-
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/QuestionButtons.h"
+#include "core/util/Printf.h"
 #include "text/sections/AnalyzerExportTexts.h"
 
 namespace k6200 {

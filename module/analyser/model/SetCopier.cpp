@@ -1,9 +1,8 @@
 #include "module/analyser/model/SetCopier.h"
 
-#include <fmt/printf.h>
-
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
+#include "core/util/Printf.h"
 #include "text/format/CodePageText.h"
 #include "text/sections/AnalyzerExportTexts.h"
 

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include <fmt/format.h>
-#include <fmt/printf.h>
 
 #include "core/files/DiscNames.h"
 #include "core/files/FileQueries.h"
@@ -13,6 +12,7 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/QuestionButtons.h"
+#include "core/util/Printf.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/CommonTexts.h"
 

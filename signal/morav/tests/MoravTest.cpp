@@ -5,6 +5,7 @@
 #include "signal/morav/MoravReadout.h"
 #include "signal/morav/MoravRecord.h"
 #include "signal/morav/MoravRules.h"
+#include "testing/GoldenBytes.h"
 #include "text/sections/MoravTexts.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 TEST(MoravRules, LimitCurves)
 {
@@ -116,6 +118,51 @@ TEST(MoravRecord, BytesAtTheirOffsets)
     EXPECT_EQ(back.barMisalignment, 5);
     EXPECT_EQ(back.other, 0.125);
     EXPECT_EQ(back.reserved, kNoValue);
+}
+
+TEST(MoravRecord, GoldenImageBothWays)
+{
+    // The 79 bytes spelled out from the layout: two values, six bars, two limits, four faults, the
+    // reserved no-value and its zero byte.
+    const std::vector<uint8_t> golden = testing_support::GoldenBytes()
+                                            .f64(0.5)
+                                            .f64(2.25)
+                                            .u8(85)
+                                            .u8(170)
+                                            .u8(60)
+                                            .u8(20)
+                                            .u8(0)
+                                            .u8(255)
+                                            .f64(1.4995)
+                                            .f64(0.374)
+                                            .f64(2.0)
+                                            .f64(0.0)
+                                            .f64(0.75)
+                                            .f64(0.625)
+                                            .f64(kNoValue)
+                                            .u8(0);
+    ASSERT_EQ(golden.size(), MoravRecord::bytes);
+    MoravRecord::Bytes image {};
+    std::copy(golden.begin(), golden.end(), image.begin());
+    const MoravRecord record = MoravRecord::read(image);
+    EXPECT_EQ(record.value2, 0.5);
+    EXPECT_EQ(record.value1, 2.25);
+    EXPECT_EQ(record.barValue1, 85);
+    EXPECT_EQ(record.barValue2, 170);
+    EXPECT_EQ(record.barUnbalance, 60);
+    EXPECT_EQ(record.barLooseness, 20);
+    EXPECT_EQ(record.barMisalignment, 0);
+    EXPECT_EQ(record.barOther, 255);
+    EXPECT_EQ(record.limit1, 1.4995);
+    EXPECT_EQ(record.limit2, 0.374);
+    EXPECT_EQ(record.unbalance, 2.0);
+    EXPECT_EQ(record.misalignment, 0.0);
+    EXPECT_EQ(record.looseness, 0.75);
+    EXPECT_EQ(record.other, 0.625);
+    EXPECT_EQ(record.reserved, kNoValue);
+    MoravRecord::Bytes written {};
+    record.write(written);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), golden);
 }
 
 TEST(MoravRecord, BarsOfTheValues)

@@ -1,3 +1,4 @@
+#include "core/util/Printf.h"
 #include "text/format/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -5,9 +6,6 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 #include "core/units/Unit.h"
 #include "text/format/FixedNumberText.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/buffer/DataBufferOrders.h"
+#include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferTime.h"
 
 namespace {
@@ -76,4 +78,77 @@ TEST(KpDisplay, TheTimeSignalTakesTheSamples)
 
     measurements.show(KpResult());
     EXPECT_FALSE(time.hasResult);
+}
+
+TEST(KpDisplay, SpectrumAndOrdersTakeTheirSeriesWhenThereAreAny)
+{
+    KpMeasurements measurements(CalibProcedureConfig {});
+    KpResult result = resultOf({ 2.0, 2.0 }, { 50.0, 50.0 });
+    result.series4 = { 1.0, 3.0, 2.0 };
+    for (int i = 0; i < 15; ++i) {
+        result.series5.push_back(i);
+    }
+    measurements.show(result);
+    auto& spectrum = static_cast<k6200::DataBufferSpec&>(measurements.spectrum());
+    ASSERT_TRUE(spectrum.hasResult);
+    EXPECT_EQ(spectrum.maximum, 3.0);
+    EXPECT_EQ(spectrum.header.dataLength, 3u);
+    EXPECT_EQ(spectrum.header.speed, 50.0);
+    auto& orders = static_cast<k6200::DataBufferOrda&>(measurements.orders());
+    ASSERT_TRUE(orders.hasResult);
+    EXPECT_EQ(orders.header.dataLength, 11u) << "the first eleven orders";
+    EXPECT_EQ(orders.maximum, 10.0);
+    EXPECT_FALSE(measurements.time().hasResult) << "no samples";
+
+    // All values equal: no deviation.
+    const auto summary = kpDisplay::summarize(result, CalibProcedureConfig {});
+    EXPECT_EQ(summary.values[5], L"2.000000");
+    EXPECT_EQ(summary.values[6], L"-");
+    EXPECT_EQ(summary.values[7], L"-");
+}
+
+TEST(KpDisplay, LayoutPutsTheMainQuantityLargeBetweenTheRows)
+{
+    // Characters (font + 1) pixels wide, lines 10 + 2 x font high.
+    const kpDisplay::MeasureText measure = [](int font, std::wstring_view text) {
+        return kpDisplay::TextSize { static_cast<int>(text.size()) * (font + 1), 10 + 2 * font };
+    };
+    CalibProcedureConfig config;
+    config.output.unit = L"mm/s";
+    EXPECT_FALSE(kpDisplay::layout(0, 600, config, measure));
+
+    // The level is the main quantity: in the largest font; the frequencies form the second row.
+    const auto wide = kpDisplay::layout(800, 600, config, measure);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->boxes[0].rect, (PixelRect { 230, 2, 330, 20 }));
+    EXPECT_EQ(wide->boxes[0].font, 4);
+    EXPECT_EQ(wide->boxes[1].rect, (PixelRect { 350, 2, 450, 20 }));
+    EXPECT_EQ(wide->boxes[2].rect, (PixelRect { 230, 20, 330, 38 }));
+    EXPECT_EQ(wide->boxes[4].rect, (PixelRect { 470, 20, 570, 38 }));
+    EXPECT_EQ(wide->boxes[5].rect, (PixelRect { 100, 38, 700, 106 }));
+    EXPECT_EQ(wide->boxes[5].font, 29);
+    EXPECT_EQ(wide->boxes[5].labelWidth, 120);
+    EXPECT_EQ(wide->boxes[5].valueWidth, 360);
+    EXPECT_EQ(wide->boxes[6].rect, (PixelRect { 350, 106, 450, 124 }));
+    EXPECT_EQ(wide->boxes[7].rect, (PixelRect { 470, 106, 570, 124 }));
+    EXPECT_EQ(wide->boxes[7].labelWidth, 20);
+    EXPECT_EQ(wide->valuesLine, (PixelRect { 10, 124, 798, 152 }));
+    const std::array<PixelRect, 3> wideGraphs = { PixelRect { 1, 152, 798, 301 }, PixelRect { 1, 301, 798, 450 },
+        PixelRect { 1, 450, 798, 599 } };
+    EXPECT_EQ(wide->graphs, wideGraphs);
+
+    // The frequency view swaps the groups; a small window takes smaller fonts.
+    config.view.view = 1;
+    const auto small = kpDisplay::layout(300, 200, config, measure);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->boxes[0].font, 3);
+    EXPECT_EQ(small->boxes[5].rect, (PixelRect { 10, 18, 90, 34 }));
+    EXPECT_EQ(small->boxes[7].rect, (PixelRect { 210, 18, 290, 34 }));
+    EXPECT_EQ(small->boxes[2].rect, (PixelRect { 54, 34, 246, 66 }));
+    EXPECT_EQ(small->boxes[2].font, 11) << "limited by a sixth of the height";
+    EXPECT_EQ(small->boxes[3].rect, (PixelRect { 110, 66, 190, 82 }));
+    EXPECT_EQ(small->boxes[4].rect, (PixelRect { 210, 66, 290, 82 }));
+    EXPECT_EQ(small->valuesLine, (PixelRect { 10, 82, 298, 110 }));
+    EXPECT_EQ(small->graphs[0], (PixelRect { 1, 110, 298, 139 }));
+    EXPECT_EQ(small->graphs[2], (PixelRect { 1, 168, 298, 199 }));
 }
