@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -24,6 +26,7 @@
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
+#include "tools/screens/DrawingSheet.h"
 #include "ui/app/COrvDlg.h"
 #include "ui/app/OrvApplication.h"
 #include "ui/dialogs/BusyNotice.h"
@@ -32,14 +35,18 @@
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/pages/ScreenModul.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
+#include "ui/windows/Display3.h"
 #include "ui/windows/MeasCountDownWnd.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -139,6 +146,10 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     k6200::PathTable::build(platform::widePath(data), platform::widePath(std::filesystem::path(argv[1]) / "Orv"));
+    // A data disc of its own, so the start finds one without asking.
+    const std::filesystem::path disc = data / "ORV_DISC";
+    std::filesystem::create_directories(disc);
+    setScreenDataDiscFinder([&disc] { return platform::widePath(disc); });
     const k6200::PathTable& paths = k6200::PathTable::current();
     Localization::instance().registerSections();
     Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
@@ -245,6 +256,25 @@ int main(int argc, char** argv)
     save("module-page-keyboard");
     static_cast<ScreenModul*>(main.currentPage())->leaveKeyboardMode();
     {
+        // Value rows as the balancer's windows stack them: a long value and a long unit shrink.
+        const GuiResources& resources = GuiResources::instance();
+        const uint32_t text = resources.colour(FixedColour::Black);
+        const uint32_t background = resources.colour(FixedColour::DialogBackground);
+        const uint32_t focus = resources.colour(FixedColour::PaleYellow);
+        const wchar_t* rows[][3] = { { L"Mass", L"12.5", L"g" }, { L"Angle", L"137", L"deg" },
+            { L"Speed", L"1480.25", L"revolutions per minute" }, { L"Residual", L"0.000012345678", L"mm/s" } };
+        std::vector<std::unique_ptr<Display3>> values;
+        int y = main.currentPage()->statusBar()->bottomEdge() + 20;
+        for (const auto& row : rows) {
+            auto& value = values.emplace_back(std::make_unique<Display3>());
+            value->create(160, 200, 40, main.currentPage(), resources.font(GuiFont::LargeDisplayBold),
+                resources.font(GuiFont::LargeDisplay), text, focus, background, row[0], false);
+            y = value->moveTo(20, 520, y) + 6;
+            value->setAll(row[0], row[1], row[2]);
+        }
+        save("value-rows");
+    }
+    {
         // A run of two units: the first settles, the second drains its input buffer.
         auto& page = *static_cast<ScreenModul*>(main.currentPage());
         k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -281,9 +311,18 @@ int main(int argc, char** argv)
         saveDialog(selection, "speed-selection");
     }
 
+    for (const int scheme : { 0, 1 }) {
+        GlobalSettings::live().colorScheme = scheme;
+        GuiResources::instance().applyColorScheme();
+        saveDrawingSheet(output / (scheme == 0 ? "drawings-dark.png" : "drawings-light.png"));
+    }
+
     main.OpenModule(ModuleLauncher, {});
     main.resize(1024, 768);
     save("launcher-1024x768");
+    // The PC edition's window on a full-HD desktop.
+    main.resize(1920, 1080);
+    save("launcher-1920x1080");
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/files/DirListing.h"
+#include "core/files/DiscNames.h"
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
@@ -22,15 +23,23 @@
 #include "core/textfile/StringUtils.h"
 #include "core/util/DiskSpace.h"
 #include "core/util/Printf.h"
+#include "device/ftdi/FtdiLibrary.h"
+#include "device/power/PowerSettings.h"
+#include "device/power/SystemMonitor.h"
+#include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "platform/PowerOff.h"
 #include "text/lang/Localization.h"
 #include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/keys/KeyPictures.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
+#include "ui/model/StartupDiscWork.h"
+#include "ui/model/UnitProbe.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/pages/ScreenModul.h"
@@ -52,10 +61,11 @@ std::array<COrvDlg::PageFactory, ModuleCount>& pageFactories()
 constexpr int smallScreenWidth = 800;
 constexpr int smallScreenHeight = 600;
 
+// The primary monitor's size: on a desktop of several monitors the window belongs on one of them.
 QSize screenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->virtualSize() : QSize(smallScreenWidth, smallScreenHeight);
+    return screen != nullptr ? screen->size() : QSize(smallScreenWidth, smallScreenHeight);
 }
 
 bool isSmallScreen()
@@ -97,7 +107,7 @@ COrvDlg::~COrvDlg()
     }
 }
 
-void COrvDlg::initDialog()
+void COrvDlg::initDialog(bool showOnScreen)
 {
     awake_ = platform::SleepInhibitor::take("sleep:idle", "Measuring instrument");
     if (!awake_) {
@@ -109,6 +119,9 @@ void COrvDlg::initDialog()
 
     const k6200::PathTable& paths = k6200::PathTable::current();
     setWindowIcon(QIcon(qText(k6200::pathJoin(paths.programPictureFolder, L"orv.svg"))));
+    DataDiscAccess& disc = screenDataDisc();
+    StartupDiscWork discWork(screenPrompts(), disc);
+    discWork.importSkin();
     k6200::SkinResources& skin = k6200::SkinResources::instance();
     skin.load(paths.localPictureFolder, paths.programPictureFolder);
 
@@ -123,6 +136,8 @@ void COrvDlg::initDialog()
     SoftKeyBar::normal().resetEnabled(1);
     buttons.createKeyCaptions();
 
+    initPowerManagement();
+
     auto* clock = new ClockBar();
     clock->create(this, toQRect(GuiResources::instance().layout().clockRect()));
     clock_ = clock;
@@ -136,15 +151,65 @@ void COrvDlg::initDialog()
         settings.batteryDanger);
     battery_ = battery;
 
+    // From here on a resize lays the window out again.
+    initialised_ = true;
+    if (showOnScreen) {
+        showForScreen();
+    }
+
     Config& config = Config::instance();
     config.writeGlobals();
     config.writeGlobals2();
     config.writeSpecSettings();
 
-    initialised_ = true;
+    const std::wstring discRoot = disc.waitForDataDisc();
+    const bool calibrationMode = !discRoot.empty() && discWork.run(discRoot);
+    {
+        const BusyNotice loading(MessagesTexts.Loading);
+        discWork.createOnlineProject(paths.analyserFolder, k6200::names::analyserFolder, true);
+        discWork.createOnlineProject(paths.runupFolder, k6200::names::runupFolder, false);
+    }
+    prepareUnits(calibrationMode);
+
     warnIfDiscFull();
-    const StartModule start = parseStartModule(settings.open);
-    OpenModule(start.id, start.project);
+    if (calibrationMode) {
+        OpenModule(ModuleCalib, {});
+    } else {
+        const StartModule start = parseStartModule(settings.open);
+        OpenModule(start.id, start.project);
+    }
+    raise();
+    activateWindow();
+}
+
+void COrvDlg::initPowerManagement()
+{
+    PowerSettings& power = PowerSettings::instance();
+    power.init();
+    power.forIdle();
+    // Only a probe: the brightness dialog opens the display again when the user asks for it.
+    SystemMonitor& monitor = SystemMonitor::instance();
+    monitor.init();
+    monitor.close();
+}
+
+void COrvDlg::prepareUnits(bool calibrationMode)
+{
+    const BusyNotice loading(MessagesTexts.Loading);
+    Config::instance().load();
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    if (!state.hasRecordUnit()) {
+        const std::wstring& record = GlobalSettings::live().commandLineRecord;
+        if (!record.empty()) {
+            state.openRecordUnit(k6200::PathTable::current().recorderFolder, record, true);
+        } else {
+            state.useHardwareUnits();
+        }
+    }
+    if (!calibrationMode) {
+        probeMeasuringUnits(FtdiLibrary::instance(), UsbUnitTable::instance());
+    }
+    update();
 }
 
 void COrvDlg::loadLanguage()

@@ -33,12 +33,11 @@ public:
     COrvDlg();
     ~COrvDlg() override;
 
-    // The window's start: the machine kept awake, language, skin, drawing resources, soft keys, clock and battery, the
-    // disc-space warning, and the page of the module the settings name.
-    void initDialog();
-    // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
-    // elsewhere.
-    void showForScreen();
+    // The window's start: the machine kept awake, language, skin, drawing resources, soft keys,
+    // power management, clock and battery, then (with the window on the screen when asked) the
+    // data disc's start-up work, the online projects, the probe of the measuring units, the
+    // disc-space warning, and the page of the calibration module or of the module the settings name.
+    void initDialog(bool showOnScreen = false);
 
     // Replaces the page by the module's; ids without a page open the launcher.
     void OpenModule(int id, std::wstring_view projectName);
@@ -67,6 +66,12 @@ protected:
 
 private:
     void loadLanguage();
+    // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
+    // elsewhere.
+    void showForScreen();
+    void initPowerManagement();
+    // The signal source the program starts with and the channels each measuring unit reports.
+    void prepareUnits(bool calibrationMode);
     void placeWindow();
     void warnIfDiscFull();
     void deletePages();

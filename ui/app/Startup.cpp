@@ -21,7 +21,6 @@ void OrvScreens::runMainWindow()
 {
     OrvApplication application(argc_, argv_);
     COrvDlg dialog;
-    dialog.initDialog();
-    dialog.showForScreen();
+    dialog.initDialog(true);
     QApplication::exec();
 }

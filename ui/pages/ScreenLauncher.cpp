@@ -6,10 +6,7 @@
 
 #include <array>
 
-#include "core/files/DataDisc.h"
 #include "core/files/FileCopy.h"
-#include "core/files/FileQueries.h"
-#include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/config/ProgramFileNames.h"
@@ -26,6 +23,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/PageMetrics.h"
@@ -244,10 +242,7 @@ bool ScreenLauncher::onF3Key()
     if (!k6200::InstrumentState::instance().remoteFlag || program.empty()) {
         return false;
     }
-    std::wstring disc = k6200::findDataDisc();
-    if (disc.empty()) {
-        disc = k6200::PathTable::current().discFolder;
-    }
+    const std::wstring disc = screenDataDisc().dataDiscPath();
     if (!platform::startProgram({ platform::toUtf8(program) }, platform::fsPath(disc))) {
         Log::instance().print(0, L"Cannot start the remote program %s", program);
         return false;
@@ -288,11 +283,8 @@ void ScreenLauncher::exportConfiguration()
     if (question.runModal() != static_cast<int>(answer::Yes)) {
         return;
     }
-    std::wstring disc = k6200::findDataDisc();
+    const std::wstring disc = screenDataDisc().waitForDataDisc();
     if (disc.empty()) {
-        disc = k6200::PathTable::current().discFolder;
-    }
-    if (disc.empty() || !k6200::pathExists(disc)) {
         return;
     }
     Config& config = Config::instance();

@@ -270,13 +270,13 @@ TEST(Resources, AResizedWindowIsLaidOutAgain)
     EXPECT_EQ(fixture.window().clockBar()->geometry(), toQRect(layout.clockRect()));
 }
 
-TEST(Resources, TheLanguageReloadRelabelsTheSoftKeys)
+TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)
 {
     MainWindowFixture fixture;
     const std::filesystem::path languages = platform::fsPath(k6200::PathTable::current().languageFolder);
     std::filesystem::create_directories(languages);
     // A language file in UTF-16LE with a byte-order mark.
-    const std::wstring text = L"[Menu]\nSensors=Senzory\nGlobal=Globalni\n[END]\n";
+    const std::wstring text = L"[Menu]\nSensors=Senzory\nGlobal=Globalni\n\n[Launcher]\nSelectMode=Vyberte rezim\n[END]\n";
     std::ofstream file(languages / "cze.txt", std::ios::binary);
     file.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
     for (wchar_t c : text) {
@@ -289,7 +289,9 @@ TEST(Resources, TheLanguageReloadRelabelsTheSoftKeys)
     pressKey(vk::F4);
     EXPECT_EQ(GlobalSettings::live().language, L"cze");
     EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Senzory");
+    EXPECT_EQ(fixture.window().currentPage()->statusBar()->row(0).left, L"Vyberte rezim");
     pressKey(vk::F4);
     EXPECT_EQ(GlobalSettings::live().language, L"eng");
     EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Sensors");
+    EXPECT_EQ(fixture.window().currentPage()->statusBar()->row(0).left, L"Select Mode");
 }

@@ -14,6 +14,7 @@
 #include "platform/FsPath.h"
 #include "text/lang/Localization.h"
 #include "ui/app/OrvApplication.h"
+#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -98,7 +99,8 @@ ProgramFolders::~ProgramFolders()
 }
 
 MainWindowFixture::MainWindowFixture(
-    int width, int height, const std::function<void(GlobalSettings&)>& settings, int discUsedPercent)
+    int width, int height, const std::function<void(GlobalSettings&)>& settings, int discUsedPercent,
+    std::function<std::wstring()> dataDisc)
 {
     GlobalSettings::live().screenWidth = width;
     GlobalSettings::live().screenHeight = height;
@@ -109,6 +111,7 @@ MainWindowFixture::MainWindowFixture(
     window_->setPowerOffRequest([] { return true; });
     window_->setDiscUsage([discUsedPercent] { return discUsedPercent; });
     window_->setPowerSource([] { return platform::PowerStatus {}; });
+    setScreenDataDiscFinder(std::move(dataDisc));
     window_->initDialog();
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -119,6 +122,7 @@ MainWindowFixture::~MainWindowFixture()
 {
     window_.reset();
     processEvents();
+    setScreenDataDiscFinder({});
 }
 
 void keyDown(uint32_t virtualKey, uint32_t flags)

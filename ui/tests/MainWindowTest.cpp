@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/log/Log.h"
 #include "device/engine/MeasEngine.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "testing/TempDir.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ShellMessages.h"
@@ -83,6 +87,36 @@ TEST(MainWindowStart, WarnsOnlyOfADriveMoreThan80PercentFull)
         }
         EXPECT_NE(fixture.window().launcher(), nullptr) << used;
     }
+}
+
+TEST(MainWindowStart, WaitsForTheDataDiscAndTakesInWhatThePcLeft)
+{
+    testing_support::TempDir disc;
+    std::ofstream(disc / "remote.bat") << "exit\n";
+    std::ofstream(disc / "orvcalibrationon");
+    // The disc shows once the user has answered the first question.
+    std::vector<std::wstring> questions;
+    auto finder = [&] { return questions.empty() ? std::wstring() : platform::widePath(disc.path()); };
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            questions.push_back(message->mainText());
+            message->endIfRunning(static_cast<int>(answer::Ok));
+        }
+    });
+    RecordingPage* calibration = nullptr;
+    COrvDlg::registerModulePage(ModuleCalib, [&](const std::wstring&) { return calibration = new RecordingPage(); });
+    {
+        MainWindowFixture fixture(800, 600, [](GlobalSettings& settings) { settings.open = L"analyzer"; }, 50, finder);
+        EXPECT_EQ(questions, std::vector<std::wstring> { L"Disconnect USB Cable." });
+        EXPECT_TRUE(std::filesystem::is_regular_file(disc / "orvver"));
+        EXPECT_TRUE(std::filesystem::is_directory(disc / "Orvanalyser"));
+        EXPECT_TRUE(k6200::InstrumentState::instance().remoteFlag);
+        // The calibration marker opens the calibration module whatever the settings name.
+        EXPECT_EQ(fixture.window().currentPage(), calibration);
+        EXPECT_EQ(k6200::InstrumentState::instance().currentModule, ModuleCalib);
+    }
+    COrvDlg::registerModulePage(ModuleCalib, nullptr);
+    k6200::InstrumentState::instance().remoteFlag = false;
 }
 
 TEST_F(MainWindowTest, StartsOnTheModuleTheSettingsName)

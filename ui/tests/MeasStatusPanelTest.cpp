@@ -11,6 +11,7 @@
 #include "device/engine/CountDownTracker.h"
 #include "device/engine/MeasEngine.h"
 #include "device/engine/RunIndicators.h"
+#include "device/power/PowerSettings.h"
 #include "device/usb/UsbUnitTable.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "signal/processor/tests/ProcessorFixture.h"
@@ -258,9 +259,34 @@ TEST_F(MeasStatusPanelTest, TheEndOfARunTellsWhyItStopped)
     EXPECT_EQ(messages.texts.size(), 1u);
 }
 
+// Records the display power values asked for on mains and on battery.
+class RecordingPowerScheme : public DisplayPowerScheme {
+public:
+    explicit RecordingPowerScheme(std::vector<uint32_t>& values)
+        : values_(values)
+    {
+    }
+    int32_t writeAcValueIndex(uint32_t value) override
+    {
+        values_.push_back(value);
+        return 0;
+    }
+    int32_t writeDcValueIndex(uint32_t value) override
+    {
+        values_.push_back(value);
+        return 0;
+    }
+    int32_t setActive() override { return 0; }
+
+private:
+    std::vector<uint32_t>& values_;
+};
+
 TEST_F(MeasStatusPanelTest, DestroyingThePanelClearsItsWindowsAndStatusLine)
 {
     k6200::InstrumentState::instance().createUnits(1, 1);
+    std::vector<uint32_t> powerValues;
+    PowerSettings::instance().bind(std::make_unique<RecordingPowerScheme>(powerValues));
     MeasStatusPanel& panel = createPanel(true);
     status(0).start(int64_t(5) * 10000000);
     panel.refresh();
@@ -273,4 +299,7 @@ TEST_F(MeasStatusPanelTest, DestroyingThePanelClearsItsWindowsAndStatusLine)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(notice.isNull());
     EXPECT_EQ(statusLine(), L"");
+    // The display keeps its power for the run and is idle again after it.
+    EXPECT_EQ(powerValues, (std::vector<uint32_t> { 0, 0, 1, 1 }));
+    PowerSettings::instance().bind(nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "device/power/PowerSettings.h"
 #include "platform/FsPath.h"
 #include "text/format/StatusText.h"
 #include "text/sections/ButtonsTexts.h"
@@ -78,6 +79,7 @@ MeasStatusPanel::MeasStatusPanel(CMyStatusBar* statusBar, bool showDiscSpace)
     , statusBar_(statusBar)
     , freeSpace_(freeBytesOfDataFolder)
 {
+    PowerSettings::instance().forMeasurement();
     createUnitWindows();
 }
 
@@ -90,6 +92,7 @@ MeasStatusPanel::~MeasStatusPanel()
     closeNotice(runNotice_);
     closeNotice(icpWarning_);
     resetStatusLine();
+    PowerSettings::instance().forIdle();
 }
 
 void MeasStatusPanel::createUnitWindows()
