@@ -39,32 +39,33 @@ void wrapText(std::wstring& text, int maxWidth, const LineWidth& width)
         return;
     }
     size_t lineStart = 0;
-    std::optional<size_t> lastBreak;
+    // The last blank of the current line, where it may break.
+    size_t lastBreak = std::wstring::npos;
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (c != L' ' && c != L'\n') {
             continue;
         }
         if (width(std::wstring_view(text).substr(lineStart, i - lineStart)) > maxWidth) {
-            if (lastBreak) {
-                text[*lastBreak] = L'\n';
-                lineStart = *lastBreak + 1;
+            if (lastBreak != std::wstring::npos) {
+                text[lastBreak] = L'\n';
+                lineStart = lastBreak + 1;
                 text[i] = L' ';
                 lastBreak = i;
             } else {
                 text[i] = L'\n';
                 lineStart = i + 1;
-                lastBreak.reset();
+                lastBreak = std::wstring::npos;
             }
         } else if (c == L'\n') {
             lineStart = i + 1;
-            lastBreak.reset();
+            lastBreak = std::wstring::npos;
         } else {
             lastBreak = i;
         }
     }
-    if (lastBreak && width(std::wstring_view(text).substr(lineStart)) > maxWidth) {
-        text[*lastBreak] = L'\n';
+    if (lastBreak != std::wstring::npos && width(std::wstring_view(text).substr(lineStart)) > maxWidth) {
+        text[lastBreak] = L'\n';
     }
 }
 
