@@ -23,6 +23,8 @@
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "signal/processor/DataProcessor.h"
+#include "text/sections/BufferErrorTexts.h"
 
 namespace {
 
@@ -490,4 +492,25 @@ bool OrvDevice::checkHead()
     }
     status_->setError(ErrorBlockHead);
     return false;
+}
+
+bool OrvDevice::setupAcSignal(
+    int32_t sampleRate, const std::array<bool, 4>& acInputs, std::vector<std::wstring>& errors)
+{
+    triggerSettings_ = {};
+    SignalSettings settings;
+    settings.setSampleRate(sampleRate);
+    settings.setCodecHighPassOff(false);
+    for (int c = 0; c < 4; ++c) {
+        settings.setAcChannel(c, acInputs[c]);
+        settings.setDcChannel(c, false);
+    }
+    settings.setSpeedChannel(false);
+    if (!source()->setSignalSettings(settings)) {
+        errors.push_back(BufferErrorTexts.texts[ProcessorSignalSettings]);
+        Log::instance().print(0, L"%s: improper signal settings", status()->name());
+        return false;
+    }
+    signalSettings_ = settings;
+    return true;
 }

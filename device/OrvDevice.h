@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/instrument/MeasuringUnit.h"
 #include "core/util/FileTime.h"
@@ -82,6 +85,10 @@ public:
     }
 
 protected:
+    // Sets the source up for AC signals alone, at `sampleRate` on the inputs `acInputs` marks and
+    // without a trigger, as the listening and value engines measure; a refusal is logged and
+    // reported in `errors`.
+    bool setupAcSignal(int32_t sampleRate, const std::array<bool, 4>& acInputs, std::vector<std::wstring>& errors);
     // At the start of every pass, before the source is looked at.
     virtual void onLoopRound() { }
     // After the stream is set up.

@@ -130,4 +130,15 @@ void writeOnlineScript(const std::filesystem::path& file, const OnlineScript& sc
     writeBytes(file, onlineScriptBytes(script));
 }
 
+OnlineScriptMeasurement scriptMeasurement(uint32_t id, k6200::DataType type, uint8_t channel)
+{
+    OnlineScriptMeasurement r;
+    r.node.initDefaultMeasurement();
+    r.node.id = id;
+    auto& params = r.node.content.measurement()->params;
+    params = k6200::MeasParams(type);
+    params.setChannel1(&channel);
+    return r;
+}
+
 } // namespace testing_support

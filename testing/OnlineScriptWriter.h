@@ -15,4 +15,7 @@ namespace testing_support {
 std::vector<uint8_t> onlineScriptBytes(const k6200::OnlineScript& script);
 void writeOnlineScript(const std::filesystem::path& file, const k6200::OnlineScript& script);
 
+// A script's measurement of `type` with its defaults, on input `channel`.
+OnlineScriptMeasurement scriptMeasurement(uint32_t id, k6200::DataType type, uint8_t channel);
+
 } // namespace testing_support

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "core/instrument/InstrumentState.h"
-#include "core/log/Log.h"
 #include "core/units/UnitConversion.h"
 #include "signal/detect/VectorStatistics.h"
-#include "signal/processor/DataProcessor.h"
 #include "text/format/UnitText.h"
-#include "text/sections/BufferErrorTexts.h"
 
 namespace {
 
@@ -69,24 +66,14 @@ bool MeasEngineStethoscope::prepare(std::vector<std::wstring>& errors, uint8_t c
         return false;
     }
     source()->loopPlayback = true;
-    triggerSettings_ = {};
-    SignalSettings settings;
-    settings.setSampleRate(ultrasound_ ? ultrasoundRate
-            : source()->isSimulated()  ? source()->defaultSampleRate()
-                                       : listeningRate);
-    settings.setCodecHighPassOff(false);
+    std::array<bool, 4> acInputs {};
     for (int c = 0; c < 4; ++c) {
-        settings.setAcChannel(c, ultrasound_ ? c == (channel & 3) : source()->hasAcChannel(c));
-        settings.setDcChannel(c, false);
+        acInputs[c] = ultrasound_ ? c == (channel & 3) : source()->hasAcChannel(c);
     }
-    settings.setSpeedChannel(false);
-    if (!source()->setSignalSettings(settings)) {
-        errors.push_back(BufferErrorTexts.texts[ProcessorSignalSettings]);
-        Log::instance().print(0, L"%s: improper signal settings", status()->name());
-        return false;
-    }
-    signalSettings_ = settings;
-    return true;
+    const int32_t rate = ultrasound_ ? ultrasoundRate
+        : source()->isSimulated()    ? source()->defaultSampleRate()
+                                     : listeningRate;
+    return setupAcSignal(rate, acInputs, errors);
 }
 
 bool MeasEngineStethoscope::start(platform::MessageTarget* target, uint32_t message)

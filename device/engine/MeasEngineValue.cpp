@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "core/instrument/InstrumentState.h"
-#include "core/log/Log.h"
 #include "core/settings/GlobalSettings.h"
 #include "signal/detect/VectorStatistics.h"
 #include "text/format/UnitText.h"
-#include "signal/processor/DataProcessor.h"
-#include "text/sections/BufferErrorTexts.h"
 
 MeasEngineValue::MeasEngineValue() = default;
 
@@ -42,22 +39,9 @@ bool MeasEngineValue::prepare(uint8_t globalChannel, std::vector<std::wstring>& 
         errors.push_back(L"device init error");
         return false;
     }
-    triggerSettings_ = {};
-    SignalSettings settings;
-    settings.setSampleRate(source()->isSimulated() ? source()->defaultSampleRate() : 65536);
-    settings.setCodecHighPassOff(false);
-    for (int c = 0; c < 4; ++c) {
-        settings.setAcChannel(c, c == channel_);
-        settings.setDcChannel(c, false);
-    }
-    settings.setSpeedChannel(false);
-    if (!source()->setSignalSettings(settings)) {
-        errors.push_back(BufferErrorTexts.texts[ProcessorSignalSettings]);
-        Log::instance().print(0, L"%s: improper signal settings", status()->name());
-        return false;
-    }
-    signalSettings_ = settings;
-    return true;
+    std::array<bool, 4> acInputs {};
+    acInputs[channel_] = true;
+    return setupAcSignal(source()->isSimulated() ? source()->defaultSampleRate() : 65536, acInputs, errors);
 }
 
 bool MeasEngineValue::start(platform::MessageTarget* target, uint32_t message)

@@ -35,16 +35,12 @@ namespace {
 
 using online_test::int32At;
 
+// In mm/s, the unit the test's tones are given in.
 OnlineScriptMeasurement measurement(uint32_t id, k6200::DataType type, uint8_t channel)
 {
-    OnlineScriptMeasurement r;
-    r.node.initDefaultMeasurement();
-    r.node.id = id;
-    auto& params = r.node.content.measurement()->params;
-    params = k6200::MeasParams(type);
-    params.setChannel1(&channel);
+    OnlineScriptMeasurement r = testing_support::scriptMeasurement(id, type, channel);
     const k6200::Unit velocity(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
-    params.setUnit(&velocity);
+    r.node.content.measurement()->params.setUnit(&velocity);
     return r;
 }
 

@@ -31,16 +31,7 @@ namespace {
 using k6200::OnlineCell;
 using online_test::int32At;
 
-OnlineScriptMeasurement record(uint32_t id, k6200::DataType type, uint8_t channel)
-{
-    OnlineScriptMeasurement r;
-    r.node.initDefaultMeasurement();
-    r.node.id = id;
-    auto& params = r.node.content.measurement()->params;
-    params = k6200::MeasParams(type);
-    params.setChannel1(&channel);
-    return r;
-}
+using testing_support::scriptMeasurement;
 
 TEST(OnlineRoadTest, ScriptCellsQueueAndCollector)
 {
@@ -59,9 +50,10 @@ TEST(OnlineRoadTest, ScriptCellsQueueAndCollector)
     script.units[0].acEnabled = { 1, 1, 0, 0 };
     script.units[0].dcEnabled = { 1, 0, 0, 0 };
     script.units[0].speedEnabled = 1;
-    script.measurements = { record(base + 1, k6200::DataTypeWideband, 0), record(base + 2, k6200::DataTypeSpec, 1),
-        record(base + 3, k6200::DataTypeTime, 0), record(base + 4, k6200::DataTypeSpeed, 0),
-        record(base + 5, k6200::DataTypeDc, 0), record(base + 6, k6200::DataTypeWideband, 2) };
+    script.measurements = { scriptMeasurement(base + 1, k6200::DataTypeWideband, 0),
+        scriptMeasurement(base + 2, k6200::DataTypeSpec, 1), scriptMeasurement(base + 3, k6200::DataTypeTime, 0),
+        scriptMeasurement(base + 4, k6200::DataTypeSpeed, 0), scriptMeasurement(base + 5, k6200::DataTypeDc, 0),
+        scriptMeasurement(base + 6, k6200::DataTypeWideband, 2) };
     testing_support::writeOnlineScript(dir / "data" / "script.r26", script);
 
     // What the start-up and the engine's preparation do.
