@@ -37,12 +37,13 @@ void EnvelopePath::process()
     }
     peak_ = peak;
     decimation_.process();
-    sections_.process();
+    sectionGroups_.process();
 }
 
 void EnvelopePath::release()
 {
     FilterStage::release();
+    sectionGroups_.clear();
     sections_.clear();
     decimation_.init(*this);
     peak_ = 0.0;
@@ -58,5 +59,7 @@ const FilterStage& EnvelopePath::request(const FilterSpec& spec, const FilterEnv
     if (spec.envelopeLowPass != 0.0f && spec.envelopeLowPass < spec.envelopeRate / 2.5f) {
         stage = &sections_.lowPass(*stage, spec.envelopeLowPass, environment);
     }
+    sectionGroups_.clear();
+    sectionGroups_.add(sections_);
     return *stage;
 }

@@ -2,6 +2,7 @@
 
 #include "signal/filter/FilterEnvironment.h"
 #include "signal/filter/FilterStage.h"
+#include "signal/filter/SectionGroups.h"
 #include "signal/filter/SectionLists.h"
 #include "signal/filter/StageChain.h"
 
@@ -25,4 +26,5 @@ private:
     IntegrationFactors factors_;
     DecimationChain decimation_;
     SectionLists sections_;
+    SectionGroups sectionGroups_;
 };

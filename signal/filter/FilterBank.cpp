@@ -40,6 +40,7 @@ void FilterBank::init(const DecodedBlock& block, int32_t sampleRate, const Integ
 
 void FilterBank::clear()
 {
+    sectionGroups_.clear();
     chains_.clear();
     bindings_.clear();
     cursors_.clear();
@@ -112,7 +113,9 @@ bool FilterBank::request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& bi
     applyHighPassLimits(specA);
     FilterChain* chainA = chainFor(specA.channel);
     const FilterStage* stageA = nullptr;
-    if (chainA == nullptr || !chainA->request(specA, stageA)) {
+    const bool madeA = chainA != nullptr && chainA->request(specA, stageA);
+    regroupSections();
+    if (!madeA) {
         return false;
     }
     const FilterStage* stageB = nullptr;
@@ -122,12 +125,22 @@ bool FilterBank::request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& bi
             return false;
         }
         applyHighPassLimits(*specB);
-        if (!chainB->request(*specB, stageB)) {
+        const bool madeB = chainB->request(*specB, stageB);
+        regroupSections();
+        if (!madeB) {
             return false;
         }
     }
     binding = bind(*stageA, stageB);
     return binding != nullptr;
+}
+
+void FilterBank::regroupSections()
+{
+    sectionGroups_.clear();
+    for (const auto& chain : chains_) {
+        sectionGroups_.add(chain->sections());
+    }
 }
 
 bool FilterBank::requestZoom(FilterSpec& spec, ChainBinding*& binding)
@@ -168,7 +181,11 @@ void FilterBank::processBlock()
 {
     position_ = 0;
     for (auto& chain : chains_) {
-        chain->process();
+        chain->processResampling();
+    }
+    sectionGroups_.process();
+    for (auto& chain : chains_) {
+        chain->processPaths();
     }
     markers_.advance();
     const uint32_t length = input_.blockLength;

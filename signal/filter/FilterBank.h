@@ -4,6 +4,7 @@
 #include "signal/filter/FilterChain.h"
 #include "signal/filter/FilterEnvironment.h"
 #include "signal/filter/MarkerStreams.h"
+#include "signal/filter/SectionGroups.h"
 #include "signal/filter/SampleCursor.h"
 #include "signal/octave/OctaveBank.h"
 #include "signal/processor/DecodedBlock.h"
@@ -84,6 +85,8 @@ private:
     FilterChain* chainFor(uint8_t channel);
     // Null when no cursor fits the first stage's block length.
     ChainBinding* bind(const FilterStage& first, const FilterStage* second);
+    // The same sections of the four channels run side by side.
+    void regroupSections();
 
     bool rearmTrigger_ = false;
     bool freeRun_ = false;
@@ -107,6 +110,7 @@ private:
     std::deque<SampleCursor> cursors_; // bindings point into it: a deque never moves its items
     std::vector<std::unique_ptr<ChainBinding>> bindings_;
     std::vector<std::unique_ptr<FilterChain>> chains_;
+    SectionGroups sectionGroups_;
     std::vector<std::unique_ptr<OctaveBank>> octaveBanks_;
     MarkerStreams markers_;
     std::unique_ptr<DcValues> dcValues_;

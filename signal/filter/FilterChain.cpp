@@ -93,13 +93,16 @@ bool FilterChain::requestZoom(const FilterSpec& spec, const FilterStage*& iStage
     return true;
 }
 
-void FilterChain::process()
+void FilterChain::processResampling()
 {
     decimation_.process();
     for (auto& chain : interpolations_) {
         chain->process();
     }
-    sections_.process();
+}
+
+void FilterChain::processPaths()
+{
     for (auto& envelope : envelopes_) {
         envelope->process();
     }

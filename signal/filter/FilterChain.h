@@ -24,8 +24,12 @@ public:
     bool request(const FilterSpec& spec, const FilterStage*& stage);
     // The I and Q signals of a zoom band; false for another channel or a spec without heterodyne.
     bool requestZoom(const FilterSpec& spec, const FilterStage*& iStage, const FilterStage*& qStage);
-    // Filters one block through all stages, each after the stages it reads.
-    void process();
+    // One block is filtered in three steps, each after the stages it reads: the halvings and
+    // doublings, then the high-pass and low-pass sections (through SectionGroups, which can run
+    // those of several chains together), then the envelope paths and zoom bands.
+    void processResampling();
+    const SectionLists& sections() const { return sections_; }
+    void processPaths();
     // The largest 3 / cutoff over the high-pass sections, those of the envelope paths included.
     float settlingTime() const;
 

@@ -266,6 +266,39 @@ TEST(FilterBank, EnvelopeRequestsShareThePath)
     EXPECT_EQ(b->first, a->first->upstream()); // same path, without the last low-pass
 }
 
+// The envelope path reads its band-filtered input after that input has taken the same block.
+TEST(FilterBank, EnvelopeFollowsTheBandOfTheSameBlock)
+{
+    Block block(4096);
+    FilterBank bank;
+    block.start(bank, 0, 0, filter_test::committedEnvironment());
+    auto spec = specFor(2, 65536, 500.0f);
+    spec.lowPass = 10000.0f;
+    spec.envelope = 1;
+    spec.envelopeRate = 4096;
+    ChainBinding* binding = nullptr;
+    ASSERT_TRUE(bank.request(spec, nullptr, binding));
+    const FilterStage* stage = binding->first;
+    while (stage->upstream() != nullptr && stage->upstream()->spec().envelope != 0) {
+        stage = stage->upstream();
+    }
+    const auto* path = dynamic_cast<const EnvelopePath*>(stage);
+    ASSERT_NE(path, nullptr);
+    const FilterStage& band = *path->upstream();
+    double peak = 0.0;
+    for (int b = 0; b < 3; ++b) {
+        const auto x = sine(4096, 3000.0 + 500.0 * b, 65536.0);
+        std::copy(x.begin(), x.end(), block.samples[2].begin());
+        bank.processBlock();
+        for (uint32_t i = 0; i < band.outputLength(); ++i) {
+            const double in = band.output()[i];
+            peak = in >= peak ? in : peak * path->decay();
+            ASSERT_DOUBLE_EQ(path->output()[i], peak) << b << " " << i;
+        }
+    }
+    EXPECT_GT(peak, 0.5);
+}
+
 TEST(FilterBank, ZoomBindsIAndQ)
 {
     Block block(4096);
@@ -331,37 +364,46 @@ TEST(FilterBank, OctaveBanksAreSharedAndFed)
 }
 
 // Sections of equal block length run side by side; each must still see only its own input.
+// Sections of one channel and the same sections of other channels run side by side; each still
+// gives what it gives alone.
 TEST(FilterBank, SectionsFilteredTogetherEqualSectionsAlone)
 {
     Block shared(2048);
     Block alone(2048);
     FilterBank together;
     shared.start(together, 0, 0, filter_test::committedEnvironment());
-    const FilterSpec specs[] = { specFor(0, 65536, 10.0f, 1), specFor(0, 65536, 100.0f), specFor(0, 65536, 2.0f, 2) };
+    const FilterSpec specs[] = { specFor(0, 65536, 10.0f, 1), specFor(0, 65536, 100.0f), specFor(0, 65536, 2.0f, 2),
+        specFor(1, 65536, 10.0f, 1), specFor(3, 65536, 100.0f), specFor(2, 4096, 10.0f) };
+    const auto signal = [](int block, uint8_t channel) {
+        return sine(2048, 300.0 + 100.0 * block + 37.0 * channel, 65536.0);
+    };
     std::vector<ChainBinding*> grouped;
     for (FilterSpec spec : specs) {
-        spec.lowPass = 5000.0f;
+        spec.lowPass = 1000.0f;
         ChainBinding* binding = nullptr;
         ASSERT_TRUE(together.request(spec, nullptr, binding));
         grouped.push_back(binding);
     }
-    for (size_t s = 0; s < 3; ++s) {
+    for (size_t s = 0; s < std::size(specs); ++s) {
         FilterBank single;
         alone.start(single, 0, 0, filter_test::committedEnvironment());
         FilterSpec spec = specs[s];
-        spec.lowPass = 5000.0f;
+        spec.lowPass = 1000.0f;
         ChainBinding* binding = nullptr;
         ASSERT_TRUE(single.request(spec, nullptr, binding));
         for (int block = 0; block < 3; ++block) {
-            const auto x = sine(2048, 300.0 + 100.0 * block, 65536.0);
-            std::copy(x.begin(), x.end(), shared.samples[0].begin());
-            std::copy(x.begin(), x.end(), alone.samples[0].begin());
+            for (uint8_t channel = 0; channel < 4; ++channel) {
+                const auto x = signal(block, channel);
+                std::copy(x.begin(), x.end(), shared.samples[channel].begin());
+                std::copy(x.begin(), x.end(), alone.samples[channel].begin());
+            }
             if (s == 0) {
                 together.processBlock();
             }
             single.processBlock();
         }
-        for (uint32_t i = 0; i < 2048; ++i) {
+        ASSERT_EQ(grouped[s]->outputLength, binding->outputLength);
+        for (uint32_t i = 0; i < binding->outputLength; ++i) {
             ASSERT_NEAR(grouped[s]->firstOutput[i], binding->firstOutput[i], 1e-12) << s << " " << i;
         }
     }
