@@ -288,6 +288,7 @@ void HwModul::detach()
 void HwModul::deleteProcessors()
 {
     continuous_.clear();
+    feeds_.clear();
     processors_.clear();
 }
 
@@ -322,8 +323,10 @@ void HwModul::onSetup()
     filterBank_.init(decoded(), static_cast<int32_t>(rate64_), factors, triggerMode(),
         static_cast<int32_t>(run.pretrigger), context_.filterEnvironment);
     filterBank_.setStream(format, sampleStream().block() + sampleStream().decoder().headOffset());
+    feeds_.clear();
     for (const auto& processor : processors_) {
         processor->Start(&filterBank_, 0);
+        feeds_.push_back({ processor.get(), processor->pacingCursor() });
     }
 
     SpeedCells& cells = *context_.speedCells;
@@ -381,8 +384,10 @@ void HwModul::feedProcessors()
 {
     std::lock_guard guard(processingLock_);
     do {
-        for (const auto& processor : processors_) {
-            processor->processBlock();
+        for (const Feed& feed : feeds_) {
+            if (feed.cursor == nullptr || feed.cursor->hasSample()) {
+                feed.processor->processBlock();
+            }
         }
         ++samplesSinceStore_;
         ++samplesSinceOrigin_;

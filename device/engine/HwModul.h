@@ -96,6 +96,12 @@ private:
     bool supports65536_ = false;
     std::vector<std::unique_ptr<DataProcessor>> processors_;
     std::vector<DataProcessor*> continuous_;
+    // The processors in their order, each with the cursor that paces it, taken after set-up.
+    struct Feed {
+        DataProcessor* processor;
+        const SampleCursor* cursor;
+    };
+    std::vector<Feed> feeds_;
     FilterBank filterBank_;
     uint32_t storeCount_ = 0;
     double manualSpeed_ = 0.0;

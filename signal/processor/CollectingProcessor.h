@@ -25,6 +25,7 @@ public:
             computeResult();
         }
     }
+    const SampleCursor* pacingCursor() const override { return setupFailed() ? nullptr : binding_->cursor; }
 
 protected:
     virtual void computeResult() = 0;

@@ -78,6 +78,11 @@ bool DataProcessor::ignoredByStop() const
 
 void DataProcessor::processBlock() { }
 
+const SampleCursor* DataProcessor::pacingCursor() const
+{
+    return nullptr;
+}
+
 void DataProcessor::flushStep() { }
 
 uint32_t DataProcessor::sampleCount() const

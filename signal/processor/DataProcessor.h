@@ -13,6 +13,7 @@
 
 class FftWindow;
 class FilterBank;
+class SampleCursor;
 class OnlineCellProvider;
 class OnlineResultCell;
 
@@ -86,6 +87,9 @@ public:
     virtual bool ignoredByStop() const;
     // One raw sample position of the block. Kinds return at once while setupFailed().
     virtual void processBlock();
+    // The cursor without whose sample processBlock() does nothing, so the measuring module calls
+    // it only at that cursor's positions; null for kinds that look at every raw position.
+    virtual const SampleCursor* pacingCursor() const;
     virtual void flushStep();
     // Samples of the analysed signal gathered for the current result.
     virtual uint32_t sampleCount() const;
