@@ -43,8 +43,11 @@ bool OctaveBank::init(const double* input, uint32_t inputLength, const OctaveBan
     }
     block_.assign(blockLength_, 0.0);
     octaveFilters_.resize(params.octaveCount);
+    // Each octave's filter takes what the one above it kept: half as many samples, rounded up.
+    uint32_t octaveLength = blockLength_;
     for (auto& filter : octaveFilters_) {
-        filter.init(blockLength_, AntiAliasFir::Use::decimate);
+        filter.init(octaveLength, AntiAliasFir::Use::decimate);
+        octaveLength = (octaveLength + 1) / 2;
     }
     // Every octave uses the same tables at its own rate.
     const int32_t bands = params.bandsPerOctave;
