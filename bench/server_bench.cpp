@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,13 +31,14 @@ std::vector<uint8_t> scriptWith(const k6200::TreeNode& node)
     k6200::StreamMem stream;
     stream.attach(nodeBytes.data(), static_cast<uint32_t>(nodeBytes.size()));
     node.write(stream);
-    std::vector<uint8_t> script(4 + 12 + 4);
+    constexpr size_t recordStart = 4 + 12 + 4;
+    std::vector<uint8_t> script(recordStart + nodeBytes.size());
     k6200::storeU32LE(script.data(), 1);
     k6200::storeU32LE(script.data() + 4, 12);
     k6200::storeU32LE(script.data() + 8, 0);
     k6200::storeU32LE(script.data() + 12, 1);
     k6200::storeU32LE(script.data() + 16, static_cast<uint32_t>(4 + nodeBytes.size()));
-    script.insert(script.end(), nodeBytes.begin(), nodeBytes.end());
+    std::copy(nodeBytes.begin(), nodeBytes.end(), script.begin() + recordStart);
     return script;
 }
 

@@ -104,7 +104,8 @@ OnlineResultCell* OnlineInterface::createCell(DataBuffer* buffer)
     std::string name = describeForCell(*buffer);
     if (names_.count(name) != 0) {
         // Two cells of one name would mix their measurements' results in one place.
-        std::string suffix = "#" + std::to_string(id);
+        std::string suffix = "#";
+        suffix += std::to_string(id);
         std::string distinct = name.substr(0, OnlineData::nameCapacity - suffix.size()) + suffix;
         Log::instance().print(0, L"OnlineInterface: cell %d name %s already used, published as %s", id,
             platform::fromUtf8(name), platform::fromUtf8(distinct));
