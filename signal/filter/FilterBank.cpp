@@ -113,9 +113,7 @@ bool FilterBank::request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& bi
     applyHighPassLimits(specA);
     FilterChain* chainA = chainFor(specA.channel);
     const FilterStage* stageA = nullptr;
-    const bool madeA = chainA != nullptr && chainA->request(specA, stageA);
-    regroupSections();
-    if (!madeA) {
+    if (chainA == nullptr || !chainA->request(specA, stageA)) {
         return false;
     }
     const FilterStage* stageB = nullptr;
@@ -125,12 +123,13 @@ bool FilterBank::request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& bi
             return false;
         }
         applyHighPassLimits(*specB);
-        const bool madeB = chainB->request(*specB, stageB);
-        regroupSections();
-        if (!madeB) {
+        if (!chainB->request(*specB, stageB)) {
             return false;
         }
     }
+    // A section made by a request that failed above is read by nobody until a later request
+    // shares it, and that request regroups.
+    regroupSections();
     binding = bind(*stageA, stageB);
     return binding != nullptr;
 }
