@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/WideText.h"
 #include "testing/LogCapture.h"
 
 namespace {
@@ -261,7 +262,7 @@ TEST(AudioOutput, PlaysThroughAlsasNullDevice)
     }
     AudioError error;
     ASSERT_TRUE(output.open(0, 32768, 1.0, 4096, data.data(), 1.0, false, error))
-        << std::string(error.stageText().begin(), error.stageText().end()) << " " << error.code;
+        << platform::toUtf8(error.stageText()) << " " << error.code;
     for (int block = 0; block < 40; ++block) {
         ASSERT_TRUE(output.playBlock(error)) << block;
     }
