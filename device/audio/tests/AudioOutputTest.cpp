@@ -90,7 +90,7 @@ TEST(AudioOutput, GeometryForLiveAndReplayedSources)
         AudioOutput output(fakeSinks(speaker));
         std::vector<double> data(static_cast<size_t>(c.blockLength));
         AudioError error;
-        ASSERT_TRUE(output.open(0, c.rate, c.speed, c.blockLength, data.data(), 1.0, c.simulated, error)) << c.rate;
+        ASSERT_TRUE(output.open(c.rate, c.speed, c.blockLength, data.data(), 1.0, c.simulated, error)) << c.rate;
         EXPECT_EQ(output.playRate(), c.playRate) << c.rate << " " << c.speed;
         EXPECT_EQ(output.blockLength(), c.playedLength) << c.rate << " " << c.speed;
         EXPECT_EQ(speaker.rate, uint32_t(c.playRate));
@@ -102,7 +102,7 @@ TEST(AudioOutput, GeometryForLiveAndReplayedSources)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data(8192);
     AudioError error;
-    ASSERT_TRUE(output.open(0, 65536, 1.0, 8192, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 8192, data.data(), 1.0, false, error));
     EXPECT_EQ(output.blockBytes(), 16384);
     EXPECT_EQ(output.lowWater(), 32768);
     EXPECT_EQ(output.startLevel(), 163840);
@@ -117,7 +117,7 @@ TEST(AudioOutput, LiveBufferingStartsAtTenBlocksAndRestartsAfterUnderAndOverrun)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data(8192, 0.001);
     AudioError error;
-    ASSERT_TRUE(output.open(1, 65536, 1.0, 8192, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 8192, data.data(), 1.0, false, error));
     EXPECT_EQ(output.playState(), 0);
     for (int block = 0; block < 10; ++block) {
         ASSERT_TRUE(output.playBlock(error));
@@ -155,7 +155,7 @@ TEST(AudioOutput, SimulatedSourcesStartAboveLowWaterAndNeverStop)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data(8192);
     AudioError error;
-    ASSERT_TRUE(output.open(0, 65536, 1.0, 8192, data.data(), 1.0, true, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 8192, data.data(), 1.0, true, error));
     for (int block = 0; block < 3; ++block) {
         ASSERT_TRUE(output.playBlock(error));
     }
@@ -176,7 +176,7 @@ TEST(AudioOutput, GainAndClipping)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data { 1.0, -1.0, 0.0, 13.0 };
     AudioError error;
-    ASSERT_TRUE(output.open(0, 65536, 1.0, 4, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 4, data.data(), 1.0, false, error));
     ASSERT_TRUE(output.playBlock(error));
     EXPECT_EQ(output.pcm(), (std::vector<int16_t> { 2427, -2427, 0, 31553 }));
     EXPECT_FALSE(AudioOutput::clipped());
@@ -223,7 +223,7 @@ TEST(AudioOutput, RefusedSetUps)
         speaker.bufferResult = c.bufferResult;
         AudioOutput output(fakeSinks(speaker));
         AudioError error;
-        EXPECT_EQ(output.open(0, c.rate, c.speed, 1024, c.data, 1.0, true, error), c.stage == 0) << c.rate;
+        EXPECT_EQ(output.open(c.rate, c.speed, 1024, c.data, 1.0, true, error), c.stage == 0) << c.rate;
         EXPECT_EQ(error.stage, c.stage) << c.rate;
         if (c.stage != 0) {
             EXPECT_FALSE(output.playBlock(error)) << "closed";
@@ -242,7 +242,7 @@ TEST(AudioOutput, BufferingProgressOfLargeBlocksDoesNotOverflow)
     const int32_t length = 1 << 22;
     std::vector<double> data(static_cast<size_t>(length));
     AudioError error;
-    ASSERT_TRUE(output.open(0, 200000, 1.0, length, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(200000, 1.0, length, data.data(), 1.0, false, error));
     for (int block = 0; block < 3; ++block) {
         ASSERT_TRUE(output.playBlock(error));
     }
@@ -261,7 +261,7 @@ TEST(AudioOutput, PlaysThroughAlsasNullDevice)
         data[i] = std::sin(2.0 * 3.141592653589793 * 440.0 * static_cast<double>(i) / 32768.0);
     }
     AudioError error;
-    ASSERT_TRUE(output.open(0, 32768, 1.0, 4096, data.data(), 1.0, false, error))
+    ASSERT_TRUE(output.open(32768, 1.0, 4096, data.data(), 1.0, false, error))
         << platform::toUtf8(error.stageText()) << " " << error.code;
     for (int block = 0; block < 40; ++block) {
         ASSERT_TRUE(output.playBlock(error)) << block;
