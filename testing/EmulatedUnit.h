@@ -108,7 +108,8 @@ public:
     // Without the pace of the sampling rate the unit streams as fast as the host reads: for a
     // benchmark of the host's side, or a test that fills the host's buffer on purpose.
     void setRealTimePace(bool paced);
-    // From the next start on the unit streams this signal instead of the fixed samples.
+    // From the next block on, even during a run, the unit streams this signal instead of the fixed
+    // samples.
     void setSignal(EmulatedSignal signal);
 
     // The block layout for the channels the last set-up sampled.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "device/ftdi/FtdiStatus.h"
+#include "device/serial/BaudRateSpeed.h"
 
 namespace testing_support {
 
@@ -79,12 +80,8 @@ public:
 
     uint32_t setBaudRate(uint32_t baudRate) override
     {
-        const speed_t speed = baudRate == 9600 ? B9600
-            : baudRate == 19200                ? B19200
-            : baudRate == 57600                ? B57600
-            : baudRate == 115200               ? B115200
-                                               : B0;
-        if (speed == B0) {
+        speed_t speed;
+        if (!baudRateSpeed(static_cast<int>(baudRate), speed)) {
             return FtInvalidBaudRate;
         }
         return change([speed](termios& settings) {

@@ -77,19 +77,15 @@ void AudioOutput::fail(AudioError& error, int32_t stage, int32_t code)
     closeLocked();
 }
 
-bool AudioOutput::open(uint8_t channel, int32_t sourceRate, double speed, int32_t blockLength, const double* data,
+bool AudioOutput::open(int32_t sourceRate, double speed, int32_t blockLength, const double* data,
     double gainFactor, bool simulated, AudioError& error)
 {
     setClipped(false);
     std::lock_guard guard(lock_);
     gainFactor_ = gainFactor;
-    channel_ = channel;
     closeLocked();
     error.clear();
-    speed_ = speed;
-    sourceRate_ = sourceRate;
     data_ = data;
-    current_ = data;
     simulated_ = simulated;
     blockLength_ = blockLength;
     sourceLength_ = blockLength;
@@ -218,7 +214,6 @@ bool AudioOutput::playBlock(AudioError& error)
         interpolator_.interpolate(data_, sourceLength_, resampled_.data(), blockLength_);
         samples = resampled_.data();
     }
-    current_ = samples;
 
     const int32_t g = gain();
     const double steps = std::pow(gainStep, std::abs(g));

@@ -29,7 +29,7 @@ public:
 
     // data holds blockLength samples (physical units, gainFactor volts per unit x 1000) before
     // every playBlock. False, with the error set and logged, when the output cannot be built.
-    bool open(uint8_t channel, int32_t sourceRate, double speed, int32_t blockLength, const double* data,
+    bool open(int32_t sourceRate, double speed, int32_t blockLength, const double* data,
         double gainFactor, bool simulated, AudioError& error);
     // Plays the block now in data; false (and closed) on failure.
     bool playBlock(AudioError& error);
@@ -49,7 +49,6 @@ public:
     int32_t highWater() const { return highWater_; }
     int32_t bufferBytes() const { return bufferBytes_; }
     bool simulated() const { return simulated_; }
-    uint8_t channel() const { return channel_; }
     // The 16-bit samples of the last block.
     const std::vector<int16_t>& pcm() const { return pcm_; }
 
@@ -70,12 +69,8 @@ private:
     mutable std::mutex lock_;
     std::unique_ptr<AudioSink> sink_;
     const double* data_ = nullptr;
-    const double* current_ = nullptr;
     int32_t blockLength_ = 0;
     bool simulated_ = false;
-    uint8_t channel_ = 0;
-    int32_t sourceRate_ = 0;
-    double speed_ = 1.0;
     int32_t playRate_ = 0;
     std::vector<int16_t> pcm_;
     int32_t playState_ = 0;

@@ -202,7 +202,7 @@ bool MeasEngineStethoscope::buildAudio()
         readout_.unitScale = 0.001 * (sensor != nullptr ? unitConversionFactor(&sensor->unit, &pascal) : 1.0);
     }
     audio_ = std::make_unique<AudioOutput>(sinks_);
-    if (!audio_->open(channel, audioRate, playbackSpeed_, length, data, gainFactor, source()->isSimulated(), audioError_)) {
+    if (!audio_->open(audioRate, playbackSpeed_, length, data, gainFactor, source()->isSimulated(), audioError_)) {
         audio_.reset();
         return false;
     }

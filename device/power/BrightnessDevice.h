@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-// A display whose brightness can be set in steps: the levels it supports in its own order, and
+// A display whose brightness can be set in steps: the levels it supports in ascending order, and
 // the level now. Failures leave their reason in errno.
 class BrightnessDevice {
 public:

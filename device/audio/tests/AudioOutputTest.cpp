@@ -7,59 +7,14 @@
 
 #include <cmath>
 
+#include "device/audio/tests/FakeSink.h"
+#include "platform/WideText.h"
 #include "testing/LogCapture.h"
 
+using audio_test::FakeSpeaker;
+using audio_test::fakeSinks;
+
 namespace {
-
-// A loudspeaker whose play cursor the test moves; it can refuse to connect or to make a buffer.
-struct FakeSpeaker {
-    uint32_t queued = 0;
-    bool playing = false;
-    int starts = 0;
-    int stops = 0;
-    int connectResult = 0;
-    int bufferResult = 0;
-    uint32_t rate = 0;
-    uint32_t bufferBytes = 0;
-};
-
-class FakeSink : public AudioSink {
-public:
-    explicit FakeSink(FakeSpeaker& speaker) : speaker_(speaker) {}
-    int connect() override { return speaker_.connectResult; }
-    int createBuffer(uint32_t rate, uint32_t bufferBytes) override
-    {
-        speaker_.rate = rate;
-        speaker_.bufferBytes = bufferBytes;
-        return speaker_.bufferResult;
-    }
-    std::optional<uint32_t> queuedBytes() override { return speaker_.queued; }
-    int write(const int16_t*, uint32_t count) override
-    {
-        speaker_.queued += 2 * count;
-        return 0;
-    }
-    int start() override
-    {
-        speaker_.playing = true;
-        ++speaker_.starts;
-        return 0;
-    }
-    void stop() override
-    {
-        speaker_.playing = false;
-        speaker_.queued = 0;
-        ++speaker_.stops;
-    }
-
-private:
-    FakeSpeaker& speaker_;
-};
-
-AudioOutput::SinkFactory fakeSinks(FakeSpeaker& speaker)
-{
-    return [&speaker] { return std::make_unique<FakeSink>(speaker); };
-}
 
 struct GainReset {
     ~GainReset() { AudioOutput::setGain(0); }
@@ -89,7 +44,7 @@ TEST(AudioOutput, GeometryForLiveAndReplayedSources)
         AudioOutput output(fakeSinks(speaker));
         std::vector<double> data(static_cast<size_t>(c.blockLength));
         AudioError error;
-        ASSERT_TRUE(output.open(0, c.rate, c.speed, c.blockLength, data.data(), 1.0, c.simulated, error)) << c.rate;
+        ASSERT_TRUE(output.open(c.rate, c.speed, c.blockLength, data.data(), 1.0, c.simulated, error)) << c.rate;
         EXPECT_EQ(output.playRate(), c.playRate) << c.rate << " " << c.speed;
         EXPECT_EQ(output.blockLength(), c.playedLength) << c.rate << " " << c.speed;
         EXPECT_EQ(speaker.rate, uint32_t(c.playRate));
@@ -101,7 +56,7 @@ TEST(AudioOutput, GeometryForLiveAndReplayedSources)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data(8192);
     AudioError error;
-    ASSERT_TRUE(output.open(0, 65536, 1.0, 8192, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 8192, data.data(), 1.0, false, error));
     EXPECT_EQ(output.blockBytes(), 16384);
     EXPECT_EQ(output.lowWater(), 32768);
     EXPECT_EQ(output.startLevel(), 163840);
@@ -116,7 +71,7 @@ TEST(AudioOutput, LiveBufferingStartsAtTenBlocksAndRestartsAfterUnderAndOverrun)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data(8192, 0.001);
     AudioError error;
-    ASSERT_TRUE(output.open(1, 65536, 1.0, 8192, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 8192, data.data(), 1.0, false, error));
     EXPECT_EQ(output.playState(), 0);
     for (int block = 0; block < 10; ++block) {
         ASSERT_TRUE(output.playBlock(error));
@@ -154,7 +109,7 @@ TEST(AudioOutput, SimulatedSourcesStartAboveLowWaterAndNeverStop)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data(8192);
     AudioError error;
-    ASSERT_TRUE(output.open(0, 65536, 1.0, 8192, data.data(), 1.0, true, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 8192, data.data(), 1.0, true, error));
     for (int block = 0; block < 3; ++block) {
         ASSERT_TRUE(output.playBlock(error));
     }
@@ -175,7 +130,7 @@ TEST(AudioOutput, GainAndClipping)
     AudioOutput output(fakeSinks(speaker));
     std::vector<double> data { 1.0, -1.0, 0.0, 13.0 };
     AudioError error;
-    ASSERT_TRUE(output.open(0, 65536, 1.0, 4, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(65536, 1.0, 4, data.data(), 1.0, false, error));
     ASSERT_TRUE(output.playBlock(error));
     EXPECT_EQ(output.pcm(), (std::vector<int16_t> { 2427, -2427, 0, 31553 }));
     EXPECT_FALSE(AudioOutput::clipped());
@@ -222,7 +177,7 @@ TEST(AudioOutput, RefusedSetUps)
         speaker.bufferResult = c.bufferResult;
         AudioOutput output(fakeSinks(speaker));
         AudioError error;
-        EXPECT_EQ(output.open(0, c.rate, c.speed, 1024, c.data, 1.0, true, error), c.stage == 0) << c.rate;
+        EXPECT_EQ(output.open(c.rate, c.speed, 1024, c.data, 1.0, true, error), c.stage == 0) << c.rate;
         EXPECT_EQ(error.stage, c.stage) << c.rate;
         if (c.stage != 0) {
             EXPECT_FALSE(output.playBlock(error)) << "closed";
@@ -241,7 +196,7 @@ TEST(AudioOutput, BufferingProgressOfLargeBlocksDoesNotOverflow)
     const int32_t length = 1 << 22;
     std::vector<double> data(static_cast<size_t>(length));
     AudioError error;
-    ASSERT_TRUE(output.open(0, 200000, 1.0, length, data.data(), 1.0, false, error));
+    ASSERT_TRUE(output.open(200000, 1.0, length, data.data(), 1.0, false, error));
     for (int block = 0; block < 3; ++block) {
         ASSERT_TRUE(output.playBlock(error));
     }
@@ -260,8 +215,8 @@ TEST(AudioOutput, PlaysThroughAlsasNullDevice)
         data[i] = std::sin(2.0 * 3.141592653589793 * 440.0 * static_cast<double>(i) / 32768.0);
     }
     AudioError error;
-    ASSERT_TRUE(output.open(0, 32768, 1.0, 4096, data.data(), 1.0, false, error))
-        << std::string(error.stageText().begin(), error.stageText().end()) << " " << error.code;
+    ASSERT_TRUE(output.open(32768, 1.0, 4096, data.data(), 1.0, false, error))
+        << platform::toUtf8(error.stageText()) << " " << error.code;
     for (int block = 0; block < 40; ++block) {
         ASSERT_TRUE(output.playBlock(error)) << block;
     }

@@ -10,6 +10,7 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
+#include "device/audio/tests/FakeSink.h"
 #include "device/frame/Sample24.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/MessageTarget.h"
@@ -18,6 +19,8 @@
 #include "testing/LogCapture.h"
 #include "testing/WaitUntil.h"
 
+using audio_test::FakeSpeaker;
+using audio_test::fakeSinks;
 using testing_support::waitUntil;
 
 namespace {
@@ -31,21 +34,6 @@ double amplitudeAt(const std::vector<double>& x, double frequency, double rate)
     }
     return 2.0 * std::abs(sum) / static_cast<double>(x.size());
 }
-
-class SilentSink : public AudioSink {
-public:
-    int connect() override { return 0; }
-    int createBuffer(uint32_t, uint32_t) override { return 0; }
-    std::optional<uint32_t> queuedBytes() override { return queued; }
-    int write(const int16_t*, uint32_t count) override
-    {
-        queued += 2 * count;
-        return 0;
-    }
-    int start() override { return 0; }
-    void stop() override { queued = 0; }
-    uint32_t queued = 0;
-};
 
 // A loudspeaker that keeps pace with the blocks it gets until the test makes it stall (nothing
 // plays, the queue grows) or race (everything queued has played at once).
@@ -197,7 +185,8 @@ TEST_F(Listening, PlaysTheSelectedChannelOfALiveUnitAndHoldsPeaks)
     signal.tones[1] = { { 400000 * MillivoltsPerCount, 1000.0 } };
     unit->setSignal(signal);
     std::vector<std::wstring> errors;
-    MeasEngineStethoscope engine(false, driver, table, [] { return std::make_unique<SilentSink>(); });
+    FakeSpeaker speaker;
+    MeasEngineStethoscope engine(false, driver, table, fakeSinks(speaker));
     ASSERT_TRUE(engine.prepare(errors, 1));
     ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
     ASSERT_TRUE(waitUntil([&] { return engine.hasAudio() && engine.bufferingProgress() == -1; }))
@@ -218,13 +207,12 @@ TEST_F(Listening, PlaysTheSelectedChannelOfALiveUnitAndHoldsPeaks)
 
 TEST_F(Listening, AFailingSoundDeviceEndsListening)
 {
-    struct NoDevice : SilentSink {
-        int connect() override { return -19; }
-    };
+    FakeSpeaker speaker;
+    speaker.connectResult = -19;
     unit->setRealTimePace(false);
     std::vector<std::wstring> errors;
     {
-        MeasEngineStethoscope engine(false, driver, table, [] { return std::make_unique<NoDevice>(); });
+        MeasEngineStethoscope engine(false, driver, table, fakeSinks(speaker));
         ASSERT_TRUE(engine.prepare(errors, 0));
         ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
         ASSERT_TRUE(waitUntil([&] { return window.ended == 1; }));
@@ -268,7 +256,8 @@ TEST_F(Listening, AUnitWithoutAFrequencyFactorCannotBePlayed)
         unit->setCalibration({ 1.0f, 1.0f, 1.0f, 1.0f, factor, 1.0f });
         EndCounter ends;
         std::vector<std::wstring> errors;
-        MeasEngineStethoscope engine(false, driver, table, [] { return std::make_unique<SilentSink>(); });
+        FakeSpeaker speaker;
+        MeasEngineStethoscope engine(false, driver, table, fakeSinks(speaker));
         ASSERT_TRUE(engine.prepare(errors, 0));
         ASSERT_TRUE(engine.start(&ends, platform::WM_APP + 8));
         ASSERT_TRUE(waitUntil([&] { return ends.ended == 1; })) << factor;

@@ -59,7 +59,7 @@ void writeBacklight(const std::filesystem::path& folder, uint32_t maximum, uint3
 
 } // namespace
 
-TEST(SystemMonitor, StepsThroughTheLevelsInTheDisplaysOrder)
+TEST(SystemMonitor, StepsThroughTheAscendingLevels)
 {
     Monitor m({ 10, 40, 70, 100 }, 40);
     ASSERT_TRUE(m.monitor->init());

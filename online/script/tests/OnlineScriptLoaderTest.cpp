@@ -19,15 +19,10 @@ using k6200::ScriptUnitRecord;
 
 OnlineScriptMeasurement measurement(uint32_t id, DataType type, uint8_t first, int second = -1)
 {
-    OnlineScriptMeasurement record;
-    record.node.initDefaultMeasurement();
-    record.node.id = id;
-    auto& params = record.node.content.measurement()->params;
-    params = k6200::MeasParams(type);
-    params.setChannel1(&first);
+    auto record = testing_support::scriptMeasurement(id, type, first);
     if (second >= 0) {
         auto channel = static_cast<uint8_t>(second);
-        EXPECT_TRUE(params.setChannel2(&channel));
+        EXPECT_TRUE(record.node.content.measurement()->params.setChannel2(&channel));
     }
     return record;
 }
