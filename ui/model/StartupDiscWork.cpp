@@ -217,7 +217,8 @@ void StartupDiscWork::clearDataDisc()
     }
     if (freePercent_(platform::fsPath(disc)) < settings.obsoleteProjectSpace) {
         log.print(0, L"Clearing obsolete projects...");
-        const std::chrono::seconds age = settings.obsoleteProjectDays * secondsPerDay;
+        // A hundred years at most: more would overflow the file clock's nanoseconds and make everything old.
+        const std::chrono::seconds age = std::min(settings.obsoleteProjectDays, 36'500) * secondsPerDay;
         for (const wchar_t* module :
             { k6200::names::analyserFolder, k6200::names::routeFolder, k6200::names::runupFolder }) {
             deleteOldProjects(pathJoin(disc, module), age);

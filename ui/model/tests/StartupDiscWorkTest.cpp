@@ -111,6 +111,12 @@ TEST(StartupDiscWork, ClearsObsoleteProjectsOnlyByAgeAndFreeSpace)
     EXPECT_TRUE(fs::exists(analyser / "Old")) << "50 % free is enough";
 
     start.freePercent = 49;
+    GlobalSettings::live().obsoleteProjectDays = 999'999;
+    start.work.clearDataDisc();
+    EXPECT_TRUE(fs::exists(analyser / "Old")) << "younger than thousands of years";
+    EXPECT_TRUE(fs::exists(start.disc / "Orvbalancer/old.bal"));
+
+    GlobalSettings::live().obsoleteProjectDays = 30;
     start.work.clearDataDisc();
     EXPECT_FALSE(fs::exists(analyser / "Old"));
     EXPECT_TRUE(fs::exists(analyser / "Used")) << "an old script, but results of last week";
