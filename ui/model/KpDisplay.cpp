@@ -199,11 +199,11 @@ KpMeasurements::KpMeasurements(const CalibProcedureConfig& config)
     int32_t rate = 0;
     float fmax = 0.0f;
     const bool ranged = k6200::rangeFromSamplingRate(&config.board.fsc, &fmax, &rate);
-    // The unit as UTF-8 of at most 20 bytes, whole characters only.
+    // The unit as UTF-8 that fits the unit's text with its terminating zero, whole characters only.
     NarrowText unitText;
     for (const wchar_t c : config.output.unit) {
         const std::string one = platform::toUtf8(std::wstring(1, c));
-        if (unitText.text.size() + one.size() > 20) {
+        if (unitText.text.size() + one.size() > k6200::Unit::userTextBytes - 1) {
             break;
         }
         unitText.text += one;
