@@ -13,7 +13,6 @@
 #include "core/paths/PathTable.h"
 #include "core/project/Project.h"
 #include "core/records/RecordConverter.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/MessagesTexts.h"
@@ -66,12 +65,6 @@ int DataDiscAccess::runJob(const std::wstring& title, k6200::LongProcess& job)
 void DataDiscAccess::showError(const std::wstring& text, const std::wstring& detail)
 {
     prompts_.ask(text, answer::Ok, detail);
-}
-
-std::wstring DataDiscAccess::updateFolder()
-{
-    const std::wstring& setting = GlobalSettings::live().updatePath;
-    return setting.empty() ? waitForDataDisc() : setting;
 }
 
 bool DataDiscAccess::ensureFolderExists(std::wstring_view path)

@@ -178,7 +178,7 @@ bool StartupDiscWork::run(std::wstring_view disc)
             k6200::makeDirectory(pathJoin(disc, module));
         }
         log.print(0, L"Clearing ORV_DISC...");
-        clearDataDisc();
+        clearDataDisc(disc);
     }
     log.print(0, L"Imports from ORV_DISC...");
     checkRemoteFile(disc);
@@ -188,16 +188,12 @@ bool StartupDiscWork::run(std::wstring_view disc)
     return k6200::pathExists(pathJoin(disc, L"orvcalibrationon"));
 }
 
-void StartupDiscWork::clearDataDisc()
+void StartupDiscWork::clearDataDisc(std::wstring_view disc)
 {
-    const std::wstring disc = disc_.waitForDataDisc();
-    if (disc.empty()) {
-        return;
-    }
     const GlobalSettings& settings = GlobalSettings::live();
     Log& log = Log::instance();
     if (settings.maxUpdateFiles != 0) {
-        const std::wstring folder = disc_.updateFolder();
+        const std::wstring folder = settings.updatePath.empty() ? std::wstring(disc) : settings.updatePath;
         std::vector<std::wstring> updates;
         listUpdateFiles(folder, updates);
         const auto keep = static_cast<size_t>(std::max(settings.maxUpdateFiles, 0));

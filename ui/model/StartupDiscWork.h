@@ -24,7 +24,8 @@ public:
 
     // The whole disc step; true when the disc holds the calibration marker.
     bool run(std::wstring_view disc);
-    void clearDataDisc();
+    // Old update packages (in the setting "update path" when it is set) and, short of space, old projects.
+    void clearDataDisc(std::wstring_view disc);
     // Before the skin is loaded: the first "SKIN*" folder of the disc becomes the local pictures.
     void importSkin();
     void importBearingDatabase(std::wstring_view disc);

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "core/files/DataDisc.h"
-#include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
 #include "ui/model/MessageAnswers.h"
@@ -115,18 +114,4 @@ TEST(DataDiscAccess, FoldersRenamesAndDeletions)
     EXPECT_EQ(disc.prompts.processTitles, (std::vector<std::wstring> { L"Deleting..." }));
     EXPECT_FALSE(fs::exists(disc.local / "A"));
     EXPECT_FALSE(fs::exists(disc.root / "Orvanalyser/A"));
-}
-
-TEST(DataDiscAccess, UpdateFolderIsTheSettingOrTheDisc)
-{
-    Disc disc;
-    disc.reachableAfter = 1;
-    const std::wstring saved = GlobalSettings::live().updatePath;
-    GlobalSettings::live().updatePath = L"/srv/updates";
-    EXPECT_EQ(disc.access.updateFolder(), L"/srv/updates");
-    EXPECT_TRUE(disc.prompts.questions.empty()) << "a set folder needs no disc";
-    GlobalSettings::live().updatePath.clear();
-    EXPECT_EQ(disc.access.updateFolder(), platform::widePath(disc.root));
-    EXPECT_EQ(disc.prompts.questions.size(), 1u);
-    GlobalSettings::live().updatePath = saved;
 }
