@@ -8,7 +8,6 @@
 
 #include "core/files/DataDisc.h"
 #include "core/files/DirListing.h"
-#include "core/files/DiscNames.h"
 #include "core/files/FileCopy.h"
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
@@ -39,19 +38,12 @@ constexpr std::string_view instanceLockName = "K6200_RUNNING";
 constexpr uint32_t recentStartMilliseconds = 30'000;
 constexpr uint32_t startDelayMilliseconds = 3'000;
 
-void createFolder(const std::wstring& folder)
-{
-    k6200::makeDirectory(folder);
-}
-
 void createProgramFolders(const k6200::PathTable& paths)
 {
-    createFolder(paths.dataFolder);
-    createFolder(paths.logFolder);
-    for (const wchar_t* module : { k6200::names::analyserFolder, k6200::names::balancerFolder,
-             k6200::names::routeFolder, k6200::names::runupFolder, k6200::names::recorderFolder,
-             k6200::names::octaveFolder }) {
-        createFolder(k6200::pathJoin(paths.dataFolder, module));
+    for (const std::wstring* folder : { &paths.dataFolder, &paths.logFolder, &paths.analyserFolder,
+             &paths.balancerFolder, &paths.routeFolder, &paths.runupFolder, &paths.recorderFolder,
+             &paths.octaveFolder }) {
+        k6200::makeDirectory(*folder);
     }
 }
 
