@@ -48,12 +48,19 @@ void createProgramFolders(const k6200::PathTable& paths)
 }
 
 // One unit per measuring unit found on the USB bridges, and one where none is found, which the
-// demo, computed and record sources use.
+// demo, computed and record sources use. Why none was found goes to the log.
 void createUnitTable()
 {
-    std::string reason;
+    Log& log = Log::instance();
     FtdiLibrary& library = FtdiLibrary::instance();
-    const int found = library.isLoaded() ? UsbUnitTable::instance().fill(library, reason) : 0;
+    if (!library.isLoaded()) {
+        log.print(0, L"%s", platform::fromUtf8(library.loadFailure()));
+    }
+    std::string reason;
+    const int found = UsbUnitTable::instance().fill(library, reason);
+    if (found == 0) {
+        log.print(0, L"%s", platform::fromUtf8(reason));
+    }
     const int units = std::max(found, 1);
     k6200::InstrumentState::instance().createUnits(units, units);
 }
@@ -212,8 +219,6 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
         return 0;
     }
 
-    FtdiLibrary::instance().Load();
-    createUnitTable();
     createProgramFolders(paths);
     k6200::writeVersionFile(paths.dataFolder);
     trimLogFolder(paths.logFolder);
@@ -222,6 +227,9 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     log.print(0, L"Signal Analyser started...");
     log.print(0, L"Version: %s", k6200::versionText());
     waitAfterMachineStart(environment);
+    // After the wait, which gives a freshly started machine's USB devices their time.
+    FtdiLibrary::instance().Load();
+    createUnitTable();
     Localization::instance().registerSections();
 
     importSettingsFromDisc(
