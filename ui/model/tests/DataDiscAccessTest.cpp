@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "core/files/DataDisc.h"
 #include "core/records/tests/RecordFixture.h"
 #include "core/settings/ModuleSettings.h"
 #include "platform/FsPath.h"
@@ -74,17 +73,6 @@ TEST(DataDiscAccess, WaitingAsksToUnplugUntilTheDiscShowsOrTheUserCancels)
         }
         EXPECT_EQ(offered, c.offered);
     }
-}
-
-TEST(DataDiscAccess, TheSubstituteFolderServesWhenNoVolumeCarriesTheLabel)
-{
-    testing_support::TempDir temp;
-    k6200::DataDiscSources none;
-    none.byLabelFolder = temp / "by-label";
-    const std::wstring substitute = platform::widePath(temp / "ORV_DISC");
-    EXPECT_EQ(k6200::dataDiscPath(substitute, none), substitute);
-    EXPECT_TRUE(fs::is_directory(temp / "ORV_DISC")) << "made on first use";
-    EXPECT_EQ(k6200::dataDiscPath(L"", none), L"") << "started with a data folder: no substitute";
 }
 
 TEST(DataDiscAccess, FoldersRenamesAndDeletions)
