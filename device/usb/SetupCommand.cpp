@@ -143,3 +143,16 @@ bool applySetupAnswer(const uint8_t* answer, k6200::RecordFormat& format)
     format.startTime = fileTimeNow();
     return switchedOn;
 }
+
+int setupAnswerInputCount(const uint8_t* answer)
+{
+    int count = 0;
+    for (int input = 0; input < 4; ++input) {
+        float factor = 0.0f;
+        std::memcpy(&factor, answer + 13 + 4 * input, sizeof factor);
+        if (factor != 0.0f) {
+            ++count;
+        }
+    }
+    return count;
+}

@@ -41,3 +41,6 @@ void setupAnswerToHostOrder(DeviceCommand& answer);
 // Stores the six calibration factors (host order, after setupAnswerToHostOrder) and the input map of the answer in the
 // format. True when the answer shows that the supply of a sampled ICP channel has just been switched on.
 bool applySetupAnswer(const uint8_t* answer, k6200::RecordFormat& format);
+
+// The inputs the unit carries by the answer (host order): an input it lacks reports the factor 0.
+int setupAnswerInputCount(const uint8_t* answer);

@@ -13,7 +13,6 @@
 #include "core/paths/PathTable.h"
 #include "core/project/Project.h"
 #include "core/records/RecordConverter.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/MessagesTexts.h"
@@ -68,12 +67,6 @@ void DataDiscAccess::showError(const std::wstring& text, const std::wstring& det
     prompts_.ask(text, answer::Ok, detail);
 }
 
-std::wstring DataDiscAccess::updateFolder()
-{
-    const std::wstring& setting = GlobalSettings::live().updatePath;
-    return setting.empty() ? waitForDataDisc() : setting;
-}
-
 bool DataDiscAccess::ensureFolderExists(std::wstring_view path)
 {
     if (k6200::pathExists(path)) {
@@ -101,12 +94,8 @@ void DataDiscAccess::exportRecordsToDataDisc(std::wstring_view recorderFolder, c
         return;
     }
     const std::wstring target = k6200::pathJoin(disc, L"wav");
-    if (!k6200::pathExists(target)) {
-        const int32_t code = k6200::makeDirectory(target);
-        if (code != InterfaceError::NoError) {
-            showError(interfaceErrorText(code), {});
-            return;
-        }
+    if (!ensureFolderExists(target)) {
+        return;
     }
     k6200::RecordConverter converter(std::wstring(recorderFolder), target, &records, nullptr);
     runJob(MessagesTexts.SavingToQtx, converter);
@@ -144,13 +133,6 @@ bool DataDiscAccess::renameOnDataDisc(
         return false;
     }
     const std::wstring folder = k6200::pathJoin(disc, moduleFolderName);
-    if (!k6200::pathExists(folder)) {
-        const int32_t code = k6200::makeDirectory(folder);
-        if (code != InterfaceError::NoError) {
-            showError(interfaceErrorText(code), {});
-            return false;
-        }
-    }
     const std::wstring from = k6200::pathJoin(folder, oldName);
     if (k6200::pathExists(from) && k6200::movePathNoReplace(from, k6200::pathJoin(folder, newName)) != InterfaceError::NoError) {
         showError(interfaceErrorText(InterfaceError::Write), {});

@@ -30,8 +30,6 @@ public:
     int runJob(const std::wstring& title, k6200::LongProcess& job) override;
     void showError(const std::wstring& text, const std::wstring& detail) override;
 
-    // The setting "update path" when it is set, else the disc.
-    std::wstring updateFolder();
     // True when the folder exists or could be made; a failure is shown.
     bool ensureFolderExists(std::wstring_view path);
     bool ensureDiscFolder(std::wstring_view name);

@@ -115,6 +115,23 @@ Column columnIn(int font, const std::array<Box, boxCount>& all, const MeasureTex
     return column;
 }
 
+struct FittedColumn {
+    int font = 0;
+    Column column;
+};
+
+// The largest font below fontCount whose column fits; font 0 when none does.
+template <typename ColumnIn, typename Fits> FittedColumn largestFitting(int fontCount, ColumnIn columnIn, Fits fits)
+{
+    for (int font = fontCount - 1; font > 0; --font) {
+        const Column candidate = columnIn(font);
+        if (fits(candidate)) {
+            return { font, candidate };
+        }
+    }
+    return { 0, columnIn(0) };
+}
+
 BoxPlace place(int font, int left, int top, const Column& column)
 {
     return { font, { left, top, left + column.width(), top + column.height }, column.label, column.value };
@@ -128,31 +145,22 @@ std::optional<Layout> layout(int width, int height, const CalibProcedureConfig& 
         return std::nullopt;
     }
     const auto all = boxes(config);
-    int smallFont = 0;
-    Column column = columnIn(0, all, measure);
-    for (int font = smallFonts - 1; font > 0; --font) {
-        const Column candidate = columnIn(font, all, measure);
-        if (3 * candidate.width() <= width - 44 && candidate.height <= height / 8) {
-            smallFont = font;
-            column = candidate;
-            break;
-        }
-    }
+    const FittedColumn small = largestFitting(
+        smallFonts, [&](int font) { return columnIn(font, all, measure); },
+        [&](const Column& c) { return 3 * c.width() <= width - 44 && c.height <= height / 8; });
+    const int smallFont = small.font;
+    const Column& column = small.column;
     const Box& main = all[static_cast<size_t>(mainBox(config))];
-    const auto mainIn = [&](int font) {
-        const TextSize value = measure(font, widestValue);
-        return Column { measure(font, main.label).width, value.width, measure(font, main.unit).width, value.height };
-    };
-    int largeFont = 0;
-    Column large = mainIn(0);
-    for (int font = largeFonts - 1; font > 0; --font) {
-        const Column candidate = mainIn(font);
-        if (candidate.width() <= width - 40 && candidate.height <= height / 6) {
-            largeFont = font;
-            large = candidate;
-            break;
-        }
-    }
+    const FittedColumn fittedMain = largestFitting(
+        largeFonts,
+        [&](int font) {
+            const TextSize value = measure(font, widestValue);
+            return Column { measure(font, main.label).width, value.width, measure(font, main.unit).width,
+                value.height };
+        },
+        [&](const Column& c) { return c.width() <= width - 40 && c.height <= height / 6; });
+    const int largeFont = fittedMain.font;
+    const Column& large = fittedMain.column;
 
     Layout result;
     const int left = (width - (3 * column.width() + 2 * columnGap)) / 2;
@@ -199,11 +207,11 @@ KpMeasurements::KpMeasurements(const CalibProcedureConfig& config)
     int32_t rate = 0;
     float fmax = 0.0f;
     const bool ranged = k6200::rangeFromSamplingRate(&config.board.fsc, &fmax, &rate);
-    // The unit as UTF-8 of at most 20 bytes, whole characters only.
+    // The unit as UTF-8 that fits the unit's text with its terminating zero, whole characters only.
     NarrowText unitText;
     for (const wchar_t c : config.output.unit) {
         const std::string one = platform::toUtf8(std::wstring(1, c));
-        if (unitText.text.size() + one.size() > 20) {
+        if (unitText.text.size() + one.size() > k6200::Unit::userTextBytes - 1) {
             break;
         }
         unitText.text += one;

@@ -8,7 +8,6 @@
 
 #include "core/files/DataDisc.h"
 #include "core/files/DirListing.h"
-#include "core/files/DiscNames.h"
 #include "core/files/FileCopy.h"
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
@@ -39,29 +38,29 @@ constexpr std::string_view instanceLockName = "K6200_RUNNING";
 constexpr uint32_t recentStartMilliseconds = 30'000;
 constexpr uint32_t startDelayMilliseconds = 3'000;
 
-void createFolder(const std::wstring& folder)
-{
-    k6200::makeDirectory(folder);
-}
-
 void createProgramFolders(const k6200::PathTable& paths)
 {
-    createFolder(paths.dataFolder);
-    createFolder(paths.logFolder);
-    for (const wchar_t* module : { k6200::names::analyserFolder, k6200::names::balancerFolder,
-             k6200::names::routeFolder, k6200::names::runupFolder, k6200::names::recorderFolder,
-             k6200::names::octaveFolder }) {
-        createFolder(k6200::pathJoin(paths.dataFolder, module));
+    for (const std::wstring* folder : { &paths.dataFolder, &paths.logFolder, &paths.analyserFolder,
+             &paths.balancerFolder, &paths.routeFolder, &paths.runupFolder, &paths.recorderFolder,
+             &paths.octaveFolder }) {
+        k6200::makeDirectory(*folder);
     }
 }
 
 // One unit per measuring unit found on the USB bridges, and one where none is found, which the
-// demo, computed and record sources use.
+// demo, computed and record sources use. Why none was found goes to the log.
 void createUnitTable()
 {
-    std::string reason;
+    Log& log = Log::instance();
     FtdiLibrary& library = FtdiLibrary::instance();
-    const int found = library.isLoaded() ? UsbUnitTable::instance().fill(library, reason) : 0;
+    if (!library.isLoaded()) {
+        log.print(0, L"%s", platform::fromUtf8(library.loadFailure()));
+    }
+    std::string reason;
+    const int found = UsbUnitTable::instance().fill(library, reason);
+    if (found == 0) {
+        log.print(0, L"%s", platform::fromUtf8(reason));
+    }
     const int units = std::max(found, 1);
     k6200::InstrumentState::instance().createUnits(units, units);
 }
@@ -220,8 +219,6 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
         return 0;
     }
 
-    FtdiLibrary::instance().Load();
-    createUnitTable();
     createProgramFolders(paths);
     k6200::writeVersionFile(paths.dataFolder);
     trimLogFolder(paths.logFolder);
@@ -230,6 +227,9 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     log.print(0, L"Signal Analyser started...");
     log.print(0, L"Version: %s", k6200::versionText());
     waitAfterMachineStart(environment);
+    // After the wait, which gives a freshly started machine's USB devices their time.
+    FtdiLibrary::instance().Load();
+    createUnitTable();
     Localization::instance().registerSections();
 
     importSettingsFromDisc(

@@ -1,6 +1,7 @@
 #include "ui/model/StartupDiscWork.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/bearing/BearingDatabaseError.h"
 #include "core/bearing/BearingDiscImport.h"
@@ -20,10 +21,10 @@
 #include "core/project/ProjectCreation.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
+#include "core/textfile/StringUtils.h"
 #include "core/util/DiskSpace.h"
 #include "core/util/Printf.h"
 #include "online/script/OnlineScript.h"
-#include "platform/CaseFold.h"
 #include "platform/FsPath.h"
 #include "text/format/CodePageText.h"
 #include "text/sections/BearingSettingsDlgTexts.h"
@@ -38,14 +39,6 @@ using k6200::pathJoin;
 namespace {
 
 constexpr std::chrono::seconds secondsPerDay { 86'400 };
-
-bool asciiLessNoCase(const std::wstring& a, const std::wstring& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-        const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; };
-        return fold(x) < fold(y);
-    });
-}
 
 // The latest change of the entry or anything below it.
 fs::file_time_type newestChange(const fs::path& path)
@@ -101,8 +94,6 @@ bool replaceFolderWithCopy(const std::wstring& source, const std::wstring& targe
     return true;
 }
 
-} // namespace
-
 bool isOlderThan(const fs::path& path, fs::file_time_type now, std::chrono::seconds age)
 {
     std::error_code error;
@@ -148,20 +139,23 @@ void deleteOldFiles(std::wstring_view folder, std::chrono::seconds age)
     }
 }
 
+std::wstring onlineProjectName(std::wstring_view scriptName)
+{
+    return L"Online_" + std::wstring(scriptName);
+}
+
+} // namespace
+
 void listUpdateFiles(std::wstring_view folder, std::vector<std::wstring>& names)
 {
     std::vector<k6200::DirEntry> entries;
-    k6200::listDirectory(entries, folder, fmt::sprintf(std::wstring_view(L"*.%s"), std::wstring(L"up2")));
-    const size_t first = names.size();
+    k6200::listDirectory(entries, folder, L"*.up2");
+    std::vector<std::wstring> found;
     for (const k6200::DirEntry& entry : entries) {
-        names.push_back(entry.name);
+        found.push_back(entry.name);
     }
-    std::stable_sort(names.begin() + static_cast<std::ptrdiff_t>(first), names.end(), asciiLessNoCase);
-}
-
-std::wstring onlineProjectName(std::wstring_view scriptName)
-{
-    return fmt::sprintf(std::wstring_view(L"%s_%s"), std::wstring(L"Online"), std::wstring(scriptName));
+    sortStringList(found);
+    std::move(found.begin(), found.end(), std::back_inserter(names));
 }
 
 StartupDiscWork::StartupDiscWork(UserPrompts& prompts, DataDiscAccess& disc, FreePercent freePercent)
@@ -184,7 +178,7 @@ bool StartupDiscWork::run(std::wstring_view disc)
             k6200::makeDirectory(pathJoin(disc, module));
         }
         log.print(0, L"Clearing ORV_DISC...");
-        clearDataDisc();
+        clearDataDisc(disc);
     }
     log.print(0, L"Imports from ORV_DISC...");
     checkRemoteFile(disc);
@@ -194,16 +188,12 @@ bool StartupDiscWork::run(std::wstring_view disc)
     return k6200::pathExists(pathJoin(disc, L"orvcalibrationon"));
 }
 
-void StartupDiscWork::clearDataDisc()
+void StartupDiscWork::clearDataDisc(std::wstring_view disc)
 {
-    const std::wstring disc = disc_.waitForDataDisc();
-    if (disc.empty()) {
-        return;
-    }
     const GlobalSettings& settings = GlobalSettings::live();
     Log& log = Log::instance();
     if (settings.maxUpdateFiles != 0) {
-        const std::wstring folder = disc_.updateFolder();
+        const std::wstring folder = settings.updatePath.empty() ? std::wstring(disc) : settings.updatePath;
         std::vector<std::wstring> updates;
         listUpdateFiles(folder, updates);
         const auto keep = static_cast<size_t>(std::max(settings.maxUpdateFiles, 0));
@@ -217,7 +207,8 @@ void StartupDiscWork::clearDataDisc()
     }
     if (freePercent_(platform::fsPath(disc)) < settings.obsoleteProjectSpace) {
         log.print(0, L"Clearing obsolete projects...");
-        const std::chrono::seconds age = settings.obsoleteProjectDays * secondsPerDay;
+        // A hundred years at most: more would overflow the file clock's nanoseconds and make everything old.
+        const std::chrono::seconds age = std::min(settings.obsoleteProjectDays, 36'500) * secondsPerDay;
         for (const wchar_t* module :
             { k6200::names::analyserFolder, k6200::names::routeFolder, k6200::names::runupFolder }) {
             deleteOldProjects(pathJoin(disc, module), age);

@@ -24,30 +24,25 @@ public:
 
     // The whole disc step; true when the disc holds the calibration marker.
     bool run(std::wstring_view disc);
-    void clearDataDisc();
+    // Old update packages (in the setting "update path" when it is set) and, short of space, old projects.
+    void clearDataDisc(std::wstring_view disc);
     // Before the skin is loaded: the first "SKIN*" folder of the disc becomes the local pictures.
     void importSkin();
-    void checkRemoteFile(std::wstring_view disc);
     void importBearingDatabase(std::wstring_view disc);
     void importBalancerTemplates(std::wstring_view disc);
-    void copyBalancerTemplate(const std::wstring& source, const std::wstring& target);
     void importColorFiles(std::wstring_view disc);
     // The online script as project "Online_<script name>" in the module folder and on the disc.
     void createOnlineProject(std::wstring_view moduleFolder, std::wstring_view discFolderName, bool inAnalyser);
 
 private:
+    void checkRemoteFile(std::wstring_view disc);
+    void copyBalancerTemplate(const std::wstring& source, const std::wstring& target);
+
     UserPrompts& prompts_;
     DataDiscAccess& disc_;
     FreePercent freePercent_;
 };
 
-// Whether the entry was last changed more than age before now; false when that cannot be read.
-bool isOlderThan(
-    const std::filesystem::path& path, std::filesystem::file_time_type now, std::chrono::seconds age);
-// Deletes every project folder whose newest entry is older than age, each logged.
-void deleteOldProjects(std::wstring_view folder, std::chrono::seconds age);
-void deleteOldFiles(std::wstring_view folder, std::chrono::seconds age);
 // The entries "*.up2", sorted by name ignoring the case of A-Z.
 void listUpdateFiles(std::wstring_view folder, std::vector<std::wstring>& names);
-// "Online_<name>"
-std::wstring onlineProjectName(std::wstring_view scriptName);
+

@@ -1,31 +1,10 @@
 #include "ui/model/UnitProbe.h"
 
-#include <cstring>
+#include <vector>
 
 #include "core/instrument/InstrumentState.h"
+#include "device/usb/SetupCommand.h"
 #include "device/usb/SignalSourceHw.h"
-
-namespace {
-
-// The set-up answer's per-channel calibration factors (host order after the exchange): an input
-// the unit does not carry reports 0.
-constexpr size_t firstFactorByte = 13;
-constexpr int inputsPerUnit = 4;
-
-int reportedChannels(const DeviceCommand& answer)
-{
-    int count = 0;
-    for (int input = 0; input < inputsPerUnit; ++input) {
-        float factor = 0.0f;
-        std::memcpy(&factor, answer.data() + firstFactorByte + 4 * static_cast<size_t>(input), sizeof factor);
-        if (factor != 0.0f) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-} // namespace
 
 void probeMeasuringUnits(FtdiDriver& driver, const UsbUnitTable& units)
 {
@@ -33,16 +12,24 @@ void probeMeasuringUnits(FtdiDriver& driver, const UsbUnitTable& units)
         return;
     }
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    // Each answer sets the channels of every unit, so a unit's supplies can change after its own probe.
+    state.rememberIcpFlags();
+    SignalSourceHw source(driver, units);
+    std::vector<k6200::MeasuringUnit*> answered;
     for (int32_t index = 0; index < state.unitCount(); ++index) {
         k6200::MeasuringUnit* unit = state.unit(index);
-        unit->rememberIcpFlags();
-        SignalSourceHw source(driver, units);
         DeviceCommand answer {};
         if (source.configureUnitChannels(unit, &answer) == 0) {
             continue;
         }
-        const int channels = reportedChannels(answer);
-        state.setChannelsPerUnit(channels, channels);
+        answered.push_back(unit);
+        // An answer without a single input tells nothing, as a silent unit.
+        const int channels = setupAnswerInputCount(answer.data());
+        if (channels != 0) {
+            state.setChannelsPerUnit(channels, channels);
+        }
+    }
+    for (k6200::MeasuringUnit* unit : answered) {
         if (unit->icpFlagsChanged()) {
             source.configureUnitChannels(unit);
         }

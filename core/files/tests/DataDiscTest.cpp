@@ -81,6 +81,14 @@ TEST_F(DataDiscTest, CommandLineFolderWinsAndThePcEditionFallsBackToHome)
     EXPECT_TRUE(fs::is_directory(dir / "home/ORV_DISC"));
 }
 
+TEST_F(DataDiscTest, TheSubstituteFolderServesWhenNoVolumeCarriesTheLabel)
+{
+    const std::wstring substitute = wide(dir / "ORV_DISC");
+    EXPECT_EQ(dataDiscPath(substitute, sources), substitute);
+    EXPECT_TRUE(fs::is_directory(dir / "ORV_DISC")) << "made on first use";
+    EXPECT_EQ(dataDiscPath(L"", sources), L"") << "started with a data folder: no substitute";
+}
+
 TEST(DataDiscFoldersTest, ModuleFoldersOfARoot)
 {
     EXPECT_EQ(analyserFolder(L"/d"), L"/d/Orvanalyser");

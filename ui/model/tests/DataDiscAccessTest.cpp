@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/files/DataDisc.h"
-#include "core/settings/GlobalSettings.h"
+#include "core/records/tests/RecordFixture.h"
+#include "core/settings/ModuleSettings.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
 #include "ui/model/MessageAnswers.h"
@@ -75,17 +75,6 @@ TEST(DataDiscAccess, WaitingAsksToUnplugUntilTheDiscShowsOrTheUserCancels)
     }
 }
 
-TEST(DataDiscAccess, TheSubstituteFolderServesWhenNoVolumeCarriesTheLabel)
-{
-    testing_support::TempDir temp;
-    k6200::DataDiscSources none;
-    none.byLabelFolder = temp / "by-label";
-    const std::wstring substitute = platform::widePath(temp / "ORV_DISC");
-    EXPECT_EQ(k6200::dataDiscPath(substitute, none), substitute);
-    EXPECT_TRUE(fs::is_directory(temp / "ORV_DISC")) << "made on first use";
-    EXPECT_EQ(k6200::dataDiscPath(L"", none), L"") << "started with a data folder: no substitute";
-}
-
 TEST(DataDiscAccess, FoldersRenamesAndDeletions)
 {
     Disc disc;
@@ -100,6 +89,7 @@ TEST(DataDiscAccess, FoldersRenamesAndDeletions)
 
     // Renaming: nothing there is no failure; a taken name or a path is refused.
     EXPECT_TRUE(disc.access.renameOnDataDisc(L"Orvanalyser", L"Old", L"New"));
+    EXPECT_FALSE(fs::exists(disc.root / "Orvanalyser")) << "no folder made for nothing to rename";
     touch(disc.root / "Orvanalyser/Old/script");
     touch(disc.root / "Orvanalyser/Taken/script");
     EXPECT_FALSE(disc.access.renameOnDataDisc(L"Orvanalyser", L"Old", L"../Old"));
@@ -117,16 +107,24 @@ TEST(DataDiscAccess, FoldersRenamesAndDeletions)
     EXPECT_FALSE(fs::exists(disc.root / "Orvanalyser/A"));
 }
 
-TEST(DataDiscAccess, UpdateFolderIsTheSettingOrTheDisc)
+TEST(DataDiscAccess, RecordsGoAsWavFilesIntoTheDiscsWavFolder)
 {
     Disc disc;
-    disc.reachableAfter = 1;
-    const std::wstring saved = GlobalSettings::live().updatePath;
-    GlobalSettings::live().updatePath = L"/srv/updates";
-    EXPECT_EQ(disc.access.updateFolder(), L"/srv/updates");
-    EXPECT_TRUE(disc.prompts.questions.empty()) << "a set folder needs no disc";
-    GlobalSettings::live().updatePath.clear();
-    EXPECT_EQ(disc.access.updateFolder(), platform::widePath(disc.root));
-    EXPECT_EQ(disc.prompts.questions.size(), 1u);
-    GlobalSettings::live().updatePath = saved;
+    const k6200::RecorderHeader header = testing_support::smallRecordHeader({ 1, 0, 0, 0 });
+    testing_support::writeRecord(disc.local, L"rec", header,
+        testing_support::storedBlock(testing_support::layoutOf(header), 0, [](int, int sample) { return sample; }));
+    const WavExportSettings saved = ModuleSettings::live().wavExport;
+    WavExportSettings& settings = ModuleSettings::live().wavExport;
+    settings.rangeType = 1;
+    const std::vector<std::wstring> records { L"rec" };
+
+    disc.access.exportRecordsToDataDisc(platform::widePath(disc.local), records);
+    EXPECT_TRUE(fs::is_regular_file(disc.root / "wav/rec.wav"));
+    EXPECT_EQ(disc.prompts.processTitles, (std::vector<std::wstring> { L"Exporting to ORV_DISC..." }));
+    EXPECT_TRUE(disc.prompts.notices.empty());
+
+    settings.gains = { 1e6, 1.0, 1.0, 1.0 };
+    disc.access.exportRecordsToDataDisc(platform::widePath(disc.local), records);
+    EXPECT_EQ(disc.prompts.notices, (std::vector<std::wstring> { L"Warning|Wav overload" })) << "clipped";
+    ModuleSettings::live().wavExport = saved;
 }

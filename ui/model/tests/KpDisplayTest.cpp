@@ -54,6 +54,25 @@ TEST(KpDisplay, ValueBoxesAndTheValuesLine)
                     L"12.000000; ");
 }
 
+TEST(KpDisplay, TheUnitKeepsWholeCharactersThatFitItsText)
+{
+    const struct {
+        const wchar_t* unit;
+        const char* stored;
+    } cases[] = {
+        { L"m/s\u00b2", "m/s\xc2\xb2" },
+        { L"a very long unit name indeed", "a very long unit na" },
+        { L"abcdefghijklmnopqr\u00b2", "abcdefghijklmnopqr" },
+        { L"abcdefghijklmnopq\u00b2", "abcdefghijklmnopq\xc2\xb2" },
+    };
+    for (const auto& c : cases) {
+        CalibProcedureConfig config;
+        config.output.unit = c.unit;
+        KpMeasurements measurements(config);
+        EXPECT_EQ(measurements.time().nodeParams().getUnit()->userChars(), c.stored) << c.stored;
+    }
+}
+
 TEST(KpDisplay, TheTimeSignalTakesTheSamples)
 {
     CalibProcedureConfig config;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/thread/LongProcess.h"
+#include "ui/model/MessageAnswers.h"
 #include "ui/model/UserPrompts.h"
 
 // Plays the screens for work that asks the user: notes every question, notice, busy notice and
@@ -29,7 +30,7 @@ public:
     {
         questions.push_back({ std::wstring(text), offered, std::wstring(detail) });
         if (answers.empty()) {
-            return 0x20;
+            return answer::Ok;
         }
         const uint32_t next = answers.front();
         answers.pop_front();

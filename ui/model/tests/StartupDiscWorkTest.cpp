@@ -75,15 +75,28 @@ TEST(StartupDiscWork, KeepsTheConfiguredNumberOfUpdatePackages)
     EXPECT_EQ(names[2], L"c.UP2");
 
     GlobalSettings::live().maxUpdateFiles = 0;
-    start.work.clearDataDisc();
+    start.work.clearDataDisc(start.discRoot());
     EXPECT_TRUE(fs::exists(start.disc / "A.up2"));
     GlobalSettings::live().maxUpdateFiles = 10;
-    start.work.clearDataDisc();
+    start.work.clearDataDisc(start.discRoot());
     EXPECT_FALSE(fs::exists(start.disc / "A.up2"));
     EXPECT_FALSE(fs::exists(start.disc / "b.up2"));
     EXPECT_TRUE(fs::exists(start.disc / "c.UP2"));
     EXPECT_TRUE(fs::exists(start.disc / "notes.txt"));
     EXPECT_TRUE(start.log.contains("Clearing updates"));
+
+    // A set update path holds the packages instead of the disc.
+    const fs::path updates = start.temp / "updates";
+    for (const char* name : { "u00.up2", "u01.up2", "u02.up2", "u03.up2", "u04.up2", "u05.up2", "u06.up2", "u07.up2",
+             "u08.up2", "u09.up2", "u10.up2" }) {
+        writeText(updates / name);
+    }
+    writeText(start.disc / "m.up2");
+    GlobalSettings::live().updatePath = platform::widePath(updates);
+    start.work.clearDataDisc(start.discRoot());
+    EXPECT_FALSE(fs::exists(updates / "u00.up2"));
+    EXPECT_TRUE(fs::exists(updates / "u01.up2"));
+    EXPECT_TRUE(fs::exists(start.disc / "c.UP2"));
 }
 
 TEST(StartupDiscWork, ClearsObsoleteProjectsOnlyByAgeAndFreeSpace)
@@ -107,11 +120,17 @@ TEST(StartupDiscWork, ClearsObsoleteProjectsOnlyByAgeAndFreeSpace)
     age(start.disc / "Orvbalancer_protocol/old.rtf", days40);
 
     start.freePercent = 50;
-    start.work.clearDataDisc();
+    start.work.clearDataDisc(start.discRoot());
     EXPECT_TRUE(fs::exists(analyser / "Old")) << "50 % free is enough";
 
     start.freePercent = 49;
-    start.work.clearDataDisc();
+    GlobalSettings::live().obsoleteProjectDays = 999'999;
+    start.work.clearDataDisc(start.discRoot());
+    EXPECT_TRUE(fs::exists(analyser / "Old")) << "younger than thousands of years";
+    EXPECT_TRUE(fs::exists(start.disc / "Orvbalancer/old.bal"));
+
+    GlobalSettings::live().obsoleteProjectDays = 30;
+    start.work.clearDataDisc(start.discRoot());
     EXPECT_FALSE(fs::exists(analyser / "Old"));
     EXPECT_TRUE(fs::exists(analyser / "Used")) << "an old script, but results of last week";
     EXPECT_TRUE(fs::exists(analyser / "Copying")) << "no script, but new";

@@ -33,11 +33,12 @@ protected:
         state.setChannelsPerUnit(4, 4);
     }
 
-    long setups() const
+    static long setups(const EmulatedUnit& unit)
     {
-        const std::vector<uint8_t> codes = emulated->commandCodes();
+        const std::vector<uint8_t> codes = unit.commandCodes();
         return std::count(codes.begin(), codes.end(), UnitCommand::Setup);
     }
+    long setups() const { return setups(*emulated); }
 
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     EmulatedUnitDriver driver;
@@ -59,6 +60,26 @@ TEST_F(UnitProbe, ChannelsFollowTheUnitsAnswerAndChangedSuppliesAreSetUpAgain)
     EXPECT_EQ(emulated->suppliesOn(), 0x08 | 0x04);
 }
 
+TEST_F(UnitProbe, AUnitWhoseSuppliesALaterUnitsAnswerChangesIsSetUpAgain)
+{
+    const std::shared_ptr<EmulatedUnit> second = driver.add("EMU0002");
+    table.set(1, "EMU0002");
+    state.createUnits(2, 2);
+    for (int32_t index = 0; index < 2; ++index) {
+        for (k6200::SensorAC& sensor : state.unit(index)->setup.acSensors) {
+            sensor.icp = 1;
+        }
+    }
+    second->setCalibration({ 1.0f, 0.98f, 0.0f, 0.0f, 1.0f, 1.0f });
+    probeMeasuringUnits(driver, table);
+    EXPECT_EQ(state.unit(0)->acChannelsInUse, 2u);
+    EXPECT_EQ(state.unit(0)->setup.acSensors[2].icp, 0);
+    for (const EmulatedUnit* unit : { emulated.get(), second.get() }) {
+        EXPECT_EQ(setups(*unit), 2) << unit->serialNumber();
+        EXPECT_EQ(unit->suppliesOn(), 0x08 | 0x04) << unit->serialNumber();
+    }
+}
+
 TEST_F(UnitProbe, AUnitWithAllItsInputsIsSetUpOnce)
 {
     probeMeasuringUnits(driver, table);
@@ -75,6 +96,12 @@ TEST_F(UnitProbe, WithoutTheDriverOrAnAnswerTheConfiguredChannelsStay)
     EXPECT_EQ(state.acChannelsPerUnit(), 4);
 
     driver.setLoaded(true);
+    emulated->setCalibration({ 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f });
+    probeMeasuringUnits(driver, table);
+    EXPECT_EQ(setups(), 1) << "an answer without inputs changes nothing";
+    EXPECT_EQ(state.unit(0)->acChannelsInUse, 4u);
+    EXPECT_EQ(state.unit(0)->setup.acSensors[0].icp, 1);
+
     emulated->setFaults({ .silent = true });
     probeMeasuringUnits(driver, table);
     EXPECT_EQ(state.acChannelsPerUnit(), 4);
