@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/files/DataDisc.h"
+#include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
@@ -84,6 +85,16 @@ TEST(DataDiscAccess, TheSubstituteFolderServesWhenNoVolumeCarriesTheLabel)
     EXPECT_EQ(k6200::dataDiscPath(substitute, none), substitute);
     EXPECT_TRUE(fs::is_directory(temp / "ORV_DISC")) << "made on first use";
     EXPECT_EQ(k6200::dataDiscPath(L"", none), L"") << "started with a data folder: no substitute";
+}
+
+TEST(DataDiscAccess, TheCommandLineDataFolderIsTheDiscBeforeAnyLabelledVolume)
+{
+    testing_support::TempDir temp;
+    const std::wstring data = platform::widePath(temp / "meas");
+    k6200::PathTable::build(data, platform::widePath(temp / "Inst/Bin/Orv"));
+    EXPECT_EQ(programDataDiscPath(), data);
+    ScriptedPrompts prompts;
+    EXPECT_EQ(DataDiscAccess(prompts).dataDiscPath(), data) << "the access without a finder";
 }
 
 TEST(DataDiscAccess, FoldersRenamesAndDeletions)
