@@ -74,6 +74,8 @@ ScreenModul::ScreenModul() = default;
 ScreenModul::~ScreenModul()
 {
     deleteCountDown();
+    // Its windows belong to the main window and would stay over the next page.
+    destroyMeasStatusPanel();
     // The engine's processors write into the detection's buffer: the engine goes first.
     runEngine_.reset();
     delete notice_.data();
