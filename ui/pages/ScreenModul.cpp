@@ -245,7 +245,7 @@ bool ScreenModul::runSpeedDetection(const std::vector<const k6200::TreeNode*>& n
 {
     delete notice_.data();
     notice_ = new CNotifyWnd(SpeedDetectionTexts.SpeedDetection, false, false);
-    k6200::MeasParams params(k6200::DataTypeSpec);
+    k6200::MeasParams params;
     if (!prepareSpeedDetection(nodes, params, reasons)) {
         return false;
     }
