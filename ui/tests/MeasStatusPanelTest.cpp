@@ -259,6 +259,22 @@ TEST_F(MeasStatusPanelTest, TheEndOfARunTellsWhyItStopped)
     EXPECT_EQ(messages.texts.size(), 1u);
 }
 
+TEST_F(MeasStatusPanelTest, TheFreeSpaceIsReadOnlyWhileItIsShown)
+{
+    k6200::InstrumentState::instance().createUnits(1, 1);
+    for (const bool shown : { false, true }) {
+        SCOPED_TRACE(shown);
+        int readings = 0;
+        MeasStatusPanel& panel = createMeasStatusPanel(page->statusBar(), shown);
+        panel.setFreeSpaceReading([&readings] {
+            ++readings;
+            return plentyOfSpace;
+        });
+        panel.refresh();
+        EXPECT_EQ(readings, shown ? 1 : 0);
+    }
+}
+
 // Records the display power values asked for on mains and on battery.
 class RecordingPowerScheme : public DisplayPowerScheme {
 public:
