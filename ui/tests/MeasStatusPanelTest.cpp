@@ -252,11 +252,13 @@ TEST_F(MeasStatusPanelTest, TheEndOfARunTellsWhyItStopped)
     status(0).setFurtherFlag(EndOfDataFlag, true);
     status(0).setError(19);
     MessageRecorder messages;
+    const std::wstring memoryError = L"Memory size required by measurements is higher then available memory. "
+                                     L"Decrease number of samples or lines.";
     EXPECT_TRUE(failed.finish());
-    EXPECT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts, (std::vector<std::wstring> { L"End of Record", memoryError }));
     messages.texts.clear();
     EXPECT_TRUE(failed.finish(true)) << "a record batch goes on: only the memory error";
-    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts, (std::vector<std::wstring> { memoryError }));
 }
 
 TEST_F(MeasStatusPanelTest, TheFreeSpaceIsReadOnlyWhileItIsShown)
