@@ -1,5 +1,7 @@
 #include "core/files/PathText.h"
 
+#include <limits>
+
 #include "core/files/FileQueries.h"
 #include "core/util/Printf.h"
 
@@ -93,15 +95,31 @@ std::wstring makeCopyName(std::wstring_view name)
     return ensureSuffix(name, L"_copy");
 }
 
-std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base)
+namespace {
+
+// The first base01, base02, ... base<limit> that the folder does not hold; empty when all are taken.
+std::wstring firstFreeNumberedName(std::wstring_view folder, std::wstring_view base, int limit)
 {
-    for (int counter = 1; counter <= 99; ++counter) {
-        std::wstring path = pathJoin(folder, fmt::sprintf(std::wstring_view(L"%s%02d"), std::wstring(base), counter));
-        if (!pathExists(path)) {
-            return path;
+    for (int counter = 1; counter <= limit; ++counter) {
+        std::wstring name = fmt::sprintf(std::wstring_view(L"%s%02d"), std::wstring(base), counter);
+        if (!existsIn(folder, name)) {
+            return name;
         }
     }
     return {};
+}
+
+} // namespace
+
+std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view base)
+{
+    return firstFreeNumberedName(folder, base, std::numeric_limits<int>::max());
+}
+
+std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base)
+{
+    const std::wstring name = firstFreeNumberedName(folder, base, 99);
+    return name.empty() ? name : pathJoin(folder, name);
 }
 
 bool hasSuffix(std::wstring_view path, std::wstring_view suffix)

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-// Paths are wide strings joined with '/'. These functions work on the text; only uniqueNumberedPath looks at the disc.
+// Paths are wide strings joined with '/'. These functions work on the text; only uniqueNumberedName
+// and uniqueNumberedPath look at the disc.
 namespace k6200 {
 
 // a + "/" + b, without checking whether a ends with a separator already; an empty part gives the other.
@@ -22,6 +23,9 @@ bool splitPath(std::wstring_view text, std::wstring& folder, std::wstring& name)
 // The text cut at the first occurrence of suffix, followed by suffix.
 std::wstring ensureSuffix(std::wstring_view text, std::wstring_view suffix);
 std::wstring makeCopyName(std::wstring_view name);
+// The first of base01, base02, ... (base100 after base99) that the folder does not hold: the proposed
+// name of a new item.
+std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view base);
 // The first folder/base01, base02, ... base99 that does not exist; empty when all are taken.
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base);
 bool hasSuffix(std::wstring_view path, std::wstring_view suffix);

@@ -76,6 +76,7 @@ PathTable PathTable::compose(
     } else {
         t.dataFolder = dataFolderOption;
     }
+    t.dataFolderOption = dataFolderOption;
     t.startTime = startTimeText(startTime);
 
     t.analyserFolder = pathJoin(t.dataFolder, names::analyserFolder);

@@ -22,6 +22,8 @@ struct PathTable {
     // Stands in for the data disc; formed only when no data folder was given.
     std::wstring discFolder;
     std::wstring dataFolder;
+    // The command line's "data:" folder, empty when none was given; it also serves as the data disc.
+    std::wstring dataFolderOption;
     // Local start time as "%Y_%m_%d_%H_%M_%S"; names the log files.
     std::wstring startTime;
 

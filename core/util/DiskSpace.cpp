@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -33,6 +34,13 @@ int diskFreePercent(const std::filesystem::path& folder)
 int diskUsedPercent(const std::filesystem::path& folder)
 {
     return 100 - diskFreePercent(folder);
+}
+
+uint64_t diskFreeBytes(const std::filesystem::path& folder)
+{
+    uint64_t total = 0;
+    uint64_t available = 0;
+    return querySpace(folder, total, available) ? available : std::numeric_limits<uint64_t>::max();
 }
 
 bool diskSpace(const std::filesystem::path& folder, DiskSpace& space)

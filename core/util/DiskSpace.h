@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 // Space on the volume that holds a folder, as the user may use it. When the volume cannot be
@@ -9,6 +10,8 @@
 // Free bytes x 100 / total bytes, truncated; 100 when unknown.
 int diskFreePercent(const std::filesystem::path& folder);
 int diskUsedPercent(const std::filesystem::path& folder);
+// Free bytes the user may use; UINT64_MAX when unknown.
+uint64_t diskFreeBytes(const std::filesystem::path& folder);
 
 struct DiskSpace {
     double totalGiB = 0.0; // units of 2^30 bytes

@@ -109,10 +109,6 @@ COrvDlg::~COrvDlg()
 
 void COrvDlg::initDialog(bool showOnScreen)
 {
-    awake_ = platform::SleepInhibitor::take("sleep:idle", "Measuring instrument");
-    if (!awake_) {
-        awake_ = platform::SleepInhibitor::take("sleep", "Measuring instrument");
-    }
     setWindowTitle(QStringLiteral("R2616 Kestrel Unit"));
     setMainWindow(this, this);
     loadLanguage();

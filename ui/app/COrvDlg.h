@@ -5,12 +5,10 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/PowerStatus.h"
-#include "platform/SleepInhibitor.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/windows/PostedMessage.h"
@@ -90,6 +88,4 @@ private:
     std::function<bool()> powerOffRequest_;
     std::function<int()> discUsage_;
     std::function<platform::PowerStatus()> powerSource_;
-    // The machine and its display stay awake while the program runs, where the system lets it.
-    std::unique_ptr<platform::SleepInhibitor> awake_;
 };

@@ -2,6 +2,9 @@
 
 #include <QMessageBox>
 
+#include <memory>
+
+#include "platform/SleepInhibitor.h"
 #include "ui/app/COrvDlg.h"
 #include "ui/app/OrvApplication.h"
 
@@ -19,6 +22,13 @@ void OrvScreens::refuseSecondInstance()
 
 void OrvScreens::runMainWindow()
 {
+    // The machine and its display stay awake while the program runs, where the system lets it; taken
+    // here so test fixtures and the screens tool, which set up the window too, take no lock.
+    std::unique_ptr<platform::SleepInhibitor> awake
+        = platform::SleepInhibitor::take("sleep:idle", "Measuring instrument");
+    if (!awake) {
+        awake = platform::SleepInhibitor::take("sleep", "Measuring instrument");
+    }
     OrvApplication application(argc_, argv_);
     COrvDlg dialog;
     dialog.initDialog(true);

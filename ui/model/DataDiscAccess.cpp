@@ -29,6 +29,14 @@ constexpr int questionsWithoutCancel = 2;
 
 } // namespace
 
+std::wstring programDataDiscPath()
+{
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    k6200::DataDiscSources sources;
+    sources.commandLineFolder = paths.dataFolderOption;
+    return k6200::dataDiscPath(paths.discFolder, sources);
+}
+
 DataDiscAccess::DataDiscAccess(UserPrompts& prompts, Finder finder, std::chrono::milliseconds pollStep)
     : prompts_(prompts)
     , finder_(std::move(finder))
@@ -38,7 +46,7 @@ DataDiscAccess::DataDiscAccess(UserPrompts& prompts, Finder finder, std::chrono:
 
 std::wstring DataDiscAccess::dataDiscPath() const
 {
-    return finder_ ? finder_() : k6200::dataDiscPath(k6200::PathTable::current().discFolder);
+    return finder_ ? finder_() : programDataDiscPath();
 }
 
 std::wstring DataDiscAccess::waitForDataDisc()

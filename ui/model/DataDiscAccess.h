@@ -10,6 +10,10 @@
 
 class UserPrompts;
 
+// The running program's disc without waiting, or empty: the command line's "data:" folder when one
+// was given, else the labelled volume, else the path table's substitute folder.
+std::wstring programDataDiscPath();
+
 // The program's side of the data disc: finding it, asking the user to unplug the cable until it
 // can be reached, and the transfers that run on it under the progress dialog. Every call finds the
 // disc again. The exchanges of whole projects are the functions of core/files/DataDiscTransfers.h,
@@ -19,7 +23,7 @@ public:
     // The disc root without waiting, or empty; tests give their own folder.
     using Finder = std::function<std::wstring()>;
 
-    // Without a finder the disc is the labelled volume or the path table's substitute folder.
+    // Without a finder the disc is programDataDiscPath().
     explicit DataDiscAccess(
         UserPrompts& prompts, Finder finder = {}, std::chrono::milliseconds pollStep = std::chrono::milliseconds(200));
 

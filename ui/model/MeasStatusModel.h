@@ -25,7 +25,7 @@ public:
     // units: the statuses of the instrument's units, in the table's order.
     MeasStatusModel(std::vector<k6200::ModuleStatus*> units, bool showDiscSpace);
 
-    // One refresh; freeBytes is the free space of the data drive (only read with disc space shown).
+    // One refresh; freeBytes is the free space of the data drive, read only with disc space shown.
     void refresh(uint64_t freeBytes);
     // The end of the run: the messages to show, one after the other. True when a message other
     // than "Not enough space" is among them. recordBatchRunning: the page goes on with the next
@@ -47,6 +47,7 @@ public:
     bool icpWarningOpen() const { return icpWarningOpen_; }
     bool stopRequested() const { return stopRequested_; }
     bool noSpace() const { return noSpace_; }
+    bool showsDiscSpace() const { return showDiscSpace_; }
 
     // ICP errors are not reported (the self-test pages).
     bool ignoreIcp = false;

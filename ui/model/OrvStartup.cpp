@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/files/DataDisc.h"
 #include "core/files/DirListing.h"
 #include "core/files/FileCopy.h"
 #include "core/files/FileCreation.h"
@@ -29,6 +28,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WideText.h"
 #include "text/lang/Localization.h"
+#include "ui/model/DataDiscAccess.h"
 
 namespace {
 
@@ -182,7 +182,9 @@ void trimLogFolder(std::wstring_view folder, uint64_t limit, uint64_t target)
 
 void importSettingsFromDisc(std::wstring_view disc, std::wstring_view dataFolder)
 {
-    if (disc.empty()) {
+    // Started with "data:", the disc is the data folder: its file is the one in use, not one to take in.
+    std::error_code error;
+    if (disc.empty() || std::filesystem::equivalent(platform::fsPath(disc), platform::fsPath(dataFolder), error)) {
         return;
     }
     const std::wstring source = k6200::PathTable::settingsFileIn(disc);
@@ -232,8 +234,7 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     createUnitTable();
     Localization::instance().registerSections();
 
-    importSettingsFromDisc(
-        environment.dataDisc ? environment.dataDisc() : k6200::dataDiscPath(paths.discFolder), paths.dataFolder);
+    importSettingsFromDisc(environment.dataDisc ? environment.dataDisc() : programDataDiscPath(), paths.dataFolder);
     Config& config = Config::instance();
     config.init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
     config.load();

@@ -7,7 +7,6 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
-#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
@@ -491,16 +490,6 @@ void Screen::closePopups()
     closeMenu();
     closeSubList();
     closeLists();
-}
-
-std::wstring Screen::uniqueNumberedName(std::wstring_view folder, std::wstring_view prefix)
-{
-    for (int n = 1;; ++n) {
-        std::wstring name = fmt::sprintf(std::wstring_view(L"%s%02d"), std::wstring(prefix), n);
-        if (!k6200::existsIn(folder, name)) {
-            return name;
-        }
-    }
 }
 
 void Screen::setLastStatusRow(std::wstring_view text)

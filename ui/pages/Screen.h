@@ -102,10 +102,6 @@ public:
     void toggleLanguage();
     void reloadLanguage();
 
-    // The first of prefix01, prefix02, ... (prefix100 after prefix99) that the folder does not hold:
-    // the proposed name of a new item.
-    static std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view prefix);
-
     // 1 on a fresh arrow press, one more for every auto-repeat acted on: the step of a held arrow.
     static int arrowRepeatCount();
 

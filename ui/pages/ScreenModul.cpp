@@ -74,6 +74,8 @@ ScreenModul::ScreenModul() = default;
 ScreenModul::~ScreenModul()
 {
     deleteCountDown();
+    // Its windows belong to the main window and would stay over the next page.
+    destroyMeasStatusPanel();
     // The engine's processors write into the detection's buffer: the engine goes first.
     runEngine_.reset();
     delete notice_.data();
@@ -243,7 +245,7 @@ bool ScreenModul::runSpeedDetection(const std::vector<const k6200::TreeNode*>& n
 {
     delete notice_.data();
     notice_ = new CNotifyWnd(SpeedDetectionTexts.SpeedDetection, false, false);
-    k6200::MeasParams params(k6200::DataTypeSpec);
+    k6200::MeasParams params;
     if (!prepareSpeedDetection(nodes, params, reasons)) {
         return false;
     }

@@ -53,22 +53,21 @@ public:
     static constexpr double maxSpeed = 100000.0;
 
     // Measures a spectrum on a channel of the nodes to find the machine speed: starts the run and
-    // the page's run timer, whose handler calls finishSpeedDetection once the run ended. A start
-    // that fails shows the reasons (the caller's list, added to) and clears the run objects.
+    // the page's run timer. This class has no handler for that timer: the page that runs a detection
+    // handles runTimerId() in its timerEvent and calls finishSpeedDetection once the run ended. A
+    // start that fails shows the reasons (the caller's list, added to) and clears the run objects.
     bool startSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, std::vector<std::wstring>& reasons);
     // The speed from the tacho, or chosen from the spectrum's peaks or typed in by the user (base
     // units); found is true only for a tacho speed. The run objects go.
     bool finishSpeedDetection(bool& found, double& speed);
-    // The spectrum of the detection: velocity (displacement without a velocity channel) from the
-    // first channel of the nodes whose sensor gives it by integrating or as it is.
+    // The spectrum of the detection from the channels of the nodes whose sensor gives it by
+    // integrating or as it is: the first velocity channel, else the last displacement channel.
     static bool prepareSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, k6200::MeasParams& params,
         std::vector<std::wstring>& reasons);
     // The result buffer of the running detection, null without one.
     k6200::DataBuffer* speedDetectionBuffer() const;
     // The page's timer that watches a run (125 ms), 0 while none runs.
     int runTimerId() const { return runTimer_; }
-    // The analyser page measures after a detection unless told otherwise.
-    bool continueAfterSpeedDetection = true;
 
     // The measuring engine of the page's current run, if any.
     MeasEngine* runEngine() const { return runEngine_.get(); }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/FileCreation.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
@@ -111,6 +112,14 @@ MainWindowFixture::MainWindowFixture(
     window_->setPowerOffRequest([] { return true; });
     window_->setDiscUsage([discUsedPercent] { return discUsedPercent; });
     window_->setPowerSource([] { return platform::PowerStatus {}; });
+    if (!dataDisc) {
+        // Never the labelled volume: the start-up disc work would change a real disc.
+        dataDisc = [] {
+            const std::wstring& folder = k6200::PathTable::current().discFolder;
+            k6200::ensureDirectory(folder);
+            return folder;
+        };
+    }
     setScreenDataDiscFinder(std::move(dataDisc));
     window_->initDialog();
     window_->show();

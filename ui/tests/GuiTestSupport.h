@@ -38,7 +38,7 @@ class MainWindowFixture {
 public:
     // The settings may be changed before the window starts.
     // The program's drive counts as half full unless the test says otherwise; the data disc is the
-    // substitute folder beside the program folder unless the test finds it.
+    // path table's substitute folder in the temporary tree unless the test gives its own finder.
     explicit MainWindowFixture(int width = 800, int height = 600, const std::function<void(GlobalSettings&)>& settings = {},
         int discUsedPercent = 50, std::function<std::wstring()> dataDisc = {});
     ~MainWindowFixture();

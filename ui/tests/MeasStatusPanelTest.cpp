@@ -252,11 +252,29 @@ TEST_F(MeasStatusPanelTest, TheEndOfARunTellsWhyItStopped)
     status(0).setFurtherFlag(EndOfDataFlag, true);
     status(0).setError(19);
     MessageRecorder messages;
+    const std::wstring memoryError = L"Memory size required by measurements is higher then available memory. "
+                                     L"Decrease number of samples or lines.";
     EXPECT_TRUE(failed.finish());
-    EXPECT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts, (std::vector<std::wstring> { L"End of Record", memoryError }));
     messages.texts.clear();
     EXPECT_TRUE(failed.finish(true)) << "a record batch goes on: only the memory error";
-    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts, (std::vector<std::wstring> { memoryError }));
+}
+
+TEST_F(MeasStatusPanelTest, TheFreeSpaceIsReadOnlyWhileItIsShown)
+{
+    k6200::InstrumentState::instance().createUnits(1, 1);
+    for (const bool shown : { false, true }) {
+        SCOPED_TRACE(shown);
+        int readings = 0;
+        MeasStatusPanel& panel = createMeasStatusPanel(page->statusBar(), shown);
+        panel.setFreeSpaceReading([&readings] {
+            ++readings;
+            return plentyOfSpace;
+        });
+        panel.refresh();
+        EXPECT_EQ(readings, shown ? 1 : 0);
+    }
 }
 
 // Records the display power values asked for on mains and on battery.

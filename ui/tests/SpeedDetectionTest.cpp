@@ -24,6 +24,8 @@
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/InfoWnd.h"
+#include "ui/windows/MeasStatusPanel.h"
 
 using namespace guitest;
 using processor_testing::Measurement;
@@ -283,7 +285,13 @@ TEST_F(SpeedDetectionTest, APageThatGoesDuringADetectionTakesItsRunAlong)
     std::vector<std::wstring> reasons;
     ASSERT_TRUE(page->startSpeedDetection({ &overall.node }, reasons));
     ASSERT_NE(findNotice(), nullptr) << "\"Speed Detection\" shows while it runs";
+    const std::vector<QPointer<InfoWnd>> unitWindows = createMeasStatusPanel(page->statusBar(), false).unitWindows();
+    ASSERT_FALSE(unitWindows.empty());
     fixture.window().showLauncher();
     page = nullptr;
     EXPECT_EQ(findNotice(), nullptr);
+    EXPECT_EQ(measStatusPanel(), nullptr);
+    for (const QPointer<InfoWnd>& window : unitWindows) {
+        EXPECT_TRUE(window.isNull()) << "no unit window stays over the next page";
+    }
 }

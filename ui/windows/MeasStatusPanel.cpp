@@ -3,13 +3,11 @@
 #include <QFontMetrics>
 
 #include <algorithm>
-#include <filesystem>
-#include <limits>
 #include <memory>
-#include <system_error>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/util/DiskSpace.h"
 #include "device/power/PowerSettings.h"
 #include "platform/FsPath.h"
 #include "text/format/StatusText.h"
@@ -49,10 +47,7 @@ std::vector<k6200::ModuleStatus*> unitStatuses()
 // Unknown space does not stop a run.
 uint64_t freeBytesOfDataFolder()
 {
-    std::error_code error;
-    const std::filesystem::space_info space
-        = std::filesystem::space(platform::fsPath(k6200::PathTable::current().dataFolder), error);
-    return error ? std::numeric_limits<uint64_t>::max() : space.available;
+    return diskFreeBytes(platform::fsPath(k6200::PathTable::current().dataFolder));
 }
 
 } // namespace
@@ -126,7 +121,7 @@ void MeasStatusPanel::createUnitWindows()
 
 void MeasStatusPanel::refresh()
 {
-    model_.refresh(freeSpace_());
+    model_.refresh(model_.showsDiscSpace() ? freeSpace_() : 0);
     if (model_.readNoticeShown()) {
         showReadProgress(model_.readPercent());
     } else {

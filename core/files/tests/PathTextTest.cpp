@@ -109,4 +109,18 @@ TEST(PathTextTest, UniqueNumberedPathTakesTheFirstFreeNumber)
     EXPECT_EQ(uniqueNumberedPath(folder, L"base"), L"");
 }
 
+TEST(PathTextTest, UniqueNumberedNameTakesTheFirstFreeNumberAndGrowsPastTwoDigits)
+{
+    testing_support::TempDir folder;
+    const std::wstring path = files_test::wide(folder.path());
+    EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"Pump01");
+    std::filesystem::create_directory(folder.path() / "Pump01");
+    files_test::writeFile(folder.path() / "Pump02", 1);
+    EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"Pump03") << "files count as taken too";
+    for (int n = 3; n <= 99; ++n) {
+        std::filesystem::create_directory(folder.path() / ((n < 10 ? "Pump0" : "Pump") + std::to_string(n)));
+    }
+    EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"Pump100");
+}
+
 } // namespace

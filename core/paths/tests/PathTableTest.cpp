@@ -38,6 +38,7 @@ TEST(PathTableTest, WithoutADataFolderTheDataAndTheDiscLieBesideTheProgramFolder
     EXPECT_EQ(t.rootFolder, L"/opt/Inst");
     EXPECT_EQ(t.dataFolder, L"/opt/Inst/data");
     EXPECT_EQ(t.discFolder, L"/opt/Inst/ORV_DISC");
+    EXPECT_EQ(t.dataFolderOption, L"");
     EXPECT_EQ(t.startTime, L"2024_03_07_09_05_02");
     EXPECT_EQ(t.settingsFile, L"/opt/Inst/data/Orv.cfg");
 }
@@ -48,6 +49,7 @@ TEST(PathTableTest, ADataFolderReplacesTheDataAndLeavesNoDiscFolder)
     EXPECT_EQ(t.dataFolder, L"/media/meas");
     EXPECT_EQ(t.settingsFile, L"/media/meas/Orv.cfg");
     EXPECT_EQ(t.discFolder, L"");
+    EXPECT_EQ(t.dataFolderOption, L"/media/meas");
     EXPECT_EQ(t.rootFolder, L"/opt/Inst");
 }
 

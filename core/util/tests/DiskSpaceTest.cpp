@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "testing/TempDir.h"
 
 TEST(DiskSpace, FiguresOfARealVolumeAgree)
@@ -21,6 +24,8 @@ TEST(DiskSpace, FiguresOfARealVolumeAgree)
     // Truncation may leave the integer one below the exact figure, and space may change between calls.
     EXPECT_NEAR(freePercent, space.freePercent, 2.0);
     EXPECT_EQ(diskUsedPercent(dir.path()), 100 - diskFreePercent(dir.path()));
+    // Space may change between calls.
+    EXPECT_NEAR(static_cast<double>(diskFreeBytes(dir.path())) / 1073741824.0, space.freeGiB, 0.5);
 }
 
 TEST(DiskSpace, AnUnreadableVolumeIsNotReportedFull)
@@ -34,4 +39,5 @@ TEST(DiskSpace, AnUnreadableVolumeIsNotReportedFull)
     EXPECT_EQ(space.usedPercent, 0.0);
     EXPECT_EQ(diskFreePercent(missing), 100);
     EXPECT_EQ(diskUsedPercent(missing), 0);
+    EXPECT_EQ(diskFreeBytes(missing), std::numeric_limits<uint64_t>::max());
 }

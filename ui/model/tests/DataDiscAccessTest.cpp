@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/paths/PathTable.h"
 #include "core/records/tests/RecordFixture.h"
 #include "core/settings/ModuleSettings.h"
 #include "platform/FsPath.h"
@@ -73,6 +74,16 @@ TEST(DataDiscAccess, WaitingAsksToUnplugUntilTheDiscShowsOrTheUserCancels)
         }
         EXPECT_EQ(offered, c.offered);
     }
+}
+
+TEST(DataDiscAccess, TheCommandLineDataFolderIsTheDiscBeforeAnyLabelledVolume)
+{
+    testing_support::TempDir temp;
+    const std::wstring data = platform::widePath(temp / "meas");
+    k6200::PathTable::build(data, platform::widePath(temp / "Inst/Bin/Orv"));
+    EXPECT_EQ(programDataDiscPath(), data);
+    ScriptedPrompts prompts;
+    EXPECT_EQ(DataDiscAccess(prompts).dataDiscPath(), data) << "the access without a finder";
 }
 
 TEST(DataDiscAccess, FoldersRenamesAndDeletions)

@@ -134,6 +134,10 @@ TEST(OrvStartup, ImportsTheSettingsFileFromTheDisc)
     importSettingsFromDisc(platform::widePath(temp / "disc"), platform::widePath(temp / "data"));
     EXPECT_TRUE(fs::is_directory(temp / "disc/Orv.cfg")) << "a folder of that name is left alone";
     EXPECT_EQ(readText(temp / "data/Orv.cfg"), "[globals]\nlanguage=deu\n");
+
+    importSettingsFromDisc(platform::widePath(temp / "data/"), platform::widePath(temp / "data"));
+    EXPECT_EQ(readText(temp / "data/Orv.cfg"), "[globals]\nlanguage=deu\n")
+        << "started with \"data:\", the disc is the data folder";
 }
 
 TEST(OrvStartup, TheWindowlessRoadAnalysesAndEndsWithTheResultCode)
