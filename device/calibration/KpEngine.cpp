@@ -5,7 +5,6 @@
 #include "core/paths/PathTable.h"
 #include "device/calibration/SensitivityLookup.h"
 #include "platform/FsPath.h"
-#include "signal/auxiliary/IirBiquadFilter.h"
 
 KpEngine::KpEngine()
 {
@@ -25,9 +24,7 @@ KpEngine::~KpEngine()
 
 void KpEngine::init()
 {
-    const k6200::PathTable& paths = k6200::PathTable::current();
-    IirBiquadFilter::setCoefficientFolder(platform::fsPath(paths.coefficientFolder));
-    dataFolder_ = platform::fsPath(paths.dataFolder);
+    dataFolder_ = platform::fsPath(k6200::PathTable::current().dataFolder);
     icpCheck_ = true;
     sensorSupplySwitch_ = true;
 }
