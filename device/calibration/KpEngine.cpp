@@ -58,6 +58,17 @@ void KpEngine::getResult(CalibProcedureConfig& config, KpResult& result, bool& s
     }
 }
 
+bool KpEngine::start()
+{
+    StopMeasLoop();
+    {
+        std::lock_guard guard(errorLock_);
+        ok_ = true;
+        errorText_.clear();
+    }
+    return StartMeasLoop();
+}
+
 std::wstring KpEngine::errorText() const
 {
     std::lock_guard guard(errorLock_);
@@ -76,9 +87,7 @@ void KpEngine::fail(const std::wstring& text)
     {
         std::lock_guard guard(errorLock_);
         if (ok_) {
-            if (errorText_.empty()) {
-                errorText_ = text;
-            }
+            errorText_ = text;
             ok_ = false;
         }
     }
@@ -162,10 +171,8 @@ void KpEngine::prepareProcessor()
     const k6200::RecordFormat& format = source()->format();
     CalibProcedureConfig::Proc proc = active_.proc;
     // A refused length leaves the processor small; the loop is ending anyway.
-    if (!ok()) {
-        proc.measLen = std::min<uint32_t>(proc.measLen, maximumLength);
-        proc.settlingLen = std::min<int32_t>(proc.settlingLen, maximumLength);
-    }
+    proc.measLen = std::min<uint32_t>(proc.measLen, maximumLength);
+    proc.settlingLen = std::min<int32_t>(proc.settlingLen, maximumLength);
     processor_.init(proc, active_.filters, format.getSampleRate(), lookup.factor, lookup.order,
         format.trailingFloats[0], format.trailingFloats[1]);
 }
