@@ -266,8 +266,9 @@ void OrvDevice::MeasLoop()
         source_->stopTransfer();
         source_->disconnect();
         log().print(0, L"Device %s: Disconnect End", statusName());
-        // A stop asked for while the pass ran wins over the restart the pass decided on.
-        if (!keepLooping_) {
+        // A pass ended for a new one is followed by it; otherwise a stop asked for while the pass
+        // ran wins over the restart the pass decided on.
+        if (!passEnd_) {
             run_ = restart_ && !stopRequested_ && !endOfData(*status_);
         }
     }

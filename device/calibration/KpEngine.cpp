@@ -107,8 +107,6 @@ bool KpEngine::takeSettings()
 
 void KpEngine::onLoopRound()
 {
-    // A pass begun for new board settings: later ends of passes decide as usual again.
-    setKeepLooping(false);
     takeSettings();
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     const int32_t perUnit = state.acChannelsPerUnit();
