@@ -167,7 +167,11 @@ void OrvDevice::StopMeasLoop()
     if (!thread_.joinable()) {
         return;
     }
-    log().print(0, L"Device %s: StopMeasLoop Begin", statusName());
+    {
+        // The loop may be replacing status_ in attachUnit.
+        std::lock_guard guard(sourceLock_);
+        log().print(0, L"Device %s: StopMeasLoop Begin", statusName());
+    }
     stopRequested_ = true;
     run_ = false;
     restart_ = false;
