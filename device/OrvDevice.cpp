@@ -167,7 +167,11 @@ void OrvDevice::StopMeasLoop()
     if (!thread_.joinable()) {
         return;
     }
-    log().print(0, L"Device %s: StopMeasLoop Begin", statusName());
+    {
+        // The loop may be replacing status_ in attachUnit.
+        std::lock_guard guard(sourceLock_);
+        log().print(0, L"Device %s: StopMeasLoop Begin", statusName());
+    }
     stopRequested_ = true;
     run_ = false;
     restart_ = false;
@@ -266,8 +270,9 @@ void OrvDevice::MeasLoop()
         source_->stopTransfer();
         source_->disconnect();
         log().print(0, L"Device %s: Disconnect End", statusName());
-        // A stop asked for while the pass ran wins over the restart the pass decided on.
-        if (!keepLooping_) {
+        // A pass ended for a new one is followed by it; otherwise a stop asked for while the pass
+        // ran wins over the restart the pass decided on.
+        if (!passEnd_) {
             run_ = restart_ && !stopRequested_ && !endOfData(*status_);
         }
     }

@@ -74,15 +74,9 @@ public:
         saveDue_ = false;
         clockTick_ = false;
     }
-    // Only the calibration station's engine: the loop starts a new pass whatever ended the last.
-    void setKeepLooping(bool on) { keepLooping_ = on; }
     // Ends the data phase after the current block and starts a new pass, which sets the unit up
     // again (the calibration station's engine, for new board settings).
-    void requestNewPass()
-    {
-        keepLooping_ = true;
-        passEnd_ = true;
-    }
+    void requestNewPass() { passEnd_ = true; }
 
 protected:
     // Sets the source up for AC signals alone, at `sampleRate` on the inputs `acInputs` marks and
@@ -160,7 +154,6 @@ private:
     std::atomic<bool> threadActive_ { false };
     std::atomic<bool> run_ { false };
     std::atomic<bool> restart_ { false };
-    std::atomic<bool> keepLooping_ { false };
     std::atomic<bool> passEnd_ { false };
     std::atomic<bool> draining_ { false };
     std::atomic<bool> clockTick_ { false };

@@ -1,6 +1,8 @@
 #include "device/calibration/CalibProcedureConfig.h"
 
+#include <concepts>
 #include <map>
+#include <type_traits>
 
 #include "core/config/CalibrationTexts.h"
 #include "core/config/UsbSerialDevice.h"
@@ -9,16 +11,11 @@
 namespace {
 
 using k6200::calibrationTexts::keyValueSeparator;
+using Config = CalibProcedureConfig;
 
 constexpr std::wstring_view separator = keyValueSeparator;
 
-} // namespace
-
-CommSettings CommSettings::pageDefaults()
-{
-    return { std::string(k6200::usbSerial::description), k6200::usbSerial::baudRate };
-}
-
+// The key of a field: prefix "." name, or the bare name without a prefix.
 std::wstring settingKey(const std::wstring& prefix, std::wstring_view name)
 {
     if (prefix.empty()) {
@@ -30,135 +27,128 @@ std::wstring settingKey(const std::wstring& prefix, std::wstring_view name)
     return key;
 }
 
-void readSensorSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Sensor& sensor)
+// Each group's fields and their key names, once, in the order of the lines; reading and writing
+// walk the same lists, const or not.
+template <class T, class Group>
+concept GroupOf = std::same_as<std::remove_const_t<T>, Group>;
+
+template <GroupOf<Config::Sensor> G, class F> void eachField(G& sensor, F&& field)
 {
-    map.readText(settingKey(prefix, L"file"), sensor.file);
-    map.readDouble(settingKey(prefix, L"sensitivity"), sensor.sensitivity);
-    map.readText(settingKey(prefix, L"unit"), sensor.unit);
+    field(L"file", sensor.file);
+    field(L"sensitivity", sensor.sensitivity);
+    field(L"unit", sensor.unit);
 }
 
-void readBoardSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Board& board)
+template <GroupOf<Config::Board> G, class F> void eachField(G& board, F&& field)
 {
-    map.readInt(settingKey(prefix, L"fsc"), board.fsc);
-    map.readByte(settingKey(prefix, L"channel"), board.channel);
-    map.readBool(settingKey(prefix, L"icp"), board.icp);
-    map.readBool(settingKey(prefix, L"turnOffHipass"), board.turnOffHipass);
+    field(L"fsc", board.fsc);
+    field(L"channel", board.channel);
+    field(L"icp", board.icp);
+    field(L"turnOffHipass", board.turnOffHipass);
 }
 
-void readFilterSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Filters& filters)
+template <GroupOf<Config::Filters> G, class F> void eachField(G& filters, F&& field)
 {
-    map.readBool(settingKey(prefix, L"useDcCanceler"), filters.useDcCanceler);
-    map.readBool(settingKey(prefix, L"useFir"), filters.useFir);
-    map.readDouble(settingKey(prefix, L"hp"), filters.hp);
-    map.readDouble(settingKey(prefix, L"lp"), filters.lp);
-    map.readBool(settingKey(prefix, L"useEnvelope"), filters.useEnvelope);
+    field(L"useDcCanceler", filters.useDcCanceler);
+    field(L"useFir", filters.useFir);
+    field(L"hp", filters.hp);
+    field(L"lp", filters.lp);
+    field(L"useEnvelope", filters.useEnvelope);
 }
 
-void readProcSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Proc& proc)
+template <GroupOf<Config::Proc> G, class F> void eachField(G& proc, F&& field)
 {
-    map.readInt(settingKey(prefix, L"settlingLen"), proc.settlingLen);
-    map.readUnsigned(settingKey(prefix, L"measLen"), proc.measLen);
-    map.readUnsigned(settingKey(prefix, L"measCnt"), proc.measCnt);
-    map.readInt(settingKey(prefix, L"useSettlingHann"), proc.useSettlingHann);
-    map.readUnsigned(settingKey(prefix, L"viewPeriods"), proc.viewPeriods);
+    field(L"settlingLen", proc.settlingLen);
+    field(L"measLen", proc.measLen);
+    field(L"measCnt", proc.measCnt);
+    field(L"useSettlingHann", proc.useSettlingHann);
+    field(L"viewPeriods", proc.viewPeriods);
 }
 
-void readMeasSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig& config)
+// The measurement's groups ("meas", the "[device]" section); view and output stand apart.
+template <GroupOf<Config> G, class F> void eachField(G& config, F&& field)
 {
-    readSensorSettings(map, settingKey(prefix, L"sensor"), config.sensor);
-    readBoardSettings(map, settingKey(prefix, L"board"), config.board);
-    readFilterSettings(map, settingKey(prefix, L"filters"), config.filters);
-    readProcSettings(map, settingKey(prefix, L"proc"), config.proc);
+    field(L"sensor", config.sensor);
+    field(L"board", config.board);
+    field(L"filters", config.filters);
+    field(L"proc", config.proc);
 }
 
-void readViewSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::View& view)
+template <GroupOf<Config::View> G, class F> void eachField(G& view, F&& field)
 {
-    map.readInt(settingKey(prefix, L"view"), view.view);
-    map.readBool(settingKey(prefix, L"exportCsv"), view.exportCsv);
-    map.readText(settingKey(prefix, L"csvPath"), view.csvPath);
+    field(L"view", view.view);
+    field(L"exportCsv", view.exportCsv);
+    field(L"csvPath", view.csvPath);
 }
 
-void readOutputSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Output& output)
+template <GroupOf<Config::Output> G, class F> void eachField(G& output, F&& field)
 {
-    map.readDouble(settingKey(prefix, L"value"), output.value);
-    map.readText(settingKey(prefix, L"unit"), output.unit);
-    map.readDouble(settingKey(prefix, L"tolerance"), output.tolerance);
-    map.readDouble(settingKey(prefix, L"maxDvt"), output.maxDvt);
+    field(L"value", output.value);
+    field(L"unit", output.unit);
+    field(L"tolerance", output.tolerance);
+    field(L"maxDvt", output.maxDvt);
 }
 
-void readCommSettings(const KeyValueMap& map, const std::wstring& prefix, CommSettings& comm)
+template <GroupOf<CommSettings> G, class F> void eachField(G& comm, F&& field)
 {
-    map.readNarrowText(settingKey(prefix, L"descriptor"), comm.descriptor);
-    map.readUnsigned(settingKey(prefix, L"baud"), comm.baud);
+    field(L"descriptor", comm.descriptor);
+    field(L"baud", comm.baud);
+}
+
+template <class Group> void readGroup(const KeyValueMap& map, const std::wstring& prefix, Group& group);
+template <class Group> void writeGroup(std::vector<std::wstring>& lines, const std::wstring& prefix, const Group& group);
+
+void readField(const KeyValueMap& map, const std::wstring& key, std::wstring& field) { map.readText(key, field); }
+void readField(const KeyValueMap& map, const std::wstring& key, std::string& field) { map.readNarrowText(key, field); }
+void readField(const KeyValueMap& map, const std::wstring& key, int32_t& field) { map.readInt(key, field); }
+void readField(const KeyValueMap& map, const std::wstring& key, uint32_t& field) { map.readUnsigned(key, field); }
+void readField(const KeyValueMap& map, const std::wstring& key, uint8_t& field) { map.readByte(key, field); }
+void readField(const KeyValueMap& map, const std::wstring& key, bool& field) { map.readBool(key, field); }
+void readField(const KeyValueMap& map, const std::wstring& key, double& field) { map.readDouble(key, field); }
+template <class Group> void readField(const KeyValueMap& map, const std::wstring& key, Group& group)
+{
+    readGroup(map, key, group);
+}
+
+void writeField(std::vector<std::wstring>& lines, const std::wstring& key, const std::wstring& field)
+{
+    writeSetting(lines, key, separator, std::wstring_view(field));
+}
+void writeField(std::vector<std::wstring>& lines, const std::wstring& key, const std::string& field)
+{
+    writeNarrowSetting(lines, key, separator, field);
+}
+template <class T> void writeField(std::vector<std::wstring>& lines, const std::wstring& key, const T& field)
+{
+    if constexpr (std::is_arithmetic_v<T>) {
+        writeSetting(lines, key, separator, field);
+    } else {
+        writeGroup(lines, key, field);
+    }
+}
+
+template <class Group> void readGroup(const KeyValueMap& map, const std::wstring& prefix, Group& group)
+{
+    eachField(group, [&](std::wstring_view name, auto& field) { readField(map, settingKey(prefix, name), field); });
+}
+
+template <class Group> void writeGroup(std::vector<std::wstring>& lines, const std::wstring& prefix, const Group& group)
+{
+    eachField(group, [&](std::wstring_view name, const auto& field) { writeField(lines, settingKey(prefix, name), field); });
+}
+
+} // namespace
+
+CommSettings CommSettings::pageDefaults()
+{
+    return { std::string(k6200::usbSerial::description), k6200::usbSerial::baudRate };
 }
 
 void readCalibProcedureConfig(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig& config)
 {
-    readMeasSettings(map, settingKey(prefix, L"meas"), config);
-    readViewSettings(map, settingKey(prefix, L"orv"), config.view);
-    readOutputSettings(map, settingKey(prefix, L"output"), config.output);
-}
-
-void writeSensorSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Sensor& sensor)
-{
-    writeSetting(lines, settingKey(prefix, L"file"), separator, std::wstring_view(sensor.file));
-    writeSetting(lines, settingKey(prefix, L"sensitivity"), separator, sensor.sensitivity);
-    writeSetting(lines, settingKey(prefix, L"unit"), separator, std::wstring_view(sensor.unit));
-}
-
-void writeBoardSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Board& board)
-{
-    writeSetting(lines, settingKey(prefix, L"fsc"), separator, board.fsc);
-    writeSetting(lines, settingKey(prefix, L"channel"), separator, board.channel);
-    writeSetting(lines, settingKey(prefix, L"icp"), separator, board.icp);
-    writeSetting(lines, settingKey(prefix, L"turnOffHipass"), separator, board.turnOffHipass);
-}
-
-void writeFilterSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Filters& filters)
-{
-    writeSetting(lines, settingKey(prefix, L"useDcCanceler"), separator, filters.useDcCanceler);
-    writeSetting(lines, settingKey(prefix, L"useFir"), separator, filters.useFir);
-    writeSetting(lines, settingKey(prefix, L"hp"), separator, filters.hp);
-    writeSetting(lines, settingKey(prefix, L"lp"), separator, filters.lp);
-    writeSetting(lines, settingKey(prefix, L"useEnvelope"), separator, filters.useEnvelope);
-}
-
-void writeProcSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Proc& proc)
-{
-    writeSetting(lines, settingKey(prefix, L"settlingLen"), separator, proc.settlingLen);
-    writeSetting(lines, settingKey(prefix, L"measLen"), separator, proc.measLen);
-    writeSetting(lines, settingKey(prefix, L"measCnt"), separator, proc.measCnt);
-    writeSetting(lines, settingKey(prefix, L"useSettlingHann"), separator, proc.useSettlingHann);
-    writeSetting(lines, settingKey(prefix, L"viewPeriods"), separator, proc.viewPeriods);
-}
-
-void writeMeasSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig& config)
-{
-    writeSensorSettings(lines, settingKey(prefix, L"sensor"), config.sensor);
-    writeBoardSettings(lines, settingKey(prefix, L"board"), config.board);
-    writeFilterSettings(lines, settingKey(prefix, L"filters"), config.filters);
-    writeProcSettings(lines, settingKey(prefix, L"proc"), config.proc);
-}
-
-void writeViewSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::View& view)
-{
-    writeSetting(lines, settingKey(prefix, L"view"), separator, view.view);
-    writeSetting(lines, settingKey(prefix, L"exportCsv"), separator, view.exportCsv);
-    writeSetting(lines, settingKey(prefix, L"csvPath"), separator, std::wstring_view(view.csvPath));
-}
-
-void writeOutputSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Output& output)
-{
-    writeSetting(lines, settingKey(prefix, L"value"), separator, output.value);
-    writeSetting(lines, settingKey(prefix, L"unit"), separator, std::wstring_view(output.unit));
-    writeSetting(lines, settingKey(prefix, L"tolerance"), separator, output.tolerance);
-    writeSetting(lines, settingKey(prefix, L"maxDvt"), separator, output.maxDvt);
-}
-
-void writeCommSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CommSettings& comm)
-{
-    writeNarrowSetting(lines, settingKey(prefix, L"descriptor"), separator, comm.descriptor);
-    writeSetting(lines, settingKey(prefix, L"baud"), separator, comm.baud);
+    readGroup(map, settingKey(prefix, L"meas"), config);
+    readGroup(map, settingKey(prefix, L"orv"), config.view);
+    readGroup(map, settingKey(prefix, L"output"), config.output);
 }
 
 bool writeCalibFile(const std::filesystem::path& file, const CalibProcedureConfig& config, const CommSettings& comm)
@@ -166,13 +156,13 @@ bool writeCalibFile(const std::filesystem::path& file, const CalibProcedureConfi
     namespace texts = k6200::calibrationTexts;
     std::vector<std::wstring> lines;
     lines.emplace_back(texts::connectionSection);
-    writeCommSettings(lines, L"", comm);
+    writeGroup(lines, L"", comm);
     lines.emplace_back(texts::deviceSection);
-    writeMeasSettings(lines, L"", config);
+    writeGroup(lines, L"", config);
     lines.emplace_back(texts::outputSection);
-    writeOutputSettings(lines, L"", config.output);
+    writeGroup(lines, L"", config.output);
     lines.emplace_back(texts::orvSection);
-    writeViewSettings(lines, L"", config.view);
+    writeGroup(lines, L"", config.view);
     return writeTextFile(file, lines);
 }
 
@@ -196,9 +186,9 @@ bool readCalibFile(const std::filesystem::path& file, CalibProcedureConfig& conf
     const auto section = [&](std::wstring_view name) {
         return KeyValueMap::fromLines(sections[std::wstring(name)], separator);
     };
-    readCommSettings(section(texts::connectionSection), L"", comm);
-    readMeasSettings(section(texts::deviceSection), L"", config);
-    readOutputSettings(section(texts::outputSection), L"", config.output);
-    readViewSettings(section(texts::orvSection), L"", config.view);
+    readGroup(section(texts::connectionSection), L"", comm);
+    readGroup(section(texts::deviceSection), L"", config);
+    readGroup(section(texts::outputSection), L"", config.output);
+    readGroup(section(texts::orvSection), L"", config.view);
     return true;
 }

@@ -67,30 +67,9 @@ struct CommSettings {
     static CommSettings pageDefaults();
 };
 
-// The key of a field: prefix "." name, or the bare name without a prefix.
-std::wstring settingKey(const std::wstring& prefix, std::wstring_view name);
-
-void readSensorSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Sensor& sensor);
-void readBoardSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Board& board);
-void readFilterSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Filters& filters);
-void readProcSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Proc& proc);
-// The groups sensor, board, filters and proc under their own names.
-void readMeasSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig& config);
-void readViewSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::View& view);
-void readOutputSettings(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig::Output& output);
-void readCommSettings(const KeyValueMap& map, const std::wstring& prefix, CommSettings& comm);
-// "meas", "orv" and "output" under the prefix; the stamp is not read.
+// The groups "meas" (sensor, board, filters, proc), "orv" (the view) and "output" under the prefix,
+// as the station's settings packet names them; the stamp is not read.
 void readCalibProcedureConfig(const KeyValueMap& map, const std::wstring& prefix, CalibProcedureConfig& config);
-
-// Lines of key "=" value, in the order of the fields.
-void writeSensorSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Sensor& sensor);
-void writeBoardSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Board& board);
-void writeFilterSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Filters& filters);
-void writeProcSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Proc& proc);
-void writeMeasSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig& config);
-void writeViewSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::View& view);
-void writeOutputSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CalibProcedureConfig::Output& output);
-void writeCommSettings(std::vector<std::wstring>& lines, const std::wstring& prefix, const CommSettings& comm);
 
 // The calibration page's settings file "calib.cfg": sections "[connection]", "[device]",
 // "[output]" and "[orv]". Reading keeps what a missing file, section or key does not give.

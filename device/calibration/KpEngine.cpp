@@ -5,7 +5,6 @@
 #include "core/paths/PathTable.h"
 #include "device/calibration/SensitivityLookup.h"
 #include "platform/FsPath.h"
-#include "signal/auxiliary/IirBiquadFilter.h"
 
 KpEngine::KpEngine()
 {
@@ -25,9 +24,7 @@ KpEngine::~KpEngine()
 
 void KpEngine::init()
 {
-    const k6200::PathTable& paths = k6200::PathTable::current();
-    IirBiquadFilter::setCoefficientFolder(platform::fsPath(paths.coefficientFolder));
-    dataFolder_ = platform::fsPath(paths.dataFolder);
+    dataFolder_ = platform::fsPath(k6200::PathTable::current().dataFolder);
     icpCheck_ = true;
     sensorSupplySwitch_ = true;
 }
@@ -61,6 +58,17 @@ void KpEngine::getResult(CalibProcedureConfig& config, KpResult& result, bool& s
     }
 }
 
+bool KpEngine::start()
+{
+    StopMeasLoop();
+    {
+        std::lock_guard guard(errorLock_);
+        ok_ = true;
+        errorText_.clear();
+    }
+    return StartMeasLoop();
+}
+
 std::wstring KpEngine::errorText() const
 {
     std::lock_guard guard(errorLock_);
@@ -79,9 +87,7 @@ void KpEngine::fail(const std::wstring& text)
     {
         std::lock_guard guard(errorLock_);
         if (ok_) {
-            if (errorText_.empty()) {
-                errorText_ = text;
-            }
+            errorText_ = text;
             ok_ = false;
         }
     }
@@ -101,8 +107,6 @@ bool KpEngine::takeSettings()
 
 void KpEngine::onLoopRound()
 {
-    // A pass begun for new board settings: later ends of passes decide as usual again.
-    setKeepLooping(false);
     takeSettings();
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     const int32_t perUnit = state.acChannelsPerUnit();
@@ -165,10 +169,8 @@ void KpEngine::prepareProcessor()
     const k6200::RecordFormat& format = source()->format();
     CalibProcedureConfig::Proc proc = active_.proc;
     // A refused length leaves the processor small; the loop is ending anyway.
-    if (!ok()) {
-        proc.measLen = std::min<uint32_t>(proc.measLen, maximumLength);
-        proc.settlingLen = std::min<int32_t>(proc.settlingLen, maximumLength);
-    }
+    proc.measLen = std::min<uint32_t>(proc.measLen, maximumLength);
+    proc.settlingLen = std::min<int32_t>(proc.settlingLen, maximumLength);
     processor_.init(proc, active_.filters, format.getSampleRate(), lookup.factor, lookup.order,
         format.trailingFloats[0], format.trailingFloats[1]);
 }

@@ -31,7 +31,8 @@ public:
     void setConfig(const CalibProcedureConfig& config);
     // Brings config and result up to the engine's where their stamps differ, and tells which did.
     void getResult(CalibProcedureConfig& config, KpResult& result, bool& settingsChanged, bool& resultChanged);
-    bool start() { return StartMeasLoop(); }
+    // A new run: a running loop ends first, and the failure of an earlier run is forgotten.
+    bool start();
     bool isRunning() const { return threadActive(); }
 
     std::wstring errorText() const;

@@ -1,6 +1,8 @@
 #include "device/calibration/KpThread.h"
 
+#include "core/config/CalibrationTexts.h"
 #include "core/log/Log.h"
+#include "core/textfile/StringUtils.h"
 #include "device/calibration/KpEngine.h"
 #include "device/ftdi/CommDevFtdi.h"
 #include "platform/WideText.h"
@@ -11,7 +13,6 @@ constexpr char terminator = ';';
 constexpr char answerOk = '1';
 constexpr char answerNo = '0';
 constexpr char answerUnknown = '?';
-constexpr std::string_view protocolVersion = "3";
 
 // Bridge driver values for 8 data bits, 1 stop bit, no parity.
 constexpr uint8_t bits8 = 8;
@@ -73,16 +74,9 @@ bool parseSettingsText(std::string_view text, CalibProcedureConfig& config)
 {
     config.stamp = nextStamp();
     std::vector<std::wstring> items;
-    const std::wstring wide = platform::fromUtf8(text);
-    for (size_t start = 0; start <= wide.size();) {
-        const size_t end = std::min(wide.find(L',', start), wide.size());
-        if (end > start) {
-            items.push_back(wide.substr(start, end - start));
-        }
-        start = end + 1;
-    }
+    splitText(platform::fromUtf8(text), k6200::calibrationTexts::listSeparator, items);
     const CalibProcedureConfig before = config;
-    readCalibProcedureConfig(KeyValueMap::fromLines(items, L"="), L"", config);
+    readCalibProcedureConfig(KeyValueMap::fromLines(items, k6200::calibrationTexts::keyValueSeparator), L"", config);
     bool accepted = true;
     for (auto [field, old] : { std::pair { &config.sensor.file, &before.sensor.file },
              std::pair { &config.view.csvPath, &before.view.csvPath } }) {
@@ -170,7 +164,7 @@ void KpThread::servePacket(const std::string& packet)
         sendAnswer(answerOk);
         break;
     case 'v':
-        sendAnswer(answerOk, protocolVersion);
+        sendAnswer(answerOk, platform::toUtf8(k6200::calibrationTexts::versionReply));
         break;
     case 'n':
         sendAnswer(answerOk, name_);

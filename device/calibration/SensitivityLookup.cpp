@@ -81,15 +81,8 @@ bool unitRelation(std::wstring_view from, std::wstring_view to, double& factor, 
 }
 
 SensitivityLookup::SensitivityLookup(const CalibProcedureConfig::Sensor& sensor, std::wstring_view outputUnit,
-    double frequency, double amplitude, const std::filesystem::path& folder)
-{
-    compute(sensor, outputUnit, frequency, amplitude, folder);
-}
-
-void SensitivityLookup::compute(const CalibProcedureConfig::Sensor& sensor, std::wstring_view outputUnit,
     double requestedFrequency, double requestedAmplitude, const std::filesystem::path& folder)
 {
-    errorText.clear();
     if (!unitRelation(sensor.unit, outputUnit, factor, order)) {
         errorText = L"Error unit relation";
         return;
@@ -99,17 +92,12 @@ void SensitivityLookup::compute(const CalibProcedureConfig::Sensor& sensor, std:
     tableFrequency = frequency;
     tableAmplitude = amplitude;
     sensitivity = sensor.sensitivity;
-    fromTable = false;
-    sensorUnit = sensor.unit;
-    if (sensor.file.empty()) {
-        loadedFile.clear();
-    } else {
-        if (sensor.file != loadedFile && !loadFile(folder / platform::fsPath(sensor.file))) {
+    if (!sensor.file.empty()) {
+        if (!loadFile(folder / platform::fsPath(sensor.file))) {
             return;
         }
-        loadedFile = sensor.file;
         tableFrequency = nearestKey(table, frequency);
-        const auto& amplitudes = table[tableFrequency];
+        const auto& amplitudes = table.at(tableFrequency);
         tableAmplitude = nearestKey(amplitudes, amplitude);
         sensitivity = amplitudes.at(tableAmplitude);
         fromTable = true;

@@ -47,9 +47,6 @@ public:
     SensitivityLookup(const CalibProcedureConfig::Sensor& sensor, std::wstring_view outputUnit, double frequency,
         double amplitude, const std::filesystem::path& folder = {});
 
-    void compute(const CalibProcedureConfig::Sensor& sensor, std::wstring_view outputUnit, double frequency,
-        double amplitude, const std::filesystem::path& folder);
-
     double factor = 1.0;
     int32_t order = 0;
     std::wstring errorText;
@@ -60,8 +57,6 @@ public:
     double sensitivity = 0.0;
     bool fromTable = false;
     std::map<double, std::map<double, double>> table;
-    std::wstring loadedFile;
-    std::wstring sensorUnit;
 
 private:
     bool loadFile(const std::filesystem::path& file);

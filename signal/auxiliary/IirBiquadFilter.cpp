@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/paths/PathTable.h"
+#include "platform/FsPath.h"
 #include "signal/filter/CoefficientFile.h"
 
 namespace {
@@ -22,8 +24,13 @@ void IirBiquadFilter::setCoefficientFolder(const std::filesystem::path& path)
 
 std::filesystem::path IirBiquadFilter::coefficientFolder()
 {
-    std::lock_guard guard(folderLock);
-    return folder;
+    {
+        std::lock_guard guard(folderLock);
+        if (!folder.empty()) {
+            return folder;
+        }
+    }
+    return platform::fsPath(k6200::PathTable::current().coefficientFolder);
 }
 
 bool IirBiquadFilter::load(const char* file, double fc)

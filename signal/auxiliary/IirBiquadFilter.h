@@ -10,8 +10,8 @@
 // samples unchanged.
 class IirBiquadFilter {
 public:
-    // Where "LP.txt", "HP.txt", "IHP.txt" and "IIHP.txt" lie; set by the filters' users from the
-    // path table before they design.
+    // Where "LP.txt", "HP.txt", "IHP.txt" and "IIHP.txt" lie: the path table's coefficient folder
+    // unless a folder was set (tests); an empty folder goes back to the path table's.
     static void setCoefficientFolder(const std::filesystem::path& folder);
     static std::filesystem::path coefficientFolder();
 

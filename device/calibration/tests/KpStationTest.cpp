@@ -314,23 +314,35 @@ TEST_F(Station, EngineFailures)
 {
     struct Case {
         const char* settings;
-        std::wstring error;
+        std::wstring error; // empty: the run measures
     };
+    // One engine for all: each start forgets the failure of the run before.
     const Case cases[] = {
         { "meas.board.channel=4", L"error get modul" }, // one unit: channels 0..3
         { "meas.sensor.unit=mV,output.unit=mm/s", L"Error unit relation" },
+        { "meas.proc.settlingLen=0,meas.proc.measLen=8192", L"" },
         { "meas.sensor.sensitivity=0", L"Error no sensitivities" },
         { "meas.proc.measLen=4294967295", L"error measuring length" },
         { "meas.proc.settlingLen=2147483647", L"error settling length" },
+        { "meas.proc.settlingLen=0,meas.proc.measLen=8192", L"" },
     };
+    KpEngine engine(driver, table);
     for (const Case& c : cases) {
-        KpEngine engine(driver, table);
         CalibProcedureConfig config;
         kpProtocol::parseSettingsText(c.settings, config);
         engine.setConfig(config);
         ASSERT_TRUE(engine.start());
+        if (c.error.empty()) {
+            KpResult result;
+            ASSERT_TRUE(waitUntil([&] {
+                bool settingsChanged = false, resultChanged = false;
+                engine.getResult(config, result, settingsChanged, resultChanged);
+                return !result.frequencies.empty();
+            })) << c.settings;
+            engine.stop();
+        }
         ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); })) << c.settings;
-        EXPECT_FALSE(engine.ok());
+        EXPECT_EQ(engine.ok(), c.error.empty()) << c.settings;
         EXPECT_EQ(engine.errorText(), c.error) << c.settings;
     }
     EXPECT_TRUE(log.contains("KpEngine error: error get modul"));

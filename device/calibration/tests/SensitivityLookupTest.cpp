@@ -108,5 +108,5 @@ TEST(SensitivityLookup, FileFailures)
     const SensitivityLookup missing(sensorOf(L"mV", 1.0, L"missing.txt"), L"mV", 0.0, 0.0, dir.path());
     EXPECT_EQ(missing.errorText.rfind(L"Error open sensitivities\n", 0), 0u);
     EXPECT_EQ(missing.errorText.back(), L'\n');
-    EXPECT_TRUE(missing.loadedFile.empty());
+    EXPECT_TRUE(missing.table.empty());
 }

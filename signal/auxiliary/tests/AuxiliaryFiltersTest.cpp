@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/paths/PathTable.h"
+#include "platform/FsPath.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/TempDir.h"
 
@@ -172,6 +174,18 @@ TEST(IirBiquadFilter, OtherOrdersUseThePlainHighPassAndAFailedDesignPassesThroug
     EXPECT_EQ(y, x);
     EXPECT_FALSE(filter.designHighPass(0.0, 10.0, 0, 1.0, 1.0));
     IirBiquadFilter::setCoefficientFolder(filter_test::coefficientFolder());
+}
+
+TEST(IirBiquadFilter, WithoutAFolderSetTheFilesComeFromThePathTable)
+{
+    // The programs set no folder: the program folder's "Orvcoef" holds the files.
+    testing_support::TempDir data;
+    k6200::PathTable::build(platform::widePath(data.path()),
+        platform::widePath(filter_test::coefficientFolder().parent_path() / "Orv"));
+    IirBiquadFilter::setCoefficientFolder({});
+    IirBiquadFilter lowPass, highPass;
+    EXPECT_TRUE(lowPass.designLowPass(65536.0, 1000.0));
+    EXPECT_TRUE(highPass.designHighPass(65536.0, 10.0, 0, 1.0, 1.0));
 }
 
 TEST(PeakFollower, HoldsPeaksAndDecaysIn4point7Milliseconds)
