@@ -1,8 +1,5 @@
 #include "module/analyser/model/SetCopyJob.h"
 
-#include <chrono>
-#include <thread>
-
 #include <fmt/format.h>
 
 #include "core/files/DiscNames.h"
@@ -64,20 +61,19 @@ SetCopyJob::Step SetCopyJob::resolveTarget()
     }
 }
 
+SetCopyJob::Step SetCopyJob::askCancelOrSkip(const std::wstring& text)
+{
+    return ask(text, buttons::Cancel | buttons::Skip) == buttons::Cancel ? Step::Cancel : Step::Skip;
+}
+
 SetCopyJob::Step SetCopyJob::askCancelOrSkip(const std::wstring& text, int32_t code)
 {
-    const int answer = ask(text + L"\n" + interfaceErrorText(code), buttons::Cancel | buttons::Skip);
-    return answer == buttons::Cancel ? Step::Cancel : Step::Skip;
+    return askCancelOrSkip(text + L"\n" + interfaceErrorText(code));
 }
 
 int32_t SetCopyJob::writeSet(ProjectAnalyser& project)
 {
     return writeSetProject(project, targetFolder_, currentName());
-}
-
-void SetCopyJob::pauseBeforeCopyEnd()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 }
 
 int32_t writeSetProject(ProjectAnalyser& project, const std::wstring& folder, const std::wstring& name)
