@@ -1,6 +1,5 @@
 #include "core/export/ExportJob.h"
 
-#include <chrono>
 #include <thread>
 
 #include "core/thread/Processor.h"
@@ -16,7 +15,7 @@ void reportExportError(Processor& job, int32_t code)
     reportExportFailure(job, interfaceErrorText(code));
 }
 
-void pauseBeforeJobEnd()
+void pauseBeforeJobEnd(std::chrono::milliseconds length)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(length);
 }

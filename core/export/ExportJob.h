@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -15,4 +16,4 @@ void reportExportFailure(Processor& job, std::wstring text);
 // The same with the text of an interface error code.
 void reportExportError(Processor& job, int32_t code);
 // Lets the progress dialog show the finished state before the job ends.
-void pauseBeforeJobEnd();
+void pauseBeforeJobEnd(std::chrono::milliseconds length = std::chrono::milliseconds(500));

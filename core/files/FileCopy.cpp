@@ -264,4 +264,28 @@ void recoverSafeCopy(std::wstring_view target)
     }
 }
 
+int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target)
+{
+    const std::wstring old = std::wstring(target) + names::backupSuffix;
+    const bool replacing = pathExists(target);
+    if (replacing) {
+        deletePath(old, nullptr);
+        if (movePath(target, old) != InterfaceError::NoError) {
+            deletePath(fresh, nullptr);
+            return InterfaceError::Write;
+        }
+    }
+    if (movePath(fresh, target) != InterfaceError::NoError) {
+        if (replacing) {
+            movePath(old, target);
+        }
+        deletePath(fresh, nullptr);
+        return InterfaceError::Write;
+    }
+    if (replacing) {
+        deletePath(old, nullptr);
+    }
+    return InterfaceError::NoError;
+}
+
 } // namespace k6200

@@ -39,12 +39,6 @@ constexpr std::wstring_view demoFolderName = L"demo";
 constexpr std::array<std::wstring_view, 7> faultSourcePictureNames = { L"unbalance.bmp", L"looseness.bmp",
     L"misalignment.bmp", L"other.bmp", L"bearing.bmp", L"motor.bmp", L"iso.bmp" };
 
-std::wstring startTimeText(const SYSTEMTIME& t)
-{
-    return fmt::sprintf(
-        std::wstring_view(L"%04d_%02d_%02d_%02d_%02d_%02d"), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-}
-
 template <size_t N>
 void numberedPictures(std::array<std::wstring, N>& paths, std::wstring_view folder, std::wstring_view colour)
 {
@@ -77,7 +71,7 @@ PathTable PathTable::compose(
         t.dataFolder = dataFolderOption;
     }
     t.dataFolderOption = dataFolderOption;
-    t.startTime = startTimeText(startTime);
+    t.startTime = timeStampText(startTime);
 
     t.analyserFolder = pathJoin(t.dataFolder, names::analyserFolder);
     t.octaveFolder = pathJoin(t.dataFolder, names::octaveFolder);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/util/Printf.h"
+
 namespace {
 
 constexpr int64_t kTicksPerDay = 86'400 * kFileTimeTicksPerSecond;
@@ -259,4 +261,10 @@ FILETIME fileModifiedTime(const std::filesystem::path& path)
     FILETIME utc = fileTimeFromTicks(ticksFromUnix(status.st_mtim.tv_sec, status.st_mtim.tv_nsec / 100));
     FILETIME local;
     return fileTimeToLocalFileTime(utc, local) ? local : utc;
+}
+
+std::wstring timeStampText(const SYSTEMTIME& t)
+{
+    return fmt::sprintf(
+        std::wstring_view(L"%04d_%02d_%02d_%02d_%02d_%02d"), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
 }

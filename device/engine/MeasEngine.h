@@ -55,6 +55,8 @@ public:
     // processor could be made, 3 channel, 7 rate, 10 not processed; the texts go to errors.
     bool addBuffer(k6200::DataBuffer* buffer, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings);
+    // Replaces the online cells given at construction; prepare hands them to the modules.
+    void setOnlineCells(OnlineCellProvider* onlineCells) { onlineCells_ = onlineCells; }
     // Stops at the first module that cannot be prepared.
     bool prepare(std::vector<std::wstring>& errors);
     bool openValueFiles(std::wstring_view folder);

@@ -71,27 +71,13 @@ bool changedBefore(fs::file_time_type time, fs::file_time_type now, std::chrono:
 bool replaceFolderWithCopy(const std::wstring& source, const std::wstring& target)
 {
     const std::wstring fresh = target + k6200::names::temporarySuffix;
-    const std::wstring old = target + k6200::names::backupSuffix;
     k6200::deletePath(fresh, nullptr);
     if (k6200::makeDirectory(fresh) != InterfaceError::NoError
         || k6200::copyDirectoryTree(source, fresh, nullptr, nullptr) != InterfaceError::NoError) {
         k6200::deletePath(fresh, nullptr);
         return false;
     }
-    k6200::deletePath(old, nullptr);
-    const bool hadTarget = k6200::pathExists(target);
-    if (hadTarget && k6200::movePath(target, old) != InterfaceError::NoError) {
-        k6200::deletePath(fresh, nullptr);
-        return false;
-    }
-    if (k6200::movePath(fresh, target) != InterfaceError::NoError) {
-        if (hadTarget) {
-            k6200::movePath(old, target);
-        }
-        return false;
-    }
-    k6200::deletePath(old, nullptr);
-    return true;
+    return k6200::replaceFolderWith(fresh, target) == InterfaceError::NoError;
 }
 
 bool isOlderThan(const fs::path& path, fs::file_time_type now, std::chrono::seconds age)

@@ -183,6 +183,12 @@ TEST(FileTime, TimeTConversions)
     EXPECT_EQ(fileTimeToTimeT(at(kFileTimeUnixEpoch - 5'000'000)), -1);
 }
 
+TEST(FileTime, TimeStampTextPadsEveryField)
+{
+    EXPECT_EQ(timeStampText(makeSystemTime(2024, 3, 7, 5, 4, 9, 999)), L"2024_03_07_05_04_09");
+    EXPECT_EQ(timeStampText(makeSystemTime(987, 12, 31, 23, 59, 58)), L"0987_12_31_23_59_58");
+}
+
 TEST_F(BerlinTime, UtcToLocalFollowsDaylightSaving)
 {
     const struct {

@@ -1,8 +1,8 @@
 #include "module/analyser/model/AnalyzerCopier.h"
 
+#include "core/export/ExportJob.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
-#include "core/thread/QuestionButtons.h"
 #include "core/util/Printf.h"
 #include "text/sections/AnalyzerExportTexts.h"
 
@@ -39,12 +39,8 @@ void AnalyzerCopier::run()
         if (opened != InterfaceError::NoError) {
             step = askCancelOrSkip(fmt::sprintf(std::wstring_view(AnalyzerExportTexts.CannotOpen.str()), name), opened);
         } else if (!project.nodes.empty() && project.nodes.front()->kind() < NodeMeasPlace) {
-            step = ask(fmt::sprintf(std::wstring_view(AnalyzerExportTexts.CannotExport.str()), name) + L"\n"
-                           + AnalyzerExportTexts.ProjectIsStructured.str(),
-                       questionButtons::Cancel | questionButtons::Skip)
-                    == questionButtons::Cancel
-                ? Step::Cancel
-                : Step::Skip;
+            step = askCancelOrSkip(fmt::sprintf(std::wstring_view(AnalyzerExportTexts.CannotExport.str()), name) + L"\n"
+                + AnalyzerExportTexts.ProjectIsStructured.str());
         } else {
             step = resolveTarget();
         }
@@ -59,7 +55,7 @@ void AnalyzerCopier::run()
         }
         setProgress(static_cast<int64_t>(n + 1));
     }
-    pauseBeforeCopyEnd();
+    pauseBeforeJobEnd(copyEndPause);
     project.clear();
 }
 

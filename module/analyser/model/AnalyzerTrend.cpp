@@ -23,12 +23,6 @@ namespace k6200 {
 
 namespace {
 
-std::wstring stampText(const SYSTEMTIME& t)
-{
-    return fmt::format(L"{:04d}_{:02d}_{:02d}_{:02d}_{:02d}_{:02d}", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-        t.wSecond);
-}
-
 // The name of a trend entry from the period start (local time), with the time now in front when
 // the entry names a time range.
 std::wstring trendEntryFolderName(const StoreTrigger& trigger)
@@ -36,11 +30,11 @@ std::wstring trendEntryFolderName(const StoreTrigger& trigger)
     SYSTEMTIME start {};
     fileTimeToSystemTime(trigger.firedTime(), start);
     if (!trigger.timeRangeNaming()) {
-        return stampText(start);
+        return timeStampText(start);
     }
     SYSTEMTIME now {};
     fileTimeToSystemTime(fileTimeNow(), now);
-    return stampText(now) + L"_" + stampText(start);
+    return timeStampText(now) + L"_" + timeStampText(start);
 }
 
 // A folder name not yet used in the project folder: a second entry begun in the same second gets

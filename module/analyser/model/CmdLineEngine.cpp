@@ -39,14 +39,6 @@ constexpr std::array<const wchar_t*, 11> resultTexts {
 
 constexpr auto pollStep = std::chrono::milliseconds(200);
 
-std::wstring projectNameOf(const std::wstring& projectPath)
-{
-    std::wstring folder;
-    std::wstring name;
-    splitPath(projectPath, folder, name);
-    return name;
-}
-
 // The online link of the run, when the online settings ask for the result queue.
 std::unique_ptr<OnlineInterface> makeOnlineLink(const std::wstring& projectName)
 {
@@ -65,8 +57,6 @@ CmdLineEngine::CmdLineEngine(std::wstring recordPath, std::wstring projectPath, 
     : recordPath_(std::move(recordPath))
     , projectPath_(std::move(projectPath))
     , setId_(setId)
-    , online_(makeOnlineLink(projectNameOf(projectPath_)))
-    , engine_(online_.get())
 {
 }
 
@@ -185,6 +175,9 @@ void CmdLineEngine::prepareMeasuring()
         fail(NothingToMeasure);
         return;
     }
+    // Only a run that got this far starts the online link: it makes folders and a server thread.
+    online_ = makeOnlineLink(controller_.projectNameText());
+    engine_.setOnlineCells(online_.get());
     std::vector<std::wstring> errors;
     if (!engine_.prepare(errors)) {
         fail(EnginePrepareFailed);

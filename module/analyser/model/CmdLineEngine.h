@@ -56,7 +56,8 @@ private:
     uint32_t setId_;
     int32_t result_ = Done;
     bool endOfRecord_ = false;
-    // Made before the engine and destroyed after it: the engine's processors publish into it.
+    // Declared before the engine so that it is destroyed after it: the engine's processors publish
+    // into it. Made only when the run reaches the engine's prepare.
     std::unique_ptr<OnlineInterface> online_;
     AnalyzerController controller_;
     MeasEngine engine_;

@@ -1,5 +1,6 @@
 #include "module/analyser/model/SetCopier.h"
 
+#include "core/export/ExportJob.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/Printf.h"
@@ -52,7 +53,7 @@ void SetCopier::run()
             setProgress(static_cast<int64_t>(i + 1));
         }
     }
-    pauseBeforeCopyEnd();
+    pauseBeforeJobEnd(copyEndPause);
 }
 
 } // namespace k6200

@@ -1,11 +1,9 @@
 #include "module/analyser/model/SetCopyJob.h"
 
-#include <chrono>
-#include <thread>
-
 #include <fmt/format.h>
 
 #include "core/files/DiscNames.h"
+#include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
@@ -63,20 +61,19 @@ SetCopyJob::Step SetCopyJob::resolveTarget()
     }
 }
 
+SetCopyJob::Step SetCopyJob::askCancelOrSkip(const std::wstring& text)
+{
+    return ask(text, buttons::Cancel | buttons::Skip) == buttons::Cancel ? Step::Cancel : Step::Skip;
+}
+
 SetCopyJob::Step SetCopyJob::askCancelOrSkip(const std::wstring& text, int32_t code)
 {
-    const int answer = ask(text + L"\n" + interfaceErrorText(code), buttons::Cancel | buttons::Skip);
-    return answer == buttons::Cancel ? Step::Cancel : Step::Skip;
+    return askCancelOrSkip(text + L"\n" + interfaceErrorText(code));
 }
 
 int32_t SetCopyJob::writeSet(ProjectAnalyser& project)
 {
     return writeSetProject(project, targetFolder_, currentName());
-}
-
-void SetCopyJob::pauseBeforeCopyEnd()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 }
 
 int32_t writeSetProject(ProjectAnalyser& project, const std::wstring& folder, const std::wstring& name)
@@ -86,33 +83,17 @@ int32_t writeSetProject(ProjectAnalyser& project, const std::wstring& folder, co
     }
     const std::wstring target = pathJoin(folder, name);
     const std::wstring fresh = target + names::temporarySuffix;
-    const std::wstring old = target + names::backupSuffix;
     deletePath(fresh, nullptr);
-    int32_t code = project.create(folder, name + names::temporarySuffix);
-    if (code != InterfaceError::NoError) {
+    const int32_t created = project.create(folder, name + names::temporarySuffix);
+    if (created != InterfaceError::NoError) {
         deletePath(fresh, nullptr);
-        return code;
+        return created;
     }
-    const bool replacing = pathExists(target);
-    if (replacing) {
-        deletePath(old, nullptr);
-        if (movePath(target, old) != InterfaceError::NoError) {
-            deletePath(fresh, nullptr);
-            return InterfaceError::Write;
-        }
+    const int32_t code = replaceFolderWith(fresh, target);
+    if (code == InterfaceError::NoError) {
+        project.name = name;
     }
-    if (movePath(fresh, target) != InterfaceError::NoError) {
-        if (replacing) {
-            movePath(old, target);
-        }
-        deletePath(fresh, nullptr);
-        return InterfaceError::Write;
-    }
-    project.name = name;
-    if (replacing) {
-        deletePath(old, nullptr);
-    }
-    return InterfaceError::NoError;
+    return code;
 }
 
 } // namespace k6200

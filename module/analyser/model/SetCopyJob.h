@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -30,12 +31,14 @@ protected:
     // Asks "%s exists" while the current name is taken in the target folder; Rename takes the
     // typed name (asked again when that is taken or unusable too), Rewrite lets the write replace it.
     Step resolveTarget();
-    // Asks "<text>\n<code's text>" with Cancel and Skip; Write never comes back.
+    // Asks the text with Cancel and Skip; Write never comes back.
+    Step askCancelOrSkip(const std::wstring& text);
+    // The same for "<text>\n<code's text>".
     Step askCancelOrSkip(const std::wstring& text, int32_t code);
     // Writes the tree as a set without results under the current name in the target folder.
     int32_t writeSet(ProjectAnalyser& project);
-    // Lets the progress dialog show the last step before the job ends.
-    static void pauseBeforeCopyEnd();
+    // How long the progress dialog shows the last step before a copy ends.
+    static constexpr std::chrono::milliseconds copyEndPause { 1000 };
 
 private:
     mutable std::mutex nameLock_;

@@ -137,7 +137,9 @@ TEST(AnalyzerSet, StoresNewResultsAndTellsTheirTimes)
     fs::create_directories(p.folder / "Set/data/Data_00004.bin");
     EXPECT_FALSE(set.storeResults());
     EXPECT_TRUE(p.project.hasData(1));
-    EXPECT_FALSE(set.anyNewResult() && set.buffers()[0]->unsaved);
+    EXPECT_FALSE(set.buffers()[0]->unsaved);
+    EXPECT_TRUE(set.buffers()[1]->unsaved) << "the result whose file could not be written stays unsaved";
+    EXPECT_TRUE(set.anyNewResult());
     EXPECT_TRUE(set.hasStoredData());
     EXPECT_TRUE(set.anyHasData());
 

@@ -9,9 +9,13 @@
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferStatic.h"
+#include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
+#include "core/textfile/UnicodeTextFile.h"
 #include "module/analyser/model/tests/SampleProject.h"
+#include "platform/FsPath.h"
 #include "testing/LogCapture.h"
+#include "testing/TempDir.h"
 
 using namespace k6200;
 namespace fs = std::filesystem;
@@ -130,4 +134,35 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
     CmdLineEngine unsplittable(L"Sample", L"Sample", 0);
     unsplittable.Run();
     EXPECT_EQ(unsplittable.result(), 3) << "a project path without a folder";
+}
+
+TEST(CmdLineEngine, ARunThatStopsBeforeThePrepareStartsNoOnlineLink)
+{
+    struct Case {
+        const char* what;
+        std::wstring record;
+        std::string project;
+        uint32_t set;
+    };
+    const Case cases[] {
+        { "no record", L"", "Sample", 0 },
+        { "missing project", L"Sample", "Gone", 0 },
+        { "unknown set", L"Sample", "Sample", 77 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        analyser_test::SampleData sample;
+        const std::string config = unicodeFileBytes(L"[Queue]\r\nuse queue=2\r\n");
+        testing_support::writeBytes(
+            sample.data / "online.cfg", std::vector<unsigned char>(config.begin(), config.end()));
+        const fs::path regulatorLogs = platform::fsPath(PathTable::current().regulatorLogFolder());
+        fs::create_directories(regulatorLogs);
+        testing_support::writeBytes(regulatorLogs / "earlier.log", { 'x' });
+        testing_support::LogCapture log;
+        CmdLineEngine engine(c.record, sample.project(c.project), c.set);
+        engine.Run();
+        EXPECT_NE(engine.result(), 0);
+        EXPECT_FALSE(log.contains("registering OnlineInterface"));
+        EXPECT_TRUE(fs::exists(regulatorLogs / "earlier.log")) << "the regulator logs are emptied only by a run";
+    }
 }

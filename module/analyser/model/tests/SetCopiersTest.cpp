@@ -9,6 +9,7 @@
 #include "core/buffer/DataBuffer.h"
 #include "core/project/tests/ProjectTrees.h"
 #include "core/thread/QuestionButtons.h"
+#include "module/analyser/model/tests/AnalyserFixture.h"
 #include "testing/JobAnswers.h"
 #include "testing/LongPath.h"
 #include "testing/WaitUntil.h"
@@ -186,15 +187,7 @@ TEST(AnalyzerBufExporter, WritesTheCurrentResultOrSaysWhyNot)
     auto node = makeMeasurement(12, 3, "Velocity", 0);
     auto buffer = CreateDataBuffer(node.get());
     ASSERT_NE(buffer, nullptr);
-    {
-        ResultHeader header;
-        header.nodeId = node->id;
-        header.timeStamp = fileTimeFromTicks(133'000'000'000'000'000);
-        header.dataLength = static_cast<uint32_t>(buffer->nodeParams().getDataLength());
-        buffer->resize(header.dataLength);
-        std::lock_guard guard(*buffer);
-        buffer->storeResult(header, true);
-    }
+    analyser_test::giveResult(*buffer, 0);
     AnalyzerBufExporter exporter;
     exporter.setJob(folder.root, L"Export", buffer.get());
     JobAnswers noQuestions(exporter, {});
