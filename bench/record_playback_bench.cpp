@@ -16,8 +16,8 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
 #include "core/records/RecordPlayer.h"
-#include "device/frame/BlockHead.h"
-#include "device/frame/FrameDecoder.h"
+#include "frame/BlockHead.h"
+#include "frame/FrameDecoder.h"
 
 namespace {
 

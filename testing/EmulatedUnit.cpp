@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "device/frame/Sample24.h"
 #include "device/ftdi/FtdiStatus.h"
+#include "frame/Sample24.h"
 
 namespace testing_support {
 

@@ -14,7 +14,7 @@
 #include "core/records/RecordFolder.h"
 #include "core/stream/Stream.h"
 #include "core/util/FileTime.h"
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {

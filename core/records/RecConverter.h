@@ -11,7 +11,7 @@
 
 #include "core/records/RecorderHeader.h"
 #include "core/thread/LongProcess.h"
-#include "device/frame/FrameDecoder.h"
+#include "frame/FrameDecoder.h"
 
 namespace k6200 {
 

@@ -9,8 +9,8 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
 #include "core/stream/Stream.h"
-#include "device/frame/BlockHead.h"
-#include "device/frame/Sample24.h"
+#include "frame/BlockHead.h"
+#include "frame/Sample24.h"
 
 namespace k6200 {
 

@@ -10,7 +10,7 @@
 
 #include "core/settings/ModuleSettings.h"
 #include "core/thread/LongProcess.h"
-#include "device/frame/BlockLayout.h"
+#include "frame/BlockLayout.h"
 
 namespace k6200 {
 

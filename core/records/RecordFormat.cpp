@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/stream/Block.h"
-#include "device/frame/FrameFormat.h"
+#include "frame/FrameFormat.h"
 
 namespace k6200 {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/units/DisplayUnits.h"
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 #include "text/format/CodePageText.h"
 
 namespace k6200 {

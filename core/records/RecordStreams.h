@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/records/ChannelTrace.h"
-#include "device/frame/FrameDecoder.h"
+#include "frame/FrameDecoder.h"
 
 namespace k6200 {
 

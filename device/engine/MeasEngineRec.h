@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/records/RecordProcessor.h"
-#include "device/OrvDevice.h"
 #include "device/engine/LoopEndNotice.h"
+#include "device/OrvDevice.h"
+#include "signal/processor/RecordProcessor.h"
 
 namespace k6200 {
 class ProjectRecorder;

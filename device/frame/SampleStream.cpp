@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 
 bool SampleStream::init(const FrameFormat& format, bool headFirst, bool computeSpeed)
 {

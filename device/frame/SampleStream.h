@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/instrument/ModuleStatus.h"
-#include "device/frame/FrameDecoder.h"
 #include "device/frame/TriggerSourceSettings.h"
 #include "device/source/SignalSettings.h"
+#include "frame/DecodedBlock.h"
+#include "frame/FrameDecoder.h"
 #include "signal/detect/LevelCrossingDetector.h"
-#include "signal/processor/DecodedBlock.h"
 
 // Cuts a source's byte chunks into whole sample blocks, checks their heads and block counters,
 // and decodes them. Blocks need not be aligned with the chunks.

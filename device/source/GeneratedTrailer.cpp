@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "device/source/SignalSourceGenerated.h"
 
 #include "core/util/Printf.h"
-#include "device/frame/BlockHead.h"
-#include "device/frame/Sample24.h"
+#include "frame/BlockHead.h"
+#include "frame/Sample24.h"
 
 int32_t SignalSourceGenerated::generatedRate(int32_t requested)
 {

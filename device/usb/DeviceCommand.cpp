@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "device/frame/XorChecksum.h"
+#include "frame/XorChecksum.h"
 
 void sealCommand(DeviceCommand& command, uint8_t code, uint8_t n)
 {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "device/frame/XorChecksum.h"
+#include "frame/XorChecksum.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/util/TargetClones.h"
+#include "platform/TargetClones.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/util/TargetClones.h"
+#include "platform/TargetClones.h"
 
 namespace VectorKernels {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/util/TargetClones.h"
+#include "platform/TargetClones.h"
 
 bool BiquadCascade::setTaps(const double* taps, int sectionCount)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "frame/DecodedBlock.h"
 #include "signal/filter/ChainBinding.h"
 #include "signal/filter/FilterChain.h"
 #include "signal/filter/FilterEnvironment.h"
 #include "signal/filter/MarkerStreams.h"
-#include "signal/filter/SectionGroups.h"
 #include "signal/filter/SampleCursor.h"
+#include "signal/filter/SectionGroups.h"
 #include "signal/octave/OctaveBank.h"
-#include "signal/processor/DecodedBlock.h"
 
 #include <array>
 #include <deque>

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/util/TargetClones.h"
+#include "platform/TargetClones.h"
 
 namespace {
 

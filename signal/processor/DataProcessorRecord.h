@@ -2,8 +2,8 @@
 
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
-#include "core/records/RecordProcessor.h"
 #include "signal/processor/DataProcessor.h"
+#include "signal/processor/RecordProcessor.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/records/RecorderHeader.h"
 #include "core/records/RecordFormat.h"
 #include "core/records/RecordTail.h"
-#include "core/records/RecorderHeader.h"
-#include "device/frame/FrameFormat.h"
+#include "frame/FrameFormat.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/records/tests/RecordFixture.h"
 #include "core/units/DisplayUnits.h"
-#include "device/frame/FrameDecoder.h"
+#include "frame/FrameDecoder.h"
 #include "testing/AllocationCounter.h"
 
 using namespace k6200;

@@ -9,9 +9,9 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
-#include "device/frame/Sample24.h"
 #include "device/ftdi/CommDevFtdi.h"
 #include "device/usb/UsbUnitTable.h"
+#include "frame/Sample24.h"
 #include "signal/detect/VectorStatistics.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/LogCapture.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "device/frame/FrameDecoder.h"
+#include "frame/FrameDecoder.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/records/tests/RecordFixture.h"
-#include "device/frame/BlockHead.h"
 #include "device/source/EndOfData.h"
+#include "frame/BlockHead.h"
 
 using namespace testing_support;
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "device/frame/BlockHead.h"
-#include "device/source/EndOfData.h"
 #include "device/frame/SampleStream.h"
 #include "device/ftdi/FtdiLibrary.h"
+#include "device/source/EndOfData.h"
+#include "frame/BlockHead.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"

@@ -1,4 +1,4 @@
-#include "signal/detect/ByteDelayLine.h"
+#include "frame/ByteDelayLine.h"
 #include "signal/detect/LevelCrossingDetector.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
-#include "signal/detect/TachoSpeedMeter.h"
+#include "frame/TachoSpeedMeter.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "signal/processor/DataProcessor.h"

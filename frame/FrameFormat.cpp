@@ -1,8 +1,8 @@
-#include "device/frame/FrameFormat.h"
+#include "frame/FrameFormat.h"
 
 #include <algorithm>
 
-#include "device/frame/Sample24.h"
+#include "frame/Sample24.h"
 
 int32_t FrameFormat::acChannelCount() const
 {

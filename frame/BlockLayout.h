@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/frame/FrameFormat.h"
+#include "frame/FrameFormat.h"
 
 // Where the parts of a sample block lie for one format and head position: the head in front of
 // or behind the frames; in each frame 8 sub-samples of 3 bytes per slot channel, then the tacho

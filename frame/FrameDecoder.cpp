@@ -1,11 +1,11 @@
-#include "device/frame/FrameDecoder.h"
+#include "frame/FrameDecoder.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/util/TargetClones.h"
-#include "device/frame/BlockHead.h"
-#include "device/frame/Sample24.h"
+#include "frame/BlockHead.h"
+#include "frame/Sample24.h"
+#include "platform/TargetClones.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "device/frame/XorChecksum.h"
+#include "frame/XorChecksum.h"
 
 uint8_t xorChecksum(const uint8_t* bytes, size_t count)
 {

@@ -1,8 +1,8 @@
-#include "device/frame/BlockLayout.h"
+#include "frame/BlockLayout.h"
 
 #include <climits>
 
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 
 bool BlockLayout::setup(const FrameFormat& format, bool headFirst)
 {

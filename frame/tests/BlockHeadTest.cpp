@@ -1,6 +1,6 @@
-#include "device/frame/BlockHead.h"
-#include "device/frame/Sample24.h"
-#include "device/frame/XorChecksum.h"
+#include "frame/BlockHead.h"
+#include "frame/Sample24.h"
+#include "frame/XorChecksum.h"
 
 #include <gtest/gtest.h>
 

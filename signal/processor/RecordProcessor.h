@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/records/RecordFormat.h"
-#include "device/frame/FrameDecoder.h"
+#include "frame/DecodedBlock.h"
+#include "frame/FrameDecoder.h"
 #include "signal/detect/LevelCrossingDetector.h"
 #include "signal/filter/MarkerStreams.h"
-#include "signal/processor/DecodedBlock.h"
 
 namespace k6200 {
 

@@ -1,4 +1,4 @@
-#include "device/frame/FrameDecoder.h"
+#include "frame/FrameDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 #include "testing/AllocationCounter.h"
 
 namespace {

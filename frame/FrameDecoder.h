@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/frame/BlockLayout.h"
-#include "device/frame/FrameFormat.h"
-#include "signal/detect/ByteDelayLine.h"
-#include "signal/detect/TachoSpeedMeter.h"
-#include "signal/processor/DecodedBlock.h"
+#include "frame/BlockLayout.h"
+#include "frame/ByteDelayLine.h"
+#include "frame/DecodedBlock.h"
+#include "frame/FrameFormat.h"
+#include "frame/TachoSpeedMeter.h"
 
 // The codec of sample blocks. Decoding turns one block into physical per-channel values, DC
 // values, overload and sensor flags, the delayed tacho levels and, when asked, the speed measured

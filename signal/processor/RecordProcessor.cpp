@@ -1,4 +1,4 @@
-#include "core/records/RecordProcessor.h"
+#include "signal/processor/RecordProcessor.h"
 
 #include <algorithm>
 #include <climits>

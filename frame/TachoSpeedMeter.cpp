@@ -1,4 +1,4 @@
-#include "signal/detect/TachoSpeedMeter.h"
+#include "frame/TachoSpeedMeter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "device/frame/Sample24.h"
+#include "frame/Sample24.h"
 
 #include <cmath>
 

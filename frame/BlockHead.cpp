@@ -1,8 +1,8 @@
-#include "device/frame/BlockHead.h"
+#include "frame/BlockHead.h"
 
 #include <algorithm>
 
-#include "device/frame/XorChecksum.h"
+#include "frame/XorChecksum.h"
 
 int checkBlockHead(const uint8_t* head)
 {

@@ -1,4 +1,4 @@
-#include "signal/detect/ByteDelayLine.h"
+#include "frame/ByteDelayLine.h"
 
 #include <algorithm>
 #include <new>
