@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/OrvApplication.h"
 #include "core/files/FileCreation.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
@@ -14,7 +15,6 @@
 #include "core/skin/SkinResources.h"
 #include "platform/FsPath.h"
 #include "text/lang/Localization.h"
-#include "ui/app/OrvApplication.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/SoftKeyBar.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/COrvDlg.h"
 #include "testing/TempDir.h"
-#include "ui/app/COrvDlg.h"
 #include "ui/pages/ScreenModul.h"
 
 class QTimer;

@@ -1,4 +1,4 @@
-#include "ui/model/StartupDiscWork.h"
+#include "app/model/StartupDiscWork.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "ui/model/OrvStartup.h"
+#include "app/model/OrvStartup.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/log/DriverListing.h"
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
@@ -22,7 +23,6 @@
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/SystemTick.h"
 #include "device/usb/UsbUnitTable.h"
-#include "core/instrument/InstrumentState.h"
 #include "module/analyser/model/CmdLineEngine.h"
 #include "platform/FsPath.h"
 #include "platform/SingleInstance.h"

@@ -1,4 +1,4 @@
-#include "ui/model/UnitProbe.h"
+#include "app/model/UnitProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/app/OrvApplication.h"
+#include "app/OrvApplication.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "ui/app/COrvDlg.h"
+#include "app/COrvDlg.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/model/StartupDiscWork.h"
+#include "app/model/UnitProbe.h"
 #include "core/files/DirListing.h"
 #include "core/files/DiscNames.h"
 #include "core/files/FileQueries.h"
@@ -38,8 +40,6 @@
 #include "ui/keys/KeyPictures.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
-#include "ui/model/StartupDiscWork.h"
-#include "ui/model/UnitProbe.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/pages/ScreenModul.h"

@@ -1,4 +1,4 @@
-#include "ui/model/OrvStartup.h"
+#include "app/model/OrvStartup.h"
 
 #include <gtest/gtest.h>
 

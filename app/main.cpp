@@ -1,4 +1,4 @@
-#include "ui/app/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv)
 {

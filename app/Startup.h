@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/model/OrvStartup.h"
+#include "app/model/OrvStartup.h"
 
 // The windows of the instrument application: the application object is made only when a window is
 // shown, so the windowless analysis runs without a display.

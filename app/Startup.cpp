@@ -1,12 +1,12 @@
-#include "ui/app/Startup.h"
+#include "app/Startup.h"
 
 #include <QMessageBox>
 
 #include <memory>
 
+#include "app/COrvDlg.h"
+#include "app/OrvApplication.h"
 #include "platform/SleepInhibitor.h"
-#include "ui/app/COrvDlg.h"
-#include "ui/app/OrvApplication.h"
 
 OrvScreens::OrvScreens(int& argc, char** argv)
     : argc_(argc)
