@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/COrvDlg.h"
+#include "app/ModulePages.h"
 #include "app/OrvApplication.h"
 #include "platform/SleepInhibitor.h"
 
@@ -30,6 +31,7 @@ void OrvScreens::runMainWindow()
         awake = platform::SleepInhibitor::take("sleep", "Measuring instrument");
     }
     OrvApplication application(argc_, argv_);
+    registerModulePages();
     COrvDlg dialog;
     dialog.initDialog(true);
     QApplication::exec();

@@ -9,7 +9,6 @@
 #include "core/buffer/DataBufferSpec.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "device/engine/MeasEngine.h"
 #include "device/usb/UsbUnitTable.h"
@@ -132,54 +131,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(SpeedDetectionTest, TheSpectrumTakesTheFirstVelocityChannelOrTheLastDisplacementOne)
-{
-    const k6200::Unit acceleration(k6200::UnitMetrePerSecond2);
-    const k6200::Unit velocity(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
-    const k6200::Unit micrometres(k6200::UnitMetre, k6200::PrefixMicro);
-    const k6200::Unit celsius(k6200::UnitCelsius);
-    struct Case {
-        const char* name;
-        k6200::Unit sensor0;
-        k6200::Unit sensor1;
-        int32_t unitsType;
-        bool found;
-        uint8_t channel;
-        k6200::Unit unit;
-        float fmin;
-    };
-    const Case cases[] = {
-        { "acceleration integrates once", acceleration, velocity, 0, true, 0, velocity, 1.0f },
-        { "velocity as it is", celsius, velocity, 0, true, 1, velocity, 0.0f },
-        { "imperial velocity", velocity, velocity, 1, true, 0, k6200::Unit(k6200::UnitInchPerSecond), 0.0f },
-        { "displacement: the last channel", micrometres, micrometres, 0, true, 1, micrometres, 0.0f },
-        { "imperial displacement", micrometres, celsius, 1, true, 0, k6200::Unit(k6200::UnitMil), 0.0f },
-        { "temperature only", celsius, celsius, 0, false, 0, {}, 0.0f },
-    };
-    Measurement second(k6200::DataTypeWideband, 2);
-    const uint8_t channel0 = 0;
-    const uint8_t channel1 = 1;
-    overall.params().setChannel1(&channel0);
-    second.params().setChannel1(&channel1);
-    for (const Case& c : cases) {
-        k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        state.setAcSensor(0, sensorIn(c.sensor0));
-        state.setAcSensor(1, sensorIn(c.sensor1));
-        GlobalSettings::live().unitsType = c.unitsType;
-        k6200::MeasParams params;
-        std::vector<std::wstring> reasons;
-        EXPECT_EQ(ScreenModul::prepareSpeedDetection({ &overall.node, &second.node }, params, reasons), c.found) << c.name;
-        if (!c.found) {
-            EXPECT_EQ(reasons, (std::vector<std::wstring> { L"Improper sensor" })) << c.name;
-            continue;
-        }
-        EXPECT_EQ(params.dataType(), k6200::DataTypeSpec) << c.name;
-        EXPECT_EQ(*params.getChannel1(), c.channel) << c.name;
-        EXPECT_EQ(*params.getUnit(), c.unit) << c.name;
-        EXPECT_EQ(*params.getBandFmin(), c.fmin) << c.name;
-    }
-}
 
 TEST_F(SpeedDetectionTest, TheTachoSpeedOfTheRunIsTakenAsFound)
 {

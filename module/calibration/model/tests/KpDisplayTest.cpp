@@ -1,4 +1,4 @@
-#include "ui/model/KpDisplay.h"
+#include "module/calibration/model/KpDisplay.h"
 
 #include <gtest/gtest.h>
 
