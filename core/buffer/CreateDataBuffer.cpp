@@ -14,61 +14,54 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferZelt.h"
+#include "core/measure/MeasurementKinds.h"
 #include "core/project/TreeNode.h"
 
 namespace k6200 {
 
 namespace {
 
-std::unique_ptr<DataBuffer> makeKind(DataType type)
+std::unique_ptr<DataBuffer> makeKind(BufferKind kind)
 {
-    switch (type) {
-    case DataTypeWideband:
-    case DataTypeSpeed:
-    case DataTypeDemodWideband:
-    case DataTypeDc:
-    case DataTypeSmax:
-    case DataTypeSoundLevel:
-    case DataTypeEqSoundLevel:
-    case DataTypeIrTemperature:
-        return std::make_unique<DataBufferStatic>();
-    case DataTypeTime:
-    case DataTypeDemodTime:
-        return std::make_unique<DataBufferTime>();
-    case DataTypeOrbit:
-        return std::make_unique<DataBufferOrbit>();
-    case DataTypeSpec:
-    case DataTypeDemodSpec:
-        return std::make_unique<DataBufferSpec>();
-    case DataTypeZelt:
-        return std::make_unique<DataBufferZelt>();
-    case DataTypeOrda:
-        return std::make_unique<DataBufferOrda>();
-    case DataTypeAps:
-        return std::make_unique<DataBufferAps>();
-    case DataTypeFresp:
-        return std::make_unique<DataBufferFresp>();
-    case DataTypeCenterLine:
-        return std::make_unique<DataBufferGaps>();
-    case DataTypeBinaryInput:
-        return std::make_unique<DataBufferBinary>();
-    case DataTypeOctaveSpectrum:
-        return std::make_unique<DataBufferOctave>();
-    case DataTypeCepstrum:
-        return std::make_unique<DataBufferCeps>();
-    case DataTypeMorav:
-        return std::make_unique<DataBufferMorav>();
-    case DataTypePhaseShift:
-        return std::make_unique<DataBufferPhaseShift>();
-    case DataTypeRecord:
-        return std::make_unique<DataBufferRecord>();
-    case DataTypeUltrasound:
-        return std::make_unique<DataBufferUltrasound>();
-    case DataTypeFilteredOrbit:
-        return std::make_unique<DataBufferFOrbit>();
-    default:
+    switch (kind) {
+    case BufferKind::None:
         return nullptr;
+    case BufferKind::Static:
+        return std::make_unique<DataBufferStatic>();
+    case BufferKind::Time:
+        return std::make_unique<DataBufferTime>();
+    case BufferKind::Orbit:
+        return std::make_unique<DataBufferOrbit>();
+    case BufferKind::Spec:
+        return std::make_unique<DataBufferSpec>();
+    case BufferKind::Zelt:
+        return std::make_unique<DataBufferZelt>();
+    case BufferKind::Orda:
+        return std::make_unique<DataBufferOrda>();
+    case BufferKind::Aps:
+        return std::make_unique<DataBufferAps>();
+    case BufferKind::Fresp:
+        return std::make_unique<DataBufferFresp>();
+    case BufferKind::Gaps:
+        return std::make_unique<DataBufferGaps>();
+    case BufferKind::Binary:
+        return std::make_unique<DataBufferBinary>();
+    case BufferKind::Octave:
+        return std::make_unique<DataBufferOctave>();
+    case BufferKind::Ceps:
+        return std::make_unique<DataBufferCeps>();
+    case BufferKind::Morav:
+        return std::make_unique<DataBufferMorav>();
+    case BufferKind::PhaseShift:
+        return std::make_unique<DataBufferPhaseShift>();
+    case BufferKind::Record:
+        return std::make_unique<DataBufferRecord>();
+    case BufferKind::Ultrasound:
+        return std::make_unique<DataBufferUltrasound>();
+    case BufferKind::FOrbit:
+        return std::make_unique<DataBufferFOrbit>();
     }
+    return nullptr;
 }
 
 } // namespace
@@ -78,7 +71,7 @@ std::unique_ptr<DataBuffer> CreateDataBuffer(TreeNode* node)
     if (node == nullptr || node->kind() != NodeMeasurement) {
         return nullptr;
     }
-    std::unique_ptr<DataBuffer> buffer = makeKind(node->content.measurement()->params.dataType());
+    std::unique_ptr<DataBuffer> buffer = makeKind(bufferKindOf(node->content.measurement()->params.dataType()));
     if (buffer) {
         buffer->bind(node);
     }

@@ -4,6 +4,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/measure/MeasParams.h"
+#include "core/measure/MeasurementKinds.h"
 #include "signal/processor/DataProcessorAps.h"
 #include "signal/processor/DataProcessorCeps.h"
 #include "signal/processor/DataProcessorDc.h"
@@ -40,34 +41,54 @@ std::unique_ptr<DataProcessor> makeByControl(const k6200::MeasParams& definition
 
 std::unique_ptr<DataProcessor> makeProcessorKind(const k6200::MeasParams& definition)
 {
-    using namespace k6200;
-    switch (definition.dataType()) {
-    case DataTypeWideband: return makeByControl<DataProcessorWideband, DataProcessorWidebandSpeedControled>(definition);
-    case DataTypeTime: return makeByControl<DataProcessorTime, DataProcessorTimeSpeedControled>(definition);
-    case DataTypeOrbit: return makeByControl<DataProcessorOrbit, DataProcessorOrbitSpeedControled>(definition);
-    case DataTypeSpec: return definition.isZoomSpectrum() ? make<DataProcessorSpecZoom>() : make<DataProcessorSpec>();
-    case DataTypeSpeed: return make<DataProcessorSpeed>();
-    case DataTypeZelt: return make<DataProcessorZelt>();
-    case DataTypeOrda: return make<DataProcessorOrda>();
-    case DataTypeAps: return make<DataProcessorAps>();
-    case DataTypeFresp: return make<DataProcessorFresp>();
-    case DataTypeDemodWideband: return make<DataProcessorWideband>();
-    case DataTypeDemodSpec: return make<DataProcessorSpec>();
-    case DataTypeDemodTime: return make<DataProcessorTime>();
-    case DataTypeDc: return make<DataProcessorDc>();
-    case DataTypeCenterLine: return make<DataProcessorGaps>();
-    case DataTypeSmax: return makeByControl<DataProcessorSmax, DataProcessorSmaxSpeedControled>(definition);
-    case DataTypeOctaveSpectrum: return make<DataProcessorOctave>();
-    case DataTypeSoundLevel: return make<DataProcessorLevel>();
-    case DataTypeEqSoundLevel: return make<DataProcessorEqLevel>();
-    case DataTypeCepstrum: return make<DataProcessorCeps>();
-    case DataTypeMorav: return make<DataProcessorMorav>();
-    case DataTypePhaseShift: return make<DataProcessorPhaseShift>();
-    case DataTypeRecord: return make<DataProcessorRecord>();
-    case DataTypeUltrasound: return make<DataProcessorUltrasound>();
-    case DataTypeFilteredOrbit: return make<DataProcessorFOrbit>();
-    default: return nullptr;
+    using k6200::ProcessorKind;
+    switch (k6200::processorKindOf(definition.dataType())) {
+    case ProcessorKind::None:
+        return nullptr;
+    case ProcessorKind::Wideband:
+        return makeByControl<DataProcessorWideband, DataProcessorWidebandSpeedControled>(definition);
+    case ProcessorKind::Time:
+        return makeByControl<DataProcessorTime, DataProcessorTimeSpeedControled>(definition);
+    case ProcessorKind::Orbit:
+        return makeByControl<DataProcessorOrbit, DataProcessorOrbitSpeedControled>(definition);
+    case ProcessorKind::Spec:
+        return definition.isZoomSpectrum() ? make<DataProcessorSpecZoom>() : make<DataProcessorSpec>();
+    case ProcessorKind::Speed:
+        return make<DataProcessorSpeed>();
+    case ProcessorKind::Zelt:
+        return make<DataProcessorZelt>();
+    case ProcessorKind::Orda:
+        return make<DataProcessorOrda>();
+    case ProcessorKind::Aps:
+        return make<DataProcessorAps>();
+    case ProcessorKind::Fresp:
+        return make<DataProcessorFresp>();
+    case ProcessorKind::Dc:
+        return make<DataProcessorDc>();
+    case ProcessorKind::Gaps:
+        return make<DataProcessorGaps>();
+    case ProcessorKind::Smax:
+        return makeByControl<DataProcessorSmax, DataProcessorSmaxSpeedControled>(definition);
+    case ProcessorKind::Octave:
+        return make<DataProcessorOctave>();
+    case ProcessorKind::Level:
+        return make<DataProcessorLevel>();
+    case ProcessorKind::EqLevel:
+        return make<DataProcessorEqLevel>();
+    case ProcessorKind::Ceps:
+        return make<DataProcessorCeps>();
+    case ProcessorKind::Morav:
+        return make<DataProcessorMorav>();
+    case ProcessorKind::PhaseShift:
+        return make<DataProcessorPhaseShift>();
+    case ProcessorKind::Record:
+        return make<DataProcessorRecord>();
+    case ProcessorKind::Ultrasound:
+        return make<DataProcessorUltrasound>();
+    case ProcessorKind::FOrbit:
+        return make<DataProcessorFOrbit>();
     }
+    return nullptr;
 }
 
 std::unique_ptr<DataProcessor> CreateDataProcessor(k6200::DataBuffer* buffer, int32_t& status,

@@ -4,7 +4,7 @@
 
 #include "core/buffer/old/DataBufferOldArray.h"
 #include "core/buffer/old/DataBufferOldFixed.h"
-#include "core/measure/DataType.h"
+#include "core/measure/MeasurementKinds.h"
 #include "core/stream/Stream.h"
 
 namespace k6200 {
@@ -36,50 +36,47 @@ void DataBufferOld::setDoubleAt(uint32_t offset, double value)
 
 std::unique_ptr<DataBufferOld> createOldDataBuffer(uint32_t dataType)
 {
-    switch (dataType) {
-    case DataTypeWideband:
-    case DataTypeSpeed:
-    case DataTypeDemodWideband:
-    case DataTypeDc:
-    case DataTypeSmax:
-    case DataTypeSoundLevel:
-    case DataTypeEqSoundLevel:
-        return std::make_unique<DataBufferOldStatic>();
-    case DataTypeTime:
-    case DataTypeDemodTime:
-        return std::make_unique<DataBufferOldTime>();
-    case DataTypeOrbit:
-        return std::make_unique<DataBufferOldOrbit>();
-    case DataTypeSpec:
-    case DataTypeDemodSpec:
-        return std::make_unique<DataBufferOldSpec>();
-    case DataTypeZelt:
-        return std::make_unique<DataBufferOldZelt>();
-    case DataTypeOrda:
-        return std::make_unique<DataBufferOldOrda>();
-    case DataTypeAps:
-        return std::make_unique<DataBufferOldAps>();
-    case DataTypeFresp:
-        return std::make_unique<DataBufferOldFresp>();
-    case DataTypeCenterLine:
-        return std::make_unique<DataBufferOldGaps>();
-    case DataTypeBinaryInput:
-        return std::make_unique<DataBufferOldBinary>();
-    case DataTypeOctaveSpectrum:
-        return std::make_unique<DataBufferOldOctave>();
-    case DataTypeCepstrum:
-        return std::make_unique<DataBufferOldCeps>();
-    case DataTypeMorav:
-        return std::make_unique<DataBufferOldMorav>();
-    case DataTypePhaseShift:
-        return std::make_unique<DataBufferOldPhaseShift>();
-    case DataTypeUltrasound:
-        return std::make_unique<DataBufferOldStatic2>();
-    case DataTypeFilteredOrbit:
-        return std::make_unique<DataBufferOldFOrbit>();
-    default:
+    if (!hasOldLayout(dataType)) {
         return nullptr;
     }
+    switch (bufferKindOf(dataType)) {
+    case BufferKind::Static:
+        return std::make_unique<DataBufferOldStatic>();
+    case BufferKind::Time:
+        return std::make_unique<DataBufferOldTime>();
+    case BufferKind::Orbit:
+        return std::make_unique<DataBufferOldOrbit>();
+    case BufferKind::Spec:
+        return std::make_unique<DataBufferOldSpec>();
+    case BufferKind::Zelt:
+        return std::make_unique<DataBufferOldZelt>();
+    case BufferKind::Orda:
+        return std::make_unique<DataBufferOldOrda>();
+    case BufferKind::Aps:
+        return std::make_unique<DataBufferOldAps>();
+    case BufferKind::Fresp:
+        return std::make_unique<DataBufferOldFresp>();
+    case BufferKind::Gaps:
+        return std::make_unique<DataBufferOldGaps>();
+    case BufferKind::Binary:
+        return std::make_unique<DataBufferOldBinary>();
+    case BufferKind::Octave:
+        return std::make_unique<DataBufferOldOctave>();
+    case BufferKind::Ceps:
+        return std::make_unique<DataBufferOldCeps>();
+    case BufferKind::Morav:
+        return std::make_unique<DataBufferOldMorav>();
+    case BufferKind::PhaseShift:
+        return std::make_unique<DataBufferOldPhaseShift>();
+    case BufferKind::Ultrasound:
+        return std::make_unique<DataBufferOldStatic2>();
+    case BufferKind::FOrbit:
+        return std::make_unique<DataBufferOldFOrbit>();
+    case BufferKind::None:
+    case BufferKind::Record:
+        return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace k6200

@@ -52,7 +52,7 @@ protected:
     uint32_t count_;
 };
 
-// The layout of a DataType; null for 5, 8, 25, 26 and values outside 1 to 28.
+// The older layout of a DataType's results; null for a type without one (hasOldLayout).
 std::unique_ptr<DataBufferOld> createOldDataBuffer(uint32_t dataType);
 
 } // namespace k6200

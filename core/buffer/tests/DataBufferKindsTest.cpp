@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/buffer/old/DataBufferOld.h"
 #include "core/buffer/tests/BufferFixture.h"
 #include "core/buffer/tests/KindCases.h"
+#include "core/measure/MeasurementKinds.h"
 #include "testing/GoldenBytes.h"
 
 using namespace buffer_testing;
@@ -49,17 +51,86 @@ TEST(DataBufferFactory, KindFlagsFollowTheirTypes)
         TreeNode node;
         makeMeasurementNode(node, c.type);
         auto buffer = CreateDataBuffer(&node);
-        const DataBuffer& made = *buffer;
-        const bool value = c.type == DataTypePhaseShift || c.type == DataTypeUltrasound
-            || typeid(made) == typeid(DataBufferStatic);
-        EXPECT_EQ(buffer->isValueKind(), value);
+        EXPECT_EQ(buffer->isValueKind(),
+            typeIn(c.type,
+                { DataTypeWideband, DataTypeSpeed, DataTypeDemodWideband, DataTypeDc, DataTypeSmax, DataTypeSoundLevel,
+                    DataTypeEqSoundLevel, DataTypeIrTemperature, DataTypePhaseShift, DataTypeUltrasound }));
         EXPECT_EQ(buffer->isBinaryKind(), c.type == DataTypeBinaryInput);
-        const bool arrays = buffer->getDataSize(11) != buffer->getDataSize(12) || c.type == DataTypeOrda
-            || c.type == DataTypeFilteredOrbit;
-        EXPECT_EQ(buffer->hasArrays(), arrays);
+        EXPECT_EQ(buffer->hasArrays(),
+            typeIn(c.type,
+                { DataTypeTime, DataTypeOrbit, DataTypeSpec, DataTypeZelt, DataTypeOrda, DataTypeFresp,
+                    DataTypeDemodSpec, DataTypeDemodTime, DataTypeOctaveSpectrum, DataTypeCepstrum,
+                    DataTypeFilteredOrbit }));
         EXPECT_EQ(hasLengthArrays(c.type), buffer->getDataSize(11) != buffer->getDataSize(12));
-        EXPECT_EQ(
-            buffer->isTimeSignal(), c.type == DataTypeTime || c.type == DataTypeDemodTime || c.type == DataTypeOrbit);
+        EXPECT_EQ(buffer->isTimeSignal(), typeIn(c.type, { DataTypeTime, DataTypeOrbit, DataTypeDemodTime }));
+    }
+}
+
+const std::type_info* bufferClassOf(BufferKind kind)
+{
+    switch (kind) {
+    case BufferKind::None:
+        return nullptr;
+    case BufferKind::Static:
+        return &typeid(DataBufferStatic);
+    case BufferKind::Time:
+        return &typeid(DataBufferTime);
+    case BufferKind::Orbit:
+        return &typeid(DataBufferOrbit);
+    case BufferKind::Spec:
+        return &typeid(DataBufferSpec);
+    case BufferKind::Zelt:
+        return &typeid(DataBufferZelt);
+    case BufferKind::Orda:
+        return &typeid(DataBufferOrda);
+    case BufferKind::Aps:
+        return &typeid(DataBufferAps);
+    case BufferKind::Fresp:
+        return &typeid(DataBufferFresp);
+    case BufferKind::Gaps:
+        return &typeid(DataBufferGaps);
+    case BufferKind::Binary:
+        return &typeid(DataBufferBinary);
+    case BufferKind::Octave:
+        return &typeid(DataBufferOctave);
+    case BufferKind::Ceps:
+        return &typeid(DataBufferCeps);
+    case BufferKind::Morav:
+        return &typeid(DataBufferMorav);
+    case BufferKind::PhaseShift:
+        return &typeid(DataBufferPhaseShift);
+    case BufferKind::Record:
+        return &typeid(DataBufferRecord);
+    case BufferKind::Ultrasound:
+        return &typeid(DataBufferUltrasound);
+    case BufferKind::FOrbit:
+        return &typeid(DataBufferFOrbit);
+    }
+    return nullptr;
+}
+
+// The factories of current and older buffers make what the kinds table names, for every type.
+TEST(DataBufferFactory, FollowsTheMeasurementKindsOfEveryType)
+{
+    EXPECT_EQ(measurementKind(dataTypeFirst - 1), nullptr);
+    EXPECT_EQ(measurementKind(dataTypeLast + 1), nullptr);
+    for (uint32_t value = dataTypeFirst; value <= dataTypeLast; ++value) {
+        SCOPED_TRACE(value);
+        const MeasurementKind* entry = measurementKind(value);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->type, value);
+        TreeNode node;
+        makeMeasurementNode(node, entry->type);
+        std::unique_ptr<DataBuffer> buffer = CreateDataBuffer(&node);
+        const std::type_info* expected = bufferClassOf(entry->buffer);
+        if (expected == nullptr) {
+            EXPECT_EQ(buffer, nullptr);
+        } else {
+            ASSERT_NE(buffer, nullptr);
+            const DataBuffer& made = *buffer;
+            EXPECT_EQ(typeid(made), *expected);
+        }
+        EXPECT_EQ(createOldDataBuffer(value) != nullptr, entry->oldLayout);
     }
 }
 

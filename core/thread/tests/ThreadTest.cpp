@@ -1,6 +1,7 @@
 #include "core/thread/Thread.h"
 
 #include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -70,13 +71,44 @@ TEST(ThreadTest, WaitForEndOfAnIdleThreadReturnsAtOnce)
     EXPECT_EQ(thread.runs.load(), 0);
 }
 
-TEST(ThreadTest, DestroyingARunningThreadStopsIt)
+// What a run of BareThread shows after its object is gone.
+struct RunTrace {
+    Event started { Event::Reset::Manual };
+    std::atomic<bool> ended { false };
+};
+
+// Leaves stopping to the base destructor. By then this class's part is gone, so run() keeps to
+// the base's keepRunning() and the trace, which outlives the object.
+class BareThread : public Thread {
+public:
+    explicit BareThread(RunTrace& trace)
+        : trace_(trace)
+    {
+    }
+
+protected:
+    void run() override
+    {
+        RunTrace& trace = trace_;
+        trace.started.set();
+        while (keepRunning()) {
+            std::this_thread::sleep_for(1ms);
+        }
+        trace.ended = true;
+    }
+
+private:
+    RunTrace& trace_;
+};
+
+TEST(ThreadTest, DestroyingARunningThreadStopsAndJoinsIt)
 {
-    auto thread = std::make_unique<LoopingThread>();
+    RunTrace trace;
+    auto thread = std::make_unique<BareThread>(trace);
     ASSERT_TRUE(thread->start());
-    ASSERT_TRUE(thread->started.waitFor(testing_support::kGenerousWait));
+    ASSERT_TRUE(trace.started.waitFor(testing_support::kGenerousWait));
     thread.reset();
-    SUCCEED() << "the destructor returned, so the worker ended";
+    EXPECT_TRUE(trace.ended) << "the destructor returned before run() did";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/buffer/old/DataBufferOld.h"
 #include "core/result/ResultStatus.h"
+#include "core/settings/ModuleSettings.h"
 #include "online/tests/OnlineTestBuffers.h"
 #include "platform/SharedMemoryBlock.h"
 #include "testing/ChildProcess.h"
@@ -171,29 +172,36 @@ TEST_F(OnlineCellTest, TypesWithoutAnOldLayoutGetNoCell)
 
 TEST_F(OnlineCellTest, ReaderHoldingTheGroupMutexHoldsUpTheSave)
 {
+    testing_support::LogCapture log;
     auto overall = online_test::makeMeasurement(16, k6200::DataTypeWideband);
     const std::string name = cellName("group");
+    // The logged line shows that a save has begun: it comes just before the save takes the mutex.
+    bool& logSaves = ModuleSettings::live().log.logOpcSaves;
+    const bool wasLogging = logSaves;
+    logSaves = true;
     auto cell = makeCell(overall.buffer.get(), name);
+    logSaves = wasLogging;
     ChildProcess reader([&](ChildProcess& self) {
         platform::NamedMutex group(OnlineCell::groupMutexName(name));
         bool ok = group.lock();
         self.signal();
         self.await();
-        return ok && group.unlock();
+        // The save has begun; while this reader holds the mutex it must not have written.
+        auto status = readBlock(name, "STATUS");
+        auto head = readBlock(name, "HEAD");
+        ok = ok && status && int32At(*status, 0) == 0 && head && head->empty();
+        return group.unlock() && ok;
     });
     ASSERT_TRUE(reader.await());
     online_test::storeValue(*overall.buffer, online_test::at(1), 2.0);
-    std::atomic<bool> saved { false };
-    std::thread saver([&] {
-        cell->save();
-        saved = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(saved) << "the save must wait for the reader";
+    std::thread saver([&] { cell->save(); });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return log.contains("OnlineCell 16 saving"); }));
     reader.signal();
-    EXPECT_EQ(reader.join(), 0);
+    EXPECT_EQ(reader.join(), 0) << "the save must wait for the reader";
     saver.join();
-    EXPECT_TRUE(saved);
+    auto status = readBlock(name, "STATUS");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(int32At(*status, 0), 1);
 }
 
 TEST_F(OnlineCellTest, DestroyedCellIsWithdrawnForReaders)

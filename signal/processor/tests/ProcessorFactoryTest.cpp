@@ -5,11 +5,13 @@
 #include <typeinfo>
 
 #include "core/measure/MeasParams.h"
+#include "core/measure/MeasurementKinds.h"
 #include "signal/processor/DataProcessorAps.h"
 #include "signal/processor/DataProcessorCeps.h"
 #include "signal/processor/DataProcessorDc.h"
 #include "signal/processor/DataProcessorFOrbit.h"
 #include "signal/processor/DataProcessorFresp.h"
+#include "signal/processor/DataProcessorMorav.h"
 #include "signal/processor/DataProcessorOctave.h"
 #include "signal/processor/DataProcessorOrbit.h"
 #include "signal/processor/DataProcessorOrda.h"
@@ -50,6 +52,7 @@ TEST(ProcessorFactory, KindOfEveryMeasurementType)
         { k6200::DataTypeSoundLevel, &typeid(DataProcessorLevel) },
         { k6200::DataTypeEqSoundLevel, &typeid(DataProcessorEqLevel) },
         { k6200::DataTypeCepstrum, &typeid(DataProcessorCeps) },
+        { k6200::DataTypeMorav, &typeid(DataProcessorMorav) },
         { k6200::DataTypePhaseShift, &typeid(DataProcessorPhaseShift) },
         { k6200::DataTypeRecord, &typeid(DataProcessorRecord) },
         { k6200::DataTypeIrTemperature, nullptr },
@@ -96,5 +99,72 @@ TEST(ProcessorFactory, TriggerControlledAndZoomVariants)
         const auto processor = makeProcessorKind(c.definition);
         ASSERT_NE(processor, nullptr) << c.kind.name();
         EXPECT_EQ(typeid(*processor), c.kind);
+    }
+}
+
+// The plain variant of each kind, which a definition with default parameters gets.
+const std::type_info* plainProcessorOf(k6200::ProcessorKind kind)
+{
+    using k6200::ProcessorKind;
+    switch (kind) {
+    case ProcessorKind::None:
+        return nullptr;
+    case ProcessorKind::Wideband:
+        return &typeid(DataProcessorWideband);
+    case ProcessorKind::Time:
+        return &typeid(DataProcessorTime);
+    case ProcessorKind::Orbit:
+        return &typeid(DataProcessorOrbit);
+    case ProcessorKind::Spec:
+        return &typeid(DataProcessorSpec);
+    case ProcessorKind::Speed:
+        return &typeid(DataProcessorSpeed);
+    case ProcessorKind::Zelt:
+        return &typeid(DataProcessorZelt);
+    case ProcessorKind::Orda:
+        return &typeid(DataProcessorOrda);
+    case ProcessorKind::Aps:
+        return &typeid(DataProcessorAps);
+    case ProcessorKind::Fresp:
+        return &typeid(DataProcessorFresp);
+    case ProcessorKind::Dc:
+        return &typeid(DataProcessorDc);
+    case ProcessorKind::Gaps:
+        return &typeid(DataProcessorGaps);
+    case ProcessorKind::Smax:
+        return &typeid(DataProcessorSmax);
+    case ProcessorKind::Octave:
+        return &typeid(DataProcessorOctave);
+    case ProcessorKind::Level:
+        return &typeid(DataProcessorLevel);
+    case ProcessorKind::EqLevel:
+        return &typeid(DataProcessorEqLevel);
+    case ProcessorKind::Ceps:
+        return &typeid(DataProcessorCeps);
+    case ProcessorKind::Morav:
+        return &typeid(DataProcessorMorav);
+    case ProcessorKind::PhaseShift:
+        return &typeid(DataProcessorPhaseShift);
+    case ProcessorKind::Record:
+        return &typeid(DataProcessorRecord);
+    case ProcessorKind::Ultrasound:
+        return &typeid(DataProcessorUltrasound);
+    case ProcessorKind::FOrbit:
+        return &typeid(DataProcessorFOrbit);
+    }
+    return nullptr;
+}
+
+TEST(ProcessorFactory, FollowsTheMeasurementKindsOfEveryType)
+{
+    for (uint32_t value = k6200::dataTypeFirst; value <= k6200::dataTypeLast; ++value) {
+        const std::type_info* expected = plainProcessorOf(k6200::processorKindOf(value));
+        const auto processor = makeProcessorKind(k6200::MeasParams(static_cast<k6200::DataType>(value)));
+        if (expected == nullptr) {
+            EXPECT_EQ(processor, nullptr) << value;
+        } else {
+            ASSERT_NE(processor, nullptr) << value;
+            EXPECT_EQ(typeid(*processor), *expected) << value;
+        }
     }
 }
