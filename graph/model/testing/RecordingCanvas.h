@@ -16,6 +16,7 @@ struct DrawCall {
     GraphBrush brush;
     GraphFont font;
     uint32_t textColour;
+    bool opaque; // the text background
 };
 
 class RecordingCanvas : public Canvas {
@@ -74,7 +75,7 @@ public:
     void setXor(bool on) override { record(on ? "xor on" : "xor off"); }
 
 private:
-    void record(std::string op) { calls.push_back({ std::move(op), pen(), brush(), font(), textColour() }); }
+    void record(std::string op) { calls.push_back({ std::move(op), pen(), brush(), font(), textColour(), opaqueText() }); }
     static std::string rectText(const PixelRect& r) { return fmt::format("{},{},{},{}", r.left, r.top, r.right, r.bottom); }
     static std::string pointsText(std::span<const GraphPoint> points)
     {
