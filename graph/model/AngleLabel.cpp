@@ -25,7 +25,7 @@ void AngleLabel::setAngle(const TextMeasure& measure, float angle)
     place(measure, radius_, centreX_, centreY_);
 }
 
-void AngleLabel::set(const TextMeasure& measure, float angle, std::wstring text, uint32_t textColour, const GraphPen& pen)
+void AngleLabel::set(const TextMeasure& measure, float angle, std::wstring text, uint32_t textColour, const DrawPen& pen)
 {
     angle_ = angle;
     text_ = std::move(text);
@@ -40,7 +40,7 @@ void AngleLabel::draw(Canvas& canvas) const
     canvas.setTextColour(textColour_);
     canvas.setFont(GraphFont::Label);
     canvas.setPen(pen_);
-    canvas.setBrush(GraphBrush::none());
+    canvas.setBrush(DrawBrush::none());
     canvas.textInRect(box_, text_, TextAlign::HCentre | TextAlign::VCentre);
     canvas.ellipse(box_);
 }

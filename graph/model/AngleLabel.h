@@ -12,7 +12,7 @@ public:
     void place(const TextMeasure& measure, int radius, int centreX, int centreY);
     // Radians clockwise from the top; the stored angle again changes nothing.
     void setAngle(const TextMeasure& measure, float angle);
-    void set(const TextMeasure& measure, float angle, std::wstring text, uint32_t textColour, const GraphPen& pen);
+    void set(const TextMeasure& measure, float angle, std::wstring text, uint32_t textColour, const DrawPen& pen);
     void draw(Canvas& canvas) const;
 
     const PixelRect& box() const { return box_; }
@@ -28,5 +28,5 @@ private:
     PixelRect box_;
     GraphPoint centre_;
     uint32_t textColour_ = 0;
-    GraphPen pen_;
+    DrawPen pen_;
 };

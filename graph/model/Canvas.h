@@ -20,18 +20,18 @@ struct GraphPoint {
 
 enum class PenStyle : uint8_t { Solid, Dotted, None };
 
-struct GraphPen {
+struct DrawPen {
     uint32_t colour = 0;
     int width = 1;
     PenStyle style = PenStyle::Solid;
-    bool operator==(const GraphPen&) const = default;
+    bool operator==(const DrawPen&) const = default;
 };
 
-struct GraphBrush {
+struct DrawBrush {
     uint32_t colour = 0;
     bool hollow = false;
-    bool operator==(const GraphBrush&) const = default;
-    static GraphBrush none() { return { 0, true }; }
+    bool operator==(const DrawBrush&) const = default;
+    static DrawBrush none() { return { 0, true }; }
 };
 
 // Where the anchor point of a text lies on its box.
@@ -66,8 +66,14 @@ public:
 
     const TextMeasure& measure() const { return measure_; }
 
-    void setPen(const GraphPen& pen) { pen_ = pen; }
-    void setBrush(const GraphBrush& brush) { brush_ = brush; }
+    void setPen(const DrawPen& pen)
+    {
+        if (pen != pen_) {
+            penChanging();
+            pen_ = pen;
+        }
+    }
+    void setBrush(const DrawBrush& brush) { brush_ = brush; }
     void setFont(GraphFont font) { font_ = font; }
     void setTextColour(uint32_t colour) { textColour_ = colour; }
     // An opaque text background fills the text's box with the background colour first.
@@ -76,8 +82,8 @@ public:
         opaqueText_ = opaque;
         backgroundColour_ = colour;
     }
-    const GraphPen& pen() const { return pen_; }
-    const GraphBrush& brush() const { return brush_; }
+    const DrawPen& pen() const { return pen_; }
+    const DrawBrush& brush() const { return brush_; }
     GraphFont font() const { return font_; }
     uint32_t textColour() const { return textColour_; }
     bool opaqueText() const { return opaqueText_; }
@@ -109,10 +115,14 @@ public:
     virtual bool canXor() const { return false; }
     virtual void setXor(bool) { }
 
+protected:
+    // Before the pen changes: a canvas that gathers lines draws them with the pen they had.
+    virtual void penChanging() { }
+
 private:
     const TextMeasure& measure_;
-    GraphPen pen_;
-    GraphBrush brush_ = GraphBrush::none();
+    DrawPen pen_;
+    DrawBrush brush_ = DrawBrush::none();
     GraphFont font_ = GraphFont::Axis;
     uint32_t textColour_ = 0;
     uint32_t backgroundColour_ = 0;
@@ -146,8 +156,8 @@ public:
 
 private:
     Canvas& canvas_;
-    GraphPen pen_;
-    GraphBrush brush_;
+    DrawPen pen_;
+    DrawBrush brush_;
     GraphFont font_;
     uint32_t textColour_;
     uint32_t background_;

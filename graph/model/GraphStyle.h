@@ -11,15 +11,15 @@
 struct ColourScheme;
 
 struct GraphStyle {
-    GraphPen axis;
-    GraphPen grid; // dotted
-    GraphPen solidGrid;
-    GraphPen cursor;
-    GraphPen trigger; // 3 pixels
-    GraphPen black;
-    GraphPen undefinedValue; // 2 pixels
-    GraphPen cascadeCursor;
-    GraphBrush cascadeCursorBrush;
+    DrawPen axis;
+    DrawPen grid; // dotted
+    DrawPen solidGrid;
+    DrawPen cursor;
+    DrawPen trigger; // 3 pixels
+    DrawPen black;
+    DrawPen undefinedValue; // 2 pixels
+    DrawPen cascadeCursor;
+    DrawBrush cascadeCursorBrush;
     uint32_t background = 0;
     uint32_t textSelected = 0;
     uint32_t reference = 0;

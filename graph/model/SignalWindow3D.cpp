@@ -225,7 +225,7 @@ void SignalWindow3D::drawFilledSlice(Canvas& canvas, uint32_t colour, const doub
     canvas.clipRect(plotClip);
 }
 
-void SignalWindow3D::drawXYZCurve(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x,
+void SignalWindow3D::drawXYZCurve(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x,
     const double* y, const double* z, int start, int end, bool dots)
 {
     CanvasStateGuard keep(canvas);
@@ -249,7 +249,7 @@ void SignalWindow3D::drawXYZCurve(Canvas& canvas, const GraphPen& pen, const Gra
     }
 }
 
-void SignalWindow3D::drawVectorAtDepth(Canvas& canvas, const GraphPen& pen, double x, double y, double z)
+void SignalWindow3D::drawVectorAtDepth(Canvas& canvas, const DrawPen& pen, double x, double y, double z)
 {
     setDepth(z);
     if (x >= DBL_MAX || y >= DBL_MAX) {
@@ -304,7 +304,7 @@ void SignalWindow3DPolar::drawRings(Canvas& canvas, double z)
     const int dy = yAxis.pixelOrigin();
     const PixelRect plane { frontRect.left + dx, frontRect.top + dy, frontRect.right + dx, frontRect.bottom + dy };
     canvas.setPen(style.grid);
-    canvas.setBrush(GraphBrush::none());
+    canvas.setBrush(DrawBrush::none());
     canvas.setTextBackground(false);
     canvas.moveTo(centre.x, plane.top);
     canvas.lineTo(centre.x, plane.bottom);

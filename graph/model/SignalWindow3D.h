@@ -25,9 +25,9 @@ public:
     void drawSliceAlongZ(Canvas& canvas, double index, const double* values, const double* z, int count);
     void drawSliceAlongZWithCut(Canvas& canvas, double index, double cutValue, double cutZ, const double* values,
         const double* z, int count);
-    void drawXYZCurve(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x, const double* y,
+    void drawXYZCurve(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x, const double* y,
         const double* z, int start, int end, bool dots);
-    void drawVectorAtDepth(Canvas& canvas, const GraphPen& pen, double x, double y, double z);
+    void drawVectorAtDepth(Canvas& canvas, const DrawPen& pen, double x, double y, double z);
 
     void addPolygonPoint(double x, double y, int zPixel);
     void addPolygonPointAtZ(double x, double y, double z);

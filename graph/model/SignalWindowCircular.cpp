@@ -31,7 +31,7 @@ GraphPoint SignalWindowCircular::polarToPixel(double radius, double angle) const
 }
 
 void SignalWindowCircular::drawPolarCurve(
-    Canvas& canvas, const GraphPen& pen, const double* values, const double* angles, int start, int end) const
+    Canvas& canvas, const DrawPen& pen, const double* values, const double* angles, int start, int end) const
 {
     if (end < start) {
         return;
@@ -53,7 +53,7 @@ void SignalWindowCircular::drawRings(Canvas& canvas) const
 {
     CanvasStateGuard keep(canvas);
     canvas.setPen(style.solidGrid);
-    canvas.setBrush(GraphBrush::none());
+    canvas.setBrush(DrawBrush::none());
     canvas.moveTo(centreX, plotRect.top);
     canvas.lineTo(centreX, plotRect.bottom);
     canvas.moveTo(plotRect.left, centreY);
@@ -63,7 +63,7 @@ void SignalWindowCircular::drawRings(Canvas& canvas) const
     }
 }
 
-void SignalWindowCircular::drawRadius(Canvas& canvas, const GraphPen& pen, double value, double angle) const
+void SignalWindowCircular::drawRadius(Canvas& canvas, const DrawPen& pen, double value, double angle) const
 {
     canvas.setPen(pen);
     const GraphPoint p = polarToPixel(yAxis.pixels().toPixelF(value), angle);
@@ -72,7 +72,7 @@ void SignalWindowCircular::drawRadius(Canvas& canvas, const GraphPen& pen, doubl
 }
 
 void SignalWindowCircular::drawPolarFlagTicks(
-    Canvas& canvas, const GraphPen& pen, const uint8_t* flags, const double* angles, int start, int end) const
+    Canvas& canvas, const DrawPen& pen, const uint8_t* flags, const double* angles, int start, int end) const
 {
     CanvasStateGuard keep(canvas);
     canvas.setPen(pen);

@@ -15,12 +15,12 @@ public:
 
     // A radius in pixels at an angle counter-clockwise from the right, rounded half away from zero.
     GraphPoint polarToPixel(double radius, double angle) const;
-    void drawPolarCurve(Canvas& canvas, const GraphPen& pen, const double* values, const double* angles, int start, int end) const;
+    void drawPolarCurve(Canvas& canvas, const DrawPen& pen, const double* values, const double* angles, int start, int end) const;
     void drawRings(Canvas& canvas) const;
-    void drawRadius(Canvas& canvas, const GraphPen& pen, double value, double angle) const;
+    void drawRadius(Canvas& canvas, const DrawPen& pen, double value, double angle) const;
     // A tick inward from the outer ring at the angle of each flagged sample.
     void drawPolarFlagTicks(
-        Canvas& canvas, const GraphPen& pen, const uint8_t* flags, const double* angles, int start, int end) const;
+        Canvas& canvas, const DrawPen& pen, const uint8_t* flags, const double* angles, int start, int end) const;
 
     int innerRadius = 0;
     int outerRadius = 0;

@@ -28,18 +28,18 @@ public:
     bool previousIndexByPixels(const double* xValues, int selected, int before, int after, int count, int pixels, int& out) const;
 
     // Curves; values over the index start..end (inclusive) or (x, y) pairs.
-    void drawCurve(Canvas& canvas, const GraphPen& pen, const double* values, int start, int end) const;
-    void drawMinMaxEnvelope(Canvas& canvas, const GraphPen& pen, const double* lower, const double* upper, int start, int end) const;
-    void drawPeakEnvelope(Canvas& canvas, const GraphPen& pen, const double* values, int start, int end) const;
-    void drawStems(Canvas& canvas, const GraphPen& pen, const double* values, int start, int end) const;
-    void drawXYCurve(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x, const double* y, int start,
+    void drawCurve(Canvas& canvas, const DrawPen& pen, const double* values, int start, int end) const;
+    void drawMinMaxEnvelope(Canvas& canvas, const DrawPen& pen, const double* lower, const double* upper, int start, int end) const;
+    void drawPeakEnvelope(Canvas& canvas, const DrawPen& pen, const double* values, int start, int end) const;
+    void drawStems(Canvas& canvas, const DrawPen& pen, const double* values, int start, int end) const;
+    void drawXYCurve(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x, const double* y, int start,
         int end, bool allDots) const;
-    void drawXYTrace(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x, const double* y, int start,
+    void drawXYTrace(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x, const double* y, int start,
         int end, bool dots) const;
-    void drawFlaggedXYCurve(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x, const double* y,
+    void drawFlaggedXYCurve(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x, const double* y,
         const uint8_t* flags, int start, int end) const;
-    void drawXYPolyline(Canvas& canvas, const GraphPen& pen, const double* x, const double* y, int start, int end) const;
-    void drawValueBars(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* values, int start, int end) const;
+    void drawXYPolyline(Canvas& canvas, const DrawPen& pen, const double* x, const double* y, int start, int end) const;
+    void drawValueBars(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* values, int start, int end) const;
     // These draw in the canvas's current pen and brush.
     void drawBandBars(Canvas& canvas, const double* values, int start, int end) const;
     void drawBarInRect(Canvas& canvas, const PixelRect& rect, double value) const;
@@ -71,42 +71,42 @@ public:
     // Lines at values: vertical ones over the plot height (only inside the X span), horizontal ones
     // over its width.
     void drawVerticalLineAt(Canvas& canvas, double x) const;
-    void drawCursorLine(Canvas& canvas, const GraphPen& pen, double x) const;
+    void drawCursorLine(Canvas& canvas, const DrawPen& pen, double x) const;
     // At centre +- k spacing, k = 1..n; not at the centre.
-    void drawSidebandLines(Canvas& canvas, const GraphPen& pen, double centre, double spacing, int n) const;
+    void drawSidebandLines(Canvas& canvas, const DrawPen& pen, double centre, double spacing, int n) const;
     void drawHorizontalLineAt(Canvas& canvas, double y) const;
-    void drawLevelLine(Canvas& canvas, const GraphPen& pen, double y) const;
-    void drawLimitLine(Canvas& canvas, const GraphPen& pen, double y) const { drawLevelLine(canvas, pen, y); }
+    void drawLevelLine(Canvas& canvas, const DrawPen& pen, double y) const;
+    void drawLimitLine(Canvas& canvas, const DrawPen& pen, double y) const { drawLevelLine(canvas, pen, y); }
     void drawLevelLineChecked(Canvas& canvas, double y) const;
     void drawIndexLine(Canvas& canvas, int index) const;
     void drawCrossLines(Canvas& canvas, double x, double y1, double y2) const;
-    void drawLevelTick(Canvas& canvas, const GraphPen& pen, double y) const;
+    void drawLevelTick(Canvas& canvas, const DrawPen& pen, double y) const;
     void drawLevelSegment(Canvas& canvas, int x1, int x2, double y) const;
     void drawRangeLines(Canvas& canvas, int x, double y1, double y2, int xEnd) const;
     void drawLevelAndMark(Canvas& canvas, int x, double y, int xEnd) const;
 
     // The cursor's values beside the point (x above, y below, both above without room below).
     void drawCursorValues(Canvas& canvas, double x, double y, bool showX, bool showY) const;
-    void drawCursorCross(Canvas& canvas, const GraphPen& pen, double x, double y, bool showX, bool showY) const;
+    void drawCursorCross(Canvas& canvas, const DrawPen& pen, double x, double y, bool showX, bool showY) const;
     // A caption (and the X value) at the top of a vertical line at the index nearest x, kept
     // inside the plot; in the caller's centred alignment, font and pen.
     void drawLabelledMark(Canvas& canvas, std::wstring_view caption, double x, bool showValue) const;
 
     void drawTriggerMark(Canvas& canvas, int index) const;
     // A short stroke under the plot top at each index whose flag byte is 1, one per pixel.
-    void drawFlagMarks(Canvas& canvas, const GraphPen& pen, const uint8_t* flags, int start, int end) const;
+    void drawFlagMarks(Canvas& canvas, const DrawPen& pen, const uint8_t* flags, int start, int end) const;
     // Strokes along the direction from the origin at each flagged (x, y) sample.
-    void drawFlagTicks(Canvas& canvas, const GraphPen& pen, const double* x, const double* y, const uint8_t* flags,
+    void drawFlagTicks(Canvas& canvas, const DrawPen& pen, const double* x, const double* y, const uint8_t* flags,
         int start, int end) const;
     // An arrowhead of length L at the start of an orbit, pointing where it goes.
     void drawDirectionArrow(Canvas& canvas, const double* x, const double* y, int count, double rangeLow, double rangeHigh,
-        int length, const GraphPen& pen) const;
+        int length, const DrawPen& pen) const;
     // The analysis window over a waveform: a box from index a to b, or an exponential decay from
     // a falling to 5 % at b, drawn up to c.
     void drawWindowBox(Canvas& canvas, double a, double b) const;
     void drawExponentialWindow(Canvas& canvas, double a, double b, double c) const;
-    void drawVectorFromOrigin(Canvas& canvas, const GraphPen& pen, double x, double y) const;
-    void drawDot(Canvas& canvas, double x, double y, int radius, const GraphPen& pen, const GraphBrush& brush) const;
+    void drawVectorFromOrigin(Canvas& canvas, const DrawPen& pen, double x, double y) const;
+    void drawDot(Canvas& canvas, double x, double y, int radius, const DrawPen& pen, const DrawBrush& brush) const;
     // A small arrowhead under the plot pointing at the index nearest x.
     void drawIndexTriangle(Canvas& canvas, double x) const;
     // The selected bar of a band graph and its level lines to the axis.

@@ -142,7 +142,7 @@ void forEachColumn(const SignalWindowDynamic& area, const double* values, int st
 
 } // namespace
 
-void SignalWindowDynamic::drawCurve(Canvas& canvas, const GraphPen& pen, const double* values, int start, int end) const
+void SignalWindowDynamic::drawCurve(Canvas& canvas, const DrawPen& pen, const double* values, int start, int end) const
 {
     canvas.setPen(pen);
     const Transform& xt = xAxis.pixels();
@@ -208,7 +208,7 @@ void SignalWindowDynamic::drawCurve(Canvas& canvas, const GraphPen& pen, const d
 }
 
 void SignalWindowDynamic::drawMinMaxEnvelope(
-    Canvas& canvas, const GraphPen& pen, const double* lower, const double* upper, int start, int end) const
+    Canvas& canvas, const DrawPen& pen, const double* lower, const double* upper, int start, int end) const
 {
     if (lower == nullptr || upper == nullptr || end < start) {
         return;
@@ -244,7 +244,7 @@ void SignalWindowDynamic::drawMinMaxEnvelope(
     canvas.lineTo(column, yPixel(highest));
 }
 
-void SignalWindowDynamic::drawPeakEnvelope(Canvas& canvas, const GraphPen& pen, const double* values, int start, int end) const
+void SignalWindowDynamic::drawPeakEnvelope(Canvas& canvas, const DrawPen& pen, const double* values, int start, int end) const
 {
     if (end < start) {
         return;
@@ -266,7 +266,7 @@ void SignalWindowDynamic::drawPeakEnvelope(Canvas& canvas, const GraphPen& pen, 
     });
 }
 
-void SignalWindowDynamic::drawStems(Canvas& canvas, const GraphPen& pen, const double* values, int start, int end) const
+void SignalWindowDynamic::drawStems(Canvas& canvas, const DrawPen& pen, const double* values, int start, int end) const
 {
     if (end < start) {
         return;
@@ -287,7 +287,7 @@ void SignalWindowDynamic::drawStems(Canvas& canvas, const GraphPen& pen, const d
     }
 }
 
-void SignalWindowDynamic::drawXYCurve(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x,
+void SignalWindowDynamic::drawXYCurve(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x,
     const double* y, int start, int end, bool allDots) const
 {
     CanvasStateGuard keep(canvas);
@@ -332,7 +332,7 @@ void SignalWindowDynamic::drawXYCurve(Canvas& canvas, const GraphPen& pen, const
     line.endRun();
 }
 
-void SignalWindowDynamic::drawXYTrace(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x,
+void SignalWindowDynamic::drawXYTrace(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x,
     const double* y, int start, int end, bool dots) const
 {
     CanvasStateGuard keep(canvas);
@@ -354,7 +354,7 @@ void SignalWindowDynamic::drawXYTrace(Canvas& canvas, const GraphPen& pen, const
     }
 }
 
-void SignalWindowDynamic::drawFlaggedXYCurve(Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* x,
+void SignalWindowDynamic::drawFlaggedXYCurve(Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* x,
     const double* y, const uint8_t* flags, int start, int end) const
 {
     int i = start;
@@ -386,7 +386,7 @@ void SignalWindowDynamic::drawFlaggedXYCurve(Canvas& canvas, const GraphPen& pen
     }
 }
 
-void SignalWindowDynamic::drawXYPolyline(Canvas& canvas, const GraphPen& pen, const double* x, const double* y, int start, int end) const
+void SignalWindowDynamic::drawXYPolyline(Canvas& canvas, const DrawPen& pen, const double* x, const double* y, int start, int end) const
 {
     if (end < start) {
         return;
@@ -404,7 +404,7 @@ void SignalWindowDynamic::drawXYPolyline(Canvas& canvas, const GraphPen& pen, co
 }
 
 void SignalWindowDynamic::drawValueBars(
-    Canvas& canvas, const GraphPen& pen, const GraphBrush& brush, const double* values, int start, int end) const
+    Canvas& canvas, const DrawPen& pen, const DrawBrush& brush, const double* values, int start, int end) const
 {
     const int b = plotWidth() / 80;
     const int y0 = yPixel(0.0);

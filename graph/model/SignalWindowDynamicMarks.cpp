@@ -29,14 +29,14 @@ void SignalWindowDynamic::drawVerticalLineAt(Canvas& canvas, double x) const
     canvas.lineTo(p, plotRect.top);
 }
 
-void SignalWindowDynamic::drawCursorLine(Canvas& canvas, const GraphPen& pen, double x) const
+void SignalWindowDynamic::drawCursorLine(Canvas& canvas, const DrawPen& pen, double x) const
 {
     CanvasStateGuard keep(canvas);
     canvas.setPen(pen);
     drawVerticalLineAt(canvas, x);
 }
 
-void SignalWindowDynamic::drawSidebandLines(Canvas& canvas, const GraphPen& pen, double centre, double spacing, int n) const
+void SignalWindowDynamic::drawSidebandLines(Canvas& canvas, const DrawPen& pen, double centre, double spacing, int n) const
 {
     CanvasStateGuard keep(canvas);
     canvas.setPen(pen);
@@ -55,7 +55,7 @@ void SignalWindowDynamic::drawHorizontalLineAt(Canvas& canvas, double y) const
     canvas.lineTo(plotRect.right, p);
 }
 
-void SignalWindowDynamic::drawLevelLine(Canvas& canvas, const GraphPen& pen, double y) const
+void SignalWindowDynamic::drawLevelLine(Canvas& canvas, const DrawPen& pen, double y) const
 {
     CanvasStateGuard keep(canvas);
     canvas.setPen(pen);
@@ -90,7 +90,7 @@ void SignalWindowDynamic::drawCrossLines(Canvas& canvas, double x, double y1, do
     drawHorizontalLineAt(canvas, y2);
 }
 
-void SignalWindowDynamic::drawLevelTick(Canvas& canvas, const GraphPen& pen, double y) const
+void SignalWindowDynamic::drawLevelTick(Canvas& canvas, const DrawPen& pen, double y) const
 {
     CanvasStateGuard keep(canvas);
     canvas.setPen(pen);
@@ -170,7 +170,7 @@ void SignalWindowDynamic::drawCursorValues(Canvas& canvas, double x, double y, b
 }
 
 void SignalWindowDynamic::drawCursorCross(
-    Canvas& canvas, const GraphPen& pen, double x, double y, bool showX, bool showY) const
+    Canvas& canvas, const DrawPen& pen, double x, double y, bool showX, bool showY) const
 {
     drawCursorLine(canvas, pen, x);
     drawLevelLine(canvas, pen, y);
@@ -213,7 +213,7 @@ void SignalWindowDynamic::drawTriggerMark(Canvas& canvas, int index) const
     canvas.lineTo(p, plotRect.top + 24);
 }
 
-void SignalWindowDynamic::drawFlagMarks(Canvas& canvas, const GraphPen& pen, const uint8_t* flags, int start, int end) const
+void SignalWindowDynamic::drawFlagMarks(Canvas& canvas, const DrawPen& pen, const uint8_t* flags, int start, int end) const
 {
     CanvasStateGuard keep(canvas);
     canvas.setPen(pen);
@@ -235,7 +235,7 @@ void SignalWindowDynamic::drawFlagMarks(Canvas& canvas, const GraphPen& pen, con
     }
 }
 
-void SignalWindowDynamic::drawFlagTicks(Canvas& canvas, const GraphPen& pen, const double* x, const double* y,
+void SignalWindowDynamic::drawFlagTicks(Canvas& canvas, const DrawPen& pen, const double* x, const double* y,
     const uint8_t* flags, int start, int end) const
 {
     canvas.setPen(pen);
@@ -258,7 +258,7 @@ void SignalWindowDynamic::drawFlagTicks(Canvas& canvas, const GraphPen& pen, con
 }
 
 void SignalWindowDynamic::drawDirectionArrow(Canvas& canvas, const double* x, const double* y, int count, double rangeLow,
-    double rangeHigh, int length, const GraphPen& pen) const
+    double rangeHigh, int length, const DrawPen& pen) const
 {
     if (count < 2) {
         return;
@@ -324,7 +324,7 @@ void SignalWindowDynamic::drawExponentialWindow(Canvas& canvas, double a, double
     }
 }
 
-void SignalWindowDynamic::drawVectorFromOrigin(Canvas& canvas, const GraphPen& pen, double x, double y) const
+void SignalWindowDynamic::drawVectorFromOrigin(Canvas& canvas, const DrawPen& pen, double x, double y) const
 {
     if (x >= DBL_MAX || y >= DBL_MAX) {
         return;
@@ -338,7 +338,7 @@ void SignalWindowDynamic::drawVectorFromOrigin(Canvas& canvas, const GraphPen& p
 }
 
 void SignalWindowDynamic::drawDot(
-    Canvas& canvas, double x, double y, int radius, const GraphPen& pen, const GraphBrush& brush) const
+    Canvas& canvas, double x, double y, int radius, const DrawPen& pen, const DrawBrush& brush) const
 {
     canvas.setPen(pen);
     canvas.setBrush(brush);

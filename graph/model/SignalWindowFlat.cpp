@@ -107,6 +107,6 @@ void SignalWindowFlat::drawSpectrogram(Canvas& canvas, std::span<const std::vect
     canvas.setFont(GraphFont::Axis);
     canvas.text((bar.left + bar.right) / 2, bar.bottom, GraphTexts.DecibelScale, TextAlign::HCentre | TextAlign::Top);
     canvas.setPen(style.axis);
-    canvas.setBrush(GraphBrush::none());
+    canvas.setBrush(DrawBrush::none());
     canvas.rectangle(bar);
 }

@@ -12,8 +12,8 @@
 
 struct DrawCall {
     std::string op; // "move 1,2", "line 3,4", "rect 0,0,10,10", "text 5,6 abc" ...
-    GraphPen pen;
-    GraphBrush brush;
+    DrawPen pen;
+    DrawBrush brush;
     GraphFont font;
     uint32_t textColour;
     bool opaque; // the text background

@@ -42,7 +42,7 @@ TEST_F(AxesFixture, XAxisLineMarksAndLabels)
         const std::string label = "text " + std::to_string(tick.labelPosition) + ",106 0 ";
         EXPECT_NE(std::find_if(ops.begin(), ops.end(), [&](const std::string& op) { return op.starts_with(label); }), ops.end());
     }
-    EXPECT_EQ(canvas.pen(), GraphPen {}); // put back
+    EXPECT_EQ(canvas.pen(), DrawPen {}); // put back
 }
 
 TEST_F(AxesFixture, GridLinesSkipTheEdgeAndDotOnlyWhenAsked)

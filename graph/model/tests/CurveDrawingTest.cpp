@@ -183,7 +183,7 @@ TEST_F(CurveFixture, BarsAndCrosses)
 {
     placePlot(area, { 0, 0, 400, 100 }, 0, 10, -100, 100);
     const double values[] = { 50, DBL_MAX };
-    area.drawValueBars(canvas, {}, GraphBrush { 0x00ff00, false }, values, 0, 1);
+    area.drawValueBars(canvas, {}, DrawBrush { 0x00ff00, false }, values, 0, 1);
     EXPECT_EQ(canvas.ops(), (Ops { "rect 15,25,25,51", "move 38,48", "line 42,52", "move 38,52", "line 42,48" }));
     EXPECT_EQ(canvas.calls[1].pen, area.style.undefinedValue);
 

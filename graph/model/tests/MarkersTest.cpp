@@ -31,7 +31,7 @@ TEST_F(MarkFixture, VerticalLinesOnlyInsideTheSpan)
     area.drawSidebandLines(canvas, { 0xff, 1, PenStyle::Solid }, 50, 10, 2);
     EXPECT_EQ(canvas.ops("move"), (Ops { "move 60,100", "move 70,100", "move 40,100", "move 30,100" }));
     EXPECT_EQ(canvas.calls[0].pen.colour, 0xffu);
-    EXPECT_EQ(canvas.pen(), GraphPen {});
+    EXPECT_EQ(canvas.pen(), DrawPen {});
 }
 
 TEST_F(MarkFixture, CursorValuesStayInsideThePlot)
@@ -93,7 +93,7 @@ TEST_F(MarkFixture, TriangleFlagsAndBars)
     placePlot(area, { 0, 0, 1, 100 }, 0, 8, 0, 100);
     area.drawFlagMarks(canvas, {}, flags, 0, 4);
     EXPECT_EQ(canvas.ops(), (Ops { "move 0,1", "line 0,24", "move 1,1", "line 1,24" }));
-    EXPECT_EQ(canvas.pen(), GraphPen {});
+    EXPECT_EQ(canvas.pen(), DrawPen {});
 
     canvas.calls.clear();
     placePlot(area, { 0, 0, 100, 100 }, 0, 10, 0, 100);
