@@ -193,8 +193,9 @@ void AxisTicks::addStartLabel(double low)
 {
     walkingUp_ = false;
     if (!startSlot_.text.empty()) {
+        // Forced inside like the end label, not left sticking out of the plot into the Y labels.
         current_ = startSlot_;
-        placeLabel(true, horizontal_);
+        placeLabel(true, false);
     } else if (!horizontal_) {
         current_ = { formatLabel(low), 0, start_, low == 0.0 };
         placeLabel(true, false);

@@ -20,7 +20,7 @@ std::vector<std::wstring> texts(const AxisTicks& ticks)
 } // namespace
 
 // 500 pixels, "88888" 40 wide: 12 slots, step 10/12 rounds to 1, labels 50 pixels apart. The end
-// labels stick out, are held back, and come last.
+// labels stick out, are held back, and come last, moved inside the span.
 TEST(AxisTicksTest, HorizontalLinearLayout)
 {
     FixedTextMeasure measure;
@@ -36,7 +36,7 @@ TEST(AxisTicksTest, HorizontalLinearLayout)
         { L"7", 346, 350, false },
         { L"8", 396, 400, false },
         { L"9", 446, 450, false },
-        { L"0", -4, 0, true },
+        { L"0", 0, 0, true },
         { L"10", 484, 500, false },
     };
     EXPECT_EQ(ticks.labels(), expected);
