@@ -102,7 +102,6 @@ bool AxisTicks::begin(const TextMeasure& measure, int start, int end, double low
     horizontal_ = start < end;
     gap_ = horizontal_ ? 5 : 0;
     const TextSize sample = measure.extent(GraphFont::Axis, L"88888");
-    sampleWidth_ = sample.width;
     sampleHeight_ = sample.height;
     leastSpacing_ = std::max(1, horizontal_ ? sample.width : sample.height * 3 / 2);
     slope_ = high > low ? (end - start) / (high - low) : 0.0;

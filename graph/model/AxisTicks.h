@@ -85,7 +85,6 @@ private:
     const TextMeasure* measure_ = nullptr;
     bool horizontal_ = true;
     int gap_ = 5;
-    int sampleWidth_ = 0;
     int sampleHeight_ = 0;
     int leastSpacing_ = 1;
     double slope_ = 0.0;

@@ -22,7 +22,6 @@ public:
     }
 
     bool inRun() const { return inRun_; }
-    int column() const { return column_; }
 
     // The next valid sample of a run at pixel column x.
     void sample(int x, double v)
@@ -121,7 +120,7 @@ int columnEnd(const TransformLin& x, int i, int p, int end)
     return j;
 }
 
-// Pixels of a column of rising index pixels: the samples [i, j) of one pixel.
+// The largest sample of each pixel column of an index axis; a column begins where the pixel grows.
 template <typename Emit>
 void forEachColumn(const SignalWindowDynamic& area, const double* values, int start, int end, Emit emit)
 {
