@@ -135,3 +135,18 @@ TEST_F(SliceFixture, FilledSliceInOneColour)
     cascade.drawFilledSlice(canvas, 0, values.data(), 0, 100, 200);
     EXPECT_TRUE(canvas.calls.empty());
 }
+
+TEST_F(SliceFixture, WallsCarryTheFrontTicksBack)
+{
+    cascade.xAxis.ticks().layoutLinear(measure, cascade.xAxis.spanStart(), cascade.xAxis.spanEnd(), -50, 50, StepRule::Plain);
+    cascade.drawWalls(canvas, false);
+    // The back wall's edges, the floor's edge, and only the zero tick's line: along the floor (dx
+    // = 100) and up the back wall.
+    EXPECT_EQ(canvas.ops(), (Ops { "move 409,101", "line 208,101", "line 208,0", "move 208,101", "line 108,151", "move 209,150",
+                                "line 309,100", "line 309,0" }));
+    EXPECT_EQ(canvas.calls.back().pen, cascade.style.solidGrid);
+    canvas.calls.clear();
+    cascade.drawWalls(canvas, true);
+    EXPECT_GT(canvas.ops("move").size(), 3u);
+    EXPECT_EQ(canvas.pen(), DrawPen {});
+}
