@@ -18,7 +18,8 @@
     TEXT(Cursor, L"Cursor") \
     TEXT(DeltaX, L"Delta X") \
     TEXT(Length, L"Length") \
-    TEXT(Of, L"of")
+    TEXT(Of, L"of") \
+    TEXT(DecibelScale, L"[dB]", L"unit under the colour scale of a spectrogram")
 
 class GraphSection : public LanguageSection {
 public:

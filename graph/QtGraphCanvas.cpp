@@ -1,0 +1,226 @@
+#include "graph/QtGraphCanvas.h"
+
+#include <QLinearGradient>
+#include <QPaintEngine>
+#include <QPolygon>
+#include <QRegion>
+
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+
+namespace {
+
+QFont arial(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, GuiResources::pointsToPixels(points)));
+    font.setBold(bold);
+    return font;
+}
+
+QPolygon toPolygon(std::span<const GraphPoint> points)
+{
+    QPolygon polygon(static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) {
+        polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+    }
+    return polygon;
+}
+
+Qt::Alignment qtAlignment(TextAlign align)
+{
+    const Qt::Alignment h = horizontalOf(align) == 1 ? Qt::AlignHCenter : horizontalOf(align) == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment v = verticalOf(align) == 1 ? Qt::AlignVCenter : verticalOf(align) == 2 ? Qt::AlignBottom : Qt::AlignTop;
+    return h | v;
+}
+
+} // namespace
+
+QtTextMeasure::QtTextMeasure()
+{
+    fonts_[static_cast<size_t>(GraphFont::Axis)] = arial(10);
+    fonts_[static_cast<size_t>(GraphFont::Label)] = arial(12);
+    fonts_[static_cast<size_t>(GraphFont::Bold)] = arial(12, true);
+    fonts_[static_cast<size_t>(GraphFont::Readout)] = arial(14);
+    fonts_[static_cast<size_t>(GraphFont::Title)] = arial(15);
+    for (int i = 0; i < 8; ++i) {
+        fonts_[static_cast<size_t>(valueFont(i))] = arial(10 + 5 * i);
+    }
+    metrics_.reserve(fontCount);
+    for (const QFont& f : fonts_) {
+        metrics_.emplace_back(f);
+    }
+}
+
+TextSize QtTextMeasure::extent(GraphFont font, std::wstring_view text) const
+{
+    const QFontMetrics& m = metrics_[static_cast<size_t>(font)];
+    return { m.horizontalAdvance(qText(text)), m.height() };
+}
+
+QtGraphCanvas::QtGraphCanvas(QPainter& painter, const QtTextMeasure& measure, bool allowXor)
+    : Canvas(measure)
+    , painter_(painter)
+    , fonts_(measure)
+    , allowXor_(allowXor)
+{
+    path_.reserve(4096);
+}
+
+QtGraphCanvas::~QtGraphCanvas()
+{
+    flush();
+}
+
+void QtGraphCanvas::flush()
+{
+    if (path_.size() > 1) {
+        applyPen();
+        painter_.drawPolyline(path_.data(), static_cast<int>(path_.size()));
+    }
+    path_.clear();
+}
+
+void QtGraphCanvas::applyPen()
+{
+    const DrawPen& p = pen();
+    if (p.style == PenStyle::None) {
+        painter_.setPen(Qt::NoPen);
+        return;
+    }
+    QPen qp(toQColor(p.colour), p.width, p.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    qp.setCapStyle(Qt::FlatCap);
+    painter_.setPen(qp);
+}
+
+void QtGraphCanvas::applyBrush()
+{
+    const DrawBrush& b = brush();
+    painter_.setBrush(b.hollow ? QBrush(Qt::NoBrush) : QBrush(toQColor(b.colour)));
+}
+
+void QtGraphCanvas::moveTo(int x, int y)
+{
+    flush();
+    current_ = { x, y };
+}
+
+void QtGraphCanvas::lineTo(int x, int y)
+{
+    if (path_.empty()) {
+        path_.push_back(current_);
+    }
+    current_ = { x, y };
+    path_.push_back(current_);
+}
+
+void QtGraphCanvas::polyline(std::span<const GraphPoint> points)
+{
+    flush();
+    applyPen();
+    painter_.drawPolyline(toPolygon(points));
+}
+
+void QtGraphCanvas::rectangle(const PixelRect& r)
+{
+    flush();
+    if (pen().style == PenStyle::None) {
+        if (!brush().hollow) {
+            painter_.fillRect(toQRect(r), toQColor(brush().colour));
+        }
+        return;
+    }
+    applyPen();
+    applyBrush();
+    painter_.drawRect(r.left, r.top, r.width() - 1, r.height() - 1);
+}
+
+void QtGraphCanvas::ellipse(const PixelRect& r)
+{
+    flush();
+    applyPen();
+    applyBrush();
+    painter_.drawEllipse(r.left, r.top, r.width() - 1, r.height() - 1);
+}
+
+void QtGraphCanvas::polygon(std::span<const GraphPoint> points)
+{
+    flush();
+    applyPen();
+    applyBrush();
+    painter_.drawPolygon(toPolygon(points));
+}
+
+void QtGraphCanvas::fillRect(const PixelRect& r, uint32_t colour)
+{
+    flush();
+    painter_.fillRect(toQRect(r), toQColor(colour));
+}
+
+void QtGraphCanvas::gradientRect(const PixelRect& r, uint32_t top, uint32_t bottom)
+{
+    flush();
+    QLinearGradient gradient(0, r.top, 0, r.bottom);
+    gradient.setColorAt(0, toQColor(top));
+    gradient.setColorAt(1, toQColor(bottom));
+    painter_.fillRect(toQRect(r), gradient);
+}
+
+void QtGraphCanvas::setPixel(int x, int y, uint32_t colour)
+{
+    flush();
+    painter_.setPen(toQColor(colour));
+    painter_.drawPoint(x, y);
+}
+
+void QtGraphCanvas::text(int x, int y, std::wstring_view text, TextAlign align)
+{
+    const TextSize size = measure().extent(font(), text);
+    const int h = horizontalOf(align);
+    const int v = verticalOf(align);
+    const int left = h == 1 ? x - size.width / 2 : h == 2 ? x - size.width : x;
+    const int top = v == 1 ? y - size.height / 2 : v == 2 ? y - size.height : y;
+    textInRect({ left, top, left + size.width, top + size.height }, text, TextAlign::Left | TextAlign::Top);
+}
+
+void QtGraphCanvas::textInRect(const PixelRect& box, std::wstring_view text, TextAlign align)
+{
+    flush();
+    painter_.setFont(fonts_.font(font()));
+    const QString s = qText(text);
+    if (opaqueText()) {
+        const QRect bounds = painter_.boundingRect(toQRect(box), static_cast<int>(qtAlignment(align)) | Qt::TextSingleLine, s);
+        painter_.fillRect(bounds, toQColor(backgroundColour()));
+    }
+    painter_.setPen(toQColor(textColour()));
+    painter_.drawText(toQRect(box), static_cast<int>(qtAlignment(align)) | Qt::TextSingleLine | Qt::TextDontClip, s);
+}
+
+void QtGraphCanvas::clipRect(const PixelRect& r)
+{
+    flush();
+    painter_.setClipRect(toQRect(r));
+}
+
+void QtGraphCanvas::clipPolygon(std::span<const GraphPoint> points)
+{
+    flush();
+    painter_.setClipRegion(QRegion(toPolygon(points)));
+}
+
+void QtGraphCanvas::clearClip()
+{
+    flush();
+    painter_.setClipping(false);
+}
+
+bool QtGraphCanvas::canXor() const
+{
+    return allowXor_ && painter_.paintEngine() != nullptr && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+}
+
+void QtGraphCanvas::setXor(bool on)
+{
+    flush();
+    painter_.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver);
+}

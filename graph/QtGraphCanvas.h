@@ -1,0 +1,70 @@
+#pragma once
+
+// The graph drawing interface on a QPainter, and text sizes from the graph fonts: where the
+// Qt-free drawing of the graphs meets the screen.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPoint>
+
+#include <array>
+#include <vector>
+
+#include "graph/model/Canvas.h"
+
+class QtTextMeasure : public TextMeasure {
+public:
+    QtTextMeasure();
+    TextSize extent(GraphFont font, std::wstring_view text) const override;
+    const QFont& font(GraphFont font) const { return fonts_[static_cast<size_t>(font)]; }
+
+private:
+    static constexpr size_t fontCount = static_cast<size_t>(GraphFont::Value7) + 1;
+    std::array<QFont, fontCount> fonts_;
+    std::vector<QFontMetrics> metrics_;
+};
+
+class QtGraphCanvas : public Canvas {
+public:
+    // Without allowXor the canvas draws plainly where the surface could draw by exclusive-or: for a
+    // layer that is drawn afresh over a copy of the layer below.
+    QtGraphCanvas(QPainter& painter, const QtTextMeasure& measure, bool allowXor = true);
+    ~QtGraphCanvas() override;
+    QtGraphCanvas(const QtGraphCanvas&) = delete;
+    QtGraphCanvas& operator=(const QtGraphCanvas&) = delete;
+
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void polyline(std::span<const GraphPoint> points) override;
+    void rectangle(const PixelRect& r) override;
+    void ellipse(const PixelRect& r) override;
+    void polygon(std::span<const GraphPoint> points) override;
+    void fillRect(const PixelRect& r, uint32_t colour) override;
+    void gradientRect(const PixelRect& r, uint32_t top, uint32_t bottom) override;
+    void setPixel(int x, int y, uint32_t colour) override;
+    void text(int x, int y, std::wstring_view text, TextAlign align) override;
+    void textInRect(const PixelRect& box, std::wstring_view text, TextAlign align) override;
+    void clipRect(const PixelRect& r) override;
+    void clipPolygon(std::span<const GraphPoint> points) override;
+    void clearClip() override;
+    bool canXor() const override;
+    void setXor(bool on) override;
+
+    // Draws the line gathered from moveTo and lineTo calls.
+    void flush();
+
+protected:
+    void penChanging() override { flush(); }
+
+private:
+    void applyPen();
+    void applyBrush();
+
+    QPainter& painter_;
+    const QtTextMeasure& fonts_;
+    bool allowXor_;
+    // Consecutive lineTo calls become one polyline.
+    std::vector<QPoint> path_;
+    QPoint current_;
+};

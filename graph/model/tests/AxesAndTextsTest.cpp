@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graph/model/AngleLabel.h"
+#include "graph/model/tests/PlotFixture.h"
+
+using Ops = std::vector<std::string>;
+
+namespace {
+
+struct AxesFixture : ::testing::Test {
+    FixedTextMeasure measure;
+    RecordingCanvas canvas { measure };
+    SignalWindowDynamic area;
+};
+
+// Counts the measurements, to show what is measured again.
+struct CountingMeasure : FixedTextMeasure {
+    using FixedTextMeasure::FixedTextMeasure;
+    mutable int count = 0;
+    TextSize extent(GraphFont font, std::wstring_view text) const override
+    {
+        ++count;
+        return FixedTextMeasure::extent(font, text);
+    }
+};
+
+} // namespace
+
+TEST_F(AxesFixture, XAxisLineMarksAndLabels)
+{
+    placePlot(area, { 100, 0, 300, 100 }, 0, 2, 0, 1);
+    area.drawXAxis(canvas, area.plotRect);
+    const Ops ops = canvas.ops();
+    ASSERT_GE(ops.size(), 5u);
+    EXPECT_EQ(ops[0], "move 100,101");
+    EXPECT_EQ(ops[1], "line 300,101");
+    EXPECT_EQ(canvas.calls[0].pen, area.style.axis);
+    for (const TickLabel& tick : area.xAxis.ticks().labels()) {
+        const std::string label = "text " + std::to_string(tick.labelPosition) + ",106 0 ";
+        EXPECT_NE(std::find_if(ops.begin(), ops.end(), [&](const std::string& op) { return op.starts_with(label); }), ops.end());
+    }
+    EXPECT_EQ(canvas.pen(), DrawPen {}); // put back
+}
+
+TEST_F(AxesFixture, GridLinesSkipTheEdgeAndDotOnlyWhenAsked)
+{
+    placePlot(area, { 0, 0, 100, 100 }, -1, 1, 0, 1);
+    area.xAxis.ticks().layoutLinear(measure, 0, 100, -1, 1, StepRule::Plain);
+    area.drawXGrid(canvas, area.plotRect, false);
+    EXPECT_EQ(canvas.ops(), (Ops { "move 50,100", "line 50,0" })); // 0 only, solid
+    EXPECT_EQ(canvas.calls[0].pen, area.style.solidGrid);
+    canvas.calls.clear();
+    area.drawXGrid(canvas, area.plotRect, true);
+    EXPECT_EQ(canvas.ops("move"), (Ops { "move 50,100", "move 100,100" })); // none at the left edge
+    EXPECT_EQ(canvas.calls[2].pen, area.style.grid);
+}
+
+// 20 bands over 300 pixels with "888" 21 wide: 14 slots, a stride of 2 in mode 1 and 3 otherwise,
+// aligned on the band nearest 1000.
+TEST_F(AxesFixture, IndexTicks)
+{
+    FixedTextMeasure wide(7);
+    placePlot(area, { 0, 0, 300, 100 }, 0, 20, 0, 1);
+    area.textRect = { -100, 0, 400, 100 };
+    std::vector<double> centres(20);
+    for (int i = 0; i < 20; ++i) {
+        centres[static_cast<size_t>(i)] = 100.0 * (i + 1);
+    }
+    std::vector<TickLabel> ticks;
+    area.makeIndexTicks(ticks, wide, centres.data(), 20, 0, 19, 1);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks[0].text, L"200"); // index 9 (1000) less four strides of 2
+    EXPECT_EQ(ticks[1].text, L"400");
+    area.makeIndexTicks(ticks, wide, centres.data(), 20, 0, 19, 2);
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0].text, L"100"); // index 9 less three strides of 3
+    EXPECT_EQ(ticks[1].text, L"400");
+    EXPECT_EQ(ticks[0].tickPixel, 7); // the middle of the band
+
+    FixedTextMeasure huge(200);
+    area.makeIndexTicks(ticks, huge, centres.data(), 20, 0, 19, 2);
+    EXPECT_TRUE(ticks.empty());
+}
+
+TEST_F(AxesFixture, ValueFontFitting)
+{
+    FixedTextMeasure sized;
+    for (int i = 0; i < 8; ++i) {
+        sized.setHeight(valueFont(i), 10 + 5 * i);
+    }
+    RecordingCanvas c(sized);
+    TextSize size;
+    EXPECT_EQ(fitValueFont(c, 9, L"12", 100, 60, 0, 0, size), 7); // 45 pixels high fits
+    EXPECT_EQ(fitValueFont(c, 9, L"12", 100, 30, 0, 0, size), 4);
+    EXPECT_EQ(fitValueFont(c, 9, L"far too wide a text", 100, 60, 0, 0, size), -1);
+    EXPECT_EQ(c.font(), valueFont(0));
+    EXPECT_EQ(valueFontFor(sized, L"far too wide a text", 100, 60, 7), -1);
+    EXPECT_EQ(valueFontFor(sized, L"12", 100, 40, 7), 6);
+
+    SignalWindowStatic box;
+    box.textRect = { 0, 0, 200, 60 };
+    box.drawValueDisplay(c, L"12.5", L"", L"", L"", 0xffffff, 0);
+    EXPECT_EQ(box.valueFontIndex, 7);
+    EXPECT_TRUE(c.ops("ellipse").empty());
+    box.textRect = { 0, 0, 200, 30 };
+    box.drawValueDisplay(c, L"12.5", L"", L"", L"", 0xffffff, 0);
+    EXPECT_EQ(box.valueFontIndex, 4);
+    box.textRect = { 0, 0, 200, 60 };
+    box.drawValueDisplay(c, L"12.5", L"", L"", L"", 0xffffff, 0);
+    EXPECT_EQ(box.valueFontIndex, 4); // starts where the last draw ended
+}
+
+TEST_F(AxesFixture, ZoneBadges)
+{
+    SignalWindowStatic box;
+    box.textRect = { 0, 0, 400, 100 };
+    box.drawValueDisplay(canvas, L"4.2", L"", L"limit 7.1", L"alarm 11", 0x00ffff, 1);
+    EXPECT_EQ(canvas.ops("text ").size(), 2u);
+    const auto letter = canvas.ops("textin");
+    ASSERT_EQ(letter.size(), 2u);
+    EXPECT_TRUE(letter[1].ends_with(" A"));
+    const auto& badge = *std::find_if(canvas.calls.begin(), canvas.calls.end(), [](const DrawCall& c) { return c.op.starts_with("ellipse"); });
+    EXPECT_EQ(badge.brush.colour, box.style.zones[0]);
+    canvas.calls.clear();
+    box.drawValueDisplay(canvas, L"4.2", L"", L"", L"", 0x00ffff, 4);
+    const auto& red = *std::find_if(canvas.calls.begin(), canvas.calls.end(), [](const DrawCall& c) { return c.op.starts_with("ellipse"); });
+    EXPECT_EQ(red.brush.colour, box.style.zones[2]);
+    EXPECT_TRUE(canvas.ops("textin").back().ends_with(" D"));
+}
+
+TEST(AngleLabelTest, PlacedOnTheRing)
+{
+    CountingMeasure measure(7, 19);
+    AngleLabel label;
+    label.set(measure, 0.0f, L"ab", 0xff, {});
+    label.place(measure, 100, 200, 150);
+    EXPECT_EQ(label.labelCentre(), (GraphPoint { 200, 61 }));
+    EXPECT_EQ(label.box(), (PixelRect { 190, 51, 211, 72 }));
+    label.setAngle(measure, 1.5707964f);
+    EXPECT_EQ(label.labelCentre(), (GraphPoint { 289, 150 }));
+    const int measured = measure.count;
+    label.setAngle(measure, 1.5707964f);
+    EXPECT_EQ(measure.count, measured);
+
+    RecordingCanvas canvas(measure);
+    label.draw(canvas);
+    EXPECT_EQ(canvas.ops(), (Ops { "textin 279,140,300,161 5 ab", "ellipse 279,140,300,161" }));
+    EXPECT_EQ(canvas.calls[0].textColour, 0xffu);
+    EXPECT_EQ(canvas.textColour(), 0u);
+}
