@@ -1,5 +1,6 @@
 // A measurement node's result file, indexed by the node's result buffer of the kind the first
-// byte picks; then stored results are shown one by one and the history trend is rebuilt.
+// byte picks; then stored results are shown one by one, the history trend is rebuilt, and the file
+// is opened for appending, which walks its records to cut off a torn one at the end.
 
 #include <algorithm>
 #include <mutex>
@@ -39,6 +40,8 @@ void run(fuzz::Input input)
     if (count > 0) {
         buffer.rebuildHistory(buffer.getResultEntry(0)->header.timeStamp);
     }
+    buffer.closeFile();
+    buffer.openAppend(folderPath);
     buffer.closeFile();
 }
 

@@ -211,7 +211,16 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     platform::SingleInstanceLock instance;
     const std::filesystem::path lockFolder
         = environment.lockFolder.empty() ? platform::SingleInstanceLock::defaultFolder() : environment.lockFolder;
-    if (!instance.acquire(instanceLockName, lockFolder)) {
+    const platform::SingleInstanceLock::Outcome lock = instance.acquire(instanceLockName, lockFolder);
+    // A lock that cannot be had at all says nothing about another instance: the program runs
+    // without it rather than not at all.
+    const std::wstring lockFailure = lock == platform::SingleInstanceLock::Failed
+        ? L"Going on without the single-instance lock: " + platform::fromUtf8(instance.failure())
+        : std::wstring();
+    if (!lockFailure.empty()) {
+        std::fprintf(stderr, "%s\n", platform::toUtf8(lockFailure).c_str());
+    }
+    if (lock == platform::SingleInstanceLock::HeldByAnother) {
         // In place of the log line: the log belongs to the instance that runs.
         std::fputs("Another instance of the application is already running\n", stderr);
         if (!commandLine.pathProject.empty()) {
@@ -228,6 +237,9 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     log.open(paths.logFolder, paths.startTime, usbListerCommand());
     log.print(0, L"Signal Analyser started...");
     log.print(0, L"Version: %s", k6200::versionText());
+    if (!lockFailure.empty()) {
+        log.print(0, L"%s", lockFailure);
+    }
     waitAfterMachineStart(environment);
     // After the wait, which gives a freshly started machine's USB devices their time.
     FtdiLibrary::instance().Load();

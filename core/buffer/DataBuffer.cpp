@@ -223,15 +223,16 @@ bool DataBuffer::saveResult(std::wstring_view folder, FILETIME time)
     }
     record.statistics.markChanged();
     header.dataSize = getDataSize(header.dataLength);
-    record.measuredState = MeasurementRecord::ResultStored;
-    if (hasResultFault()) {
-        record.measuredState |= MeasurementRecord::ResultFaulty;
-    }
-    // A file that cannot be opened is reported: callers take success for stored.
+    // A file that cannot be opened is reported: callers take success for stored. The node claims
+    // its result only once the file holds it, as the project's script and info repeat the claim.
     const int32_t code = saveResultRecord(
         platform::fsPath(dataFilePath(node->id, folder)), time, header, nodeParams(), sensors, dataWriter());
     if (code != InterfaceError::NoError) {
         return false;
+    }
+    record.measuredState = MeasurementRecord::ResultStored;
+    if (hasResultFault()) {
+        record.measuredState |= MeasurementRecord::ResultFaulty;
     }
     updateStatistics();
     unsaved = false;

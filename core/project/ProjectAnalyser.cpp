@@ -116,6 +116,12 @@ int32_t ProjectAnalyser::save()
     if (address != InterfaceError::NoError) {
         return address;
     }
+    // "info" summarises "script": it goes before the script is replaced and comes back after, so
+    // a crash in between leaves no summary, which project lists rebuild from the script, rather
+    // than one that contradicts it.
+    if (deleteFileIn(getPath(), L"info") == InterfaceError::Write) {
+        return InterfaceError::Write;
+    }
     const int32_t code = writeScriptFile(getScriptPath(), nodes);
     if (code != InterfaceError::NoError) {
         return code;

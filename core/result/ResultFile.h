@@ -3,7 +3,8 @@
 // A measurement node's result file "Data_%05d.bin": no file header, a plain sequence of result
 // records (header, the blocks the header announces, the data section) in the order they were
 // appended. A record is written whole or not at all: a failed write cuts the file back to where
-// the record began, so the file never ends in a partial record.
+// the record began, and the start of a record that a crash left at the end is cut off when the
+// file is next opened for appending, so no record is ever appended behind a partial one.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,10 +29,9 @@ uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k
     const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData, std::vector<uint8_t>& recordBytes);
 
 // Saves the current result at the end of another folder's result file: opens it, appends a full
-// record stamped with time (and with time as its acquisition time when it has none), makes sure
-// the bytes reached the file, and closes it. Returns 0 or the interface error code of the failure;
-// a file that cannot be opened is a failure, as is a write or flush that fails (the file is then
-// cut back to its earlier records).
+// record stamped with time (and with time as its acquisition time when it has none) in one write,
+// and closes it. Returns 0 or the interface error code of the failure; a file that cannot be
+// opened is a failure, as is a write that fails (the file is then cut back to its earlier records).
 int32_t saveResultRecord(const std::filesystem::path& file, FILETIME time, ResultHeader& header,
     const k6200::MeasParams& params, const ChannelSensors& sensors, const ResultDataWriter& writeData);
 
@@ -42,7 +42,8 @@ public:
     explicit ResultFile(StoreTrigger& trigger);
     ResultFile();
 
-    // Created when missing, positioned at its end; the next record appended carries its blocks.
+    // Created when missing, positioned at its end (after cutting off a torn record there); the next
+    // record appended carries its blocks.
     bool openAppend(const std::filesystem::path& file);
     // An existing file only.
     bool openRead(const std::filesystem::path& file);

@@ -174,7 +174,8 @@ TEST(OrvStartup, ASecondInstanceChangesNothingAndSaysSo)
 {
     Installation installation;
     platform::SingleInstanceLock first;
-    ASSERT_TRUE(first.acquire("K6200_RUNNING", installation.environment.lockFolder));
+    ASSERT_EQ(
+        first.acquire("K6200_RUNNING", installation.environment.lockFolder), platform::SingleInstanceLock::Acquired);
     CountingWindows windows;
     EXPECT_EQ(startOrv(installation.commandLine({}), windows, installation.environment), 0);
     EXPECT_EQ(windows.refused, 1);
@@ -189,4 +190,23 @@ TEST(OrvStartup, ASecondInstanceChangesNothingAndSaysSo)
     EXPECT_EQ(startOrv(installation.commandLine({}), windows, installation.environment), 0);
     EXPECT_EQ(windows.ran, 1) << "the lock is free once the first has ended";
     EXPECT_TRUE(installation.sleeps.empty()) << "an hour after the machine started";
+}
+
+// Only a lock held by a running instance refuses the start: a lock that cannot be had at all is
+// reported, and the program runs without it.
+TEST(OrvStartup, ALockThatCannotBeHadIsReportedAndTheProgramRuns)
+{
+    Installation installation;
+    installation.environment.lockFolder = installation.temp / "no such folder";
+    CountingWindows windows;
+    ::testing::internal::CaptureStderr();
+    const int code = startOrv(installation.commandLine({}), windows, installation.environment);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(windows.refused, 0);
+    EXPECT_EQ(windows.ran, 1);
+    EXPECT_EQ(errors.find("already running"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("no such folder"), std::string::npos) << "what failed: " << errors;
+    const std::string log = readText(platform::fsPath(Log::instance().currentFile()));
+    EXPECT_NE(log.find("no such folder"), std::string::npos) << log;
 }

@@ -79,6 +79,21 @@ TEST_F(SpectrumBufferTest, ResultStoredWithoutOpenFileIsSavedOnce)
     EXPECT_TRUE(fileTimeEqual(buffer.getResultEntry(0)->header.acquisitionTime, stamp(1)));
 }
 
+// The node's measured state is what the project's script and info tell: a result that did not
+// reach its file must not be claimed.
+TEST_F(SpectrumBufferTest, AResultThatCannotBeSavedMarksNothingMeasured)
+{
+    ASSERT_TRUE(store(1, 10.0));
+    std::filesystem::create_directory(dataFile());
+    EXPECT_FALSE(buffer.saveResult(folder, stamp(100)));
+    EXPECT_EQ(node.content.measurement()->measuredState, 0);
+    EXPECT_TRUE(buffer.unsaved);
+
+    std::filesystem::remove(dataFile());
+    ASSERT_TRUE(buffer.saveResult(folder, stamp(101)));
+    EXPECT_EQ(node.content.measurement()->measuredState, MeasurementRecord::ResultStored);
+}
+
 TEST_F(SpectrumBufferTest, SavingAFaultyResultMarksTheNodeFaulty)
 {
     ASSERT_TRUE(store(1, 10.0, true, ResultStatus::Overload2));

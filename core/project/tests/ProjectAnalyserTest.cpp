@@ -9,6 +9,7 @@
 #include "core/project/tests/ProjectTrees.h"
 #include "core/util/FileTime.h"
 #include "testing/GoldenBytes.h"
+#include "testing/KillAtFileChange.h"
 
 using namespace k6200;
 using namespace k6200::project_test;
@@ -228,6 +229,40 @@ TEST(ProjectAnalyserFiles, FailedSaveLeavesTheOldScriptWhole)
     EXPECT_NE(project.saveAs(root, L"P"), 0);
     EXPECT_EQ(readBytes(deep / "P/script"), old);
     EXPECT_FALSE(fs::exists(deep / "P/info"));
+}
+
+// "info" summarises "script": whichever file change a crash interrupts, a project list must not
+// show a state that the tree does not have.
+TEST(ProjectAnalyserFiles, AKilledSaveLeavesInfoAgreeingWithTheScript)
+{
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        ModuleFolder folder;
+        ProjectAnalyser project;
+        project.nodes.push_back(makeNode(0, 0, NodeMeasPlace, "Place"));
+        project.nodes.push_back(makeMeasurement(1, 0, "a", 0));
+        project.nodes.push_back(makeMeasurement(2, 0, "b", 0));
+        fs::create_directory(folder / "P");
+        ASSERT_EQ(project.saveAs(folder.root, L"P"), 0);
+        for (uint32_t id : { 1, 2 }) {
+            project.getNodeById(id)->content.measurement()->measuredState = 1;
+        }
+        const bool killed = testing_support::runKilledAtFileChange(n, [&project] { project.save(); });
+
+        ProjectAnalyser reopened;
+        ASSERT_EQ(reopened.open(folder.root, L"P"), 0);
+        const uint8_t scriptState = reopened.getNodeById(1)->content.measurement()->measuredState;
+        EXPECT_EQ(reopened.getNodeById(2)->content.measurement()->measuredState, scriptState);
+        ProjectInfo info;
+        loadProjectInfo(folder.root, L"P", info);
+        EXPECT_EQ(info.measuredState, scriptState);
+        if (!killed) {
+            EXPECT_EQ(scriptState, 1);
+            break;
+        }
+    }
+    EXPECT_GT(n, 2) << "the save changes files more than once";
 }
 
 TEST(ProjectAnalyserFiles, CreateRefusesAnExistingFolderAndStartsWithoutResults)

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "core/result/ResultFile.h"
 #include "core/result/StoreTrigger.h"
 #include "core/result/tests/ResultFileFixture.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
+#include "testing/LogCapture.h"
 #include "testing/RecordBytes.h"
 #include "testing/TempDir.h"
 
@@ -296,6 +300,83 @@ TEST_F(ResultFileTest, FailedSaveKeepsTheEarlierRecords)
     ResultIndex index = loadIndex();
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(storedSpectra(index)[0], spectrumValues(1));
+}
+
+// A crash while a record is appended leaves the start of it at the end of the file: the next
+// opening for appending cuts it off, so the records that follow it can be read in sequence.
+TEST_F(ResultFileTest, TornRecordAtTheEndIsCutOffBeforeTheNextAppend)
+{
+    const uint32_t full = 131 + ResultIndex::blocksSize(params, sensors) + 16 * kLines;
+    const struct {
+        const char* where;
+        uint32_t kept; // bytes of the torn record left in the file
+    } tears[] = {
+        { "in the header", 60 },
+        { "in the parameters block", 131 + 2 },
+        { "in the sensor block", 131 + params.blockSize() + 10 },
+        { "in the data", full - 3 },
+    };
+    const struct {
+        const char* how;
+        std::function<bool(int64_t)> append;
+    } appenders[] = {
+        { "while measuring",
+            [this](int64_t seconds) {
+                ResultFile file(trigger);
+                return file.openAppend(path) && appendSpectrum(file, seconds, params);
+            } },
+        { "saving the current result",
+            [this](int64_t seconds) {
+                ResultHeader header = spectrumHeader(stamp(seconds));
+                return saveResultRecord(path, stamp(seconds), header, params, sensors,
+                           doublesWriter(spectrumValues(static_cast<double>(seconds))))
+                    == 0;
+            } },
+    };
+    for (const auto& tear : tears) {
+        for (const auto& appender : appenders) {
+            SCOPED_TRACE(std::string(appender.how) + ", torn " + tear.where);
+            std::filesystem::remove(path);
+            testing_support::LogCapture log;
+            for (int s = 1; s <= 3; ++s) {
+                ASSERT_TRUE(appender.append(s));
+            }
+            const uint64_t whole = fileSize();
+            ASSERT_TRUE(appender.append(4));
+            ASSERT_EQ(fileSize(), whole + full) << "the torn record is a full one";
+            std::filesystem::resize_file(path, whole + tear.kept);
+
+            ASSERT_TRUE(appender.append(5));
+            ResultIndex index = loadIndex();
+            ASSERT_EQ(index.size(), 4u);
+            std::vector<std::vector<double>> spectra = storedSpectra(index);
+            const int expectedTags[] = { 1, 2, 3, 5 };
+            for (uint32_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(fileTimeTicks(index.at(i).header.timeStamp), fileTimeTicks(stamp(expectedTags[i])));
+                EXPECT_EQ(spectra[i], spectrumValues(expectedTags[i]));
+            }
+            EXPECT_EQ(index.at(3).recordPosition, whole);
+            EXPECT_TRUE(log.contains("torn record")) << log.text();
+        }
+    }
+}
+
+// Bytes that no interrupted append can leave (a record of another node) are damage, not a torn
+// record: they stay, and the new record goes behind them.
+TEST_F(ResultFileTest, ForeignRecordAtTheEndIsNotCutOff)
+{
+    ResultHeader header = spectrumHeader(stamp(1));
+    ASSERT_EQ(saveResultRecord(path, stamp(1), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
+    ResultHeader foreign = spectrumHeader(stamp(2), kNodeId + 1);
+    ASSERT_EQ(saveResultRecord(path, stamp(2), foreign, params, sensors, doublesWriter(spectrumValues(2))), 0);
+    const uint64_t damaged = fileSize() - 5;
+    std::filesystem::resize_file(path, damaged);
+
+    ResultFile file(trigger);
+    ASSERT_TRUE(file.openAppend(path));
+    ASSERT_TRUE(appendSpectrum(file, 3, params));
+    EXPECT_GT(fileSize(), damaged);
+    EXPECT_EQ(file.stream().tell(), static_cast<int64_t>(fileSize()));
 }
 
 TEST_F(ResultFileTest, MissingFileLoadsAsNoStoredResults)

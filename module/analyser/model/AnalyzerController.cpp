@@ -54,15 +54,17 @@ void AnalyzerController::initAfterOpen()
     structured_ = first->kind() != NodeMeasPlace;
 }
 
-void AnalyzerController::closeProject()
+bool AnalyzerController::closeProject()
 {
+    bool written = true;
     if (treeActual_ != nullptr) {
         closeSet();
         if (modified_) {
-            treeActual_->save();
+            written = treeActual_->save() == InterfaceError::NoError;
         }
     }
     reset();
+    return written;
 }
 
 void AnalyzerController::reset()

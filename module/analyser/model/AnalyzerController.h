@@ -35,8 +35,8 @@ public:
     // ---- life cycle and project
     // Drops an open project unwritten; code receives the open's result code.
     bool openProject(const wchar_t* root, const wchar_t* name, int32_t& code, ErrorList& errors);
-    // Closes the set and writes the project when it was modified.
-    void closeProject();
+    // Closes the set and writes the project when it was modified; false when that write failed.
+    bool closeProject();
     // Forgets everything without writing; the modified flag survives until the next open.
     void reset();
     bool saveProject();

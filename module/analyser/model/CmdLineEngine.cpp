@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "core/buffer/DataBuffer.h"
@@ -70,7 +71,16 @@ CmdLineEngine::~CmdLineEngine()
 void CmdLineEngine::fail(Result code)
 {
     result_ = code;
-    Log::instance().print(0, L"Engine error: %s", resultTexts[static_cast<size_t>(code)]);
+    const std::wstring line
+        = fmt::sprintf(std::wstring_view(L"Engine error: %s"), resultTexts[static_cast<size_t>(code)]);
+    Log::instance().print(0, L"%s", line);
+    // Who started the analysis from a terminal would otherwise see only its exit code.
+    const std::wstring& concerned = code <= RecordNotOpened ? recordPath_ : projectPath_;
+    std::string message = platform::toUtf8(line);
+    if (!concerned.empty()) {
+        message += " (" + platform::toUtf8(concerned) + ")";
+    }
+    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void CmdLineEngine::Run()
@@ -211,7 +221,13 @@ void CmdLineEngine::waitForTheEnd()
 
 void CmdLineEngine::saveData()
 {
-    if (!controller_.storeSetResults()) {
+    const bool stored = controller_.storeSetResults();
+    // The script then records what was stored, also when some results could not be.
+    const bool written = controller_.closeProject();
+    if (!written) {
+        Log::instance().print(0, L"Project could not be saved: %s", projectPath_);
+    }
+    if (!stored || !written) {
         fail(DataNotSaved);
     } else {
         Log::instance().print(0, L"SaveData OK");

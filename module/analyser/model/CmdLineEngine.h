@@ -13,7 +13,8 @@ class OnlineInterface;
 
 // The windowless analysis: replays a stored record through the measurements of one measuring set
 // of an analyser project, stores the results in the project and gives a result code, which the
-// program returns as its exit code. Every step is logged.
+// program returns as its exit code. Every step is logged; a failure also goes to standard error,
+// with the record or project it concerns.
 class CmdLineEngine {
 public:
     enum Result : int32_t {

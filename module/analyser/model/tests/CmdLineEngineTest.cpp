@@ -11,10 +11,12 @@
 #include "core/buffer/DataBufferStatic.h"
 #include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
+#include "core/project/ProjectFolder.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "module/analyser/model/tests/SampleProject.h"
 #include "platform/FsPath.h"
 #include "testing/LogCapture.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -90,21 +92,20 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
         std::function<void(const analyser_test::SampleData&)> spoil;
         int32_t code;
         const char* text;
+        const char* concerns; // what the error line names: the record or the project
     };
     const auto none = [](const analyser_test::SampleData&) {};
     const std::vector<Case> cases {
-        { "no record", L"", "Sample", 0, none, 1, "Record path empty" },
-        { "missing record", L"Gone", "Sample", 0, none, 2, "Record could not be opened" },
-        { "empty record",
-            L"Sample", "Sample", 0,
+        { "no record", L"", "Sample", 0, none, 1, "Record path empty", "" },
+        { "missing record", L"Gone", "Sample", 0, none, 2, "Record could not be opened", "Gone" },
+        { "empty record", L"Sample", "Sample", 0,
             [](const analyser_test::SampleData& s) { fs::resize_file(s.data / "Orvrecorder/Sample/data", 0); }, 2,
-            "Record could not be opened" },
-        { "no project", L"Sample", "", 0, none, 3, "Project path empty" },
-        { "missing project", L"Sample", "Gone", 0, none, 4, "Project could not be opened" },
-        { "unknown set", L"Sample", "Sample", 77, none, 5, "Set could not be loaded" },
-        { "a measurement is no set", L"Sample", "Sample", 3, none, 5, "Set could not be loaded" },
-        { "nothing measurable",
-            L"Sample", "Sample", 0,
+            "Record could not be opened", "Sample" },
+        { "no project", L"Sample", "", 0, none, 3, "Project path empty", "" },
+        { "missing project", L"Sample", "Gone", 0, none, 4, "Project could not be opened", "Orvanalyser/Gone" },
+        { "unknown set", L"Sample", "Sample", 77, none, 5, "Set could not be loaded", "Orvanalyser/Sample" },
+        { "a measurement is no set", L"Sample", "Sample", 3, none, 5, "Set could not be loaded", "Orvanalyser/Sample" },
+        { "nothing measurable", L"Sample", "Sample", 0,
             [](const analyser_test::SampleData& s) {
                 ProjectAnalyser project;
                 ASSERT_EQ(project.open(s.analyser, L"Sample"), 0);
@@ -113,11 +114,10 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
                 }
                 ASSERT_EQ(project.save(), 0);
             },
-            7, "Nothing to measure" },
-        { "project cannot be saved",
-            L"Sample", "Sample", 0,
+            7, "Nothing to measure", "Orvanalyser/Sample" },
+        { "project cannot be saved", L"Sample", "Sample", 0,
             [](const analyser_test::SampleData& s) { std::ofstream(s.data / "Orvanalyser/Sample/data") << "x"; }, 10,
-            "Data could not be saved" },
+            "Data could not be saved", "Orvanalyser/Sample" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,14 +126,65 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
         testing_support::LogCapture log;
         const std::wstring project = c.project.empty() ? L"" : sample.project(c.project);
         CmdLineEngine engine(c.record, project, c.set);
+        ::testing::internal::CaptureStderr();
         engine.Run();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(engine.result(), c.code);
-        EXPECT_TRUE(log.contains(std::string("Engine error: ") + c.text));
+        const std::string line = std::string("Engine error: ") + c.text;
+        EXPECT_TRUE(log.contains(line));
+        // Who runs the analysis from a terminal sees the error, not only its code.
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.concerns), std::string::npos) << errors;
     }
     analyser_test::SampleData sample;
     CmdLineEngine unsplittable(L"Sample", L"Sample", 0);
     unsplittable.Run();
     EXPECT_EQ(unsplittable.result(), 3) << "a project path without a folder";
+}
+
+// A folder that refuses the results or the script ends the analysis with the saving code, and the
+// project claims no result that its files do not hold.
+TEST(CmdLineEngine, AFolderThatCannotBeWrittenEndsWithSavingAndClaimsNoMissingResult)
+{
+    const struct {
+        const char* what;
+        const char* readOnly; // below the project folder
+        bool resultsStored;
+    } cases[] = {
+        { "read-only data folder", "data", false },
+        { "read-only project folder", "", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        analyser_test::SampleData sample;
+        const fs::path folder = sample.data / "Orvanalyser/Sample";
+        fs::create_directory(folder / "data");
+        const std::vector<unsigned char> script = testing_support::readBytes(folder / "script");
+        testing_support::LogCapture log;
+        int32_t result = 0;
+        {
+            testing_support::ReadOnlyFolder readOnly(folder / c.readOnly);
+            CmdLineEngine engine(L"Sample", sample.project(), 0);
+            engine.Run();
+            result = engine.result();
+        }
+        EXPECT_EQ(result, CmdLineEngine::DataNotSaved);
+        EXPECT_TRUE(log.contains("Engine error: Data could not be saved"));
+        EXPECT_EQ(fs::exists(folder / "data/Data_00001.bin"), c.resultsStored);
+
+        ProjectAnalyser project;
+        ASSERT_EQ(project.open(sample.analyser, L"Sample"), 0);
+        for (uint32_t id = 1; id <= 5; ++id) {
+            EXPECT_EQ(project.getNodeById(id)->content.measurement()->measuredState, 0) << id;
+        }
+        ProjectInfo info;
+        loadProjectInfo(sample.analyser, L"Sample", info);
+        EXPECT_EQ(info.measuredState, 0);
+        if (c.resultsStored) {
+            EXPECT_EQ(testing_support::readBytes(folder / "script"), script) << "the old script stays whole";
+            EXPECT_TRUE(log.contains("Project could not be saved")) << log.text();
+        }
+    }
 }
 
 TEST(CmdLineEngine, ARunThatStopsBeforeThePrepareStartsNoOnlineLink)
