@@ -8,10 +8,10 @@
 #include "core/export/ExportJob.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/stream/Stream.h"
+#include "core/util/CodePageText.h"
 #include "platform/FsPath.h"
 #include "signal/octave/OctaveBands.h"
 #include "text/format/ChannelText.h"
-#include "text/format/CodePageText.h"
 #include "text/format/NumberText.h"
 
 CsvConvertor::CsvConvertor()

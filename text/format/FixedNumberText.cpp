@@ -5,8 +5,8 @@
 
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "core/util/AbsentValueText.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/GlobalDlgTexts.h"
 #include "text/sections/MeasDlgTexts.h"

@@ -11,8 +11,8 @@
 #include "core/export/tests/ExportFixture.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/MeasParams.h"
+#include "core/util/CodePageText.h"
 #include "core/util/NoValue.h"
-#include "text/format/CodePageText.h"
 #include "text/format/InterfaceErrorText.h"
 
 using namespace export_testing;
