@@ -31,8 +31,11 @@ public:
     // Asks "Disconnect USB Cable." until the disc is reachable (Cancel offered from the third
     // question on); empty when the user cancels.
     std::wstring waitForDataDisc() override;
-    int runJob(const std::wstring& title, k6200::LongProcess& job) override;
-    void showError(const std::wstring& text, const std::wstring& detail) override;
+    int runTransfer(k6200::DiscTransfer transfer, k6200::LongProcess& job) override;
+    void showStorageError(int32_t code) override;
+    int runJob(const std::wstring& title, k6200::LongProcess& job);
+    // A message box with OK.
+    void showError(const std::wstring& text, const std::wstring& detail);
 
     // True when the folder exists or could be made; a failure is shown.
     bool ensureFolderExists(std::wstring_view path);
