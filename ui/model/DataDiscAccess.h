@@ -33,9 +33,6 @@ public:
     std::wstring waitForDataDisc() override;
     int runTransfer(k6200::DiscTransfer transfer, k6200::LongProcess& job) override;
     void showStorageError(int32_t code) override;
-    int runJob(const std::wstring& title, k6200::LongProcess& job);
-    // A message box with OK.
-    void showError(const std::wstring& text, const std::wstring& detail);
 
     // True when the folder exists or could be made; a failure is shown.
     bool ensureFolderExists(std::wstring_view path);
@@ -51,6 +48,10 @@ public:
     bool renameOnDataDisc(std::wstring_view moduleFolderName, std::wstring_view oldName, std::wstring_view newName);
 
 private:
+    int runJob(const std::wstring& title, k6200::LongProcess& job);
+    // A message box with OK.
+    void showError(const std::wstring& text, const std::wstring& detail);
+
     UserPrompts& prompts_;
     Finder finder_;
     std::chrono::milliseconds pollStep_;
