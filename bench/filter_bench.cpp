@@ -5,9 +5,9 @@
 
 #include "bench/Comparison.h"
 
+#include "core/measure/OctaveBandTables.h"
 #include "signal/filter/AntiAliasFir.h"
 #include "signal/filter/FilterBank.h"
-#include "signal/octave/OctaveBandTables.h"
 #include "signal/octave/OctaveBank.h"
 
 #include <cmath>

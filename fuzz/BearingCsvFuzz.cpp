@@ -12,7 +12,7 @@ void run(fuzz::Input input)
     testing_support::TempDir folder;
     testing_support::writeBytes(folder / "BearTable.csv", { input.begin(), input.end() });
     BearingDatabase database;
-    std::wstring report;
+    BearingConversion report;
     database.ConvertCsv(platform::widePath(folder / "BearTable.csv"), platform::widePath(folder / "bdx01.orv"), report);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/thread/Processor.h"
 #include "platform/MessageTarget.h"
+#include "text/format/ProcessorQuestionText.h"
 
 namespace testing_support {
 
@@ -31,7 +32,7 @@ public:
 
     void postMessage(uint32_t, uintptr_t, intptr_t) override
     {
-        questions.push_back({ job_.text(), job_.buttons() });
+        questions.push_back({ processorQuestionText(job_.question()), job_.buttons() });
         Answer next { 0, {} };
         if (!answers_.empty()) {
             next = answers_.front();

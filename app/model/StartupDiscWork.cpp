@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/bearing/BearingDatabaseError.h"
+#include "core/bearing/BearingConversion.h"
 #include "core/bearing/BearingDiscImport.h"
 #include "core/files/DirListing.h"
 #include "core/files/DiscNames.h"
@@ -22,11 +22,12 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
 #include "core/textfile/StringUtils.h"
+#include "core/util/CodePageText.h"
 #include "core/util/DiskSpace.h"
 #include "core/util/Printf.h"
 #include "online/script/OnlineScript.h"
 #include "platform/FsPath.h"
-#include "text/format/CodePageText.h"
+#include "text/format/BearingDatabaseErrorText.h"
 #include "text/sections/BearingSettingsDlgTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/model/DataDiscAccess.h"
@@ -235,12 +236,12 @@ void StartupDiscWork::importBearingDatabase(std::wstring_view disc)
     const std::wstring csv = pathJoin(disc, L"BearTable.csv");
     if (k6200::pathExists(csv)) {
         const auto notice = prompts_.busy(BearingSettingsDlgTexts.Import);
-        std::wstring report;
+        BearingConversion report;
         if (!importBearingTable(csv, paths.bearingDatabase, report)) {
             // Kept for the user to mend, out of the way of the next start.
             std::wstring kept;
             k6200::renameWithSuffix(csv, kept, k6200::names::deletingSuffix);
-            prompts_.tell(L"Could not convert bearing database", report);
+            prompts_.tell(L"Could not convert bearing database", bearingConversionText(report));
         }
     }
     const std::wstring database = pathJoin(disc, L"bdx01.orv");

@@ -11,7 +11,6 @@
 #include "core/stream/Block.h"
 #include "core/stream/Stream.h"
 #include "core/textfile/TextFileLines.h"
-#include "core/util/Printf.h"
 #include "core/util/TextCompare.h"
 #include "platform/CaseFold.h"
 #include "platform/FileReplace.h"
@@ -29,11 +28,6 @@ bool nameBefore(const BearingRecord& a, const BearingRecord& b)
     return std::lexicographical_compare(std::begin(a.name), std::find(std::begin(a.name), std::end(a.name), L'\0'),
         std::begin(b.name), std::find(std::begin(b.name), std::end(b.name), L'\0'),
         [](wchar_t x, wchar_t y) { return platform::lowerCase(x) < platform::lowerCase(y); });
-}
-
-std::wstring errorLine(int32_t code)
-{
-    return fmt::sprintf(std::wstring_view(L"Bearing database error (%d): %s\n"), code, bearingDatabaseErrorText(code));
 }
 
 } // namespace
@@ -214,26 +208,27 @@ bool BearingDatabase::importCsv(std::wstring_view path, std::wstring& line)
     return true;
 }
 
-bool BearingDatabase::ConvertCsv(std::wstring_view csvPath, std::wstring_view databasePath, std::wstring& report)
+bool BearingDatabase::ConvertCsv(std::wstring_view csvPath, std::wstring_view databasePath, BearingConversion& report)
 {
     records_.clear();
-    std::wstring line;
-    if (!importCsv(csvPath, line)) {
-        report = L"Could not read database\n" + errorLine(error_);
-        if (error_ == BearingDatabaseError::DamagedFile) {
-            report += fmt::sprintf(std::wstring_view(L"Broken line %d: %s\n"), count() + 1, line);
-        }
+    report = {};
+    const auto failed = [&](BearingConversion::Stage stage) {
+        report.stage = stage;
+        report.error = error_;
+        report.count = count();
         return false;
+    };
+    if (!importCsv(csvPath, report.line)) {
+        return failed(BearingConversion::Stage::Reading);
     }
     if (!save(databasePath)) {
-        report = L"Could not write database\n" + errorLine(error_);
-        return false;
+        return failed(BearingConversion::Stage::Writing);
     }
     records_.clear();
     if (!load(databasePath)) {
-        report = errorLine(error_);
-        return false;
+        return failed(BearingConversion::Stage::Loading);
     }
-    report = fmt::sprintf(std::wstring_view(L"Conversion succesful (%d items)\n"), count());
+    report.line.clear();
+    report.count = count();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bearing/BearingConversion.h"
 #include "core/bearing/BearingDatabaseError.h"
 #include "core/records/BearingRecord.h"
 
@@ -45,8 +46,8 @@ public:
     bool install(std::wstring_view source, std::wstring_view target);
     // Appends the bearings of a text table. On failure line holds the line that could not be read.
     bool importCsv(std::wstring_view path, std::wstring& line);
-    // Builds the catalogue file from a text table; report tells the user how it went.
-    bool ConvertCsv(std::wstring_view csvPath, std::wstring_view databasePath, std::wstring& report);
+    // Builds the catalogue file from a text table; report tells how it went.
+    bool ConvertCsv(std::wstring_view csvPath, std::wstring_view databasePath, BearingConversion& report);
 
 private:
     bool fail(int32_t code);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 // Codes a BearingDatabase leaves in its error; their texts are the keys "E1" to "E9" of the
 // language section "BearingDatabaseError".
@@ -18,6 +17,3 @@ enum : int32_t {
     VerificationReading = 8, // the file written does not read back the same
 };
 } // namespace BearingDatabaseError
-
-// The user's-language text of a code; a code the section does not know gives that of Unknown.
-std::wstring bearingDatabaseErrorText(int32_t code);

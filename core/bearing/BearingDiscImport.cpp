@@ -3,7 +3,7 @@
 #include "core/bearing/BearingDatabase.h"
 #include "core/files/FileRemoval.h"
 
-bool importBearingTable(std::wstring_view csvPath, std::wstring_view databasePath, std::wstring& report)
+bool importBearingTable(std::wstring_view csvPath, std::wstring_view databasePath, BearingConversion& report)
 {
     BearingDatabase database;
     if (!database.ConvertCsv(csvPath, databasePath, report)) {

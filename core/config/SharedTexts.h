@@ -3,7 +3,7 @@
 #include <string_view>
 
 // Short texts that many screens, graphs and value texts share. A value, unit or kind without a
-// text of its own shows AbsentValueText (text/format/AbsentValueText.h); the characters refused in
+// text of its own shows AbsentValueText (core/util/AbsentValueText.h); the characters refused in
 // folder and file names are those of isValidFolderName and isValidFileName (core/files/PathText.h).
 namespace k6200::texts {
 

@@ -7,12 +7,12 @@
 #include "core/export/CsvText.h"
 #include "core/export/ExportJob.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/ChannelNumberText.h"
+#include "core/measure/OctaveBandCentres.h"
 #include "core/stream/Stream.h"
+#include "core/util/AxisLabelText.h"
+#include "core/util/CodePageText.h"
 #include "platform/FsPath.h"
-#include "signal/octave/OctaveBands.h"
-#include "text/format/ChannelText.h"
-#include "text/format/CodePageText.h"
-#include "text/format/NumberText.h"
 
 CsvConvertor::CsvConvertor()
     : computerName(toMultiByteText(k6200::InstrumentState::computerName(), LanguageCodePage))

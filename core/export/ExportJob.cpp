@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "core/thread/Processor.h"
-#include "text/format/InterfaceErrorText.h"
 
 void reportExportFailure(Processor& job, std::wstring text)
 {
@@ -12,7 +11,7 @@ void reportExportFailure(Processor& job, std::wstring text)
 
 void reportExportError(Processor& job, int32_t code)
 {
-    reportExportFailure(job, interfaceErrorText(code));
+    job.ask(ProcessorQuestion { ProcessorQuestion::Kind::StorageError, {}, code }, kExportErrorButtons);
 }
 
 void pauseBeforeJobEnd(std::chrono::milliseconds length)

@@ -12,11 +12,7 @@
 #include "core/log/Log.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/QuestionButtons.h"
-#include "core/util/Printf.h"
 #include "platform/FsPath.h"
-#include "text/format/InterfaceErrorText.h"
-#include "text/sections/CommonTexts.h"
-#include "text/sections/MessagesTexts.h"
 
 namespace fstask {
 
@@ -199,7 +195,7 @@ bool Copy::replaceTarget(const std::wstring& source, const std::wstring& target)
         if (!fresh.empty()) {
             k6200::deletePath(fresh, nullptr);
         }
-        askSkipOrStop(MessagesTexts.CannotRewriteItem, code, source);
+        askSkipOrStop(ProcessorQuestion::Kind::CannotRewrite, code, source);
     }
     return false;
 }
@@ -220,11 +216,6 @@ bool Copy::renameTarget(std::wstring& target)
     return true;
 }
 
-void Copy::existsText(std::wstring& text) const
-{
-    text = fmt::sprintf(std::wstring_view(CommonTexts.Exists), targetName());
-}
-
 int Copy::askOnError(int32_t code)
 {
     if (code == InterfaceError::ItemExists) {
@@ -234,24 +225,20 @@ int Copy::askOnError(int32_t code)
         if (skipExisting_) {
             return questionButtons::Skip;
         }
-        std::wstring question;
-        existsText(question);
         int buttons = questionButtons::Skip | questionButtons::Rewrite | questionButtons::Cancel;
         if (offersOtherName()) {
             buttons |= questionButtons::Rename;
         }
-        return ask(question, buttons);
+        return ask(ProcessorQuestion { ProcessorQuestion::Kind::TargetExists, targetName() }, buttons);
     }
-    return ask(fmt::sprintf(std::wstring_view(L"%s (%s)\n%s"), MessagesTexts.CannotCopyItem, targetName(),
-                   interfaceErrorText(code)),
+    return ask(ProcessorQuestion { ProcessorQuestion::Kind::CannotCopy, targetName(), code },
         questionButtons::Skip | questionButtons::Cancel);
 }
 
-void Copy::askSkipOrStop(const std::wstring& message, int32_t code, const std::wstring& source)
+void Copy::askSkipOrStop(ProcessorQuestion::Kind kind, int32_t code, const std::wstring& source)
 {
     const int answer
-        = ask(fmt::sprintf(std::wstring_view(L"%s (%s)\n%s"), message, targetName(), interfaceErrorText(code)),
-            questionButtons::Skip | questionButtons::Cancel);
+        = ask(ProcessorQuestion { kind, targetName(), code }, questionButtons::Skip | questionButtons::Cancel);
     if (answer == questionButtons::Skip) {
         skip(source);
     } else {

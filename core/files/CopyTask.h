@@ -51,7 +51,6 @@ protected:
     // The "Rename" answer: the target takes the name the user typed, in the same folder. False
     // skips the pair: so does a name that would lead elsewhere.
     virtual bool renameTarget(std::wstring& target);
-    virtual void existsText(std::wstring& text) const;
     virtual bool offersOtherName() const { return true; }
     virtual int askOnError(int32_t code);
     virtual void check(bool condition, int32_t code) const;
@@ -72,7 +71,7 @@ protected:
 private:
     void setTargetName(std::wstring name);
     // Asks about a failed step with "Skip" and "Cancel"; skips or stops by the answer.
-    void askSkipOrStop(const std::wstring& message, int32_t code, const std::wstring& source);
+    void askSkipOrStop(ProcessorQuestion::Kind kind, int32_t code, const std::wstring& source);
 
     bool stopped_ = false; // the worker's own
     mutable std::mutex nameLock_;

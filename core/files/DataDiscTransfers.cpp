@@ -8,8 +8,6 @@
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
 #include "core/stream/InterfaceError.h"
-#include "text/format/InterfaceErrorText.h"
-#include "text/sections/MessagesTexts.h"
 
 namespace k6200 {
 
@@ -24,7 +22,7 @@ std::wstring discModuleFolder(DataDiscUser& user, std::wstring_view disc, std::w
     }
     const int32_t code = makeDirectory(folder);
     if (code != InterfaceError::NoError) {
-        user.showError(interfaceErrorText(code), {});
+        user.showStorageError(code);
         return {};
     }
     return folder;
@@ -57,7 +55,7 @@ bool exportToDataDisc(DataDiscUser& user, std::wstring_view moduleFolder, std::w
         return false;
     }
     Copier copier(std::wstring(sourceFolder), target, names, true);
-    return user.runJob(MessagesTexts.SavingToQtx, copier) == InterfaceError::NoError;
+    return user.runTransfer(DiscTransfer::Export, copier) == InterfaceError::NoError;
 }
 
 void importFromDataDisc(DataDiscUser& user, std::wstring_view moduleFolder, std::wstring_view localFolder)
@@ -79,7 +77,7 @@ void importFromDataDisc(DataDiscUser& user, std::wstring_view moduleFolder, std:
     }
     if (!projects.empty()) {
         Importer importer(source, std::wstring(localFolder), names::importMarker, std::move(projects));
-        user.runJob(MessagesTexts.LoadingFromQtx, importer);
+        user.runTransfer(DiscTransfer::Import, importer);
     }
 }
 

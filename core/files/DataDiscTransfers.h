@@ -14,6 +14,12 @@ namespace k6200 {
 
 class LongProcess;
 
+// The transfers of whole projects, as the progress dialog's title names them.
+enum class DiscTransfer {
+    Export, // to the disc
+    Import, // from the disc
+};
+
 class DataDiscUser {
 public:
     virtual ~DataDiscUser() = default;
@@ -22,9 +28,9 @@ public:
     virtual std::wstring waitForDataDisc() = 0;
     // Runs the job under the long-process dialog and gives its result code; the dialog shows
     // the job's errors.
-    virtual int runJob(const std::wstring& title, LongProcess& job) = 0;
-    // A message box with OK.
-    virtual void showError(const std::wstring& text, const std::wstring& detail) = 0;
+    virtual int runTransfer(DiscTransfer transfer, LongProcess& job) = 0;
+    // A message box with OK telling a storage error (core/stream/InterfaceError.h).
+    virtual void showStorageError(int32_t code) = 0;
 };
 
 // The project's folder in the module's folder on the disc, with an empty "script.orv" so the PC

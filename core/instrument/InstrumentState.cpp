@@ -6,7 +6,6 @@
 #include "core/records/RecordPlayer.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/WideText.h"
-#include "text/sections/SignalSourceTexts.h"
 
 #include <unistd.h>
 
@@ -372,25 +371,6 @@ void InstrumentState::setSoundCardId(int32_t unitIndex, int32_t id)
     GlobalSettings::live().demoFile.clear();
     if (MeasuringUnit* found = unit(unitIndex)) {
         found->soundCardId = id;
-    }
-}
-
-std::wstring InstrumentState::unitName() const
-{
-    if (const RecordPlayer* player = recordPlayer()) {
-        return player->name;
-    }
-    switch (firstUnitKind()) {
-    case UnitKindHardware:
-        return SignalSourceTexts.Live;
-    case UnitKindDemo:
-        return GlobalSettings::live().demoFile;
-    case UnitKindSoundCard:
-        return L"Sound Card";
-    case UnitKindComputed:
-        return L"Math";
-    default:
-        return L"???";
     }
 }
 

@@ -131,8 +131,6 @@ public:
     void useSoundCardUnits();
     void useComputedUnits();
     void setSoundCardId(int32_t unitIndex, int32_t id);
-    // What the signals come from, as the screens name it.
-    std::wstring unitName() const;
     // The computer's network name, at most 16 characters.
     static std::wstring computerName();
 

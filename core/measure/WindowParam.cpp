@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/measure/WindowShape.h"
 #include "core/stream/Block.h"
-#include "signal/fft/WindowShape.h"
 
 namespace k6200 {
 

@@ -11,9 +11,9 @@
 
 #include "core/notices/NoticeTimeText.h"
 #include "core/notices/NoticesFormat.h"
+#include "core/util/AbsentValueText.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
-#include "text/format/AbsentValueText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/units/DisplayUnits.h"
+#include "core/util/CodePageText.h"
 #include "frame/BlockHead.h"
-#include "text/format/CodePageText.h"
 
 namespace k6200 {
 

@@ -1,4 +1,5 @@
 #include "core/instrument/InstrumentState.h"
+#include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettingsKeys.h"
 #include "core/settings/IniValue.h"
@@ -93,8 +94,8 @@ void Config::writeRecordSource()
     if (currentFile_.empty()) {
         return;
     }
-    const k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
-    GlobalSettings::live().record = instrument.hasRecordUnit() ? instrument.unitName() : L"live";
+    const k6200::RecordPlayer* player = k6200::InstrumentState::instance().recordPlayer();
+    GlobalSettings::live().record = player != nullptr ? player->name : L"live";
     writeIniString(globalsSection, L"record", GlobalSettings::live().record, currentFile_);
 }
 

@@ -1,7 +1,7 @@
 #include "core/settings/UnitKeys.h"
 
 #include "core/settings/IniValue.h"
-#include "text/format/CodePageText.h"
+#include "core/util/CodePageText.h"
 
 void readUnitKeys(std::wstring_view section, k6200::Unit& unit, const std::filesystem::path& file)
 {

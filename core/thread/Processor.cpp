@@ -98,13 +98,19 @@ void Processor::setNotifyTarget(platform::MessageTarget* target, uint32_t messag
 void Processor::setText(std::wstring text)
 {
     std::lock_guard guard(questionLock_);
-    text_ = std::move(text);
+    question_.text = std::move(text);
 }
 
 std::wstring Processor::text() const
 {
     std::lock_guard guard(questionLock_);
-    return text_;
+    return question_.text;
+}
+
+ProcessorQuestion Processor::question() const
+{
+    std::lock_guard guard(questionLock_);
+    return question_;
 }
 
 int Processor::buttons() const
@@ -120,6 +126,11 @@ bool Processor::isTargetFree(const std::wstring&) const
 
 int Processor::ask(std::wstring text, int buttons)
 {
+    return ask(ProcessorQuestion { ProcessorQuestion::Kind::Text, std::move(text) }, buttons);
+}
+
+int Processor::ask(ProcessorQuestion question, int buttons)
+{
     platform::MessageTarget* target = nullptr;
     uint32_t message = 0;
     {
@@ -127,7 +138,7 @@ int Processor::ask(std::wstring text, int buttons)
         if (notifyTarget_ == nullptr || questionPending_) {
             return 0;
         }
-        text_ = std::move(text);
+        question_ = std::move(question);
         buttons_ = buttons;
         // A question released without an answer (the job is being destroyed) must not reuse the last one.
         answer_ = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "core/thread/ProcessorQuestion.h"
 #include "platform/Event.h"
 #include "platform/MessageTarget.h"
 
@@ -40,10 +41,12 @@ public:
     // The question's text; after a "Rename" answer the new name.
     void setText(std::wstring text);
     std::wstring text() const;
+    ProcessorQuestion question() const;
     int buttons() const;
 
     // On the worker: posts the question and blocks until answer(); 0 at once when there is no
     // notify target or another question is open.
+    int ask(ProcessorQuestion question, int buttons);
     int ask(std::wstring text, int buttons);
     // On the user-interface thread: the chosen button's code.
     void answer(int code);
@@ -73,7 +76,7 @@ private:
     mutable std::mutex questionLock_;
     platform::MessageTarget* notifyTarget_ = nullptr;
     uint32_t notifyMessage_ = WM_PROCESSOR_QUESTION;
-    std::wstring text_;
+    ProcessorQuestion question_;
     int buttons_ = 0;
     int answer_ = 0;
     bool questionPending_ = false;

@@ -1,6 +1,6 @@
 #include "device/ftdi/CommThread.h"
 
-#include "text/format/CodePageText.h"
+#include "core/util/CodePageText.h"
 
 std::wstring CommThread::lastErrorText() const
 {

@@ -14,9 +14,9 @@
 #include <fmt/format.h>
 
 #include "core/log/Log.h"
+#include "core/util/CodePageText.h"
 #include "device/DeviceOpenLock.h"
 #include "device/serial/BaudRateSpeed.h"
-#include "text/format/CodePageText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "signal/fft/FftWindow.h"
 
+#include "core/measure/WindowShape.h"
 #include "signal/fft/VectorKernels.h"
-#include "signal/fft/WindowShape.h"
 
 #include <cstring>
 #include <new>

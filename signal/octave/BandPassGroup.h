@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signal/octave/OctaveBandTables.h"
+#include "core/measure/OctaveBandTables.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "signal/octave/OctaveBank.h"
 
-#include "signal/octave/OctaveBandTables.h"
+#include "core/measure/OctaveBandTables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,6 +16,7 @@
 #include "text/format/ChannelText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/MeasEnumTexts.h"
+#include "text/format/ParamText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/MessagesTexts.h"
 
@@ -78,7 +79,9 @@ bool DataProcessor::Init(k6200::DataBuffer* target, int32_t& status, std::vector
     context.sensorUnit1 = instrument.sensorUnit(params);
     context.sensorUnit2 = instrument.sensorUnit2(params);
     context.dcCurrent = instrument.dcInputInMilliamps ? 1 : 0;
-    const bool definitionValid = k6200::checkMeasParams(params, context, errors, *limits);
+    std::vector<k6200::MeasError> definitionErrors;
+    const bool definitionValid = k6200::checkMeasParams(params, context, definitionErrors, *limits);
+    appendParamErrorTexts(errors, definitionErrors, params, *limits);
     const bool channelsValid = CheckChannels(*target, errors);
     bool sensorsValid = true;
     bool anglesValid = true;

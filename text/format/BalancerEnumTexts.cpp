@@ -1,7 +1,7 @@
 #include "text/format/BalancerEnumTexts.h"
 
+#include "core/util/AbsentValueText.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/BalancerBasicDlgTexts.h"

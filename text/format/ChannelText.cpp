@@ -1,19 +1,15 @@
 #include "text/format/ChannelText.h"
 
 #include "core/instrument/InstrumentState.h"
-#include "core/measure/DataType.h"
-#include "core/measure/MeasParams.h"
 #include "core/measure/SensorAC.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/util/AbsentValueText.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/SensorDlgTexts.h"
 
 namespace {
-
-constexpr int AcChannelsPerUnit = 4;
 
 int32_t moduleOffset()
 {
@@ -46,16 +42,6 @@ void writeChannelOfUnit(std::wstring& out, const std::wstring& kind, int32_t cha
     std::wstring number;
     writeChannelNumberOfUnitText(number, channel, unit);
     out = severalUnits() ? kind + L' ' + number : kind + number;
-}
-
-void writeNumber(std::wstring& out, const uint8_t* channel, int width, int channelsPerUnit)
-{
-    if (channel == nullptr) {
-        out = AbsentValueText;
-        return;
-    }
-    const int number = *channel + channelsPerUnit * moduleOffset() + 1;
-    out = fmt::sprintf(L"%0*d", width, number);
 }
 
 } // namespace
@@ -123,24 +109,9 @@ void writeChannelNumberOfUnitText(std::wstring& out, int32_t channel, int32_t un
     }
 }
 
-void writeChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
-{
-    writeNumber(out, channel, width, AcChannelsPerUnit);
-}
-
 std::wstring channelNumberText(const uint8_t* channel, int width)
 {
     return returnedText(writeChannelNumberText, channel, width);
-}
-
-void writeSpeedChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
-{
-    writeNumber(out, channel, width, 1);
-}
-
-void writeBinaryChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
-{
-    writeNumber(out, channel, width, 8);
 }
 
 std::wstring binaryChannelNumberText(const uint8_t* channel, int width)
@@ -148,43 +119,9 @@ std::wstring binaryChannelNumberText(const uint8_t* channel, int width)
     return returnedText(writeBinaryChannelNumberText, channel, width);
 }
 
-void writeMeasChannelNumberText(std::wstring& out, const uint8_t* channel, uint32_t type, int width)
-{
-    switch (type) {
-    case k6200::DataTypeBinaryInput:
-        writeBinaryChannelNumberText(out, channel, width);
-        break;
-    case k6200::DataTypeSpeed:
-        writeSpeedChannelNumberText(out, channel, width);
-        break;
-    case k6200::DataTypeIrTemperature:
-        out = AbsentValueText;
-        break;
-    default:
-        writeChannelNumberText(out, channel, width);
-        break;
-    }
-}
-
 std::wstring measChannelNumberText(const uint8_t* channel, uint32_t type, int width)
 {
     return returnedText(writeMeasChannelNumberText, channel, type, width);
-}
-
-void measChannelsText(std::wstring& out, const k6200::MeasParams& params, int width, std::wstring_view separator)
-{
-    const int count = params.getChannelCount();
-    if (count < 1) {
-        return;
-    }
-    std::wstring text;
-    writeMeasChannelNumberText(text, params.getChannel1(), params.dataType(), width);
-    out += text;
-    if (count > 1) {
-        writeMeasChannelNumberText(text, params.getChannel2(), params.dataType(), width);
-        out += separator;
-        out += text;
-    }
 }
 
 std::wstring dcGapChannelText(const uint8_t* channel)

@@ -2,15 +2,12 @@
 
 // Numbers of input channels as the user sees them: counted from 1, and shifted by the setting
 // "modul offset" so that an instrument that is a later unit of a group shows its own numbers.
-// A missing channel (null) gives "???".
+// A missing channel (null) gives "???". The plain numbers are core/measure/ChannelNumberText.h.
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-namespace k6200 {
-class MeasParams;
-}
+#include "core/measure/ChannelNumberText.h"
 
 // Names of inputs. With one measuring unit in use they are numbered ("AC 3"); with several, the
 // unit's letter comes first ("AC B6").
@@ -30,20 +27,10 @@ std::wstring dcChannelTextOfUnit(int32_t channel, int32_t unit);
 // "3", or "B6" with several units.
 void writeChannelNumberOfUnitText(std::wstring& out, int32_t channel, int32_t unit);
 
-// AC and DC channels: "%0*d" of the width and c + 4 x offset + 1.
-void writeChannelNumberText(std::wstring& out, const uint8_t* channel, int width);
+// The returning forms of the channel numbers.
 std::wstring channelNumberText(const uint8_t* channel, int width);
-// Speed inputs, one per unit: c + offset + 1.
-void writeSpeedChannelNumberText(std::wstring& out, const uint8_t* channel, int width);
-// Binary inputs, eight per unit: c + 8 x offset + 1.
-void writeBinaryChannelNumberText(std::wstring& out, const uint8_t* channel, int width);
 std::wstring binaryChannelNumberText(const uint8_t* channel, int width);
-// The channel numbered as the measurement type's kind of input.
-void writeMeasChannelNumberText(std::wstring& out, const uint8_t* channel, uint32_t type, int width);
 std::wstring measChannelNumberText(const uint8_t* channel, uint32_t type, int width);
-// Appends the definition's input channel, and for a two-channel type the separator and the
-// second channel; nothing for a type without input channel.
-void measChannelsText(std::wstring& out, const k6200::MeasParams& params, int width, std::wstring_view separator);
 
 // The DC channel carrying a probe's gap voltage; 255 is none ("undef").
 std::wstring dcGapChannelText(const uint8_t* channel);

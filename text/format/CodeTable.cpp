@@ -1,6 +1,6 @@
 #include "text/format/CodeTable.h"
 
-#include "text/format/AbsentValueText.h"
+#include "core/util/AbsentValueText.h"
 #include "text/lang/LocalizedText.h"
 
 const CodeText* findCode(BoundCode code, std::span<const CodeText> table)

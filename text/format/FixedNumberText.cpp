@@ -5,8 +5,9 @@
 
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "core/util/AbsentValueText.h"
+#include "core/util/AxisLabelText.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/GlobalDlgTexts.h"
 #include "text/sections/MeasDlgTexts.h"
@@ -27,17 +28,6 @@ std::wstring trimmedFixed(double value, int decimals)
 }
 
 } // namespace
-
-void trimFixedText(std::wstring& text)
-{
-    if (text.find(L'.') == std::wstring::npos) {
-        return;
-    }
-    text.erase(text.find_last_not_of(L'0') + 1);
-    if (!text.empty() && text.back() == L'.') {
-        text.pop_back();
-    }
-}
 
 std::wstring fixed2Text(double value)
 {

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <string>
 
-// Trailing '0' characters and then a trailing '.' removed from a fixed-point text: "12.50" -> "12.5".
-void trimFixedText(std::wstring& text);
-
 // "%.2f"; "-" from FLT_MAX on.
 std::wstring fixed2Text(double value);
 // "%.3f" untrimmed.

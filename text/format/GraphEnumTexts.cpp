@@ -1,7 +1,7 @@
 #include "text/format/GraphEnumTexts.h"
 
 #include "core/measure/DataType.h"
-#include "text/format/AbsentValueText.h"
+#include "core/util/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/GraphPropertiesDlgTexts.h"

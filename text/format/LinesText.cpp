@@ -1,6 +1,6 @@
 #include "text/format/LinesText.h"
 
-#include "text/format/AbsentValueText.h"
+#include "core/util/AbsentValueText.h"
 
 std::wstring wideCText(const wchar_t* text)
 {

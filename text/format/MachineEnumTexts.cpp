@@ -2,9 +2,9 @@
 
 #include "core/project/BearingSetting.h"
 #include "core/project/IsoMachineClass.h"
+#include "core/util/AbsentValueText.h"
 #include "core/util/Printf.h"
 #include "platform/CaseFold.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/BearingSettingsDlgTexts.h"

@@ -3,7 +3,7 @@
 #include "core/measure/DataType.h"
 #include "core/measure/MeasParams.h"
 #include "core/units/DisplayUnits.h"
-#include "text/format/AbsentValueText.h"
+#include "core/util/AbsentValueText.h"
 #include "text/format/ChannelText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/MeasEnumTexts.h"

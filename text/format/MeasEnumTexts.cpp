@@ -1,10 +1,10 @@
 #include "text/format/MeasEnumTexts.h"
 
 #include "core/textfile/StringUtils.h"
+#include "core/util/AbsentValueText.h"
 #include "core/util/BandTable.h"
 #include "core/util/OrdersParam.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/CommonTexts.h"

@@ -10,10 +10,9 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/textfile/StringUtils.h"
 #include "core/units/DisplayUnits.h"
-#include "core/util/NoValueMath.h"
-#include "core/util/PreferredNumbers.h"
+#include "core/util/AbsentValueText.h"
+#include "core/util/AxisLabelText.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/CommonTexts.h"
@@ -269,40 +268,4 @@ void writeOverLimitText(std::wstring& out, double value, const wchar_t* unitText
 std::wstring overLimitText(double value, const wchar_t* unitText)
 {
     return returnedText(writeOverLimitText, value, unitText);
-}
-
-void roundedSignificantText(std::wstring& out, double value, int digits)
-{
-    if (value == 0.0) {
-        out = L"0";
-        return;
-    }
-    if (!std::isfinite(value)) {
-        out = fmt::sprintf(L"%f", value);
-        return;
-    }
-    const int exponent = static_cast<int>(std::ceil(std::log10(std::fabs(value))));
-    const int shift = digits - exponent;
-    const double scale = k6200::powInt(10.0, std::abs(shift));
-    const double rounded = shift >= 0 ? roundToInt(value * scale) / scale : roundToInt(value / scale) * scale;
-    out = fmt::sprintf(L"%f", rounded);
-    trimFixedText(out);
-}
-
-void writeShortAxisValueText(std::wstring& out, double value)
-{
-    roundedSignificantText(out, value, 3);
-    if (!out.empty() && out.front() >= L'5' && out.front() <= L'9') {
-        roundedSignificantText(out, value, 2);
-    }
-}
-
-void writeAxisLabelText(std::wstring& out, double value, int mode)
-{
-    if (mode % 2 == 0) {
-        writeShortAxisValueText(out, value);
-        return;
-    }
-    out = fmt::sprintf(L"%.4f", RoundToNiceNumber(value, mode));
-    trimFixedText(out);
 }

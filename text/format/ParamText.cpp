@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/instrument/MeasurementChecks.h"
 #include "core/limits/ValueList.h"
 #include "core/measure/DataType.h"
 #include "core/measure/MeasError.h"
@@ -13,8 +14,8 @@
 #include "core/records/RecordTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "core/util/AbsentValueText.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/ChannelText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/MeasEnumTexts.h"
@@ -659,6 +660,19 @@ void writeRecorderRateErrorText(std::wstring& out, int32_t kind, int32_t row, in
 std::wstring recorderRateErrorText(int32_t kind, int32_t row, int32_t row2)
 {
     return returnedText(writeRecorderRateErrorText, kind, row, row2);
+}
+
+void appendRecorderCheckTexts(std::vector<std::wstring>& messages, const k6200::RecorderCheck& found)
+{
+    for (const k6200::MeasError& error : found.trigger) {
+        messages.push_back(recorderLimitMessage(error.kind, error.row, error.row2, &k6200::maxPreTriggerMinutes));
+    }
+    for (const k6200::MeasError& error : found.rate) {
+        messages.push_back(recorderRateErrorText(error.kind, error.row, error.row2));
+    }
+    if (found.noChannel) {
+        messages.push_back(MessagesTexts.RecordAllChannelsOff);
+    }
 }
 
 void mustBeGreaterText(std::wstring& out, std::wstring_view label, std::wstring_view limit)

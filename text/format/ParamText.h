@@ -13,6 +13,7 @@ namespace k6200 {
 class MeasParams;
 struct MeasError;
 struct MeasLimits;
+struct RecorderCheck;
 struct RecordTrigger;
 } // namespace k6200
 
@@ -48,6 +49,9 @@ void writeRecorderLimitMessage(std::wstring& out, int32_t kind, int32_t row, int
 std::wstring recorderLimitMessage(int32_t kind, int32_t row, int32_t row2, const float* limit);
 void writeRecorderRateErrorText(std::wstring& out, int32_t kind, int32_t row, int32_t row2);
 std::wstring recorderRateErrorText(int32_t kind, int32_t row, int32_t row2);
+// The messages of the recorder settings' check: the trigger's, the sampling rate's, then the
+// missing channel's.
+void appendRecorderCheckTexts(std::vector<std::wstring>& messages, const k6200::RecorderCheck& found);
 
 // "label: must be greater than limit" and its kin; empty when the label or the limit is empty.
 void mustBeGreaterText(std::wstring& out, std::wstring_view label, std::wstring_view limit);

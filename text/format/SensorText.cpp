@@ -7,7 +7,7 @@
 #include "core/measure/SensorAngle.h"
 #include "core/measure/SensorDC.h"
 #include "core/textfile/StringUtils.h"
-#include "text/format/CodePageText.h"
+#include "core/util/CodePageText.h"
 #include "text/format/NumberText.h"
 #include "text/format/SettingsEnumTexts.h"
 #include "text/format/UnitText.h"

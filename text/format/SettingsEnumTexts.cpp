@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/util/AbsentValueText.h"
 #include "core/util/Printf.h"
-#include "text/format/AbsentValueText.h"
 #include "text/format/CodeTable.h"
 #include "text/format/ReturnedText.h"
 #include "text/sections/CommonTexts.h"

@@ -1,5 +1,6 @@
 #include "text/lang/Localization.h"
 
+#include "core/util/CodePageText.h"
 #include "platform/WideText.h"
 #include "text/lang/LanguageFile.h"
 #include "text/lang/LanguageSection.h"
@@ -90,7 +91,7 @@ void Localization::load(const std::filesystem::path& path)
     }
 
     int32_t codePage = parseLeadingInteger(LocalizationTexts.CodePageNum);
-    LocalizationTexts.codePage = codePage == 0 ? LocalizationSection::DefaultCodePage : static_cast<uint32_t>(codePage);
+    setLanguageCodePage(codePage == 0 ? DefaultLanguageCodePage : static_cast<uint32_t>(codePage));
     applyLocale();
 }
 

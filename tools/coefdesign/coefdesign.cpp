@@ -269,7 +269,7 @@ bool writeBandTables(const std::string& path)
     };
     std::ofstream out(path, std::ios::binary);
     out << "// Written by tools/coefdesign; change the design there and run it again.\n"
-           "#include \"signal/octave/OctaveBandTables.h\"\n\n"
+           "#include \"core/measure/OctaveBandTables.h\"\n\n"
            "namespace {\n\n"
            "using OctaveBandTables::Record;\n";
     for (const Bank& bank : banks) {

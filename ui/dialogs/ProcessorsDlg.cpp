@@ -4,6 +4,7 @@
 
 #include "core/files/PathText.h"
 #include "core/util/Printf.h"
+#include "text/format/ProcessorQuestionText.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -97,7 +98,7 @@ void ProcessorsDlg::onMessage(uint32_t message, uintptr_t, intptr_t)
     if (message != Processor::WM_PROCESSOR_QUESTION || job_ == nullptr) {
         return;
     }
-    CMsgDlg question(job_->text(), static_cast<uint32_t>(job_->buttons()), geometry().top());
+    CMsgDlg question(processorQuestionText(job_->question()), static_cast<uint32_t>(job_->buttons()), geometry().top());
     int code = question.runModal();
     if (code == static_cast<int>(answer::Rename)) {
         hide();

@@ -65,6 +65,17 @@ std::wstring DataDiscAccess::waitForDataDisc()
     return path;
 }
 
+int DataDiscAccess::runTransfer(k6200::DiscTransfer transfer, k6200::LongProcess& job)
+{
+    return runJob(
+        transfer == k6200::DiscTransfer::Export ? MessagesTexts.SavingToQtx : MessagesTexts.LoadingFromQtx, job);
+}
+
+void DataDiscAccess::showStorageError(int32_t code)
+{
+    showError(interfaceErrorText(code), {});
+}
+
 int DataDiscAccess::runJob(const std::wstring& title, k6200::LongProcess& job)
 {
     return prompts_.runLongProcess(title, job);

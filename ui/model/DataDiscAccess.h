@@ -31,8 +31,8 @@ public:
     // Asks "Disconnect USB Cable." until the disc is reachable (Cancel offered from the third
     // question on); empty when the user cancels.
     std::wstring waitForDataDisc() override;
-    int runJob(const std::wstring& title, k6200::LongProcess& job) override;
-    void showError(const std::wstring& text, const std::wstring& detail) override;
+    int runTransfer(k6200::DiscTransfer transfer, k6200::LongProcess& job) override;
+    void showStorageError(int32_t code) override;
 
     // True when the folder exists or could be made; a failure is shown.
     bool ensureFolderExists(std::wstring_view path);
@@ -48,6 +48,10 @@ public:
     bool renameOnDataDisc(std::wstring_view moduleFolderName, std::wstring_view oldName, std::wstring_view newName);
 
 private:
+    int runJob(const std::wstring& title, k6200::LongProcess& job);
+    // A message box with OK.
+    void showError(const std::wstring& text, const std::wstring& detail);
+
     UserPrompts& prompts_;
     Finder finder_;
     std::chrono::milliseconds pollStep_;

@@ -7,6 +7,7 @@
 #include "core/bearing/BearingDatabase.h"
 #include "core/bearing/tests/BearingFixtures.h"
 #include "testing/TempDir.h"
+#include "text/format/BearingDatabaseErrorText.h"
 
 using namespace bearing_fixtures;
 using testing_support::readBytes;
@@ -33,9 +34,9 @@ TEST(BearingDiscImport, AConvertedTableLeavesTheDisc)
 {
     DiscAndFolder files;
     writeText(files.table, "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n");
-    std::wstring report;
+    BearingConversion report;
     EXPECT_TRUE(importBearingTable(wide(files.table), wide(files.catalogue), report));
-    EXPECT_EQ(report, L"Conversion succesful (1 items)\n");
+    EXPECT_EQ(bearingConversionText(report), L"Conversion succesful (1 items)\n");
     EXPECT_FALSE(std::filesystem::exists(files.table));
     BearingDatabase database;
     ASSERT_TRUE(database.load(wide(files.catalogue)));
@@ -47,9 +48,9 @@ TEST(BearingDiscImport, AFailedConversionKeepsTheTableAndTheCatalogue)
     DiscAndFolder files;
     writeBytes(files.catalogue, oneBearingCatalogue());
     writeText(files.table, "12;\"6204 2RS\";8;7,94;33.5\n");
-    std::wstring report;
+    BearingConversion report;
     EXPECT_FALSE(importBearingTable(wide(files.table), wide(files.catalogue), report));
-    EXPECT_NE(report.find(L"Broken line 1: "), std::wstring::npos);
+    EXPECT_NE(bearingConversionText(report).find(L"Broken line 1: "), std::wstring::npos);
     EXPECT_TRUE(std::filesystem::exists(files.table));
     EXPECT_EQ(readBytes(files.catalogue), oneBearingCatalogue().bytes());
 }

@@ -8,6 +8,7 @@
 
 #include "core/bearing/tests/BearingFixtures.h"
 #include "testing/TempDir.h"
+#include "text/format/BearingDatabaseErrorText.h"
 
 using namespace bearing_fixtures;
 using testing_support::TempDir;
@@ -99,9 +100,9 @@ TEST(BearingTableImport, ConvertsATableIntoACatalogueFile)
         "20;\"6305\";8;10,32;45;0;0;0;0;0;0\n"
         "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n");
     BearingDatabase database;
-    std::wstring report;
+    BearingConversion report;
     ASSERT_TRUE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "bdx01.orv"), report));
-    EXPECT_EQ(report, L"Conversion succesful (2 items)\n");
+    EXPECT_EQ(bearingConversionText(report), L"Conversion succesful (2 items)\n");
 
     BearingDatabase saved;
     ASSERT_TRUE(saved.load(wide(dir / "bdx01.orv")));
@@ -115,9 +116,9 @@ TEST(BearingTableImport, ConvertsAnEmptyTable)
     TempDir dir;
     writeText(dir / "BearTable.csv", "");
     BearingDatabase database;
-    std::wstring report;
+    BearingConversion report;
     ASSERT_TRUE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "bdx01.orv"), report));
-    EXPECT_EQ(report, L"Conversion succesful (0 items)\n");
+    EXPECT_EQ(bearingConversionText(report), L"Conversion succesful (0 items)\n");
     EXPECT_EQ(database.count(), 0u);
 }
 
@@ -128,23 +129,23 @@ TEST(BearingTableImport, ReportsWhyAConversionFailed)
         "1;\"6204\";8;7,94;33.5;0;0;0;0;0;0\n"
         "2;\"6205\";9;7,94;39.04;0;0;0;0;0\n");
     BearingDatabase database;
-    std::wstring report;
+    BearingConversion report;
     EXPECT_FALSE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "bdx01.orv"), report));
     // The broken line is shown as the file holds it.
-    EXPECT_EQ(report,
+    EXPECT_EQ(bearingConversionText(report),
         L"Could not read database\n"
         L"Bearing database error (6): Damaged bearing database file\n"
         L"Broken line 2: 2;\"6205\";9;7,94;39.04;0;0;0;0;0\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "bdx01.orv"));
 
     EXPECT_FALSE(database.ConvertCsv(wide(dir / "missing.csv"), wide(dir / "bdx01.orv"), report));
-    EXPECT_EQ(report,
+    EXPECT_EQ(bearingConversionText(report),
         L"Could not read database\n"
         L"Bearing database error (1): Bearing database could not be found\n");
 
     writeText(dir / "BearTable.csv", "1;\"6204\";8;7,94;33.5;0;0;0;0;0;0\n");
     EXPECT_FALSE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "missing" / "bdx01.orv"), report));
-    EXPECT_EQ(report,
+    EXPECT_EQ(bearingConversionText(report),
         L"Could not write database\n"
         L"Bearing database error (1): Bearing database could not be found\n");
 }

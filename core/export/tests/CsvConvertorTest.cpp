@@ -11,8 +11,9 @@
 #include "core/export/tests/ExportFixture.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/MeasParams.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/util/CodePageText.h"
 #include "core/util/NoValue.h"
-#include "text/format/CodePageText.h"
 #include "text/format/InterfaceErrorText.h"
 
 using namespace export_testing;
@@ -147,6 +148,39 @@ TEST(CsvConvertor, ThirdOctavesAreLabelledWithPreferredNumbers)
     EXPECT_EQ(rows[bands - 3], fmt::sprintf("12500;%.8g", bands - 2.5));
     EXPECT_EQ(rows[bands - 2], fmt::sprintf("16000;%.8g", bands - 1.5));
     EXPECT_EQ(rows[bands - 1], fmt::sprintf("20000;%.8g", bands - 0.5));
+}
+
+// Even band counts label with short axis values; the channel follows the module offset.
+TEST(CsvConvertor, TwelfthOctavesAreLabelledWithShortAxisValues)
+{
+    k6200::MeasParams params(k6200::DataTypeOctaveSpectrum);
+    auto* octave = params.params<k6200::OctaveParams>();
+    octave->resolution = 2;
+    octave->channel = 2;
+    MeasurementFixture f(params);
+    const int32_t bands = octave->getBandCount();
+    ASSERT_TRUE(f.store(
+        resultTime,
+        [bands](k6200::DataBuffer& buffer) {
+            auto& spectrum = static_cast<k6200::DataBufferOctave&>(buffer);
+            for (int32_t i = 0; i < bands; ++i) {
+                spectrum.bands[i] = 0.25 * i;
+            }
+        },
+        bands));
+    CsvConvertor job;
+    job.addJob(f.buffer.get(), f.path("octave.csv"));
+    const int32_t savedOffset = GlobalSettings::live().modulOffset;
+    GlobalSettings::live().modulOffset = 1;
+    runJob(job);
+    GlobalSettings::live().modulOffset = savedOffset;
+    const auto [info, rows] = infoAndLines(f.temp / "octave.csv");
+    EXPECT_NE(info.find(";ch:7;"), std::string::npos) << info;
+    ASSERT_EQ(rows.size(), static_cast<size_t>(bands));
+    // The top octave's twelve bands run from 11645.2 to 21983.3 Hz.
+    EXPECT_EQ(rows[bands - 1], fmt::sprintf("22000;%.8g", 0.25 * (bands - 1)));
+    EXPECT_EQ(rows[bands - 12], fmt::sprintf("11600;%.8g", 0.25 * (bands - 12)));
+    EXPECT_EQ(rows[bands - 13], fmt::sprintf("11000;%.8g", 0.25 * (bands - 13)));
 }
 
 TEST(CsvConvertor, TrendOfStoredValuesAndSkippedBuffers)

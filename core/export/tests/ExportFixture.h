@@ -19,6 +19,7 @@
 #include "platform/MessageTarget.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
+#include "text/format/ProcessorQuestionText.h"
 
 namespace export_testing {
 
@@ -88,7 +89,7 @@ public:
     {
         {
             std::lock_guard guard(lock_);
-            questions_.push_back({ job_.text(), job_.buttons() });
+            questions_.push_back({ processorQuestionText(job_.question()), job_.buttons() });
         }
         job_.answer(0);
     }

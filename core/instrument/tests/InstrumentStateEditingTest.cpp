@@ -192,14 +192,8 @@ TEST_F(UnitTable, BearingChangesFollowTheChannelsOwnSource)
     }
 }
 
-TEST_F(UnitTable, UnitNameFollowsTheFirstUnitsKind)
+TEST(InstrumentStateNames, ComputerNameIsShort)
 {
-    state_.useSoundCardUnits();
-    EXPECT_EQ(state_.unitName(), L"Sound Card");
-    state_.useComputedUnits();
-    EXPECT_EQ(state_.unitName(), L"Math");
-    state_.useHardwareUnits();
-    EXPECT_EQ(state_.unitName(), L"Live");
     EXPECT_LE(InstrumentState::computerName().size(), 16u);
 }
 

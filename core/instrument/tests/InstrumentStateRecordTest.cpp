@@ -50,7 +50,7 @@ TEST_F(RecordUnit, TheOnlyUnitReplaysTheRecordWithItsSensors)
     EXPECT_TRUE(GlobalSettings::live().demoFile.empty());
     EXPECT_EQ(state_.unit(0)->kind, UnitKindRecord);
     ASSERT_NE(state_.recordPlayer(), nullptr);
-    EXPECT_EQ(state_.unitName(), L"rec");
+    EXPECT_EQ(state_.recordPlayer()->name, L"rec");
     EXPECT_TRUE(state_.isRecordOpen(root(), L"rec"));
     EXPECT_FALSE(state_.isRecordOpen(root(), L"empty"));
 

@@ -10,6 +10,7 @@
 #include "core/result/ResultEntry.h"
 #include "core/settings/ModuleSettings.h"
 #include "core/stream/Stream.h"
+#include "text/format/ParamText.h"
 
 using namespace k6200;
 
@@ -117,40 +118,47 @@ TEST(MeasurementChecks, DefinitionErrorsBecomeTextsAndNothingIsCorrected)
     MeasCheckContext context;
     context.sensorUnit1 = &sensor;
     context.autoCorrect = 1;
-    std::vector<std::wstring> messages;
+    std::vector<MeasError> errors;
 
     MeasParams spectrum(DataTypeSpec);
-    EXPECT_TRUE(checkMeasParams(spectrum, context, messages));
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(checkMeasParams(spectrum, context, errors));
+    EXPECT_TRUE(errors.empty());
 
     const uint32_t oddLines = 1234;
     spectrum.setLineCount(&oddLines);
-    EXPECT_FALSE(checkMeasParams(spectrum, context, messages)) << "a check never corrects";
+    EXPECT_FALSE(checkMeasParams(spectrum, context, errors)) << "a check never corrects";
+    std::vector<std::wstring> messages;
+    appendParamErrorTexts(messages, errors, spectrum, measLimits());
     EXPECT_EQ(messages, (std::vector<std::wstring> { L"Lines: invalid value" }));
     EXPECT_EQ(*spectrum.getLineCount(), oddLines);
 }
 
 TEST(MeasurementChecks, RecorderSettingsCollectEveryFailure)
 {
-    std::vector<std::wstring> messages;
+    const auto messagesOf = [](const RecorderCheck& found) {
+        std::vector<std::wstring> messages;
+        appendRecorderCheckTexts(messages, found);
+        return messages;
+    };
     RecordTrigger trigger;
     RecordSettings settings;
-    EXPECT_TRUE(checkRecorderSettings(trigger, settings, messages, true));
-    EXPECT_TRUE(messages.empty());
+    RecorderCheck found;
+    EXPECT_TRUE(checkRecorderSettings(trigger, settings, found, true));
+    EXPECT_TRUE(messagesOf(found).empty());
 
     trigger.preTrigger = 20.0f;
     settings.samplingRate = 12345;
     settings.acEnable = {};
-    EXPECT_FALSE(checkRecorderSettings(trigger, settings, messages, false));
-    EXPECT_EQ(messages,
+    EXPECT_FALSE(checkRecorderSettings(trigger, settings, found, false));
+    EXPECT_EQ(messagesOf(found),
         (std::vector<std::wstring> {
             L"Pretrig[minutes]: must be less or equal to 10", L"Sampling Frequency[Hz]: invalid value" }));
 
-    messages.clear();
+    found = {};
     settings.samplingRate = 65536;
     trigger.preTrigger = 0.0f;
-    EXPECT_FALSE(checkRecorderSettings(trigger, settings, messages, true));
-    EXPECT_EQ(messages, (std::vector<std::wstring> { L"All Channels Off" }));
+    EXPECT_FALSE(checkRecorderSettings(trigger, settings, found, true));
+    EXPECT_EQ(messagesOf(found), (std::vector<std::wstring> { L"All Channels Off" }));
 }
 
 TEST(MeasurementChecks, CorrectionGivesBrokenFieldsTheirDefaults)

@@ -25,8 +25,8 @@ void writeText(const std::filesystem::path& file, const std::string& text = "x")
 class DiscUser : public DataDiscUser {
 public:
     std::wstring disc;
-    std::vector<std::wstring> jobTitles;
-    std::vector<std::wstring> errors;
+    std::vector<DiscTransfer> transfers;
+    std::vector<int32_t> errors;
     int discRequests = 0;
 
     std::wstring waitForDataDisc() override
@@ -34,12 +34,12 @@ public:
         ++discRequests;
         return disc;
     }
-    int runJob(const std::wstring& title, LongProcess& job) override
+    int runTransfer(DiscTransfer transfer, LongProcess& job) override
     {
-        jobTitles.push_back(title);
+        transfers.push_back(transfer);
         return job.run();
     }
-    void showError(const std::wstring& text, const std::wstring&) override { errors.push_back(text); }
+    void showStorageError(int32_t code) override { errors.push_back(code); }
 };
 
 // A module whose projects are plain folders.
@@ -160,7 +160,7 @@ TEST(ProjectManager, CopiesProjectsToTheDataDisc)
     EXPECT_EQ(f.user.discRequests, 0); // the disc is not even looked for
 
     ASSERT_TRUE(f.manager.copyToFlash({ L"pump", L"fan" }));
-    EXPECT_EQ(f.user.jobTitles, std::vector<std::wstring> { L"Exporting to ORV_DISC..." });
+    EXPECT_EQ(f.user.transfers, std::vector<DiscTransfer> { DiscTransfer::Export });
     const auto bytes = testing_support::readBytes(f.disc / "Orvwex" / "fan" / "data" / "result");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "fan result");
     EXPECT_TRUE(std::filesystem::exists(f.disc / "Orvwex" / "pump" / "mesh"));
@@ -185,7 +185,7 @@ TEST(ProjectManager, ImportsPreparedProjectsFromTheDataDisc)
     writeText(f.root / "prepared" / "stale", "old");
 
     f.manager.importFromFlash();
-    EXPECT_EQ(f.user.jobTitles, std::vector<std::wstring> { L"Importing from ORV_DISC..." });
+    EXPECT_EQ(f.user.transfers, std::vector<DiscTransfer> { DiscTransfer::Import });
     EXPECT_EQ(entryNames(f.root), std::vector<std::string> { "prepared" });
     // The import replaces the local folder's contents and takes the exchange marker off both copies.
     EXPECT_EQ(entryNames(f.root / "prepared"), std::vector<std::string> { "mesh" });
@@ -194,5 +194,5 @@ TEST(ProjectManager, ImportsPreparedProjectsFromTheDataDisc)
 
     // Nothing to import runs no job.
     f.manager.importFromFlash();
-    EXPECT_EQ(f.user.jobTitles.size(), 1u);
+    EXPECT_EQ(f.user.transfers.size(), 1u);
 }

@@ -7,9 +7,10 @@
 #include "core/project/AnalyserProjectFolder.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
-#include "text/format/CodePageText.h"
+#include "core/util/CodePageText.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/MeasDescriptionText.h"
+#include "text/format/TreeNodeNameText.h"
 
 namespace k6200 {
 

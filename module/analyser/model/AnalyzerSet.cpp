@@ -11,7 +11,7 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/settings/ModuleSettings.h"
 #include "core/stream/InterfaceError.h"
-#include "text/format/CodePageText.h"
+#include "core/util/CodePageText.h"
 #include "text/format/MeasDescriptionText.h"
 
 namespace k6200 {

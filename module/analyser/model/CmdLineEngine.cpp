@@ -17,8 +17,8 @@
 #include "online/interface/OnlineInterface.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
-#include "text/format/CodePageText.h"
 #include "text/format/LinesText.h"
+#include "text/format/TreeNodeNameText.h"
 
 namespace k6200 {
 

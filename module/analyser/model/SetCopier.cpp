@@ -4,7 +4,7 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/Printf.h"
-#include "text/format/CodePageText.h"
+#include "text/format/TreeNodeNameText.h"
 #include "text/sections/AnalyzerExportTexts.h"
 
 namespace k6200 {

@@ -1,11 +1,10 @@
 #include "signal/octave/OctaveBank.h"
 
-#include "signal/octave/OctaveBands.h"
-
+#include "core/measure/OctaveBandCentres.h"
+#include "core/measure/OctaveBandTables.h"
 #include "signal/filter/AntiAliasFir.h"
 #include "signal/filter/BiquadCascade.h"
 #include "signal/filter/tests/FilterTestSupport.h"
-#include "signal/octave/OctaveBandTables.h"
 
 #include <gtest/gtest.h>
 

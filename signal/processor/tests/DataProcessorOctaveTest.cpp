@@ -1,6 +1,6 @@
 #include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferStatic.h"
-#include "signal/octave/OctaveBands.h"
+#include "core/measure/OctaveBandCentres.h"
 #include "signal/processor/DataProcessorOctave.h"
 #include "signal/processor/tests/ProcessorFixture.h"
 

@@ -1,4 +1,5 @@
-#include "text/format/CodePageText.h"
+#include "core/util/CodePageText.h"
+#include "text/format/TreeNodeNameText.h"
 
 #include "core/project/TreeNode.h"
 #include "text/lang/tests/LanguageTestSupport.h"

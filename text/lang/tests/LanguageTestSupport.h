@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/util/CodePageText.h"
 #include "platform/WideText.h"
 #include "testing/TempDir.h"
 #include "text/lang/Localization.h"
@@ -31,7 +32,7 @@ protected:
     void TearDown() override
     {
         Localization::instance().resetToDefaults();
-        LocalizationTexts.codePage = LocalizationSection::DefaultCodePage;
+        setLanguageCodePage(DefaultLanguageCodePage);
         std::setlocale(LC_ALL, "C");
     }
 

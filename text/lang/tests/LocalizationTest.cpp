@@ -1,4 +1,6 @@
 #include "text/lang/Localization.h"
+
+#include "core/util/CodePageText.h"
 #include "text/lang/tests/LanguageTestSupport.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/LocalizationTexts.h"
@@ -25,7 +27,7 @@ TEST_F(LocalizationTest, CodePageFromTheLanguageFile)
              {L"", 1252},
          }) {
         load(std::wstring(L"[Localization]\nCodePageNum=") + std::wstring(c.text) + L"\n");
-        EXPECT_EQ(LocalizationTexts.codePage, c.codePage) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(languageCodePage(), c.codePage) << std::string(c.text.begin(), c.text.end());
     }
 }
 
@@ -33,7 +35,7 @@ TEST_F(LocalizationTest, FileWithoutLocalizationSectionGivesTheDefaultCodePage)
 {
     load(L"[Localization]\nCodePageNum=1250\n");
     load(L"[Common]\nYes=ano\n");
-    EXPECT_EQ(LocalizationTexts.codePage, 1252u);
+    EXPECT_EQ(languageCodePage(), 1252u);
 }
 
 TEST_F(LocalizationTest, MissingFileRestoresEnglishButKeepsCodePageAndLocale)
@@ -45,7 +47,7 @@ TEST_F(LocalizationTest, MissingFileRestoresEnglishButKeepsCodePageAndLocale)
 
     EXPECT_EQ(CommonTexts.Yes.str(), L"yes");
     EXPECT_EQ(LocalizationTexts.CodePageNum.str(), L"1252");
-    EXPECT_EQ(LocalizationTexts.codePage, 1250u);
+    EXPECT_EQ(languageCodePage(), 1250u);
     EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), locale);
 }
 

@@ -39,7 +39,7 @@ TEST(CoefDesign, RegeneratesTheCommittedFiles)
     for (const char* file : { "LP.txt", "HP.txt", "IHP.txt", "IIHP.txt" }) {
         EXPECT_EQ(firstDifference(dir / file, source / "resources" / "Orvcoef" / file), "");
     }
-    EXPECT_EQ(firstDifference(dir / "OctaveBandTables.cpp", source / "signal" / "octave" / "OctaveBandTables.cpp"), "");
+    EXPECT_EQ(firstDifference(dir / "OctaveBandTables.cpp", source / "core" / "measure" / "OctaveBandTables.cpp"), "");
 }
 
 } // namespace

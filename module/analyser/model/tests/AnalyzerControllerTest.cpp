@@ -7,8 +7,8 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/project/AnalyserProjectFolder.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
-#include "text/format/CodePageText.h"
 #include "text/format/MeasDescriptionText.h"
+#include "text/format/TreeNodeNameText.h"
 
 using namespace k6200;
 using namespace k6200::project_test;

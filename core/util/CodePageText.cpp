@@ -1,21 +1,29 @@
-#include "text/format/CodePageText.h"
-
-#include "core/project/TreeNode.h"
-#include "text/format/AbsentValueText.h"
-#include "text/format/ReturnedText.h"
-#include "text/sections/LocalizationTexts.h"
+#include "core/util/CodePageText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
 
+std::atomic<uint32_t> currentLanguageCodePage { DefaultLanguageCodePage };
+
 uint32_t resolveCodePage(uint32_t codePage)
 {
-    return codePage == LanguageCodePage ? LocalizationTexts.codePage.load() : codePage;
+    return codePage == LanguageCodePage ? languageCodePage() : codePage;
 }
 
 } // namespace
+
+uint32_t languageCodePage()
+{
+    return currentLanguageCodePage.load();
+}
+
+void setLanguageCodePage(uint32_t codePage)
+{
+    currentLanguageCodePage.store(codePage);
+}
 
 bool multiByteToText(std::string_view text, uint32_t codePage, std::wstring& out)
 {
@@ -59,7 +67,7 @@ void copyUtf8Bounded(std::wstring_view text, char* buffer, size_t size)
 
 bool toLanguageCodePage(std::wstring_view text, NarrowText& out)
 {
-    out.codePage = LocalizationTexts.codePage;
+    out.codePage = languageCodePage();
     out.text.clear();
     return wideToMultiByte(text, out.codePage, out.text);
 }
@@ -69,15 +77,4 @@ NarrowText toCodePageString(std::wstring_view text)
     NarrowText result;
     toLanguageCodePage(text, result);
     return result;
-}
-
-void writeTreeNodeNameText(std::wstring& out, const k6200::TreeNode* node)
-{
-    // The name is stored with its code page as the second half of its name pair.
-    out = node ? fromMultiByteText(node->nameText(), node->nameTag) : std::wstring(AbsentValueText);
-}
-
-std::wstring treeNodeNameText(const k6200::TreeNode* node)
-{
-    return returnedText(writeTreeNodeNameText, node);
 }

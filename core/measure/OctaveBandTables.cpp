@@ -1,5 +1,5 @@
 // Written by tools/coefdesign; change the design there and run it again.
-#include "signal/octave/OctaveBandTables.h"
+#include "core/measure/OctaveBandTables.h"
 
 namespace {
 

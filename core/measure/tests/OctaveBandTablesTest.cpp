@@ -1,4 +1,4 @@
-#include "signal/octave/OctaveBandTables.h"
+#include "core/measure/OctaveBandTables.h"
 
 #include <gtest/gtest.h>
 

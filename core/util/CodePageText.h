@@ -11,11 +11,13 @@
 // The code-page conversions of core/util/CodePages.h, where code page 0 stands for the current
 // language's code page.
 
-namespace k6200 {
-class TreeNode;
-}
-
 constexpr uint32_t LanguageCodePage = 0;
+constexpr uint32_t DefaultLanguageCodePage = 1252;
+
+// The code page in which 8-bit texts of the current language are written, set when a language file
+// is loaded. Worker threads convert texts with it.
+uint32_t languageCodePage();
+void setLanguageCodePage(uint32_t codePage);
 
 // True when converted; out is left as it was when neither the code page nor the fallback works.
 bool multiByteToText(std::string_view text, uint32_t codePage, std::wstring& out);
@@ -36,7 +38,3 @@ void copyUtf8Bounded(std::wstring_view text, char* buffer, size_t size);
 bool toLanguageCodePage(std::wstring_view text, NarrowText& out);
 // The same, returning the result.
 NarrowText toCodePageString(std::wstring_view text);
-
-// A project node's 8-bit name in the code page stored with it; "???" without a node.
-void writeTreeNodeNameText(std::wstring& out, const k6200::TreeNode* node);
-std::wstring treeNodeNameText(const k6200::TreeNode* node);

@@ -1,4 +1,4 @@
-#include "signal/fft/WindowShape.h"
+#include "core/measure/WindowShape.h"
 
 #include <gtest/gtest.h>
 

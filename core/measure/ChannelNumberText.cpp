@@ -1,0 +1,70 @@
+#include "core/measure/ChannelNumberText.h"
+
+#include "core/measure/DataType.h"
+#include "core/measure/MeasParams.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/util/AbsentValueText.h"
+#include "core/util/Printf.h"
+
+namespace {
+
+void writeNumber(std::wstring& out, const uint8_t* channel, int width, int channelsPerUnit)
+{
+    if (channel == nullptr) {
+        out = AbsentValueText;
+        return;
+    }
+    const int number = *channel + channelsPerUnit * GlobalSettings::live().modulOffset + 1;
+    out = fmt::sprintf(L"%0*d", width, number);
+}
+
+} // namespace
+
+void writeChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
+{
+    writeNumber(out, channel, width, AcChannelsPerUnit);
+}
+
+void writeSpeedChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
+{
+    writeNumber(out, channel, width, 1);
+}
+
+void writeBinaryChannelNumberText(std::wstring& out, const uint8_t* channel, int width)
+{
+    writeNumber(out, channel, width, 8);
+}
+
+void writeMeasChannelNumberText(std::wstring& out, const uint8_t* channel, uint32_t type, int width)
+{
+    switch (type) {
+    case k6200::DataTypeBinaryInput:
+        writeBinaryChannelNumberText(out, channel, width);
+        break;
+    case k6200::DataTypeSpeed:
+        writeSpeedChannelNumberText(out, channel, width);
+        break;
+    case k6200::DataTypeIrTemperature:
+        out = AbsentValueText;
+        break;
+    default:
+        writeChannelNumberText(out, channel, width);
+        break;
+    }
+}
+
+void measChannelsText(std::wstring& out, const k6200::MeasParams& params, int width, std::wstring_view separator)
+{
+    const int count = params.getChannelCount();
+    if (count < 1) {
+        return;
+    }
+    std::wstring text;
+    writeMeasChannelNumberText(text, params.getChannel1(), params.dataType(), width);
+    out += text;
+    if (count > 1) {
+        writeMeasChannelNumberText(text, params.getChannel2(), params.dataType(), width);
+        out += separator;
+        out += text;
+    }
+}
