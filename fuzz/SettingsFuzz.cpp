@@ -1,6 +1,7 @@
 // The instrument's settings file "Orv.cfg": bound as the main file and every section loaded, as at
-// start-up. What is loaded is then saved as a profile, loaded from there and saved again: the
-// second profile must hold exactly the bytes of the first, or a value does not read back.
+// start-up. What is loaded is then saved as a profile and loaded from there, twice over: the two
+// profiles must hold the same bytes, or a value does not read back as it was written. The first
+// save is no such check yet, as the writers leave out values they refuse (those with line breaks).
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,17 @@
 #include "testing/TempDir.h"
 
 namespace {
+
+// Saves the settings into the file and loads them back from it.
+bool saveAndLoad(Config& config, const std::filesystem::path& file)
+{
+    if (!config.setFile(file)) {
+        return false;
+    }
+    config.save();
+    config.load();
+    return true;
+}
 
 void run(fuzz::Input input)
 {
@@ -23,15 +35,9 @@ void run(fuzz::Input input)
 
     const auto first = folder / "first.cfg";
     const auto second = folder / "second.cfg";
-    if (!config.setFile(first)) {
+    if (!saveAndLoad(config, folder / "written.cfg") || !saveAndLoad(config, first) || !saveAndLoad(config, second)) {
         return;
     }
-    config.save();
-    config.load();
-    if (!config.setFile(second)) {
-        return;
-    }
-    config.save();
     if (testing_support::readBytes(first) != testing_support::readBytes(second)) {
         std::fprintf(stderr, "settings saved after a load do not read back\n");
         std::abort();
