@@ -27,13 +27,13 @@ namespace {
 
 // The engine's side: a block holding the bytes, withdrawn again at the end of the run. The blocks
 // carry the engine's own names, so another process using them (a server test) can keep a block from
-// being published; the view is then not checked.
+// being published, or remove or replace it; the view is then not checked.
 class Engine {
 public:
     ~Engine()
     {
         for (auto& block : blocks_) {
-            block->reset();
+            block.block->reset();
         }
     }
     void publish(const std::string& id, fuzz::Input bytes)
@@ -44,16 +44,31 @@ public:
         auto block = std::make_unique<platform::SharedMemoryBlock>(id);
         const auto size = static_cast<int32_t>(bytes.size());
         if (block->create(size) && block->write(bytes.data(), size)) {
-            blocks_.push_back(std::move(block));
+            blocks_.push_back({ id, bytes, std::move(block) });
         } else {
             complete_ = false;
         }
     }
-    bool complete() const { return complete_; }
+    // Every block published, and found under its name with its bytes.
+    bool intact() const
+    {
+        return complete_ && std::all_of(blocks_.begin(), blocks_.end(), [](const Published& published) {
+            platform::SharedMemoryBlock found(published.id);
+            std::vector<uint8_t> bytes(published.bytes.size() + 1);
+            auto length = static_cast<int32_t>(bytes.size());
+            return found.open(platform::SharedMemoryBlock::Read) && found.read(bytes.data(), length)
+                && std::equal(published.bytes.begin(), published.bytes.end(), bytes.begin(), bytes.begin() + length);
+        });
+    }
 
 private:
+    struct Published {
+        std::string id;
+        fuzz::Input bytes;
+        std::unique_ptr<platform::SharedMemoryBlock> block;
+    };
+    std::vector<Published> blocks_;
     bool complete_ = true;
-    std::vector<std::unique_ptr<platform::SharedMemoryBlock>> blocks_;
 };
 
 void run(fuzz::Input input)
@@ -73,7 +88,7 @@ void run(fuzz::Input input)
     status.refresh();
     const std::vector<uint8_t> reply = status.pack();
     const monitor::StatusView view = monitor::decodeStatus(reply);
-    if (!engine.complete() || parts[0].empty()) {
+    if (!engine.intact() || parts[0].empty()) {
         return;
     }
     uint8_t global[r2616::globalBlockBytes] = {};
