@@ -1,12 +1,15 @@
-// The online measurement script "script.r26", loaded from a file as the instrument loads it. A
-// load that succeeds holds exactly the records the header counts; one that fails holds none.
+// The online measurement script "script.r26" of the data folder, loaded as an online installation
+// loads it at start-up. A load that succeeds holds exactly the records the header counts and makes
+// the unit table anew from them; one that fails holds none and leaves the unit table as it was.
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/stream/InterfaceError.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
 #include "fuzz/FuzzTarget.h"
-#include "online/script/OnlineScript.h"
+#include "online/script/OnlineScriptLoader.h"
+#include "platform/FsPath.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -14,13 +17,18 @@ namespace {
 void run(fuzz::Input input)
 {
     testing_support::TempDir folder;
-    const auto file = folder / "script.r26";
-    testing_support::writeBytes(file, { input.begin(), input.end() });
+    testing_support::writeBytes(folder / "script.r26", { input.begin(), input.end() });
+    k6200::PathTable::build(platform::widePath(folder.path()));
 
-    k6200::OnlineScript script;
-    const int32_t code = script.loadFile(file);
-    const bool complete = script.units.size() == script.unitCount && script.measurements.size() == script.measCount;
-    if (code == InterfaceError::NoError ? !complete : !(script.units.empty() && script.measurements.empty())) {
+    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    const int32_t unitsBefore = state.unitCount();
+    k6200::OnlineScriptLoader loader;
+    const bool loaded = loader.load();
+    const k6200::OnlineScript& script = loader.script;
+    const bool complete = script.units.size() == script.unitCount && script.measurements.size() == script.measCount
+        && state.unitCount() == static_cast<int32_t>(script.unitCount);
+    const bool untouched = script.units.empty() && script.measurements.empty() && state.unitCount() == unitsBefore;
+    if (loaded != loader.loaded || (loaded ? !complete : !untouched)) {
         std::fprintf(stderr, "a script load keeps records that do not match its outcome\n");
         std::abort();
     }

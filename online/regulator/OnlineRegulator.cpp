@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -33,7 +34,22 @@ constexpr std::array<char, 8> reasonLetters = { 'S', 'T', 'H', 'P', 'C', 'L', 'I
 constexpr uint32_t recordNameBytes = 128;
 constexpr uint32_t morvRecordBytes = 79;
 
-int64_t secondsToTicks(int64_t seconds) { return seconds * kFileTimeTicksPerSecond; }
+// The settings file may hold any number. An interval beyond what file times can span stands for
+// "never"; a count beyond the counters' range is their limit, and one that is no number is 0.
+int64_t secondsToTicks(int64_t seconds)
+{
+    constexpr int64_t limit = std::numeric_limits<int64_t>::max() / kFileTimeTicksPerSecond;
+    return std::clamp(seconds, -limit, limit) * kFileTimeTicksPerSecond;
+}
+
+int32_t countOf(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
+        static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
 
 void appendLittle(std::vector<uint8_t>& bytes, uint32_t value)
 {
@@ -82,12 +98,12 @@ OnlineRegulator::OnlineRegulator(
     const auto window = static_cast<double>(settings_.intervalCheckChanges);
     if (resultSeconds > 0.0) {
         const double most = std::min(settings_.nMaxRel * window / resultSeconds, static_cast<double>(settings_.nMaxAbs));
-        mostChanges_ = std::max(static_cast<int32_t>(most), 2);
+        mostChanges_ = std::max(countOf(most), 2);
     } else {
         mostChanges_ = settings_.nMaxAbs;
     }
-    fewestChanges_ = std::max(static_cast<int32_t>(mostChanges_ * settings_.nMinRel), 1);
-    oscillationSigns_ = static_cast<int32_t>(mostChanges_ * settings_.signsRel);
+    fewestChanges_ = std::max(countOf(mostChanges_ * settings_.nMinRel), 1);
+    oscillationSigns_ = countOf(mostChanges_ * settings_.signsRel);
     shortDynamicMax_ = static_cast<uint32_t>(std::max(settings_.shortDynamicMaxSamples, 0));
     const MeasParams& params = data.params();
     if (isSpectralWithLines(params.dataType())) {

@@ -1,5 +1,7 @@
 #include "online/regulator/OnlineRegulator.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -163,6 +165,27 @@ TEST(OnlineRegulatorTest, CountsFollowTheMeasuringTime)
         EXPECT_EQ(r.regulator().fewestChanges(), c.fewest) << c.resultSeconds;
         EXPECT_EQ(r.regulator().oscillationSigns(), c.signs) << c.resultSeconds;
     }
+}
+
+TEST(OnlineRegulatorTest, NumbersBeyondEveryRangeGiveTheLimits)
+{
+    testing_support::TempDir dir;
+    RegulatorSettings settings = logged();
+    settings.staticsIntervalSave = INT64_MAX;
+    settings.shortDynamicsIntervalSave = INT64_MIN;
+    settings.longDynamicsIntervalSave = INT64_MAX;
+    settings.intervalCheckChanges = INT64_MAX;
+    settings.intervalCheckRunups = INT64_MIN;
+    settings.nMaxRel = std::nan("");
+    settings.nMinRel = 1e300;
+    settings.signsRel = -1e300;
+    Regulated r(dir, k6200::DataTypeWideband, settings);
+    EXPECT_EQ(r.regulator().mostChanges(), 2);
+    EXPECT_EQ(r.regulator().fewestChanges(), INT32_MAX);
+    EXPECT_EQ(r.regulator().oscillationSigns(), INT32_MIN);
+    r.value(0, 1.0);
+    r.value(5, 9.0);
+    EXPECT_EQ(r.saves(), (std::vector<Save> { { 0, 'S' }, { 5, 'C' } }));
 }
 
 TEST(OnlineRegulatorTest, FirstReadingStartsAndEqualTimesAreNotSavedTwice)
