@@ -30,6 +30,7 @@
 #include "device/power/SystemMonitor.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
+#include "platform/HeldKeys.h"
 #include "platform/PowerOff.h"
 #include "text/lang/Localization.h"
 #include "text/sections/MessagesTexts.h"
@@ -38,6 +39,7 @@
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/keys/KeyPictures.h"
+#include "ui/model/KeysHeldAtStart.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -110,6 +112,7 @@ COrvDlg::~COrvDlg()
 void COrvDlg::initDialog(bool showOnScreen)
 {
     setWindowTitle(QStringLiteral("R2616 Kestrel Unit"));
+    logKeysHeldAtStart(platform::heldKeyCodes());
     setMainWindow(this, this);
     loadLanguage();
 

@@ -31,7 +31,7 @@ public:
     COrvDlg();
     ~COrvDlg() override;
 
-    // The window's start: the machine kept awake, language, skin, drawing resources, soft keys,
+    // The window's start: the keys held down logged, the machine kept awake, language, skin, drawing resources, soft keys,
     // power management, clock and battery, then (with the window on the screen when asked) the
     // data disc's start-up work, the online projects, the probe of the measuring units, the
     // disc-space warning, and the page of the calibration module or of the module the settings name.

@@ -1,6 +1,6 @@
 // A record folder ("header", "tail", "data", "preview", in that order as parts of the input)
-// opened for replay with its preview, then served block by block and decoded as the replay
-// source does.
+// opened for replay with its preview, then, when it holds a block, served block by block and
+// decoded as the replay source does.
 
 #include <vector>
 
@@ -37,8 +37,9 @@ void run(fuzz::Input input)
         std::wstring unit;
         player.traceScale(i, factor, offset, unit);
     }
+    // The program replays only a record that holds a block, which bounds the block by the file.
     SampleStream decoder;
-    if (!decoder.init(player.getFormat().frameFormat(), player.isHeadFirst(), true) || !player.startReading(0)) {
+    if (player.getLastBlock() < 0 || !decoder.init(player.getFormat().frameFormat(), player.isHeadFirst(), true) || !player.startReading(0)) {
         return;
     }
     std::vector<uint8_t> block(player.getFormat().getBlockSize());

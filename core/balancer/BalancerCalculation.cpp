@@ -22,6 +22,13 @@ constexpr double singularityLimit = 1e-40;
 
 using Coefficients = std::array<std::array<std::complex<double>, 2>, 2>; // [trial plane][plane]
 
+// No inverse: too small, or not a number at all (values read from a damaged file).
+bool isSingular(std::complex<double> value)
+{
+    const double size = std::abs(value);
+    return !std::isfinite(size) || size < singularityLimit;
+}
+
 } // namespace
 
 void ProjectBalancer::checkMeasurement(BalancerRun& run) const
@@ -161,7 +168,7 @@ void ProjectBalancer::computeOnePlane(int32_t k)
         if (run->status != 0 || !influence(0, 0, 0, k, a) || !neededVector(correctedRun, 0, k, v)) {
             return;
         }
-        if (std::abs(a) < singularityLimit) {
+        if (isSingular(a)) {
             run->status |= BalancerRun::NoSolution;
             return;
         }
@@ -191,7 +198,7 @@ void ProjectBalancer::computeOnePlane(int32_t k)
             run->status |= BalancerRun::MissingData;
             return;
         }
-        if (std::abs(a) < singularityLimit) {
+        if (isSingular(a)) {
             run->status |= BalancerRun::NoSolution;
             return;
         }
@@ -208,7 +215,7 @@ void ProjectBalancer::solveTwoPlanes(int32_t k, std::complex<double> v0, std::co
     const std::complex<double> d = a[0][0] * a[1][1] - a[1][0] * a[0][1];
     BalancerRun* r0 = record(k, 0);
     BalancerRun* r1 = record(k, 1);
-    if (std::abs(d) < singularityLimit) {
+    if (isSingular(d)) {
         r0->status |= BalancerRun::NoSolution;
         r1->status |= BalancerRun::NoSolution;
         return;

@@ -16,6 +16,28 @@
 
 namespace k6200 {
 
+namespace {
+
+// Renumbering passes after loading in which the runs must come to rest.
+constexpr int settlingPasses = 3;
+
+// The stored bytes of every run record, to tell whether a renumbering changed any.
+std::vector<uint8_t> runBytes(const ProjectBalancer& project)
+{
+    const uint32_t planes = project.planeCount();
+    std::vector<uint8_t> bytes(static_cast<size_t>(project.getRunCount()) * planes * BalancerRun::blockBytes);
+    StreamMem stream;
+    stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    for (int32_t k = 0; k < project.getRunCount(); ++k) {
+        for (uint32_t plane = 0; plane < planes; ++plane) {
+            project.getRecord(k, plane)->write(stream);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
 // ---- File
 
 int32_t ProjectBalancer::open(std::wstring_view projectRoot, std::wstring_view projectName)
@@ -78,7 +100,20 @@ int32_t ProjectBalancer::read(Stream& stream)
         clear();
         return code;
     }
-    renumberRuns(true);
+    // Computing a run stores coefficients into the trial runs before it, which may undo their
+    // completeness: the job that opens must be the one its saved file opens as again, so the runs
+    // are renumbered until they rest. Runs that never rest come from a damaged file.
+    for (int pass = 0;; ++pass) {
+        if (pass == settlingPasses) {
+            clear();
+            return InterfaceError::CorruptedData;
+        }
+        const std::vector<uint8_t> before = runBytes(*this);
+        renumberRuns(true);
+        if (pass > 0 && runBytes(*this) == before) {
+            break;
+        }
+    }
     isOpen = 1;
     return InterfaceError::NoError;
 }

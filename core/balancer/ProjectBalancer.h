@@ -31,7 +31,8 @@ inline constexpr uint32_t balancerFileVersion = 4;
 class ProjectBalancer : public Project {
 public:
     // File: 0 or an interface error code (3 newer version, 4 older version that a converter brings
-    // up to date, 18 without root or name, 12 for a name that would lead out of the root).
+    // up to date, 18 without root or name, 12 for a name that would lead out of the root, 30 for
+    // runs that recomputing never brings to rest).
     int32_t open(std::wstring_view projectRoot, std::wstring_view projectName);
     int32_t read(Stream& stream);
     // Replaces the file as a whole, so a failed save leaves the previous job.

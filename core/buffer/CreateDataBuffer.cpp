@@ -14,6 +14,8 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferZelt.h"
+#include "core/measure/MeasLimits.h"
+#include "core/measure/MeasValidation.h"
 #include "core/measure/MeasurementKinds.h"
 #include "core/project/TreeNode.h"
 
@@ -71,7 +73,13 @@ std::unique_ptr<DataBuffer> CreateDataBuffer(TreeNode* node)
     if (node == nullptr || node->kind() != NodeMeasurement) {
         return nullptr;
     }
-    std::unique_ptr<DataBuffer> buffer = makeKind(bufferKindOf(node->content.measurement()->params.dataType()));
+    // A buffer sizes its result from the definition at once; a definition whose result size is
+    // out of the limits (damaged in its file) gets no buffer, as a type without results.
+    const MeasParams& params = node->content.measurement()->params;
+    if (!resultSizeWithinLimits(params, measLimits())) {
+        return nullptr;
+    }
+    std::unique_ptr<DataBuffer> buffer = makeKind(bufferKindOf(params.dataType()));
     if (buffer) {
         buffer->bind(node);
     }

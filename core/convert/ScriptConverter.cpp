@@ -261,10 +261,12 @@ bool ScriptConverter::convertResults(Stream& old, Stream& converted, TreeNode& n
     const MeasParams& params = node.content.measurement()->params;
     std::unique_ptr<DataBuffer> buffer = CreateDataBuffer(&node);
     std::unique_ptr<DataBufferOld> oldLayout = createOldDataBuffer(params.dataType());
+    if (!buffer || !oldLayout) {
+        return true;
+    }
     const int length = params.getDataLength();
     // A length the file cannot hold is never sized for: it comes from an old file.
-    if (!buffer || !oldLayout || length <= 0
-        || static_cast<uint64_t>(length) * smallestValueBytes > static_cast<uint64_t>(old.length())) {
+    if (length <= 0 || static_cast<uint64_t>(length) * smallestValueBytes > static_cast<uint64_t>(old.length())) {
         return true;
     }
     const auto n = static_cast<uint32_t>(length);

@@ -120,12 +120,10 @@ void Copy::run()
                 stop();
             }
         } catch (...) {
+            // A failure of no known kind ends this pair only, whatever the answer.
             log.print(0, L"Copy exception unknown");
-            if (askOnError(InterfaceError::Unknown) == questionButtons::Skip) {
-                skip(source);
-            } else {
-                stop();
-            }
+            askOnError(InterfaceError::Unknown);
+            skip(source);
         }
         if (!retry) {
             ++i;

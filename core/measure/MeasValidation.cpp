@@ -47,6 +47,7 @@ public:
     }
 
     bool run();
+    bool resultSize();
 
 private:
     template <typename T> bool violated(T* field, T correction, int32_t kind, int32_t row, int32_t row2 = 0)
@@ -523,7 +524,33 @@ bool Validator::run()
     return ok;
 }
 
+// The fields the data length is computed from, as run() checks them for the types that have them:
+// the band high edge counts only where it sets the spectrum's length, in the high range.
+bool Validator::resultSize()
+{
+    bool ok = true;
+    if (params_.getSampleCount() != nullptr) {
+        ok &= sampleCount();
+    }
+    if (params_.getLineCount() != nullptr) {
+        ok &= lineCount();
+    }
+    if (params_.isZoomSpectrum()) {
+        ok &= zoom();
+    } else if (type_ == DataTypeSpec && params_.isHighFrequencyRange()) {
+        ok &= bandHighEdge();
+    }
+    return ok;
+}
+
 } // namespace
+
+bool resultSizeWithinLimits(const MeasParams& params, const MeasLimits& limits)
+{
+    MeasParams checked = params;
+    const MeasCheckContext silent;
+    return Validator(checked, silent, limits).resultSize();
+}
 
 bool allowsDifferentiation(uint32_t type)
 {

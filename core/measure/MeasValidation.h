@@ -13,7 +13,14 @@ namespace k6200 {
 
 struct FloatRange;
 struct MeasLimits;
+class MeasParams;
 struct Unit;
+
+// Whether the fields that size one result (sample count, line count, and for a spectrum its zoom
+// or its band high edge in the high range) pass the definition checks, so that
+// MeasParams::getDataLength can be computed; a definition read from a file is refused without it.
+// Changes nothing.
+bool resultSizeWithinLimits(const MeasParams& params, const MeasLimits& limits);
 
 // Types whose unit may lie a differentiation away from the sensor's.
 bool allowsDifferentiation(uint32_t type);

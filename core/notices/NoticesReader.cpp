@@ -50,6 +50,9 @@ bool readFileBytes(std::wstring_view path, std::string& bytes, int& errorNumber)
     return ok;
 }
 
+// Nesting that a damaged file may have before it is refused; a notices document needs three.
+constexpr int maxJsonDepth = 64;
+
 // The member of an object, or null when there is none or the value is no object.
 const Json::Value* member(const Json::Value& object, const char* name)
 {
@@ -108,9 +111,17 @@ bool readJsonNotices(std::string_view bytes, std::vector<Notice>& notices, std::
 {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = true;
+    // A notices document nests three deep; the parser throws beyond its limit rather than
+    // recurse through a damaged file.
+    builder["stackLimit"] = maxJsonDepth;
     const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
     Json::Value root;
-    if (!parser->parse(bytes.data(), bytes.data() + bytes.size(), &root, &messages)) {
+    try {
+        if (!parser->parse(bytes.data(), bytes.data() + bytes.size(), &root, &messages)) {
+            return false;
+        }
+    } catch (const Json::Exception& failure) {
+        messages = std::string("* Line 1, Column 1\n  ") + failure.what() + "\n";
         return false;
     }
     const Json::Value* notes = member(root, noticesFormat::notes);

@@ -22,7 +22,8 @@ public:
     ~ProjectRecorder() override;
 
     // 0; 4 when root/name is a file (an older single-file record); 3 for a "header" of another
-    // version; else the stream's code. The object stays closed on failure.
+    // version; 30 for a damaged block layout; else the stream's code. The object stays closed on
+    // failure.
     virtual int open(std::wstring_view root, std::wstring_view name);
     // Makes the folder when needed; 18 without root or name.
     virtual int writeHeader();

@@ -11,6 +11,8 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecorderHeader.h"
 #include "core/stream/InterfaceError.h"
+#include "frame/BlockLayout.h"
+#include "frame/FrameFormat.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
@@ -21,6 +23,15 @@ namespace {
 std::wstring recordFile(std::wstring_view root, std::wstring_view name, std::wstring_view file)
 {
     return pathJoin(pathJoin(root, name), file);
+}
+
+// Whether the frame count and trailer size describe a block the frame decoder can lay out. Stored
+// sizes beyond the signed range turn negative in the decoder's format and fail there too, and so
+// does a block size that wraps in 32 bits.
+bool hasBlockLayout(const RecordFormat& format)
+{
+    BlockLayout layout;
+    return layout.setup(format.frameFormat(), false);
 }
 
 } // namespace
@@ -113,10 +124,11 @@ int readHeaderFile(std::wstring_view root, std::wstring_view name, RecorderHeade
     if (version != RecorderHeader::fileVersion) {
         return InterfaceError::BadVersion;
     }
-    if (header.read(stream)) {
-        return InterfaceError::NoError;
+    if (!header.read(stream)) {
+        return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::StructSizeError;
     }
-    return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::StructSizeError;
+    // Every reader sizes its buffers from the stored block; sizes no block can have are damage.
+    return hasBlockLayout(header.format) ? InterfaceError::NoError : InterfaceError::CorruptedData;
 }
 
 int writeHeaderFile(std::wstring_view root, std::wstring_view name, const RecorderHeader& header)

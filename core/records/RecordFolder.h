@@ -31,7 +31,8 @@ bool recordHasData(std::wstring_view root, std::wstring_view name);
 std::wstring recordNoticesPath(std::wstring_view root, std::wstring_view name);
 bool recordHasNotices(std::wstring_view root, std::wstring_view name);
 
-// 3 for a "header" of another version, else 0 or the stream's code.
+// 3 for a "header" of another version, 30 for one whose frame count and trailer size describe no
+// block the frame decoder can lay out, else 0 or the stream's code.
 int readHeaderFile(std::wstring_view root, std::wstring_view name, RecorderHeader& header);
 // Replaces "header" as a whole, so a failed write keeps the previous one.
 int writeHeaderFile(std::wstring_view root, std::wstring_view name, const RecorderHeader& header);

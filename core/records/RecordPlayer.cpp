@@ -38,8 +38,9 @@ bool RecordPlayer::open(std::wstring_view root, std::wstring_view name, bool wit
     lastBlock_ = getBlockCount() - 1;
 
     headFirst_ = false;
+    // A "data" file shorter than one block has nothing to detect the layout from.
     const uint32_t blockSize = getBlockSize();
-    if (blockSize > 0 && openDataForReading() == 0) {
+    if (getBlockCount() > 0 && openDataForReading() == 0) {
         std::vector<uint8_t> block(blockSize);
         if (readData(block.data(), blockSize) == 0) {
             headFirst_ = isHeadFirstBlock(block.data(), block.size());

@@ -68,7 +68,10 @@ bool RecordStreams::attach(const RecordPlayer* player, bool headFirst)
         tachoTraces_.emplace_back(TraceTacho, 0);
     }
     // Mode 1: the decoder measures the speed from the tacho pulses.
-    decoder_.setup(stored.frameFormat(), headFirst, true);
+    if (!decoder_.setup(stored.frameFormat(), headFirst, true)) {
+        fail(L"bad block layout");
+        return false;
+    }
     if (traceCount() == 0) {
         errorText_ = L"no measurements in preview";
         stop();

@@ -1,9 +1,9 @@
 #include "fuzz/tests/FuzzInputs.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "fuzz/FuzzTarget.h"
+#include "testing/SourceDir.h"
 
 namespace fuzz_testing {
 
@@ -18,8 +18,7 @@ std::vector<std::string> targetNames()
 
 std::vector<std::filesystem::path> savedInputs(const std::string& target)
 {
-    const char* source = std::getenv("ORV_SOURCE_DIR");
-    const std::filesystem::path fuzz = std::filesystem::path(source != nullptr ? source : ".") / "fuzz";
+    const std::filesystem::path fuzz = testing_support::sourceDir() / "fuzz";
     std::vector<std::filesystem::path> files;
     for (const char* kind : { "regressions", "seeds" }) {
         const std::filesystem::path folder = fuzz / kind / target;

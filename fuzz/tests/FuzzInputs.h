@@ -1,6 +1,6 @@
 #pragma once
 
-// The saved inputs of the fuzz targets in the source tree (CTest sets ORV_SOURCE_DIR).
+// The saved inputs of the fuzz targets in the source tree.
 
 #include <filesystem>
 #include <string>

@@ -57,4 +57,8 @@ void DataProcessorAps::computeResult()
         onlineCell->save();
     }
     afterTrackedResult();
+    // A finished 1x vector re-arms the gate: the next one waits for its own trigger.
+    if (done) {
+        trigger.reset();
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/log/Log.h"
 #include "core/measure/MeasParams.h"
 #include "core/project/AnalyserProjectFolder.h"
+#include "core/project/NodeContent.h"
 #include "core/project/NodeFiles.h"
 #include "core/records/RecordFolder.h"
 #include "core/stream/InterfaceError.h"
@@ -82,6 +83,10 @@ bool DataProcessorRecord::setup(int)
     if (!k6200::ensureDirectory(records)) {
         log.print(0, L"%s not created", records);
         return false;
+    }
+    {
+        std::lock_guard lock(*record_);
+        record_->hasRecordings = 1;
     }
     recordsPath_ = k6200::recordsFolderPath(header.nodeId, records);
     if (!k6200::ensureDirectory(recordsPath_)) {
@@ -163,9 +168,11 @@ void DataProcessorRecord::updateProgress()
     recordProcessor_.processBlock();
     {
         std::lock_guard lock(*record_);
+        // The node's data flag: the node has recordings.
+        record_->nodeRecord().measuredState |= k6200::MeasurementRecord::ResultStored;
         record_->recordedAmount = static_cast<uint64_t>(recordProcessor_.getRecordedTime());
+        record_->newData = { 1, 1 };
         record_->state = recordProcessor_.isTriggered() ? 0 : 1;
-        record_->changed = true;
     }
     if (recordProcessor_.isDone()) {
         releaseBuffers();

@@ -100,7 +100,6 @@ void RevolutionProcessor::afterTrackedResult()
     tracker_.reset();
     if (done) {
         newResult = true;
-        trigger.reset();
     } else if (rearmsTrigger()) {
         trigger.reset();
     }

@@ -25,7 +25,8 @@ protected:
     virtual void computeResult() = 0;
     // The header speed (Hz) of the tracker's last result, averaged; byte 24 and done follow.
     void averageSpeed();
-    // A result has been stored: the next one starts at a new revolution window.
+    // A result has been stored: the next one starts at a new revolution window. An average that
+    // goes on re-arms the gate only in re-arming mode; a finished one leaves the gate to its kind.
     void afterTrackedResult();
     // Amplitude and phase of the index's order at the line, averaged and integrated at omega into
     // the measurement unit.

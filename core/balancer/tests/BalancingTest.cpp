@@ -350,6 +350,25 @@ TEST(BalancingTwoPlanes, IdenticalResponsesHaveNoSolution)
     EXPECT_EQ(job.project.getRunCount(), 3);
 }
 
+TEST(BalancingTwoPlanes, AnInfluenceThatIsNoNumberHasNoSolution)
+{
+    // A phase that is no number, read from a damaged file, makes the determinant none either.
+    Job job(InsideRotorTwoPlanes);
+    ASSERT_TRUE(job.measure(0, 0, 10.0, 0.0));
+    ASSERT_TRUE(job.measure(0, 1, 8.0, 90.0));
+    job.project.setTrialMass(0, 10.0);
+    job.project.setTrialMass(1, 10.0);
+    ASSERT_TRUE(job.measure(1, 0, 20.0, 0.0));
+    ASSERT_TRUE(job.measure(1, 1, 12.0, 60.0));
+    ASSERT_TRUE(job.measure(2, 0, 20.0, std::numeric_limits<double>::quiet_NaN()));
+    ASSERT_TRUE(job.measure(2, 1, 9.0, 80.0));
+    EXPECT_EQ(job.status(2, 0), BalancerRun::NoSolution);
+    EXPECT_EQ(job.status(2, 1), BalancerRun::NoSolution);
+    EXPECT_FALSE(job.project.isRunComplete(2));
+    EXPECT_TRUE(job.project.isRunComplete(1)) << "the trial run keeps its coefficients";
+    EXPECT_EQ(job.project.getRunCount(), 3);
+}
+
 TEST(BalancingTwoPlanes, FirstTrialRunWaitsForBothPlanes)
 {
     Job job(InsideRotorTwoPlanes);

@@ -1,3 +1,5 @@
+#include <functional>
+#include <limits>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,47 @@ TEST(DataBufferFactory, GivesNoBufferWhereNoResultsAreKept)
     TreeNode place;
     place.content.setKind(NodeMeasPlace);
     EXPECT_EQ(CreateDataBuffer(&place), nullptr);
+}
+
+TEST(DataBufferFactory, GivesNoBufferForADefinitionWhoseResultSizeIsOutOfTheLimits)
+{
+    struct Case {
+        const char* name;
+        DataType type;
+        std::function<void(MeasParams&)> change;
+        bool made;
+    };
+    const auto lines = [](uint32_t count) { return [count](MeasParams& p) { p.setLineCount(&count); }; };
+    const auto samples = [](uint32_t count) { return [count](MeasParams& p) { p.setSampleCount(&count); }; };
+    const auto zoom = [](float centre, float fmax) {
+        return [centre, fmax](MeasParams& p) {
+            auto& spectrum = *p.params<SpectrumParams>();
+            spectrum.zoom = 1;
+            spectrum.zoomCenter = centre;
+            spectrum.bandFmax = fmax;
+        };
+    };
+    const Case cases[] = {
+        { "spectrum of 3200 lines", DataTypeSpec, lines(3200), true },
+        { "spectrum of lines beyond int", DataTypeSpec, lines(0x7FFFFFFF), false },
+        { "cepstrum of lines not in the list", DataTypeCepstrum, lines(1000), false },
+        { "time signal of 8192 samples", DataTypeTime, samples(8192), true },
+        { "time signal of samples beyond int", DataTypeTime, samples(0xFFFFFFFF), false },
+        { "zoom around 1000 Hz", DataTypeSpec, zoom(1000.0f, 200.0f), true },
+        { "zoom in the high range far below 0 Hz", DataTypeSpec, zoom(-3e38f, 51200.0f), false },
+        { "zoom of a band beyond float", DataTypeSpec, zoom(1000.0f, std::numeric_limits<float>::infinity()), false },
+        { "high range of a band beyond the limits", DataTypeSpec, [](MeasParams& p) {
+             const float fmax = 1e30f;
+             p.setBandFmax(&fmax);
+         }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeNode node;
+        makeMeasurementNode(node, c.type);
+        c.change(node.content.measurement()->params);
+        EXPECT_EQ(CreateDataBuffer(&node) != nullptr, c.made);
+    }
 }
 
 TEST(DataBufferFactory, KindFlagsFollowTheirTypes)

@@ -73,7 +73,7 @@ struct OldProject {
         speed.appendTo(script);
         OldNode(oldNode(0, "", 0, 0)).appendTo(script); // an empty slot
         OldNode spectrum = oldMeasurement(5, 3, 4);
-        spectrum.f32(kindRecord + 27, 0.0f).f32(kindRecord + 31, 100.0f).u32(kindRecord + 36, 3);
+        spectrum.f32(kindRecord + 27, 0.0f).f32(kindRecord + 31, 100.0f).u32(kindRecord + 36, 25);
         spectrum.appendTo(script);
         oldMeasurement(6, 3, 5).appendTo(script);
         writeFile(project / "script", script);
@@ -89,8 +89,8 @@ struct OldProject {
         std::vector<uint8_t> spectra;
         for (const uint32_t second : { 1u, 2u }) {
             oldResultHeader(5, second).appendTo(spectra);
-            OldBytes<32> lines;
-            for (uint32_t i = 0; i < 4; ++i) {
+            OldBytes<26 * 8> lines;
+            for (uint32_t i = 0; i < 26; ++i) {
                 lines.f64(8 * i, second * 10.0 + i);
             }
             lines.appendTo(spectra);
@@ -155,7 +155,7 @@ TEST(ScriptConverter, ConvertsTreeResultsAndCarriesTheRest)
     std::unique_ptr<DataBuffer> spectra = openResults(spectrum, old.project);
     ASSERT_EQ(spectra->getResultCount(), 2u);
     ASSERT_TRUE(spectra->selectStoredResult(1));
-    ASSERT_EQ(spectra->currentHeader->dataLength, 4u);
+    ASSERT_EQ(spectra->currentHeader->dataLength, 26u);
     EXPECT_EQ(spectra->getMainArray()[3], 23.0);
 
     // The measurement of a type that is gone keeps its place in the tree.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <stdexcept>
 #include <thread>
 
 #include "core/thread/QuestionButtons.h"
@@ -196,6 +197,42 @@ TEST(CopyTask, CopyErrorsAskToSkipOrCancel)
         EXPECT_EQ(answers.questions[0].buttons, buttons::Skip | buttons::Cancel);
         EXPECT_FALSE(std::filesystem::exists(folders.from / "tree" / "copy"));
         EXPECT_EQ(std::filesystem::exists(folders.to / "a.txt"), answer == buttons::Skip);
+    }
+}
+
+namespace {
+
+// The first pair fails with an error of no known kind.
+class StrangelyFailingCopy : public fstask::Copy {
+public:
+    using Copy::Copy;
+
+protected:
+    void beforeCopy(const std::wstring& source, const std::wstring& target) override
+    {
+        if (++copies_ == 1) {
+            throw std::runtime_error("strange");
+        }
+        Copy::beforeCopy(source, target);
+    }
+
+private:
+    int copies_ = 0;
+};
+
+} // namespace
+
+TEST(CopyTask, AnUnknownFailureAsksAndGoesOnWithTheNextPairWhateverTheAnswer)
+{
+    for (const int answer : { buttons::Skip, buttons::Cancel }) {
+        Folders folders;
+        StrangelyFailingCopy job(false, false, false, { folders.pair("a.txt", "a.txt"), folders.pair("tree", "tree") });
+        Answers answers(job, { { answer, {} } });
+        runToEnd(job);
+        ASSERT_EQ(answers.questions.size(), 1u);
+        EXPECT_EQ(answers.questions[0].buttons, buttons::Skip | buttons::Cancel);
+        EXPECT_FALSE(std::filesystem::exists(folders.to / "a.txt"));
+        EXPECT_EQ(readText(folders.to / "tree" / "sub" / "c.txt"), "new c");
     }
 }
 

@@ -211,9 +211,10 @@ TEST_F(NoticesFileTest, BytesThatAreNoUtf8ReadAsReplacementCharactersAndSaveAsRe
 TEST_F(NoticesFileTest, DocumentsWithoutNotesAndDocumentsThatAreNoNotices)
 {
     struct Case {
-        const char* text;
+        std::string text;
         bool read;
     };
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     const Case cases[] = {
         { "{}", true },
         { R"({ "other" : 1 })", true },
@@ -224,9 +225,13 @@ TEST_F(NoticesFileTest, DocumentsWithoutNotesAndDocumentsThatAreNoNotices)
         { "null", false },
         { R"({ "notes" : { "text" : "a" } })", false },
         { R"({ "notes" : "text" })", false },
+        // Nesting beyond any notices document is damage, refused without exhausting the parser.
+        { R"({ "notes" : [], "other" : )" + nested(10) + "}", true },
+        { nested(1000), false },
+        { R"({ "notes" : [ { "time" : )" + nested(100000) + "} ] }", false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         writeText(dir_ / "notices.txt", c.text);
         NoticeList list { { Notice {} } };
         EXPECT_EQ(reader_.read(path("notices.txt"), list), c.read);

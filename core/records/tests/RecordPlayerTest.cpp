@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/records/tests/RecordFixture.h"
+#include "core/stream/InterfaceError.h"
 #include "core/units/DisplayUnits.h"
 #include "frame/FrameDecoder.h"
 #include "testing/AllocationCounter.h"
@@ -76,6 +77,28 @@ TEST_F(RecordPlayerTest, OpeningAMissingRecordFails)
 {
     RecordPlayer player;
     EXPECT_FALSE(player.open(root(), L"missing", true));
+}
+
+TEST_F(RecordPlayerTest, AHeaderWithBlockSizesNoBlockCanHaveIsRefused)
+{
+    struct Case {
+        uint32_t frames;
+        uint32_t trailer;
+    };
+    // A trailer of gigabytes, one that reads as negative, one too short for the head, no frames,
+    // and a frame count whose block size (49 bytes a frame) wraps in 32 bits to 26 bytes.
+    for (const Case& c : { Case { 4, 0x84000000u }, Case { 4, 0xFFFFFFF0u }, Case { 4, 8 }, Case { 0, 16 },
+             Case { 87652394u, 16 } }) {
+        writeBlocks(3);
+        header.format.framesPerBlock = c.frames;
+        header.format.trailerSize = c.trailer;
+        ASSERT_EQ(writeHeaderFile(root(), L"rec", header), 0);
+        ProjectRecorder recorder;
+        EXPECT_EQ(recorder.open(root(), L"rec"), InterfaceError::CorruptedData) << c.frames << " " << c.trailer;
+        RecordPlayer player;
+        EXPECT_FALSE(player.open(root(), L"rec", true)) << c.frames << " " << c.trailer;
+        EXPECT_EQ(player.streams().traceCount(), 0);
+    }
 }
 
 TEST_F(RecordPlayerTest, ServesBlocksFromTheChosenStart)

@@ -21,9 +21,12 @@ using filter_test::sine;
 
 namespace {
 
+// The biquad filters read their files from one folder of the process: each test starts with the
+// committed files and leaves no folder set, whatever it changed on the way.
 class UsesCommittedCoefficients : public ::testing::Test {
 protected:
     void SetUp() override { IirBiquadFilter::setCoefficientFolder(filter_test::coefficientFolder()); }
+    void TearDown() override { IirBiquadFilter::setCoefficientFolder({}); }
 };
 
 } // namespace
@@ -159,7 +162,7 @@ TEST_F(UsesCommittedCoefficients, BiquadDesigns)
     EXPECT_EQ(twice.integrationFactor(), 3.0);
 }
 
-TEST(IirBiquadFilter, OtherOrdersUseThePlainHighPassAndAFailedDesignPassesThrough)
+TEST_F(UsesCommittedCoefficients, OtherOrdersUseThePlainHighPassAndAFailedDesignPassesThrough)
 {
     testing_support::TempDir dir;
     std::filesystem::copy_file(filter_test::coefficientFolder() / "HP.txt", dir / "HP.txt");
@@ -173,10 +176,9 @@ TEST(IirBiquadFilter, OtherOrdersUseThePlainHighPassAndAFailedDesignPassesThroug
     filter.process(x.data(), y.data(), 3);
     EXPECT_EQ(y, x);
     EXPECT_FALSE(filter.designHighPass(0.0, 10.0, 0, 1.0, 1.0));
-    IirBiquadFilter::setCoefficientFolder(filter_test::coefficientFolder());
 }
 
-TEST(IirBiquadFilter, WithoutAFolderSetTheFilesComeFromThePathTable)
+TEST_F(UsesCommittedCoefficients, WithoutAFolderSetTheFilesComeFromThePathTable)
 {
     // The programs set no folder: the program folder's "Orvcoef" holds the files.
     testing_support::TempDir data;

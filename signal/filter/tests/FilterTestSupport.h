@@ -1,20 +1,19 @@
 #pragma once
 
 #include "signal/filter/FilterEnvironment.h"
+#include "testing/SourceDir.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <vector>
 
 namespace filter_test {
 
-// The committed coefficient files of the source tree (CTest sets ORV_SOURCE_DIR).
+// The committed coefficient files of the source tree.
 inline std::filesystem::path coefficientFolder()
 {
-    const char* source = std::getenv("ORV_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
+    return testing_support::sourceDir() / "resources" / "Orvcoef";
 }
 
 inline FilterEnvironment committedEnvironment()

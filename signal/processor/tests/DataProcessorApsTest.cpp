@@ -178,6 +178,39 @@ TEST_F(Revolutions, OrdersOneTwoAndHalf)
     }
 }
 
+// A revolution kind whose trigger gate a test can look at.
+template <typename Kind> class GateProbe : public Kind {
+public:
+    bool gateOpen() const { return this->trigger.fired(); }
+};
+
+template <typename Kind> bool gateOpenAfterAFinishedAverage(k6200::DataType type, int32_t triggerMode)
+{
+    Measurement m(type);
+    const uint8_t averages = 1;
+    m.params().setUnit(&millimetrePerSecond);
+    m.params().setAverageCount(&averages);
+    m.rebind();
+    Rig rig;
+    rig.setSignal(0, orders({ { 1.0, 1.0, 0.0 } }));
+    tachoTrigger(rig);
+    rig.start(triggerMode);
+    GateProbe<Kind> kind;
+    EXPECT_TRUE(initAndStart(kind, m, rig));
+    rig.settle(1);
+    EXPECT_TRUE(rig.runUntilComplete(kind, 8));
+    return kind.gateOpen();
+}
+
+TEST_F(Revolutions, AFinishedOrderAverageKeepsTheGateOpenWhileAFinishedOneTimesVectorRearmsIt)
+{
+    for (int32_t triggerMode : { 1, 4 }) {
+        SCOPED_TRACE(triggerMode);
+        EXPECT_TRUE(gateOpenAfterAFinishedAverage<DataProcessorOrda>(k6200::DataTypeOrda, triggerMode));
+        EXPECT_FALSE(gateOpenAfterAFinishedAverage<DataProcessorAps>(k6200::DataTypeAps, triggerMode));
+    }
+}
+
 TEST_F(Revolutions, OrderCountIsClampedToTheStoredOrders)
 {
     Measurement m(k6200::DataTypeOrda);

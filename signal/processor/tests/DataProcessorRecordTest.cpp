@@ -1,5 +1,6 @@
 #include "core/buffer/DataBufferRecord.h"
 #include "core/project/AnalyserProjectFolder.h"
+#include "core/project/NodeContent.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
 #include "platform/FsPath.h"
@@ -100,11 +101,16 @@ TEST_F(RecordMeasurement, RecordsIntoTheNodesFolderUntilTheLengthIsReached)
     EXPECT_TRUE(record.isDone()) << "the recording waits for the module's first results";
 
     auto& buffer = m.as<k6200::DataBufferRecord>();
+    EXPECT_EQ(buffer.hasRecordings, 1);
+    EXPECT_EQ(m.node.content.measurement()->measuredState, 0) << "no recording yet";
     for (int block = 1; block <= 3; ++block) {
+        buffer.newData = {};
         rig.runBlock({ &record });
         EXPECT_FALSE(record.isComplete());
         EXPECT_EQ(buffer.recordedAmount, uint64_t(block) * blockTicks);
         EXPECT_EQ(buffer.state, 0) << "free run: recording from the first block";
+        EXPECT_EQ(buffer.newData, (std::array<uint8_t, 2> { 1, 1 })) << "each reader learns of every block";
+        EXPECT_EQ(m.node.content.measurement()->measuredState, k6200::MeasurementRecord::ResultStored);
     }
     rig.runBlock({ &record });
     EXPECT_TRUE(record.isComplete());
