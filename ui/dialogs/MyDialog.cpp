@@ -43,6 +43,8 @@ int MyDialog::runModal()
         setGeometry(20, 20, 80, 80);
         running_ = true;
         earlyEnd_.reset();
+        // The page's selection comes back with the focus when the dialog ends.
+        const QPointer<QWidget> previousFocus = parent->window()->focusWidget();
         const bool parentWasDisabled = !parent->isEnabled();
         if (parentWasDisabled) {
             parent->setEnabled(true);
@@ -83,7 +85,11 @@ int MyDialog::runModal()
         }
         hide();
         setParent(nullptr);
-        parent->setFocus();
+        if (previousFocus && previousFocus->isEnabled() && previousFocus->isVisible()) {
+            previousFocus->setFocus();
+        } else {
+            parent->setFocus();
+        }
     }
     switcher.restore();
     if (parent != nullptr) {
