@@ -463,5 +463,8 @@ void COrvDlg::resizeEvent(QResizeEvent*)
     }
     if (Screen* page = currentPage()) {
         page->setGeometry(toQRect(resources.layout().pageArea));
+        // The page laid out again may have other keys (the launcher: more or fewer pages of icons).
+        page->updateSoftKeys();
+        page->updateStatusBar();
     }
 }

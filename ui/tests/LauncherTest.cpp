@@ -214,3 +214,19 @@ TEST_F(LauncherTest, TheSelectionOutlivesMenusAndDialogs)
     question.runModal();
     EXPECT_EQ(launcher().focusedIndex(), selected);
 }
+
+TEST_F(LauncherTest, AResizeRelabelsTheKeysAtOnce)
+{
+    for (const QSize size : { QSize(640, 480), QSize(1280, 1024), QSize(800, 600) }) {
+        fixture.window().resize(size);
+        processEvents();
+        const ScreenLauncher& page = launcher();
+        const bool morePages = page.firstIcon() + page.grid().pageSize < page.iconCount();
+        EXPECT_EQ(BtnWindows::instance().button(TabKey)->isEnabled(), morePages) << size.width();
+        if (morePages) {
+            pressKey(vk::Tab);
+            EXPECT_EQ(launcher().firstIcon(), page.grid().pageSize) << "the first Tab turns the page";
+            pressKey(vk::F10);
+        }
+    }
+}
