@@ -8,6 +8,7 @@
     TEXT(PageDown, L"Page\nDown") \
     TEXT(PreviousModes, L"Previous\nModes") \
     TEXT(NextModes, L"Next\nModes") \
+    TEXT(Remote, L"Remote", L"key that starts the remote-control program") \
     TEXT(MultiOn, L"Multi\non") \
     TEXT(MultiOff, L"Multi\noff") \
     TEXT(Delete, L"Del") \

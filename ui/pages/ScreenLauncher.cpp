@@ -328,7 +328,7 @@ void ScreenLauncher::updateSoftKeys()
     SoftKeyBar::refreshStandardKeyIcons();
     keys.setKey(F10Key, KeyPictureId::None, &ButtonsTexts.PreviousModes, firstIcon_ >= grid_.pageSize);
     keys.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.NextModes, firstIcon_ + grid_.pageSize < iconCount());
-    keys.setKeyText(F3Key, KeyPictureId::None, L"Remote", k6200::InstrumentState::instance().remoteFlag);
+    keys.setKey(F3Key, KeyPictureId::None, &ButtonsTexts.Remote, k6200::InstrumentState::instance().remoteFlag);
     keys.setKeyEnabled(UpKey, grid_.severalRows);
     keys.setKeyEnabled(DownKey, grid_.severalRows);
     keys.setKeyEnabled(LeftKey, true);
