@@ -8,7 +8,6 @@
     TEXT(PageDown, L"Page\nDown") \
     TEXT(PreviousModes, L"Previous\nModes") \
     TEXT(NextModes, L"Next\nModes") \
-    TEXT(Remote, L"Remote", L"key that starts the remote-control program") \
     TEXT(MultiOn, L"Multi\non") \
     TEXT(MultiOff, L"Multi\noff") \
     TEXT(Delete, L"Del") \
@@ -51,7 +50,8 @@
     TEXT(Find, L"Find") \
     TEXT(NewTest, L"New\nTest") \
     TEXT(PowerOff, L"Power\nOff", L"key that powers the instrument off") \
-    TEXT(ExportLog, L"Export\nLog")
+    TEXT(ExportLog, L"Export\nLog") \
+    TEXT(Remote, L"Remote", L"key that starts the remote-control program")
 
 class ButtonsSection : public LanguageSection {
 public:

@@ -7,11 +7,11 @@
     TEXT(ReadingFromInput, L"Reading from Input Buffer") \
     TEXT(MeasNotComplet, L"Measurement is not completed") \
     TEXT(Measuring, L"Measuring") \
-    TEXT(RealTime, L"RT", L"the units keep pace with the signal") \
-    TEXT(NonRealTime, L"nonRT", L"the units fall behind the signal") \
     TEXT(WaitingTrig, L"Waiting for trigger") \
     TEXT(WaitingRetrig, L"Waiting for retrig") \
-    TEXT(Init, L"Device Initialisation")
+    TEXT(Init, L"Device Initialisation") \
+    TEXT(RealTime, L"RT", L"the units keep pace with the signal") \
+    TEXT(NonRealTime, L"nonRT", L"the units fall behind the signal")
 
 class DeviceMsgSection : public LanguageSection {
 public:
