@@ -1,6 +1,7 @@
 #include "ui/dialogs/MyDialog.h"
 
 #include <QEventLoop>
+#include <QPalette>
 #include <QPainter>
 
 #include "ui/keys/BtnWindows.h"
@@ -52,6 +53,15 @@ int MyDialog::runModal()
         if (onInitDialog()) {
             setFocus();
         }
+        // The page behind is dimmed: it waits for the dialog.
+        QWidget shade(parent);
+        shade.setFocusPolicy(Qt::NoFocus);
+        shade.setAutoFillBackground(true);
+        QPalette dimmed;
+        dimmed.setColor(QPalette::Window, QColor(0, 0, 0, 90));
+        shade.setPalette(dimmed);
+        shade.setGeometry(toQRect(GuiResources::instance().layout().pageArea));
+        shade.show();
         raise();
         show();
         std::vector<QPointer<QWidget>> disabled;
