@@ -67,7 +67,8 @@ void CMyButton::setEntry(const SoftKeyEntry& entry)
 
 QRect CMyButton::textBand() const
 {
-    return column_ == Column::Bottom ? rect().adjusted(6, 0, -6, 0) : rect().adjusted(0, 6, 0, -6);
+    // Clear of the key's rounded border on every side the label may reach.
+    return column_ == Column::Bottom ? rect().adjusted(6, 0, -6, 0) : rect().adjusted(4, 6, -4, -6);
 }
 
 QFont CMyButton::labelFont() const
