@@ -90,7 +90,9 @@ COrvDlg::COrvDlg()
     , powerOffRequest_(platform::requestPowerOff)
     , discUsage_([] { return diskUsedPercent(platform::fsPath(k6200::PathTable::current().programFolder)); })
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Never by a click: a click on a soft key, the clock or the battery leaves the focus (the page's
+    // selection) where it is.
+    setFocusPolicy(Qt::TabFocus);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!onQueryEndSession()) {
             manager.cancel();
@@ -464,5 +466,8 @@ void COrvDlg::resizeEvent(QResizeEvent*)
     }
     if (Screen* page = currentPage()) {
         page->setGeometry(toQRect(resources.layout().pageArea));
+        // The page laid out again may have other keys (the launcher: more or fewer pages of icons).
+        page->updateSoftKeys();
+        page->updateStatusBar();
     }
 }

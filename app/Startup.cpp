@@ -7,6 +7,7 @@
 #include "app/COrvDlg.h"
 #include "app/ModulePages.h"
 #include "app/OrvApplication.h"
+#include "app/TerminationSignals.h"
 #include "platform/SleepInhibitor.h"
 
 OrvScreens::OrvScreens(int& argc, char** argv)
@@ -33,6 +34,12 @@ void OrvScreens::runMainWindow()
     OrvApplication application(argc_, argv_);
     registerModulePages();
     COrvDlg dialog;
+    const TerminationSignals terminationSignals(dialog);
     dialog.initDialog(true);
-    QApplication::exec();
+    if (terminationSignals.received()) {
+        dialog.close();
+    }
+    if (dialog.isVisible()) {
+        QApplication::exec();
+    }
 }

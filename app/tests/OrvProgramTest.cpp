@@ -114,6 +114,15 @@ public:
     Running& operator=(const Running&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    // The wait status once it has ended.
+    int waitForEnd()
+    {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
     bool hasEnded()
     {
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -183,4 +192,37 @@ TEST(OrvProgram, TheWindowlessRoadEndsWithTheCodeOfWhatWentWrong)
         EXPECT_EQ(machine.run(c.arguments, output), c.code) << c.arguments[0] << "\n" << readText(output);
     }
     EXPECT_FALSE(fs::exists(machine.results()));
+}
+
+TEST(OrvProgram, TerminationSignalsEndItAsTheCloseButtonDoes)
+{
+    for (const int signal : { SIGTERM, SIGINT }) {
+        Machine machine;
+        const fs::path output = machine.temp / "output.txt";
+        const fs::path logFolder = machine.data / "Orvlog";
+        const auto log = [&] {
+            std::string text;
+            if (fs::exists(logFolder)) {
+                for (const auto& entry : fs::directory_iterator(logFolder)) {
+                    text += readText(entry.path());
+                }
+            }
+            return text;
+        };
+        Running orv(machine.start({}, output));
+        ASSERT_TRUE(orv.started());
+        // Logged once the window is being set up, when the signals are taken.
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] { return orv.hasEnded() || log().find("Initializing power management") != std::string::npos; }));
+        ASSERT_FALSE(orv.hasEnded()) << readText(output);
+        const fs::path settings = machine.data / "Orv.cfg";
+        fs::remove(settings);
+
+        kill(orv.pid(), signal);
+        const int status = orv.waitForEnd();
+        ASSERT_TRUE(WIFEXITED(status)) << signal;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(fs::exists(settings)) << signal;
+        EXPECT_NE(log().find("App Terminated"), std::string::npos) << signal;
+    }
 }

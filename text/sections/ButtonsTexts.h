@@ -50,7 +50,8 @@
     TEXT(Find, L"Find") \
     TEXT(NewTest, L"New\nTest") \
     TEXT(PowerOff, L"Power\nOff", L"key that powers the instrument off") \
-    TEXT(ExportLog, L"Export\nLog")
+    TEXT(ExportLog, L"Export\nLog") \
+    TEXT(Remote, L"Remote", L"key that starts the remote-control program")
 
 class ButtonsSection : public LanguageSection {
 public:

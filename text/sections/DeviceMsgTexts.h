@@ -9,7 +9,9 @@
     TEXT(Measuring, L"Measuring") \
     TEXT(WaitingTrig, L"Waiting for trigger") \
     TEXT(WaitingRetrig, L"Waiting for retrig") \
-    TEXT(Init, L"Device Initialisation")
+    TEXT(Init, L"Device Initialisation") \
+    TEXT(RealTime, L"RT", L"the units keep pace with the signal") \
+    TEXT(NonRealTime, L"nonRT", L"the units fall behind the signal")
 
 class DeviceMsgSection : public LanguageSection {
 public:

@@ -24,6 +24,7 @@
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
 #include "platform/FsPath.h"
+#include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -261,16 +262,21 @@ int main(int argc, char** argv)
         const uint32_t text = resources.colour(FixedColour::Black);
         const uint32_t background = resources.colour(FixedColour::DialogBackground);
         const uint32_t focus = resources.colour(FixedColour::PaleYellow);
-        const wchar_t* rows[][3] = { { L"Mass", L"12.5", L"g" }, { L"Angle", L"137", L"deg" },
-            { L"Speed", L"1480.25", L"revolutions per minute" }, { L"Residual", L"0.000012345678", L"mm/s" } };
+        struct Row {
+            const wchar_t* label;
+            double value;
+            const wchar_t* unit;
+        };
+        const Row rows[] = { { L"Mass", 12.5, L"g" }, { L"Angle", 137, L"deg" },
+            { L"Speed", 1480.25, L"revolutions per minute" }, { L"Residual", 0.000012345678, L"mm/s" } };
         std::vector<std::unique_ptr<Display3>> values;
         int y = main.currentPage()->statusBar()->bottomEdge() + 20;
-        for (const auto& row : rows) {
+        for (const Row& row : rows) {
             auto& value = values.emplace_back(std::make_unique<Display3>());
             value->create(160, 200, 40, main.currentPage(), resources.font(GuiFont::LargeDisplayBold),
-                resources.font(GuiFont::LargeDisplay), text, focus, background, row[0], false);
+                resources.font(GuiFont::LargeDisplay), text, focus, background, row.label, false);
             y = value->moveTo(20, 520, y) + 6;
-            value->setAll(row[0], row[1], row[2]);
+            value->setAll(row.label, statusValueText(row.value), row.unit);
         }
         save("value-rows");
     }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/MyDialog.h"
 
 #include <QEventLoop>
+#include <QPalette>
 #include <QPainter>
 
 #include "ui/keys/BtnWindows.h"
@@ -43,6 +44,8 @@ int MyDialog::runModal()
         setGeometry(20, 20, 80, 80);
         running_ = true;
         earlyEnd_.reset();
+        // The page's selection comes back with the focus when the dialog ends.
+        const QPointer<QWidget> previousFocus = parent->window()->focusWidget();
         const bool parentWasDisabled = !parent->isEnabled();
         if (parentWasDisabled) {
             parent->setEnabled(true);
@@ -50,6 +53,15 @@ int MyDialog::runModal()
         if (onInitDialog()) {
             setFocus();
         }
+        // The page behind is dimmed: it waits for the dialog.
+        QWidget shade(parent);
+        shade.setFocusPolicy(Qt::NoFocus);
+        shade.setAutoFillBackground(true);
+        QPalette dimmed;
+        dimmed.setColor(QPalette::Window, QColor(0, 0, 0, 90));
+        shade.setPalette(dimmed);
+        shade.setGeometry(toQRect(GuiResources::instance().layout().pageArea));
+        shade.show();
         raise();
         show();
         std::vector<QPointer<QWidget>> disabled;
@@ -83,7 +95,11 @@ int MyDialog::runModal()
         }
         hide();
         setParent(nullptr);
-        parent->setFocus();
+        if (previousFocus && previousFocus->isEnabled() && previousFocus->isVisible()) {
+            previousFocus->setFocus();
+        } else {
+            parent->setFocus();
+        }
     }
     switcher.restore();
     if (parent != nullptr) {

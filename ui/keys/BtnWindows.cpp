@@ -1,5 +1,7 @@
 #include "ui/keys/BtnWindows.h"
 
+#include <algorithm>
+
 #include "core/skin/SkinResources.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
@@ -48,6 +50,9 @@ void BtnWindows::place()
             b->layoutText();
         }
     }
+    for (const Column column : { Column::Left, Column::Bottom, Column::Right }) {
+        fitRow(column);
+    }
     placeCaptions();
 }
 
@@ -66,6 +71,26 @@ void BtnWindows::showEntry(int key, const SoftKeyEntry& entry)
 {
     if (CMyButton* b = button(key)) {
         b->setEntry(entry);
+        fitRow(columnOf(key));
+    }
+}
+
+void BtnWindows::fitRow(Column column)
+{
+    const GuiResources& resources = GuiResources::instance();
+    const int largest = std::max(resources.font(GuiFont::Key).pixelSize(), resources.font(GuiFont::Digit).pixelSize());
+    // Never below the smallest font of the screens, the clock's.
+    const int smallest = resources.font(GuiFont::Clock).pixelSize();
+    int size = largest;
+    for (int key = 0; key < keyCount; ++key) {
+        if (const CMyButton* b = button(key); b != nullptr && columnOf(key) == column) {
+            size = std::min(size, b->fittingPixelSize(largest, smallest));
+        }
+    }
+    for (int key = 0; key < keyCount; ++key) {
+        if (CMyButton* b = button(key); b != nullptr && columnOf(key) == column) {
+            b->setLabelPixelSizeLimit(size);
+        }
     }
 }
 

@@ -42,6 +42,8 @@ public:
 
 private:
     void placeCaptions();
+    // The labels of one row of keys share one size: the largest at which all of them fit.
+    void fitRow(softkeys::Column column);
     void setCaption(int group, std::wstring_view wide, std::wstring_view upper, std::wstring_view lower, bool halves);
 
     // Children of the main window: gone with it.

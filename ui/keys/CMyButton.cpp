@@ -20,9 +20,15 @@ namespace {
 constexpr int holdMs = 500;
 constexpr int repeatMs = 10;
 
-const QFont& labelFont(KeyFontId id)
+const QFont& keyFont(KeyFontId id)
 {
     return GuiResources::instance().font(id == KeyFontId::Digit ? GuiFont::Digit : GuiFont::Key);
+}
+
+QFont withPixelSize(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
 }
 
 } // namespace
@@ -59,19 +65,57 @@ void CMyButton::setEntry(const SoftKeyEntry& entry)
     update();
 }
 
+QRect CMyButton::textBand() const
+{
+    // Clear of the key's rounded border on every side the label may reach.
+    return column_ == Column::Bottom ? rect().adjusted(6, 0, -6, 0) : rect().adjusted(4, 6, -4, -6);
+}
+
+QFont CMyButton::labelFont() const
+{
+    const QFont& font = keyFont(entry_.font);
+    return labelPixelSizeLimit_ > 0 && font.pixelSize() > labelPixelSizeLimit_ ? withPixelSize(font, labelPixelSizeLimit_)
+                                                                               : font;
+}
+
+int CMyButton::fittingPixelSize(int largest, int smallest) const
+{
+    const std::wstring& label = entry_.labelText();
+    if (label.empty() || !entry_.enabled) {
+        return largest;
+    }
+    const QFont& font = keyFont(entry_.font);
+    // A side key's label is moved off the middle, away from the key's picture, by the text offset.
+    const int inset = column_ == Column::Bottom ? 0 : 2 * ScreenLayout::keyTextOffset;
+    const QSize band = textBand().size() - QSize(inset, 0);
+    for (int pixels = std::min(largest, font.pixelSize()); pixels > smallest; --pixels) {
+        const QSize size = textExtent(withPixelSize(font, pixels), label);
+        if (size.width() <= band.width() && size.height() <= band.height()) {
+            return pixels;
+        }
+    }
+    return smallest;
+}
+
+void CMyButton::setLabelPixelSizeLimit(int pixels)
+{
+    if (pixels != labelPixelSizeLimit_) {
+        labelPixelSizeLimit_ = pixels;
+        layoutText();
+        update();
+    }
+}
+
 void CMyButton::layoutText()
 {
-    const QSize size = textExtent(labelFont(entry_.font), entry_.labelText());
-    const QRect r = rect();
-    QRect band;
+    const QSize size = textExtent(labelFont(), entry_.labelText());
+    const QRect band = textBand();
     int x = 0;
     int y = 0;
     if (column_ == Column::Bottom) {
-        band = r.adjusted(6, 0, -6, 0);
         x = band.left() + (band.width() - size.width()) / 2;
         y = band.bottom() + 1 - 2 - size.height();
     } else {
-        band = r.adjusted(0, 6, 0, -6);
         const int offset = column_ == Column::Left ? -ScreenLayout::keyTextOffset : ScreenLayout::keyTextOffset;
         x = band.left() + (band.width() - size.width()) / 2 + offset;
         y = band.top() + (band.height() - size.height()) / 2;
@@ -94,25 +138,11 @@ void CMyButton::paintEvent(QPaintEvent*)
         return;
     }
     painter.setPen(toQColor(GlobalSettings::live().buttonTextColor));
-    const QFont& font = labelFont(entry_.font);
-    const QSize extent = textExtent(font, label);
-    const auto lines = std::count(label.begin(), label.end(), L'\n') + 1;
-    if (lines <= 2 && extent.width() <= textRect_.width() && extent.height() <= textRect_.height()) {
-        painter.setFont(font);
-        painter.drawText(textRect_, Qt::AlignCenter, qText(label));
-    } else {
-        const QFont& small = GuiResources::instance().font(GuiFont::GraphBold);
-        painter.setFont(small);
-        if (column_ == Column::Bottom) {
-            const int h = textExtent(small, label).height();
-            painter.drawText(QRect(0, height() - h, width(), h), Qt::AlignCenter, qText(label));
-        } else {
-            painter.drawText(textRect_, Qt::AlignCenter, qText(label));
-        }
-    }
+    painter.setFont(labelFont());
+    painter.drawText(textRect_, Qt::AlignCenter, qText(label));
     if (!entry_.secondText.empty()) {
         if (entry_.secondFont != KeyFontId::None) {
-            painter.setFont(labelFont(entry_.secondFont));
+            painter.setFont(keyFont(entry_.secondFont));
         }
         const int baseline = (textRect_.bottom() + 1 + height()) / 2;
         const QString second = qText(entry_.secondText);

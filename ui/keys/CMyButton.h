@@ -19,6 +19,13 @@ public:
     // Where the label goes, from its size in the font.
     void layoutText();
     const QRect& textRect() const { return textRect_; }
+    // The largest pixel size, from largest down to smallest, at which the label fits its band;
+    // smallest when none does.
+    int fittingPixelSize(int largest, int smallest) const;
+    // A row of keys draws its labels no larger than the size that fits every label of the row.
+    void setLabelPixelSizeLimit(int pixels);
+    // The font the label is drawn in.
+    QFont labelFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,11 +38,13 @@ private:
     void press();
     void releaseCapture();
     void stopTimers();
+    QRect textBand() const;
 
     SoftKeyEntry entry_;
     softkeys::Column column_ = softkeys::Column::Left;
     uint32_t virtualKey_ = 0;
     QRect textRect_;
+    int labelPixelSizeLimit_ = 0;
     bool captured_ = false;
     int holdTimer_ = 0;
     int repeatTimer_ = 0;

@@ -103,7 +103,7 @@ void MeasStatusModel::refresh(uint64_t freeBytes)
         }
     }
 
-    const std::wstring pace = realTime ? L"RT" : L"nonRT";
+    const std::wstring pace(realTime ? DeviceMsgTexts.RealTime : DeviceMsgTexts.NonRealTime);
     if (showDiscSpace_) {
         const double free = static_cast<double>(freeBytes) / gigabyte;
         std::wstring space;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 #include "core/files/FileCopy.h"
@@ -72,8 +73,8 @@ int ScreenLauncher::lastLauncherModule()
 
 ScreenLauncher::~ScreenLauncher()
 {
-    const int focused = focusedIndex();
-    lastModule = focused >= 0 ? icons_[static_cast<size_t>(focused)]->moduleId() : ModuleLauncher;
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    lastModule = icons_.empty() ? ModuleLauncher : icons_[static_cast<size_t>(selectedIndex())]->moduleId();
     for (QPointer<Icon>& icon : icons_) {
         delete icon.data();
     }
@@ -99,6 +100,12 @@ void ScreenLauncher::onCreate()
         icons_.emplace_back(icon);
     }
     layOutIcons();
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const auto found = std::find(icons_.begin(), icons_.end(), dynamic_cast<Icon*>(now));
+        if (now != nullptr && found != icons_.end()) {
+            selected_ = static_cast<int>(found - icons_.begin());
+        }
+    });
     SoftKeyBar::normal().setKey(F5Key, KeyPictureId::None, nullptr, false);
     firstIcon_ = 0;
     int focus = 0;
@@ -109,8 +116,7 @@ void ScreenLauncher::onCreate()
         }
     }
     firstIcon_ = -1;
-    showPageOf(focus);
-    icon(focus)->setFocus();
+    focusIcon(focus);
     if (CMyStatusBar* bar = statusBar()) {
         bar->setTitleFontFlag(false);
     }
@@ -135,10 +141,9 @@ void ScreenLauncher::resizeEvent(QResizeEvent* event)
 {
     Screen::resizeEvent(event);
     if (!icons_.empty()) {
-        const int focused = std::max(focusedIndex(), 0);
         layOutIcons();
         firstIcon_ = -1;
-        showPageOf(focused);
+        showPageOf(selectedIndex());
     }
 }
 
@@ -156,8 +161,15 @@ void ScreenLauncher::showPageOf(int index)
 
 void ScreenLauncher::focusIcon(int index)
 {
+    selected_ = index;
     showPageOf(index);
     icon(index)->setFocus();
+}
+
+int ScreenLauncher::selectedIndex() const
+{
+    const int focused = focusedIndex();
+    return focused >= 0 ? focused : selected_;
 }
 
 int ScreenLauncher::focusedIndex() const
@@ -177,7 +189,7 @@ bool ScreenLauncher::onArrowKey(uint32_t virtualKey)
     if (icons_.empty()) {
         return false;
     }
-    const int current = std::max(focusedIndex(), 0);
+    const int current = selectedIndex();
     int next = current;
     switch (virtualKey) {
     case vk::Left:
@@ -223,14 +235,14 @@ bool ScreenLauncher::onF10Key()
 
 void ScreenLauncher::openFocusedModule()
 {
-    const int focused = focusedIndex();
-    if (focused < 0) {
-        setFocus();
+    if (icons_.empty()) {
         return;
     }
+    const int selected = selectedIndex();
+    focusIcon(selected);
     if (platform::MessageTarget* target = mainWindowTarget()) {
         target->postMessage(shellmsg::WM_USER_ACTIVITY, 0, 0);
-        target->postMessage(shellmsg::WM_OPEN_MODULE, 0, icon(focused)->moduleId());
+        target->postMessage(shellmsg::WM_OPEN_MODULE, 0, icon(selected)->moduleId());
     }
 }
 
@@ -316,7 +328,7 @@ void ScreenLauncher::updateSoftKeys()
     SoftKeyBar::refreshStandardKeyIcons();
     keys.setKey(F10Key, KeyPictureId::None, &ButtonsTexts.PreviousModes, firstIcon_ >= grid_.pageSize);
     keys.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.NextModes, firstIcon_ + grid_.pageSize < iconCount());
-    keys.setKeyText(F3Key, KeyPictureId::None, L"Remote", k6200::InstrumentState::instance().remoteFlag);
+    keys.setKey(F3Key, KeyPictureId::None, &ButtonsTexts.Remote, k6200::InstrumentState::instance().remoteFlag);
     keys.setKeyEnabled(UpKey, grid_.severalRows);
     keys.setKeyEnabled(DownKey, grid_.severalRows);
     keys.setKeyEnabled(LeftKey, true);
@@ -351,7 +363,7 @@ void ScreenLauncher::paintEvent(QPaintEvent*)
 
 void ScreenLauncher::focusInEvent(QFocusEvent*)
 {
-    if (!icons_.empty() && firstIcon_ >= 0 && firstIcon_ < iconCount() && icon(firstIcon_) != nullptr) {
-        icon(firstIcon_)->setFocus();
+    if (!icons_.empty()) {
+        focusIcon(selected_);
     }
 }

@@ -38,6 +38,9 @@ public:
     // Enter or a click: asks the main window to open the focused icon's module.
     void openFocusedModule();
     int focusedIndex() const;
+    // The focused icon, else the one the focus goes back to when the page gets it again (after a
+    // menu, list or dialog).
+    int selectedIndex() const;
     const LauncherGrid& grid() const { return grid_; }
     int firstIcon() const { return firstIcon_; }
     Icon* icon(int index) const;
@@ -65,5 +68,6 @@ private:
     Picture focusedFrame_;
     LauncherGrid grid_;
     int firstIcon_ = 0;
+    int selected_ = 0;
     std::vector<QPointer<Icon>> icons_;
 };

@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
@@ -268,6 +270,33 @@ TEST(Resources, AResizedWindowIsLaidOutAgain)
     EXPECT_EQ(fixture.window().currentPage()->geometry(), toQRect(layout.pageArea));
     EXPECT_EQ(fixture.window().batteryIndicator()->geometry().bottomRight(), QPoint(1023, 767));
     EXPECT_EQ(fixture.window().clockBar()->geometry(), toQRect(layout.clockRect()));
+}
+
+TEST(Resources, EachRowOfKeysFitsItsLabelsInOneSize)
+{
+    MainWindowFixture fixture;
+    const int smallest = GuiResources::instance().font(GuiFont::Clock).pixelSize();
+    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1920, 1080) }) {
+        fixture.window().resize(size);
+        processEvents();
+        std::map<Column, std::set<int>> sizes;
+        for (int key = 0; key < keyCount; ++key) {
+            const CMyButton& button = *BtnWindows::instance().button(key);
+            const std::wstring& label = button.entry().labelText();
+            if (!button.isEnabled() || label.empty()) {
+                continue;
+            }
+            const QFont font = button.labelFont();
+            sizes[columnOf(key)].insert(font.pixelSize());
+            EXPECT_GE(font.pixelSize(), smallest) << key;
+            const QSize extent = textExtent(font, label);
+            EXPECT_LE(extent.width(), button.textRect().width()) << key << " at " << size.width();
+            EXPECT_LE(extent.height(), button.textRect().height()) << key << " at " << size.width();
+        }
+        for (const auto& [column, used] : sizes) {
+            EXPECT_EQ(used.size(), 1U) << static_cast<int>(column) << " at " << size.width();
+        }
+    }
 }
 
 TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)

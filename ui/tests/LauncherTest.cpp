@@ -1,3 +1,4 @@
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/Icon.h"
 
@@ -149,4 +151,82 @@ TEST_F(LauncherTest, HiddenExportCopiesTheSettingsFileInUse)
     }
     ASSERT_TRUE(std::filesystem::exists(Config::instance().mainFile()));
     EXPECT_EQ(testing_support::readBytes(copy), testing_support::readBytes(Config::instance().mainFile()));
+}
+
+TEST_F(LauncherTest, AClickOnASoftKeyActsAsItsKey)
+{
+    // What the page shows after the key: the selected module, an open menu, the page in front.
+    const auto outcome = [&] {
+        ScreenLauncher* page = fixture.window().launcher();
+        return std::tuple(page != nullptr ? page->icon(page->selectedIndex())->moduleId() : -1,
+            page != nullptr && page->menu() != nullptr, fixture.window().currentPage() == page);
+    };
+    const auto startAtTheFifthIcon = [&] {
+        launcher().closePopups();
+        launcher().icon(0)->setFocus();
+        pressKey(vk::Down);
+        pressKey(vk::Right);
+    };
+    RecordingPage* opened = nullptr;
+    COrvDlg::registerModulePage(ModuleMorav, [&](const std::wstring&) { return opened = new RecordingPage(); });
+    for (const int key : { RightKey, LeftKey, UpKey, DownKey, F6Key, F8Key, EnterKey }) {
+        startAtTheFifthIcon();
+        pressKey(virtualKeyOf(key));
+        processEvents();
+        const auto byKey = outcome();
+        if (opened != nullptr) {
+            fixture.window().showLauncher();
+            opened = nullptr;
+        }
+        startAtTheFifthIcon();
+        // A click as the window system delivers it: it may move the focus before the button sees it.
+        QTest::mouseClick(BtnWindows::instance().button(key), Qt::LeftButton);
+        processEvents();
+        EXPECT_EQ(outcome(), byKey) << key;
+        if (opened != nullptr) {
+            fixture.window().showLauncher();
+            opened = nullptr;
+        }
+    }
+    COrvDlg::registerModulePage(ModuleMorav, nullptr);
+}
+
+TEST_F(LauncherTest, TheSelectionOutlivesMenusAndDialogs)
+{
+    launcher().icon(0)->setFocus();
+    pressKey(vk::Down);
+    pressKey(vk::Right);
+    const int selected = launcher().selectedIndex();
+    ASSERT_NE(selected, 0);
+
+    pressKey(vk::F6);
+    ASSERT_NE(launcher().menu(), nullptr);
+    pressKey(vk::Escape);
+    EXPECT_EQ(launcher().menu(), nullptr);
+    EXPECT_EQ(launcher().focusedIndex(), selected);
+
+    DialogAnswerer answerer([](QWidget& open) {
+        if (auto* question = dynamic_cast<CMsgDlg*>(&open)) {
+            question->endIfRunning(static_cast<int>(answer::No));
+        }
+    });
+    CMsgDlg question(L"?", answer::YesNo);
+    question.runModal();
+    EXPECT_EQ(launcher().focusedIndex(), selected);
+}
+
+TEST_F(LauncherTest, AResizeRelabelsTheKeysAtOnce)
+{
+    for (const QSize size : { QSize(640, 480), QSize(1280, 1024), QSize(800, 600) }) {
+        fixture.window().resize(size);
+        processEvents();
+        const ScreenLauncher& page = launcher();
+        const bool morePages = page.firstIcon() + page.grid().pageSize < page.iconCount();
+        EXPECT_EQ(BtnWindows::instance().button(TabKey)->isEnabled(), morePages) << size.width();
+        if (morePages) {
+            pressKey(vk::Tab);
+            EXPECT_EQ(launcher().firstIcon(), page.grid().pageSize) << "the first Tab turns the page";
+            pressKey(vk::F10);
+        }
+    }
 }

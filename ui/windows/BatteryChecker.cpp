@@ -91,7 +91,9 @@ void BatteryChecker::drawBuffer(QPainter& painter)
     if (state_.blinkOff) {
         return;
     }
-    const BatteryGeometry g = BatteryGeometry::compute(width(), height(), state_.percent);
+    // The symbol keeps off the screen's edges, which the window touches.
+    constexpr int edgeMargin = 2;
+    const BatteryGeometry g = BatteryGeometry::compute(width() - edgeMargin, height() - edgeMargin, state_.percent);
     const QColor frame = toQColor(resources.colour(FixedColour::White));
     painter.fillRect(toQRect(g.body), frame);
     const FixedColour level = state_.level() == BatteryState::Level::Good ? FixedColour::BrightGreen
@@ -99,7 +101,7 @@ void BatteryChecker::drawBuffer(QPainter& painter)
                                                                          : FixedColour::Red;
     painter.fillRect(toQRect(g.level), toQColor(resources.colour(level)));
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, height() - 2));
+    font.setPixelSize(std::max(1, g.body.height() - 2));
     painter.setFont(font);
     painter.setPen(Qt::black);
     if (state_.percent >= 0) {

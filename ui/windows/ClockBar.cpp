@@ -77,7 +77,9 @@ void ClockBar::draw()
     painter.fillRect(rect(), toQColor(resources.colour(FixedColour::MainScreen)));
     painter.setFont(font_);
     painter.setPen(toQColor(resources.colour(FixedColour::MainScreenText)));
-    QRect area = rect().adjusted(1, 0, 0, 0);
+    // Clear of the screen's left and bottom edges, which the bar touches.
+    constexpr int edgeMargin = 3;
+    QRect area = rect().adjusted(edgeMargin, 0, 0, -edgeMargin);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, qText(dateText_));
     area.setBottom(area.bottom() - lineHeight_);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, qText(timeText_));
