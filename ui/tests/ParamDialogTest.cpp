@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/CheckedNumber.h"
+#include "ui/dialogs/ModalParamDlg.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/TypedChoices.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/tests/GuiTestSupport.h"
+
+using namespace guitest;
+
+namespace {
+
+struct Settings {
+    int scheme = 0;
+    double frequency = 50.0;
+    std::wstring name = L"pump";
+};
+
+// A settings dialog as the settings pages build them: a copy of the caller's values, a choice
+// row, a choice row with a typed entry checked against limits, and a text row.
+class SettingsDlg : public ModalParamDlg {
+public:
+    explicit SettingsDlg(const Settings& settings, bool readOnly = false)
+        : ModalParamDlg(readOnly)
+        , edited(settings)
+    {
+        schemes.add(L"black", 0);
+        schemes.add(L"white", 1);
+        frequencies.add(L"50", 50.0);
+        frequencies.add(L"60", 60.0);
+        frequencies.addManualEntry(L"user");
+    }
+
+    void fillRows(std::vector<ParamRow>& rows) override
+    {
+        rows.push_back({ 2, L"Background Color", schemes.labelOf(edited.scheme, L"???") });
+        rows.push_back({ 3, L"Frequency", fmt(edited.frequency) });
+        rows.push_back({ 4, L"Name", edited.name });
+    }
+    void fillChoices(int32_t rowId, std::vector<ParamChoice>& choices) override
+    {
+        if (rowId == 2) {
+            schemes.fill(choices, edited.scheme);
+        } else if (rowId == 3) {
+            frequencies.fill(choices, edited.frequency);
+        }
+    }
+    void applyChoice(int32_t rowId, int index) override
+    {
+        if (rowId == 2) {
+            edited.scheme = *schemes.value(index);
+        } else if (rowId == 3) {
+            edited.frequency = *frequencies.value(index);
+        }
+    }
+    bool parseText(int32_t rowId, std::wstring_view text) override
+    {
+        if (rowId == 4) {
+            edited.name = text;
+            return true;
+        }
+        const std::optional<double> value = checkedNumber(L"Frequency", text, 1.0, 1000.0, L"Hz");
+        if (value) {
+            edited.frequency = *value;
+        }
+        return value.has_value();
+    }
+    bool isTextRow(int32_t rowId) const override { return rowId == 4; }
+    bool isNumericEntry(int32_t rowId) const override { return rowId != 4; }
+
+    static std::wstring fmt(double value) { return std::to_wstring(static_cast<int>(value)); }
+
+    Settings edited;
+    TypedChoices<int> schemes;
+    TypedChoices<double> frequencies;
+};
+
+class ParamDialogTest : public ::testing::Test {
+protected:
+    // Runs the dialog, presses the keys once it is open, and says whether it saved.
+    bool run(SettingsDlg& dialog, std::vector<uint32_t> keys, std::function<void()> whileOpen = {})
+    {
+        whenLoopRuns([keys, whileOpen, &dialog] {
+            for (uint32_t key : keys) {
+                pressKey(key);
+            }
+            if (whileOpen) {
+                whileOpen();
+            }
+            dialog.endIfRunning(-1);
+        });
+        return dialog.runParams();
+    }
+
+    // Types the next text into each text entry that opens and notes each message box.
+    DialogAnswerer answerer { [this](QWidget& open) {
+        if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
+            titles.push_back(entry->entryField().displayText());
+            entry->entryField().setText(QString::fromStdWString(typed.front()));
+            typed.erase(typed.begin());
+            pressKey(vk::Return);
+        } else if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            messages.push_back(message->detailText());
+            pressKey(vk::Return);
+        }
+    } };
+
+    MainWindowFixture fixture;
+    std::vector<std::wstring> typed;
+    std::vector<std::wstring> titles;
+    std::vector<std::wstring> messages;
+};
+
+} // namespace
+
+TEST_F(ParamDialogTest, ChoiceListOpensBesideTheRowAndTheChosenValueIsSaved)
+{
+    const Settings caller;
+    SettingsDlg dialog(caller);
+    bool checked = false;
+    EXPECT_TRUE(run(dialog, { vk::Right }, [&] {
+        const CDrwListBox* choices = dialog.choiceList();
+        ASSERT_NE(choices, nullptr);
+        EXPECT_EQ(choices->count(), 2);
+        EXPECT_EQ(choices->selectedIndex(), 0);
+        EXPECT_GE(choices->geometry().left(), dialog.geometry().right());
+        EXPECT_EQ(SoftKeyBar::keyboard().entry(softkeys::LeftKey, 0).picture, KeyPictureId::Left);
+        pressKey(vk::Down);
+        pressKey(vk::Return);
+        EXPECT_EQ(dialog.choiceList(), nullptr);
+        EXPECT_EQ(dialog.rowList().item(0).valueText, L"white");
+        checked = true;
+        pressKey(vk::Left); // Save
+    }));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialog.edited.scheme, 1);
+    EXPECT_EQ(caller.scheme, 0);
+}
+
+TEST_F(ParamDialogTest, EscLeavesTheCallersValuesAndLeftInTheChoiceListOnlyClosesIt)
+{
+    Settings caller;
+    SettingsDlg dialog(caller);
+    EXPECT_FALSE(run(dialog, { vk::Right, vk::Down, vk::Left }, [&] {
+        EXPECT_EQ(dialog.choiceList(), nullptr);
+        EXPECT_TRUE(dialog.isRunning());
+        pressKey(vk::Right);
+        pressKey(vk::Down);
+        pressKey(vk::Return);
+        pressKey(vk::Escape);
+    }));
+    EXPECT_EQ(caller.scheme, 0);
+}
+
+TEST_F(ParamDialogTest, OutOfRangeTypedValueShowsTheValueErrorAndKeepsTheValue)
+{
+    typed = { L"-5", L"abc", L"75" };
+    SettingsDlg dialog(Settings {});
+    // Frequency row, its list, the manual entry: three times.
+    EXPECT_TRUE(run(dialog,
+        { vk::Down, vk::Right, vk::Up, vk::Return, vk::Right, vk::Up, vk::Return, vk::Right, vk::Up, vk::Return },
+        [&] {
+            EXPECT_EQ(dialog.rowList().item(1).valueText, L"75");
+            pressKey(vk::Left);
+        }));
+    EXPECT_EQ(messages, (std::vector<std::wstring> { L"Frequency: must be greater or equal to 1 Hz",
+                            L"Frequency: invalid value" }));
+    EXPECT_EQ(titles, (std::vector<std::wstring> { L"50", L"50", L"50" }));
+    EXPECT_EQ(dialog.edited.frequency, 75.0);
+}
+
+TEST_F(ParamDialogTest, TextRowOpensTheTextEntryAndSaveRowEndsTheRun)
+{
+    typed = { L"fan" };
+    SettingsDlg dialog(Settings {});
+    EXPECT_TRUE(run(dialog, { vk::Down, vk::Down, vk::Return, vk::Down, vk::Return }));
+    EXPECT_EQ(dialog.edited.name, L"fan");
+    EXPECT_EQ(dialog.cycle().selectedRowId(), ParamEditCycle::saveRowId);
+}
+
+TEST_F(ParamDialogTest, ReadOnlyDialogEndsWithTrueOnEnterAndHasNoSaveRow)
+{
+    SettingsDlg dialog(Settings {}, true);
+    EXPECT_TRUE(run(dialog, { vk::Return }));
+    EXPECT_EQ(dialog.rowList().count(), 3);
+    EXPECT_EQ(dialog.rowList().selectedIndex(), -1);
+}
