@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "core/settings/GlobalSettings.h"
+#include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CheckedNumber.h"
@@ -81,7 +85,7 @@ public:
 class ParamDialogTest : public ::testing::Test {
 protected:
     // Runs the dialog, presses the keys once it is open, and says whether it saved.
-    bool run(SettingsDlg& dialog, std::vector<uint32_t> keys, std::function<void()> whileOpen = {})
+    bool run(ModalParamDlg& dialog, std::vector<uint32_t> keys, std::function<void()> whileOpen = {})
     {
         whenLoopRuns([keys, whileOpen, &dialog] {
             for (uint32_t key : keys) {
@@ -187,4 +191,61 @@ TEST_F(ParamDialogTest, ReadOnlyDialogEndsWithTrueOnEnterAndHasNoSaveRow)
     EXPECT_TRUE(run(dialog, { vk::Return }));
     EXPECT_EQ(dialog.rowList().count(), 3);
     EXPECT_EQ(dialog.rowList().selectedIndex(), -1);
+}
+
+namespace {
+
+std::time_t localTime(int year, int month, int day, int hour, int minute)
+{
+    std::tm local {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+} // namespace
+
+TEST_F(ParamDialogTest, TwelveHourTimeIsTypedAndSetThroughTheClockSetter)
+{
+    GlobalSettings::live().dateFormat = 2;
+    std::vector<std::time_t> set;
+    CDateTimeDialog dialog([&set](std::time_t t) -> std::optional<std::string> {
+        set.push_back(t);
+        return std::nullopt;
+    });
+    dialog.loadLocalTime(makeSystemTime(2024, 4, 10, 0, 30));
+    typed = { L"1", L"31" };
+    // Hour: 12 a.m. becomes 1; p.m.; day 31 of April becomes 30.
+    EXPECT_TRUE(run(dialog, { vk::Down, vk::Down, vk::Down, vk::Return, vk::Down, vk::Down, vk::Down, vk::Right,
+                                vk::Down, vk::Return, vk::Up, vk::Up, vk::Up, vk::Up, vk::Return },
+        [&] {
+            EXPECT_EQ(titles, (std::vector<std::wstring> { L"12", L"10" }));
+            EXPECT_EQ(dialog.rowList().item(2).valueText, L"30");
+            EXPECT_EQ(dialog.rowList().item(3).valueText, L"01");
+            EXPECT_EQ(dialog.rowList().item(6).valueText, L"p.m.");
+            pressKey(vk::Left);
+        }));
+    EXPECT_TRUE(dialog.storeLocalTime());
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0], localTime(2024, 4, 30, 13, 30));
+    GlobalSettings::live().dateFormat = 0;
+}
+
+TEST_F(ParamDialogTest, RefusedClockChangeIsReported)
+{
+    CDateTimeDialog dialog([](std::time_t) -> std::optional<std::string> { return "Access denied"; });
+    dialog.loadLocalTime(makeSystemTime(2024, 4, 10, 9, 5));
+    std::wstring main;
+    DialogAnswerer noted([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            main = message->mainText();
+        }
+    });
+    EXPECT_FALSE(dialog.storeLocalTime());
+    EXPECT_EQ(messages, (std::vector<std::wstring> { L"Access denied" }));
+    EXPECT_EQ(main, L"Date and time could not be set");
 }
