@@ -32,6 +32,7 @@
 #include "tools/screens/DrawingSheet.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CDateTimeDialog.h"
+#include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
@@ -345,6 +346,13 @@ int main(int argc, char** argv)
                 }
             });
             GlobalSettings::live().dateFormat = 0;
+            CGlobalSettingsDialog global(GlobalSettings::live(), { L"CZE", L"ENG" });
+            saveDialog(global, ("global-settings" + suffix).c_str(), [&global] {
+                for (const uint32_t key : { vk::Down, vk::Down, vk::Down, vk::Right }) {
+                    KeyMessage message { key };
+                    global.preTranslateKey(message);
+                }
+            });
         }
     }
     GlobalSettings::live().colorScheme = 0;

@@ -3,7 +3,9 @@
 #include <ctime>
 
 #include "core/settings/GlobalSettings.h"
+#include "core/units/Unit.h"
 #include "ui/dialogs/CDateTimeDialog.h"
+#include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CheckedNumber.h"
@@ -248,4 +250,48 @@ TEST_F(ParamDialogTest, RefusedClockChangeIsReported)
     EXPECT_FALSE(dialog.storeLocalTime());
     EXPECT_EQ(messages, (std::vector<std::wstring> { L"Access denied" }));
     EXPECT_EQ(main, L"Date and time could not be set");
+}
+
+TEST_F(ParamDialogTest, GlobalSettingsShowThePowerFrequencyInTheFrequencyUnitAndStoreHertz)
+{
+    GlobalSettings caller = GlobalSettings::factory();
+    caller.frequencyUnit = k6200::UnitCpm;
+    caller.utilityFreq = 50.0;
+    caller.routeGraphVisibility = false;
+    caller.routeSave = false;
+    typed = { L"3600" };
+    CGlobalSettingsDialog dialog(caller, { L"ENG" });
+    // Power/line frequency is the sixth row; its list opens on 3000 (50 Hz); the manual entry.
+    EXPECT_TRUE(run(dialog, { vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Right }, [&] {
+        ASSERT_NE(dialog.choiceList(), nullptr);
+        EXPECT_EQ(dialog.choiceList()->selectedText(), L"3000");
+        EXPECT_EQ(dialog.rowList().item(5).label, L"Power/Line Frequency[CPM]:");
+        pressKey(vk::Down);
+        pressKey(vk::Down);
+        pressKey(vk::Return);
+        EXPECT_EQ(dialog.rowList().item(5).valueText, L"3600");
+        pressKey(vk::Left);
+    }));
+    EXPECT_EQ(titles, std::vector<std::wstring> { L"3000" });
+    EXPECT_DOUBLE_EQ(dialog.settings().utilityFreq, 60.0);
+    EXPECT_FALSE(dialog.settings().routeSave); // a typed value is no choice
+    EXPECT_EQ(caller.utilityFreq, 50.0);
+    for (int i = 0; i < dialog.rowList().count(); ++i) {
+        EXPECT_NE(dialog.rowList().item(i).id, 10) << "one language: no language row";
+    }
+}
+
+TEST_F(ParamDialogTest, GlobalSettingsChoicesChangeTheCopyAndKeepRouteResultsSaved)
+{
+    GlobalSettings caller = GlobalSettings::factory();
+    caller.routeGraphVisibility = false;
+    caller.routeSave = false;
+    caller.language = L"CZE";
+    CGlobalSettingsDialog dialog(caller, { L"CZE", L"ENG" });
+    // Display Small Values: off -> on.
+    EXPECT_TRUE(run(dialog, { vk::Right, vk::Up, vk::Return, vk::Left }));
+    EXPECT_TRUE(dialog.settings().smallNumVisible);
+    EXPECT_TRUE(dialog.settings().routeSave);
+    EXPECT_EQ(dialog.rowList().item(9).valueText, L"CZE");
+    EXPECT_FALSE(caller.smallNumVisible);
 }
