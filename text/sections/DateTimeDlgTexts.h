@@ -9,7 +9,10 @@
     TEXT(Day, L"Day") \
     TEXT(Hour, L"Hour") \
     TEXT(Minute, L"Minute") \
-    TEXT(Second, L"Second")
+    TEXT(Second, L"Second") \
+    TEXT(Am, L"a.m.") \
+    TEXT(Pm, L"p.m.") \
+    TEXT(NotSet, L"Date and time could not be set")
 
 class DateTimeDlgSection : public LanguageSection {
 public:

@@ -23,6 +23,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
+#include "core/util/SystemTime.h"
 #include "platform/FsPath.h"
 #include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
@@ -31,6 +32,8 @@
 #include "text/sections/SpeedDetectionTexts.h"
 #include "tools/screens/DrawingSheet.h"
 #include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CDateTimeDialog.h"
+#include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
@@ -329,6 +332,37 @@ int main(int argc, char** argv)
     // The PC edition's window on a full-HD desktop.
     main.resize(1920, 1080);
     save("launcher-1920x1080");
+    // The settings dialogs on both colour schemes, on the instrument's screen and a larger one.
+    for (const auto& [width, height] : { std::pair { 800, 600 }, std::pair { 1024, 768 } }) {
+        main.resize(width, height);
+        for (const int scheme : { 0, 1 }) {
+            GlobalSettings::live().colorScheme = scheme;
+            GuiResources::instance().applyColorScheme();
+            const std::string suffix = (scheme == 0 ? "-dark-" : "-light-") + std::to_string(width) + "x" + std::to_string(height);
+            GlobalSettings::live().dateFormat = 2;
+            CDateTimeDialog dateTime;
+            dateTime.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
+            saveDialog(dateTime, ("date-time" + suffix).c_str());
+            CDateTimeDialog halfDay;
+            halfDay.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
+            saveDialog(halfDay, ("date-time-half-day" + suffix).c_str(), [&halfDay] {
+                for (const uint32_t key : { vk::Up, vk::Up, vk::Right }) {
+                    KeyMessage message { key };
+                    halfDay.preTranslateKey(message);
+                }
+            });
+            GlobalSettings::live().dateFormat = 0;
+            CGlobalSettingsDialog global(GlobalSettings::live(), { L"CZE", L"ENG" });
+            saveDialog(global, ("global-settings" + suffix).c_str(), [&global] {
+                for (const uint32_t key : { vk::Down, vk::Down, vk::Down, vk::Right }) {
+                    KeyMessage message { key };
+                    global.preTranslateKey(message);
+                }
+            });
+        }
+    }
+    GlobalSettings::live().colorScheme = 0;
+    GuiResources::instance().applyColorScheme();
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "ui/dialogs/CTextEditDlg.h"
 
-#include <cwchar>
-
+#include "ui/model/EnteredNumber.h"
 #include "ui/model/PageMetrics.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -20,11 +19,9 @@ CTextEditDlg::CTextEditDlg(std::wstring_view title, std::wstring_view text, int 
 {
 }
 
-double CTextEditDlg::number() const
+std::optional<double> CTextEditDlg::parsedNumber() const
 {
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(text_.c_str(), &end);
-    return end == text_.c_str() ? 0.0 : value;
+    return parseEnteredNumber(text_);
 }
 
 bool CTextEditDlg::onInitDialog()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,10 @@ public:
     // -1 selects the whole text when the dialog opens.
     void setCaretPosition(int position) { caret_ = position; }
     const std::wstring& text() const { return text_; }
-    // The leading number of the text, 0 when there is none.
-    double number() const;
+    // The text read as one number (blanks around it allowed); none when it is not a number.
+    std::optional<double> parsedNumber() const;
+    // The number, 0 when the text is not one.
+    double number() const { return parsedNumber().value_or(0.0); }
     MyDisplay& entryField() { return entry_; }
 
     bool preTranslateKey(KeyMessage& key) override;

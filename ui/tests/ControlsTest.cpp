@@ -21,6 +21,7 @@
 #include "ui/resources/QtDrawing.h"
 #include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/BatteryChecker.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/ClockBar.h"
 #include "ui/windows/MeasCountDownWnd.h"
@@ -323,4 +324,29 @@ TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)
     EXPECT_EQ(GlobalSettings::live().language, L"eng");
     EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Sensors");
     EXPECT_EQ(fixture.window().currentPage()->statusBar()->row(0).left, L"Select Mode");
+}
+
+TEST(DrwList, FindsRowsByIdAndCollectsAndUnchecksMarkedRows)
+{
+    MainWindowFixture fixture;
+    CDrwListBox list;
+    list.create(QRect(0, 0, 400, 300), QRect(10, 10, 1, 1), &fixture.window(), nullptr, 1);
+    list.addItem(L"Title", 0, {}, false, 1);
+    for (int32_t id : { 7, 8, 9 }) {
+        list.addItem(L"Sensor " + std::to_wstring(id), id);
+    }
+    list.selectById(9);
+    EXPECT_EQ(list.selectedItemId(), 9);
+    list.selectById(42); // none: row 0, which cannot be selected, gives the next
+    EXPECT_EQ(list.selectedItemId(), 7);
+
+    list.setMultiCheck(true);
+    list.setMarking(true);
+    list.selectNext(); // leaving 7 marks it
+    list.selectNext(); // and 8
+    EXPECT_EQ(list.collectCheckedIds(), (std::vector<int32_t> { 7, 8 }));
+    list.uncheckById(7);
+    EXPECT_EQ(list.collectCheckedIds(), (std::vector<int32_t> { 8 }));
+    list.clearSelection();
+    EXPECT_EQ(list.selectedItemId(), 0);
 }

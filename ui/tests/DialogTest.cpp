@@ -199,7 +199,15 @@ TEST_F(DialogTest, NumericEntryInsertsDigitsAndShowsInvalidValues)
         EXPECT_EQ(field.displayText(), L"7");
         EXPECT_EQ(field.valueInRange(0, 10), 7.0);
     });
-    EXPECT_EQ(entry.number(), 7.0);
+    EXPECT_EQ(entry.parsedNumber(), 7.0);
+}
+
+TEST_F(DialogTest, NumericEntrySaysWhenTheTextIsNoNumber)
+{
+    CTextEditDlg entry(L"Speed", L"", 0, {}, true);
+    runWithKeys(entry, { vk::Return }, [&] { entry.entryField().setDisplayText(L"7abc"); });
+    EXPECT_EQ(entry.parsedNumber(), std::nullopt);
+    EXPECT_EQ(entry.number(), 0.0);
 }
 
 TEST_F(DialogTest, SpeedEntryInTheDisplayUnitRefusesSpeedsAboveTheLimit)

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "text/sections/CommonTexts.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/resources/GuiResources.h"
@@ -182,6 +184,18 @@ void CDrwListBox::select(int index)
     update();
 }
 
+void CDrwListBox::selectById(int32_t id)
+{
+    const auto found = std::find_if(items_.begin(), items_.end(), [id](const DrwListItem& i) { return i.id == id; });
+    select(found == items_.end() ? 0 : static_cast<int>(found - items_.begin()));
+}
+
+void CDrwListBox::clearSelection()
+{
+    selected_ = -1;
+    update();
+}
+
 void CDrwListBox::selectPrevious()
 {
     if (selected_ >= 0) {
@@ -247,6 +261,32 @@ void CDrwListBox::clearChecks()
         item.checked = false;
     }
     update();
+}
+
+std::vector<int32_t> CDrwListBox::collectCheckedIds() const
+{
+    std::vector<int32_t> ids;
+    for (const DrwListItem& item : items_) {
+        if (item.checked) {
+            ids.push_back(item.id);
+        }
+    }
+    return ids;
+}
+
+void CDrwListBox::uncheckById(int32_t id)
+{
+    for (DrwListItem& item : items_) {
+        if (item.id == id) {
+            item.checked = false;
+        }
+    }
+    update();
+}
+
+QRect CDrwListBox::rowRect(int index) const
+{
+    return QRect(1, 1 + (index - topRow_) * rowHeight(), width() - 2, rowHeight());
 }
 
 void CDrwListBox::notifyOwner(uintptr_t code)

@@ -42,6 +42,9 @@ public:
     void fitToItems();
 
     void select(int index);
+    // The first row with the id, else row 0.
+    void selectById(int32_t id);
+    void clearSelection();
     virtual void selectPrevious();
     virtual void selectNext();
     void pageUp();
@@ -59,6 +62,10 @@ public:
     bool isMarking() const { return marking_; }
     bool hasCheckedItems() const;
     void clearChecks();
+    std::vector<int32_t> collectCheckedIds() const;
+    void uncheckById(int32_t id);
+    // Where the row is drawn now, in the list's coordinates.
+    QRect rowRect(int index) const;
 
     virtual void onLeft();
     virtual void onRight();

@@ -143,7 +143,7 @@ const std::vector<SectionRow>& sectionTable()
         {&CalibTexts, L"Calib", 11, {{&CalibTexts.Settings, 0, L"Settings", L"Calibration\nSettings"}, {&CalibTexts.UnknownCommandFormat, 10, L"UnknownCommandFormat", L"Unknown command format"}}},
         {&SubtypesTexts, L"Subtypes", 17, {{&SubtypesTexts.SelectSubtype, 0, L"SelectSubtype", L"Select required measurement"}, {&SubtypesTexts.ISO_SPEC, 15, L"ISO_SPEC", L"ISO SPECTRUM"}, {&SubtypesTexts.OVERALL_SPEC, 16, L"OVERALL_SPEC", L"OVERALL SPECTRUM"}}},
         {&DateFormatTexts, L"DateFormat", 3, {{&DateFormatTexts.YearShortcut, 0, L"YearShortcut", L"yyyy"}, {&DateFormatTexts.DayShortcut, 2, L"DayShortcut", L"dd"}}},
-        {&DateTimeDlgTexts, L"DateTimeDlg", 6, {{&DateTimeDlgTexts.Year, 0, L"Year", L"Year"}, {&DateTimeDlgTexts.Second, 5, L"Second", L"Second"}}},
+        {&DateTimeDlgTexts, L"DateTimeDlg", 9, {{&DateTimeDlgTexts.Year, 0, L"Year", L"Year"}, {&DateTimeDlgTexts.Second, 5, L"Second", L"Second"}, {&DateTimeDlgTexts.NotSet, 8, L"NotSet", L"Date and time could not be set"}}},
         {&AboutDlgTexts, L"AboutDlg", 10, {{&AboutDlgTexts.UptimeHours, 0, L"UptimeHours", L"Hours:"}, {&AboutDlgTexts.Install, 9, L"Install", L"Installed:"}}},
         {&InterfaceErrorTexts, L"InterfaceError", 31, {{&InterfaceErrorTexts.texts[0], 0, L"NoError", L"No Error"}, {&InterfaceErrorTexts.texts[16], 16, L"ParrentNotFound", L"Parrent not found"}, {&InterfaceErrorTexts.texts[24], 24, L"Write", L"Writting error"}, {&InterfaceErrorTexts.texts[30], 30, L"CorruptedData", L"Corrupted Data"}}},
         {&BufferErrorTexts, L"BufferError", 11, {{&BufferErrorTexts.texts[0], 0, L"E1", L"No Error"}, {&BufferErrorTexts.texts[10], 10, L"E11", L"Unknown Error"}}},

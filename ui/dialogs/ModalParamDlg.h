@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "ui/dialogs/MyDialog.h"
+#include "ui/model/ParamEditCycle.h"
+#include "ui/windows/CDrwListBox.h"
+
+// The parameter-list dialog every settings dialog rests on: one row per parameter with its value,
+// a last row "Save", and for the selected row a choice list beside it or the text entry. A kind
+// edits a copy of its parameters that it owns (the ParamRowSource hooks); after a run that
+// returned true its caller takes the copy, after Esc the caller's values stay as they were.
+class ModalParamDlg : public MyDialog, public ParamRowSource {
+public:
+    explicit ModalParamDlg(bool readOnly = false);
+    ~ModalParamDlg() override;
+
+    // Runs over the page, at the page area's left or right edge; true when the user saved.
+    bool runParams(bool rightSide = false);
+
+    bool preTranslateKey(KeyMessage& key) override;
+
+    const ParamEditCycle& cycle() const { return cycle_; }
+    const CDrwListBox& rowList() const { return rows_; }
+    // The open choice list, none when closed.
+    const CDrwListBox* choiceList() const { return choices_.get(); }
+
+protected:
+    // Refills the rows after the kind changed values itself.
+    void rebuild();
+    // Soft key F3 as "Del", for choice lists whose entries can be deleted.
+    void setDeleteKeyEnabled(bool enabled);
+
+    bool onInitDialog() override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void handle(ParamEditCycle::Step step);
+    void editText();
+    void showRows();
+    void showChoices();
+    void closeChoiceWindow();
+
+    ParamEditCycle cycle_;
+    bool rightSide_ = false;
+    CDrwListBox rows_;
+    std::unique_ptr<CDrwListBox> choices_;
+};
