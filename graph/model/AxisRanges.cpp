@@ -7,7 +7,7 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
-#include "text/format/FixedNumberText.h"
+#include "core/util/AxisLabelText.h"
 
 namespace {
 
