@@ -79,6 +79,7 @@ TEST(ServerFiles, RequestedNamesStayInsideTheFolder)
     std::ofstream(root / "Data" / "a.txt") << "a";
     std::filesystem::create_symlink(outside / "x", root / "Data" / "link.txt");
     std::filesystem::create_directory_symlink(outside.path(), root / "out");
+    std::filesystem::create_directory_symlink(outside / "none", root / "Data" / "dangling");
     const auto base = std::filesystem::canonical(root.path());
     struct Case {
         std::string requested;
@@ -88,6 +89,9 @@ TEST(ServerFiles, RequestedNamesStayInsideTheFolder)
         { "Data/a.txt", true },
         { "Data\\a.txt", true },
         { "Data/new.txt", true },
+        // A folder not there yet stays inside: writing into it fails as any failed create does.
+        { "missing/x.txt", true },
+        { "Data/missing/deeper/x.txt", true },
         { (base / "Data" / "a.txt").string(), true },
         { "", false },
         { "Data", false },
@@ -96,13 +100,15 @@ TEST(ServerFiles, RequestedNamesStayInsideTheFolder)
         { "Data/../Data/a.txt", false },
         { "Data/link.txt", false },
         { "out/x", false },
-        { "missing/x.txt", false },
+        { "out/missing/x.txt", false },
+        { "Data/dangling/x.txt", false },
         { (outside / "x").string(), false },
         { "/etc/passwd", false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(r2616::confinedPath(root.path(), c.requested).has_value(), c.taken) << c.requested;
     }
+    EXPECT_EQ(r2616::confinedPath(root.path(), "missing/x.txt"), base / "missing" / "x.txt");
     EXPECT_EQ(r2616::fieldText(reinterpret_cast<const uint8_t*>("abc\0def"), 7), "abc");
     EXPECT_EQ(r2616::fieldText(reinterpret_cast<const uint8_t*>("abcdef"), 3), "abc");
 }

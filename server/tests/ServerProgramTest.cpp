@@ -262,6 +262,21 @@ TEST_F(ServerProgram, TransfersFilesInsideItsFolderOnly)
         "C0001: File - Data/report.bin, Size:5", "C0001: File read", "C0001: Sending 9 bytes - cmd 4 | re 0",
         "C0001: Send status :0" });
 
+    // A folder inside that is not there: the file can be neither created nor opened.
+    std::vector<uint8_t> intoMissing = field("Data/missing/report.bin", 1024);
+    intoMissing.push_back('x');
+    auto notCreated = client.call(3, intoMissing);
+    ASSERT_TRUE(notCreated.has_value());
+    EXPECT_EQ(notCreated->status, 3);
+    expectNewLines({ "C0001: CMD 3 (1025)", "C0001: CMD Send File", "C0001: File :Data/missing/report.bin Size:1",
+        "C0001: !! Cannot create file !!" });
+    auto notOpened = client.call(4, field("Data/missing/report.bin", 1024));
+    ASSERT_TRUE(notOpened.has_value());
+    EXPECT_EQ(notOpened->status, 4);
+    expectNewLines({ "C0001: CMD 4 (1024)", "C0001: CMD Recv File", "C0001: CMD Recv File - Data/missing/report.bin",
+        "C0001: !! Cannot open file !!" });
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "missing"));
+
     // No file bytes: the file is created, the write of nothing counts as failed.
     auto empty = client.call(3, field("Data/empty.bin", 1024));
     ASSERT_TRUE(empty.has_value());
