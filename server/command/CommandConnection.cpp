@@ -46,6 +46,7 @@ void Connection::run()
         logPrint("C%04d: connected...", n_);
     }
     const bool mayChange = core_.settings().mayChange(peer);
+    socket_.setTimeouts(core_.settings().frameTimeout);
     try {
         bool sent = true;
         std::vector<uint8_t> payload;

@@ -191,6 +191,63 @@ TEST_F(HostileInput, TwoHundredConnectionsAtOnce)
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
 }
 
+TEST_F(HostileInput, PeersSilentInsideAFrameAreDroppedWhileOthersAreServed)
+{
+    r2616::ServerSettings settings;
+    settings.frameTimeout = std::chrono::milliseconds(300);
+    start(settings);
+    RawClient betweenFrames(core->port());
+    ASSERT_TRUE(betweenFrames.call(0).has_value());
+    std::vector<uint8_t> huge = frameOf({});
+    huge[15] = 4; // 64 MiB declared
+    huge.push_back(7); // and one byte of it sent
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < 20; ++i) {
+        stalled.push_back(std::make_unique<RawClient>(core->port()));
+        ASSERT_TRUE(stalled.back()->sendBytes(huge));
+    }
+    expectServing();
+    EXPECT_TRUE(stalled.front()->closedByServer());
+    EXPECT_TRUE(stalled.back()->closedByServer());
+    EXPECT_TRUE(waitUntil([&] {
+        for (int n = 2; n <= 21; ++n) {
+            if (!logged(fmt::sprintf("C%04d: Socket Fault Err:  %d", n, ETIMEDOUT))) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    // Silence between requests is no fault.
+    auto pong = betweenFrames.call(0);
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(pong->status, 0);
+}
+
+TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
+{
+    r2616::ServerSettings settings;
+    settings.maxConnections = 3;
+    start(settings);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<RawClient>(core->port()));
+        ASSERT_TRUE(clients.back()->call(0).has_value());
+    }
+    {
+        RawClient refused(core->port());
+        EXPECT_TRUE(refused.closedByServer());
+    }
+    EXPECT_TRUE(waitUntil([&] { return logged("TCP : Connection of 127.0.0.1 refused, 3 open"); }));
+    clients.pop_back();
+    EXPECT_TRUE(waitUntil([&] {
+        RawClient next(core->port());
+        return next.call(0).has_value();
+    }));
+    for (auto& client : clients) {
+        EXPECT_TRUE(client->call(0).has_value());
+    }
+}
+
 TEST_F(HostileInput, OnlyLoopbackAndAllowedPeersMayChangeTheInstallation)
 {
     bindAddress = outsideAddress();

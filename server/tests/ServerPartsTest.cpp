@@ -117,12 +117,15 @@ TEST(ServerSettings, FileAndPeers)
 {
     testing_support::TempDir dir;
     std::ofstream(dir / "R2616_Server.ini")
-        << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nRebootCommand=/bin/true now\r\n";
+        << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nRebootCommand=/bin/true now\r\n"
+           "MaxConnections=12\r\nFrameTimeout=5\r\n";
     const auto settings = r2616::ServerSettings::load(dir / "R2616_Server.ini");
     EXPECT_EQ(settings.port, 4000);
     EXPECT_EQ(settings.bindAddress, "10.1.2.3");
     EXPECT_EQ(settings.rebootCommand, (std::vector<std::string> { "/bin/true", "now" }));
     EXPECT_EQ(settings.powerOffCommand, (std::vector<std::string> { "systemctl", "poweroff" }));
+    EXPECT_EQ(settings.maxConnections, 12u);
+    EXPECT_EQ(settings.frameTimeout, std::chrono::seconds(5));
     for (const char* peer : { "127.0.0.1", "127.8.9.1", "::1", "10.0.0.7", "10.0.0.8" }) {
         EXPECT_TRUE(settings.mayChange(peer)) << peer;
     }
@@ -133,6 +136,14 @@ TEST(ServerSettings, FileAndPeers)
     EXPECT_EQ(defaults.port, 26160);
     EXPECT_EQ(defaults.bindAddress, "0.0.0.0");
     EXPECT_TRUE(defaults.allowedPeers.empty());
+    EXPECT_EQ(defaults.maxConnections, 256u);
+    EXPECT_EQ(defaults.frameTimeout, std::chrono::seconds(30));
+    // Values that would refuse everybody or never time out keep the defaults.
+    std::ofstream(dir / "zero.ini") << "[Server]\r\nMaxConnections=0\r\nFrameTimeout=0\r\nPort=70000\r\n";
+    const auto zero = r2616::ServerSettings::load(dir / "zero.ini");
+    EXPECT_EQ(zero.maxConnections, 256u);
+    EXPECT_EQ(zero.frameTimeout, std::chrono::seconds(30));
+    EXPECT_EQ(zero.port, 26160);
 }
 
 } // namespace
