@@ -93,6 +93,10 @@ void Connection::run()
             if (logged) {
                 logPrint("C%04d: Sending %d bytes - cmd %d | re %d", n_, static_cast<int>(frame.size()), command, status);
             }
+            if (CommandHandler::changesTheInstallation(command)) {
+                // A change is in the log file before its client hears of it.
+                flushServerLog();
+            }
             const int32_t result = socket_.sendFrame(frame.data(), frame.size());
             if (logged) {
                 logPrint("C%04d: Send status :%d", n_, result);

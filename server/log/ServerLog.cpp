@@ -26,7 +26,8 @@ std::filesystem::path withSuffix(const std::filesystem::path& base, const char* 
 
 } // namespace
 
-LogFile::LogFile(bool truncate, int32_t threshold, const std::filesystem::path& base, int64_t sizeLimit)
+LogFile::LogFile(bool truncate, int32_t threshold, const std::filesystem::path& base, int64_t sizeLimit,
+    std::chrono::milliseconds flushPeriod)
     : threshold_(threshold)
     , truncate_(truncate)
     , base_(base)
@@ -34,12 +35,42 @@ LogFile::LogFile(bool truncate, int32_t threshold, const std::filesystem::path& 
 {
     std::lock_guard lock(mutex_);
     openFile();
+    if (!base_.empty()) {
+        flusher_ = std::thread([this, flushPeriod] { flushEvery(flushPeriod); });
+    }
 }
 
 LogFile::~LogFile()
 {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    flushWake_.notify_all();
+    if (flusher_.joinable()) {
+        flusher_.join();
+    }
     if (file_ != nullptr) {
         std::fclose(file_);
+    }
+}
+
+void LogFile::flushEvery(std::chrono::milliseconds period)
+{
+    std::unique_lock lock(mutex_);
+    while (!ending_) {
+        flushWake_.wait_for(lock, period, [this] { return ending_; });
+        if (file_ != nullptr) {
+            std::fflush(file_);
+        }
+    }
+}
+
+void LogFile::flush()
+{
+    std::lock_guard lock(mutex_);
+    if (file_ != nullptr) {
+        std::fflush(file_);
     }
 }
 
@@ -47,9 +78,13 @@ std::filesystem::path LogFile::file() const { return withSuffix(base_, ".log"); 
 
 void LogFile::openFile()
 {
-    if (!base_.empty()) {
-        file_ = std::fopen(file().c_str(), truncate_ ? "w+be" : "a+be");
+    if (base_.empty()) {
+        return;
     }
+    file_ = std::fopen(file().c_str(), truncate_ ? "w+be" : "a+be");
+    std::error_code error;
+    const auto size = file_ != nullptr ? std::filesystem::file_size(file(), error) : 0;
+    fileSize_ = error ? 0 : static_cast<int64_t>(size);
 }
 
 std::string LogFile::formatLine(int32_t level, const std::tm& local, int milliseconds, std::string_view text)
@@ -79,8 +114,8 @@ void LogFile::write(int32_t level, std::string_view text)
         return;
     }
     std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
-    if (std::ftell(file_) > sizeLimit_) {
+    fileSize_ += static_cast<int64_t>(line.size());
+    if (fileSize_ > sizeLimit_) {
         std::fclose(file_);
         file_ = nullptr;
         std::error_code ignored;
@@ -101,6 +136,13 @@ void logLine(std::string_view text)
 {
     if (LogFile* log = serverLog()) {
         log->write(0, text);
+    }
+}
+
+void flushServerLog()
+{
+    if (LogFile* log = serverLog()) {
+        log->flush();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "server/tests/RawClient.h"
 #include "server/tests/ServerFolder.h"
 #include "server/tests/ServerLogLines.h"
+#include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 
 namespace {
@@ -246,6 +247,29 @@ TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
     for (auto& client : clients) {
         EXPECT_TRUE(client->call(0).has_value());
     }
+}
+
+TEST_F(HostileInput, LinesOfAChangeAreInTheLogFileBeforeItsReply)
+{
+    r2616::setServerLog(std::make_unique<r2616::LogFile>(
+        false, 0, folder.path() / "R2616_Server", r2616::LogFile::defaultSizeLimit, std::chrono::hours(1)));
+    start();
+    auto inFile = [&] {
+        const auto bytes = testing_support::readBytes(folder / "R2616_Server.log");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    RawClient client(core->port());
+    ASSERT_TRUE(client.call(0).has_value());
+    // A ping changes nothing: its lines wait for the next flush.
+    EXPECT_FALSE(hasLine(inFile(), "C0001: CMD Ping"));
+    std::vector<uint8_t> send(1024);
+    const std::string name = "Data/sent.bin";
+    std::copy(name.begin(), name.end(), send.begin());
+    send.push_back(1);
+    auto sent = client.call(3, send);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->status, 0);
+    EXPECT_TRUE(hasInOrder(inFile(), { "C0001: CMD Ping", "C0001: CMD 3 (1025)", "C0001: File written" }));
 }
 
 TEST_F(HostileInput, OnlyLoopbackAndAllowedPeersMayChangeTheInstallation)

@@ -10,6 +10,7 @@
 #include "server/log/ServerLog.h"
 #include "server/tests/ServerFolder.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ TEST(ServerLog, LineFormatAndRotation)
     const std::string text(current.begin(), current.end());
     EXPECT_NE(text.find("  next\r\n"), std::string::npos);
     EXPECT_EQ(text.find("bbb"), std::string::npos);
+
+    // A log that is appended to counts the bytes it found.
+    std::ofstream(dir / "grown.log") << std::string(90, 'g');
+    {
+        r2616::LogFile log(false, 0, dir / "grown", 100);
+        log.write(0, "over");
+    }
+    EXPECT_EQ(testing_support::readBytes(dir / "grown_old.log").size(), 90 + 23 + 4 + 2u);
+    EXPECT_TRUE(testing_support::readBytes(dir / "grown.log").empty());
+}
+
+TEST(ServerLog, LinesReachTheFileOnFlushOnTheTimerAndAtTheEnd)
+{
+    testing_support::TempDir dir;
+    auto inFile = [&](const std::string& text) {
+        const auto bytes = testing_support::readBytes(dir / "log.log");
+        return std::string(bytes.begin(), bytes.end()).find("  " + text + "\r\n") != std::string::npos;
+    };
+    {
+        r2616::LogFile log(false, 0, dir / "log", r2616::LogFile::defaultSizeLimit, std::chrono::hours(1));
+        log.write(0, "first");
+        EXPECT_FALSE(inFile("first"));
+        log.flush();
+        EXPECT_TRUE(inFile("first"));
+        log.write(0, "last");
+    }
+    EXPECT_TRUE(inFile("last"));
+    r2616::LogFile log(false, 0, dir / "log", r2616::LogFile::defaultSizeLimit, std::chrono::milliseconds(20));
+    log.write(0, "timed");
+    EXPECT_TRUE(testing_support::waitUntil([&] { return inFile("timed"); }));
 }
 
 TEST(ProjectUpload, DifferencesThatClearTheRegulators)
