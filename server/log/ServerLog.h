@@ -5,13 +5,15 @@
 // "<base>_old.log" (replacing an earlier one) and a new file starts. Any thread may write; each
 // line is written whole.
 //
-// Lines are buffered: a flush per line would cost every request two writes to the disc. The
-// buffer goes to the file every flush period, on flush (before the reply to a request that
-// changes the installation, so its lines are in the file before the client learns of it), and
-// when the log ends.
+// Lines are buffered: a flush per line would cost every request two writes to the disc, and a
+// lock per line would make the threads of busy connections wait for each other. Writers only add
+// their lines to a list; the lines go to the file every flush period, on flush (before the reply
+// to a request that changes the installation, so its lines are in the file before the client
+// learns of it), and when the log ends.
 
 #include "core/util/Printf.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -52,19 +54,27 @@ public:
     static std::string formatLine(int32_t level, const std::tm& local, int milliseconds, std::string_view text);
 
 private:
+    struct PendingLine;
+
     void openFile();
     void flushEvery(std::chrono::milliseconds period);
+    // The lines written so far into the file, oldest first; under the mutex.
+    void writePending();
 
-    std::recursive_mutex mutex_;
-    int32_t threshold_;
-    bool truncate_;
-    std::filesystem::path base_;
-    int64_t sizeLimit_;
-    FILE* file_ = nullptr;
-    int64_t fileSize_ = 0; // with the lines still buffered
+    const int32_t threshold_;
+    const bool truncate_;
+    const std::filesystem::path base_;
+    const int64_t sizeLimit_;
     bool echo_ = false;
+    // Lines not yet in the file, the latest first.
+    std::atomic<PendingLine*> pending_ { nullptr };
+    std::atomic<size_t> pendingBytes_ { 0 };
+
+    std::mutex mutex_; // guards what follows
+    FILE* file_ = nullptr;
+    int64_t fileSize_ = 0;
     bool ending_ = false;
-    std::condition_variable_any flushWake_;
+    std::condition_variable flushWake_;
     std::thread flusher_;
 };
 
