@@ -4,7 +4,8 @@
 // and interleaved, so drifting machine load hits both alike, each is taken at its fastest
 // repetition (on a shared machine the run least disturbed by other load), and each pair is
 // printed at the end as the project's time over the reference's, with the goal beside it. Times
-// are processor time (user and system), which waiting for a busy processor does not inflate.
+// are processor time (user and system), which waiting for a busy processor does not inflate;
+// comparisons whose work runs on threads of their own (a server's) take wall-clock time instead.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@ struct Comparison {
     std::string project;
     std::string reference;
     double goal = 0.0; // the largest acceptable time ratio; 0 when none is set
+    bool wallClock = false; // real time per iteration, also printed as rates
 };
 
 // A run that processes signal, set against the time the signal lasts.
@@ -58,8 +60,10 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
                 const auto& name = run.run_name;
-                times_[name.args.empty() ? name.function_name : name.function_name + "/" + name.args]
-                    = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                const std::string key = name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                times_[key] = run.GetAdjustedCPUTime() / unit;
+                realTimes_[key] = run.GetAdjustedRealTime() / unit;
             }
         }
     }
@@ -69,15 +73,21 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\nproject time / reference time (fastest repetition of each):\n");
         for (const Comparison& c : comparisons_) {
-            const auto project = times_.find(c.project);
-            const auto reference = times_.find(c.reference);
-            if (project == times_.end() || reference == times_.end() || reference->second <= 0.0) {
+            const auto& times = c.wallClock ? realTimes_ : times_;
+            const auto project = times.find(c.project);
+            const auto reference = times.find(c.reference);
+            if (project == times.end() || reference == times.end() || reference->second <= 0.0
+                || project->second <= 0.0) {
                 continue;
             }
             const double ratio = project->second / reference->second;
             std::printf("  %-44s %7.3f", c.label.c_str(), ratio);
             if (c.goal > 0.0) {
                 std::printf("   goal at most %.2f: %s", c.goal, ratio <= c.goal ? "met" : "NOT met");
+            }
+            if (c.wallClock) {
+                std::printf("\n  %-44s %.0f / s against %.0f / s, %.3f times the reference's rate", "", 1.0 / project->second,
+                    1.0 / reference->second, reference->second / project->second);
             }
             std::printf("\n");
         }
@@ -96,6 +106,7 @@ private:
     std::vector<Comparison> comparisons_;
     std::vector<RealTimeGoal> realTimeGoals_;
     std::map<std::string, double> times_; // seconds
+    std::map<std::string, double> realTimes_;
 };
 
 // The benchmark main: states what is compared in the context header, interleaves the runs and

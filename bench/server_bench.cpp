@@ -1,12 +1,19 @@
 // The monitoring server over loopback: status requests and measurement-data requests per second,
 // with one client and with 32 clients at once, each client on its own connection as the viewer
-// keeps it. The engine's blocks and one online cell are published in this process.
+// keeps it. The engine's blocks and one online cell are published in this process. Pings from 8
+// clients are set against the least server of the same framing, which answers without commands
+// or log: what the server spends beyond reading and writing frames.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#include "bench/Comparison.h"
 
 #include "core/project/TreeNode.h"
 #include "core/stream/LittleEndian.h"
@@ -107,9 +114,64 @@ Installation& installation()
     return instance;
 }
 
-void requests(benchmark::State& state, int32_t command, const std::vector<uint8_t>& data)
+// The same frames, CRC and thread per connection as the server; every request answered with the
+// status 0 alone.
+class ReferenceServer {
+public:
+    ReferenceServer()
+    {
+        listener_.listen("127.0.0.1", 0);
+        acceptor_ = std::thread([this] {
+            for (int fd; (fd = listener_.accept()) >= 0;) {
+                std::lock_guard lock(mutex_);
+                auto& connection = connections_.emplace_back();
+                connection.socket = std::make_unique<r2616::R2600Socket>(fd);
+                connection.thread = std::thread([socket = connection.socket.get()] { serve(*socket); });
+            }
+        });
+    }
+    ~ReferenceServer()
+    {
+        listener_.shutdown();
+        acceptor_.join();
+        for (auto& connection : connections_) {
+            connection.socket->shutdown();
+            connection.thread.join();
+        }
+    }
+    uint16_t port() const { return listener_.localPort(); }
+
+private:
+    struct Connection {
+        std::unique_ptr<r2616::R2600Socket> socket;
+        std::thread thread;
+    };
+
+    static void serve(r2616::R2600Socket& socket)
+    {
+        const uint8_t ok[4] = {};
+        std::vector<uint8_t> request;
+        while (socket.receiveFrame(request) == r2616::SQLSOCK_OK && request.size() >= 4
+            && socket.sendFrame(ok, sizeof ok) == r2616::SQLSOCK_OK) {
+        }
+    }
+
+    r2616::R2600SocketServer listener_;
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::list<Connection> connections_;
+};
+
+ReferenceServer& referenceServer()
 {
-    monitor::CR2600_Client client("127.0.0.1", installation().core->port());
+    static ReferenceServer instance;
+    return instance;
+}
+
+void requests(benchmark::State& state, int32_t command, const std::vector<uint8_t>& data,
+    uint16_t port = installation().core->port())
+{
+    monitor::CR2600_Client client("127.0.0.1", port);
     int32_t status = 0;
     std::vector<uint8_t> reply;
     for (auto _ : state) {
@@ -132,12 +194,30 @@ void BM_MeasurementDataRequests(benchmark::State& state)
     requests(state, r2616::SRV_CMD_GET_MEAS_DATA, name);
 }
 
-// Once before the threads start, so no client waits for the server being set up.
-const bool installed = (installation(), true);
+void BM_PingServer(benchmark::State& state) { requests(state, r2616::SRV_CMD_PING, {}); }
+
+void BM_PingReferenceServer(benchmark::State& state)
+{
+    requests(state, r2616::SRV_CMD_PING, {}, referenceServer().port());
+}
+
+// Once before the threads start, so no client waits for a server being set up.
+const bool installed = (installation(), referenceServer(), true);
 
 BENCHMARK(BM_StatusRequests)->Threads(1)->Threads(32)->UseRealTime();
 BENCHMARK(BM_MeasurementDataRequests)->Threads(1)->Threads(32)->UseRealTime();
+BENCHMARK(BM_PingServer)->Apply([](auto* b) { bench::repeated(b->Threads(8)->UseRealTime()->MinTime(1.0), 5); });
+BENCHMARK(BM_PingReferenceServer)->Apply([](auto* b) {
+    bench::repeated(b->Threads(8)->UseRealTime()->MinTime(1.0), 5);
+});
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runComparisons(argc, argv,
+        "pings of 8 clients over loopback, the server vs a server of the same framing without commands or log "
+        "(ReferenceServer in bench/server_bench.cpp)",
+        { { "ping, 8 clients: server / reference server", "BM_PingServer", "BM_PingReferenceServer", 1.0 / 0.9,
+            true } });
+}

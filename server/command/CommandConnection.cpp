@@ -46,6 +46,7 @@ void Connection::run()
         logPrint("C%04d: connected...", n_);
     }
     const bool mayChange = core_.settings().mayChange(peer);
+    socket_.setTimeouts(core_.settings().frameTimeout);
     try {
         bool sent = true;
         std::vector<uint8_t> payload;
@@ -91,6 +92,10 @@ void Connection::run()
             const bool logged = !reply.empty() && command != SRV_CMD_STATUS;
             if (logged) {
                 logPrint("C%04d: Sending %d bytes - cmd %d | re %d", n_, static_cast<int>(frame.size()), command, status);
+            }
+            if (CommandHandler::changesTheInstallation(command)) {
+                // A change is in the log file before its client hears of it.
+                flushServerLog();
             }
             const int32_t result = socket_.sendFrame(frame.data(), frame.size());
             if (logged) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // One client connection of the command server: requests answered one after the other, each with
-// one reply frame, until the client leaves, a frame is broken or the watchdog is being stopped.
+// one reply frame, until the client leaves, a frame is broken or stalls longer than the settings'
+// frame time-out, or the watchdog is being stopped.
 
 #include <cstdint>
 

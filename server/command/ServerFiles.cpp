@@ -18,6 +18,27 @@ bool isInside(const std::filesystem::path& folder, const std::filesystem::path& 
     return end == folder.end();
 }
 
+// The folder with every link resolved. A folder not there yet is judged by its nearest ancestor
+// that is: the missing rest holds no link and, ".." being refused, cannot lead out.
+std::optional<std::filesystem::path> resolvedFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::path existing = folder;
+    std::filesystem::path missing;
+    std::error_code error;
+    while (!std::filesystem::exists(std::filesystem::symlink_status(existing, error))) {
+        if (existing == existing.parent_path()) {
+            return std::nullopt;
+        }
+        missing = missing.empty() ? existing.filename() : existing.filename() / missing;
+        existing = existing.parent_path();
+    }
+    const auto resolved = std::filesystem::canonical(existing, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return missing.empty() ? resolved : resolved / missing;
+}
+
 } // namespace
 
 std::string fieldText(const uint8_t* field, size_t n)
@@ -44,12 +65,11 @@ std::optional<std::filesystem::path> confinedPath(const std::filesystem::path& r
         return std::nullopt;
     }
     const auto full = asked.is_absolute() ? asked : root / asked;
-    // The folder must exist inside the root once every link on the way is resolved.
-    const auto folder = std::filesystem::canonical(full.parent_path(), error);
-    if (error || !isInside(base, folder)) {
+    const auto folder = resolvedFolder(full.parent_path());
+    if (!folder || !isInside(base, *folder)) {
         return std::nullopt;
     }
-    const auto file = folder / asked.filename();
+    const auto file = *folder / asked.filename();
     const auto status = std::filesystem::symlink_status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         return std::nullopt;

@@ -2,7 +2,8 @@
 
 // Files that clients name in their requests. A name is taken only inside the server's folder:
 // relative to it or absolute within it, '\' read as '/', no ".." anywhere, no symbolic link on
-// the way out of the folder, and only regular files (or a file yet to be created).
+// the way out of the folder, and only regular files (or a file yet to be created). A name in a
+// folder that is not there is taken: it is inside, and creating or opening it fails.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "server/core/ServerCore.h"
 
+#include <algorithm>
+
 #include "server/command/CommandConnection.h"
 #include "server/engine/EngineWatchdog.h"
 #include "server/log/ServerLog.h"
@@ -122,6 +124,15 @@ void ServerCore::acceptLoop()
         }
         joinEndedConnections();
         std::lock_guard lock(connectionsMutex_);
+        const auto open = std::count_if(
+            connections_.begin(), connections_.end(), [](const Connection& c) { return !c.ended.load(); });
+        if (static_cast<uint32_t>(open) >= settings_.maxConnections) {
+            R2600Socket refused(fd);
+            std::string peer;
+            refused.peerAddress(peer);
+            logPrint("TCP : Connection of %s refused, %d open", peer, static_cast<int>(open));
+            continue;
+        }
         Connection& connection = connections_.emplace_back();
         connection.socket = std::make_shared<R2600Socket>(fd);
         const int32_t number = ++connectionCounter_;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The monitoring server: the TCP command server with one thread per connection, and the engine
-// watchdog, which owns the engine status and the measurement access while the engine runs.
+// The monitoring server: the TCP command server with one thread per connection (up to the
+// settings' cap; a connection beyond it is closed as it comes), and the engine watchdog, which
+// owns the engine status and the measurement access while the engine runs.
 //
 // Locks: objectsMutex guards status and dataServer; the watchdog holds it while it creates or
 // deletes them, a connection from reading the pointer until it is done with the object. Starting

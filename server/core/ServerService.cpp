@@ -31,6 +31,7 @@ void ServerService::stop()
     core_.reset();
     logPrint("Service stop");
     logPrint("===============");
+    flushServerLog();
 }
 
 } // namespace r2616

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sstream>
 
 #include "platform/Profile.h"
@@ -29,6 +30,18 @@ std::vector<std::string> words(const std::string& text)
     return result;
 }
 
+// The number that the key's value starts with, up to the largest taken, or nothing.
+std::optional<unsigned> numberSetting(const std::filesystem::path& file, const wchar_t* key, unsigned largest)
+{
+    const std::string text = setting(file, key);
+    unsigned value = 0;
+    if (text.empty() || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()
+        || value > largest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool isLoopback(const std::string& address)
 {
     return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
@@ -39,11 +52,8 @@ bool isLoopback(const std::string& address)
 ServerSettings ServerSettings::load(const std::filesystem::path& file)
 {
     ServerSettings settings;
-    const std::string port = setting(file, L"Port");
-    unsigned value = 0;
-    if (!port.empty() && std::from_chars(port.data(), port.data() + port.size(), value).ec == std::errc()
-        && value <= 65535) {
-        settings.port = static_cast<uint16_t>(value);
+    if (const auto port = numberSetting(file, L"Port", 65535)) {
+        settings.port = static_cast<uint16_t>(*port);
     }
     if (const std::string bind = setting(file, L"BindAddress"); !bind.empty()) {
         settings.bindAddress = bind;
@@ -54,6 +64,12 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file)
     }
     if (auto command = words(setting(file, L"PowerOffCommand")); !command.empty()) {
         settings.powerOffCommand = command;
+    }
+    if (const auto count = numberSetting(file, L"MaxConnections", 100'000); count && *count > 0) {
+        settings.maxConnections = *count;
+    }
+    if (const auto seconds = numberSetting(file, L"FrameTimeout", 86'400); seconds && *seconds > 0) {
+        settings.frameTimeout = std::chrono::seconds(*seconds);
     }
     return settings;
 }

@@ -7,8 +7,12 @@
 //                           engine, the clock or the power (the status and read commands stay open)
 //   RebootCommand=systemctl reboot
 //   PowerOffCommand=systemctl poweroff
-// A missing file or key keeps the default.
+//   MaxConnections=256      connections served at once; one more is closed as it comes
+//   FrameTimeout=30         seconds a peer may fall silent in the middle of a frame before its
+//                           connection is dropped (silence between requests is no fault)
+// A missing file or key, or a value out of range, keeps the default.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +26,8 @@ struct ServerSettings {
     std::vector<std::string> allowedPeers;
     std::vector<std::string> rebootCommand { "systemctl", "reboot" };
     std::vector<std::string> powerOffCommand { "systemctl", "poweroff" };
+    uint32_t maxConnections = 256;
+    std::chrono::milliseconds frameTimeout { 30'000 };
 
     static ServerSettings load(const std::filesystem::path& file);
     // Loopback and the allow-list.

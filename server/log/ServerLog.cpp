@@ -1,6 +1,5 @@
 #include "server/log/ServerLog.h"
 
-#include <atomic>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -17,6 +16,9 @@ std::unique_ptr<LogFile>& logSlot()
 
 std::atomic<LogFile*> currentLog { nullptr };
 
+// Lines waiting for the timer are bounded: beyond this, a writer writes them itself.
+constexpr size_t maxPendingBytes = 16u << 20;
+
 std::filesystem::path withSuffix(const std::filesystem::path& base, const char* suffix)
 {
     std::filesystem::path file = base;
@@ -26,7 +28,13 @@ std::filesystem::path withSuffix(const std::filesystem::path& base, const char* 
 
 } // namespace
 
-LogFile::LogFile(bool truncate, int32_t threshold, const std::filesystem::path& base, int64_t sizeLimit)
+struct LogFile::PendingLine {
+    std::string text;
+    PendingLine* next = nullptr;
+};
+
+LogFile::LogFile(bool truncate, int32_t threshold, const std::filesystem::path& base, int64_t sizeLimit,
+    std::chrono::milliseconds flushPeriod)
     : threshold_(threshold)
     , truncate_(truncate)
     , base_(base)
@@ -34,12 +42,46 @@ LogFile::LogFile(bool truncate, int32_t threshold, const std::filesystem::path& 
 {
     std::lock_guard lock(mutex_);
     openFile();
+    if (!base_.empty()) {
+        flusher_ = std::thread([this, flushPeriod] { flushEvery(flushPeriod); });
+    }
 }
 
 LogFile::~LogFile()
 {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    flushWake_.notify_all();
+    if (flusher_.joinable()) {
+        flusher_.join();
+    }
+    std::lock_guard lock(mutex_);
+    writePending();
     if (file_ != nullptr) {
         std::fclose(file_);
+    }
+}
+
+void LogFile::flushEvery(std::chrono::milliseconds period)
+{
+    std::unique_lock lock(mutex_);
+    while (!ending_) {
+        flushWake_.wait_for(lock, period, [this] { return ending_; });
+        writePending();
+        if (file_ != nullptr) {
+            std::fflush(file_);
+        }
+    }
+}
+
+void LogFile::flush()
+{
+    std::lock_guard lock(mutex_);
+    writePending();
+    if (file_ != nullptr) {
+        std::fflush(file_);
     }
 }
 
@@ -47,9 +89,13 @@ std::filesystem::path LogFile::file() const { return withSuffix(base_, ".log"); 
 
 void LogFile::openFile()
 {
-    if (!base_.empty()) {
-        file_ = std::fopen(file().c_str(), truncate_ ? "w+be" : "a+be");
+    if (base_.empty()) {
+        return;
     }
+    file_ = std::fopen(file().c_str(), truncate_ ? "w+be" : "a+be");
+    std::error_code error;
+    const auto size = file_ != nullptr ? std::filesystem::file_size(file(), error) : 0;
+    fileSize_ = error ? 0 : static_cast<int64_t>(size);
 }
 
 std::string LogFile::formatLine(int32_t level, const std::tm& local, int milliseconds, std::string_view text)
@@ -60,7 +106,6 @@ std::string LogFile::formatLine(int32_t level, const std::tm& local, int millise
 
 void LogFile::write(int32_t level, std::string_view text)
 {
-    std::lock_guard lock(mutex_);
     if (level < threshold_) {
         return;
     }
@@ -68,24 +113,64 @@ void LogFile::write(int32_t level, std::string_view text)
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto milliseconds = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm local {};
-    localtime_r(&seconds, &local);
-    const std::string line = formatLine(level, local, milliseconds, text) + "\r\n";
-    if (echo_) {
-        std::fwrite(line.data(), 1, line.size() - 2, stderr);
-        std::fputc('\n', stderr);
+    // The local time takes a lock of the C library; it changes once a second.
+    thread_local std::time_t localSecond = -1;
+    thread_local std::tm local {};
+    if (seconds != localSecond) {
+        localtime_r(&seconds, &local);
+        localSecond = seconds;
     }
-    if (file_ == nullptr) {
+    auto line = std::make_unique<PendingLine>();
+    line->text = formatLine(level, local, milliseconds, text);
+    if (echo_) {
+        // One call, so lines of several threads do not mix.
+        std::fwrite((line->text + "\n").data(), 1, line->text.size() + 1, stderr);
+    }
+    if (base_.empty()) {
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
-    if (std::ftell(file_) > sizeLimit_) {
-        std::fclose(file_);
-        file_ = nullptr;
-        std::error_code ignored;
-        std::filesystem::rename(file(), withSuffix(base_, "_old.log"), ignored);
-        openFile();
+    line->text += "\r\n";
+    const size_t size = line->text.size();
+    const size_t before = pendingBytes_.fetch_add(size);
+    // Onto the list without a lock: a thread that waited for another one's line to be copied
+    // would hold up its client far longer than the copy takes.
+    PendingLine* added = line.release();
+    added->next = pending_.load(std::memory_order_relaxed);
+    while (!pending_.compare_exchange_weak(added->next, added, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+    // The one writer that passes the bound writes the lines, not all that come after it.
+    if (before <= maxPendingBytes && before + size > maxPendingBytes) {
+        flush();
+    }
+}
+
+void LogFile::writePending()
+{
+    PendingLine* taken = pending_.exchange(nullptr, std::memory_order_acquire);
+    // The list holds the latest line first.
+    PendingLine* oldest = nullptr;
+    while (taken != nullptr) {
+        PendingLine* next = taken->next;
+        taken->next = oldest;
+        oldest = taken;
+        taken = next;
+    }
+    while (oldest != nullptr) {
+        const std::unique_ptr<PendingLine> line(oldest);
+        oldest = line->next;
+        pendingBytes_.fetch_sub(line->text.size());
+        if (file_ == nullptr) {
+            continue;
+        }
+        std::fwrite(line->text.data(), 1, line->text.size(), file_);
+        fileSize_ += static_cast<int64_t>(line->text.size());
+        if (fileSize_ > sizeLimit_) {
+            std::fclose(file_);
+            file_ = nullptr;
+            std::error_code ignored;
+            std::filesystem::rename(file(), withSuffix(base_, "_old.log"), ignored);
+            openFile();
+        }
     }
 }
 
@@ -101,6 +186,13 @@ void logLine(std::string_view text)
 {
     if (LogFile* log = serverLog()) {
         log->write(0, text);
+    }
+}
+
+void flushServerLog()
+{
+    if (LogFile* log = serverLog()) {
+        log->flush();
     }
 }
 

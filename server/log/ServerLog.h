@@ -4,9 +4,18 @@
 // "{level} MM/DD H:MM:SS:mmm  text" with CR LF. When the file passes its size limit it becomes
 // "<base>_old.log" (replacing an earlier one) and a new file starts. Any thread may write; each
 // line is written whole.
+//
+// Lines are buffered: a flush per line would cost every request two writes to the disc, and a
+// lock per line would make the threads of busy connections wait for each other. Writers only add
+// their lines to a list; the lines go to the file every flush period, on flush (before the reply
+// to a request that changes the installation, so its lines are in the file before the client
+// learns of it), and when the log ends.
 
 #include "core/util/Printf.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace r2616 {
 
@@ -24,13 +34,18 @@ public:
     // Lines are cut to this many characters.
     static constexpr size_t lineCapacity = 511;
 
+    static constexpr std::chrono::milliseconds defaultFlushPeriod { 1000 };
+
     // An empty base opens no file; lines then go only to the echo.
-    LogFile(bool truncate, int32_t threshold, const std::filesystem::path& base, int64_t sizeLimit = defaultSizeLimit);
+    LogFile(bool truncate, int32_t threshold, const std::filesystem::path& base, int64_t sizeLimit = defaultSizeLimit,
+        std::chrono::milliseconds flushPeriod = defaultFlushPeriod);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
     void write(int32_t level, std::string_view text);
+    // The buffered lines into the file.
+    void flush();
     // Also copies each text to standard error (the console and the service journal).
     void setEcho(bool echo) { echo_ = echo; }
     std::filesystem::path file() const;
@@ -39,21 +54,35 @@ public:
     static std::string formatLine(int32_t level, const std::tm& local, int milliseconds, std::string_view text);
 
 private:
-    void openFile();
+    struct PendingLine;
 
-    std::recursive_mutex mutex_;
-    int32_t threshold_;
-    bool truncate_;
-    std::filesystem::path base_;
-    int64_t sizeLimit_;
-    FILE* file_ = nullptr;
+    void openFile();
+    void flushEvery(std::chrono::milliseconds period);
+    // The lines written so far into the file, oldest first; under the mutex.
+    void writePending();
+
+    const int32_t threshold_;
+    const bool truncate_;
+    const std::filesystem::path base_;
+    const int64_t sizeLimit_;
     bool echo_ = false;
+    // Lines not yet in the file, the latest first.
+    std::atomic<PendingLine*> pending_ { nullptr };
+    std::atomic<size_t> pendingBytes_ { 0 };
+
+    std::mutex mutex_; // guards what follows
+    FILE* file_ = nullptr;
+    int64_t fileSize_ = 0;
+    bool ending_ = false;
+    std::condition_variable flushWake_;
+    std::thread flusher_;
 };
 
 // The process's server log; logPrint does nothing while there is none.
 void setServerLog(std::unique_ptr<LogFile> log);
 LogFile* serverLog();
 void logLine(std::string_view text);
+void flushServerLog();
 
 // printf-style, as the server's messages are written.
 template <typename... Args> void logPrint(std::string_view format, const Args&... args)

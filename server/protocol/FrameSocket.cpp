@@ -17,8 +17,8 @@ namespace r2616 {
 
 namespace {
 
-// Payload bytes are taken in steps of this size, so memory follows what really arrives.
-constexpr size_t receiveStep = 1u << 20;
+// Payload bytes pass through a buffer of this size, so the payload grows only with what arrives.
+constexpr size_t receiveChunk = 64u << 10;
 
 int32_t failureOf(int error) { return error == EAGAIN || error == EWOULDBLOCK ? SQLSOCK_ERR_TIMEOUT : SQLSOCK_ERR_SOCKET; }
 
@@ -69,22 +69,30 @@ int32_t R2600Socket::sendAll(const void* bytes, size_t n)
 
 int32_t R2600Socket::receiveAll(void* buffer, size_t n)
 {
+    size_t got = 0;
+    return receiveCounted(buffer, n, got);
+}
+
+int32_t R2600Socket::receiveCounted(void* buffer, size_t n, size_t& got)
+{
+    got = 0;
     auto* next = static_cast<uint8_t*>(buffer);
     while (n > 0) {
-        const ssize_t got = ::recv(fd_, next, n, 0);
-        if (got < 0 && errno == EINTR) {
+        const ssize_t received = ::recv(fd_, next, n, 0);
+        if (received < 0 && errno == EINTR) {
             continue;
         }
-        if (got == 0) {
+        if (received == 0) {
             lastError_ = 0;
             return SQLSOCK_ERR_SOCKET;
         }
-        if (got < 0) {
+        if (received < 0) {
             lastError_ = errno;
             return failureOf(lastError_);
         }
-        next += got;
-        n -= static_cast<size_t>(got);
+        next += received;
+        n -= static_cast<size_t>(received);
+        got += static_cast<size_t>(received);
     }
     return SQLSOCK_OK;
 }
@@ -126,7 +134,11 @@ int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPay
 {
     payload.clear();
     uint8_t header[frameHeaderBytes];
-    int32_t result = receiveAll(header, sizeof header);
+    size_t got = 0;
+    int32_t result = receiveCounted(header, sizeof header, got);
+    if (result == SQLSOCK_ERR_TIMEOUT && got > 0) {
+        return dropFrame(payload, result);
+    }
     if (result != SQLSOCK_OK) {
         return result;
     }
@@ -136,27 +148,36 @@ int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPay
     const uint32_t length = k6200::loadU32LE(header + 12);
     if (length > maxPayload) {
         lastError_ = EMSGSIZE;
-        close();
-        return SQLSOCK_ERR_SOCKET;
+        return dropFrame(payload, SQLSOCK_ERR_SOCKET);
     }
-    size_t received = 0;
-    while (received < length) {
-        const size_t step = std::min<size_t>(length - received, receiveStep);
-        payload.resize(received + step);
-        result = receiveAll(payload.data() + received, step);
+    uint8_t chunk[receiveChunk];
+    while (payload.size() < length) {
+        const size_t step = std::min<size_t>(length - payload.size(), sizeof chunk);
+        result = receiveAll(chunk, step);
         if (result != SQLSOCK_OK) {
-            payload.clear();
-            close();
-            return result;
+            return dropFrame(payload, result);
         }
-        received += step;
+        // Doubling, but never beyond the frame.
+        if (payload.capacity() < payload.size() + step) {
+            payload.reserve(std::min<size_t>(length, 2 * (payload.size() + step)));
+        }
+        payload.insert(payload.end(), chunk, chunk + step);
     }
     if (crc32(payload.data(), payload.size()) != k6200::loadU32LE(header + 16)) {
-        payload.clear();
-        close();
-        return SQLSOCK_ERR_CRC;
+        return dropFrame(payload, SQLSOCK_ERR_CRC);
     }
     return SQLSOCK_OK;
+}
+
+int32_t R2600Socket::dropFrame(std::vector<uint8_t>& payload, int32_t result)
+{
+    payload.clear();
+    if (result == SQLSOCK_ERR_TIMEOUT) {
+        lastError_ = ETIMEDOUT;
+        result = SQLSOCK_ERR_SOCKET;
+    }
+    close();
+    return result;
 }
 
 void R2600Socket::close()

@@ -6,6 +6,8 @@
 //
 // Peer bytes are not trusted: a declared length above the receiver's cap closes the connection
 // before anything is allocated, and a payload buffer grows only with the bytes that really arrive.
+// With time-outs set, a peer silent between frames is only reported; one silent in the middle of
+// a frame is dropped, as the rest of its bytes could no longer be read in step.
 
 #include <atomic>
 #include <chrono>
@@ -60,7 +62,9 @@ public:
     int32_t receiveAll(void* buffer, size_t n);
     int32_t sendFrame(const void* payload, size_t n);
     // One frame into payload. A wrong magic leaves the connection open (its payload unread); a
-    // payload above maxPayload, a broken payload or a CRC mismatch closes it.
+    // payload above maxPayload, a broken payload or a CRC mismatch closes it. A time-out before
+    // the frame starts is SQLSOCK_ERR_TIMEOUT; one inside it closes the connection and reports
+    // SQLSOCK_ERR_SOCKET with the error ETIMEDOUT.
     int32_t receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPayload = maxFramePayload);
 
     void close();
@@ -76,6 +80,12 @@ protected:
     // Atomic: another thread may shut the connection down while its owner uses it.
     std::atomic<int> fd_;
     int lastError_ = 0;
+
+private:
+    // As receiveAll; got tells how many bytes came before a failure.
+    int32_t receiveCounted(void* buffer, size_t n, size_t& got);
+    // Ends a frame that cannot be read whole, and the connection with it.
+    int32_t dropFrame(std::vector<uint8_t>& payload, int32_t result);
 };
 
 class R2600SocketServer : public R2600Socket {

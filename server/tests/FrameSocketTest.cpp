@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sys/socket.h>
 
 #include "server/tests/RawClient.h"
@@ -138,12 +140,59 @@ TEST(FrameSocket, DeclaredLengthAboveTheCapClosesBeforeAllocating)
     EXPECT_EQ(got.capacity(), 0u);
 }
 
-TEST(FrameSocket, ReceiveTimesOut)
+TEST(FrameSocket, ReceivesALargeFrameSentInPieces)
 {
     SocketPair pair;
-    ASSERT_TRUE(pair.framed->setTimeouts(std::chrono::milliseconds(50)));
+    std::vector<uint8_t> payload((3u << 20) + 12345);
+    for (size_t i = 0; i < payload.size(); ++i) {
+        payload[i] = static_cast<uint8_t>(i * 131 + (i >> 11));
+    }
+    const std::vector<uint8_t> frame = frameOf(payload);
+    std::thread sender([&] {
+        for (size_t at = 0; at < frame.size(); at += 70000) {
+            const size_t n = std::min<size_t>(70000, frame.size() - at);
+            ASSERT_EQ(::send(pair.raw, frame.data() + at, n, MSG_NOSIGNAL), static_cast<ssize_t>(n));
+        }
+    });
     std::vector<uint8_t> got;
-    EXPECT_EQ(pair.framed->receiveFrame(got), SQLSOCK_ERR_TIMEOUT);
+    EXPECT_EQ(pair.framed->receiveFrame(got), SQLSOCK_OK);
+    sender.join();
+    EXPECT_TRUE(got == payload);
+    EXPECT_LE(got.capacity(), payload.size());
+}
+
+TEST(FrameSocket, SilenceBetweenFramesTimesOutAndSilenceInsideOneEndsTheConnection)
+{
+    std::vector<uint8_t> huge = frameOf({});
+    huge[15] = 4; // 64 MiB declared
+    huge.push_back(7); // and one byte of it sent
+    std::vector<uint8_t> halfHeader = frameOf({ 1, 2 });
+    halfHeader.resize(10);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int32_t result;
+        int error;
+    };
+    const Case cases[] = {
+        { "nothing sent", {}, SQLSOCK_ERR_TIMEOUT, EAGAIN },
+        { "half a header", halfHeader, SQLSOCK_ERR_SOCKET, ETIMEDOUT },
+        { "a byte of a huge payload", huge, SQLSOCK_ERR_SOCKET, ETIMEDOUT },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SocketPair pair;
+        ASSERT_TRUE(pair.framed->setTimeouts(std::chrono::milliseconds(50)));
+        if (!c.bytes.empty()) {
+            pair.sendRaw(c.bytes);
+        }
+        std::vector<uint8_t> got;
+        EXPECT_EQ(pair.framed->receiveFrame(got), c.result);
+        EXPECT_EQ(pair.framed->lastError(), c.error);
+        EXPECT_EQ(pair.framed->isOpen(), c.result == SQLSOCK_ERR_TIMEOUT);
+        // What a peer declares is not taken before it arrives.
+        EXPECT_LT(got.capacity(), 4096u);
+    }
 }
 
 } // namespace

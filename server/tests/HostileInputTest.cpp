@@ -13,6 +13,7 @@
 #include "server/tests/RawClient.h"
 #include "server/tests/ServerFolder.h"
 #include "server/tests/ServerLogLines.h"
+#include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 
 namespace {
@@ -189,6 +190,86 @@ TEST_F(HostileInput, TwoHundredConnectionsAtOnce)
     expectServing();
     core->stop();
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
+}
+
+TEST_F(HostileInput, PeersSilentInsideAFrameAreDroppedWhileOthersAreServed)
+{
+    r2616::ServerSettings settings;
+    settings.frameTimeout = std::chrono::milliseconds(300);
+    start(settings);
+    RawClient betweenFrames(core->port());
+    ASSERT_TRUE(betweenFrames.call(0).has_value());
+    std::vector<uint8_t> huge = frameOf({});
+    huge[15] = 4; // 64 MiB declared
+    huge.push_back(7); // and one byte of it sent
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < 20; ++i) {
+        stalled.push_back(std::make_unique<RawClient>(core->port()));
+        ASSERT_TRUE(stalled.back()->sendBytes(huge));
+    }
+    expectServing();
+    EXPECT_TRUE(stalled.front()->closedByServer());
+    EXPECT_TRUE(stalled.back()->closedByServer());
+    EXPECT_TRUE(waitUntil([&] {
+        for (int n = 2; n <= 21; ++n) {
+            if (!logged(fmt::sprintf("C%04d: Socket Fault Err:  %d", n, ETIMEDOUT))) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    // Silence between requests is no fault.
+    auto pong = betweenFrames.call(0);
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(pong->status, 0);
+}
+
+TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
+{
+    r2616::ServerSettings settings;
+    settings.maxConnections = 3;
+    start(settings);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<RawClient>(core->port()));
+        ASSERT_TRUE(clients.back()->call(0).has_value());
+    }
+    {
+        RawClient refused(core->port());
+        EXPECT_TRUE(refused.closedByServer());
+    }
+    EXPECT_TRUE(waitUntil([&] { return logged("TCP : Connection of 127.0.0.1 refused, 3 open"); }));
+    clients.pop_back();
+    EXPECT_TRUE(waitUntil([&] {
+        RawClient next(core->port());
+        return next.call(0).has_value();
+    }));
+    for (auto& client : clients) {
+        EXPECT_TRUE(client->call(0).has_value());
+    }
+}
+
+TEST_F(HostileInput, LinesOfAChangeAreInTheLogFileBeforeItsReply)
+{
+    r2616::setServerLog(std::make_unique<r2616::LogFile>(
+        false, 0, folder.path() / "R2616_Server", r2616::LogFile::defaultSizeLimit, std::chrono::hours(1)));
+    start();
+    auto inFile = [&] {
+        const auto bytes = testing_support::readBytes(folder / "R2616_Server.log");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    RawClient client(core->port());
+    ASSERT_TRUE(client.call(0).has_value());
+    // A ping changes nothing: its lines wait for the next flush.
+    EXPECT_FALSE(hasLine(inFile(), "C0001: CMD Ping"));
+    std::vector<uint8_t> send(1024);
+    const std::string name = "Data/sent.bin";
+    std::copy(name.begin(), name.end(), send.begin());
+    send.push_back(1);
+    auto sent = client.call(3, send);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->status, 0);
+    EXPECT_TRUE(hasInOrder(inFile(), { "C0001: CMD Ping", "C0001: CMD 3 (1025)", "C0001: File written" }));
 }
 
 TEST_F(HostileInput, OnlyLoopbackAndAllowedPeersMayChangeTheInstallation)

@@ -10,6 +10,7 @@
 #include "platform/WideText.h"
 #include "server/data/R26Meas.h"
 #include "server/engine/EngineStatus.h"
+#include "server/log/ServerLog.h"
 #include "testing/OnlineScriptWriter.h"
 
 namespace server_test {
@@ -87,6 +88,7 @@ void ServerFolder::writeScript(const k6200::OnlineScript& script)
 
 std::string ServerFolder::logText() const
 {
+    r2616::flushServerLog();
     std::ifstream in(dir_ / "R2616_Server.log", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

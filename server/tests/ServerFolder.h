@@ -36,6 +36,7 @@ public:
     // The engine's settings (see FakeEngineBlocks.h).
     void setEngine(const std::string& settings);
     void writeScript(const k6200::OnlineScript& script);
+    // The server log as it stands; a server log of the test's own process is flushed first.
     std::string logText() const;
     // Removes the names of an online cell at the end.
     void rememberCell(const std::string& name);

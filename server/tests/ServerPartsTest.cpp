@@ -10,6 +10,7 @@
 #include "server/log/ServerLog.h"
 #include "server/tests/ServerFolder.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ TEST(ServerLog, LineFormatAndRotation)
     const std::string text(current.begin(), current.end());
     EXPECT_NE(text.find("  next\r\n"), std::string::npos);
     EXPECT_EQ(text.find("bbb"), std::string::npos);
+
+    // A log that is appended to counts the bytes it found.
+    std::ofstream(dir / "grown.log") << std::string(90, 'g');
+    {
+        r2616::LogFile log(false, 0, dir / "grown", 100);
+        log.write(0, "over");
+    }
+    EXPECT_EQ(testing_support::readBytes(dir / "grown_old.log").size(), 90 + 23 + 4 + 2u);
+    EXPECT_TRUE(testing_support::readBytes(dir / "grown.log").empty());
+}
+
+TEST(ServerLog, LinesReachTheFileOnFlushOnTheTimerAndAtTheEnd)
+{
+    testing_support::TempDir dir;
+    auto inFile = [&](const std::string& text) {
+        const auto bytes = testing_support::readBytes(dir / "log.log");
+        return std::string(bytes.begin(), bytes.end()).find("  " + text + "\r\n") != std::string::npos;
+    };
+    {
+        r2616::LogFile log(false, 0, dir / "log", r2616::LogFile::defaultSizeLimit, std::chrono::hours(1));
+        log.write(0, "first");
+        EXPECT_FALSE(inFile("first"));
+        log.flush();
+        EXPECT_TRUE(inFile("first"));
+        log.write(0, "last");
+    }
+    EXPECT_TRUE(inFile("last"));
+    r2616::LogFile log(false, 0, dir / "log", r2616::LogFile::defaultSizeLimit, std::chrono::milliseconds(20));
+    log.write(0, "timed");
+    EXPECT_TRUE(testing_support::waitUntil([&] { return inFile("timed"); }));
 }
 
 TEST(ProjectUpload, DifferencesThatClearTheRegulators)
@@ -79,6 +110,7 @@ TEST(ServerFiles, RequestedNamesStayInsideTheFolder)
     std::ofstream(root / "Data" / "a.txt") << "a";
     std::filesystem::create_symlink(outside / "x", root / "Data" / "link.txt");
     std::filesystem::create_directory_symlink(outside.path(), root / "out");
+    std::filesystem::create_directory_symlink(outside / "none", root / "Data" / "dangling");
     const auto base = std::filesystem::canonical(root.path());
     struct Case {
         std::string requested;
@@ -88,6 +120,9 @@ TEST(ServerFiles, RequestedNamesStayInsideTheFolder)
         { "Data/a.txt", true },
         { "Data\\a.txt", true },
         { "Data/new.txt", true },
+        // A folder not there yet stays inside: writing into it fails as any failed create does.
+        { "missing/x.txt", true },
+        { "Data/missing/deeper/x.txt", true },
         { (base / "Data" / "a.txt").string(), true },
         { "", false },
         { "Data", false },
@@ -96,13 +131,15 @@ TEST(ServerFiles, RequestedNamesStayInsideTheFolder)
         { "Data/../Data/a.txt", false },
         { "Data/link.txt", false },
         { "out/x", false },
-        { "missing/x.txt", false },
+        { "out/missing/x.txt", false },
+        { "Data/dangling/x.txt", false },
         { (outside / "x").string(), false },
         { "/etc/passwd", false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(r2616::confinedPath(root.path(), c.requested).has_value(), c.taken) << c.requested;
     }
+    EXPECT_EQ(r2616::confinedPath(root.path(), "missing/x.txt"), base / "missing" / "x.txt");
     EXPECT_EQ(r2616::fieldText(reinterpret_cast<const uint8_t*>("abc\0def"), 7), "abc");
     EXPECT_EQ(r2616::fieldText(reinterpret_cast<const uint8_t*>("abcdef"), 3), "abc");
 }
@@ -111,12 +148,15 @@ TEST(ServerSettings, FileAndPeers)
 {
     testing_support::TempDir dir;
     std::ofstream(dir / "R2616_Server.ini")
-        << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nRebootCommand=/bin/true now\r\n";
+        << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nRebootCommand=/bin/true now\r\n"
+           "MaxConnections=12\r\nFrameTimeout=5\r\n";
     const auto settings = r2616::ServerSettings::load(dir / "R2616_Server.ini");
     EXPECT_EQ(settings.port, 4000);
     EXPECT_EQ(settings.bindAddress, "10.1.2.3");
     EXPECT_EQ(settings.rebootCommand, (std::vector<std::string> { "/bin/true", "now" }));
     EXPECT_EQ(settings.powerOffCommand, (std::vector<std::string> { "systemctl", "poweroff" }));
+    EXPECT_EQ(settings.maxConnections, 12u);
+    EXPECT_EQ(settings.frameTimeout, std::chrono::seconds(5));
     for (const char* peer : { "127.0.0.1", "127.8.9.1", "::1", "10.0.0.7", "10.0.0.8" }) {
         EXPECT_TRUE(settings.mayChange(peer)) << peer;
     }
@@ -127,6 +167,14 @@ TEST(ServerSettings, FileAndPeers)
     EXPECT_EQ(defaults.port, 26160);
     EXPECT_EQ(defaults.bindAddress, "0.0.0.0");
     EXPECT_TRUE(defaults.allowedPeers.empty());
+    EXPECT_EQ(defaults.maxConnections, 256u);
+    EXPECT_EQ(defaults.frameTimeout, std::chrono::seconds(30));
+    // Values that would refuse everybody or never time out keep the defaults.
+    std::ofstream(dir / "zero.ini") << "[Server]\r\nMaxConnections=0\r\nFrameTimeout=0\r\nPort=70000\r\n";
+    const auto zero = r2616::ServerSettings::load(dir / "zero.ini");
+    EXPECT_EQ(zero.maxConnections, 256u);
+    EXPECT_EQ(zero.frameTimeout, std::chrono::seconds(30));
+    EXPECT_EQ(zero.port, 26160);
 }
 
 } // namespace

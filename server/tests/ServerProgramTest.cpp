@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 
@@ -75,25 +76,35 @@ protected:
         }
     }
 
-    // Waits until the log holds the connection's lines after the mark, then checks them exactly.
-    // The watchdog's lines may come in between; they are left out.
+    // Waits until the connection's lines after the mark hold the expected ones in a row, then moves
+    // the mark past them. The server flushes its log once a second, and at once only for requests
+    // that change something: lines of earlier requests may reach the file late, ahead of the
+    // expected ones. The watchdog's lines are left out.
     void expectNewLines(const std::vector<std::string>& expected)
     {
         std::vector<std::string> lines;
-        size_t seen = mark;
-        waitUntil([&] {
+        size_t end = mark;
+        const bool found = waitUntil([&] {
             const auto texts = logTexts(folder.logText());
             lines.clear();
+            std::vector<size_t> at;
             for (size_t i = std::min(mark, texts.size()); i < texts.size(); ++i) {
                 if (texts[i].rfind("C0001: ", 0) == 0) {
                     lines.push_back(texts[i]);
+                    at.push_back(i);
                 }
             }
-            seen = texts.size();
-            return lines.size() >= expected.size();
+            const auto block = std::search(lines.begin(), lines.end(), expected.begin(), expected.end());
+            if (block == lines.end()) {
+                return false;
+            }
+            end = at[static_cast<size_t>(block - lines.begin()) + expected.size() - 1] + 1;
+            return true;
         });
-        EXPECT_EQ(lines, expected);
-        mark = seen;
+        if (!found) {
+            EXPECT_EQ(lines, expected);
+        }
+        mark = end;
     }
     void setMark() { mark = logTexts(folder.logText()).size(); }
 
@@ -171,9 +182,11 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     const auto board = fake_engine::onlineBoardRecord();
     expected.insert(expected.end(), board.begin(), board.end());
     EXPECT_EQ(status->data, expected);
-    EXPECT_TRUE(hasInOrder(folder.logText(),
-        { "WD : Init", "WD : Running R2616_MeasEngine (" + (folder / "Bin" / "R2616_MeasEngine").string() + ") ...",
-            "WD : R2616_MeasEngine started...", "Measurement " + cellName(ultrasound) + " of type 27 skipped" }));
+    EXPECT_TRUE(waitUntil([&] {
+        return hasInOrder(folder.logText(),
+            { "WD : Init", "WD : Running R2616_MeasEngine (" + (folder / "Bin" / "R2616_MeasEngine").string() + ") ...",
+                "WD : R2616_MeasEngine started...", "Measurement " + cellName(ultrasound) + " of type 27 skipped" });
+    }));
     setMark();
 
     // The list, sorted by name, in 1512-byte node records without addresses.
@@ -261,6 +274,21 @@ TEST_F(ServerProgram, TransfersFilesInsideItsFolderOnly)
         "C0001: CMD Recv File - file opened", "C0001: CMD Recv File - file size - 5",
         "C0001: File - Data/report.bin, Size:5", "C0001: File read", "C0001: Sending 9 bytes - cmd 4 | re 0",
         "C0001: Send status :0" });
+
+    // A folder inside that is not there: the file can be neither created nor opened.
+    std::vector<uint8_t> intoMissing = field("Data/missing/report.bin", 1024);
+    intoMissing.push_back('x');
+    auto notCreated = client.call(3, intoMissing);
+    ASSERT_TRUE(notCreated.has_value());
+    EXPECT_EQ(notCreated->status, 3);
+    expectNewLines({ "C0001: CMD 3 (1025)", "C0001: CMD Send File", "C0001: File :Data/missing/report.bin Size:1",
+        "C0001: !! Cannot create file !!" });
+    auto notOpened = client.call(4, field("Data/missing/report.bin", 1024));
+    ASSERT_TRUE(notOpened.has_value());
+    EXPECT_EQ(notOpened->status, 4);
+    expectNewLines({ "C0001: CMD 4 (1024)", "C0001: CMD Recv File", "C0001: CMD Recv File - Data/missing/report.bin",
+        "C0001: !! Cannot open file !!" });
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "missing"));
 
     // No file bytes: the file is created, the write of nothing counts as failed.
     auto empty = client.call(3, field("Data/empty.bin", 1024));
