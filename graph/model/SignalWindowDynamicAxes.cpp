@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "graph/model/SignalWindowDynamic.h"
-#include "text/format/NumberText.h"
+#include "core/util/AxisLabelText.h"
 
 namespace {
 
