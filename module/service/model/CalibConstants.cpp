@@ -28,6 +28,40 @@ std::wstring channelPrefix(std::wstring_view label, int channel) { return fmt::s
 
 } // namespace
 
+std::optional<std::wstring> resetToDefaults(DeviceConfigBlock& block, ConstantSet set, std::wstring_view label)
+{
+    if (set == ConstantSet::Battery) {
+        const float factor = block.batteryFactor();
+        if (factor == 1.0f) {
+            return std::nullopt;
+        }
+        block.setBatteryFactor(1.0f);
+        return fmt::sprintf(L"battery: cal = %g\n", factor);
+    }
+    bool differed = false;
+    std::wstring lines;
+    for (int channel = 0; channel < DeviceConfigBlock::channelCount; ++channel) {
+        if (set == ConstantSet::Ac) {
+            const float factor = block.acFactor(channel);
+            differed |= factor != 1.0f;
+            block.setAcFactor(channel, 1.0f);
+            lines += fmt::sprintf(L"%s %d: cal = %g\n", label, channel + 1, factor);
+        } else {
+            const float factor = block.dcFactor(channel);
+            const int16_t offset = block.dcOffset(channel);
+            differed |= factor != 1.0f || offset != 0;
+            block.setDcFactor(channel, 1.0f);
+            block.setDcOffset(channel, 0);
+            lines += fmt::sprintf(
+                L"%s %d: cal = %g, off = %g\n", label, channel + 1, factor, offset * DcMillivoltsPerCount);
+        }
+    }
+    if (!differed) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
 std::optional<std::wstring> evaluateFactors(DeviceConfigBlock& block, FactorKind kind, std::wstring_view label,
     const Readings& readings, double reference, const Range& range, bool internalMonitoring)
 {

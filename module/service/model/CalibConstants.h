@@ -28,6 +28,12 @@ struct Range {
 
 enum class FactorKind { Ac, Dc };
 
+enum class ConstantSet { Ac, Dc, Battery };
+// Before calibrating: the page's constants that differ from their defaults (factor 1.0, offset 0)
+// are set to them, and the lines list every channel's constants as read ("<label> <n>: cal = .."),
+// for the user to confirm writing the defaults. Nothing when all were default.
+std::optional<std::wstring> resetToDefaults(DeviceConfigBlock& block, ConstantSet set, std::wstring_view label);
+
 // Factors reference / measured into the block, each with its line "<label> <n>: <factor> " and
 // "WARNING" outside the range. With the internal monitoring on, channel 4 keeps 1.0 (its value is
 // not used). Nothing, and the block unchanged, when a channel is incomplete.

@@ -70,6 +70,36 @@ TEST(DeviceConfigBlock, WriteIsVerifiedByReadingBack)
     EXPECT_EQ(writeVerified(block, write, [](uint8_t*) { return false; }), ConfigWrite::ReadBackFailed);
 }
 
+TEST(CalibConstants, DefaultsCheck)
+{
+    DeviceConfigBlock block;
+    for (int channel = 0; channel < 4; ++channel) {
+        block.setAcFactor(channel, 1.0f);
+        block.setDcFactor(channel, 1.0f);
+    }
+    block.setBatteryFactor(1.0f);
+    DeviceConfigBlock defaults = block;
+    EXPECT_FALSE(calibConstants::resetToDefaults(block, calibConstants::ConstantSet::Ac, L"AC"));
+    EXPECT_FALSE(calibConstants::resetToDefaults(block, calibConstants::ConstantSet::Dc, L"DC"));
+    EXPECT_FALSE(calibConstants::resetToDefaults(block, calibConstants::ConstantSet::Battery, L""));
+
+    block.setAcFactor(1, 0.5f);
+    EXPECT_EQ(*calibConstants::resetToDefaults(block, calibConstants::ConstantSet::Ac, L"AC"),
+        L"AC 1: cal = 1\nAC 2: cal = 0.5\nAC 3: cal = 1\nAC 4: cal = 1\n");
+    EXPECT_EQ(block.bytes, defaults.bytes);
+
+    // An offset alone is not default either; it is shown in millivolts.
+    block.setDcOffset(2, -4);
+    const auto dc = calibConstants::resetToDefaults(block, calibConstants::ConstantSet::Dc, L"DC");
+    ASSERT_TRUE(dc.has_value());
+    EXPECT_NE(dc->find(L"DC 3: cal = 1, off = -2.94189\n"), std::wstring::npos);
+    EXPECT_EQ(block.bytes, defaults.bytes);
+
+    block.setBatteryFactor(1.25f);
+    EXPECT_EQ(*calibConstants::resetToDefaults(block, calibConstants::ConstantSet::Battery, L""), L"battery: cal = 1.25\n");
+    EXPECT_EQ(block.bytes, defaults.bytes);
+}
+
 TEST(CalibConstants, FactorsAndTheirLines)
 {
     DeviceConfigBlock block;
