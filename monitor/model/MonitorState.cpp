@@ -4,6 +4,7 @@
 #include <fmt/xchar.h>
 
 #include "platform/Profile.h"
+#include "platform/WideText.h"
 
 namespace monitor {
 
@@ -43,6 +44,7 @@ uint32_t currentState(const std::string& activeState)
 MonitorSettings MonitorSettings::load(const std::filesystem::path& programFolder)
 {
     MonitorSettings settings;
+    settings.unitProgram = programFolder / "Orv";
     const auto file = programFolder / "R2616_Monitor.ini";
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error)) {
@@ -56,6 +58,8 @@ std::wstring MonitorSettings::caption(const std::wstring& base) const
 {
     return watchOnly ? base + L" - " + server : base;
 }
+
+std::string MonitorSettings::host() const { return platform::toUtf8(server); }
 
 uint8_t serviceStateBits(const std::string& unitFileState, const std::string& activeState)
 {

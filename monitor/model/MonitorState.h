@@ -17,10 +17,14 @@ namespace monitor {
 struct MonitorSettings {
     std::wstring server = L"localhost";
     bool watchOnly = false;
+    // The PC edition that "Run Kestrel Unit" starts: the instrument program beside the viewer.
+    std::filesystem::path unitProgram;
 
     static MonitorSettings load(const std::filesystem::path& programFolder);
     // The window caption: in watch-only mode the caption and the server name.
     std::wstring caption(const std::wstring& base) const;
+    // The server's name as the resolver takes it (UTF-8).
+    std::string host() const;
 };
 
 // Bits of the service's state: 1 running, 2 stopped, 4 may be started, 8 starts automatically or on

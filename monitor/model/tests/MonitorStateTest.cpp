@@ -17,12 +17,17 @@ TEST(MonitorState, SettingsFileMakesTheViewerWatchOnly)
     EXPECT_FALSE(local.watchOnly);
     EXPECT_EQ(local.server, L"localhost");
     EXPECT_EQ(local.caption(L"R2616 Server Monitor"), L"R2616 Server Monitor");
+    EXPECT_EQ(local.unitProgram, dir / "Orv");
 
     std::ofstream(dir / "R2616_Monitor.ini") << "[Setup]\r\nServer=plant-pc\r\n";
     const auto remote = monitor::MonitorSettings::load(dir.path());
     EXPECT_TRUE(remote.watchOnly);
     EXPECT_EQ(remote.server, L"plant-pc");
     EXPECT_EQ(remote.caption(L"R2616 Server Monitor"), L"R2616 Server Monitor - plant-pc");
+
+    // A name beyond Latin-1 reaches the resolver whole, as UTF-8, not narrowed unit by unit.
+    std::ofstream(dir / "R2616_Monitor.ini") << "[Setup]\r\nServer=st\xC3\xA4tion-\xE2\x82\xAC\r\n";
+    EXPECT_EQ(monitor::MonitorSettings::load(dir.path()).host(), "st\xC3\xA4tion-\xE2\x82\xAC");
 
     std::ofstream(dir / "R2616_Monitor.ini") << "[Other]\r\n";
     EXPECT_EQ(monitor::MonitorSettings::load(dir.path()).server, L"localhost");

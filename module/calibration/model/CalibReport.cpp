@@ -1,0 +1,42 @@
+#include "module/calibration/model/CalibReport.h"
+
+#include <fstream>
+
+#include "core/util/Printf.h"
+#include "platform/FsPath.h"
+#include "signal/detect/VectorStatistics.h"
+
+namespace calibReport {
+
+std::string line(const CalibProcedureConfig& config, const KpResult& result)
+{
+    std::string text;
+    auto put = [&text](double value) { text += fmt::sprintf("%g;", value); };
+    if (config.view.view == 1) {
+        for (double frequency : result.frequencies) {
+            put(frequency);
+        }
+    } else {
+        put(median(result.frequencies));
+        for (double value : result.values) {
+            put(value);
+        }
+    }
+    return text + "\n";
+}
+
+std::filesystem::path file(const std::filesystem::path& dataFolder, const std::wstring& csvPath)
+{
+    const std::filesystem::path path = platform::fsPath(csvPath);
+    return path.is_absolute() ? path : dataFolder / path;
+}
+
+bool append(const std::filesystem::path& file, const std::string& line)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << line;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+} // namespace calibReport

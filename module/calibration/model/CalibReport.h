@@ -1,0 +1,24 @@
+#pragma once
+
+// The calibration page's CSV report: one line of numbers per run, appended to the report file.
+
+#include <filesystem>
+#include <string>
+
+#include "device/calibration/CalibProcedureConfig.h"
+#include "device/calibration/KpResult.h"
+
+namespace calibReport {
+
+// Numbers in six significant digits, each followed by ";", and a line feed. The amplitude view
+// (view 1) writes every frequency; otherwise the median of the frequencies, then every value.
+std::string line(const CalibProcedureConfig& config, const KpResult& result);
+
+// The report file: a relative name, as the station may set it, lies in the data folder; an
+// absolute path, which only the page's own dialog gives, stands as it is.
+std::filesystem::path file(const std::filesystem::path& dataFolder, const std::wstring& csvPath);
+
+// Appends the line; false when the file could not be opened or written.
+bool append(const std::filesystem::path& file, const std::string& line);
+
+} // namespace calibReport

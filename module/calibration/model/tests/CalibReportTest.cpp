@@ -1,0 +1,47 @@
+#include "module/calibration/model/CalibReport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "testing/TempDir.h"
+
+namespace {
+
+TEST(CalibReport, LineByView)
+{
+    KpResult result;
+    result.values = { 4.0, 5.0 };
+    result.frequencies = { 1.0, 2.0, 3.0 };
+    CalibProcedureConfig config;
+    config.view.view = 1;
+    EXPECT_EQ(calibReport::line(config, result), "1;2;3;\n");
+    config.view.view = 0;
+    EXPECT_EQ(calibReport::line(config, result), "2;4;5;\n");
+    result.frequencies = { 1.0, 2.0, 3.0, 10.0 };
+    result.values = { 1234567.0 };
+    EXPECT_EQ(calibReport::line(config, result), "2.5;1.23457e+06;\n");
+    EXPECT_EQ(calibReport::line(config, KpResult {}), "0;\n");
+}
+
+TEST(CalibReport, RelativeNamesStayInTheDataFolder)
+{
+    EXPECT_EQ(calibReport::file("/data", L"report.csv"), std::filesystem::path("/data/report.csv"));
+    EXPECT_EQ(calibReport::file("/data", L"/home/user/report.csv"), std::filesystem::path("/home/user/report.csv"));
+}
+
+TEST(CalibReport, AppendsAndSaysWhenItCannot)
+{
+    testing_support::TempDir dir;
+    const auto file = dir / "report.csv";
+    ASSERT_TRUE(calibReport::append(file, "1;\n"));
+    ASSERT_TRUE(calibReport::append(file, "2;\n"));
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "1;\n2;\n");
+    EXPECT_FALSE(calibReport::append(dir / "missing" / "report.csv", "1;\n"));
+}
+
+} // namespace
