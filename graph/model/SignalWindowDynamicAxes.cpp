@@ -4,7 +4,6 @@
 
 #include "core/util/AxisLabelText.h"
 #include "graph/model/SignalWindowDynamic.h"
-#include "core/util/AxisLabelText.h"
 
 namespace {
 
