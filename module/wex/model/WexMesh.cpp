@@ -191,5 +191,6 @@ bool writeMeshFile(const WexMesh& mesh, std::wstring_view path)
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
     builder["precision"] = 17;
+    builder["emitUTF8"] = true; // names are bytes: pass them through as they are
     return platform::replaceFile(platform::fsPath(path), Json::writeString(builder, meshJson(mesh)));
 }
