@@ -1,0 +1,17 @@
+#include "module/wex/model/WexException.h"
+
+#include <utility>
+
+namespace wex {
+
+Exception::Exception(int32_t code, std::string text, std::string sourceName, int32_t line)
+    : code_(code), text_(std::move(text)), sourceName_(std::move(sourceName)), line_(line)
+{
+}
+
+void fail(int32_t code, std::source_location where)
+{
+    throw Exception(code, {}, projectSourceName, static_cast<int32_t>(where.line()));
+}
+
+} // namespace wex
