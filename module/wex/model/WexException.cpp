@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/stream/Stream.h"
+
 namespace wex {
 
 Exception::Exception(int32_t code, std::string text, std::string sourceName, int32_t line)
@@ -12,6 +14,13 @@ Exception::Exception(int32_t code, std::string text, std::string sourceName, int
 void fail(int32_t code, std::source_location where)
 {
     throw Exception(code, {}, projectSourceName, static_cast<int32_t>(where.line()));
+}
+
+void checkStream(const k6200::Stream& stream, std::source_location where)
+{
+    if (stream.error() != InterfaceError::NoError) {
+        fail(stream.error(), where);
+    }
 }
 
 } // namespace wex

@@ -5,6 +5,10 @@
 #include <source_location>
 #include <string>
 
+namespace k6200 {
+class Stream;
+}
+
 namespace wex {
 
 // A failure of the deflection-shape files: an interface error code (section "InterfaceError"),
@@ -30,5 +34,7 @@ inline constexpr const char* projectSourceName = "wex_project";
 
 // Throws the code with the caller's line.
 [[noreturn]] void fail(int32_t code, std::source_location where = std::source_location::current());
+// Throws the stream's sticky error code, when it has one, with the caller's line.
+void checkStream(const k6200::Stream& stream, std::source_location where = std::source_location::current());
 
 } // namespace wex

@@ -8,13 +8,6 @@ namespace {
 constexpr uint32_t settingsVersion = 1;
 constexpr size_t sensorSlots = 2;
 
-void check(const k6200::Stream& stream, std::source_location where = std::source_location::current())
-{
-    if (stream.error() != InterfaceError::NoError) {
-        wex::fail(stream.error(), where);
-    }
-}
-
 } // namespace
 
 bool WexViewSettings::write(k6200::Stream& stream) const
@@ -41,14 +34,14 @@ void writeSettingsFile(k6200::Stream& stream, const WexViewSettings& settings,
 {
     stream.writeU32(settingsVersion);
     settings.write(stream);
-    check(stream);
+    checkStream(stream);
     for (size_t channel = 0; channel < sensorSlots; ++channel) {
         const bool present = sensors.size() > channel;
         stream.writeU8(present ? 1 : 0);
         if (present) {
             sensors[channel].write(stream);
         }
-        check(stream);
+        checkStream(stream);
     }
 }
 
@@ -56,12 +49,12 @@ void readSettingsFile(k6200::Stream& stream, WexViewSettings& settings, std::vec
 {
     uint32_t version = 0;
     stream.readU32(version);
-    check(stream);
+    checkStream(stream);
     if (version != settingsVersion) {
         fail(InterfaceError::BadVersion);
     }
     settings.read(stream);
-    check(stream);
+    checkStream(stream);
     sensors.clear();
     for (size_t channel = 0; channel < sensorSlots; ++channel) {
         // A file may end after the settings or after the first sensor.
@@ -70,15 +63,15 @@ void readSettingsFile(k6200::Stream& stream, WexViewSettings& settings, std::vec
         }
         uint8_t present = 0;
         stream.readU8(present);
-        check(stream);
+        checkStream(stream);
         if (present == 1) {
             k6200::SensorAC sensor = k6200::SensorAC::generalDefault();
             sensor.read(stream);
-            check(stream);
+            checkStream(stream);
             sensors.push_back(sensor);
         }
     }
-    check(stream);
+    checkStream(stream);
 }
 
 } // namespace wex
