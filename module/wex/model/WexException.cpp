@@ -1,0 +1,26 @@
+#include "module/wex/model/WexException.h"
+
+#include <utility>
+
+#include "core/stream/Stream.h"
+
+namespace wex {
+
+Exception::Exception(int32_t code, std::string text, std::string sourceName, int32_t line)
+    : code_(code), text_(std::move(text)), sourceName_(std::move(sourceName)), line_(line)
+{
+}
+
+void fail(int32_t code, std::source_location where)
+{
+    throw Exception(code, {}, projectSourceName, static_cast<int32_t>(where.line()));
+}
+
+void checkStream(const k6200::Stream& stream, std::source_location where)
+{
+    if (stream.error() != InterfaceError::NoError) {
+        fail(stream.error(), where);
+    }
+}
+
+} // namespace wex
