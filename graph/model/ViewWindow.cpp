@@ -73,15 +73,15 @@ void ViewWindow::zoomOutAt()
 
 void ViewWindow::zoomInAt()
 {
-    const k6200::ViewState previous = s;
+    const k6200::ViewState previous = *s;
     const int a = width() / 4;
     start() = cursor() - a;
     end() = cursor() + a;
     clampKeepWidth();
-    k6200::ViewState zoomedOut = s;
+    k6200::ViewState zoomedOut = *s;
     ViewWindow(zoomedOut).zoomOutAt();
-    if (zoomedOut == s)
-        s = previous;
+    if (zoomedOut == *s)
+        *s = previous;
 }
 
 void ViewWindow::moveBy(int delta)

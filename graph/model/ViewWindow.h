@@ -19,27 +19,27 @@ struct IndexAxis {
 class ViewWindow {
 public:
     explicit ViewWindow(k6200::ViewState& state)
-        : s(state)
+        : s(&state)
     {
     }
 
-    int32_t& start() { return s.words[0]; }
-    int32_t& end() { return s.words[1]; }
-    int32_t& fullStart() { return s.words[2]; }
-    int32_t& fullEnd() { return s.words[3]; }
-    double& resolution() { return s.reals[0]; }
-    double& offset() { return s.reals[1]; }
-    int32_t& cursor() { return s.word4; }
-    int32_t& secondOffset() { return s.word5; }
-    int32_t& triggerIndex() { return s.word6; }
-    int32_t start() const { return s.words[0]; }
-    int32_t end() const { return s.words[1]; }
-    int32_t fullStart() const { return s.words[2]; }
-    int32_t fullEnd() const { return s.words[3]; }
-    double resolution() const { return s.reals[0]; }
-    double offset() const { return s.reals[1]; }
-    int32_t cursor() const { return s.word4; }
-    int32_t secondOffset() const { return s.word5; }
+    int32_t& start() { return s->words[0]; }
+    int32_t& end() { return s->words[1]; }
+    int32_t& fullStart() { return s->words[2]; }
+    int32_t& fullEnd() { return s->words[3]; }
+    double& resolution() { return s->reals[0]; }
+    double& offset() { return s->reals[1]; }
+    int32_t& cursor() { return s->word4; }
+    int32_t& secondOffset() { return s->word5; }
+    int32_t& triggerIndex() { return s->word6; }
+    int32_t start() const { return s->words[0]; }
+    int32_t end() const { return s->words[1]; }
+    int32_t fullStart() const { return s->words[2]; }
+    int32_t fullEnd() const { return s->words[3]; }
+    double resolution() const { return s->reals[0]; }
+    double offset() const { return s->reals[1]; }
+    int32_t cursor() const { return s->word4; }
+    int32_t secondOffset() const { return s->word5; }
     int32_t width() const { return end() - start(); }
 
     // Shows everything of a new count; a new resolution or offset keeps the cursor on its x value.
@@ -63,7 +63,7 @@ private:
     void rebase(double newResolution, double newOffset);
     void moveBy(int delta);
 
-    k6200::ViewState& s;
+    k6200::ViewState* s;
 };
 
 // The window held to the usable range and the cursor to cursorFirst..cursorLast (kinds may narrow
