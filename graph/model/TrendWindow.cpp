@@ -80,3 +80,17 @@ void shiftTrendWindowForward(const TrendState& state, TrendWindow& window)
     window.to += d;
     clampTrendWindowSpan(state, window, window.width());
 }
+
+int64_t trendJump(const TrendState& state, int repeats)
+{
+    if (repeats <= 15)
+        return 0;
+    const int64_t divisor = repeats < 25 ? 1600
+        : repeats < 35                   ? 800
+        : repeats < 40                   ? 400
+        : repeats < 45                   ? 200
+        : repeats < 50                   ? 100
+        : repeats < 55                   ? 50
+                                         : 25;
+    return (state.end - state.start) / divisor;
+}

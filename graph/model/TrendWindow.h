@@ -41,3 +41,7 @@ void zoomOutTrendWindow(const TrendState& state, TrendWindow& window);
 // A fifth of the width.
 void shiftTrendWindowBack(const TrendState& state, TrendWindow& window);
 void shiftTrendWindowForward(const TrendState& state, TrendWindow& window);
+
+// How far a held trend key jumps beyond the neighbouring stored result: nothing for the first 15
+// repeats, then 1/1600 of the stored span growing to 1/25.
+int64_t trendJump(const TrendState& state, int repeats);

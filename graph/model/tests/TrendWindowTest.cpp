@@ -65,3 +65,23 @@ TEST(TrendWindowTest, CentringAndShifting)
     shiftTrendWindowBack(s, w);
     EXPECT_EQ(w, (TrendWindow { 0, 30 * second }));
 }
+
+TEST(TrendWindowTest, HeldKeysJumpByAGrowingFractionOfTheSpan)
+{
+    const TrendState s = stored(0, 16000 * second, 0);
+    const std::pair<int, int64_t> cases[] = {
+        { 1, 0 },
+        { 15, 0 },
+        { 16, 10 * second },
+        { 24, 10 * second },
+        { 25, 20 * second },
+        { 39, 40 * second },
+        { 44, 80 * second },
+        { 49, 160 * second },
+        { 54, 320 * second },
+        { 55, 640 * second },
+        { 200, 640 * second },
+    };
+    for (const auto& [repeats, jump] : cases)
+        EXPECT_EQ(trendJump(s, repeats), jump) << repeats;
+}

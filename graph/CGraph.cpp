@@ -1,0 +1,485 @@
+#include "graph/CGraph.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <mutex>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/project/NodeContent.h"
+#include "core/project/TreeNode.h"
+#include "core/settings/GlobalSettings.h"
+#include "graph/model/ResultStatusText.h"
+#include "text/format/CodePageText.h"
+#include "text/format/MeasDescriptionText.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/windows/PostedMessage.h"
+
+CGraph::CGraph()
+    : view_(unbound_)
+{
+}
+
+CGraph::~CGraph() = default;
+
+void CGraph::Attach(QWidget* parent, k6200::DataBuffer* buffer)
+{
+    buffer_ = buffer;
+    view_ = ViewWindow(buffer->viewState);
+    {
+        std::lock_guard lock(*buffer_);
+        setup();
+        initAxes();
+    }
+    createChildWindow(this, parent, QRect());
+}
+
+int CGraph::nodeNumber() const
+{
+    return buffer_ && buffer_->getNode() ? static_cast<int>(buffer_->getNode()->id) : 0;
+}
+
+bool CGraph::hasData() const
+{
+    return buffer_ && buffer_->hasResult;
+}
+
+k6200::GraphViewSettings& CGraph::viewSettings() const
+{
+    return buffer_->nodeRecord().view;
+}
+
+void CGraph::setup()
+{
+    resolution_.setResolution(buffer_->getDuration());
+    const k6200::MeasParams& params = *buffer_->currentParams;
+    title_ = params.isManualEntry() ? treeNodeNameText(buffer_->getNode()) : measDescriptionText(params);
+    xResolution_ = params.getResolution();
+    updateStatusText();
+}
+
+void CGraph::updateStatusText()
+{
+    const k6200::MeasParams& params = *buffer_->currentParams;
+    const uint8_t* channel1 = params.getChannel1();
+    const uint8_t* channel2 = params.getChannel2();
+    statusText_ = hasData() ? resultStatusText(buffer_->currentHeader->status, channel1 ? *channel1 : 0,
+                      channel2 ? *channel2 : 0, params.isTriggerControlled(), buffer_->currentHeader->speed)
+                            : std::wstring();
+}
+
+void CGraph::updateView(int count, double zoomStart)
+{
+    if (count == pointCount_)
+        return;
+    if (count <= 0) {
+        pointCount_ = 0;
+        return;
+    }
+    pointCount_ = count;
+    first_ = 0;
+    last_ = count - 1;
+    view_.setAxis(count, xResolution_, zoomStart);
+    clampWindow();
+}
+
+void CGraph::clampWindow()
+{
+    ::clampWindow(view_, indexAxis(), firstUsableIndex(), lastUsableIndex());
+    setXAxisFromWindow();
+}
+
+void CGraph::clampCursor()
+{
+    ::clampCursor(view_, indexAxis(), firstUsableIndex(), lastUsableIndex());
+    setXAxisFromWindow();
+}
+
+int CGraph::stepsToIndexes(int repeats) const
+{
+    return ::stepsToIndexes(view_.width(), mainPlotWidth(), repeats);
+}
+
+void CGraph::cursorLeft(int)
+{
+    --view_.cursor();
+    clampCursor();
+}
+
+void CGraph::cursorRight(int)
+{
+    ++view_.cursor();
+    clampCursor();
+}
+
+void CGraph::zoomInX()
+{
+    ::zoomInX(view_, indexAxis(), leastWidth_, firstUsableIndex(), lastUsableIndex());
+    setXAxisFromWindow();
+}
+
+void CGraph::zoomOutX()
+{
+    ::zoomOutX(view_, indexAxis(), pointCount_, firstUsableIndex(), lastUsableIndex());
+    setXAxisFromWindow();
+}
+
+void CGraph::shiftLeft(int repeats)
+{
+    const int step = stepsToIndexes(repeats);
+    view_.start() -= step;
+    view_.end() -= step;
+    clampWindow();
+}
+
+void CGraph::shiftRight(int repeats)
+{
+    const int step = stepsToIndexes(repeats);
+    view_.start() += step;
+    view_.end() += step;
+    clampWindow();
+}
+
+void CGraph::setWindowByValue(double x1, double x2)
+{
+    if (xResolution_ == 0.0)
+        return;
+    const int start = static_cast<int>(x1 / xResolution_);
+    const int end = static_cast<int>(x2 / xResolution_);
+    {
+        std::lock_guard lock(*buffer_);
+        if (start == view_.start() && end == view_.end())
+            return;
+        view_.start() = start;
+        view_.end() = end;
+        clampWindow();
+    }
+    syncLinked();
+}
+
+template <typename Test, typename Action> bool CGraph::keyOperation(Test test, Action action, bool coupled)
+{
+    if (!buffer_)
+        return false;
+    {
+        std::lock_guard lock(*buffer_);
+        if (!test())
+            return false;
+        action();
+        redrawLocked();
+    }
+    if (coupled)
+        syncLinked();
+    return true;
+}
+
+bool CGraph::cursorLeftKey(int repeats)
+{
+    return keyOperation([&] { return canMoveCursorLeft(); }, [&] { cursorLeft(repeats); }, true);
+}
+
+bool CGraph::cursorRightKey(int repeats)
+{
+    return keyOperation([&] { return canMoveCursorRight(); }, [&] { cursorRight(repeats); }, true);
+}
+
+bool CGraph::secondCursorLeftKey(int repeats)
+{
+    return keyOperation([&] { return canMoveSecondCursorLeft(); }, [&] { moveSecondCursorLeft(repeats); }, true);
+}
+
+bool CGraph::secondCursorRightKey(int repeats)
+{
+    return keyOperation([&] { return canMoveSecondCursorRight(); }, [&] { moveSecondCursorRight(repeats); }, true);
+}
+
+bool CGraph::zoomInXKey()
+{
+    return keyOperation([&] { return canZoomInX(); }, [&] { zoomInX(); }, true);
+}
+
+bool CGraph::zoomOutXKey()
+{
+    return keyOperation([&] { return canZoomOutX(); }, [&] { zoomOutX(); }, true);
+}
+
+bool CGraph::shiftLeftKey(int repeats)
+{
+    return keyOperation([&] { return canShiftLeft(); }, [&] { shiftLeft(repeats); }, true);
+}
+
+bool CGraph::shiftRightKey(int repeats)
+{
+    return keyOperation([&] { return canShiftRight(); }, [&] { shiftRight(repeats); }, true);
+}
+
+bool CGraph::zoomInYKey()
+{
+    return keyOperation([&] { return canZoomInY(); }, [&] { zoomInY(); }, false);
+}
+
+bool CGraph::zoomOutYKey()
+{
+    return keyOperation([&] { return canZoomOutY(); }, [&] { zoomOutY(); }, false);
+}
+
+bool CGraph::shiftUpKey(int repeats)
+{
+    return keyOperation([&] { return canShiftUp(); }, [&] { shiftUp(repeats); }, false);
+}
+
+bool CGraph::shiftDownKey(int repeats)
+{
+    return keyOperation([&] { return canShiftDown(); }, [&] { shiftDown(repeats); }, false);
+}
+
+bool CGraph::zoomInViewRangeKey()
+{
+    return keyOperation([&] { return canZoomInViewRange(); }, [&] { zoomInViewRange(); }, false);
+}
+
+bool CGraph::zoomOutViewRangeKey()
+{
+    return keyOperation([&] { return canZoomOutViewRange(); }, [&] { zoomOutViewRange(); }, false);
+}
+
+bool CGraph::shiftViewRangeBackKey()
+{
+    return keyOperation([&] { return canShiftViewRangeBack(); }, [&] { shiftViewRangeBack(); }, false);
+}
+
+bool CGraph::shiftViewRangeForwardKey()
+{
+    return keyOperation([&] { return canShiftViewRangeForward(); }, [&] { shiftViewRangeForward(); }, false);
+}
+
+bool CGraph::windowShiftUpKey(int repeats, int which)
+{
+    return keyOperation([&] { return canMoveWindowShiftUp(which); }, [&] { moveWindowShiftUp(repeats, which); }, false);
+}
+
+bool CGraph::windowShiftDownKey(int repeats, int which)
+{
+    return keyOperation(
+        [&] { return canMoveWindowShiftDown(which); }, [&] { moveWindowShiftDown(repeats, which); }, false);
+}
+
+bool CGraph::windowShortenKey(int repeats, int which)
+{
+    return keyOperation([&] { return canShortenWindow(which); }, [&] { shortenWindow(repeats, which); }, false);
+}
+
+bool CGraph::windowLengthenKey(int repeats, int which)
+{
+    return keyOperation([&] { return canLengthenWindow(which); }, [&] { lengthenWindow(repeats, which); }, false);
+}
+
+bool CGraph::canLinkWith(const CGraph&) const
+{
+    return true;
+}
+
+void CGraph::linkGraph(CGraph* other)
+{
+    if (other != this && buffer_ && other->buffer_ && buffer_->dataType() == other->buffer_->dataType()
+        && canLinkWith(*other))
+        linked_.push_back(other);
+}
+
+void CGraph::syncLinked()
+{
+    if (!GlobalSettings::live().alignGraphs || !buffer_)
+        return;
+    for (CGraph* other : linked_)
+        other->follow(*this);
+}
+
+void CGraph::follow(CGraph& leader)
+{
+    // Both locks at once, so two graphs following each other from two places cannot deadlock.
+    std::scoped_lock locks(*leader.buffer_, *buffer_);
+    followView(leader.view_, leader.indexAxis(), view_, indexAxis());
+    const k6200::GraphViewSettings& from = leader.viewSettings();
+    k6200::GraphViewSettings& to = viewSettings();
+    to.axisX = from.axisX;
+    to.primaryCursor = from.primaryCursor;
+    to.spectrumCursor = from.spectrumCursor;
+    to.cursorType = from.cursorType;
+    clampWindow();
+    initAxes();
+    recompute();
+    if (shown_) {
+        redraw();
+        buffer_->changed = false;
+    }
+}
+
+void CGraph::redrawLocked()
+{
+    if (!shown_)
+        return;
+    if (buffer_->changed)
+        recompute();
+    redraw();
+    buffer_->changed = false;
+}
+
+void CGraph::showAt(const QRect& rect, int index)
+{
+    index_ = index;
+    numberLabel_ = hasFixedLabel_ ? fixedLabel_ : std::to_wstring(index + 1) + L" ";
+    shown_ = true;
+    setGeometry(rect);
+    show();
+}
+
+void CGraph::hide(int index)
+{
+    index_ = index;
+    shown_ = false;
+    setGeometry(0, 0, 0, 0);
+    QWidget::hide();
+}
+
+void CGraph::setFixedLabel(const std::wstring& text)
+{
+    fixedLabel_ = text;
+    hasFixedLabel_ = true;
+    numberLabel_ = text;
+}
+
+void CGraph::SetActive(bool active, bool focused)
+{
+    if (active == active_ && focused == focused_)
+        return;
+    active_ = active;
+    focused_ = focused;
+    if (buffer_) {
+        std::lock_guard lock(*buffer_);
+        redrawLocked();
+    }
+}
+
+void CGraph::Reload()
+{
+    if (!buffer_)
+        return;
+    std::lock_guard lock(*buffer_);
+    resolution_.reset();
+    setup();
+    initAxes();
+    recompute();
+    if (shown_)
+        redraw();
+    buffer_->changed = false;
+}
+
+void CGraph::refresh()
+{
+    if (!buffer_)
+        return;
+    std::lock_guard lock(*buffer_);
+    if (buffer_->changed) {
+        updateStatusText();
+        recompute();
+        if (shown_) {
+            redraw();
+            buffer_->changed = false;
+        }
+    } else if (buffer_->countdown && resolution_.setCount(buffer_->progressCount) && shown_) {
+        redraw();
+    }
+}
+
+const std::wstring& CGraph::headerText() const
+{
+    headerText_ = numberLabel_ + title_;
+    if (showResolution_)
+        headerText_ += resolution_.text();
+    return headerText_;
+}
+
+void CGraph::onResize(int cx, int cy)
+{
+    const GuiResources& gui = GuiResources::instance();
+    const int titleHeight = gui.fontHeight(GuiFont::SmallBold) + 4;
+    int left = 0;
+    int top = topMargin_;
+    int right = cx - rightMargin_;
+    int bottom = cy;
+    if (framed_) {
+        left = 3;
+        top = std::max(topMargin_, 3);
+        right = cx - std::max(rightMargin_, 3);
+        bottom = cy - 3;
+    }
+    header_ = QRect(QPoint(left, top), QPoint(right - 1, top + titleHeight - 1));
+    const int plotTop = titleLine_ ? top + titleHeight : top;
+    plotArea_ = QRect(QPoint(left, plotTop), QPoint(right - 1, bottom - 1));
+    layout(left, right, plotTop, bottom, titleHeight);
+    const int width = mainPlotWidth() > 0 ? mainPlotWidth() : right - left;
+    leastWidth_ = std::max(width / 50, 1);
+    if (buffer_ && shown_) {
+        std::lock_guard lock(*buffer_);
+        redrawLocked();
+    }
+}
+
+void CGraph::drawFrame(QPainter& painter)
+{
+    if (!framed_)
+        return;
+    const GuiResources& gui = GuiResources::instance();
+    const QBrush& brush = gui.brush(active_ && focused_ ? GraphBrush::ActiveFrame : GraphBrush::Frame);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(0, 0, w, 3, brush);
+    painter.fillRect(0, h - 3, w, 3, brush);
+    painter.fillRect(0, 0, 3, h, brush);
+    painter.fillRect(w - 3, 0, 3, h, brush);
+}
+
+void CGraph::drawFrameTexts(QPainter& painter)
+{
+    if (!titleLine_)
+        return;
+    const GuiResources& gui = GuiResources::instance();
+    const ColourScheme& scheme = gui.scheme();
+    painter.setFont(gui.font(GuiFont::SmallBold));
+    painter.setPen(toQColor(scheme[active_ && focused_ ? ColourScheme::TextSelected : ColourScheme::TextNotSelected]));
+    painter.drawText(header_, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(headerText()));
+    if (!hasData())
+        return;
+    std::wstring right = averagesText_;
+    if (!right.empty() && !speedText_.empty())
+        right += L";";
+    right += speedText_;
+    painter.drawText(header_, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdWString(right));
+}
+
+void CGraph::drawBuffer(QPainter& painter)
+{
+    const GuiResources& gui = GuiResources::instance();
+    painter.fillRect(rect(), toQColor(gui.scheme()[ColourScheme::Background]));
+    drawFrame(painter);
+    drawFrameTexts(painter);
+    if (hideWhenEmpty_ && !hasData())
+        return;
+    QtGraphCanvas canvas(painter, measure_);
+    draw(canvas);
+    canvas.flush();
+}
+
+void CGraph::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !active_ && parentWidget())
+        QCoreApplication::postEvent(parentWidget(), new PostedMessage(graphActivatedEvent, 0, index_));
+}
+
+void CGraph::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (parentWidget())
+        QCoreApplication::postEvent(parentWidget(), new PostedMessage(graphDoubleClickEvent, 0, index_));
+}

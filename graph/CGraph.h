@@ -1,0 +1,187 @@
+#pragma once
+
+// The base of every measurement graph: a child window bound to the result buffer of one
+// measurement. It keeps its zoom and cursor in the buffer's view state (so a graph made again shows
+// the same view), draws its frame and header line, and runs the key operations of the edit modes
+// under the buffer's lock, letting linked graphs of the same kind follow. The measuring threads
+// fill the buffer under the same lock, so every read of the buffer here holds it.
+
+#include <string>
+#include <vector>
+
+#include "graph/QtGraphCanvas.h"
+#include "graph/model/EditableGraph.h"
+#include "graph/model/ResolutionLabel.h"
+#include "graph/model/ViewWindow.h"
+#include "ui/windows/WindowBases.h"
+
+namespace k6200 {
+class DataBuffer;
+struct GraphViewSettings;
+} // namespace k6200
+
+class CGraph : public CWndDoubleBuffer, public EditableGraph {
+public:
+    // Posted to the container: lParam is the graph's page index.
+    static constexpr int graphActivatedEvent = 0x8001;
+    static constexpr int graphDoubleClickEvent = 0x8003;
+
+    CGraph();
+    ~CGraph() override;
+
+    // Binds the buffer, takes its view, sets up from the measurement and creates the window.
+    void Attach(QWidget* parent, k6200::DataBuffer* buffer);
+    k6200::DataBuffer* dataBuffer() const { return buffer_; }
+    int nodeNumber() const;
+    ViewWindow& view() { return view_; }
+    const ViewWindow& view() const { return view_; }
+
+    void showAt(const QRect& rect, int index);
+    void hide(int index);
+    void SetActive(bool active, bool focused);
+    bool isShown() const { return shown_; }
+    bool isActive() const { return active_; }
+    bool isFocused() const { return focused_; }
+    int index() const { return index_; }
+    // Set up again from the buffer and drawn.
+    void Reload();
+    // New data: recompute and draw; else the running count in the header.
+    void refresh();
+
+    int heightClass() const { return heightClass_; }
+
+    // Graphs of the same measurement type that follow this one's cursor and X window.
+    virtual bool canLinkWith(const CGraph& other) const;
+    void linkGraph(CGraph* other);
+    void clearLinks() { linked_.clear(); }
+    const std::vector<CGraph*>& linkedGraphs() const { return linked_; }
+    // Lets the linked graphs follow when the setting "align graphs" is on.
+    void syncLinked();
+
+    void setFixedLabel(const std::wstring& text);
+    void setSubtitle(const std::wstring& text) { subtitle_ = text; }
+    const std::wstring& numberLabel() const { return numberLabel_; }
+    const std::wstring& headerText() const;
+    const std::wstring& statusText() const { return statusText_; }
+    // The X window from x values.
+    void setWindowByValue(double x1, double x2);
+
+    virtual bool canShowStatistics() const { return false; }
+    bool canShowProperties() const override { return true; }
+
+    // Key operations of the edit modes: the test, then the action under the lock and a redraw;
+    // false when the test failed and nothing happened.
+    bool cursorLeftKey(int repeats) override;
+    bool cursorRightKey(int repeats) override;
+    bool secondCursorLeftKey(int repeats) override;
+    bool secondCursorRightKey(int repeats) override;
+    bool zoomInXKey() override;
+    bool zoomOutXKey() override;
+    bool zoomInYKey() override;
+    bool zoomOutYKey() override;
+    bool shiftLeftKey(int repeats) override;
+    bool shiftRightKey(int repeats) override;
+    bool shiftUpKey(int repeats) override;
+    bool shiftDownKey(int repeats) override;
+    bool zoomInViewRangeKey() override;
+    bool zoomOutViewRangeKey() override;
+    bool shiftViewRangeBackKey() override;
+    bool shiftViewRangeForwardKey() override;
+    bool windowShiftUpKey(int repeats, int which) override;
+    bool windowShiftDownKey(int repeats, int which) override;
+    bool windowShortenKey(int repeats, int which) override;
+    bool windowLengthenKey(int repeats, int which) override;
+
+protected:
+    // ---- what the kinds supply or change; called with the buffer locked
+    virtual void setup();
+    virtual void initAxes() { }
+    virtual void recompute() { }
+    // Places the plots in the area inside the frame and below the header line.
+    virtual void layout(int left, int right, int top, int bottom, int titleHeight) = 0;
+    virtual void draw(Canvas& canvas) = 0;
+    // The plot whose width turns key repeats into indexes; 0 without one.
+    virtual int mainPlotWidth() const { return 0; }
+    virtual int firstUsableIndex() const { return first_; }
+    virtual int lastUsableIndex() const { return last_; }
+    virtual void cursorLeft(int repeats);
+    virtual void cursorRight(int repeats);
+    virtual void moveSecondCursorLeft(int) { }
+    virtual void moveSecondCursorRight(int) { }
+    virtual void zoomInX();
+    virtual void zoomOutX();
+    virtual void zoomInY() { }
+    virtual void zoomOutY() { }
+    virtual void shiftLeft(int repeats);
+    virtual void shiftRight(int repeats);
+    virtual void shiftUp(int) { }
+    virtual void shiftDown(int) { }
+    virtual void zoomInViewRange() { }
+    virtual void zoomOutViewRange() { }
+    virtual void shiftViewRangeBack() { }
+    virtual void shiftViewRangeForward() { }
+    virtual void moveWindowShiftUp(int, int) { }
+    virtual void moveWindowShiftDown(int, int) { }
+    virtual void lengthenWindow(int, int) { }
+    virtual void shortenWindow(int, int) { }
+    virtual void setXAxisFromWindow() { }
+
+    // ---- for the kinds
+    bool hasData() const;
+    k6200::GraphViewSettings& viewSettings() const;
+    IndexAxis indexAxis() const { return { first_, last_, xResolution_, view_.offset() }; }
+    // The usable range 0..count-1 from the current result's point count; the window re-based.
+    void updateView(int count, double zoomStart);
+    void clampWindow();
+    void clampCursor();
+    int stepsToIndexes(int repeats) const;
+    // Recompute when the buffer changed, draw, clear the changed flag; only a shown graph.
+    void redrawLocked();
+    void updateStatusText();
+
+    int heightClass_ = 1;
+    int pointCount_ = 0;
+    int first_ = 0;
+    int last_ = 0;
+    int leastWidth_ = 8;
+    double xResolution_ = 1.0;
+    bool hideWhenEmpty_ = false;
+    bool showResolution_ = true;
+    bool framed_ = true;
+    bool titleLine_ = true;
+    int rightMargin_ = 0;
+    int topMargin_ = 0;
+    std::wstring title_;
+    std::wstring subtitle_;
+    std::wstring averagesText_;
+    std::wstring speedText_;
+    std::wstring statusText_;
+    ResolutionLabel resolution_;
+    QRect header_;
+    QRect plotArea_;
+
+    void onResize(int cx, int cy) override;
+    void drawBuffer(QPainter& painter) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    template <typename Test, typename Action> bool keyOperation(Test test, Action action, bool coupled);
+    void drawFrame(QPainter& painter);
+    void drawFrameTexts(QPainter& painter);
+    void follow(CGraph& leader);
+
+    k6200::DataBuffer* buffer_ = nullptr;
+    k6200::ViewState unbound_;
+    ViewWindow view_;
+    int index_ = 0;
+    bool shown_ = false;
+    bool active_ = false;
+    bool focused_ = false;
+    std::wstring numberLabel_;
+    std::wstring fixedLabel_;
+    bool hasFixedLabel_ = false;
+    mutable std::wstring headerText_;
+    std::vector<CGraph*> linked_;
+    QtTextMeasure measure_;
+};
