@@ -7,6 +7,7 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include "core/util/AxisLabelText.h"
 #include "text/format/FixedNumberText.h"
 
 namespace {

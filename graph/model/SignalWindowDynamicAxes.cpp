@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/util/AxisLabelText.h"
 #include "graph/model/SignalWindowDynamic.h"
 #include "text/format/NumberText.h"
 
