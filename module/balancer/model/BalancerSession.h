@@ -1,0 +1,78 @@
+#pragma once
+
+// The balancer page's hold on its open project: the run the user works on, which plane the next
+// run measures when planes share a channel, and every edit of the runs, each stored to the project
+// file at once. The balancing itself is the project's; this passes the run cursor.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/balancer/ProjectBalancer.h"
+
+namespace k6200 {
+
+class BalancerSession {
+public:
+    // False with the interface error text appended to messages; convert is set for a file of an
+    // older format that a converter can bring up to date.
+    bool open(std::wstring_view root, std::wstring_view name, bool& convert, std::vector<std::wstring>& messages);
+    // Modified stays for the caller, which copies a changed project to the data disc.
+    void close();
+    bool modified() const { return modified_; }
+    const ProjectBalancer& project() const { return project_; }
+
+    // Run cursor.
+    int32_t currentRun() const { return currentRun_; }
+    void startAtFirstRun();
+    // The first incomplete run, or the last run.
+    void gotoFirstOpenRun();
+    // Moves to the next run, appending it when the last run is complete; false while it is not.
+    bool next();
+    bool previous();
+    bool isTrialRun() const;
+    // -1 while every plane has its own channel, else the plane the next run measures.
+    int32_t planeSelection() const { return planeSelection_; }
+    void updatePlaneSelection();
+
+    // Edits; each is stored at once except truncateAfterCurrent and clearCurrentRun, which the
+    // next stored edit writes.
+    // Unchanged settings and table change and store nothing.
+    bool applySettings(const BalancerSettings& settings, const std::vector<BalancerPlaneEntry>* table);
+    void truncateAfterCurrent();
+    void clearCurrentRun();
+    void rejectWarnings();
+    // In the settings' mass unit.
+    void setTrialMassWeight(uint32_t plane, double mass);
+    // In the settings' amplitude unit and detector, degrees and the settings' speed unit; entered
+    // for typed values.
+    void storeValues(uint32_t plane, const FILETIME& time, bool entered, double amplitude, double phase, double speed);
+    // A typed influence coefficient of the current trial run's mass on the plane.
+    bool setInfluence(uint32_t plane, const FILETIME& time, double amplitude, double angle);
+
+    // Values of the current run; the no-value marker where there is none.
+    double trialMassWeight(uint32_t plane) const;
+    double recommendedTrialMass() const;
+    bool runVector(uint32_t plane, double& amplitude, double& phase, double& speed) const;
+    // The arc flag gives the direction the pictures draw the angle in.
+    bool correctionMass(uint32_t plane, double& mass, double& angle, bool& arc) const;
+    bool correctionMassTrialKept(uint32_t plane, double& mass, double& angle, bool& arc) const;
+    bool correctionBlades(
+        uint32_t plane, double& massA, double& massB, int32_t& bladeA, int32_t& bladeB, bool& arc) const;
+    bool correctionBladesTrialKept(
+        uint32_t plane, double& massA, double& massB, int32_t& bladeA, int32_t& bladeB, bool& arc) const;
+    // Of the current trial run's mass (trialPlane) on the plane, as stored in that run.
+    bool influence(uint32_t plane, int32_t& trialPlane, double& amplitude, double& angle) const;
+
+private:
+    void storeAndMark();
+    bool arcFor(uint32_t plane) const;
+
+    ProjectBalancer project_;
+    bool modified_ = false;
+    int32_t currentRun_ = 0;
+    int32_t planeSelection_ = -1;
+};
+
+} // namespace k6200
