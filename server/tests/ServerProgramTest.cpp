@@ -123,6 +123,18 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
     setMark();
 
+    // The engine starts only after the watchdog's pause: until then the status is not available,
+    // and the status command writes no log line at all. Asked first, before the waits for the
+    // once-a-second log lines of the other commands add up to the pause.
+    auto before = client.call(7);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->status, 6);
+    EXPECT_TRUE(before->data.empty());
+    auto list = client.call(17);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->status, 6);
+    expectNewLines({ "C0001: CMD 17 (0)", "C0001: Get Meas List" });
+
     // The exact bytes of a ping: a 4-byte request, a 4-byte reply holding 0.
     ASSERT_TRUE(client.sendBytes(frameOf(u32(0))));
     auto pong = client.receivePayload();
@@ -149,17 +161,6 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     EXPECT_EQ(unknown->status, 1);
     EXPECT_TRUE(unknown->data.empty());
     expectNewLines({ "C0001: CMD 18 (0)", "C0001: Unknown cmd" });
-
-    // The engine starts only after the watchdog's pause: until then the status is not available,
-    // and the status command writes no log line at all.
-    auto before = client.call(7);
-    ASSERT_TRUE(before.has_value());
-    EXPECT_EQ(before->status, 6);
-    EXPECT_TRUE(before->data.empty());
-    auto list = client.call(17);
-    ASSERT_TRUE(list.has_value());
-    EXPECT_EQ(list->status, 6);
-    expectNewLines({ "C0001: CMD 17 (0)", "C0001: Get Meas List" });
 
     // Until the engine has published its global block the status holds version 0 alone.
     std::optional<Reply> status;
