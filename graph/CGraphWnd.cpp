@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "core/buffer/DataBuffer.h"
+#include "graph/GraphFactory.h"
 #include "graph/model/GraphPageLayout.h"
 #include "graph/model/GraphPageStatus.h"
 #include "ui/resources/GuiResources.h"
@@ -16,9 +17,18 @@ CGraphWnd::CGraphWnd(QWidget* parent)
 
 CGraphWnd::~CGraphWnd() = default;
 
-bool CGraphWnd::addBufferGraph(std::unique_ptr<CGraph> graph, k6200::DataBuffer* buffer)
+std::unique_ptr<CGraph> CGraphWnd::CreateGraph(k6200::DataBuffer* buffer, bool views)
 {
-    if (!graph || !buffer)
+    const int type = static_cast<int>(buffer->currentParams->dataType());
+    if (type < 1 || type > 28)
+        return nullptr;
+    return GraphFactory::instance().create(type, views);
+}
+
+bool CGraphWnd::addBufferGraph(k6200::DataBuffer* buffer)
+{
+    std::unique_ptr<CGraph> graph = CreateGraph(buffer, false);
+    if (!graph)
         return false;
     if (CGraph* old = selectedGraph())
         old->SetActive(false, false);

@@ -20,8 +20,10 @@ public:
 
     // The heights of the five graph height classes, from the page's fonts.
     void setClassHeights(const std::array<int, 5>& heights) { classHeights_ = heights; }
-    // Adds a graph made for the buffer (and selects it); false when the buffer's kind has none.
-    bool addBufferGraph(std::unique_ptr<CGraph> graph, k6200::DataBuffer* buffer);
+    // The graph of the buffer's measurement type, not yet attached; null for a type without one.
+    static std::unique_ptr<CGraph> CreateGraph(k6200::DataBuffer* buffer, bool views);
+    // Adds a graph for the buffer and selects it; false when its type has no graph.
+    bool addBufferGraph(k6200::DataBuffer* buffer);
     void clear();
 
     bool select(int index);

@@ -7,6 +7,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphWnd.h"
+#include "graph/GraphFactory.h"
 #include "graph/tests/GraphTestApplication.h"
 
 using namespace buffer_testing;
@@ -39,6 +40,7 @@ struct CGraphWndTest : ::testing::Test {
     explicit CGraphWndTest(int count = 4)
     {
         graphTestApplication();
+        registerGraphKinds(GraphFactory::instance());
         wnd = std::make_unique<CGraphWnd>(nullptr);
         wnd->setAttribute(Qt::WA_DontShowOnScreen);
         wnd->setClassHeights({ 60, 150, 200, 250, 300 });
@@ -46,7 +48,7 @@ struct CGraphWndTest : ::testing::Test {
         wnd->show();
         for (int i = 0; i < count; ++i) {
             nodes.push_back(std::make_unique<SpectrumNode>(50 + i));
-            wnd->addBufferGraph(std::make_unique<CGraphSpectrum>(), &nodes.back()->buffer);
+            wnd->addBufferGraph(&nodes.back()->buffer);
         }
         wnd->select(0);
         // The first graph alone offered no selection mode; the user steps back to it.
@@ -57,6 +59,28 @@ struct CGraphWndTest : ::testing::Test {
 };
 
 } // namespace
+
+TEST_F(CGraphWndTest, GraphKindsByMeasurementType)
+{
+    struct Case {
+        k6200::DataType type;
+        bool views;
+        bool spectrum;
+    };
+    const Case cases[] = {
+        { k6200::DataTypeSpec, false, true },
+        { k6200::DataTypeCrossSpec, true, true },
+        { k6200::DataTypeDemodSpec, false, true },
+        { static_cast<k6200::DataType>(0), false, false },
+        { static_cast<k6200::DataType>(29), false, false },
+    };
+    for (const Case& c : cases) {
+        SpectrumNode& n = *nodes[0];
+        n.node.content.measurement()->params = k6200::MeasParams(c.type);
+        const std::unique_ptr<CGraph> g = CGraphWnd::CreateGraph(&n.buffer, c.views);
+        EXPECT_EQ(dynamic_cast<CGraphSpectrum*>(g.get()) != nullptr, c.spectrum) << c.type;
+    }
+}
 
 TEST_F(CGraphWndTest, TabCyclesTheModesAndTheSoftKeysFollow)
 {
