@@ -128,6 +128,7 @@ protected:
 
     // ---- for the kinds
     bool hasData() const;
+    const QtTextMeasure& textMeasure() const { return measure_; }
     k6200::GraphViewSettings& viewSettings() const;
     IndexAxis indexAxis() const { return { first_, last_, xResolution_, view_.offset() }; }
     // The usable range 0..count-1 from the current result's point count; the window re-based.

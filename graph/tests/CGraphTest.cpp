@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -10,19 +8,11 @@
 #include "core/buffer/tests/BufferFixture.h"
 #include "core/settings/GlobalSettings.h"
 #include "graph/CGraph.h"
+#include "graph/tests/GraphTestApplication.h"
 
 using namespace buffer_testing;
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "graph_tests";
-    static char* argv[] = { name, nullptr };
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // A graph kind over the lines of a spectrum that only moves its cursor and X window.
 class LineGraph : public CGraph {
@@ -75,7 +65,7 @@ struct Spectrum {
 };
 
 struct WithApplication {
-    WithApplication() { application(); }
+    WithApplication() { graphTestApplication(); }
 };
 
 struct CGraphTest : ::testing::Test, WithApplication {

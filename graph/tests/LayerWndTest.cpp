@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QResizeEvent>
 
 #include "graph/LayerWnd.h"
 #include "graph/model/SignalWindow3D.h"
+#include "graph/tests/GraphTestApplication.h"
 
 namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "graph_tests";
-    static char* argv[] = { name, nullptr };
-    static QApplication app(argc, argv);
-    return app;
-}
 
 constexpr uint32_t red = 0x0000ff;
 constexpr uint32_t blue = 0xff0000;
@@ -55,7 +46,7 @@ protected:
 
 TEST(LayerWndTest, UpperLayerIsDrawnOverACopyOfTheLowerOne)
 {
-    application();
+    graphTestApplication();
     TwoLayers window;
     const int shown = window.resizes; // showing gives the window its first size
     window.resizeTo(0, 0);
@@ -76,7 +67,7 @@ TEST(LayerWndTest, UpperLayerIsDrawnOverACopyOfTheLowerOne)
 // new index leaves no trace of the old one.
 TEST(LayerWndTest, CascadeSliceMovesWithoutExclusiveOr)
 {
-    application();
+    graphTestApplication();
     class Cascade : public TwoLayers {
     public:
         SignalWindow3D area;

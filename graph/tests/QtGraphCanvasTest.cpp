@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 
 #include "graph/QtGraphCanvas.h"
+#include "graph/tests/GraphTestApplication.h"
 
 TEST(QtGraphCanvasTest, LinesKeepThePenTheyWereDrawnWith)
 {
-    static int argc = 1;
-    static char name[] = "graph_tests";
-    static char* argv[] = { name, nullptr };
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
-    }
+    graphTestApplication();
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(Qt::black);
     QtTextMeasure measure;

@@ -1,0 +1,30 @@
+#include "graph/GraphFactory.h"
+
+#include "core/measure/DataType.h"
+#include "graph/CGraphSpectrum.h"
+
+GraphFactory& GraphFactory::instance()
+{
+    static GraphFactory factory;
+    return factory;
+}
+
+void GraphFactory::add(int measurementType, bool views, Maker maker)
+{
+    makers_[{ measurementType, views }] = std::move(maker);
+}
+
+std::unique_ptr<CGraph> GraphFactory::create(int measurementType, bool views) const
+{
+    const auto kind = makers_.find({ measurementType, views });
+    return kind == makers_.end() ? nullptr : kind->second();
+}
+
+void registerGraphKinds(GraphFactory& factory)
+{
+    const auto spectrum = [] { return std::make_unique<CGraphSpectrum>(); };
+    factory.add(k6200::DataTypeSpec, false, spectrum);
+    factory.add(k6200::DataTypeCrossSpec, false, spectrum);
+    factory.add(k6200::DataTypeCrossSpec, true, spectrum);
+    factory.add(k6200::DataTypeDemodSpec, false, spectrum);
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "core/buffer/DataBufferSpec.h"
+#include "core/buffer/tests/BufferFixture.h"
+#include "core/settings/GlobalSettings.h"
+#include "graph/CGraphSpectrum.h"
+#include "graph/CGraphWnd.h"
+#include "graph/GraphFactory.h"
+#include "graph/tests/GraphTestApplication.h"
+
+using namespace buffer_testing;
+
+namespace {
+
+struct SpectrumNode {
+    k6200::TreeNode node;
+    k6200::DataBufferSpec buffer;
+
+    explicit SpectrumNode(uint32_t id)
+    {
+        makeMeasurementNode(node, k6200::DataTypeSpec, id);
+        uint32_t lines = 399;
+        node.content.measurement()->params.setLineCount(&lines);
+        buffer.bind(&node);
+        std::lock_guard lock(buffer);
+        const ResultHeader header = processorHeader(buffer, 1);
+        buffer.resize(header.dataLength);
+        for (uint32_t i = 0; i < header.dataLength; ++i)
+            buffer.amplitude[i] = 0.01 + (i % 50 == 0 ? 1.0 : 0.0);
+        buffer.storeResult(header, false);
+    }
+};
+
+struct CGraphWndTest : ::testing::Test {
+    std::vector<std::unique_ptr<SpectrumNode>> nodes;
+    std::unique_ptr<CGraphWnd> wnd;
+
+    explicit CGraphWndTest(int count = 4)
+    {
+        graphTestApplication();
+        registerGraphKinds(GraphFactory::instance());
+        wnd = std::make_unique<CGraphWnd>(nullptr);
+        wnd->setAttribute(Qt::WA_DontShowOnScreen);
+        wnd->setClassHeights({ 60, 150, 200, 250, 300 });
+        wnd->resize(600, 620);
+        wnd->show();
+        for (int i = 0; i < count; ++i) {
+            nodes.push_back(std::make_unique<SpectrumNode>(50 + i));
+            wnd->addBufferGraph(&nodes.back()->buffer);
+        }
+        wnd->select(0);
+        // The first graph alone offered no selection mode; the user steps back to it.
+        while (wnd->editState().mode != ModeSelect)
+            wnd->onModeKey();
+    }
+    ~CGraphWndTest() override { GlobalSettings::live().alignGraphs = false; }
+};
+
+} // namespace
+
+TEST_F(CGraphWndTest, GraphKindsByMeasurementType)
+{
+    struct Case {
+        k6200::DataType type;
+        bool views;
+        bool spectrum;
+    };
+    const Case cases[] = {
+        { k6200::DataTypeSpec, false, true },
+        { k6200::DataTypeCrossSpec, true, true },
+        { k6200::DataTypeDemodSpec, false, true },
+        { static_cast<k6200::DataType>(0), false, false },
+        { static_cast<k6200::DataType>(29), false, false },
+    };
+    for (const Case& c : cases) {
+        SpectrumNode& n = *nodes[0];
+        n.node.content.measurement()->params = k6200::MeasParams(c.type);
+        const std::unique_ptr<CGraph> g = CGraphWnd::CreateGraph(&n.buffer, c.views);
+        EXPECT_EQ(dynamic_cast<CGraphSpectrum*>(g.get()) != nullptr, c.spectrum) << c.type;
+    }
+}
+
+TEST_F(CGraphWndTest, TabCyclesTheModesAndTheSoftKeysFollow)
+{
+    EXPECT_EQ(wnd->firstShown(), 0);
+    EXPECT_EQ(wnd->lastShown(), 3);
+    EXPECT_EQ(wnd->editState().mode, ModeSelect);
+    EditKeys keys = wnd->softKeys();
+    EXPECT_EQ(keys.modeCaption, L"Select/\nPosition");
+    EXPECT_FALSE(keys.up);
+    EXPECT_TRUE(keys.down);
+    EXPECT_EQ(wnd->pageStatus(), L"Graph 1 / 4");
+
+    wnd->onModeKey();
+    EXPECT_EQ(wnd->editState().mode, ModeZoom);
+    keys = wnd->softKeys();
+    EXPECT_EQ(keys.arrowCaption, L"Zoom X");
+    EXPECT_TRUE(keys.up);
+    EXPECT_FALSE(keys.down);
+    wnd->onSubModeKey();
+    EXPECT_EQ(wnd->softKeys().arrowCaption, L"Zoom Y");
+
+    // Nothing is zoomed, so there is nothing to move.
+    wnd->onModeKey();
+    EXPECT_EQ(wnd->editState().mode, ModeSelect);
+    wnd->onModeKey();
+    wnd->onSubModeKey();
+    EXPECT_EQ(wnd->softKeys().arrowCaption, L"Zoom X");
+    EXPECT_TRUE(wnd->onUp(1));
+    EXPECT_TRUE(wnd->softKeys().down);
+    wnd->onModeKey();
+    EXPECT_EQ(wnd->editState().mode, ModeMove);
+    EXPECT_EQ(wnd->softKeys().modeCaption, L"Move X/\nMove Y");
+}
+
+TEST_F(CGraphWndTest, SelectAndMoveAGraph)
+{
+    CGraph* first = wnd->graphAt(0);
+    EXPECT_TRUE(wnd->onDown(1));
+    EXPECT_EQ(wnd->selectedIndex(), 1);
+    EXPECT_TRUE(wnd->graphAt(1)->isActive());
+    EXPECT_FALSE(first->isActive());
+
+    wnd->onSubModeKey();
+    EXPECT_EQ(wnd->softKeys().arrowCaption, L"Position");
+    EXPECT_TRUE(wnd->onUp(1));
+    EXPECT_EQ(wnd->selectedIndex(), 0);
+    EXPECT_EQ(wnd->graphAt(1), first);
+    EXPECT_EQ(wnd->pageStatus(), L"Graph 1 / 4");
+}
+
+TEST_F(CGraphWndTest, HoldingAnArrowShiftsFaster)
+{
+    wnd->onModeKey();
+    ASSERT_TRUE(wnd->onUp(1)); // zoom in X
+    wnd->onModeKey();
+    ASSERT_EQ(wnd->editState().mode, ModeMove);
+    CGraph* g = wnd->selectedGraph();
+    int before = g->view().start();
+    ASSERT_TRUE(wnd->onDown(1));
+    const int slow = g->view().start() - before;
+    before = g->view().start();
+    ASSERT_TRUE(wnd->onDown(20));
+    const int fast = g->view().start() - before;
+    EXPECT_GT(slow, 0);
+    EXPECT_EQ(fast, 5 * slow);
+}
+
+TEST_F(CGraphWndTest, LinkedGraphsFollowTheSelectedOne)
+{
+    GlobalSettings::live().alignGraphs = true;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(wnd->cursorRight(1));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(wnd->graphAt(i)->view().cursor(), 5);
+}
+
+TEST_F(CGraphWndTest, MaximisedShowsTheSelectedGraphAlone)
+{
+    wnd->select(2);
+    wnd->toggleMaximised();
+    EXPECT_TRUE(wnd->isMaximised());
+    EXPECT_EQ(wnd->editState().mode, ModeZoom);
+    EXPECT_TRUE(wnd->graphAt(2)->isShown());
+    EXPECT_FALSE(wnd->graphAt(0)->isShown());
+    EXPECT_EQ(wnd->pageStatus(), L"Graph 3 / 4 maximalized");
+}
