@@ -14,7 +14,7 @@ void writeShortSensor(k6200::Stream& stream, const k6200::SensorAC& sensor)
         && stream.writeU8(sensor.gapChannel)) {
         block.end();
     }
-    checkStream(stream);
+    checkStream(stream, __LINE__);
 }
 
 } // namespace wex

@@ -11,15 +11,15 @@ Exception::Exception(int32_t code, std::string text, std::string sourceName, int
 {
 }
 
-void fail(int32_t code, std::source_location where)
+void fail(int32_t code, int32_t line)
 {
-    throw Exception(code, {}, projectSourceName, static_cast<int32_t>(where.line()));
+    throw Exception(code, {}, projectSourceName, line);
 }
 
-void checkStream(const k6200::Stream& stream, std::source_location where)
+void checkStream(const k6200::Stream& stream, int32_t line)
 {
     if (stream.error() != InterfaceError::NoError) {
-        fail(stream.error(), where);
+        fail(stream.error(), line);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 
 namespace k6200 {
@@ -32,9 +31,10 @@ private:
 
 inline constexpr const char* projectSourceName = "wex_project";
 
-// Throws the code with the caller's line.
-[[noreturn]] void fail(int32_t code, std::source_location where = std::source_location::current());
+// Throws the code with the caller's line (__LINE__: the fuzz build's clang has no
+// std::source_location).
+[[noreturn]] void fail(int32_t code, int32_t line);
 // Throws the stream's sticky error code, when it has one, with the caller's line.
-void checkStream(const k6200::Stream& stream, std::source_location where = std::source_location::current());
+void checkStream(const k6200::Stream& stream, int32_t line);
 
 } // namespace wex

@@ -34,14 +34,14 @@ void writeSettingsFile(k6200::Stream& stream, const WexViewSettings& settings,
 {
     stream.writeU32(settingsVersion);
     settings.write(stream);
-    checkStream(stream);
+    checkStream(stream, __LINE__);
     for (size_t channel = 0; channel < sensorSlots; ++channel) {
         const bool present = sensors.size() > channel;
         stream.writeU8(present ? 1 : 0);
         if (present) {
             sensors[channel].write(stream);
         }
-        checkStream(stream);
+        checkStream(stream, __LINE__);
     }
 }
 
@@ -49,12 +49,12 @@ void readSettingsFile(k6200::Stream& stream, WexViewSettings& settings, std::vec
 {
     uint32_t version = 0;
     stream.readU32(version);
-    checkStream(stream);
+    checkStream(stream, __LINE__);
     if (version != settingsVersion) {
-        fail(InterfaceError::BadVersion);
+        fail(InterfaceError::BadVersion, __LINE__);
     }
     settings.read(stream);
-    checkStream(stream);
+    checkStream(stream, __LINE__);
     sensors.clear();
     for (size_t channel = 0; channel < sensorSlots; ++channel) {
         // A file may end after the settings or after the first sensor.
@@ -63,15 +63,15 @@ void readSettingsFile(k6200::Stream& stream, WexViewSettings& settings, std::vec
         }
         uint8_t present = 0;
         stream.readU8(present);
-        checkStream(stream);
+        checkStream(stream, __LINE__);
         if (present == 1) {
             k6200::SensorAC sensor = k6200::SensorAC::generalDefault();
             sensor.read(stream);
-            checkStream(stream);
+            checkStream(stream, __LINE__);
             sensors.push_back(sensor);
         }
     }
-    checkStream(stream);
+    checkStream(stream, __LINE__);
 }
 
 } // namespace wex

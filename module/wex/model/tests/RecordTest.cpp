@@ -53,7 +53,7 @@ TEST(WexRecord, IndexesOutsideTheShapeThrow)
 TEST(WexException, CarriesCodeSourceAndLine)
 {
     try {
-        wex::fail(27);
+        wex::fail(27, __LINE__);
         FAIL() << "no exception";
     } catch (const wex::Exception& failure) {
         EXPECT_EQ(failure.code(), 27);
