@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "ui/dialogs/MyDialog.h"
+
 namespace {
 
 // One window per process takes the signals.
@@ -59,6 +61,7 @@ void TerminationSignals::onSignal()
     while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
     }
     received_ = true;
+    MyDialog::endAllForProgramEnd();
     if (window_.isVisible()) {
         window_.close();
     }

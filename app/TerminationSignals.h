@@ -8,7 +8,8 @@ class QSocketNotifier;
 class QWidget;
 
 // SIGTERM and SIGINT close the window as its close button does, so the settings are saved and the
-// log closed; the handler only writes to a pipe that the event loop reads. A signal before the
+// log closed; open dialogs end as after Esc. The handler only writes to a pipe that the event loop
+// reads. A signal before the
 // window is on the screen is kept for the caller to act on once the start is over.
 class TerminationSignals : public QObject {
 public:

@@ -31,6 +31,9 @@ bool MyDialog::onInitDialog()
 
 int MyDialog::runModal()
 {
+    if (programEnding_) {
+        return 2;
+    }
     BtnWindows::instance().setKeyCaptionsVisible(false);
     BtnKeyboardSwitcher switcher;
     switcher.activate();
@@ -43,6 +46,7 @@ int MyDialog::runModal()
         setParent(parent);
         setGeometry(20, 20, 80, 80);
         running_ = true;
+        runningDialogs_.push_back(this);
         earlyEnd_.reset();
         // The page's selection comes back with the focus when the dialog ends.
         const QPointer<QWidget> previousFocus = parent->window()->focusWidget();
@@ -85,6 +89,7 @@ int MyDialog::runModal()
         }
         keyrouting::popModal(this);
         running_ = false;
+        std::erase(runningDialogs_, this);
         for (const QPointer<QWidget>& w : disabled) {
             if (w) {
                 w->setEnabled(true);
@@ -124,6 +129,14 @@ void MyDialog::endIfRunning(int code)
 {
     if (running_) {
         endModalLoop(code);
+    }
+}
+
+void MyDialog::endAllForProgramEnd()
+{
+    programEnding_ = true;
+    for (MyDialog* dialog : runningDialogs_) {
+        dialog->endIfRunning(2);
     }
 }
 

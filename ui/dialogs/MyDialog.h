@@ -26,6 +26,9 @@ public:
     // Ends the run with the code, only while it runs.
     void endIfRunning(int code);
     bool isRunning() const { return running_; }
+    // The program is ending (a termination signal): every running dialog ends as after Esc, and
+    // any dialog run from now on returns 2 at once, so no question waits for a user who is gone.
+    static void endAllForProgramEnd();
 
     bool preTranslateKey(KeyMessage& key) override;
 
@@ -47,6 +50,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    static inline std::vector<MyDialog*> runningDialogs_;
+    static inline bool programEnding_ = false;
+
     QEventLoop* loop_ = nullptr;
     bool running_ = false;
     // The end asked for first, also before the loop ran (while the dialog was initialised).

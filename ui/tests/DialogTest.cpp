@@ -16,7 +16,10 @@
 #include "ui/tests/GuiTestSupport.h"
 
 
+#include <QTimer>
+
 #include <cfloat>
+#include <cstdlib>
 
 using namespace guitest;
 using namespace softkeys;
@@ -123,6 +126,25 @@ TEST_F(DialogTest, WhileADialogRunsThePageIsOffAndTheWindowStaysOpen)
     EXPECT_FALSE(pageEnabled);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(page->isEnabled());
+}
+
+// A termination signal ends the program: the open dialog ends as after Esc and a dialog opened
+// afterwards does not wait. That state is for good, so it is tried in a process of its own.
+TEST(DialogAtProgramEnd, TheOpenDialogAndAnyLaterOneEndAsAfterEsc)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MainWindowFixture fixture;
+            QTimer::singleShot(20000, [] { std::_Exit(3); }); // a dialog that waits for a user
+            CMsgDlg open(L"The disc is full", answer::Ok);
+            whenLoopRuns([] { MyDialog::endAllForProgramEnd(); });
+            const int openCode = open.runModal();
+            CMsgDlg later(L"Save the changes?", answer::Yes | answer::No);
+            const int laterCode = later.runModal();
+            std::_Exit(openCode == 2 && laterCode == 2 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DialogTest, DeleteQuestionIsYesOrNo)
