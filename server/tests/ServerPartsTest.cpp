@@ -50,7 +50,11 @@ TEST(ServerLog, LineFormatAndRotation)
         r2616::LogFile log(false, 0, dir / "grown", 100);
         log.write(0, "over");
     }
-    EXPECT_EQ(testing_support::readBytes(dir / "grown_old.log").size(), 90 + 23 + 4 + 2u);
+    // The hour has one digit or two: the line's length depends on the time of day.
+    const auto grown = testing_support::readBytes(dir / "grown_old.log");
+    const std::string grownText(grown.begin(), grown.end());
+    EXPECT_EQ(grownText.substr(0, 91), std::string(90, 'g') + "{");
+    EXPECT_TRUE(grownText.ends_with("  over\r\n"));
     EXPECT_TRUE(testing_support::readBytes(dir / "grown.log").empty());
 }
 
