@@ -270,7 +270,7 @@ void COrvDlg::warnIfDiscFull()
 {
     const int used = discUsage_();
     if (used > 80) {
-        CMsgDlg warning(fmt::sprintf(std::wstring_view(MessagesTexts.FullDisk), used), answer::Ok);
+        CMsgDlg warning(printfText(std::wstring_view(MessagesTexts.FullDisk), used), answer::Ok);
         warning.runModal();
     }
 }

@@ -249,7 +249,7 @@ void StartupDiscWork::importBearingDatabase(std::wstring_view disc)
         const auto notice = prompts_.busy(BearingSettingsDlgTexts.Import);
         int32_t code = 0;
         if (!importBearingDatabaseFile(database, paths.bearingDatabase, code)) {
-            prompts_.tell(fmt::sprintf(std::wstring_view(L"%s (%d)"), BearingSettingsDlgTexts.Error.str(), code),
+            prompts_.tell(printfText(std::wstring_view(L"%s (%d)"), BearingSettingsDlgTexts.Error.str(), code),
                 bearingDatabaseErrorText(code));
         }
     }
@@ -276,7 +276,7 @@ void StartupDiscWork::copyBalancerTemplate(const std::wstring& source, const std
         k6200::deletePath(source, nullptr);
     } else {
         prompts_.tell(MessagesTexts.Error,
-            fmt::sprintf(std::wstring_view(L"Could not copy balancer template\n%s\nto\n%s"), source, target));
+            printfText(std::wstring_view(L"Could not copy balancer template\n%s\nto\n%s"), source, target));
     }
 }
 
@@ -299,7 +299,7 @@ void StartupDiscWork::importColorFiles(std::wstring_view disc)
         const std::wstring target = pathJoin(folder, entry.name);
         if (k6200::copyFileSafely(source, target, nullptr) != InterfaceError::NoError) {
             prompts_.tell(MessagesTexts.Error,
-                fmt::sprintf(std::wstring_view(L"Could not copy color file\n%s\nto\n%s"), source, target));
+                printfText(std::wstring_view(L"Could not copy color file\n%s\nto\n%s"), source, target));
             return;
         }
         k6200::deletePath(source, nullptr);
@@ -319,7 +319,7 @@ void StartupDiscWork::createOnlineProject(std::wstring_view moduleFolder, std::w
     const std::wstring folder = pathJoin(moduleFolder, name);
     if (k6200::pathExists(folder)) {
         const LocalizedText& question = inAnalyser ? MessagesTexts.OverwriteInAnalyzer : MessagesTexts.OverwriteInRunup;
-        if (prompts_.ask(fmt::sprintf(std::wstring_view(question.str()), name), answer::YesNo) == answer::No) {
+        if (prompts_.ask(printfText(std::wstring_view(question.str()), name), answer::YesNo) == answer::No) {
             return;
         }
     }

@@ -9,7 +9,7 @@
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/stream/Block.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/units/UnitConversion.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"

@@ -9,7 +9,7 @@
 #include "core/export/SemicolonTokenizer.h"
 #include "core/files/FileCopy.h"
 #include "core/stream/Block.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/textfile/TextFileLines.h"
 #include "core/util/TextCompare.h"
 #include "platform/CaseFold.h"

@@ -12,7 +12,7 @@
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/project/Project.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {

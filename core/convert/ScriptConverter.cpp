@@ -20,7 +20,7 @@
 #include "core/result/ResultHeader.h"
 #include "core/result/ResultIndex.h"
 #include "core/stream/LittleEndian.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/units/UnitConversion.h"
 #include "platform/FsPath.h"
 

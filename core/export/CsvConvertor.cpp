@@ -9,7 +9,7 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/ChannelNumberText.h"
 #include "core/measure/OctaveBandCentres.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/util/AxisLabelText.h"
 #include "core/util/CodePageText.h"
 #include "platform/FsPath.h"

@@ -17,14 +17,14 @@ std::string orderValueText(double value)
 
 std::string csvNumber(double value)
 {
-    return fmt::sprintf("%.8g", value);
+    return printfText("%.8g", value);
 }
 
 std::string csvTimeText(const FILETIME& time)
 {
     SYSTEMTIME t {};
     fileTimeToSystemTime(time, t);
-    return fmt::sprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
+    return printfText("%04d-%02d-%02d %02d:%02d:%02d.%03d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
         t.wMilliseconds);
 }
 
@@ -32,17 +32,17 @@ std::string csvInfoLine(const CsvInfo& info)
 {
     std::string line = "u:" + info.computerName + ";ch:" + info.channels + ";";
     if (info.exportLength > 0) {
-        line += fmt::sprintf("n:%d;", info.exportLength);
+        line += printfText("n:%d;", info.exportLength);
     }
     if (info.resolution > 0) {
-        line += fmt::sprintf("d:%g;", info.resolution);
+        line += printfText("d:%g;", info.resolution);
     }
     if (info.unit != nullptr) {
         line += "eu:" + info.unit->text() + ";";
     }
     line += "t:" + csvTimeText(info.time) + ";";
     if (!isNoValue(info.speed) && info.speedUnit != 0) {
-        line += fmt::sprintf("s:%g;", info.speed);
+        line += printfText("s:%g;", info.speed);
     } else {
         line += "s:-;";
     }
@@ -59,19 +59,19 @@ std::string csvArrayLine(double x, const double* const (&columns)[4], const uint
         }
     }
     if (flags != nullptr) {
-        line += fmt::sprintf(";%d", flags[i]);
+        line += printfText(";%d", flags[i]);
     }
     return line + lineEnd;
 }
 
 std::string csvOctaveLine(const std::string& label, double value)
 {
-    return fmt::sprintf("%s;%.8g\r\n", label, value);
+    return printfText("%s;%.8g\r\n", label, value);
 }
 
 std::string csvOrderLine(const std::string& label, double amplitude, double phase)
 {
-    return fmt::sprintf("%s;%s;%s\r\n", label, orderValueText(amplitude), orderValueText(phase));
+    return printfText("%s;%s;%s\r\n", label, orderValueText(amplitude), orderValueText(phase));
 }
 
 std::string csvTrendLine(

@@ -27,7 +27,7 @@ std::wstring storedFileName(const FILETIME& time, int32_t function)
 {
     SYSTEMTIME t {};
     fileTimeToSystemTime(time, t);
-    return fmt::sprintf(std::wstring_view(L"%04d_%02d_%02d_%02d_%02d_%02d_%03d%s.uff"), t.wYear, t.wMonth, t.wDay,
+    return printfText(std::wstring_view(L"%04d_%02d_%02d_%02d_%02d_%02d_%03d%s.uff"), t.wYear, t.wMonth, t.wDay,
         t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, function == 0 ? L"" : L"_coh");
 }
 

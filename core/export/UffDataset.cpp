@@ -85,7 +85,7 @@ std::string uffDateText(const FILETIME& time)
     SYSTEMTIME t {};
     fileTimeToSystemTime(time, t);
     const char* month = (t.wMonth >= 1 && t.wMonth <= 12) ? months[t.wMonth - 1] : months[0];
-    return fmt::sprintf("%02d-%s-%02d %02d:%02d:%02d", t.wYear % 100, month, t.wDay, t.wHour, t.wMinute, t.wSecond);
+    return printfText("%02d-%s-%02d %02d:%02d:%02d", t.wYear % 100, month, t.wDay, t.wHour, t.wMinute, t.wSecond);
 }
 
 void writeUffIdLines(UffWriter& writer, const std::string& description, const FILETIME& time)

@@ -56,22 +56,22 @@ std::string uffDescription(const k6200::MeasParams& params, int32_t file)
     const int channel = channelNumber(params.getChannel1());
     switch (params.dataType()) {
     case k6200::DataTypeTime:
-        return fmt::sprintf(
+        return printfText(
             "TIME WAVEFORM ch:%d B:%g-%gHz", channel, field(params.getBandFmin()), field(params.getBandFmax()));
     case k6200::DataTypeDemodTime:
-        return fmt::sprintf(
+        return printfText(
             "DEMOD TIME WAVEFORM ch:%d B:%g-%gHz", channel, field(params.getDemodFmin()), field(params.getDemodFmax()));
     case k6200::DataTypeSpec:
         if (params.isZoomSpectrum()) {
-            return fmt::sprintf("SPECTRUM ch:%d B:%g-%gHz", channel, params.getZoomStart(), params.getZoomEnd());
+            return printfText("SPECTRUM ch:%d B:%g-%gHz", channel, params.getZoomStart(), params.getZoomEnd());
         }
-        return fmt::sprintf(
+        return printfText(
             "SPECTRUM ch:%d B:%g-%gHz", channel, field(params.getBandFmin()), field(params.getBandFmax()));
     case k6200::DataTypeDemodSpec:
-        return fmt::sprintf(
+        return printfText(
             "DEMOD SPECTRUM ch:%d B:%g-%gHz", channel, field(params.getSpectrumFmin()), field(params.getDemodRange()));
     case k6200::DataTypeFresp:
-        return fmt::sprintf(file == 0 ? "FRF ch:%d,%d B:%gHz" : "COHERENCE ch:%d,%d B:%gHz", channel,
+        return printfText(file == 0 ? "FRF ch:%d,%d B:%gHz" : "COHERENCE ch:%d,%d B:%gHz", channel,
             channelNumber(params.getChannel2()), field(params.getBandFmax()));
     default:
         return {};

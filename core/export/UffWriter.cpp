@@ -41,12 +41,12 @@ void UffWriter::add(std::string_view field, int width)
 
 void UffWriter::addInt(int32_t value, int width)
 {
-    add(fmt::sprintf("%*d", width, value), width);
+    add(printfText("%*d", width, value), width);
 }
 
 void UffWriter::addReal(double value)
 {
-    add(fmt::sprintf("%*.*E", realWidth, 5, value), realWidth);
+    add(printfText("%*.*E", realWidth, 5, value), realWidth);
 }
 
 void UffWriter::addText(std::string_view text, int width)

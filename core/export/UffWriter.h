@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 
 // Writes the fixed-column text lines of a Universal File Format file. Each line is built field by
 // field into 80 blank columns; what would pass column 80 is cut there. A line is written as far as

@@ -8,7 +8,7 @@
 #include "core/export/ExportJob.h"
 #include "core/export/ExportPath.h"
 #include "core/export/WavFile.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
 
 WavConvertor::~WavConvertor()

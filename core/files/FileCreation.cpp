@@ -7,7 +7,7 @@
 
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {

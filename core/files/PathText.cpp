@@ -101,7 +101,7 @@ namespace {
 std::wstring firstFreeNumberedName(std::wstring_view folder, std::wstring_view base, int limit)
 {
     for (int counter = 1; counter <= limit; ++counter) {
-        std::wstring name = fmt::sprintf(std::wstring_view(L"%s%02d"), std::wstring(base), counter);
+        std::wstring name = printfText(std::wstring_view(L"%s%02d"), std::wstring(base), counter);
         if (!existsIn(folder, name)) {
             return name;
         }

@@ -34,7 +34,7 @@ void ModuleStatus::setUnitNumber(int32_t number)
 {
     std::lock_guard guard(lock_);
     unitNumber_ = number;
-    name_ = number == 0 ? std::wstring(L"Orv") : fmt::sprintf(std::wstring_view(L"Orv_%d"), number);
+    name_ = number == 0 ? std::wstring(L"Orv") : printfText(std::wstring_view(L"Orv_%d"), number);
     reset();
 }
 

@@ -21,7 +21,7 @@ std::string linePrefix()
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local {};
     localtime_r(&seconds, &local);
-    return fmt::sprintf("%04d/%02d/%02d %02d:%02d:%02d,%03d: ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+    return printfText("%04d/%02d/%02d %02d:%02d:%02d,%03d: ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
         local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
 }
 
@@ -43,7 +43,7 @@ void appendHexRows(std::string& line, const uint8_t* bytes, size_t count)
             line += "\r\n";
             line.append(hexIndent, ' ');
         }
-        line += fmt::sprintf("%02x ", bytes[i]);
+        line += printfText("%02x ", bytes[i]);
     }
 }
 

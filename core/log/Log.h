@@ -40,7 +40,7 @@ public:
     template <typename... Args> void print(int level, std::wstring_view format, const Args&... args)
     {
         if (isLevelEnabled(level)) {
-            writeLine(fmt::vsprintf(format, fmt::make_wprintf_args(args...)), nullptr, 0);
+            writeLine(printfText(format, args...), nullptr, 0);
         }
     }
     // The same line followed by the bytes as hex, 16 to a row.
@@ -48,8 +48,7 @@ public:
     void printHex(int level, const void* bytes, size_t count, std::wstring_view format, const Args&... args)
     {
         if (isLevelEnabled(level)) {
-            writeLine(
-                fmt::vsprintf(format, fmt::make_wprintf_args(args...)), static_cast<const uint8_t*>(bytes), count);
+            writeLine(printfText(format, args...), static_cast<const uint8_t*>(bytes), count);
         }
     }
 

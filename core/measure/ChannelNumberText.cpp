@@ -15,7 +15,7 @@ void writeNumber(std::wstring& out, const uint8_t* channel, int width, int chann
         return;
     }
     const int number = *channel + channelsPerUnit * GlobalSettings::live().modulOffset + 1;
-    out = fmt::sprintf(L"%0*d", width, number);
+    out = printfText(L"%0*d", width, number);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ template <size_t N>
 void numberedPictures(std::array<std::wstring, N>& paths, std::wstring_view folder, std::wstring_view colour)
 {
     for (size_t i = 0; i < N; ++i) {
-        paths[i] = pathJoin(folder, fmt::sprintf(std::wstring_view(L"oiler_%s%d.emf"), std::wstring(colour), i + 1));
+        paths[i] = pathJoin(folder, printfText(std::wstring_view(L"oiler_%s%d.emf"), std::wstring(colour), i + 1));
     }
 }
 
@@ -142,7 +142,7 @@ std::wstring PathTable::regulatorsConfigPath(std::wstring_view id) const
     if (!id.empty() && !isSafeNameInPath(id)) {
         return {};
     }
-    return pathJoin(dataFolder, fmt::sprintf(onlineConfig::regulatorsFileFormat, std::wstring(id)));
+    return pathJoin(dataFolder, printfText(onlineConfig::regulatorsFileFormat, std::wstring(id)));
 }
 
 std::wstring PathTable::regulatorFolder() const

@@ -10,9 +10,9 @@ namespace k6200 {
 std::wstring formatVersionText(const FileVersion& version)
 {
     if (version.build != 0) {
-        return fmt::sprintf(std::wstring_view(L"%02d%02d%02d"), version.major, version.minor, version.build);
+        return printfText(std::wstring_view(L"%02d%02d%02d"), version.major, version.minor, version.build);
     }
-    return fmt::sprintf(std::wstring_view(L"%02d%02d"), version.major, version.minor);
+    return printfText(std::wstring_view(L"%02d%02d"), version.major, version.minor);
 }
 
 const std::wstring& versionText()

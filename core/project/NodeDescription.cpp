@@ -37,30 +37,30 @@ void replaceSigns(std::string& text)
 template <typename Record>
 std::string singleBand(const char* triggered, const char* counted, uint32_t id, const Record& r)
 {
-    return fmt::sprintf(r.triggerControlled ? triggered : counted, id, shown(r.channel), band(r.bandFmin),
+    return printfText(r.triggerControlled ? triggered : counted, id, shown(r.channel), band(r.bandFmin),
         band(r.bandFmax), asSigned(r.sampleCount), r.unit.text());
 }
 
 template <typename Record>
 std::string lineSpectrum(const char* format, uint32_t id, const Record& r, float fmin, float fmax)
 {
-    return fmt::sprintf(format, id, shown(r.channel), band(fmin), band(fmax), asSigned(r.lineCount), r.unit.text());
+    return printfText(format, id, shown(r.channel), band(fmin), band(fmax), asSigned(r.lineCount), r.unit.text());
 }
 
 template <typename Record> std::string channelAndUnit(const char* format, uint32_t id, const Record& r)
 {
-    return fmt::sprintf(format, id, shown(r.channel), r.unit.text());
+    return printfText(format, id, shown(r.channel), r.unit.text());
 }
 
 template <typename Record> std::string pairAndUnit(const char* format, uint32_t id, const Record& r)
 {
-    return fmt::sprintf(format, id, shown(r.channelA), shown(r.channelB), r.unit.text());
+    return printfText(format, id, shown(r.channelA), shown(r.channelB), r.unit.text());
 }
 
 template <typename Record>
 std::string pairBandMax(const char* triggered, const char* counted, uint32_t id, const Record& r)
 {
-    return fmt::sprintf(r.triggerControlled ? triggered : counted, id, shown(r.channelA), shown(r.channelB),
+    return printfText(r.triggerControlled ? triggered : counted, id, shown(r.channelA), shown(r.channelB),
         band(r.bandFmax), asSigned(r.sampleCount), r.unit.text());
 }
 
@@ -73,7 +73,7 @@ int bandsPerOctave(uint32_t resolution)
 
 template <typename Record> std::string levelBands(const char* format, uint32_t id, const Record& r)
 {
-    return fmt::sprintf(format, id, bandsPerOctave(r.resolution), shown(r.channel), r.unit.text());
+    return printfText(format, id, bandsPerOctave(r.resolution), shown(r.channel), r.unit.text());
 }
 
 std::string describeMeasurement(uint32_t id, const MeasParams& params)
@@ -94,19 +94,19 @@ std::string describeMeasurement(uint32_t id, const MeasParams& params)
     }
     case DataTypeCrossSpec: {
         const auto& r = *params.params<CrossSpectrumParams>();
-        return fmt::sprintf("%03u_spec2_ch:%d;%d_B:%g-%g_L:%d_%s", id, shown(r.channelA), shown(r.channelB),
+        return printfText("%03u_spec2_ch:%d;%d_B:%g-%g_L:%d_%s", id, shown(r.channelA), shown(r.channelB),
             band(r.bandFmin), band(r.bandFmax), asSigned(r.lineCount), r.unit.text());
     }
     case DataTypeSpeed:
         return channelAndUnit("%03u_speed_ch:%d_%s", id, *params.params<SpeedParams>());
     case DataTypeZelt: {
         const auto& r = *params.params<ZeltParams>();
-        return fmt::sprintf("%03u_zelt_ch:%d_FS:%g_NS:%d_%s", id, shown(r.channel), band(r.zeltSamplingRate),
+        return printfText("%03u_zelt_ch:%d_FS:%g_NS:%d_%s", id, shown(r.channel), band(r.zeltSamplingRate),
             asSigned(r.sampleCount), r.unit.text());
     }
     case DataTypeZelt2: {
         const auto& r = *params.params<Zelt2Params>();
-        return fmt::sprintf("%03u_zelt2_ch:%d;%d_FS:%g_NS:%d_%s", id, shown(r.channelA), shown(r.channelB),
+        return printfText("%03u_zelt2_ch:%d;%d_FS:%g_NS:%d_%s", id, shown(r.channelA), shown(r.channelB),
             band(r.zeltSamplingRate), asSigned(r.sampleCount), r.unit.text());
     }
     case DataTypeOrda:
@@ -115,12 +115,12 @@ std::string describeMeasurement(uint32_t id, const MeasParams& params)
         return channelAndUnit("%03u_aps_ch:%d_%s", id, *params.params<ApsParams>());
     case DataTypeFresp: {
         const auto& r = *params.params<FrespParams>();
-        return fmt::sprintf("%03u_fresp_ch:%d;%d_B:%g_L:%d", id, shown(r.inputChannel), shown(r.outputChannel),
+        return printfText("%03u_fresp_ch:%d;%d_B:%g_L:%d", id, shown(r.inputChannel), shown(r.outputChannel),
             band(r.bandFmax), asSigned(r.lineCount));
     }
     case DataTypeDemodWideband: {
         const auto& r = *params.params<DemodOverallParams>();
-        return fmt::sprintf("%03u_estat_ch:%d_B:%g-%g_NS:%d_%s", id, shown(r.channel), band(r.demodFmin),
+        return printfText("%03u_estat_ch:%d_B:%g-%g_NS:%d_%s", id, shown(r.channel), band(r.demodFmin),
             band(r.demodFmax), asSigned(r.sampleCount), r.unit.text());
     }
     case DataTypeDemodSpec: {
@@ -129,7 +129,7 @@ std::string describeMeasurement(uint32_t id, const MeasParams& params)
     }
     case DataTypeDemodTime: {
         const auto& r = *params.params<DemodTimeParams>();
-        return fmt::sprintf("%03u_etime_ch:%d_B:%g-%g_NS:%d_%s", id, shown(r.channel), band(r.demodFmin),
+        return printfText("%03u_etime_ch:%d_B:%g-%g_NS:%d_%s", id, shown(r.channel), band(r.demodFmin),
             band(r.demodFmax), asSigned(r.sampleCount), r.unit.text());
     }
     case DataTypeDc:
@@ -140,7 +140,7 @@ std::string describeMeasurement(uint32_t id, const MeasParams& params)
         return pairBandMax(
             "%03u_smax_ch:%d;%d_B:%g_R:%d_%s", "%03u_smax_ch:%d;%d_B:%g_NS:%d_%s", id, *params.params<SmaxParams>());
     case DataTypeBinaryInput:
-        return fmt::sprintf("%03u_binary_ch:%d", id, shown(params.params<BinaryParams>()->channel));
+        return printfText("%03u_binary_ch:%d", id, shown(params.params<BinaryParams>()->channel));
     case DataTypeOctaveSpectrum:
         return levelBands("%03u_octave_1/%d_ch:%d_%s", id, *params.params<OctaveParams>());
     case DataTypeSoundLevel:
@@ -152,23 +152,23 @@ std::string describeMeasurement(uint32_t id, const MeasParams& params)
         return lineSpectrum("%03u_ceps_ch:%d_B:%g-%g_L:%d_%s", id, r, r.bandFmin, r.bandFmax);
     }
     case DataTypeMorav:
-        return fmt::sprintf("%03u_morav_ch:%d", id, shown(params.params<MoravParams>()->channel));
+        return printfText("%03u_morav_ch:%d", id, shown(params.params<MoravParams>()->channel));
     case DataTypePhaseShift: {
         const auto& r = *params.params<PhaseShiftParams>();
         // A frequency that is not a number compares false and takes the speed form.
         if (r.frequency > 0) {
-            return fmt::sprintf("%03u_phaseshift_ch:%d;%d_f:%g", id, shown(r.channelA), shown(r.channelB), r.frequency);
+            return printfText("%03u_phaseshift_ch:%d;%d_f:%g", id, shown(r.channelA), shown(r.channelB), r.frequency);
         }
-        return fmt::sprintf("%03u_phaseshift_ch:%d;%d_f:speed", id, shown(r.channelA), shown(r.channelB));
+        return printfText("%03u_phaseshift_ch:%d;%d_f:speed", id, shown(r.channelA), shown(r.channelB));
     }
     case DataTypeRecord:
-        return fmt::sprintf("%03u_record", id);
+        return printfText("%03u_record", id);
     case DataTypeUltrasound:
-        return fmt::sprintf("%03u_ultrasound", id);
+        return printfText("%03u_ultrasound", id);
     case DataTypeFilteredOrbit:
         return pairAndUnit("%03u_forbit_ch:%d,%d_%s", id, *params.params<FilteredOrbitParams>());
     default:
-        return fmt::sprintf("%03u", id);
+        return printfText("%03u", id);
     }
 }
 
@@ -179,13 +179,13 @@ uint32_t TreeNode::describe(char* buffer, uint32_t size) const
     std::string text;
     switch (kind()) {
     case NodeRoot:
-        text = fmt::sprintf("%03u_root", id);
+        text = printfText("%03u_root", id);
         break;
     case NodeMachine:
-        text = fmt::sprintf("%03u_machine", id);
+        text = printfText("%03u_machine", id);
         break;
     case NodeMeasPlace:
-        text = fmt::sprintf("%03u_measplace", id);
+        text = printfText("%03u_measplace", id);
         break;
     case NodeMeasurement:
         text = describeMeasurement(id, content.measurement()->params);

@@ -10,7 +10,7 @@ namespace {
 // Five digits are a minimum: larger numbers print in full.
 std::wstring nodeFilePath(std::wstring_view format, uint32_t id, std::wstring_view folder)
 {
-    return pathJoin(folder, fmt::sprintf(format, static_cast<int32_t>(id)));
+    return pathJoin(folder, printfText(format, static_cast<int32_t>(id)));
 }
 
 } // namespace

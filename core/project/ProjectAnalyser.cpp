@@ -7,7 +7,7 @@
 #include "core/project/NodeFiles.h"
 #include "core/project/ProjectFolder.h"
 #include "core/project/ScriptFile.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 
 namespace k6200 {
 

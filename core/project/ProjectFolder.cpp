@@ -15,7 +15,7 @@
 #include "core/project/NodeFiles.h"
 #include "core/project/Project.h"
 #include "core/project/ScriptFile.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "platform/CaseFold.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"

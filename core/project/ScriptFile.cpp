@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/stream/Block.h"
+#include "core/stream/StreamFile.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 

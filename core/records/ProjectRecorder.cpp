@@ -7,7 +7,7 @@
 #include "core/files/PathText.h"
 #include "core/records/RecordFolder.h"
 #include "core/stream/InterfaceError.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 

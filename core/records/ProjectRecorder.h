@@ -12,7 +12,7 @@
 #include "core/project/Project.h"
 #include "core/records/RecordTail.h"
 #include "core/records/RecorderHeader.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/util/FileTime.h"
 
 namespace k6200 {

@@ -8,7 +8,7 @@
 #include "core/files/PathText.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "frame/BlockHead.h"
 #include "frame/Sample24.h"
 

@@ -11,6 +11,7 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecorderHeader.h"
 #include "core/stream/InterfaceError.h"
+#include "core/stream/StreamFile.h"
 #include "frame/BlockLayout.h"
 #include "frame/FrameFormat.h"
 #include "platform/FileReplace.h"

@@ -5,7 +5,7 @@
 
 #include "core/records/RecordPlayer.h"
 #include "core/stream/LittleEndian.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 
 namespace k6200 {
 

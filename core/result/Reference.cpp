@@ -2,7 +2,7 @@
 
 #include "core/measure/SensorAC.h"
 #include "core/measure/SensorDC.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/result/StoreTrigger.h"
+#include "core/stream/StreamFile.h"
 #include "core/stream/StreamReadAhead.h"
 #include "platform/FsPath.h"
 

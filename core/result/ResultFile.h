@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/result/ResultIndex.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 
 class StoreTrigger;
 

@@ -103,17 +103,17 @@ std::wstring readIniString(
 
 std::wstring iniIntText(int32_t value)
 {
-    return fmt::sprintf(L"%d", value);
+    return printfText(L"%d", value);
 }
 
 std::wstring iniColourText(uint32_t value)
 {
-    return fmt::sprintf(L"%d;%d;%d", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return printfText(L"%d;%d;%d", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 std::wstring iniFloatText(float value)
 {
-    return fmt::sprintf(L"%f", static_cast<double>(value));
+    return printfText(L"%f", static_cast<double>(value));
 }
 std::wstring iniDoubleText(double value)
 {

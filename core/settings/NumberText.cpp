@@ -83,7 +83,7 @@ std::optional<float> parseLeadingFloat(std::wstring_view text)
 
 std::wstring formatGeneral(double value, int precision)
 {
-    std::wstring text = fmt::sprintf(L"%.*g", precision, value);
+    std::wstring text = printfText(L"%.*g", precision, value);
     size_t e = text.find(L'e');
     if (e != std::wstring::npos && e + 1 < text.size()) {
         size_t digits = text.size() - (e + 2);

@@ -1,5 +1,6 @@
 #include "core/textfile/TextFileLines.h"
 
+#include "core/stream/StreamFile.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "core/util/CodePages.h"
 #include "platform/LineBreaks.h"

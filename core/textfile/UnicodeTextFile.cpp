@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "core/stream/StreamFile.h"
 #include "core/textfile/StringUtils.h"
 #include "core/util/CodePages.h"
 #include "platform/FileReplace.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 
 // A text file that knows its byte-order mark: read as UTF-16 (either order) when it has one,
 // else as 8-bit text in a code page; written as UTF-16LE with the mark FF FE. The settings files

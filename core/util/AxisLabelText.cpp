@@ -26,14 +26,14 @@ void roundedSignificantText(std::wstring& out, double value, int digits)
         return;
     }
     if (!std::isfinite(value)) {
-        out = fmt::sprintf(L"%f", value);
+        out = printfText(L"%f", value);
         return;
     }
     const int exponent = static_cast<int>(std::ceil(std::log10(std::fabs(value))));
     const int shift = digits - exponent;
     const double scale = k6200::powInt(10.0, std::abs(shift));
     const double rounded = shift >= 0 ? roundToInt(value * scale) / scale : roundToInt(value / scale) * scale;
-    out = fmt::sprintf(L"%f", rounded);
+    out = printfText(L"%f", rounded);
     trimFixedText(out);
 }
 
@@ -51,6 +51,6 @@ void writeAxisLabelText(std::wstring& out, double value, int mode)
         writeShortAxisValueText(out, value);
         return;
     }
-    out = fmt::sprintf(L"%.4f", RoundToNiceNumber(value, mode));
+    out = printfText(L"%.4f", RoundToNiceNumber(value, mode));
     trimFixedText(out);
 }

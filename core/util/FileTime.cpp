@@ -1,4 +1,5 @@
 #include "core/util/FileTime.h"
+#include "core/util/FileModifiedTime.h"
 
 #include <sys/stat.h>
 
@@ -265,6 +266,6 @@ FILETIME fileModifiedTime(const std::filesystem::path& path)
 
 std::wstring timeStampText(const SYSTEMTIME& t)
 {
-    return fmt::sprintf(
+    return printfText(
         std::wstring_view(L"%04d_%02d_%02d_%02d_%02d_%02d"), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "core/util/SystemTime.h"
@@ -75,9 +74,6 @@ FILETIME fileTimeNowUtc();
 FILETIME fileTimeNow();
 SYSTEMTIME systemTimeNowUtc();
 SYSTEMTIME systemTimeNowLocal();
-
-// The file's last-write time as a local file time; the current local time when it does not exist.
-FILETIME fileModifiedTime(const std::filesystem::path& path);
 
 // "YYYY_MM_DD_hh_mm_ss", the time stamp in folder names such as log and trend entries.
 std::wstring timeStampText(const SYSTEMTIME& t);

@@ -1,7 +1,63 @@
 #include "core/util/Printf.h"
 
-template void fmt::detail::vprintf<char, fmt::printf_context>(
-    fmt::detail::buffer<char>&, fmt::basic_string_view<char>, fmt::basic_format_args<fmt::printf_context>);
-template void fmt::detail::vprintf<wchar_t, fmt::wprintf_context>(
-    fmt::detail::buffer<wchar_t>&, fmt::basic_string_view<wchar_t>,
-    fmt::basic_format_args<fmt::wprintf_context>);
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
+#include <vector>
+
+namespace {
+
+template <typename Context, typename Char> fmt::basic_format_arg<Context> toFmt(const PrintfArg<Char>& arg)
+{
+    using Kind = typename PrintfArg<Char>::Kind;
+    switch (arg.kind()) {
+    case Kind::Int:
+        return fmt::detail::make_arg<Context>(static_cast<int>(arg.integer()));
+    case Kind::UInt:
+        return fmt::detail::make_arg<Context>(static_cast<unsigned>(arg.unsignedInteger()));
+    case Kind::LongLong:
+        return fmt::detail::make_arg<Context>(arg.integer());
+    case Kind::ULongLong:
+        return fmt::detail::make_arg<Context>(arg.unsignedInteger());
+    case Kind::Bool:
+        return fmt::detail::make_arg<Context>(arg.integer() != 0);
+    case Kind::Character:
+        return fmt::detail::make_arg<Context>(static_cast<Char>(arg.integer()));
+    case Kind::Float:
+        return fmt::detail::make_arg<Context>(static_cast<float>(arg.floating()));
+    case Kind::Double:
+        return fmt::detail::make_arg<Context>(static_cast<double>(arg.floating()));
+    case Kind::LongDouble:
+        return fmt::detail::make_arg<Context>(arg.floating());
+    case Kind::CString:
+        return fmt::detail::make_arg<Context>(arg.text());
+    case Kind::String:
+        return fmt::detail::make_arg<Context>(fmt::basic_string_view<Char>(arg.text(), arg.length()));
+    case Kind::Pointer:
+        break;
+    }
+    return fmt::detail::make_arg<Context>(arg.pointer());
+}
+
+template <typename Context, typename Char>
+std::basic_string<Char> format(std::basic_string_view<Char> format, std::initializer_list<PrintfArg<Char>> args)
+{
+    std::vector<fmt::basic_format_arg<Context>> converted;
+    converted.reserve(args.size());
+    for (const PrintfArg<Char>& arg : args) {
+        converted.push_back(toFmt<Context>(arg));
+    }
+    return fmt::vsprintf(format, fmt::basic_format_args<Context>(converted.data(), static_cast<int>(converted.size())));
+}
+
+} // namespace
+
+std::string vprintfText(std::string_view format, std::initializer_list<PrintfArg<char>> args)
+{
+    return ::format<fmt::printf_context>(format, args);
+}
+
+std::wstring vprintfText(std::wstring_view format, std::initializer_list<PrintfArg<wchar_t>> args)
+{
+    return ::format<fmt::wprintf_context>(format, args);
+}

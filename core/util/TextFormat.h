@@ -15,11 +15,11 @@ void copyWideTextBounded(wchar_t* destination, std::size_t n, std::wstring_view 
 
 template <typename... Args> void formatText(char* buffer, std::size_t n, std::string_view format, const Args&... args)
 {
-    copyTextBounded(buffer, n, fmt::sprintf(format, args...).c_str());
+    copyTextBounded(buffer, n, printfText(format, args...).c_str());
 }
 
 template <typename... Args>
 void formatWideText(wchar_t* buffer, std::size_t n, std::wstring_view format, const Args&... args)
 {
-    copyWideTextBounded(buffer, n, fmt::sprintf(format, args...));
+    copyWideTextBounded(buffer, n, printfText(format, args...));
 }

@@ -71,7 +71,7 @@ std::wstring fromBool(bool value)
 
 std::wstring fromDouble(double value)
 {
-    return fmt::sprintf(L"%g", value);
+    return printfText(L"%g", value);
 }
 
 bool toInt(std::wstring_view text, int32_t& value)

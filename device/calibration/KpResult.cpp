@@ -9,9 +9,9 @@ std::string KpResult::toText() const
 {
     std::string text;
     const auto append = [&](const std::vector<double>& series) {
-        text += fmt::sprintf("%d ", series.size());
+        text += printfText("%d ", series.size());
         for (const double value : series) {
-            text += fmt::sprintf("%g ", value);
+            text += printfText("%g ", value);
         }
     };
     append(values);

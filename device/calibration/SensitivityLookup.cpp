@@ -134,7 +134,7 @@ bool SensitivityLookup::loadFile(const std::filesystem::path& file)
         fields >> s;
         if (!fields.good()) {
             table.clear();
-            errorText = fmt::sprintf(L"Error format sensitivities (line %d)", number);
+            errorText = printfText(L"Error format sensitivities (line %d)", number);
             return false;
         }
         table[f][a] = s;

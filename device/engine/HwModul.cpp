@@ -93,7 +93,7 @@ bool HwModul::attach(k6200::MeasuringUnit* unit, std::vector<std::wstring>& erro
     icpCheck_ = context_.icpCheck;
     sensorSupplySwitch_ = context_.sensorSupplySwitch;
     if (!attachUnit(unit)) {
-        errors.push_back(fmt::sprintf(L"Modul Orv_%d not connected.", unit != nullptr ? unit->unitNumber : 0));
+        errors.push_back(printfText(L"Modul Orv_%d not connected.", unit != nullptr ? unit->unitNumber : 0));
         return false;
     }
     supports65536_ = source()->supportsSampleRate(fullRate);
@@ -131,10 +131,10 @@ bool HwModul::addProcessor(std::unique_ptr<DataProcessor> processor, int32_t& st
     for (uint32_t i = 0; i < processor->inputCount(); ++i) {
         const int input = processor->input(i);
         if (definition.isVibrationType() && !source()->hasAcChannel(input)) {
-            errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.RecordNotContainsAcChannel), channelText(definition, i)));
+            errors.push_back(printfText(std::wstring_view(MessagesTexts.RecordNotContainsAcChannel), channelText(definition, i)));
             accepted = false;
         } else if (definition.isDcType() && !source()->hasDcChannel(input)) {
-            errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.RecordNotContainsDcChannel), channelText(definition, i)));
+            errors.push_back(printfText(std::wstring_view(MessagesTexts.RecordNotContainsDcChannel), channelText(definition, i)));
             accepted = false;
         }
     }

@@ -74,7 +74,7 @@ bool ComPortLink::open(const std::wstring& ownerName, int port, int baudRate, bo
 bool ComPortLink::open(const std::wstring& ownerName, int port, const std::string& device, int baudRate,
     bool logOpened, bool logFailure)
 {
-    name_ = fmt::sprintf(std::wstring_view(L"%s (COM%d):"), ownerName, port);
+    name_ = printfText(std::wstring_view(L"%s (COM%d):"), ownerName, port);
     closeHandle();
     bool opened;
     {

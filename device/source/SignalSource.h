@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/util/FileTime.h"
 #include "device/source/SignalSettings.h"
 #include "core/records/RecordFormat.h"

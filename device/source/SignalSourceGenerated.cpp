@@ -19,7 +19,7 @@ bool SignalSourceGenerated::attach(k6200::MeasuringUnit* unit)
     if (!SignalSource::attach(unit)) {
         return false;
     }
-    name_ = fmt::sprintf(std::wstring_view(L"Orv_%d"), unit->unitNumber);
+    name_ = printfText(std::wstring_view(L"Orv_%d"), unit->unitNumber);
     return true;
 }
 

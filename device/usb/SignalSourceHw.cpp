@@ -27,7 +27,7 @@ void sleepMs(uint32_t milliseconds)
 
 std::wstring unitLogName(int32_t unit)
 {
-    return fmt::sprintf(std::wstring_view(L"Orv_%d"), unit);
+    return printfText(std::wstring_view(L"Orv_%d"), unit);
 }
 
 Log& log()

@@ -4,10 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 #include "core/util/AxisLabelText.h"
+#include "core/util/Printf.h"
 
 namespace {
 
@@ -186,7 +185,7 @@ int bandLabelStride(int bandsPerSlot, int bandFraction)
 
 int decimalsFor(double x, int most)
 {
-    std::wstring text = fmt::sprintf(L"%.*f", most, x);
+    std::wstring text = printfText(L"%.*f", most, x);
     while (!text.empty() && text.back() == L'0') {
         text.pop_back();
     }
@@ -197,7 +196,7 @@ int decimalsFor(double x, int most)
 
 std::wstring writeTrimmedValue(double x)
 {
-    std::wstring text = fmt::sprintf(L"%.4f", x);
+    std::wstring text = printfText(L"%.4f", x);
     trimFixedText(text);
     return text;
 }

@@ -5,9 +5,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
+#include "core/util/Printf.h"
 #include "graph/model/AxisRanges.h"
 #include "graph/model/TextMeasure.h"
 #include "graph/model/Transform.h"
@@ -236,7 +235,7 @@ void AxisTicks::chooseLabelFormat(double low, double high, double step)
     int e = static_cast<int>(std::floor(std::log10(m)));
     e = e >= 0 ? e / 3 * 3 : -((-e + 2) / 3 * 3);
     exponentScale_ = std::pow(10.0, -e);
-    exponentSuffix_ = fmt::sprintf(L"e%+03d", e);
+    exponentSuffix_ = printfText(L"e%+03d", e);
     decimals_ = decimalsFor(step * exponentScale_, 2);
 }
 
@@ -244,9 +243,9 @@ std::wstring AxisTicks::formatLabel(double x) const
 {
     switch (format_) {
     case Format::Fixed:
-        return fmt::sprintf(L"%.*f", decimals_, x);
+        return printfText(L"%.*f", decimals_, x);
     case Format::Exponent:
-        return x == 0.0 ? std::wstring(L"0") : fmt::sprintf(L"%.*f%s", decimals_, x * exponentScale_, exponentSuffix_);
+        return x == 0.0 ? std::wstring(L"0") : printfText(L"%.*f%s", decimals_, x * exponentScale_, exponentSuffix_);
     case Format::General:
         break;
     }

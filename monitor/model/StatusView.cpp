@@ -61,7 +61,7 @@ BoardRow cardRow(int card, const uint8_t* record)
         const std::wstring icp = channelList(record + 16);
         const std::wstring ac = channelList(record + 24);
         const std::wstring dc = channelList(record + 28);
-        std::wstring text = fmt::sprintf(L"Card %c ", letter);
+        std::wstring text = printfText(L"Card %c ", letter);
         if (!icp.empty()) {
             text += L"(icp:" + icp + L")";
         }
@@ -81,13 +81,13 @@ BoardRow cardRow(int card, const uint8_t* record)
         return { text, flagged ? Dot::Yellow : Dot::Green };
     }
     if (error == 1) {
-        return { fmt::sprintf(L"Card %c - not used", letter), Dot::Grey };
+        return { printfText(L"Card %c - not used", letter), Dot::Grey };
     }
     const std::wstring name = cardErrorName(error);
     if (name.empty()) {
-        return { fmt::sprintf(L"Card %c - Err: %d", letter, error), Dot::Red };
+        return { printfText(L"Card %c - Err: %d", letter, error), Dot::Red };
     }
-    return { fmt::sprintf(L"Card %c - Err: %d - %s", letter, error, name), Dot::Red };
+    return { printfText(L"Card %c - Err: %d - %s", letter, error, name), Dot::Red };
 }
 
 std::optional<std::wstring> multiplexerLine(const uint8_t* record)
@@ -96,11 +96,11 @@ std::optional<std::wstring> multiplexerLine(const uint8_t* record)
     case 0:
         return L"Multiplexer : not used";
     case 1:
-        return fmt::sprintf(L"Multiplexer : communicating (actual multiplex = %d)", i32At(record, 12));
+        return printfText(L"Multiplexer : communicating (actual multiplex = %d)", i32At(record, 12));
     case 2:
         return L"Multiplexer : connection error!!!";
     case 3:
-        return fmt::sprintf(L"Multiplexer : unexpected answer (%d)", i32At(record, 8));
+        return printfText(L"Multiplexer : unexpected answer (%d)", i32At(record, 8));
     default:
         return std::nullopt;
     }
@@ -117,7 +117,7 @@ std::wstring kindText(const uint8_t* record, const std::wstring& valid)
     case 2:
         return L"con err";
     case 3:
-        return fmt::sprintf(L"ans err(%d)", i32At(record, 4));
+        return printfText(L"ans err(%d)", i32At(record, 4));
     default:
         return L"";
     }
@@ -135,7 +135,7 @@ std::vector<LoopRelayRow> boardRows(const uint8_t* board)
         row.id = std::to_wstring(i + 1);
         if (i < loops) {
             const uint8_t* loop = board + 1552 + 16 * i;
-            row.loop = kindText(loop, fmt::sprintf(L"%2.2f mA", k6200::loadDoubleLE(loop + 8)));
+            row.loop = kindText(loop, printfText(L"%2.2f mA", k6200::loadDoubleLE(loop + 8)));
         }
         if (i < relays) {
             const uint8_t* relay = board + 16 + 12 * i;
@@ -149,7 +149,7 @@ std::vector<LoopRelayRow> boardRows(const uint8_t* board)
         }
         if (i < modules) {
             const uint8_t* module = board + 3600 + 16 * i;
-            row.reset = kindText(module, fmt::sprintf(L"0x%04X", i32At(module, 12)));
+            row.reset = kindText(module, printfText(L"0x%04X", i32At(module, 12)));
         }
         out.push_back(row);
     }
@@ -190,7 +190,7 @@ StatusView decodeStatus(const std::vector<uint8_t>& reply)
         return view;
     }
     if (version != 1) {
-        view.boards.push_back({ fmt::sprintf(L"Err version - %d", version), Dot::Black });
+        view.boards.push_back({ printfText(L"Err version - %d", version), Dot::Black });
         return view;
     }
     view.boards.push_back({ L"R2616", Dot::Green });

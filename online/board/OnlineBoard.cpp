@@ -264,7 +264,7 @@ bool OnlineBoard::connect(bool logFailure)
     }
     const char* hello = config_.settings.keepVals ? "RDY;" : "INIT;";
     link_.transact(hello, std::strlen(hello), true);
-    const std::string watchdog = fmt::sprintf("WDT:%X;", config_.settings.wdt);
+    const std::string watchdog = printfText("WDT:%X;", config_.settings.wdt);
     link_.transact(watchdog.data(), watchdog.size(), true);
     return link_.isOpen();
 }

@@ -1,6 +1,7 @@
 #include "online/board/OnlineLoop.h"
 
 #include <mutex>
+#include <stdexcept>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/result/ResultStatus.h"
@@ -51,8 +52,8 @@ void OnlineLoop::update(const Send& send)
     current_ = milliamps;
     std::string command;
     try {
-        command = fmt::sprintf(config_.format, milliamps);
-    } catch (const fmt::format_error&) {
+        command = printfText(config_.format, milliamps);
+    } catch (const std::runtime_error&) {
         // A format that does not take one number sends nothing.
         return;
     }

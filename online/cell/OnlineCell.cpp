@@ -103,7 +103,7 @@ void OnlineCell::save()
         SYSTEMTIME t {};
         fileTimeToSystemTime(header.timeStamp, t);
         Log::instance().print(0, L"OnlineCell %d saving, %s %s", header.nodeId,
-            fmt::sprintf(std::wstring_view(L"%04d/%02d/%02d %02d:%02d:%02d"), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond),
+            printfText(std::wstring_view(L"%04d/%02d/%02d %02d:%02d:%02d"), t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond),
             hasMeasurementFault(header.status) ? L"corrupt" : L"ok");
     }
     if (static_cast<uint32_t>(dataBlock_->capacity()) < header.dataSize) {

@@ -1,5 +1,6 @@
 #include "online/config/OnlineQueueCfg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/files/PathText.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/textfile/StringUtils.h"
 #include "core/util/Printf.h"
 #include "platform/FsPath.h"
@@ -24,7 +24,7 @@ std::wstring exceptionText(const std::exception& e) { return platform::fromUtf8(
 } // namespace
 
 OnlineQueuePacketMem::OnlineQueuePacketMem(uint32_t index)
-    : OnlineQueuePacket(fmt::sprintf(L"mem.packet.%03d"sv, index))
+    : OnlineQueuePacket(printfText(L"mem.packet.%03d"sv, index))
 {
 }
 
@@ -44,7 +44,7 @@ int64_t OnlineQueuePacketMem::write(const std::vector<uint8_t>& bytes)
     try {
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     } catch (const std::exception& e) {
-        errorText_ = fmt::sprintf(L"OnlineQueuePacketMem %s: could not write %u bytes (%s)"sv, name_,
+        errorText_ = printfText(L"OnlineQueuePacketMem %s: could not write %u bytes (%s)"sv, name_,
             static_cast<uint32_t>(bytes.size()), exceptionText(e));
         return -1;
     }
@@ -57,7 +57,7 @@ bool OnlineQueuePacketMem::read(std::vector<uint8_t>& out)
         out = bytes_;
     } catch (const std::exception& e) {
         out.clear();
-        errorText_ = fmt::sprintf(
+        errorText_ = printfText(
             L"OnlineQueuePacketMem %s: could not read %u bytes (%s)"sv, name_, size(), exceptionText(e));
         return false;
     }
@@ -67,7 +67,7 @@ bool OnlineQueuePacketMem::read(std::vector<uint8_t>& out)
 void OnlineQueuePacketMem::clear() { std::vector<uint8_t>().swap(bytes_); }
 
 OnlineQueuePacketFile::OnlineQueuePacketFile(const std::wstring& folder, uint32_t index)
-    : OnlineQueuePacket(pathJoin(folder, fmt::sprintf(L"file.packet.%03d"sv, index)))
+    : OnlineQueuePacket(pathJoin(folder, printfText(L"file.packet.%03d"sv, index)))
 {
 }
 
@@ -82,14 +82,14 @@ bool OnlineQueuePacketFile::open(uint32_t capacity)
     std::error_code error;
     const auto space = std::filesystem::space(path.parent_path(), error);
     if (!error && space.available < capacity) {
-        errorText_ = fmt::sprintf(L"OnlineQueuePacketFile %s: could not open (%d %s)"sv, name_, ENOSPC,
+        errorText_ = printfText(L"OnlineQueuePacketFile %s: could not open (%d %s)"sv, name_, ENOSPC,
             formatSystemError(ENOSPC));
         return false;
     }
     auto file = std::make_unique<StreamFile>();
     if (!file->openCreate(path)) {
         int code = errno;
-        errorText_ = fmt::sprintf(L"OnlineQueuePacketFile %s: could not open (%d %s)"sv, name_, code,
+        errorText_ = printfText(L"OnlineQueuePacketFile %s: could not open (%d %s)"sv, name_, code,
             formatSystemError(code));
         return false;
     }
@@ -104,7 +104,7 @@ int64_t OnlineQueuePacketFile::write(const std::vector<uint8_t>& bytes)
     }
     if (!file_ || !file_->write(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
         int code = errno;
-        errorText_ = fmt::sprintf(L"OnlineQueuePacketFile %s: could not write %u bytes (%d %s)"sv, name_,
+        errorText_ = printfText(L"OnlineQueuePacketFile %s: could not write %u bytes (%d %s)"sv, name_,
             static_cast<uint32_t>(bytes.size()), code, formatSystemError(code));
         return -1;
     }
@@ -125,7 +125,7 @@ bool OnlineQueuePacketFile::read(std::vector<uint8_t>& out)
     if (!ok) {
         int code = errno;
         out.clear();
-        errorText_ = fmt::sprintf(L"OnlineQueuePacketFile %s: could not read %u bytes (%d %s)"sv, name_, written_, code,
+        errorText_ = printfText(L"OnlineQueuePacketFile %s: could not read %u bytes (%d %s)"sv, name_, written_, code,
             formatSystemError(code));
     }
     return ok;

@@ -112,8 +112,8 @@ OnlineRegulator::OnlineRegulator(
     static_ = params.isSingleValueType() || params.dataType() == DataTypeMorav;
 
     const std::wstring logFolder = folders.logs;
-    log_ = TwoFileLog(pathJoin(logFolder, fmt::sprintf(L"regulator.%05d.%05d_(1).txt"sv, nodeId_, thirdLink)),
-        pathJoin(logFolder, fmt::sprintf(L"regulator.%05d.%05d_(2).txt"sv, nodeId_, thirdLink)), logFileLimit);
+    log_ = TwoFileLog(pathJoin(logFolder, printfText(L"regulator.%05d.%05d_(1).txt"sv, nodeId_, thirdLink)),
+        pathJoin(logFolder, printfText(L"regulator.%05d.%05d_(2).txt"sv, nodeId_, thirdLink)), logFileLimit);
     openLog();
     if (logStream_) {
         logStream_ << name_ << '\n' << std::flush;
@@ -122,7 +122,7 @@ OnlineRegulator::OnlineRegulator(
     summaryStart_ = std::chrono::steady_clock::now();
 
     // Named by the same key as the settings, so that measurements never share a file.
-    parameterPath_ = pathJoin(folders.parameters, fmt::sprintf(L"%05d"sv, key_));
+    parameterPath_ = pathJoin(folders.parameters, printfText(L"%05d"sv, key_));
     if (!parameters_.openCreate(platform::fsPath(parameterPath_))) {
         int code = errno;
         Log::instance().print(0, L"OnlineRegulator %u: error param file (%d: %s)", nodeId_, code, formatSystemError(code));
@@ -156,7 +156,7 @@ void OnlineRegulator::logLine(const FILETIME& time, const std::string& text)
     }
     SYSTEMTIME t {};
     fileTimeToSystemTime(time, t);
-    logStream_ << fmt::sprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+    logStream_ << printfText("%04d-%02d-%02d %02d:%02d:%02d.%03d ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                       t.wSecond, t.wMilliseconds)
                << text << '\n'
                << std::flush;
@@ -257,7 +257,7 @@ void OnlineRegulator::run()
     }
     if (current_->status != lastLoggedStatus_) {
         lastLoggedStatus_ = current_->status;
-        logLine(lastSavedTime_, fmt::sprintf("status: 0x%02x", current_->status));
+        logLine(lastSavedTime_, printfText("status: 0x%02x", current_->status));
         flushPeaks();
         saveReading(current_, CounterSet::ReasonH);
     }
@@ -526,11 +526,11 @@ bool OnlineRegulator::saveReading(const ReadingPtr& reading, size_t reason)
         CounterSet fresh;
         counters_.difference(snapshot_, fresh);
         snapshot_ = counters_;
-        std::string line = fmt::sprintf("save: %c 0x%02x ", reasonLetters[reason - CounterSet::ReasonS], reading->status);
+        std::string line = printfText("save: %c 0x%02x ", reasonLetters[reason - CounterSet::ReasonS], reading->status);
         for (double value : lastSavedValues_) {
-            line += fmt::sprintf(" %10g, ", value);
+            line += printfText(" %10g, ", value);
         }
-        line += fmt::sprintf("%d (%d) / %d (%d)  %d (%d) / %d (%d)", fresh[CounterSet::Saved],
+        line += printfText("%d (%d) / %d (%d)  %d (%d) / %d (%d)", fresh[CounterSet::Saved],
             counters_[CounterSet::Saved], fresh[CounterSet::Checked], counters_[CounterSet::Checked],
             fresh[CounterSet::CorruptSaved], counters_[CounterSet::CorruptSaved], fresh[CounterSet::CorruptChecked],
             counters_[CounterSet::CorruptChecked]);
@@ -581,7 +581,7 @@ void OnlineRegulator::writeParams()
         parameters_.writeDouble(step_);
         parameters_.writeU8(oscillation_ ? 1 : 0);
     }
-    logLine(current_ ? current_->time : FILETIME {}, fmt::sprintf("params: rel = %g", step_));
+    logLine(current_ ? current_->time : FILETIME {}, printfText("params: rel = %g", step_));
 }
 
 void OnlineRegulator::writeSummary()
@@ -616,7 +616,7 @@ void OnlineRegulator::writeSummary()
     };
     std::string line = "summary: ";
     for (const Entry& entry : entries) {
-        line += fmt::sprintf("%s %d (%d), ", entry.label, entry.fresh, entry.total);
+        line += printfText("%s %d (%d), ", entry.label, entry.fresh, entry.total);
     }
     logLine(current_ ? current_->time : FILETIME {}, line);
 }
@@ -625,9 +625,9 @@ void OnlineRegulator::updateStatusText()
 {
     std::string signs;
     for (const auto& state : states_) {
-        signs += fmt::sprintf(signs.empty() ? "%d" : " %d", state.signChanges);
+        signs += printfText(signs.empty() ? "%d" : " %d", state.signChanges);
     }
-    std::string text = fmt::sprintf("n=%d, rel=%g, signs=%s, runups=%d, osc=%d  %d/%d", n_, step_, signs,
+    std::string text = printfText("n=%d, rel=%g, signs=%s, runups=%d, osc=%d  %d/%d", n_, step_, signs,
         runupCount_, oscillation_ ? 1 : 0, counters_[CounterSet::Saved], counters_[CounterSet::Checked]);
     DataBuffer& buffer = *data_.buffer();
     std::lock_guard guard(buffer);

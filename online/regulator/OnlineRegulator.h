@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/log/TwoFileLog.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "core/util/FileTime.h"
 #include "online/config/OnlineQueueCfg.h"
 #include "online/regulator/CounterSet.h"

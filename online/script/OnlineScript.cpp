@@ -4,6 +4,7 @@
 
 #include "core/files/PathText.h"
 #include "core/stream/Block.h"
+#include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {

@@ -88,7 +88,7 @@ void flushServerLog();
 template <typename... Args> void logPrint(std::string_view format, const Args&... args)
 {
     if (serverLog() != nullptr) {
-        logLine(fmt::vsprintf(format, fmt::make_printf_args(args...)));
+        logLine(printfText(format, args...));
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(HostileInput, BrokenFramesEndOnlyTheirConnection)
     int connection = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string prefix = fmt::sprintf("C%04d", connection);
+        const std::string prefix = printfText("C%04d", connection);
         {
             RawClient client(core->port());
             ASSERT_TRUE(client.sendBytes(c.bytes));
@@ -132,7 +132,7 @@ TEST_F(HostileInput, BrokenFramesEndOnlyTheirConnection)
         setsockopt(client.fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         ASSERT_TRUE(client.call(0).has_value());
     }
-    EXPECT_TRUE(waitUntil([&] { return logged(fmt::sprintf("C%04d: disconnected...", connection)); }));
+    EXPECT_TRUE(waitUntil([&] { return logged(printfText("C%04d: disconnected...", connection)); }));
     core->stop();
     EXPECT_TRUE(idle.closedByServer());
     EXPECT_EQ(openDescriptors(), descriptorsBefore + 1); // the idle client's own socket
@@ -212,7 +212,7 @@ TEST_F(HostileInput, PeersSilentInsideAFrameAreDroppedWhileOthersAreServed)
     EXPECT_TRUE(stalled.back()->closedByServer());
     EXPECT_TRUE(waitUntil([&] {
         for (int n = 2; n <= 21; ++n) {
-            if (!logged(fmt::sprintf("C%04d: Socket Fault Err:  %d", n, ETIMEDOUT))) {
+            if (!logged(printfText("C%04d: Socket Fault Err:  %d", n, ETIMEDOUT))) {
                 return false;
             }
         }

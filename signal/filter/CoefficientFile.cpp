@@ -170,10 +170,10 @@ std::string dump(const CoefficientRecord& record)
     std::string text = "coeficients:\n";
     for (int s = 0; s < 5; ++s) {
         const double* t = record.taps.data() + 6 * s;
-        text += fmt::sprintf("%.20f; %.20f; %.20f; %.20f; %.20f; %.20f\n", t[0], t[1], t[2], t[3], t[4], t[5]);
+        text += printfText("%.20f; %.20f; %.20f; %.20f; %.20f; %.20f\n", t[0], t[1], t[2], t[3], t[4], t[5]);
     }
     text += "scale:\n";
-    text += fmt::sprintf("%.25g\n%.25g\n", record.inputGain, record.outputGain);
+    text += printfText("%.25g\n%.25g\n", record.inputGain, record.outputGain);
     return text;
 }
 

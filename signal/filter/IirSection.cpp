@@ -70,7 +70,7 @@ bool IirSection::designLowPass(const FilterStage& upstream, float f2, const Filt
         build(record);
     }
     logDesign(environment,
-        fmt::sprintf("\n\nLOPASS FILTER: f2=%g;fsc=%g;fc=f2*(65536/fsc)=%g;fc_used=%g\n", f2, fsc, fc,
+        printfText("\n\nLOPASS FILTER: f2=%g;fsc=%g;fc=f2*(65536/fsc)=%g;fc_used=%g\n", f2, fsc, fc,
             ready_ ? usedCutoff_ : 0.0f),
         record, ready_);
     return ready_;
@@ -94,7 +94,7 @@ bool IirSection::designHighPass(const FilterStage& upstream, float f1, int32_t o
     const auto record = CoefficientFile::lookup(environment.coefficientFolder / file, fc, true);
     build(record);
     logDesign(environment,
-        fmt::sprintf("\n\nHIPASS FILTER (I=%d): f1=%g;fsc=%g;fc=f1*(65536/fsc)=%g;fc_used=%g\n", order, f1, fsc, fc,
+        printfText("\n\nHIPASS FILTER (I=%d): f1=%g;fsc=%g;fc=f1*(65536/fsc)=%g;fc_used=%g\n", order, f1, fsc, fc,
             ready_ ? usedCutoff_ : 0.0f),
         record, ready_);
     const double rateRatio = designRate / fsc;

@@ -132,9 +132,9 @@ MoravDistribution MoravReadout::distribution() const
 std::wstring MoravReadout::valueText(double value, const Display& display) const
 {
     if (!(value > 0.0)) {
-        return fmt::sprintf(L"-%s", display.label);
+        return printfText(L"-%s", display.label);
     }
-    return fmt::sprintf(L"%s%s", graphValueText(value * display.factor), display.label);
+    return printfText(L"%s%s", graphValueText(value * display.factor), display.label);
 }
 
 std::wstring MoravReadout::accelerationText() const

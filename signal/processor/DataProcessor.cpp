@@ -16,7 +16,7 @@
 #include "signal/filter/FilterBank.h"
 #include "signal/processor/OnlineCellProvider.h"
 
-#include <fmt/format.h>
+#include <fmt/xchar.h>
 
 #include <algorithm>
 #include <mutex>
@@ -404,8 +404,8 @@ bool DataProcessor::openValueFile(std::wstring_view folder)
     }
     const uint32_t node = buffer->getNode()->id;
     const std::wstring name = buffer->valueFileNumber >= 0
-        ? fmt::sprintf(L"%03d_%05d.txt", buffer->valueFileNumber + 1, node)
-        : fmt::sprintf(L"%05d.txt", node);
+        ? printfText(L"%03d_%05d.txt", buffer->valueFileNumber + 1, node)
+        : printfText(L"%05d.txt", node);
     return valueFile.open(platform::fsPath(folder) / platform::fsPath(name), Win32File::Write,
         Win32File::Creation::CreateAlways);
 }
@@ -415,7 +415,7 @@ void DataProcessor::writeValue(double value)
     if (!valueFile.isOpen()) {
         return;
     }
-    const std::string text = fmt::sprintf("%-16.6g", value);
+    const std::string text = printfText("%-16.6g", value);
     if (valueFile.seek(0, Win32File::Origin::Begin)) {
         valueFile.write(text.data(), static_cast<uint32_t>(text.size()));
         valueFile.flush();

@@ -166,13 +166,13 @@ bool DataProcessor::CheckChannels(k6200::DataBuffer& target, std::vector<std::ws
     for (int i = 0; i < count; ++i) {
         if (params.isVibrationType()) {
             if (!unit->hasAcChannel(channels[i])) {
-                errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.RecordNotContainsAcChannel),
+                errors.push_back(printfText(std::wstring_view(MessagesTexts.RecordNotContainsAcChannel),
                     channelNumberText(params.getChannel(i))));
                 valid = false;
             }
         } else if (params.isDcType()) {
             if (!unit->hasDcChannel(channels[i])) {
-                errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.RecordNotContainsDcChannel),
+                errors.push_back(printfText(std::wstring_view(MessagesTexts.RecordNotContainsDcChannel),
                     channelNumberText(params.getChannel(i))));
                 valid = false;
             }
@@ -189,7 +189,7 @@ bool DataProcessor::CheckSensors(k6200::DataBuffer& target, std::vector<std::wst
     const k6200::MeasParams& params = target.nodeParams();
     const uint32_t type = params.dataType();
     if (checksTachoPulses() && params.isSpeedSynchronous() && unit->hasPulseSetting()) {
-        errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.PulsesPerRotationError), dataTypeText(&type)));
+        errors.push_back(printfText(std::wstring_view(MessagesTexts.PulsesPerRotationError), dataTypeText(&type)));
         return false;
     }
     const k6200::Unit* measurementUnit = params.getUnit();
@@ -236,7 +236,7 @@ bool DataProcessor::CheckSensors(k6200::DataBuffer& target, std::vector<std::wst
             if (integrationSteps[i] > 0 && !params.isOrderType()
                 && !k6200::fminAllowsIntegration(params.getFmin(), integrationSteps[i], *limits)) {
                 const float fmin = static_cast<float>(params.getFmin());
-                errors.push_back(fmt::sprintf(
+                errors.push_back(printfText(
                     std::wstring_view(MessagesTexts.UnrelatedUnitsIntegration), bandFrequencyUnitText(&fmin)));
                 return false;
             }
@@ -322,7 +322,7 @@ bool DataProcessor::CheckProbeAngles(k6200::DataBuffer& target, std::vector<std:
     }
     const double apart = std::abs(std::sin((angles[0] - angles[1]) * std::numbers::pi / 180.0));
     if (apart < limits->minProbeAngleSine) {
-        errors.push_back(fmt::sprintf(std::wstring_view(MessagesTexts.SensorPositionsError),
+        errors.push_back(printfText(std::wstring_view(MessagesTexts.SensorPositionsError),
             static_cast<int>(angles[0]), static_cast<int>(angles[1])));
         return false;
     }
@@ -336,7 +336,7 @@ bool DataProcessor::CheckTrigger(k6200::DataBuffer& target, std::vector<std::wst
     const uint32_t type = params.dataType();
     if (params.isTimeOrOrbit() && params.isAveraged() && source != 4) {
         errors.push_back(
-            fmt::sprintf(std::wstring_view(MessagesTexts.AvgTachoError), dataTypeText(&type)));
+            printfText(std::wstring_view(MessagesTexts.AvgTachoError), dataTypeText(&type)));
         return false;
     }
     if (params.isTriggerControlled() && source == 0) {
@@ -345,7 +345,7 @@ bool DataProcessor::CheckTrigger(k6200::DataBuffer& target, std::vector<std::wst
     }
     if (checksTriggerSource() && params.needsSpeed() && source == 1) {
         errors.push_back(
-            fmt::sprintf(std::wstring_view(MessagesTexts.ExternalTrigError), dataTypeText(&type)));
+            printfText(std::wstring_view(MessagesTexts.ExternalTrigError), dataTypeText(&type)));
         return false;
     }
     return true;

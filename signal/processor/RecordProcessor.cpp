@@ -44,7 +44,7 @@ void reportMissing(const wchar_t* what, int line, std::vector<std::wstring>* err
     Log::instance().print(0, what);
     if (errors != nullptr) {
         errors->push_back(
-            fmt::sprintf(std::wstring_view(L"%s, file: %s, line: %d"), what, L"core/records/RecordProcessor.cpp", line));
+            printfText(std::wstring_view(L"%s, file: %s, line: %d"), what, L"core/records/RecordProcessor.cpp", line));
     }
 }
 

@@ -31,7 +31,7 @@ std::wstring bladeCountText(BoundCode blades)
     if (!blades.present()) {
         return std::wstring(AbsentValueText);
     }
-    return blades.value() >= 3 ? fmt::sprintf(L"%d", blades.value()) : texts.BladesNone.str();
+    return blades.value() >= 3 ? printfText(L"%d", blades.value()) : texts.BladesNone.str();
 }
 
 void writeRemoveTrialText(std::wstring& out, BoundCode removeTrial)
@@ -120,5 +120,5 @@ std::wstring balancingMassesText(BoundCode remove)
 
 std::wstring balancerRunText(int32_t run, bool trim)
 {
-    return fmt::sprintf(L"%s %d", (trim ? BalancerTexts.Trim : BalancerTexts.Run).str(), run);
+    return printfText(L"%s %d", (trim ? BalancerTexts.Trim : BalancerTexts.Run).str(), run);
 }

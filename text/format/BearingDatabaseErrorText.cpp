@@ -9,7 +9,7 @@ namespace {
 
 std::wstring errorLine(int32_t code)
 {
-    return fmt::sprintf(std::wstring_view(L"Bearing database error (%d): %s\n"), code, bearingDatabaseErrorText(code));
+    return printfText(std::wstring_view(L"Bearing database error (%d): %s\n"), code, bearingDatabaseErrorText(code));
 }
 
 } // namespace
@@ -31,7 +31,7 @@ std::wstring bearingConversionText(const BearingConversion& conversion)
     case Stage::Reading: {
         std::wstring report = L"Could not read database\n" + errorLine(conversion.error);
         if (conversion.error == BearingDatabaseError::DamagedFile) {
-            report += fmt::sprintf(std::wstring_view(L"Broken line %d: %s\n"), conversion.count + 1, conversion.line);
+            report += printfText(std::wstring_view(L"Broken line %d: %s\n"), conversion.count + 1, conversion.line);
         }
         return report;
     }
@@ -40,5 +40,5 @@ std::wstring bearingConversionText(const BearingConversion& conversion)
     case Stage::Loading:
         return errorLine(conversion.error);
     }
-    return fmt::sprintf(std::wstring_view(L"Conversion succesful (%d items)\n"), conversion.count);
+    return printfText(std::wstring_view(L"Conversion succesful (%d items)\n"), conversion.count);
 }

@@ -31,9 +31,9 @@ void writeGlobalChannel(std::wstring& out, const std::wstring& kind, int32_t cha
 {
     const int32_t number = channel + AcChannelsPerUnit * moduleOffset() + 1;
     if (severalUnits()) {
-        out = fmt::sprintf(L"%s %c%d", kind, unitLetter(channel / AcChannelsPerUnit), number);
+        out = printfText(L"%s %c%d", kind, unitLetter(channel / AcChannelsPerUnit), number);
     } else {
-        out = fmt::sprintf(L"%s %d", kind, number);
+        out = printfText(L"%s %d", kind, number);
     }
 }
 
@@ -69,9 +69,9 @@ std::wstring dcChannelText(int32_t channel)
 void writeTachoChannelText(std::wstring& out, int32_t unit)
 {
     if (severalUnits()) {
-        out = fmt::sprintf(L"%s %c", MenuSensorsTexts.Tacho.str(), unitLetter(unit));
+        out = printfText(L"%s %c", MenuSensorsTexts.Tacho.str(), unitLetter(unit));
     } else {
-        out = fmt::sprintf(L"%s %d", MenuSensorsTexts.Tacho.str(), unit + moduleOffset() + 1);
+        out = printfText(L"%s %d", MenuSensorsTexts.Tacho.str(), unit + moduleOffset() + 1);
     }
 }
 
@@ -103,9 +103,9 @@ std::wstring dcChannelTextOfUnit(int32_t channel, int32_t unit)
 void writeChannelNumberOfUnitText(std::wstring& out, int32_t channel, int32_t unit)
 {
     if (severalUnits()) {
-        out = fmt::sprintf(L"%c%d", unitLetter(unit), channel + AcChannelsPerUnit * (unit + moduleOffset()) + 1);
+        out = printfText(L"%c%d", unitLetter(unit), channel + AcChannelsPerUnit * (unit + moduleOffset()) + 1);
     } else {
-        out = fmt::sprintf(L"%d", channel + AcChannelsPerUnit * moduleOffset() + 1);
+        out = printfText(L"%d", channel + AcChannelsPerUnit * moduleOffset() + 1);
     }
 }
 

@@ -69,30 +69,30 @@ std::wstring dateText(int32_t year, int32_t month, int32_t day)
     }
     switch (dateFormat()) {
     case YearMonthDay:
-        return fmt::sprintf(L"%04d/%02d/%02d", year, month, day);
+        return printfText(L"%04d/%02d/%02d", year, month, day);
     case MonthDayYear:
-        return fmt::sprintf(L"%02d/%02d/%04d", month, day, year);
+        return printfText(L"%02d/%02d/%04d", month, day, year);
     default:
-        return fmt::sprintf(L"%02d.%02d.%04d", day, month, year);
+        return printfText(L"%02d.%02d.%04d", day, month, year);
     }
 }
 
 std::wstring hourText(int32_t hour)
 {
     auto [shown, suffix] = clockHour(hour);
-    return fmt::sprintf(L"%02d%s", shown, suffix);
+    return printfText(L"%02d%s", shown, suffix);
 }
 
 std::wstring hourMinuteText(int32_t hour, int32_t minute)
 {
     auto [shown, suffix] = clockHour(hour);
-    return fmt::sprintf(L"%02d:%02d%s", shown, minute, suffix);
+    return printfText(L"%02d:%02d%s", shown, minute, suffix);
 }
 
 std::wstring timeText(int32_t hour, int32_t minute, int32_t second)
 {
     auto [shown, suffix] = clockHour(hour);
-    return fmt::sprintf(L"%02d:%02d:%02d%s", shown, minute, second, suffix);
+    return printfText(L"%02d:%02d:%02d%s", shown, minute, second, suffix);
 }
 
 std::wstring dateTimeText(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
@@ -135,31 +135,31 @@ std::wstring fileTimeText(const FILETIME& time)
 std::wstring durationText(int64_t duration)
 {
     const DurationHms parts = splitDurationHms(duration);
-    return fmt::sprintf(L"%02d:%02d:%02d", parts.hours, parts.minutes, parts.seconds);
+    return printfText(L"%02d:%02d:%02d", parts.hours, parts.minutes, parts.seconds);
 }
 
 std::wstring durationMsText(int64_t duration)
 {
     const DurationParts parts = splitDuration(duration);
-    return fmt::sprintf(L"%02d:%02d:%02d.%03d", parts.hours, parts.minutes, parts.seconds, parts.milliseconds);
+    return printfText(L"%02d:%02d:%02d.%03d", parts.hours, parts.minutes, parts.seconds, parts.milliseconds);
 }
 
 std::wstring durationShortText(int64_t duration)
 {
     const DurationParts p = splitDuration(duration);
     if (p.hours >= 1) {
-        return fmt::sprintf(L"%02d%s%02d%s%02d.%03d%s", p.hours, hourLetter(), p.minutes, minuteLetter(), p.seconds,
+        return printfText(L"%02d%s%02d%s%02d.%03d%s", p.hours, hourLetter(), p.minutes, minuteLetter(), p.seconds,
             p.milliseconds, secondLetter());
     }
     if (p.minutes >= 1) {
-        return fmt::sprintf(L"%02d%s%02d.%03d%s", p.minutes, minuteLetter(), p.seconds, p.milliseconds, secondLetter());
+        return printfText(L"%02d%s%02d.%03d%s", p.minutes, minuteLetter(), p.seconds, p.milliseconds, secondLetter());
     }
-    return fmt::sprintf(L"%02d.%03d%s", p.seconds, p.milliseconds, secondLetter());
+    return printfText(L"%02d.%03d%s", p.seconds, p.milliseconds, secondLetter());
 }
 
 std::wstring secondsText(int32_t seconds)
 {
-    return fmt::sprintf(L"%d s", seconds);
+    return printfText(L"%d s", seconds);
 }
 
 std::wstring axisSecondsText(double seconds, int range, int step)
@@ -177,26 +177,26 @@ std::wstring axisSecondsText(double seconds, int range, int step)
     const std::wstring& S = secondLetter();
     if (step <= 0) {
         if (range <= 1) {
-            return fmt::sprintf(L"%.3f%s", seconds, S);
+            return printfText(L"%.3f%s", seconds, S);
         }
         if (range == 2) {
-            return fmt::sprintf(L"%02d%s%02d.%03d%s", m, M, c, ms, S);
+            return printfText(L"%02d%s%02d.%03d%s", m, M, c, ms, S);
         }
-        return fmt::sprintf(L"%02d%s%02d%s%02d.%03d%s", h, H, m, M, c, ms, S);
+        return printfText(L"%02d%s%02d%s%02d.%03d%s", h, H, m, M, c, ms, S);
     }
     if (step == 1) {
         if (range <= 1) {
-            return fmt::sprintf(L"%02d%s", c, S);
+            return printfText(L"%02d%s", c, S);
         }
         if (range == 2) {
-            return fmt::sprintf(L"%02d%s%02d%s", m, M, c, S);
+            return printfText(L"%02d%s%02d%s", m, M, c, S);
         }
-        return fmt::sprintf(L"%02d%s%02d%s%02d%s", h, H, m, M, c, S);
+        return printfText(L"%02d%s%02d%s%02d%s", h, H, m, M, c, S);
     }
     if (step == 2) {
-        return range == 2 ? fmt::sprintf(L"%02d%s", m, M) : fmt::sprintf(L"%02d%s%02d%s", h, H, m, M);
+        return range == 2 ? printfText(L"%02d%s", m, M) : printfText(L"%02d%s%02d%s", h, H, m, M);
     }
-    return fmt::sprintf(L"%02d%s", h, H);
+    return printfText(L"%02d%s", h, H);
 }
 
 std::wstring axisDateTimeText(const FILETIME& time, int resolution)
@@ -208,19 +208,19 @@ std::wstring axisDateTimeText(const FILETIME& time, int resolution)
     const bool yearFirst = dateFormat() == YearMonthDay;
     switch (resolution) {
     case 0:
-        return fmt::sprintf(L"%02d.%03d", t.wSecond, t.wMilliseconds);
+        return printfText(L"%02d.%03d", t.wSecond, t.wMilliseconds);
     case 1:
-        return fmt::sprintf(L"%02d:%02d", t.wMinute, t.wSecond);
+        return printfText(L"%02d:%02d", t.wMinute, t.wSecond);
     case 2:
         return hourMinuteText(t.wHour, t.wMinute);
     case 3:
-        return fmt::sprintf(L"%02d/%s", t.wDay, hourText(t.wHour));
+        return printfText(L"%02d/%s", t.wDay, hourText(t.wHour));
     case 4:
-        return yearFirst ? fmt::sprintf(L"%02d/%02d", t.wMonth, t.wDay) : fmt::sprintf(L"%02d.%02d", t.wDay, t.wMonth);
+        return yearFirst ? printfText(L"%02d/%02d", t.wMonth, t.wDay) : printfText(L"%02d.%02d", t.wDay, t.wMonth);
     case 5:
-        return yearFirst ? fmt::sprintf(L"%04d/%02d", t.wYear, t.wMonth) : fmt::sprintf(L"%02d.%04d", t.wMonth, t.wYear);
+        return yearFirst ? printfText(L"%04d/%02d", t.wYear, t.wMonth) : printfText(L"%02d.%04d", t.wMonth, t.wYear);
     case 6:
-        return fmt::sprintf(L"%04d", t.wYear);
+        return printfText(L"%04d", t.wYear);
     default:
         return std::wstring(AbsentValueText);
     }
@@ -232,14 +232,14 @@ void writeFileTimeStamp(std::wstring& out, const FILETIME& time)
     if (!fileTimeToSystemTime(time, t)) {
         t = SYSTEMTIME{};
     }
-    out = fmt::sprintf(L"%04d_%02d_%02d_%02d_%02d_%02d_%03d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
+    out = printfText(L"%04d_%02d_%02d_%02d_%02d_%02d_%03d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
         t.wMilliseconds);
 }
 
 std::wstring nowStampText(std::wstring_view prefix)
 {
     const SYSTEMTIME t = systemTimeNowLocal();
-    return fmt::sprintf(
+    return printfText(
         L"%s_%hd_%02hd_%02hd_%02hd_%02hd_%02hd", prefix, t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
 }
 
@@ -247,12 +247,12 @@ void writeExportFileStamp(std::wstring& out, uint32_t measurementType, int32_t n
 {
     std::wstring stamp;
     writeFileTimeStamp(stamp, time);
-    out = fmt::sprintf(L"%s_%d_%s", dataTypeText(&measurementType), number, stamp);
+    out = printfText(L"%s_%d_%s", dataTypeText(&measurementType), number, stamp);
 }
 
 std::wstring exportFileBaseText(uint32_t measurementType, int32_t number)
 {
-    return fmt::sprintf(L"%s_%03d", dataTypeText(&measurementType), number);
+    return printfText(L"%s_%03d", dataTypeText(&measurementType), number);
 }
 
 void writeDateFormatText(std::wstring& out, const int32_t* format)
@@ -266,13 +266,13 @@ void writeDateFormatText(std::wstring& out, const int32_t* format)
     }
     switch (*format) {
     case 0:
-        out = fmt::sprintf(L"%s.%s.%s", day, month, year);
+        out = printfText(L"%s.%s.%s", day, month, year);
         break;
     case YearMonthDay:
-        out = fmt::sprintf(L"%s/%s/%s", year, month, day);
+        out = printfText(L"%s/%s/%s", year, month, day);
         break;
     case MonthDayYear:
-        out = fmt::sprintf(L"%s/%s/%s", month, day, year);
+        out = printfText(L"%s/%s/%s", month, day, year);
         break;
     default:
         out = AbsentValueText;
@@ -323,7 +323,7 @@ bool timeRangeNameText(std::wstring_view name, std::wstring& out)
         return true;
     }
     if (count == 12) {
-        out = fmt::sprintf(L"%s (%s)", timeOf(0), timeOf(6));
+        out = printfText(L"%s (%s)", timeOf(0), timeOf(6));
         return true;
     }
     return false;

@@ -22,7 +22,7 @@ bool fromFloatMarker(double value)
 
 std::wstring trimmedFixed(double value, int decimals)
 {
-    std::wstring text = fmt::sprintf(L"%.*f", decimals, value);
+    std::wstring text = printfText(L"%.*f", decimals, value);
     trimFixedText(text);
     return text;
 }
@@ -31,12 +31,12 @@ std::wstring trimmedFixed(double value, int decimals)
 
 std::wstring fixed2Text(double value)
 {
-    return fromFloatMarker(value) ? std::wstring(NoValueText) : fmt::sprintf(L"%.2f", value);
+    return fromFloatMarker(value) ? std::wstring(NoValueText) : printfText(L"%.2f", value);
 }
 
 std::wstring fixed3Text(double value)
 {
-    return isUnavailableNumber(value) ? std::wstring(NoValueText) : fmt::sprintf(L"%.3f", value);
+    return isUnavailableNumber(value) ? std::wstring(NoValueText) : printfText(L"%.3f", value);
 }
 
 void writeFixed3TrimmedText(std::wstring& out, double value)
@@ -64,7 +64,7 @@ std::wstring coarseNumberText(double value)
     if (isUnavailableNumber(value)) {
         return std::wstring(NoValueText);
     }
-    return fmt::sprintf(value < 1.0 ? L"%.2f" : L"%.0f", value);
+    return printfText(value < 1.0 ? L"%.2f" : L"%.0f", value);
 }
 
 std::wstring ratioText(double value)
@@ -84,7 +84,7 @@ void writePhaseText(std::wstring& out, double degrees)
     if (GlobalSettings::live().phaseRange == 1 && degrees < 0.0) {
         degrees += 360.0;
     }
-    out = fmt::sprintf(L"%+.1f", degrees);
+    out = printfText(L"%+.1f", degrees);
 }
 
 std::wstring phaseText(double degrees)
@@ -135,7 +135,7 @@ void writeFrequencyIntText(std::wstring& out, const uint32_t* value)
         return;
     }
     const double factor = k6200::frequencyUnitFactor();
-    out = factor == 1.0 ? fmt::sprintf(L"%u", *value) : trimmedFixed(*value * factor, 1);
+    out = factor == 1.0 ? printfText(L"%u", *value) : trimmedFixed(*value * factor, 1);
 }
 
 std::wstring frequencyIntText(const uint32_t* value)
@@ -163,7 +163,7 @@ std::wstring powerFrequencyText(const double* value, double factor)
 
 std::wstring intText(int32_t value)
 {
-    return fmt::sprintf(L"%d", value);
+    return printfText(L"%d", value);
 }
 
 void writeIntOrUnknownText(std::wstring& out, const int32_t* value)
@@ -178,7 +178,7 @@ std::wstring intOrUnknownText(const int32_t* value)
 
 void writeUintOrUnknownText(std::wstring& out, const uint32_t* value)
 {
-    out = value ? fmt::sprintf(L"%u", *value) : std::wstring(AbsentValueText);
+    out = value ? printfText(L"%u", *value) : std::wstring(AbsentValueText);
 }
 
 std::wstring uintOrUnknownText(const uint32_t* value)
@@ -188,5 +188,5 @@ std::wstring uintOrUnknownText(const uint32_t* value)
 
 void writePercentText(std::wstring& out, const uint8_t* value)
 {
-    out = value ? fmt::sprintf(L"%u%%", *value) : std::wstring(AbsentValueText);
+    out = value ? printfText(L"%u%%", *value) : std::wstring(AbsentValueText);
 }

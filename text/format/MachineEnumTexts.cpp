@@ -57,7 +57,7 @@ void writeIsoClassText(std::wstring& out, const uint8_t* packedClass)
     if (!foundation.empty()) {
         foundation.front() = platform::upperCase(foundation.front());
     }
-    out = fmt::sprintf(L"%s%s, %s", IsoSettingsDlgTexts.Group.str(), isoGroupText(&machineClass.group), foundation);
+    out = printfText(L"%s%s, %s", IsoSettingsDlgTexts.Group.str(), isoGroupText(&machineClass.group), foundation);
 }
 
 std::wstring isoClassText(const uint8_t* packedClass)

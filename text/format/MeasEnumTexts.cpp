@@ -187,7 +187,7 @@ void writeOrderRangeText(std::wstring& out, const OrdersParam* orders)
         out = AbsentValueText;
         return;
     }
-    out = fmt::sprintf(orders->halfOrder ? L"1/2,1-%u" : L"1-%u", orders->orderCount);
+    out = printfText(orders->halfOrder ? L"1/2,1-%u" : L"1-%u", orders->orderCount);
 }
 
 std::wstring orderRangeText(const OrdersParam* orders)
@@ -197,7 +197,7 @@ std::wstring orderRangeText(const OrdersParam* orders)
 
 std::wstring orderText(int32_t order)
 {
-    return order == 0 ? std::wstring(L"1/2") : fmt::sprintf(L"%d", order);
+    return order == 0 ? std::wstring(L"1/2") : printfText(L"%d", order);
 }
 
 void writeRateDivisorText(std::wstring& out, const uint8_t* code, bool speed)
@@ -208,7 +208,7 @@ void writeRateDivisorText(std::wstring& out, const uint8_t* code, bool speed)
     }
     std::wstring base = speed ? CommonTexts.Speed : MeasDlgTexts.Frequency;
     lowerFirst(base, base.size());
-    out = fmt::sprintf(L"%s / %d", base, rateDivisorFromCode(*code));
+    out = printfText(L"%s / %d", base, rateDivisorFromCode(*code));
 }
 
 std::wstring rateDivisorText(const uint8_t* code, bool speed)

@@ -37,7 +37,7 @@ int engineeringExponent(int exponent)
 
 std::wstring fixedText(double value, int decimals, bool trim)
 {
-    std::wstring text = fmt::sprintf(L"%.*f", decimals, value);
+    std::wstring text = printfText(L"%.*f", decimals, value);
     if (trim && decimals > 0) {
         trimFixedText(text);
     }
@@ -92,7 +92,7 @@ void writeNumberText(std::wstring& out, double value, int digits, bool trim, boo
         return;
     }
     const double mantissa = value / k6200::powInt(10.0, shown);
-    out = fmt::sprintf(L"%se%+03d", fixedText(mantissa, decimals, trim), shown);
+    out = printfText(L"%se%+03d", fixedText(mantissa, decimals, trim), shown);
 }
 
 std::wstring numberText(double value, int digits, bool trim, bool smallExponent, bool extraDecimals)
@@ -262,7 +262,7 @@ void writeOverLimitText(std::wstring& out, double value, const wchar_t* unitText
         out.clear();
         return;
     }
-    out = fmt::sprintf(L"%s %s%s", CommonTexts.Over.str(), numberText(value, 3, true, true, true), unitText);
+    out = printfText(L"%s %s%s", CommonTexts.Over.str(), numberText(value, 3, true, true, true), unitText);
 }
 
 std::wstring overLimitText(double value, const wchar_t* unitText)

@@ -54,7 +54,7 @@ std::wstring withFrequencyUnit(const LocalizedText& label)
 
 std::wstring inMilliseconds(const LocalizedText& label)
 {
-    return fmt::sprintf(L"%s[ms]", label.str());
+    return printfText(L"%s[ms]", label.str());
 }
 
 const LocalizedText& fminLabel(uint32_t type)
@@ -214,7 +214,7 @@ void writeMessage(std::wstring& out, std::wstring_view label, const LocalizedTex
         out.clear();
         return;
     }
-    out = fmt::sprintf(L"%s: %s %s", label, rule.str(), limit);
+    out = printfText(L"%s: %s %s", label, rule.str(), limit);
 }
 
 std::wstring lowerLimit(int32_t row, const MeasParams& params, const MeasLimits& limits)
@@ -334,7 +334,7 @@ void writeParamLabel(std::wstring& out, int32_t row, const k6200::MeasParams& pa
         break;
     case MeasRowFrequency:
         out = params.isPhaseShiftAtFrequency()
-            ? fmt::sprintf(L"%s[%s]", texts.Frequency.str(), frequencyUnitName())
+            ? printfText(L"%s[%s]", texts.Frequency.str(), frequencyUnitName())
             : texts.Frequency.str();
         break;
     default:
@@ -701,5 +701,5 @@ void invalidValueText(std::wstring& out, std::wstring_view label)
         out.clear();
         return;
     }
-    out = fmt::sprintf(L"%s: %s", label, MessagesTexts.InvalidValue.str());
+    out = printfText(L"%s: %s", label, MessagesTexts.InvalidValue.str());
 }

@@ -10,7 +10,7 @@ namespace {
 
 std::wstring cannotText(const std::wstring& message, const ProcessorQuestion& question)
 {
-    return fmt::sprintf(
+    return printfText(
         std::wstring_view(L"%s (%s)\n%s"), message, question.text, interfaceErrorText(question.code));
 }
 
@@ -24,7 +24,7 @@ std::wstring processorQuestionText(const ProcessorQuestion& question)
     case ProcessorQuestion::Kind::StorageError:
         return interfaceErrorText(question.code);
     case ProcessorQuestion::Kind::TargetExists:
-        return fmt::sprintf(std::wstring_view(CommonTexts.Exists), question.text);
+        return printfText(std::wstring_view(CommonTexts.Exists), question.text);
     case ProcessorQuestion::Kind::CannotCopy:
         return cannotText(MessagesTexts.CannotCopyItem, question);
     case ProcessorQuestion::Kind::CannotRewrite:

@@ -30,7 +30,7 @@ std::wstring numberOrText(BoundCode value, int64_t from, const LocalizedText& te
     if (!value.present()) {
         return std::wstring(AbsentValueText);
     }
-    return value.value() >= from ? fmt::sprintf(L"%d", value.value()) : text.str();
+    return value.value() >= from ? printfText(L"%d", value.value()) : text.str();
 }
 
 // A module's text as a one-word name: line breaks and blanks become '_'.
@@ -349,5 +349,5 @@ std::wstring noticesMarkText(bool hasNotices)
     if (!hasNotices || notices.empty()) {
         return {};
     }
-    return fmt::sprintf(L"(%c)", notices.front());
+    return printfText(L"(%c)", notices.front());
 }

@@ -19,7 +19,7 @@ constexpr int32_t MemoryState = 19;
 
 std::wstring planeText(int32_t plane, const LocalizedText& complaint)
 {
-    return fmt::sprintf(k6200::displayFormats::labelNumberText(), BalancerTexts.Plane.str(), plane + 1,
+    return printfText(k6200::displayFormats::labelNumberText(), BalancerTexts.Plane.str(), plane + 1,
         complaint.str());
 }
 
@@ -39,9 +39,9 @@ void writeBufferErrorText(std::wstring& out, const int32_t* code)
 void writeDeviceStateText(std::wstring& out, int32_t state)
 {
     if (state < LastInitialisationState) {
-        out = fmt::sprintf(L"%s (2)", DeviceMsgTexts.Init.str());
+        out = printfText(L"%s (2)", DeviceMsgTexts.Init.str());
     } else if (state == LastInitialisationState) {
-        out = fmt::sprintf(L"%s (1)", DeviceMsgTexts.Init.str());
+        out = printfText(L"%s (1)", DeviceMsgTexts.Init.str());
     } else if (state == MemoryState) {
         out = ErrorTexts.Memory;
     } else {

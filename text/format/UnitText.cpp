@@ -30,7 +30,7 @@ void writeLabel(std::wstring& out, const k6200::Unit* unit, BoundCode detection,
     std::wstring label = text ? std::wstring(text) : unit ? unitText(unit) : std::wstring();
     if (decibel || (axisScale.present() && axisScale.value() == 2)) {
         if (unit && showReference) {
-            out = fmt::sprintf(L"dB/%s%s", numberText(unit->decibelReference(), 3, true, true, true), label);
+            out = printfText(L"dB/%s%s", numberText(unit->decibelReference(), 3, true, true, true), label);
         } else {
             out = L"dB";
         }
@@ -42,7 +42,7 @@ void writeLabel(std::wstring& out, const k6200::Unit* unit, BoundCode detection,
     if (detection.present()) {
         std::wstring detector;
         writeDetection(detector, detection);
-        out = fmt::sprintf(L"%s %s", label, detector);
+        out = printfText(L"%s %s", label, detector);
     } else {
         out = label;
     }
@@ -123,7 +123,7 @@ std::wstring unitLabelOfKindText(const k6200::Unit* unit, BoundCode detection, B
 
 std::wstring sensitivityLabel(const wchar_t* unitText)
 {
-    return fmt::sprintf(L"%s[mV/%s]", SensorDlgTexts.Sensitivity.str(), unitText ? unitText : L"-");
+    return printfText(L"%s[mV/%s]", SensorDlgTexts.Sensitivity.str(), unitText ? unitText : L"-");
 }
 
 std::wstring dcSensitivityLabel(const wchar_t* unitText)
@@ -131,13 +131,13 @@ std::wstring dcSensitivityLabel(const wchar_t* unitText)
     if (!k6200::InstrumentState::instance().dcInputInMilliamps) {
         return sensitivityLabel(unitText);
     }
-    return fmt::sprintf(L"%s[mA/%s]", SensorDlgTexts.Sensitivity.str(), unitText ? unitText : L"-");
+    return printfText(L"%s[mA/%s]", SensorDlgTexts.Sensitivity.str(), unitText ? unitText : L"-");
 }
 
 std::wstring dcOffsetLabel()
 {
     const bool current = k6200::InstrumentState::instance().dcInputInMilliamps;
-    return fmt::sprintf(current ? L"%s[mA]" : L"%s[mV]", SensorDlgTexts.Offset.str());
+    return printfText(current ? L"%s[mA]" : L"%s[mV]", SensorDlgTexts.Offset.str());
 }
 
 std::wstring speedChangeLabel()
@@ -152,12 +152,12 @@ std::wstring samplingFrequencyLabel()
 
 std::wstring powerFrequencyLabel(const wchar_t* unitText)
 {
-    return fmt::sprintf(L"%s[%s]", GlobalDlgTexts.PowerFrequency.str(), unitText ? unitText : L"");
+    return printfText(L"%s[%s]", GlobalDlgTexts.PowerFrequency.str(), unitText ? unitText : L"");
 }
 
 std::wstring amplitudeTriggerLevelLabel(const k6200::Unit* unit)
 {
-    return fmt::sprintf(L"%s[%s]", TrigDlgTexts.TresholdLevel.str(), unit ? unitText(unit) : std::wstring(NoValueText));
+    return printfText(L"%s[%s]", TrigDlgTexts.TresholdLevel.str(), unit ? unitText(unit) : std::wstring(NoValueText));
 }
 
 std::wstring unitNotAvailableText(uint32_t measurementType, const k6200::Unit* unit)

@@ -11,5 +11,5 @@
 // every language. Pass language texts among the values with .str().
 template <typename... Args> std::wstring fillText(const LocalizedText& format, const Args&... args)
 {
-    return fmt::sprintf(std::wstring_view(format.str()), args...);
+    return printfText(std::wstring_view(format.str()), args...);
 }

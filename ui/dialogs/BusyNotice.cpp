@@ -13,7 +13,7 @@ namespace {
 
 std::wstring percentText(int percent)
 {
-    return fmt::sprintf(std::wstring_view(L"%d%%"), percent);
+    return printfText(std::wstring_view(L"%d%%"), percent);
 }
 
 } // namespace

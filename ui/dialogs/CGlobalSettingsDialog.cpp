@@ -1,12 +1,12 @@
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 
-#include <fmt/printf.h>
 #include <fmt/xchar.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/units/DisplayUnits.h"
+#include "core/util/Printf.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/DateFormatTexts.h"
 #include "text/sections/GlobalDlgTexts.h"
@@ -21,7 +21,7 @@ constexpr int32_t languageRow = 10;
 // Without trailing zeros of the fraction, nor a decimal point that ends the text.
 std::wstring frequencyText(double value)
 {
-    std::wstring text = fmt::sprintf(std::wstring_view(L"%.5f"), value);
+    std::wstring text = printfText(std::wstring_view(L"%.5f"), value);
     text.erase(text.find_last_not_of(L'0') + 1);
     if (text.back() == L'.' || text.back() == L',') {
         text.pop_back();
@@ -89,7 +89,7 @@ void CGlobalSettingsDialog::buildRows()
     add(14, t.FreqUnit, frequencyUnits(), number(&GlobalSettings::frequencyUnit));
     add(13, t.SpeedUnit, frequencyUnits(), number(&GlobalSettings::speedUnit));
     // Kept in a double: its own choices below.
-    add(powerFrequencyRow, fmt::sprintf(std::wstring_view(L"%s[%s]"), t.PowerFrequency.str(), frequencyUnit_), {},
+    add(powerFrequencyRow, printfText(std::wstring_view(L"%s[%s]"), t.PowerFrequency.str(), frequencyUnit_), {},
         std::pair { Getter(), Setter() });
     TypedChoices<int32_t> phases;
     phases.add(L"-180\u00b0;180\u00b0", 0);

@@ -113,7 +113,7 @@ void showErrnoMessage(std::wstring_view mainText)
 
 bool askDeleteQuestion(std::wstring_view name)
 {
-    CMsgDlg dialog(fmt::sprintf(std::wstring_view(CommonTexts.DeleteQuestion), std::wstring(name)), answer::YesNo);
+    CMsgDlg dialog(printfText(std::wstring_view(CommonTexts.DeleteQuestion), std::wstring(name)), answer::YesNo);
     return dialog.runModal() == static_cast<int>(answer::Yes);
 }
 

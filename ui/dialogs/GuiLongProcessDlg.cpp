@@ -105,7 +105,7 @@ bool GuiLongProcessDlg::preTranslateKey(KeyMessage& key)
         return false;
     }
     if (key.virtualKey == vk::Escape && !cancelQuestion_.isRunning()) {
-        cancelQuestion_.set(fmt::sprintf(std::wstring_view(L"%s?"), ButtonsTexts.Cancel.str()), answer::YesNo,
+        cancelQuestion_.set(printfText(std::wstring_view(L"%s?"), ButtonsTexts.Cancel.str()), answer::YesNo,
             geometry().bottom() + 1);
         if (cancelQuestion_.runModal() == static_cast<int>(answer::Yes)) {
             cancel = true;
@@ -123,7 +123,7 @@ void GuiLongProcessDlg::onMessage(uint32_t message, uintptr_t wParam, intptr_t)
 {
     if (message == shellmsg::WM_LONG_PROCESS_PROGRESS) {
         const int percent = static_cast<int>(wParam);
-        bar_.setPosition(percent, fmt::sprintf(std::wstring_view(L"%d%%"), percent));
+        bar_.setPosition(percent, printfText(std::wstring_view(L"%d%%"), percent));
     } else if (message == shellmsg::WM_LONG_PROCESS_DONE) {
         joinWorker();
         cancelQuestion_.endIfRunning(static_cast<int>(answer::No));

@@ -73,14 +73,14 @@ void ProcessorsDlg::timerEvent(QTimerEvent* event)
     const int percent = job_->percent();
     if (percent != shownPercent_) {
         shownPercent_ = percent;
-        bar_.setPosition(percent, fmt::sprintf(std::wstring_view(L"%d%%"), percent));
+        bar_.setPosition(percent, printfText(std::wstring_view(L"%d%%"), percent));
     }
 }
 
 bool ProcessorsDlg::preTranslateKey(KeyMessage& key)
 {
     if (key.down && key.virtualKey == vk::Escape && job_ != nullptr) {
-        CMsgDlg question(fmt::sprintf(std::wstring_view(L"%s?"), ButtonsTexts.Cancel.str()), answer::YesNo);
+        CMsgDlg question(printfText(std::wstring_view(L"%s?"), ButtonsTexts.Cancel.str()), answer::YesNo);
         if (question.runModal() == static_cast<int>(answer::Yes)) {
             job_->cancel();
         }
@@ -120,7 +120,7 @@ int ProcessorsDlg::askNewName()
         if (!k6200::isValidFolderName(name)) {
             showMessage(MessagesTexts.WrongName);
         } else if (!job_->isTargetFree(name)) {
-            showMessage(fmt::sprintf(std::wstring_view(CommonTexts.Exists), name));
+            showMessage(printfText(std::wstring_view(CommonTexts.Exists), name));
         } else {
             job_->setText(name);
             return static_cast<int>(answer::Rename);

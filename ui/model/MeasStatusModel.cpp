@@ -111,13 +111,13 @@ void MeasStatusModel::refresh(uint64_t freeBytes)
             noSpace_ = true;
             stopRequested_ = true;
         } else {
-            space = fmt::sprintf(L"%.1fGB", free);
+            space = printfText(L"%.1fGB", free);
         }
         statusLine_ = resultCount > 0
-            ? fmt::sprintf(L"%s;%s;%d;%s", std::wstring(DeviceMsgTexts.Measuring), pace, resultCount, space)
-            : fmt::sprintf(L"%s;%s;%s", std::wstring(DeviceMsgTexts.Measuring), pace, space);
+            ? printfText(L"%s;%s;%d;%s", std::wstring(DeviceMsgTexts.Measuring), pace, resultCount, space)
+            : printfText(L"%s;%s;%s", std::wstring(DeviceMsgTexts.Measuring), pace, space);
     } else {
-        statusLine_ = fmt::sprintf(L"%s;%s", std::wstring(DeviceMsgTexts.Measuring), pace);
+        statusLine_ = printfText(L"%s;%s", std::wstring(DeviceMsgTexts.Measuring), pace);
     }
 
     if (icpWarningPending_ && !icpWarningOpen_ && !noticeOpen_) {
@@ -196,7 +196,7 @@ bool CountDownModel::refresh(int32_t shownSeconds)
 
 std::wstring CountDownModel::text() const
 {
-    return fmt::sprintf(L"%ds/%ds", current_, total_);
+    return printfText(L"%ds/%ds", current_, total_);
 }
 
 int32_t CountDownModel::barLength(int32_t width) const

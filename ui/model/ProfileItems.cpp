@@ -1,8 +1,7 @@
 #include "ui/model/ProfileItems.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
 
+#include "core/util/Printf.h"
 #include "text/sections/ProfilesTexts.h"
 #include "ui/model/FileTitles.h"
 
@@ -10,7 +9,7 @@ std::vector<ProfileItem> profileItems(std::wstring_view currentProfile, std::wst
 {
     std::vector<ProfileItem> items;
     if (!currentProfile.empty()) {
-        items.push_back({ fmt::sprintf(std::wstring_view(ProfilesTexts.SaveSettingsTo.str()), std::wstring(currentProfile)),
+        items.push_back({ printfText(std::wstring_view(ProfilesTexts.SaveSettingsTo.str()), std::wstring(currentProfile)),
             profileitem::SaveToCurrent });
     }
     items.push_back({ ProfilesTexts.SaveSettingsAsNew, profileitem::SaveAsNew });

@@ -346,7 +346,7 @@ void SoftKeyBar::buildKeyboardPages(bool tabEnabled, bool cursorUpDown, int page
     }
     showPage(true);
     const std::wstring shiftLabel
-        = pages == 3 ? fmt::sprintf(std::wstring_view(L"%s\nA/a/<->"), ButtonsTexts.Shift.str()) : ButtonsTexts.Shift;
+        = pages == 3 ? printfText(std::wstring_view(L"%s\nA/a/<->"), ButtonsTexts.Shift.str()) : ButtonsTexts.Shift;
     for (int page = 0; page < pages; ++page) {
         setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, true, page);
         setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Cancel, true, page);

@@ -173,8 +173,8 @@ bool ScreenModul::enterSpeed(double& speed)
 {
     const std::wstring unit = k6200::speedUnitName();
     const double factor = k6200::speedUnitFactor();
-    const std::wstring title = fmt::sprintf(std::wstring_view(L"%s [%s]"), std::wstring(MoravTexts.EnterSpeed), unit);
-    std::wstring text = speed > 0 ? fmt::sprintf(std::wstring_view(L"%.3f"), speed * factor) : std::wstring();
+    const std::wstring title = printfText(std::wstring_view(L"%s [%s]"), std::wstring(MoravTexts.EnterSpeed), unit);
+    std::wstring text = speed > 0 ? printfText(std::wstring_view(L"%.3f"), speed * factor) : std::wstring();
     for (;;) {
         CTextEditDlg entry(title, text, 0, {}, true, MoravTexts.EnterSpeedWarning);
         if (entry.runModal() != 1) {
@@ -188,8 +188,8 @@ bool ScreenModul::enterSpeed(double& speed)
         }
         text = entry.text();
         // Both in the unit the user typed in.
-        showTooLargeMessage(CommonTexts.Speed, fmt::sprintf(std::wstring_view(L"%g %s"), entered, unit),
-            fmt::sprintf(std::wstring_view(L"%.0f %s"), maxSpeed * factor, unit));
+        showTooLargeMessage(CommonTexts.Speed, printfText(std::wstring_view(L"%g %s"), entered, unit),
+            printfText(std::wstring_view(L"%.0f %s"), maxSpeed * factor, unit));
     }
 }
 
@@ -275,7 +275,7 @@ bool ScreenModul::evaluateSpeedDetection(bool& found, double& speed)
 
 bool ScreenModul::chooseDetectedSpeed(double& speed, const std::vector<double>& candidates)
 {
-    DlgSelectSpeed dialog(fmt::sprintf(std::wstring_view(L"%s [%s]"), std::wstring(SpeedDetectionTexts.SpeedEntryRequired),
+    DlgSelectSpeed dialog(printfText(std::wstring_view(L"%s [%s]"), std::wstring(SpeedDetectionTexts.SpeedEntryRequired),
                               k6200::speedUnitName()),
         candidates);
     if (dialog.runModal() != 1) {

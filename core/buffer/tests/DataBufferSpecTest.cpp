@@ -4,6 +4,7 @@
 
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/tests/BufferFixture.h"
+#include "core/stream/StreamFile.h"
 #include "core/util/BandTable.h"
 
 using namespace buffer_testing;

@@ -6,6 +6,7 @@
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/tests/BufferFixture.h"
 #include "core/result/ResultStatus.h"
+#include "core/stream/StreamFile.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
 #include "core/util/Polar.h"

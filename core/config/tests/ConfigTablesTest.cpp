@@ -74,7 +74,7 @@ TEST(ColourKeysTest, AMissingOrBadColourKeepsTheColourHeld)
         if (key == L"cascade5") {
             continue;
         }
-        const std::wstring value = key == L"grid" ? L"300;0;0" : key == L"axes" ? L"1;2" : fmt::format(L"{};2;3", i);
+        const std::wstring value = key == L"grid" ? L"300;0;0" : key == L"axes" ? L"1;2" : std::to_wstring(i) + L";2;3";
         text += std::wstring(key) + L"=" + value + L"\r\n";
     }
     writeUtf16File(file, text);
@@ -142,9 +142,9 @@ TEST(KeyTablesTest, AnOnlineConfigurationReadsByItsKeys)
 TEST(DisplayFormatsTest, FormatsFillAsPrintfDoes)
 {
     using namespace k6200::displayFormats;
-    EXPECT_EQ(fmt::sprintf(labelNumberText(), L"Ch", 2, L"x"), L"Ch 2:x");
-    EXPECT_EQ(fmt::sprintf(labelTwoNumbers, L"P", 1, 2), L"P 1,2");
-    EXPECT_EQ(fmt::sprintf(question, L"Delete", L"project"), L"Delete project?");
-    EXPECT_EQ(fmt::sprintf(nameWithUnit, L"Speed", L"rpm"), L"Speed [rpm]");
-    EXPECT_EQ(fmt::sprintf(nameValue, L"a", L"1"), L"a = 1");
+    EXPECT_EQ(printfText(labelNumberText(), L"Ch", 2, L"x"), L"Ch 2:x");
+    EXPECT_EQ(printfText(labelTwoNumbers, L"P", 1, 2), L"P 1,2");
+    EXPECT_EQ(printfText(question, L"Delete", L"project"), L"Delete project?");
+    EXPECT_EQ(printfText(nameWithUnit, L"Speed", L"rpm"), L"Speed [rpm]");
+    EXPECT_EQ(printfText(nameValue, L"a", L"1"), L"a = 1");
 }

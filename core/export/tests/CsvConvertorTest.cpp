@@ -90,8 +90,8 @@ TEST(CsvConvertor, TimeSignalEndsItsLinesWithTheFlags)
     const double step = f.buffer->currentParams->getResolution();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], "0;0.5;1");
-    EXPECT_EQ(rows[1], fmt::sprintf("%.8g;-0.5;0", step));
-    EXPECT_EQ(rows[2], fmt::sprintf("%.8g;1;1", 2 * step));
+    EXPECT_EQ(rows[1], printfText("%.8g;-0.5;0", step));
+    EXPECT_EQ(rows[2], printfText("%.8g;1;1", 2 * step));
 }
 
 TEST(CsvConvertor, OrdersWithTheHalfOrder)
@@ -145,9 +145,9 @@ TEST(CsvConvertor, ThirdOctavesAreLabelledWithPreferredNumbers)
     EXPECT_NE(info.find(";ch:3;"), std::string::npos) << info;
     ASSERT_EQ(rows.size(), static_cast<size_t>(bands));
     // The top bands at 65536 samples per second are centred on 12699.2, 16000 and 20158.7 Hz.
-    EXPECT_EQ(rows[bands - 3], fmt::sprintf("12500;%.8g", bands - 2.5));
-    EXPECT_EQ(rows[bands - 2], fmt::sprintf("16000;%.8g", bands - 1.5));
-    EXPECT_EQ(rows[bands - 1], fmt::sprintf("20000;%.8g", bands - 0.5));
+    EXPECT_EQ(rows[bands - 3], printfText("12500;%.8g", bands - 2.5));
+    EXPECT_EQ(rows[bands - 2], printfText("16000;%.8g", bands - 1.5));
+    EXPECT_EQ(rows[bands - 1], printfText("20000;%.8g", bands - 0.5));
 }
 
 // Even band counts label with short axis values; the channel follows the module offset.
@@ -178,9 +178,9 @@ TEST(CsvConvertor, TwelfthOctavesAreLabelledWithShortAxisValues)
     EXPECT_NE(info.find(";ch:7;"), std::string::npos) << info;
     ASSERT_EQ(rows.size(), static_cast<size_t>(bands));
     // The top octave's twelve bands run from 11645.2 to 21983.3 Hz.
-    EXPECT_EQ(rows[bands - 1], fmt::sprintf("22000;%.8g", 0.25 * (bands - 1)));
-    EXPECT_EQ(rows[bands - 12], fmt::sprintf("11600;%.8g", 0.25 * (bands - 12)));
-    EXPECT_EQ(rows[bands - 13], fmt::sprintf("11000;%.8g", 0.25 * (bands - 13)));
+    EXPECT_EQ(rows[bands - 1], printfText("22000;%.8g", 0.25 * (bands - 1)));
+    EXPECT_EQ(rows[bands - 12], printfText("11600;%.8g", 0.25 * (bands - 12)));
+    EXPECT_EQ(rows[bands - 13], printfText("11000;%.8g", 0.25 * (bands - 13)));
 }
 
 TEST(CsvConvertor, TrendOfStoredValuesAndSkippedBuffers)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "testing/TempDir.h"
 
 using testing_support::readBytes;

@@ -94,7 +94,7 @@ TEST_F(LogTest, LineHasTimeStampPrefixFormattedMessageAndCrLf)
     const std::string text = readText(file("_(1).txt"));
     std::tm local {};
     localtime_r(&before, &local);
-    EXPECT_EQ(text.substr(0, 5), fmt::sprintf("%04d/", local.tm_year + 1900));
+    EXPECT_EQ(text.substr(0, 5), printfText("%04d/", local.tm_year + 1900));
     EXPECT_THAT(messagesOf(text), ::testing::ElementsAre("value 42 of pump \xc3\xa9:  3.14"));
 }
 

@@ -11,6 +11,7 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordPlayer.h"
 #include "core/records/tests/RecordFixture.h"
+#include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "testing/FileSizeLimit.h"
 

@@ -6,6 +6,7 @@
 #include "core/result/ResultFile.h"
 #include "core/result/StoreTrigger.h"
 #include "core/result/tests/ResultFileFixture.h"
+#include "core/stream/StreamFile.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
 #include "testing/LogCapture.h"

@@ -3,6 +3,7 @@
 #include "core/result/ResultFile.h"
 #include "core/result/StoreTrigger.h"
 #include "core/result/tests/ResultFileFixture.h"
+#include "core/stream/StreamFile.h"
 #include "testing/TempDir.h"
 
 using namespace result_testing;

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "core/stream/StreamFile.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;

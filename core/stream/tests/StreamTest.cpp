@@ -1,4 +1,4 @@
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/util/FileModifiedTime.h"
 #include "testing/TempDir.h"
 
 namespace {

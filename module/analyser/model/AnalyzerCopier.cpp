@@ -37,9 +37,9 @@ void AnalyzerCopier::run()
         Step step = Step::Write;
         const int32_t opened = project.open(*sourceFolder_, name);
         if (opened != InterfaceError::NoError) {
-            step = askCancelOrSkip(fmt::sprintf(std::wstring_view(AnalyzerExportTexts.CannotOpen.str()), name), opened);
+            step = askCancelOrSkip(printfText(std::wstring_view(AnalyzerExportTexts.CannotOpen.str()), name), opened);
         } else if (!project.nodes.empty() && project.nodes.front()->kind() < NodeMeasPlace) {
-            step = askCancelOrSkip(fmt::sprintf(std::wstring_view(AnalyzerExportTexts.CannotExport.str()), name) + L"\n"
+            step = askCancelOrSkip(printfText(std::wstring_view(AnalyzerExportTexts.CannotExport.str()), name) + L"\n"
                 + AnalyzerExportTexts.ProjectIsStructured.str());
         } else {
             step = resolveTarget();
@@ -47,7 +47,7 @@ void AnalyzerCopier::run()
         if (step == Step::Write) {
             const int32_t saved = writeSet(project);
             if (saved != InterfaceError::NoError) {
-                step = askCancelOrSkip(fmt::sprintf(std::wstring_view(AnalyzerExportTexts.CannotSave.str()), name), saved);
+                step = askCancelOrSkip(printfText(std::wstring_view(AnalyzerExportTexts.CannotSave.str()), name), saved);
             }
         }
         if (step == Step::Cancel) {

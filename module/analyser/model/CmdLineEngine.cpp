@@ -72,7 +72,7 @@ void CmdLineEngine::fail(Result code)
 {
     result_ = code;
     const std::wstring line
-        = fmt::sprintf(std::wstring_view(L"Engine error: %s"), resultTexts[static_cast<size_t>(code)]);
+        = printfText(std::wstring_view(L"Engine error: %s"), resultTexts[static_cast<size_t>(code)]);
     Log::instance().print(0, L"%s", line);
     // Who started the analysis from a terminal would otherwise see only its exit code.
     const std::wstring& concerned = code <= RecordNotOpened ? recordPath_ : projectPath_;

@@ -44,7 +44,7 @@ void SetCopier::run()
                 const int32_t saved = writeSet(single);
                 if (saved != InterfaceError::NoError) {
                     step = askCancelOrSkip(
-                        fmt::sprintf(std::wstring_view(AnalyzerExportTexts.CannotSave.str()), currentName()), saved);
+                        printfText(std::wstring_view(AnalyzerExportTexts.CannotSave.str()), currentName()), saved);
                 }
             }
             if (step == Step::Cancel) {

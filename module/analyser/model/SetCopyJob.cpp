@@ -1,6 +1,5 @@
 #include "module/analyser/model/SetCopyJob.h"
 
-#include <fmt/format.h>
 
 #include "core/files/DiscNames.h"
 #include "core/files/FileCopy.h"
@@ -47,7 +46,7 @@ SetCopyJob::Step SetCopyJob::resolveTarget()
         if (isTargetFree(name)) {
             return Step::Write;
         }
-        const int answer = ask(fmt::sprintf(std::wstring_view(CommonTexts.Exists.str()), name),
+        const int answer = ask(printfText(std::wstring_view(CommonTexts.Exists.str()), name),
             buttons::Cancel | buttons::Skip | buttons::Rewrite | buttons::Rename);
         if (answer == buttons::Cancel) {
             return Step::Cancel;

@@ -13,6 +13,7 @@
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/paths/PathTable.h"
+#include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "core/util/Printf.h"
 #include "module/balancer/model/RtfText.h"
@@ -199,7 +200,7 @@ std::optional<std::wstring> BalReport::resolve(std::string_view placeholder) con
         if (!complete) {
             return std::wstring();
         }
-        return fmt::sprintf(L"%s RPM, %s Hz", graphNumberText(settings.nominalSpeed * 60.0),
+        return printfText(L"%s RPM, %s Hz", graphNumberText(settings.nominalSpeed * 60.0),
             graphNumberText(settings.nominalSpeed));
     }
     if (tag.is("TRIAL_MASS_VAL")) {
@@ -250,10 +251,10 @@ std::optional<std::wstring> BalReport::resolve(std::string_view placeholder) con
         return texts.Unbal1.str();
     }
     if (tag.is("TRIAL_MASS")) {
-        return tag.count >= 1 ? fmt::sprintf(texts.Trial2.str(), n) : texts.Trial.str();
+        return tag.count >= 1 ? printfText(texts.Trial2.str(), n) : texts.Trial.str();
     }
     if (tag.is("TRIAL_RUN")) {
-        return tag.count >= 1 ? fmt::sprintf(texts.TrialRun2.str(), n) : texts.TrialRun.str();
+        return tag.count >= 1 ? printfText(texts.TrialRun2.str(), n) : texts.TrialRun.str();
     }
     if (tag.is("CORRECTION_MASS_TRIAL_KEPT")) {
         return texts.MassTrialKept.str();
@@ -268,13 +269,13 @@ std::optional<std::wstring> BalReport::resolve(std::string_view placeholder) con
         if (tag.count < 1) {
             return std::nullopt;
         }
-        return fmt::sprintf(texts.TrimMass.str(), n);
+        return printfText(texts.TrimMass.str(), n);
     }
     if (tag.is("TRIM_RUN")) {
         if (tag.count < 1) {
             return std::nullopt;
         }
-        return fmt::sprintf(
+        return printfText(
             qualityAvailable_ ? texts.TrimRunAndSuceessQuality.str() : texts.TrimRunAndSuccess.str(), n);
     }
     if (tag.is("BALANCED_BY")) {
@@ -287,7 +288,7 @@ std::optional<std::wstring> BalReport::resolve(std::string_view placeholder) con
         if (tag.count < 1) {
             return std::nullopt;
         }
-        return fmt::sprintf(L"%s %d", texts.Plane.str(), n);
+        return printfText(L"%s %d", texts.Plane.str(), n);
     }
     if (tag.is("VECTOR_CAPTION")) {
         return MenuBalancerTexts.BalancingVectors.str();
@@ -314,7 +315,7 @@ std::wstring BalReport::runText(int32_t run, uint32_t plane) const
     double phase = kNoValue;
     double speed = kNoValue;
     project_->getDisplayVector(run, plane, amplitude, phase, speed);
-    return fmt::sprintf(L"%s%s %s, %sdeg", graphNumberText(amplitude), unitText(&settings.vibrationUnit),
+    return printfText(L"%s%s %s, %sdeg", graphNumberText(amplitude), unitText(&settings.vibrationUnit),
         detectionText(&settings.detector), phaseText(phase));
 }
 
@@ -325,10 +326,10 @@ std::wstring BalReport::effectText(int32_t run, uint32_t plane) const
     double grade = kNoValue;
     project_->getBalancingResult(run, plane, initial, reduction, grade);
     if (qualityAvailable_) {
-        return fmt::sprintf(
+        return printfText(
             L"%s, %s%%, %s", runText(run, plane), graphNumberText(reduction), graphNumberText(grade));
     }
-    return fmt::sprintf(L"%s, %s%%", runText(run, plane), graphNumberText(reduction));
+    return printfText(L"%s, %s%%", runText(run, plane), graphNumberText(reduction));
 }
 
 std::wstring BalReport::correctionText(int32_t run, uint32_t plane, bool trialKept) const
@@ -342,7 +343,7 @@ std::wstring BalReport::correctionText(int32_t run, uint32_t plane, bool trialKe
         } else {
             project_->getCorrectionMass(run, plane, mass, angle);
         }
-        return fmt::sprintf(L"%s%s, %sdeg", graphNumberText(mass), unit, phaseText(angle));
+        return printfText(L"%s%s, %sdeg", graphNumberText(mass), unit, phaseText(angle));
     }
     double massA = kNoValue;
     double massB = kNoValue;
@@ -354,7 +355,7 @@ std::wstring BalReport::correctionText(int32_t run, uint32_t plane, bool trialKe
         project_->getCorrectionOnBlades(run, plane, massA, massB, bladeA, bladeB);
     }
     const std::wstring& blade = BalancerProtocolTexts.Blade.str();
-    return fmt::sprintf(L"%s%d: %s%s, %s%d: %s%s", blade, bladeA, graphNumberText(massA), unit, blade, bladeB,
+    return printfText(L"%s%d: %s%s, %s%d: %s%s", blade, bladeA, graphNumberText(massA), unit, blade, bladeB,
         graphNumberText(massB), unit);
 }
 
@@ -365,7 +366,7 @@ std::wstring BalReport::coefficientValueText(int32_t trialPlane, uint32_t plane)
     if (!project_->getCoefficient(trialPlane, plane, amplitude, phase)) {
         return L"-";
     }
-    return fmt::sprintf(L"%s, %sdeg", graphNumberText(amplitude), phaseText(phase));
+    return printfText(L"%s, %sdeg", graphNumberText(amplitude), phaseText(phase));
 }
 
 std::wstring BalReport::coefficientLabel(int32_t trialPlane, uint32_t plane, bool indexed) const
@@ -373,13 +374,13 @@ std::wstring BalReport::coefficientLabel(int32_t trialPlane, uint32_t plane, boo
     auto& texts = BalancerProtocolTexts;
     const int32_t trialRun = trialPlane + 1;
     const BalancerRun* record = project_->getRecord(trialRun, plane);
-    const std::wstring label = indexed ? fmt::sprintf(L"%s%d%d", texts.DF.str(), trialRun, plane + 1) : texts.DF.str();
+    const std::wstring label = indexed ? printfText(L"%s%d%d", texts.DF.str(), trialRun, plane + 1) : texts.DF.str();
     if (record == nullptr || !hasCoefficient(*record)) {
         return label;
     }
     const bool measured = project_->isRunMeasurementValid(trialRun)
         && project_->trialMassDefined(static_cast<uint32_t>(trialPlane));
-    return fmt::sprintf(L"%s (%s)", label, measured ? texts.measured.str() : texts.entered.str());
+    return printfText(L"%s (%s)", label, measured ? texts.measured.str() : texts.entered.str());
 }
 
 std::string BalReport::vectorPicture(int32_t planeNumber) const
@@ -396,7 +397,7 @@ std::string BalReport::vectorPicture(int32_t planeNumber) const
 std::wstring BalReport::projectDateText() const
 {
     const FILETIME written = fileModifiedTime(platform::fsPath(project_->getPath()));
-    return fmt::sprintf(L"%s %s", fileTimeDateText(written), fileTimeTimeText(written));
+    return printfText(L"%s %s", fileTimeDateText(written), fileTimeTimeText(written));
 }
 
 } // namespace k6200

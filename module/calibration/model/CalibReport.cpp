@@ -11,7 +11,7 @@ namespace calibReport {
 std::string line(const CalibProcedureConfig& config, const KpResult& result)
 {
     std::string text;
-    auto put = [&text](double value) { text += fmt::sprintf("%g;", value); };
+    auto put = [&text](double value) { text += printfText("%g;", value); };
     if (config.view.view == 1) {
         for (double frequency : result.frequencies) {
             put(frequency);

@@ -21,7 +21,7 @@ constexpr size_t shownValues = 10;
 
 std::wstring number(double value)
 {
-    return fmt::sprintf(L"%.6f", value);
+    return printfText(L"%.6f", value);
 }
 
 // Median, largest deviation and that deviation in percent; "-" where the deviation is 0.
@@ -61,7 +61,7 @@ Summary summarize(const KpResult& result, const CalibProcedureConfig& config)
     Summary summary;
     if (!result.values.empty()) {
         auto& v = summary.values;
-        v[0] = fmt::sprintf(L"%d", result.values.size());
+        v[0] = printfText(L"%d", result.values.size());
         v[1] = L"-";
         statistics(result.frequencies, v[2], v[3], v[4]);
         statistics(result.values, v[5], v[6], v[7]);

@@ -21,10 +21,10 @@ bool usableForFactor(const Reading& reading)
 
 std::wstring line(std::wstring_view prefix, double shown, bool warning)
 {
-    return fmt::sprintf(L"%s%g ", prefix, shown) + (warning ? L"WARNING" : L"") + L"\n";
+    return printfText(L"%s%g ", prefix, shown) + (warning ? L"WARNING" : L"") + L"\n";
 }
 
-std::wstring channelPrefix(std::wstring_view label, int channel) { return fmt::sprintf(L"%s %d: ", label, channel + 1); }
+std::wstring channelPrefix(std::wstring_view label, int channel) { return printfText(L"%s %d: ", label, channel + 1); }
 
 } // namespace
 
@@ -36,7 +36,7 @@ std::optional<std::wstring> resetToDefaults(DeviceConfigBlock& block, ConstantSe
             return std::nullopt;
         }
         block.setBatteryFactor(1.0f);
-        return fmt::sprintf(L"battery: cal = %g\n", factor);
+        return printfText(L"battery: cal = %g\n", factor);
     }
     bool differed = false;
     std::wstring lines;
@@ -45,14 +45,14 @@ std::optional<std::wstring> resetToDefaults(DeviceConfigBlock& block, ConstantSe
             const float factor = block.acFactor(channel);
             differed |= factor != 1.0f;
             block.setAcFactor(channel, 1.0f);
-            lines += fmt::sprintf(L"%s %d: cal = %g\n", label, channel + 1, factor);
+            lines += printfText(L"%s %d: cal = %g\n", label, channel + 1, factor);
         } else {
             const float factor = block.dcFactor(channel);
             const int16_t offset = block.dcOffset(channel);
             differed |= factor != 1.0f || offset != 0;
             block.setDcFactor(channel, 1.0f);
             block.setDcOffset(channel, 0);
-            lines += fmt::sprintf(
+            lines += printfText(
                 L"%s %d: cal = %g, off = %g\n", label, channel + 1, factor, offset * DcMillivoltsPerCount);
         }
     }

@@ -84,7 +84,7 @@ TEST(NumberText, JustBelowTheFloatMarkerIsANumber)
 {
     const double below = std::nextafter(static_cast<double>(FLT_MAX), 0.0);
     EXPECT_EQ(numberText(below, 3, false, false, false), L"340e+36");
-    EXPECT_EQ(fixed3Text(static_cast<double>(FLT_MAX) * 2), fmt::sprintf(L"%.3f", static_cast<double>(FLT_MAX) * 2));
+    EXPECT_EQ(fixed3Text(static_cast<double>(FLT_MAX) * 2), printfText(L"%.3f", static_cast<double>(FLT_MAX) * 2));
 }
 
 TEST_F(NumberTextTest, PrecisionSettingsChooseTheDigits)

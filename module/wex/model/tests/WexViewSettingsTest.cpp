@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "module/wex/model/WexException.h"
 #include "testing/TempDir.h"
 
