@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/util/FileTime.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
@@ -391,6 +392,27 @@ void CGraph::refresh()
     } else if (buffer_->countdown && resolution_.setCount(buffer_->progressCount) && shown_) {
         redraw();
     }
+}
+
+bool CGraph::moveToTime(int64_t time)
+{
+    if (!buffer_)
+        return false;
+    std::lock_guard lock(*buffer_);
+    buffer_->selectResultAtTime(fileTimeFromTicks(time));
+    const bool exclude = buffer_->dataType() == k6200::DataTypeRecord;
+    const bool changed = exclude != excluded_;
+    excluded_ = exclude;
+    if (!exclude) {
+        setup();
+        initAxes();
+        recompute();
+        if (shown_) {
+            redraw();
+            buffer_->changed = false;
+        }
+    }
+    return changed;
 }
 
 const std::wstring& CGraph::headerText() const

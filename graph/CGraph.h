@@ -47,6 +47,17 @@ public:
     void Reload();
     // New data: recompute and draw; else the running count in the header.
     void refresh();
+    // Trend view: the buffer presents its stored result stamped with the time (none when no result
+    // has that time) and the graph is set up again; a record graph is left out of the trend view.
+    // True when that left-out flag changed.
+    bool moveToTime(int64_t time);
+    bool isExcluded() const { return excluded_; }
+    // The time of the first stored result at least the pixels away from the current one on the
+    // graph's trend chart; false for a graph without a chart or when there is none.
+    virtual bool stepForwardByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
+    virtual bool stepBackByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
+    // Forgets view state beyond the buffer's view window after a stored result was removed.
+    virtual void resetViews() { }
 
     int heightClass() const { return heightClass_; }
 
@@ -60,6 +71,7 @@ public:
 
     void setFixedLabel(const std::wstring& text);
     void setSubtitle(const std::wstring& text) { subtitle_ = text; }
+    const std::wstring& subtitle() const { return subtitle_; }
     const std::wstring& numberLabel() const { return numberLabel_; }
     const std::wstring& headerText() const;
     const std::wstring& statusText() const { return statusText_; }
@@ -182,6 +194,7 @@ private:
     std::wstring numberLabel_;
     std::wstring fixedLabel_;
     bool hasFixedLabel_ = false;
+    bool excluded_ = false;
     mutable std::wstring headerText_;
     std::vector<CGraph*> linked_;
     QtTextMeasure measure_;

@@ -27,4 +27,7 @@ void registerGraphKinds(GraphFactory& factory)
     factory.add(k6200::DataTypeCrossSpec, false, spectrum);
     factory.add(k6200::DataTypeCrossSpec, true, spectrum);
     factory.add(k6200::DataTypeDemodSpec, false, spectrum);
+    // Until the spectrum views kind exists the trend view shows the plain spectrum at the position.
+    factory.add(k6200::DataTypeSpec, true, spectrum);
+    factory.add(k6200::DataTypeDemodSpec, true, spectrum);
 }

@@ -9,6 +9,8 @@
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
 #include "graph/tests/GraphTestApplication.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
 
 using namespace buffer_testing;
 
@@ -166,4 +168,38 @@ TEST_F(CGraphWndTest, MaximisedShowsTheSelectedGraphAlone)
     EXPECT_TRUE(wnd->graphAt(2)->isShown());
     EXPECT_FALSE(wnd->graphAt(0)->isShown());
     EXPECT_EQ(wnd->pageStatus(), L"Graph 3 / 4 maximalized");
+}
+
+TEST_F(CGraphWndTest, TheKeysOfAPageDriveTheModesAndTheSoftKeys)
+{
+    using namespace softkeys;
+    const SoftKeyBar& bar = SoftKeyBar::normal();
+    wnd->updateSoftKeys();
+    EXPECT_EQ(bar.entry(F10Key).text, L"Select/\nPosition");
+    EXPECT_TRUE(bar.entry(TabKey).enabled);
+    EXPECT_TRUE(bar.entry(F2Key).enabled);
+    EXPECT_TRUE(bar.entry(F3Key).enabled);
+    EXPECT_EQ(bar.entry(UpKey).picture, KeyPictureId::Up);
+    EXPECT_FALSE(bar.entry(UpKey).enabled) << "the first graph is selected";
+    EXPECT_TRUE(bar.entry(DownKey).enabled);
+
+    EXPECT_TRUE(wnd->onKey(vk::Down, 1));
+    EXPECT_EQ(wnd->selectedIndex(), 1);
+    EXPECT_TRUE(bar.entry(UpKey).enabled);
+
+    EXPECT_TRUE(wnd->onKey(vk::Tab, 1));
+    EXPECT_EQ(bar.entry(F10Key).text, L"Zoom X/\nZoom Y");
+    EXPECT_EQ(bar.entry(UpKey).picture, KeyPictureId::Left) << "X zoom: the left arrow narrows";
+    EXPECT_EQ(bar.entry(DownKey).picture, KeyPictureId::Right);
+    EXPECT_TRUE(bar.entry(UpKey).enabled);
+    EXPECT_FALSE(bar.entry(DownKey).enabled) << "nothing to zoom out of";
+    EXPECT_TRUE(wnd->onKey(vk::F10, 1));
+    EXPECT_EQ(wnd->editState().axisSubMode, 1);
+    EXPECT_EQ(bar.entry(UpKey).picture, KeyPictureId::Up);
+
+    EXPECT_TRUE(wnd->onKey(vk::F2, 1));
+    EXPECT_TRUE(wnd->isMaximised());
+    EXPECT_TRUE(wnd->graphAt(1)->isShown());
+    EXPECT_FALSE(wnd->graphAt(0)->isShown());
+    EXPECT_FALSE(wnd->onKey(vk::F5, 1)) << "not a key of the graphs";
 }
