@@ -11,7 +11,11 @@
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/project/BearingSetting.h"
+#include "graph/GraphPropertiesDlg.h"
 #include "graph/model/ResultStatusText.h"
+#include "graph/model/TrendWindow.h"
 #include "text/format/MeasDescriptionText.h"
 #include "text/format/TreeNodeNameText.h"
 #include "ui/resources/GuiResources.h"
@@ -413,6 +417,66 @@ bool CGraph::moveToTime(int64_t time)
         }
     }
     return changed;
+}
+
+bool CGraph::ShowProperties()
+{
+    if (!buffer_ || !canShowProperties())
+        return false;
+    GraphPropertiesSetup s;
+    {
+        std::lock_guard lock(*buffer_);
+        const k6200::MeasParams& params = *buffer_->currentParams;
+        s.view = viewSettings();
+        s.statisticsSelectable = canShowStatistics();
+        s.type = params.dataType();
+        s.unit = params.getUnit();
+        s.ratioDetector = params.isRatioDetect();
+        const uint8_t* channel = params.getChannel1();
+        const k6200::BearingSetting* bearing = k6200::InstrumentState::instance().bearing(channel ? *channel : 0);
+        s.bearingSet = bearing && bearing->source != k6200::BearingSetting::NoBearing;
+        s.cursor = view_.cursor();
+        s.first = firstUsableIndex();
+        s.last = lastUsableIndex();
+        s.delta = view_.secondOffset();
+        s.largestDelta = last_ - first_;
+        s.xUnitText = xUnitText();
+        s.xAxis = propertiesAxis();
+        if (ViewWindow* second = secondView()) {
+            s.secondAxis = secondViewAxis();
+            s.secondCursor = second->cursor();
+            s.secondFirst = second->fullStart();
+            s.secondLast = second->fullEnd();
+            s.secondUnitText = secondViewUnitText();
+        }
+        s.historyView = trendState().mode == 1;
+        s.fullScaleOffered = !params.isSingleValueType() && !params.isBinary();
+        s.runUpModule = k6200::InstrumentState::instance().currentModule == 3;
+    }
+    GraphPropertiesDlg dialog;
+    dialog.setup(std::move(s));
+    if (!dialog.runParams())
+        return false;
+    {
+        std::lock_guard lock(*buffer_);
+        const GraphProperties& result = dialog.rows();
+        view_.cursor() = result.cursor();
+        view_.secondOffset() = result.delta();
+        clampCursor();
+        if (ViewWindow* second = secondView()) {
+            second->cursor() = result.secondCursor();
+            applySecondViewCursor();
+        }
+        viewSettings() = result.view();
+        initAxes();
+        recompute();
+        if (shown_) {
+            redraw();
+            buffer_->changed = false;
+        }
+    }
+    syncLinked();
+    return true;
 }
 
 const std::wstring& CGraph::headerText() const

@@ -15,6 +15,8 @@
 #include "graph/model/ViewWindow.h"
 #include "ui/windows/WindowBases.h"
 
+class GraphAxis;
+
 namespace k6200 {
 class DataBuffer;
 struct GraphViewSettings;
@@ -56,6 +58,8 @@ public:
     // graph's trend chart; false for a graph without a chart or when there is none.
     virtual bool stepForwardByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
     virtual bool stepBackByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
+    // Runs the properties dialog; true when the user saved (the height class may have changed).
+    bool ShowProperties();
     // Forgets view state beyond the buffer's view window after a stored result was removed.
     virtual void resetViews() { }
 
@@ -137,6 +141,15 @@ protected:
     virtual void lengthenWindow(int, int) { }
     virtual void shortenWindow(int, int) { }
     virtual void setXAxisFromWindow() { }
+    // What the properties dialog shows of the kind: the main plot's X axis with its unit, and a
+    // second view whose cursor it edits too (none by default).
+    virtual const GraphAxis* propertiesAxis() const { return nullptr; }
+    virtual std::wstring xUnitText() const { return {}; }
+    virtual ViewWindow* secondView() { return nullptr; }
+    virtual const GraphAxis* secondViewAxis() const { return nullptr; }
+    virtual std::wstring secondViewUnitText() const { return {}; }
+    // The second view's cursor was set: its window follows it.
+    virtual void applySecondViewCursor() { }
 
     // ---- for the kinds
     bool hasData() const;

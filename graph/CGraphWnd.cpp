@@ -560,6 +560,10 @@ bool CGraphWnd::canShowProperties() const
 
 bool CGraphWnd::showProperties()
 {
+    if (canShowProperties() && selectedGraph()->ShowProperties()) {
+        layout();
+        setModified();
+    }
     updateSoftKeys();
     return false;
 }
