@@ -8,6 +8,10 @@
 #include "core/buffer/tests/BufferFixture.h"
 #include "core/result/ResultStatus.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/GraphFactory.h"
+#include "ui/dialogs/DlgSelectSpeed.h"
+#include "ui/windows/MainWindow.h"
+#include <QTimer>
 #include "text/format/NumberText.h"
 #include "core/project/GraphViewSettings.h"
 #include "graph/tests/GraphTestApplication.h"
@@ -189,4 +193,25 @@ TEST_F(CGraphSpectrumTest, PeakTableListsTheHighestLinesFirst)
     EXPECT_EQ(table.cell(1, 0), statusValueText(f50));
     EXPECT_EQ(table.cell(1, 1), statusValueText(2.0));
     EXPECT_GT(table.lastRect().width(), 0) << "drawn on the plot";
+}
+
+TEST_F(CGraphSpectrumTest, TheSpeedSelectionShowsTheSpectrumBesideItsList)
+{
+    store(0);
+    registerGraphKinds(GraphFactory::instance());
+    setMainWindow(page, nullptr);
+    DlgSelectSpeed dialog(L"Speed", { 25.0, 50.0 }, &buffer);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        auto* graph = dynamic_cast<CGraphSpectrum*>(dialog.spectrumView());
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(graph->isShown());
+        EXPECT_GT(graph->geometry().left(), dialog.list().geometry().right());
+        EXPECT_TRUE(graph->headerText().find(L"T:") == std::wstring::npos) << "a bare spectrum";
+        dialog.endIfRunning(2);
+    });
+    dialog.runModal();
+    setMainWindow(nullptr, nullptr);
+    EXPECT_TRUE(ran);
 }
