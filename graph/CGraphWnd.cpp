@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/project/TreeNode.h"
 #include "core/util/FileTime.h"
 #include "graph/GraphFactory.h"
@@ -33,6 +34,7 @@ CGraphWnd::CGraphWnd(QWidget* parent, CMyStatusBar* statusBar, k6200::AnalyzerCo
 
 CGraphWnd::~CGraphWnd()
 {
+    preview_.reset();
     page_.clear();
     all_.clear();
     if (active_)
@@ -85,8 +87,28 @@ bool CGraphWnd::addBufferGraph(k6200::DataBuffer* buffer)
 {
     if (!addGraph(true, buffer, false, 0))
         return false;
+    if (edit_.mode == ModeRecordPreview)
+        onModeKey();
+    rebuildPreviewLayer();
     rebuildPage();
     return true;
+}
+
+void CGraphWnd::rebuildPreviewLayer()
+{
+    preview_.reset();
+    k6200::RecordPlayer* player = k6200::InstrumentState::instance().recordPlayer();
+    if (trendState().mode != 0 || !player)
+        return;
+    preview_ = std::make_unique<LayerWndRecPreview>();
+    preview_->create(player, this, QRect(0, 0, width(), GuiResources::instance().valueBoxHeight()));
+    preview_->setActive(edit_.mode == ModeRecordPreview, active_);
+}
+
+void CGraphWnd::onSignalSourceChanged()
+{
+    rebuildPreviewLayer();
+    layout();
 }
 
 void CGraphWnd::buildLive(uint32_t selectNode, bool maximised)
@@ -98,6 +120,7 @@ void CGraphWnd::buildLive(uint32_t selectNode, bool maximised)
         for (const auto& buffer : *controller_->setBuffers())
             addGraph(buffer->getNode() && buffer->getNode()->id == selectNode, buffer.get(), false, 0);
     }
+    rebuildPreviewLayer();
     rebuildPage();
     if (statusBar_)
         statusBar_->setRowText(L"", 1, CMyStatusBar::Right);
@@ -111,6 +134,7 @@ void CGraphWnd::buildTrend(uint32_t selectNode, bool maximised)
     TrendState& trend = trendState();
     trend.mode = 1;
     maximised_ = maximised;
+    preview_.reset();
     FILETIME start;
     FILETIME end;
     controller_->trendTimeRange(start, end);
@@ -254,6 +278,9 @@ void CGraphWnd::linkGraphs()
 void CGraphWnd::layout()
 {
     const int count = pageGraphCount();
+    if (preview_)
+        preview_->setGeometry(0, 0, width(), preview_->height());
+    const int top = previewHeight();
     if (count == 0) {
         showPageStatus();
         updateMode();
@@ -265,7 +292,7 @@ void CGraphWnd::layout()
         for (int i = 0; i < count; ++i) {
             CGraph& g = *page_[static_cast<size_t>(i)];
             if (i == selected_) {
-                g.showAt(QRect(0, 0, width(), height()), i);
+                g.showAt(QRect(0, top, width(), height() - top), i);
                 g.SetActive(true, focus);
             } else {
                 g.hide(i);
@@ -278,7 +305,7 @@ void CGraphWnd::layout()
         classes.reserve(page_.size());
         for (CGraph* g : page_)
             classes.push_back(g->heightClass());
-        const GraphPlacement p = placeGraphs(classes, classHeights_, selected_, firstShown_, 0, height());
+        const GraphPlacement p = placeGraphs(classes, classHeights_, selected_, firstShown_, top, height());
         for (int i = 0; i < count; ++i) {
             CGraph& g = *page_[static_cast<size_t>(i)];
             if (i < p.first || i > p.last) {
@@ -361,6 +388,8 @@ void CGraphWnd::setActive(bool active)
         g->SetActive(true, focusRule());
         g->Reload();
     }
+    if (preview_ && edit_.mode == ModeRecordPreview)
+        preview_->setActive(true, active_);
     if (active_)
         updateSoftKeys();
 }
@@ -402,6 +431,7 @@ EditContext CGraphWnd::context() const
     c.count = pageGraphCount();
     if (CGraph* g = selectedGraph())
         c.windowCount = g->dataBuffer()->currentParams->getChannelCount();
+    c.layer = preview_.get();
     c.trendView = trendState().mode == 1;
     c.trendCanBack = trendCanBack();
     c.trendCanForward = trendCanForward();
@@ -524,6 +554,8 @@ bool CGraphWnd::onModeKey()
     const int before = edit_.mode;
     edit_.nextMode(context());
     if (edit_.mode != before) {
+        if (preview_)
+            preview_->setActive(edit_.mode == ModeRecordPreview, active_);
         if (CGraph* g = selectedGraph())
             g->SetActive(true, focusRule());
         showPageStatus();
@@ -586,8 +618,11 @@ void CGraphWnd::updateSoftKeys()
     bar.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.ArrowSwitch, k.modeKey);
     bar.setKey(F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, k.maxMinKey);
     bar.setKey(F3Key, KeyPictureId::None, &ButtonsTexts.GraphProperties, canShowProperties());
-    if (k.previewKeys)
+    if (k.previewKeys) {
+        if (preview_)
+            preview_->updateSoftKeys();
         return;
+    }
     bar.setKeyText(UpKey, bar.entry(UpKey).picture, L"", k.up);
     bar.setKeyText(DownKey, bar.entry(DownKey).picture, L"", k.down);
     bar.setKeyText(LeftKey, KeyPictureId::Left, L"", k.left);
@@ -615,6 +650,8 @@ void CGraphWnd::refresh()
     const int to = single ? selected_ : std::clamp(lastShown_, 0, count - 1);
     for (int i = from; i <= to; ++i)
         page_[static_cast<size_t>(i)]->refresh();
+    if (preview_)
+        preview_->refresh();
     if (reloadPending_) {
         bool hasResult = false;
         if (k6200::DataBuffer* buffer = selectedDataBuffer()) {
@@ -638,6 +675,8 @@ void CGraphWnd::reloadAll(bool clearNotes)
         g->Reload();
     }
     reloadPending_ = true;
+    if (preview_)
+        preview_->refreshAll();
 }
 
 std::wstring CGraphWnd::pageStatus() const

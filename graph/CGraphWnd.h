@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graph/CGraph.h"
+#include "graph/LayerWndRecPreview.h"
 #include "graph/model/GraphEditState.h"
 #include "graph/model/TrendWindow.h"
 #include "ui/windows/PostedMessage.h"
@@ -52,6 +53,8 @@ public:
     void deleteSelected();
     void replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename);
     void syncWithSet(uint32_t selectNode);
+    // The signal source changed: the record preview strip comes or goes.
+    void onSignalSourceChanged();
     void rebuildPage();
     void layout();
 
@@ -68,6 +71,7 @@ public:
     int firstShown() const { return firstShown_; }
     int lastShown() const { return lastShown_; }
     bool isMaximised() const { return maximised_; }
+    LayerWndRecPreview* previewLayer() const { return preview_.get(); }
     // The container has the page's focus: the selected graph is highlighted and the soft keys are its.
     void setActive(bool active);
     bool isActive() const { return active_; }
@@ -116,6 +120,8 @@ private:
     CGraph* addGraph(bool selectIt, k6200::DataBuffer* buffer, bool views, uint32_t afterNode);
     void deleteGraph(uint32_t node);
     void linkGraphs();
+    void rebuildPreviewLayer();
+    int previewHeight() const { return preview_ ? preview_->height() : 0; }
     void moveSelectedTo(int index);
     void setModified();
     bool trendCanBack() const;
@@ -125,6 +131,7 @@ private:
     k6200::AnalyzerController* controller_;
     std::vector<std::unique_ptr<CGraph>> all_;
     std::vector<CGraph*> page_;
+    std::unique_ptr<LayerWndRecPreview> preview_;
     std::array<int, 5> classHeights_ { 60, 120, 180, 240, 300 };
     GraphEditState edit_;
     int selected_ = 0;

@@ -30,6 +30,9 @@ struct TrendPage : ::testing::Test {
     std::unique_ptr<CMyStatusBar> status;
     std::unique_ptr<CGraphWnd> wnd;
 
+    // The trend state is the program's: the next test starts live.
+    ~TrendPage() override { trendState() = TrendState(); }
+
     void open(const std::vector<int64_t>& seconds)
     {
         graphTestApplication();
