@@ -669,7 +669,9 @@ void CGraphSpectrum::drawTables(Canvas& canvas)
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const PixelRect& plot = amplitudePlot.plotRect;
     const int labelLine = textMeasure().extent(GraphFont::Axis, L"+888888.88888").height;
-    const PixelRect area { plot.left, plot.top + 1, plot.right - 1, plot.bottom - labelLine };
+    // Below the read-out and status lines, so the table never hides them.
+    const int top = std::max(plot.top, amplitudePlot.textRect.top + 2 * amplitudePlot.lineHeight) + 1;
+    const PixelRect area { plot.left, top, plot.right - 1, plot.bottom - labelLine };
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
     canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });

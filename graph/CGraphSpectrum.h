@@ -103,8 +103,8 @@ private:
     void drawTables(Canvas& canvas);
     void drawTexts(Canvas& canvas, const SignalWindowDynamic& plot, const std::wstring& yTitle, const std::wstring& xTitle);
 
-    ViewWindow timeView_;
     k6200::ViewState unboundTime_;
+    ViewWindow timeView_;
     EnergySplit synchEnergy_;
     double totalRms_ = -1.0;
     double timeRms_ = -1.0;
