@@ -176,7 +176,7 @@ void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>&
     }
     {
         DlgImage picture;
-        picture.setRect(work.left + 40, work.top + 10, work.right - 40, work.bottom - 10);
+        picture.setRect(page.x() + work.left + 40, page.y() + work.top + 10, page.x() + work.right - 40, page.y() + work.bottom - 10);
         picture.setTitle(L"Balancing Vectors");
         if (QPainter* p = picture.beginPicture()) {
             const int cx = picture.pictureRect().width() / 2;
