@@ -9,6 +9,7 @@
 #include "core/records/tests/RecordFixture.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
+#include "graph/LayerWndRecPreviewAll.h"
 #include "graph/tests/GraphTestApplication.h"
 #include "testing/WaitUntil.h"
 #include "ui/model/SoftKeyBar.h"
@@ -103,4 +104,92 @@ TEST_F(RecordPreviewTest, TheStripTakesTheArrowsInTheRecordMode)
     EXPECT_NE(wnd->editState().mode, ModeRecordPreview);
     EXPECT_FALSE(layer->isActive());
     EXPECT_TRUE(wnd->graphAt(0)->isFocused());
+}
+
+namespace {
+
+// The same record on the recorder page's strip of every channel.
+struct RecordAllChannelsTest : RecordPreviewTest {
+    std::unique_ptr<LayerWndRecPreviewAll> all;
+
+    RecordAllChannelsTest()
+    {
+        all = std::make_unique<LayerWndRecPreviewAll>();
+        all->setAttribute(Qt::WA_DontShowOnScreen);
+        all->create(k6200::InstrumentState::instance().recordPlayer(), nullptr, QRect(0, 0, 700, 300));
+        waitUntil([&] { return !k6200::InstrumentState::instance().recordPlayer()->streams().isBusy(); });
+        all->refresh();
+    }
+    ~RecordAllChannelsTest() override { all.reset(); }
+    void waitForTheReader()
+    {
+        waitUntil([&] { return !k6200::InstrumentState::instance().recordPlayer()->streams().isBusy(); });
+    }
+};
+
+} // namespace
+
+TEST_F(RecordAllChannelsTest, TheSelectionStartsInTheMiddleAndShrinksAtTheRightEdge)
+{
+    // 200 blocks of 32 frames: frames 0..6399; one second is 256 frames.
+    EXPECT_EQ(all->selectionStart(), 1599);
+    EXPECT_EQ(all->selectionEnd(), 4798);
+    EXPECT_EQ(all->minimumLength(), 256);
+    EXPECT_EQ(all->titles().size(), 2u);
+    int64_t first = 0;
+    int64_t last = 0;
+    ASSERT_TRUE(all->selectionBlocks(first, last));
+    EXPECT_EQ(first, 49);
+    EXPECT_EQ(last, 149);
+
+    for (int i = 0; i < 400; ++i)
+        all->onRight(30);
+    EXPECT_EQ(all->selectionEnd(), 6399);
+    EXPECT_EQ(all->selectionEnd() - all->selectionStart(), all->minimumLength()) << "shrunk to the least length";
+    all->updateSoftKeys();
+    EXPECT_FALSE(SoftKeyBar::normal().entry(softkeys::RightKey).enabled);
+    EXPECT_TRUE(SoftKeyBar::normal().entry(softkeys::LeftKey).enabled);
+}
+
+TEST_F(RecordAllChannelsTest, ZoomingOutRestoresTheFirstWidthThenTheWholeRecord)
+{
+    all->nextArrowMode();
+    ASSERT_EQ(all->arrowMode(), LayerWndRecPreviewAll::ModeZoom);
+    all->onLeft(1);
+    waitForTheReader();
+    EXPECT_EQ(all->zoomStart(), 1599);
+    EXPECT_EQ(all->zoomEnd(), 4798);
+    const int64_t firstWidth = all->zoomEnd() - all->zoomStart();
+    // A narrower selection to zoom into the second time.
+    while (all->arrowMode() != LayerWndRecPreviewAll::ModeMarkers)
+        all->nextArrowMode();
+    all->onUp(40);
+    while (all->arrowMode() != LayerWndRecPreviewAll::ModeZoom)
+        all->nextArrowMode();
+    all->onLeft(1);
+    waitForTheReader();
+    ASSERT_EQ(all->zoomHistory(), 2u);
+    const int64_t centre = all->zoomStart() + (all->zoomEnd() - all->zoomStart()) / 2;
+    all->onRight(1);
+    waitForTheReader();
+    EXPECT_EQ(all->zoomEnd() - all->zoomStart(), firstWidth) << "the first zoom window's width";
+    EXPECT_LE(std::llabs(all->zoomStart() + firstWidth / 2 - centre), 1) << "around the centre shown";
+    all->onRight(1);
+    waitForTheReader();
+    EXPECT_EQ(all->zoomStart(), 0);
+    EXPECT_EQ(all->zoomEnd(), 6399);
+}
+
+TEST_F(RecordAllChannelsTest, FramesUnderThePointerSpanTheZoomWindow)
+{
+    int left = 0;
+    while (left < all->width() && all->frameAt(left, 150) < 0)
+        ++left;
+    EXPECT_EQ(all->frameAt(left, 150), 0);
+    EXPECT_EQ(all->frameAt(2, 2), -1) << "outside the strips";
+    int right = all->width() - 1;
+    while (right > 0 && all->frameAt(right, 150) < 0)
+        --right;
+    EXPECT_GT(all->frameAt(right, 150), 6380);
+    EXPECT_LE(all->frameAt(right, 150), 6399);
 }
