@@ -12,6 +12,7 @@
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/WindowParam.h"
 #include "core/project/BearingSetting.h"
 #include "graph/GraphPropertiesDlg.h"
 #include "graph/model/ResultStatusText.h"
@@ -279,6 +280,92 @@ bool CGraph::windowShortenKey(int repeats, int which)
 bool CGraph::windowLengthenKey(int repeats, int which)
 {
     return keyOperation([&] { return canLengthenWindow(which); }, [&] { lengthenWindow(repeats, which); }, false);
+}
+
+template <typename Test> bool CGraph::windowTest(int which, Test test) const
+{
+    const ViewWindow* time = windowView();
+    if (!hasData() || !showsWindowMarkers() || trendState().mode == 1 || !time)
+        return false;
+    const k6200::MeasParams& params = buffer_->nodeParams();
+    const double n = time->fullEnd();
+    const double period = buffer_->currentParams->getSamplePeriodMs();
+    const auto holds = [&](const k6200::WindowParam* w) {
+        k6200::WindowParam copy = w ? *w : k6200::WindowParam();
+        return w && copy.shiftPtr() && test(*copy.shiftPtr(), *copy.lengthPtr(), n, period);
+    };
+    const k6200::WindowParam* first = params.getWindow();
+    const k6200::WindowParam* second = params.getOutputWindow();
+    if (which == 2)
+        return first && second && (holds(first) || holds(second));
+    return holds(which == 0 ? first : second);
+}
+
+bool CGraph::canMoveWindowShiftUp(int which) const
+{
+    return windowTest(which, [](double shift, double, double n, double period) { return shift < 2 * n * period; });
+}
+
+bool CGraph::canMoveWindowShiftDown(int which) const
+{
+    return windowTest(which, [](double shift, double, double n, double period) { return shift > -n * period; });
+}
+
+bool CGraph::canLengthenWindow(int which) const
+{
+    return windowTest(which, [](double, double length, double n, double period) { return length < n * period; });
+}
+
+bool CGraph::canShortenWindow(int which) const
+{
+    return windowTest(which, [](double, double length, double, double period) { return length > period; });
+}
+
+void CGraph::stepWindow(int repeats, int which, bool shift, int direction)
+{
+    const ViewWindow* time = windowView();
+    const int width = windowPlotWidth();
+    if (!time || width <= 0)
+        return;
+    const int step = std::max(time->width() / width, 1) * (repeats / 5 + 1);
+    const double period = buffer_->currentParams->getSamplePeriodMs();
+    if (period <= 0.0)
+        return;
+    const int trigger = buffer_->currentHeader->triggerState != 0 ? buffer_->currentHeader->triggerPosition : 0;
+    k6200::MeasParams& params = buffer_->nodeParams();
+    for (k6200::WindowParam* w : { params.getWindow(), params.getOutputWindow() }) {
+        if (which != 2 && w != (which == 0 ? params.getWindow() : params.getOutputWindow()))
+            continue;
+        if (!w || !w->shiftPtr())
+            continue;
+        if (shift) {
+            const int index = trigger + static_cast<int>(w->shift / period) + direction * step;
+            w->shift = static_cast<float>((index - trigger) * period);
+        } else {
+            const int samples = static_cast<int>(w->length / period) + direction * step;
+            w->length = static_cast<float>(std::clamp(samples, 1, std::max(time->fullEnd(), 1)) * period);
+        }
+    }
+}
+
+void CGraph::moveWindowShiftUp(int repeats, int which)
+{
+    stepWindow(repeats, which, true, 1);
+}
+
+void CGraph::moveWindowShiftDown(int repeats, int which)
+{
+    stepWindow(repeats, which, true, -1);
+}
+
+void CGraph::lengthenWindow(int repeats, int which)
+{
+    stepWindow(repeats, which, false, 1);
+}
+
+void CGraph::shortenWindow(int repeats, int which)
+{
+    stepWindow(repeats, which, false, -1);
 }
 
 bool CGraph::canLinkWith(const CGraph&) const

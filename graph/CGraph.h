@@ -83,6 +83,14 @@ public:
     void setWindowByValue(double x1, double x2);
 
     virtual bool canShowStatistics() const { return false; }
+
+    // The analysis windows (transient or exponential) of the measurement, edited on the time plot
+    // that shows them: which 0 the first channel's, 1 the output window, 2 both (a test then holds
+    // when it holds for either, and both windows must exist). Never over stored results.
+    bool canMoveWindowShiftUp(int which) const override;
+    bool canMoveWindowShiftDown(int which) const override;
+    bool canLengthenWindow(int which) const override;
+    bool canShortenWindow(int which) const override;
     bool canShowProperties() const override { return true; }
 
     // Key operations of the edit modes: the test, then the action under the lock and a redraw;
@@ -136,10 +144,14 @@ protected:
     virtual void zoomOutViewRange() { }
     virtual void shiftViewRangeBack() { }
     virtual void shiftViewRangeForward() { }
-    virtual void moveWindowShiftUp(int, int) { }
-    virtual void moveWindowShiftDown(int, int) { }
-    virtual void lengthenWindow(int, int) { }
-    virtual void shortenWindow(int, int) { }
+    virtual void moveWindowShiftUp(int repeats, int which);
+    virtual void moveWindowShiftDown(int repeats, int which);
+    virtual void lengthenWindow(int repeats, int which);
+    virtual void shortenWindow(int repeats, int which);
+    // The time plot with the analysis windows: whether it is shown, its view and its width.
+    virtual bool showsWindowMarkers() const { return false; }
+    virtual const ViewWindow* windowView() const { return nullptr; }
+    virtual int windowPlotWidth() const { return 0; }
     virtual void setXAxisFromWindow() { }
     // What the properties dialog shows of the kind: the main plot's X axis with its unit, and a
     // second view whose cursor it edits too (none by default).
@@ -193,6 +205,11 @@ protected:
 
 private:
     template <typename Test, typename Action> bool keyOperation(Test test, Action action, bool coupled);
+    // The window's shift or length in ms against the index count of the time view and the sample
+    // period in ms; false when the window cannot be edited now.
+    template <typename Test> bool windowTest(int which, Test test) const;
+    // Steps the window's shift (in samples from the trigger) or length (in samples) by the repeats.
+    void stepWindow(int repeats, int which, bool shift, int direction);
     void drawFrame(QPainter& painter);
     void drawFrameTexts(QPainter& painter);
     void follow(CGraph& leader);

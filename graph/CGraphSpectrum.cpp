@@ -5,6 +5,7 @@
 
 #include "core/buffer/DataBufferSpec.h"
 #include "core/measure/WindowParam.h"
+#include "core/result/ResultHeader.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/project/BearingSetting.h"
 #include "core/project/GraphViewSettings.h"
@@ -556,6 +557,7 @@ void CGraphSpectrum::drawTimeView(Canvas& canvas)
     timePlot.selectPlotClip(canvas);
     timePlot.drawCurve(canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, timeView_.start(),
         timeView_.end());
+    drawAnalysisWindow(canvas, count);
     const int cursor = std::clamp(timeView_.cursor(), 0, count - 1);
     const GlobalSettings& g = GlobalSettings::live();
     timePlot.drawCursorCross(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, cursor, values[cursor],
@@ -566,6 +568,23 @@ void CGraphSpectrum::drawTimeView(Canvas& canvas)
         + statusValueText(values[cursor] * factor) + L";totRMS=" + statusValueText(timeRms_ * factor)
         + L";tot0P=" + statusValueText(timePeak_ * factor);
     drawTexts(canvas, timePlot, unitLabel_, timeUnitText_);
+}
+
+void CGraphSpectrum::drawAnalysisWindow(Canvas& canvas, int count)
+{
+    const k6200::MeasParams& params = *dataBuffer()->currentParams;
+    const k6200::WindowParam* w = params.getWindow();
+    const double period = params.getSamplePeriodMs();
+    if (!w || period <= 0.0 || (w->type != k6200::WindowTransient && w->type != k6200::WindowExponential))
+        return;
+    const ResultHeader& h = *dataBuffer()->currentHeader;
+    const int start = (h.triggerState != 0 ? h.triggerPosition : 0) + static_cast<int>(w->shift / period);
+    const int length = static_cast<int>(w->length / period);
+    timePlot.style.cursor = { GuiResources::instance().scheme()[ColourScheme::Trigger], 1, PenStyle::Solid };
+    if (w->type == k6200::WindowTransient)
+        timePlot.drawWindowBox(canvas, start, start + length);
+    else
+        timePlot.drawExponentialWindow(canvas, start, start + length, std::min(timeView_.end(), count - 1));
 }
 
 void CGraphSpectrum::drawSpectrumCursor(Canvas& canvas, const SignalWindowDynamic& plot, const double* values, bool phase)

@@ -73,6 +73,9 @@ protected:
     const GraphAxis* secondViewAxis() const override { return &timePlot.xAxis; }
     std::wstring secondViewUnitText() const override { return timeUnitText_; }
     void applySecondViewCursor() override;
+    bool showsWindowMarkers() const override { return isTimeView(); }
+    const ViewWindow* windowView() const override { return spec() ? &timeView_ : nullptr; }
+    int windowPlotWidth() const override { return timePlot.plotWidth(); }
 
     SignalWindowDynamic amplitudePlot;
     SignalWindowDynamic phasePlot;
@@ -95,6 +98,8 @@ private:
     void drawAmplitudeView(Canvas& canvas);
     void drawPhaseView(Canvas& canvas);
     void drawTimeView(Canvas& canvas);
+    // The transient or exponential window over the time signal.
+    void drawAnalysisWindow(Canvas& canvas, int count);
     void drawNoData(Canvas& canvas, const SignalWindowDynamic& plot, const std::wstring& unitText);
     void drawAxes(Canvas& canvas, SignalWindowDynamic& plot, bool grid);
     // The cursor of the amplitude and phase views and their read-out.

@@ -6,6 +6,7 @@
 
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/tests/BufferFixture.h"
+#include "core/measure/WindowParam.h"
 #include "core/result/ResultStatus.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/GraphFactory.h"
@@ -214,4 +215,33 @@ TEST_F(CGraphSpectrumTest, TheSpeedSelectionShowsTheSpectrumBesideItsList)
     dialog.runModal();
     setMainWindow(nullptr, nullptr);
     EXPECT_TRUE(ran);
+}
+
+TEST_F(CGraphSpectrumTest, TheAnalysisWindowIsEditedInTheTimeViewOnly)
+{
+    k6200::WindowParam* window = node.content.measurement()->params.getWindow();
+    ASSERT_NE(window, nullptr);
+    window->type = k6200::WindowTransient;
+    window->shift = 0.0f;
+    store(0);
+    auto graph = shownGraph();
+    EXPECT_FALSE(graph->canMoveWindowShiftDown(0)) << "the amplitude view shows no window";
+
+    settings().trendSpectrumView = 1;
+    graph->Reload();
+    const double period = buffer.currentParams->getSamplePeriodMs();
+    ASSERT_TRUE(graph->canMoveWindowShiftDown(0));
+    EXPECT_FALSE(graph->canMoveWindowShiftDown(1)) << "a spectrum of one channel has no output window";
+    EXPECT_FALSE(graph->canMoveWindowShiftDown(2));
+    ASSERT_TRUE(graph->windowShiftDownKey(1, 0));
+    EXPECT_LT(window->shift, 0.0f);
+    EXPECT_NEAR(std::fmod(-window->shift, period), 0.0, 1e-3) << "whole samples";
+    ASSERT_TRUE(graph->windowShiftUpKey(1, 0));
+    EXPECT_NEAR(window->shift, 0.0f, 1e-3);
+
+    while (graph->windowShortenKey(20, 0)) {
+    }
+    EXPECT_NEAR(window->length, period, 1e-3) << "one sample at least";
+    EXPECT_TRUE(graph->windowLengthenKey(1, 0));
+    EXPECT_GT(window->length, period);
 }
