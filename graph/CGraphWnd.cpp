@@ -8,6 +8,7 @@
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/project/TreeNode.h"
+#include "core/settings/ModuleSettings.h"
 #include "core/util/FileTime.h"
 #include "graph/GraphFactory.h"
 #include "graph/model/GraphPageLayout.h"
@@ -347,6 +348,16 @@ uint32_t CGraphWnd::selectedNodeId() const
     return hasSelection() ? static_cast<uint32_t>(selectedGraph()->nodeNumber()) : 0;
 }
 
+k6200::TreeNode* CGraphWnd::selectedNode() const
+{
+    return hasSelection() ? selectedGraph()->dataBuffer()->getNode() : nullptr;
+}
+
+bool CGraphWnd::graphHasFocus() const
+{
+    return hasSelection() && (!preview_ || !preview_->isActive());
+}
+
 bool CGraphWnd::focusRule() const
 {
     return active_ && edit_.mode != ModeRecordPreview;
@@ -639,6 +650,26 @@ void CGraphWnd::updateSoftKeys()
 }
 
 // ---- display
+
+void CGraphWnd::applySpecSettings()
+{
+    for (const auto& g : all_) {
+        k6200::DataBuffer& buffer = *g->dataBuffer();
+        std::lock_guard lock(buffer);
+        ModuleSettings::live().spec.applyTo(buffer.nodeRecord().view);
+    }
+    setModified();
+}
+
+void CGraphWnd::restartTrends()
+{
+    setTrendSpanMinutes(trendState(), ModuleSettings::live().runup.onlineTrendMinutes);
+    for (CGraph* g : page_) {
+        k6200::DataBuffer& buffer = *g->dataBuffer();
+        std::lock_guard lock(buffer);
+        buffer.createLiveTrend(10000, 12000, buffer.liveTrendRestarts);
+    }
+}
 
 void CGraphWnd::refresh()
 {

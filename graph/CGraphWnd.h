@@ -25,6 +25,7 @@ class CMyStatusBar;
 
 namespace k6200 {
 class AnalyzerController;
+class TreeNode;
 struct MeasurementRecord;
 } // namespace k6200
 
@@ -66,6 +67,9 @@ public:
     CGraph* selectedGraph() const;
     k6200::DataBuffer* selectedDataBuffer() const;
     uint32_t selectedNodeId() const;
+    k6200::TreeNode* selectedNode() const;
+    // A graph is selected and the record preview strip does not have the keys.
+    bool graphHasFocus() const;
     int pageGraphCount() const { return static_cast<int>(page_.size()); }
     CGraph* graphAt(int index) const { return page_[static_cast<size_t>(index)]; }
     int firstShown() const { return firstShown_; }
@@ -93,6 +97,10 @@ public:
     void updateSoftKeys();
 
     // ---- display
+    // The global spectrum display settings go into every graph's node.
+    void applySpecSettings();
+    // The live trends start again over the "online trend minutes".
+    void restartTrends();
     void refresh();
     void reloadAll(bool clearNotes = false);
     void showPageStatus();

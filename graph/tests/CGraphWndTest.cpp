@@ -5,6 +5,7 @@
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/tests/BufferFixture.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
@@ -278,4 +279,21 @@ TEST_F(CGraphWndTest, CancelledPropertiesChangeNothing)
     ASSERT_TRUE(ran);
     EXPECT_TRUE(buffer->nodeRecord().view.equals(before));
     EXPECT_EQ(wnd->selectedGraph()->view().cursor(), cursor);
+}
+
+TEST_F(CGraphWndTest, GlobalSpectrumSettingsReachEveryGraph)
+{
+    SpecSettings& spec = ModuleSettings::live().spec;
+    const SpecSettings before = spec;
+    spec.usePeakList = true;
+    spec.graphLines = 1;
+    wnd->applySpecSettings();
+    spec = before;
+    for (int i = 0; i < wnd->pageGraphCount(); ++i) {
+        const k6200::GraphViewSettings& view = wnd->graphAt(i)->dataBuffer()->nodeRecord().view;
+        EXPECT_EQ(view.peaksList, 1);
+        EXPECT_EQ(view.graphLines, 1u);
+    }
+    EXPECT_TRUE(wnd->graphHasFocus());
+    EXPECT_EQ(wnd->selectedNode(), &nodes[0]->node);
 }
