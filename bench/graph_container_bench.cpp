@@ -1,7 +1,8 @@
 // Repainting a graph container of four spectrum graphs (3200 lines each) after new data, into an
 // offscreen image, against the same page drawn by bare QPainter calls: the background, frames,
 // header texts, axes with their labels, a min/max polyline per pixel column and the read-out.
-// Also counts the allocations of one repaint once the graphs exist.
+// Also counts the allocations of one repaint once the graphs exist, beside those of the bare
+// drawing (Qt's text drawing allocates on its own).
 
 #include <benchmark/benchmark.h>
 
@@ -119,7 +120,10 @@ void bareQPainter(benchmark::State& state)
     const QFont axis = gui.font(GuiFont::Graph);
     const int height = pageHeight / graphCount;
     std::vector<QPointF> line;
+    line.reserve(4 * pageWidth);
+    int allocations = 0;
     for (auto _ : state) {
+        testing_support::AllocationCounter counter;
         QPainter painter(&image);
         painter.fillRect(image.rect(), Qt::black);
         for (int g = 0; g < graphCount; ++g) {
@@ -161,8 +165,12 @@ void bareQPainter(benchmark::State& state)
             painter.setPen(Qt::white);
             painter.drawText(plot, Qt::AlignRight | Qt::AlignTop, QStringLiteral("f=30;ord=1.215;Y=0.010;tot=2.54"));
         }
+        painter.end();
+        allocations = counter.count();
         benchmark::DoNotOptimize(image.constBits());
     }
+    // Qt's own text drawing allocates: the floor under the container's count.
+    state.counters["allocations per repaint"] = allocations;
 }
 
 } // namespace
