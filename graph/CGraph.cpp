@@ -11,6 +11,8 @@
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/units/DisplayUnits.h"
+#include "text/format/NumberText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/WindowParam.h"
 #include "core/project/BearingSetting.h"
@@ -63,7 +65,30 @@ void CGraph::setup()
     const k6200::MeasParams& params = *buffer_->currentParams;
     title_ = params.isManualEntry() ? treeNodeNameText(buffer_->getNode()) : measDescriptionText(params);
     xResolution_ = params.getResolution();
+    averagesTotal_.clear();
+    averagesText_.clear();
+    if (params.isAveragingApplicable()) {
+        if (const uint8_t* count = params.getAverageCount())
+            averagesTotal_ = std::to_wstring(std::max<int>(*count, 1));
+    }
     updateStatusText();
+}
+
+void CGraph::updateAveragesText()
+{
+    averagesText_ = titleLine_ && !averagesTotal_.empty() && hasData()
+        ? std::to_wstring(buffer_->currentHeader->averages) + L"/" + averagesTotal_
+        : std::wstring();
+}
+
+void CGraph::updateSpeedText()
+{
+    speedText_.clear();
+    const k6200::MeasParams& params = *buffer_->currentParams;
+    if (!titleLine_ || !hasData() || params.isSpeed() || params.isBinary() || params.isManualEntry())
+        return;
+    const double s = buffer_->useLastSpeed ? buffer_->lastSpeed : buffer_->currentHeader->speed;
+    speedText_ = s == 0.0 ? L"-" + k6200::speedUnitName() : speedText(s, 4, true) + k6200::speedUnitName();
 }
 
 void CGraph::updateStatusText()
@@ -566,6 +591,14 @@ bool CGraph::ShowProperties()
     return true;
 }
 
+std::wstring CGraph::headerRightText() const
+{
+    std::wstring right = averagesText_;
+    if (!right.empty() && !speedText_.empty())
+        right += L";";
+    return right + speedText_;
+}
+
 const std::wstring& CGraph::headerText() const
 {
     headerText_ = numberLabel_ + title_;
@@ -625,10 +658,7 @@ void CGraph::drawFrameTexts(QPainter& painter)
     painter.drawText(header_, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(headerText()));
     if (!hasData())
         return;
-    std::wstring right = averagesText_;
-    if (!right.empty() && !speedText_.empty())
-        right += L";";
-    right += speedText_;
+    const std::wstring right = headerRightText();
     painter.drawText(header_, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdWString(right));
 }
 

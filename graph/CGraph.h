@@ -78,6 +78,8 @@ public:
     const std::wstring& subtitle() const { return subtitle_; }
     const std::wstring& numberLabel() const { return numberLabel_; }
     const std::wstring& headerText() const;
+    // Averages done of the total and the speed, joined by ";".
+    std::wstring headerRightText() const;
     const std::wstring& statusText() const { return statusText_; }
     // The X window from x values.
     void setWindowByValue(double x1, double x2);
@@ -176,6 +178,9 @@ protected:
     // Recompute when the buffer changed, draw, clear the changed flag; only a shown graph.
     void redrawLocked();
     void updateStatusText();
+    // The header's right side: averages done of the total, and the result's speed.
+    void updateAveragesText();
+    void updateSpeedText();
 
     int heightClass_ = 1;
     int pointCount_ = 0;
@@ -191,6 +196,7 @@ protected:
     int topMargin_ = 0;
     std::wstring title_;
     std::wstring subtitle_;
+    std::wstring averagesTotal_; // the definition's average count; empty where averaging does not apply
     std::wstring averagesText_;
     std::wstring speedText_;
     std::wstring statusText_;

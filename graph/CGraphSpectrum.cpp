@@ -365,6 +365,8 @@ void CGraphSpectrum::recompute()
         top = std::max(top, ref->maximum);
     amplitudePlot.yAxis.setDataRange(0.0, top);
     timePlot.yAxis.setDataRange(-s->scale, s->scale);
+    updateAveragesText();
+    updateSpeedText();
     if (timeCount() > 0)
         timeView_.setAxis(timeCount(), dataBuffer()->currentParams->getSamplePeriod(), 0.0);
     setTimeAxisFromWindow();

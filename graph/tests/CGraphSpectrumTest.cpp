@@ -14,6 +14,7 @@
 #include "ui/windows/MainWindow.h"
 #include <QTimer>
 #include "text/format/NumberText.h"
+#include "core/units/DisplayUnits.h"
 #include "core/project/GraphViewSettings.h"
 #include "graph/tests/GraphTestApplication.h"
 
@@ -244,4 +245,22 @@ TEST_F(CGraphSpectrumTest, TheAnalysisWindowIsEditedInTheTimeViewOnly)
     EXPECT_NEAR(window->length, period, 1e-3) << "one sample at least";
     EXPECT_TRUE(graph->windowLengthenKey(1, 0));
     EXPECT_GT(window->length, period);
+}
+
+TEST_F(CGraphSpectrumTest, TheHeaderShowsTheAveragesAndTheSpeed)
+{
+    const uint8_t averages = 8;
+    node.content.measurement()->params.setAverageCount(&averages);
+    store(0, 0.0);
+    {
+        std::lock_guard lock(buffer);
+        buffer.header.averages = 3;
+    }
+    auto graph = shownGraph();
+    graph->Reload();
+    EXPECT_EQ(graph->headerRightText(), L"3/8;-" + k6200::speedUnitName()) << "no speed: a dash and the unit";
+    store(0, 25.0);
+    graph->Reload();
+    EXPECT_EQ(graph->headerRightText().rfind(L"1/8;", 0), 0u);
+    EXPECT_NE(graph->headerRightText().find(k6200::speedUnitName()), std::wstring::npos);
 }
