@@ -49,6 +49,8 @@ struct SpectrumNode {
         uint32_t lines = lineCount;
         params.setLineCount(&lines);
         params.setChannel1(&channel);
+        const uint8_t averages = 4;
+        params.setAverageCount(&averages);
         buffer.bind(&node);
     }
 
@@ -105,8 +107,6 @@ void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>&
     nodes[0]->store(0, 2.0);
     nodes[1]->store(ResultStatus::Overload1, 3.1);
     nodes[2]->store(ResultStatus::LowSpeed, 0.8);
-    const uint8_t triggered = 1;
-    nodes[2]->node.content.measurement()->params.setTriggerControlFlag(&triggered);
     nodes[0]->buffer.nodeRecord().view.peaksList = 1;
     nodes[1]->buffer.nodeRecord().view.spectrumCursor = 2;
 
@@ -149,7 +149,7 @@ void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>&
         wnd->select(1);
         for (int i = 0; i < 40; ++i)
             wnd->onKey(vk::Right, 12);
-        save("graphs-4-spectra-overload-no-trigger");
+        save("graphs-4-spectra-overload-low-speed");
         wnd->onKey(vk::Tab, 1);
         wnd->onKey(vk::Up, 1);
         wnd->onKey(vk::Up, 1);
