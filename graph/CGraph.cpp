@@ -7,10 +7,18 @@
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/util/FileTime.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/units/DisplayUnits.h"
+#include "text/format/NumberText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/WindowParam.h"
+#include "core/project/BearingSetting.h"
+#include "graph/GraphPropertiesDlg.h"
 #include "graph/model/ResultStatusText.h"
+#include "graph/model/TrendWindow.h"
 #include "text/format/MeasDescriptionText.h"
 #include "text/format/TreeNodeNameText.h"
 #include "ui/resources/GuiResources.h"
@@ -57,7 +65,30 @@ void CGraph::setup()
     const k6200::MeasParams& params = *buffer_->currentParams;
     title_ = params.isManualEntry() ? treeNodeNameText(buffer_->getNode()) : measDescriptionText(params);
     xResolution_ = params.getResolution();
+    averagesTotal_.clear();
+    averagesText_.clear();
+    if (params.isAveragingApplicable()) {
+        if (const uint8_t* count = params.getAverageCount())
+            averagesTotal_ = std::to_wstring(std::max<int>(*count, 1));
+    }
     updateStatusText();
+}
+
+void CGraph::updateAveragesText()
+{
+    averagesText_ = titleLine_ && !averagesTotal_.empty() && hasData()
+        ? std::to_wstring(buffer_->currentHeader->averages) + L"/" + averagesTotal_
+        : std::wstring();
+}
+
+void CGraph::updateSpeedText()
+{
+    speedText_.clear();
+    const k6200::MeasParams& params = *buffer_->currentParams;
+    if (!titleLine_ || !hasData() || params.isSpeed() || params.isBinary() || params.isManualEntry())
+        return;
+    const double s = buffer_->useLastSpeed ? buffer_->lastSpeed : buffer_->currentHeader->speed;
+    speedText_ = s == 0.0 ? L"-" + k6200::speedUnitName() : speedText(s, 4, true) + k6200::speedUnitName();
 }
 
 void CGraph::updateStatusText()
@@ -276,6 +307,92 @@ bool CGraph::windowLengthenKey(int repeats, int which)
     return keyOperation([&] { return canLengthenWindow(which); }, [&] { lengthenWindow(repeats, which); }, false);
 }
 
+template <typename Test> bool CGraph::windowTest(int which, Test test) const
+{
+    const ViewWindow* time = windowView();
+    if (!hasData() || !showsWindowMarkers() || trendState().mode == 1 || !time)
+        return false;
+    const k6200::MeasParams& params = buffer_->nodeParams();
+    const double n = time->fullEnd();
+    const double period = buffer_->currentParams->getSamplePeriodMs();
+    const auto holds = [&](const k6200::WindowParam* w) {
+        k6200::WindowParam copy = w ? *w : k6200::WindowParam();
+        return w && copy.shiftPtr() && test(*copy.shiftPtr(), *copy.lengthPtr(), n, period);
+    };
+    const k6200::WindowParam* first = params.getWindow();
+    const k6200::WindowParam* second = params.getOutputWindow();
+    if (which == 2)
+        return first && second && (holds(first) || holds(second));
+    return holds(which == 0 ? first : second);
+}
+
+bool CGraph::canMoveWindowShiftUp(int which) const
+{
+    return windowTest(which, [](double shift, double, double n, double period) { return shift < 2 * n * period; });
+}
+
+bool CGraph::canMoveWindowShiftDown(int which) const
+{
+    return windowTest(which, [](double shift, double, double n, double period) { return shift > -n * period; });
+}
+
+bool CGraph::canLengthenWindow(int which) const
+{
+    return windowTest(which, [](double, double length, double n, double period) { return length < n * period; });
+}
+
+bool CGraph::canShortenWindow(int which) const
+{
+    return windowTest(which, [](double, double length, double, double period) { return length > period; });
+}
+
+void CGraph::stepWindow(int repeats, int which, bool shift, int direction)
+{
+    const ViewWindow* time = windowView();
+    const int width = windowPlotWidth();
+    if (!time || width <= 0)
+        return;
+    const int step = std::max(time->width() / width, 1) * (repeats / 5 + 1);
+    const double period = buffer_->currentParams->getSamplePeriodMs();
+    if (period <= 0.0)
+        return;
+    const int trigger = buffer_->currentHeader->triggerState != 0 ? buffer_->currentHeader->triggerPosition : 0;
+    k6200::MeasParams& params = buffer_->nodeParams();
+    for (k6200::WindowParam* w : { params.getWindow(), params.getOutputWindow() }) {
+        if (which != 2 && w != (which == 0 ? params.getWindow() : params.getOutputWindow()))
+            continue;
+        if (!w || !w->shiftPtr())
+            continue;
+        if (shift) {
+            const int index = trigger + static_cast<int>(w->shift / period) + direction * step;
+            w->shift = static_cast<float>((index - trigger) * period);
+        } else {
+            const int samples = static_cast<int>(w->length / period) + direction * step;
+            w->length = static_cast<float>(std::clamp(samples, 1, std::max(time->fullEnd(), 1)) * period);
+        }
+    }
+}
+
+void CGraph::moveWindowShiftUp(int repeats, int which)
+{
+    stepWindow(repeats, which, true, 1);
+}
+
+void CGraph::moveWindowShiftDown(int repeats, int which)
+{
+    stepWindow(repeats, which, true, -1);
+}
+
+void CGraph::lengthenWindow(int repeats, int which)
+{
+    stepWindow(repeats, which, false, 1);
+}
+
+void CGraph::shortenWindow(int repeats, int which)
+{
+    stepWindow(repeats, which, false, -1);
+}
+
 bool CGraph::canLinkWith(const CGraph&) const
 {
     return true;
@@ -393,6 +510,95 @@ void CGraph::refresh()
     }
 }
 
+bool CGraph::moveToTime(int64_t time)
+{
+    if (!buffer_)
+        return false;
+    std::lock_guard lock(*buffer_);
+    buffer_->selectResultAtTime(fileTimeFromTicks(time));
+    const bool exclude = buffer_->dataType() == k6200::DataTypeRecord;
+    const bool changed = exclude != excluded_;
+    excluded_ = exclude;
+    if (!exclude) {
+        setup();
+        initAxes();
+        recompute();
+        if (shown_) {
+            redraw();
+            buffer_->changed = false;
+        }
+    }
+    return changed;
+}
+
+bool CGraph::ShowProperties()
+{
+    if (!buffer_ || !canShowProperties())
+        return false;
+    GraphPropertiesSetup s;
+    {
+        std::lock_guard lock(*buffer_);
+        const k6200::MeasParams& params = *buffer_->currentParams;
+        s.view = viewSettings();
+        s.statisticsSelectable = canShowStatistics();
+        s.type = params.dataType();
+        s.unit = params.getUnit();
+        s.ratioDetector = params.isRatioDetect();
+        const uint8_t* channel = params.getChannel1();
+        const k6200::BearingSetting* bearing = k6200::InstrumentState::instance().bearing(channel ? *channel : 0);
+        s.bearingSet = bearing && bearing->source != k6200::BearingSetting::NoBearing;
+        s.cursor = view_.cursor();
+        s.first = firstUsableIndex();
+        s.last = lastUsableIndex();
+        s.delta = view_.secondOffset();
+        s.largestDelta = last_ - first_;
+        s.xUnitText = xUnitText();
+        s.xAxis = propertiesAxis();
+        if (ViewWindow* second = secondView()) {
+            s.secondAxis = secondViewAxis();
+            s.secondCursor = second->cursor();
+            s.secondFirst = second->fullStart();
+            s.secondLast = second->fullEnd();
+            s.secondUnitText = secondViewUnitText();
+        }
+        s.historyView = trendState().mode == 1;
+        s.fullScaleOffered = !params.isSingleValueType() && !params.isBinary();
+        s.runUpModule = k6200::InstrumentState::instance().currentModule == 3;
+    }
+    GraphPropertiesDlg dialog;
+    dialog.setup(std::move(s));
+    if (!dialog.runParams())
+        return false;
+    {
+        std::lock_guard lock(*buffer_);
+        const GraphProperties& result = dialog.rows();
+        view_.cursor() = result.cursor();
+        view_.secondOffset() = result.delta();
+        clampCursor();
+        if (ViewWindow* second = secondView()) {
+            second->cursor() = result.secondCursor();
+            applySecondViewCursor();
+        }
+        viewSettings() = result.view();
+        initAxes();
+        recompute();
+        if (shown_) {
+            redraw();
+            buffer_->changed = false;
+        }
+    }
+    syncLinked();
+    return true;
+}
+
+std::wstring CGraph::headerRightText() const
+{
+    std::wstring right = averagesText_;
+    if (!right.empty() && !speedText_.empty())
+        right += L";";
+    return right + speedText_;
+}
+
 const std::wstring& CGraph::headerText() const
 {
     headerText_ = numberLabel_ + title_;
@@ -452,10 +658,7 @@ void CGraph::drawFrameTexts(QPainter& painter)
     painter.drawText(header_, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(headerText()));
     if (!hasData())
         return;
-    std::wstring right = averagesText_;
-    if (!right.empty() && !speedText_.empty())
-        right += L";";
-    right += speedText_;
+    const std::wstring right = headerRightText();
     painter.drawText(header_, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdWString(right));
 }
 

@@ -15,6 +15,8 @@
 #include "graph/model/ViewWindow.h"
 #include "ui/windows/WindowBases.h"
 
+class GraphAxis;
+
 namespace k6200 {
 class DataBuffer;
 struct GraphViewSettings;
@@ -47,6 +49,19 @@ public:
     void Reload();
     // New data: recompute and draw; else the running count in the header.
     void refresh();
+    // Trend view: the buffer presents its stored result stamped with the time (none when no result
+    // has that time) and the graph is set up again; a record graph is left out of the trend view.
+    // True when that left-out flag changed.
+    bool moveToTime(int64_t time);
+    bool isExcluded() const { return excluded_; }
+    // The time of the first stored result at least the pixels away from the current one on the
+    // graph's trend chart; false for a graph without a chart or when there is none.
+    virtual bool stepForwardByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
+    virtual bool stepBackByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
+    // Runs the properties dialog; true when the user saved (the height class may have changed).
+    bool ShowProperties();
+    // Forgets view state beyond the buffer's view window after a stored result was removed.
+    virtual void resetViews() { }
 
     int heightClass() const { return heightClass_; }
 
@@ -60,13 +75,24 @@ public:
 
     void setFixedLabel(const std::wstring& text);
     void setSubtitle(const std::wstring& text) { subtitle_ = text; }
+    const std::wstring& subtitle() const { return subtitle_; }
     const std::wstring& numberLabel() const { return numberLabel_; }
     const std::wstring& headerText() const;
+    // Averages done of the total and the speed, joined by ";".
+    std::wstring headerRightText() const;
     const std::wstring& statusText() const { return statusText_; }
     // The X window from x values.
     void setWindowByValue(double x1, double x2);
 
     virtual bool canShowStatistics() const { return false; }
+
+    // The analysis windows (transient or exponential) of the measurement, edited on the time plot
+    // that shows them: which 0 the first channel's, 1 the output window, 2 both (a test then holds
+    // when it holds for either, and both windows must exist). Never over stored results.
+    bool canMoveWindowShiftUp(int which) const override;
+    bool canMoveWindowShiftDown(int which) const override;
+    bool canLengthenWindow(int which) const override;
+    bool canShortenWindow(int which) const override;
     bool canShowProperties() const override { return true; }
 
     // Key operations of the edit modes: the test, then the action under the lock and a redraw;
@@ -120,11 +146,24 @@ protected:
     virtual void zoomOutViewRange() { }
     virtual void shiftViewRangeBack() { }
     virtual void shiftViewRangeForward() { }
-    virtual void moveWindowShiftUp(int, int) { }
-    virtual void moveWindowShiftDown(int, int) { }
-    virtual void lengthenWindow(int, int) { }
-    virtual void shortenWindow(int, int) { }
+    virtual void moveWindowShiftUp(int repeats, int which);
+    virtual void moveWindowShiftDown(int repeats, int which);
+    virtual void lengthenWindow(int repeats, int which);
+    virtual void shortenWindow(int repeats, int which);
+    // The time plot with the analysis windows: whether it is shown, its view and its width.
+    virtual bool showsWindowMarkers() const { return false; }
+    virtual const ViewWindow* windowView() const { return nullptr; }
+    virtual int windowPlotWidth() const { return 0; }
     virtual void setXAxisFromWindow() { }
+    // What the properties dialog shows of the kind: the main plot's X axis with its unit, and a
+    // second view whose cursor it edits too (none by default).
+    virtual const GraphAxis* propertiesAxis() const { return nullptr; }
+    virtual std::wstring xUnitText() const { return {}; }
+    virtual ViewWindow* secondView() { return nullptr; }
+    virtual const GraphAxis* secondViewAxis() const { return nullptr; }
+    virtual std::wstring secondViewUnitText() const { return {}; }
+    // The second view's cursor was set: its window follows it.
+    virtual void applySecondViewCursor() { }
 
     // ---- for the kinds
     bool hasData() const;
@@ -139,6 +178,9 @@ protected:
     // Recompute when the buffer changed, draw, clear the changed flag; only a shown graph.
     void redrawLocked();
     void updateStatusText();
+    // The header's right side: averages done of the total, and the result's speed.
+    void updateAveragesText();
+    void updateSpeedText();
 
     int heightClass_ = 1;
     int pointCount_ = 0;
@@ -154,6 +196,7 @@ protected:
     int topMargin_ = 0;
     std::wstring title_;
     std::wstring subtitle_;
+    std::wstring averagesTotal_; // the definition's average count; empty where averaging does not apply
     std::wstring averagesText_;
     std::wstring speedText_;
     std::wstring statusText_;
@@ -168,6 +211,11 @@ protected:
 
 private:
     template <typename Test, typename Action> bool keyOperation(Test test, Action action, bool coupled);
+    // The window's shift or length in ms against the index count of the time view and the sample
+    // period in ms; false when the window cannot be edited now.
+    template <typename Test> bool windowTest(int which, Test test) const;
+    // Steps the window's shift (in samples from the trigger) or length (in samples) by the repeats.
+    void stepWindow(int repeats, int which, bool shift, int direction);
     void drawFrame(QPainter& painter);
     void drawFrameTexts(QPainter& painter);
     void follow(CGraph& leader);
@@ -182,6 +230,7 @@ private:
     std::wstring numberLabel_;
     std::wstring fixedLabel_;
     bool hasFixedLabel_ = false;
+    bool excluded_ = false;
     mutable std::wstring headerText_;
     std::vector<CGraph*> linked_;
     QtTextMeasure measure_;

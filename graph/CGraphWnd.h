@@ -2,39 +2,87 @@
 
 // The window in which a page shows the graphs of its measurements: one graph per result buffer,
 // stacked in page order around the selected one (or the selected one alone, maximised), with the
-// edit modes of the arrow keys acting on the selected graph.
+// edit modes of the arrow keys acting on the selected graph. It shows either the newest results
+// (the live view) or the stored results at one common time that the user steps (the trend view),
+// writes the page counter and the trend position into the page's status rows, and sets the soft
+// keys of the edit modes. A page hands it its keys with onKey.
 
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graph/CGraph.h"
+#include "graph/LayerWndRecPreview.h"
 #include "graph/model/GraphEditState.h"
+#include "graph/model/TrendWindow.h"
+#include "ui/windows/PostedMessage.h"
 
-class CGraphWnd : public QWidget {
+class CMyStatusBar;
+
+namespace k6200 {
+class AnalyzerController;
+class TreeNode;
+struct MeasurementRecord;
+} // namespace k6200
+
+class CGraphWnd : public QWidget, public MessageReceiver {
 public:
-    explicit CGraphWnd(QWidget* parent);
+    explicit CGraphWnd(QWidget* parent, CMyStatusBar* statusBar = nullptr, k6200::AnalyzerController* controller = nullptr);
     ~CGraphWnd() override;
 
     // The heights of the five graph height classes, from the page's fonts.
     void setClassHeights(const std::array<int, 5>& heights) { classHeights_ = heights; }
     // The graph of the buffer's measurement type, not yet attached; null for a type without one.
     static std::unique_ptr<CGraph> CreateGraph(k6200::DataBuffer* buffer, bool views);
-    // Adds a graph for the buffer and selects it; false when its type has no graph.
-    bool addBufferGraph(k6200::DataBuffer* buffer);
-    void clear();
 
+    // ---- building the graph lists
+    // The live view of the controller's open set, selecting the node's graph.
+    void buildLive(uint32_t selectNode, bool maximised);
+    // The trend view of the controller's trend set at its latest stored result.
+    void buildTrend(uint32_t selectNode, bool maximised);
+    void rebuildTrend();
+    void clear();
+    // Adds a graph for the buffer and selects it (pages without a controller); false when its
+    // type has no graph.
+    bool addBufferGraph(k6200::DataBuffer* buffer);
+    // The controller's set and the graphs changed together.
+    void addMeasurement(const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view);
+    void deleteSelected();
+    void replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename);
+    void syncWithSet(uint32_t selectNode);
+    // The signal source changed: the record preview strip comes or goes.
+    void onSignalSourceChanged();
+    void rebuildPage();
+    void layout();
+
+    // ---- selection and queries
     bool select(int index);
-    int selectedIndex() const { return graphs_.empty() ? -1 : selected_; }
+    bool selectNode(uint32_t node);
+    int selectedIndex() const { return hasSelection() ? selected_ : -1; }
+    bool hasSelection() const;
     CGraph* selectedGraph() const;
-    int pageGraphCount() const { return static_cast<int>(graphs_.size()); }
-    CGraph* graphAt(int index) const { return graphs_[static_cast<size_t>(index)].get(); }
+    k6200::DataBuffer* selectedDataBuffer() const;
+    uint32_t selectedNodeId() const;
+    k6200::TreeNode* selectedNode() const;
+    // A graph is selected and the record preview strip does not have the keys.
+    bool graphHasFocus() const;
+    int pageGraphCount() const { return static_cast<int>(page_.size()); }
+    CGraph* graphAt(int index) const { return page_[static_cast<size_t>(index)]; }
     int firstShown() const { return firstShown_; }
     int lastShown() const { return lastShown_; }
+    bool isMaximised() const { return maximised_; }
+    LayerWndRecPreview* previewLayer() const { return preview_.get(); }
+    // The container has the page's focus: the selected graph is highlighted and the soft keys are its.
+    void setActive(bool active);
+    bool isActive() const { return active_; }
 
-    // Keys; each returns whether it did anything.
+    // ---- keys; each returns whether it did anything
+    // Left, Right, Up, Down (with the key repeat count), Tab, F10, F2 and F3; false for any other.
+    bool onKey(uint32_t virtualKey, int repeats);
     bool cursorLeft(int repeats);
     bool cursorRight(int repeats);
     bool onUp(int repeats);
@@ -42,27 +90,56 @@ public:
     bool onModeKey();
     bool onSubModeKey();
     bool toggleMaximised();
-    bool isMaximised() const { return maximised_; }
+    bool showProperties();
+    bool canShowProperties() const;
+    void updateMode();
+    // Writes the edit mode's soft keys and key captions on page 0 of the pages' binding set.
+    void updateSoftKeys();
 
-    void layout();
+    // ---- display
+    // The global spectrum display settings go into every graph's node.
+    void applySpecSettings();
+    // The live trends start again over the "online trend minutes".
+    void restartTrends();
     void refresh();
-    void reloadAll();
+    void reloadAll(bool clearNotes = false);
+    void showPageStatus();
+    void showTrendStatus();
+    // ---- trend view
+    void applyTrendPosition(bool force);
+    bool trendForward(int repeats);
+    bool trendBack(int repeats);
+    // Removes the last stored result of every graph and steps the position back before it.
+    void clearLastResult();
 
     const GraphEditState& editState() const { return edit_; }
     EditKeys softKeys() const { return edit_.keys(context()); }
     std::wstring pageStatus() const;
 
 protected:
+    bool event(QEvent* event) override;
+    void onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     EditContext context() const;
+    bool focusRule() const;
+    CGraph* addGraph(bool selectIt, k6200::DataBuffer* buffer, bool views, uint32_t afterNode);
+    void deleteGraph(uint32_t node);
     void linkGraphs();
+    void rebuildPreviewLayer();
+    int previewHeight() const { return preview_ ? preview_->height() : 0; }
     void moveSelectedTo(int index);
-    void updateMode();
+    void setModified();
+    bool trendCanBack() const;
+    bool trendCanForward() const;
 
-    std::vector<std::unique_ptr<CGraph>> graphs_;
+    CMyStatusBar* statusBar_;
+    k6200::AnalyzerController* controller_;
+    std::vector<std::unique_ptr<CGraph>> all_;
+    std::vector<CGraph*> page_;
+    std::unique_ptr<LayerWndRecPreview> preview_;
     std::array<int, 5> classHeights_ { 60, 120, 180, 240, 300 };
     GraphEditState edit_;
     int selected_ = 0;
@@ -70,4 +147,5 @@ private:
     int lastShown_ = -1;
     bool maximised_ = false;
     bool active_ = true;
+    bool reloadPending_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/measure/DataType.h"
 #include "graph/CGraphSpectrum.h"
+#include "ui/dialogs/DlgSelectSpeed.h"
 
 GraphFactory& GraphFactory::instance()
 {
@@ -22,9 +23,21 @@ std::unique_ptr<CGraph> GraphFactory::create(int measurementType, bool views) co
 
 void registerGraphKinds(GraphFactory& factory)
 {
+    // The speed selection shows the spectrum the speeds were found in, bare beside its list.
+    DlgSelectSpeed::setSpectrumMaker([](QWidget* parent, k6200::DataBuffer* buffer, const QRect& rect) {
+        auto graph = std::make_unique<CGraphSpectrum>();
+        graph->setBareDisplay();
+        graph->Attach(parent, buffer);
+        graph->showAt(rect, 0);
+        graph->Reload();
+        return std::unique_ptr<QWidget>(std::move(graph));
+    });
     const auto spectrum = [] { return std::make_unique<CGraphSpectrum>(); };
     factory.add(k6200::DataTypeSpec, false, spectrum);
     factory.add(k6200::DataTypeCrossSpec, false, spectrum);
     factory.add(k6200::DataTypeCrossSpec, true, spectrum);
     factory.add(k6200::DataTypeDemodSpec, false, spectrum);
+    // Until the spectrum views kind exists the trend view shows the plain spectrum at the position.
+    factory.add(k6200::DataTypeSpec, true, spectrum);
+    factory.add(k6200::DataTypeDemodSpec, true, spectrum);
 }

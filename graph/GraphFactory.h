@@ -24,5 +24,5 @@ private:
     std::map<std::pair<int, bool>, Maker> makers_;
 };
 
-// Registers every graph kind of the program.
+// Registers every graph kind of the program, and the spectrum beside the speed selection.
 void registerGraphKinds(GraphFactory& factory);

@@ -46,6 +46,8 @@ public:
     void setPosition(int64_t block);
     void setStartMode(int32_t mode) { startMode_ = mode; }
     bool isPositionSet() const { return positionSet_; }
+    // False while the record is being replayed: the position then belongs to the reading.
+    bool isPositionEditable() const { return positionEditable_; }
     bool isAtStart();
     int64_t getLastBlock() const { return lastBlock_; }
     bool isHeadFirst() const { return headFirst_; }

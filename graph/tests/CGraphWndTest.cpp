@@ -5,10 +5,18 @@
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/tests/BufferFixture.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
+#include "graph/GraphPropertiesDlg.h"
+#include "ui/keys/KeyRouting.h"
+#include "ui/windows/MainWindow.h"
+#include "core/project/GraphViewSettings.h"
+#include <QTimer>
 #include "graph/tests/GraphTestApplication.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
 
 using namespace buffer_testing;
 
@@ -55,7 +63,13 @@ struct CGraphWndTest : ::testing::Test {
         while (wnd->editState().mode != ModeSelect)
             wnd->onModeKey();
     }
-    ~CGraphWndTest() override { GlobalSettings::live().alignGraphs = false; }
+    ~CGraphWndTest() override
+    {
+        GlobalSettings::live().alignGraphs = false;
+        setMainWindow(nullptr, nullptr);
+    }
+    // Dialogs run over the container as they would over the main window.
+    void dialogsOverTheContainer() { setMainWindow(wnd.get(), nullptr); }
 };
 
 } // namespace
@@ -166,4 +180,120 @@ TEST_F(CGraphWndTest, MaximisedShowsTheSelectedGraphAlone)
     EXPECT_TRUE(wnd->graphAt(2)->isShown());
     EXPECT_FALSE(wnd->graphAt(0)->isShown());
     EXPECT_EQ(wnd->pageStatus(), L"Graph 3 / 4 maximalized");
+}
+
+TEST_F(CGraphWndTest, TheKeysOfAPageDriveTheModesAndTheSoftKeys)
+{
+    using namespace softkeys;
+    const SoftKeyBar& bar = SoftKeyBar::normal();
+    wnd->updateSoftKeys();
+    EXPECT_EQ(bar.entry(F10Key).text, L"Select/\nPosition");
+    EXPECT_TRUE(bar.entry(TabKey).enabled);
+    EXPECT_TRUE(bar.entry(F2Key).enabled);
+    EXPECT_TRUE(bar.entry(F3Key).enabled);
+    EXPECT_EQ(bar.entry(UpKey).picture, KeyPictureId::Up);
+    EXPECT_FALSE(bar.entry(UpKey).enabled) << "the first graph is selected";
+    EXPECT_TRUE(bar.entry(DownKey).enabled);
+
+    EXPECT_TRUE(wnd->onKey(vk::Down, 1));
+    EXPECT_EQ(wnd->selectedIndex(), 1);
+    EXPECT_TRUE(bar.entry(UpKey).enabled);
+
+    EXPECT_TRUE(wnd->onKey(vk::Tab, 1));
+    EXPECT_EQ(bar.entry(F10Key).text, L"Zoom X/\nZoom Y");
+    EXPECT_EQ(bar.entry(UpKey).picture, KeyPictureId::Left) << "X zoom: the left arrow narrows";
+    EXPECT_EQ(bar.entry(DownKey).picture, KeyPictureId::Right);
+    EXPECT_TRUE(bar.entry(UpKey).enabled);
+    EXPECT_FALSE(bar.entry(DownKey).enabled) << "nothing to zoom out of";
+    EXPECT_TRUE(wnd->onKey(vk::F10, 1));
+    EXPECT_EQ(wnd->editState().axisSubMode, 1);
+    EXPECT_EQ(bar.entry(UpKey).picture, KeyPictureId::Up);
+
+    EXPECT_TRUE(wnd->onKey(vk::F2, 1));
+    EXPECT_TRUE(wnd->isMaximised());
+    EXPECT_TRUE(wnd->graphAt(1)->isShown());
+    EXPECT_FALSE(wnd->graphAt(0)->isShown());
+    EXPECT_FALSE(wnd->onKey(vk::F5, 1)) << "not a key of the graphs";
+}
+
+TEST_F(CGraphWndTest, PropertiesSetWithTheKeysSurviveANewGraph)
+{
+    dialogsOverTheContainer();
+    wnd->select(1);
+    k6200::DataBuffer* buffer = wnd->selectedDataBuffer();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<GraphPropertiesDlg*>(keyrouting::modalDialog());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        const auto press = [dialog](uint32_t key) {
+            KeyMessage message { key, 0, true, dialog };
+            dialog->preTranslateKey(message);
+        };
+        const auto goTo = [&](int32_t id) {
+            for (int i = 0; i < 20 && dialog->cycle().selectedRowId() != id; ++i)
+                press(vk::Down);
+        };
+        goTo(GraphProperties::RowSpectrumCursor);
+        press(vk::Right);
+        press(vk::Down);
+        press(vk::Down);
+        press(vk::Return); // sideband
+        goTo(GraphProperties::RowPeaksList);
+        press(vk::Right);
+        press(vk::Up);
+        press(vk::Return); // on
+        press(vk::Left); // saves
+    });
+    EXPECT_TRUE(wnd->onKey(vk::F3, 1));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(buffer->nodeRecord().view.spectrumCursor, 2u);
+    EXPECT_EQ(buffer->nodeRecord().view.peaksList, 1);
+
+    wnd->clear();
+    ASSERT_TRUE(wnd->addBufferGraph(buffer));
+    auto* graph = dynamic_cast<CGraphSpectrum*>(wnd->selectedGraph());
+    ASSERT_NE(graph, nullptr);
+    graph->grab();
+    EXPECT_NE(graph->readout().find(L";d="), std::wstring::npos) << "the sideband cursor is back";
+    EXPECT_EQ(graph->peakTable().rowCount(), 6);
+}
+
+TEST_F(CGraphWndTest, CancelledPropertiesChangeNothing)
+{
+    dialogsOverTheContainer();
+    k6200::DataBuffer* buffer = wnd->selectedDataBuffer();
+    const k6200::GraphViewSettings before = buffer->nodeRecord().view;
+    const int cursor = wnd->selectedGraph()->view().cursor();
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] {
+        auto* dialog = dynamic_cast<GraphPropertiesDlg*>(keyrouting::modalDialog());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        for (uint32_t key : { vk::Down, vk::Down, vk::Right, vk::Down, vk::Return, vk::Escape }) {
+            KeyMessage message { key, 0, true, dialog };
+            dialog->preTranslateKey(message);
+        }
+    });
+    wnd->onKey(vk::F3, 1);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(buffer->nodeRecord().view.equals(before));
+    EXPECT_EQ(wnd->selectedGraph()->view().cursor(), cursor);
+}
+
+TEST_F(CGraphWndTest, GlobalSpectrumSettingsReachEveryGraph)
+{
+    SpecSettings& spec = ModuleSettings::live().spec;
+    const SpecSettings before = spec;
+    spec.usePeakList = true;
+    spec.graphLines = 1;
+    wnd->applySpecSettings();
+    spec = before;
+    for (int i = 0; i < wnd->pageGraphCount(); ++i) {
+        const k6200::GraphViewSettings& view = wnd->graphAt(i)->dataBuffer()->nodeRecord().view;
+        EXPECT_EQ(view.peaksList, 1);
+        EXPECT_EQ(view.graphLines, 1u);
+    }
+    EXPECT_TRUE(wnd->graphHasFocus());
+    EXPECT_EQ(wnd->selectedNode(), &nodes[0]->node);
 }

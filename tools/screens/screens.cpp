@@ -31,6 +31,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "tools/screens/DrawingSheet.h"
+#include "tools/screens/GraphScreens.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <program folder> <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <program folder> <output folder> [folder of the sample record]\n", argv[0]);
         return 2;
     }
     OrvApplication application(argc, argv);
@@ -319,6 +320,9 @@ int main(int argc, char** argv)
         DlgSelectSpeed selection(L"Speed Entry Required [" + k6200::speedUnitName() + L"]", { 24.7, 49.4, 12.35 });
         saveDialog(selection, "speed-selection");
     }
+    saveGraphScreens(*static_cast<ScreenModul*>(main.currentPage()), save,
+        [](MyDialog& dialog, const char* name, std::function<void()> beforeGrab) { saveDialog(dialog, name, std::move(beforeGrab)); },
+        argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
 
     for (const int scheme : { 0, 1 }) {
         GlobalSettings::live().colorScheme = scheme;

@@ -11,13 +11,27 @@ namespace {
 
 constexpr int speedDigits = 4;
 
+DlgSelectSpeed::SpectrumMaker& spectrumMaker()
+{
+    static DlgSelectSpeed::SpectrumMaker maker;
+    return maker;
+}
+
 } // namespace
 
-DlgSelectSpeed::DlgSelectSpeed(std::wstring title, std::vector<double> speeds)
+void DlgSelectSpeed::setSpectrumMaker(SpectrumMaker maker)
+{
+    spectrumMaker() = std::move(maker);
+}
+
+DlgSelectSpeed::DlgSelectSpeed(std::wstring title, std::vector<double> speeds, k6200::DataBuffer* spectrum)
     : title_(std::move(title))
     , speeds_(std::move(speeds))
+    , spectrum_(spectrum)
 {
 }
+
+DlgSelectSpeed::~DlgSelectSpeed() = default;
 
 bool DlgSelectSpeed::onInitDialog()
 {
@@ -42,6 +56,10 @@ bool DlgSelectSpeed::onInitDialog()
     list_.select(0);
     list_.fitToItems();
     list_.show();
+    if (spectrum_ && spectrumMaker()) {
+        const QRect beside(QPoint(list_.geometry().right() + 3, list_.geometry().top()), QPoint(width - 9, height - 9));
+        spectrumView_ = spectrumMaker()(this, spectrum_, beside);
+    }
 
     SoftKeyBar::keyboard().setArrowsOkCancel(false, false, true, true);
     return true;

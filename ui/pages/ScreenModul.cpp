@@ -270,14 +270,14 @@ bool ScreenModul::evaluateSpeedDetection(bool& found, double& speed)
     case speedDetection::Reading::Peaks:
         break;
     }
-    return chooseDetectedSpeed(speed, reading.candidates);
+    return chooseDetectedSpeed(speed, reading.candidates, spectrum);
 }
 
-bool ScreenModul::chooseDetectedSpeed(double& speed, const std::vector<double>& candidates)
+bool ScreenModul::chooseDetectedSpeed(double& speed, const std::vector<double>& candidates, k6200::DataBuffer* spectrum)
 {
     DlgSelectSpeed dialog(printfText(std::wstring_view(L"%s [%s]"), std::wstring(SpeedDetectionTexts.SpeedEntryRequired),
                               k6200::speedUnitName()),
-        candidates);
+        candidates, spectrum);
     if (dialog.runModal() != 1) {
         speed = 0;
         return false;

@@ -102,7 +102,7 @@ protected:
 private:
     bool runSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, std::vector<std::wstring>& reasons);
     bool evaluateSpeedDetection(bool& found, double& speed);
-    static bool chooseDetectedSpeed(double& speed, const std::vector<double>& candidates);
+    static bool chooseDetectedSpeed(double& speed, const std::vector<double>& candidates, k6200::DataBuffer* spectrum);
     static void showSpeedNotDetected(std::wstring_view reason);
 
     std::unique_ptr<MeasEngine> runEngine_;

@@ -5,6 +5,7 @@
 #include "text/sections/ButtonsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgImage.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/SoftKeyBar.h"
@@ -316,4 +317,31 @@ TEST(EntryValue, ReadsExactlyOneLeadingNumber)
         field.setDisplayText(text);
         EXPECT_EQ(field.value(), value) << std::string(text.begin(), text.end());
     }
+}
+
+TEST_F(DialogTest, PictureDialogShowsThePictureUnderItsTitleUntilEnter)
+{
+    DlgImage shortTitle;
+    shortTitle.setRect(100, 50, 500, 450);
+    shortTitle.setTitle(L"Total Mass");
+    QPainter* painter = shortTitle.beginPicture();
+    ASSERT_NE(painter, nullptr);
+    painter->fillRect(0, 0, 10, 10, Qt::red);
+    EXPECT_EQ(shortTitle.pictureRect().width(), 390);
+    EXPECT_EQ(shortTitle.picture().size(), shortTitle.pictureRect().size());
+
+    DlgImage longTitle;
+    longTitle.setRect(100, 50, 500, 450);
+    longTitle.setTitle(L"Balancing Vectors of the first and the second plane after the last trial run");
+    ASSERT_NE(longTitle.beginPicture(), nullptr);
+    EXPECT_GT(longTitle.titleRect().height(), shortTitle.titleRect().height()) << "the title wraps";
+    EXPECT_EQ(longTitle.pictureRect().top() - shortTitle.pictureRect().top(),
+        longTitle.titleRect().height() - shortTitle.titleRect().height());
+
+    EXPECT_EQ(runWithKeys(shortTitle, { vk::Return }, [&] {
+        EXPECT_EQ(shortTitle.geometry(), QRect(100, 50, 400, 400));
+        EXPECT_TRUE(SoftKeyBar::keyboard().entry(EnterKey).enabled);
+        EXPECT_EQ(shortTitle.grab().toImage().pixelColor(shortTitle.pictureRect().topLeft() + QPoint(2, 2)), QColor(Qt::red));
+    }),
+        1);
 }
