@@ -239,6 +239,30 @@ TEST_F(SelfTestModule, DcOffsetCalibrationWritesTheUnitsConfigurationBlock)
     savePicture("tests-calibration-dc-offsets.png");
 }
 
+TEST_F(SelfTestModule, AcCalibrationWithDefaultConstantsAsksForTheReferenceAndCancelRunsNothing)
+{
+    const DeviceConfigBlock stored = defaultBlock();
+    unit->setConfigBlock({ stored.bytes.begin(), stored.bytes.end() });
+    openModule();
+    pressKey(vk::F6);
+    std::vector<std::wstring> shown;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            shown.push_back(message->mainText());
+            pressKey(vk::Escape);
+        }
+    });
+    pressKey(vk::Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return !shown.empty();
+    }));
+    processEvents();
+    EXPECT_EQ(shown, std::vector<std::wstring> { L"SET 100 mV !!!" });
+    EXPECT_FALSE(module->isMeasuring());
+    EXPECT_EQ(blockOf(*unit).bytes, stored.bytes);
+}
+
 TEST_F(SelfTestModule, AUnitThatDoesNotGiveItsBlockCancelsTheCalibration)
 {
     openModule();
