@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "core/instrument/InstrumentState.h"
@@ -30,6 +34,13 @@ protected:
             dialog.endIfRunning(-1);
         });
         return dialog.runParams();
+    }
+    // For review: ORV_SCREENS names a folder that keeps a picture of the window with the dialog.
+    void savePicture(const char* name)
+    {
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
+        }
     }
     // Types the row's value: Enter opens the entry, which the answerer fills.
     void type(const std::wstring& text)
@@ -73,6 +84,7 @@ TEST_F(ModuleSettingsDialogs, BumpTestHitsAreHeldTo1To255AndTheChannelsAreThoseO
             type(hits);
             shownHits.push_back(dialog.rowList().item(1).valueText);
         }
+        savePicture("bump-test-settings.png");
         pressKey(vk::Left);
     }));
     EXPECT_EQ(channelChoices, 8);
@@ -110,6 +122,9 @@ TEST_F(ModuleSettingsDialogs, PlaybackSpeedIsChosenOrTypedUpTo10)
         typed.push_back(L"-1");
         pressKey(vk::Return);
         shown.push_back(dialog.rowList().item(0).valueText);
+        pressKey(vk::Right);
+        savePicture("stethoscope-settings.png");
+        pressKey(vk::Escape);
         pressKey(vk::Left);
     }));
     EXPECT_EQ(shown, (std::vector<std::wstring> { L"0.25x", L"10x", L"10x" }));
@@ -128,6 +143,7 @@ TEST_F(ModuleSettingsDialogs, UltrasoundScaleRefusesAMinimumNotBelowTheMaximum)
         pressKey(vk::Down);
         type(L"-20");
         type(L"100");
+        savePicture("ultrasound-settings.png");
         pressKey(vk::Left);
     }));
     EXPECT_EQ(dialog.settings().dbMin, -20);
