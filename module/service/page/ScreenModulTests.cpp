@@ -124,6 +124,10 @@ void ScreenModulTests::stopMeasurement()
 
 void ScreenModulTests::onMeasurementFinished()
 {
+    // A run that still goes is finished by the timer once it has ended, and evaluated only then.
+    if (isMeasuring()) {
+        return;
+    }
     update();
     if (timer_ != 0) {
         killTimer(timer_);
