@@ -8,6 +8,7 @@
 #include "app/ModulePages.h"
 #include "app/OrvApplication.h"
 #include "app/TerminationSignals.h"
+#include "graph/GraphFactory.h"
 #include "platform/SleepInhibitor.h"
 
 OrvScreens::OrvScreens(int& argc, char** argv)
@@ -32,6 +33,7 @@ void OrvScreens::runMainWindow()
         awake = platform::SleepInhibitor::take("sleep", "Measuring instrument");
     }
     OrvApplication application(argc_, argv_);
+    registerGraphKinds(GraphFactory::instance());
     registerModulePages();
     COrvDlg dialog;
     const TerminationSignals terminationSignals(dialog);
