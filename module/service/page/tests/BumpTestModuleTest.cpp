@@ -150,6 +150,21 @@ TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
     EXPECT_EQ(page->peak().value, peak);
     EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+
+    // "New Test": the settings; Cancel keeps the spectrum, Save returns to the level stage.
+    std::vector<uint32_t> answers { vk::Escape, vk::Left };
+    DialogAnswerer answer([&](QWidget& open) {
+        if (dynamic_cast<BumpTestDialog*>(&open) != nullptr && !answers.empty()) {
+            const uint32_t key = answers.front();
+            answers.erase(answers.begin());
+            pressKey(key);
+        }
+    });
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
