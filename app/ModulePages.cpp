@@ -1,9 +1,14 @@
 #include "app/ModulePages.h"
 
 #include "app/COrvDlg.h"
+#include "module/service/page/ScreenModulBumpTest.h"
+#include "module/service/page/ScreenModulTests.h"
+#include "ui/model/ModuleTable.h"
 
 void registerModulePages()
 {
     // Each module page adds one line here: COrvDlg::registerModulePage with the module's id in the
     // module table and a factory of its page.
+    COrvDlg::registerModulePage(ModuleBumpTest, [](const std::wstring&) { return new ScreenModulBumpTest(); });
+    COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
 }

@@ -33,6 +33,7 @@ void OrvScreens::runMainWindow()
         awake = platform::SleepInhibitor::take("sleep", "Measuring instrument");
     }
     OrvApplication application(argc_, argv_);
+    registerGraphKinds(GraphFactory::instance());
     registerModulePages();
     registerGraphKinds(GraphFactory::instance());
     COrvDlg dialog;

@@ -4,6 +4,7 @@
 
 #include "core/stream/LittleEndian.h"
 #include "core/util/Printf.h"
+#include "text/sections/MonitorTexts.h"
 
 namespace monitor {
 
@@ -61,46 +62,46 @@ BoardRow cardRow(int card, const uint8_t* record)
         const std::wstring icp = channelList(record + 16);
         const std::wstring ac = channelList(record + 24);
         const std::wstring dc = channelList(record + 28);
-        std::wstring text = printfText(L"Card %c ", letter);
+        std::wstring text = printfText(std::wstring_view(MonitorTexts.Card.str()), letter);
         if (!icp.empty()) {
-            text += L"(icp:" + icp + L")";
+            text += MonitorTexts.Icp.str() + icp + L")";
         }
         if (!ac.empty()) {
-            text += L"(ac_ovr:" + ac + L")";
+            text += MonitorTexts.AcOverload.str() + ac + L")";
         }
         if (!dc.empty()) {
-            text += L"(dc_ovr:" + dc + L")";
+            text += MonitorTexts.DcOverload.str() + dc + L")";
         }
         if (record[32] != 0) {
-            text += L"(NonRT)";
+            text += MonitorTexts.NonRealTime.str();
         }
         if ((record[20] & 1) != 0) {
-            text += L"(WaitingTrig)";
+            text += MonitorTexts.WaitingTrigger.str();
         }
         const bool flagged = !icp.empty() || !ac.empty() || !dc.empty();
         return { text, flagged ? Dot::Yellow : Dot::Green };
     }
     if (error == 1) {
-        return { printfText(L"Card %c - not used", letter), Dot::Grey };
+        return { printfText(std::wstring_view(MonitorTexts.CardNotUsed.str()), letter), Dot::Grey };
     }
     const std::wstring name = cardErrorName(error);
     if (name.empty()) {
-        return { printfText(L"Card %c - Err: %d", letter, error), Dot::Red };
+        return { printfText(std::wstring_view(MonitorTexts.CardError.str()), letter, error), Dot::Red };
     }
-    return { printfText(L"Card %c - Err: %d - %s", letter, error, name), Dot::Red };
+    return { printfText(std::wstring_view(MonitorTexts.CardErrorNamed.str()), letter, error, name), Dot::Red };
 }
 
 std::optional<std::wstring> multiplexerLine(const uint8_t* record)
 {
     switch (i32At(record, 4)) {
     case 0:
-        return L"Multiplexer : not used";
+        return MonitorTexts.MultiplexerNotUsed.str();
     case 1:
-        return printfText(L"Multiplexer : communicating (actual multiplex = %d)", i32At(record, 12));
+        return printfText(std::wstring_view(MonitorTexts.MultiplexerCommunicating.str()), i32At(record, 12));
     case 2:
-        return L"Multiplexer : connection error!!!";
+        return MonitorTexts.MultiplexerConnectionError.str();
     case 3:
-        return printfText(L"Multiplexer : unexpected answer (%d)", i32At(record, 8));
+        return printfText(std::wstring_view(MonitorTexts.MultiplexerUnexpected.str()), i32At(record, 8));
     default:
         return std::nullopt;
     }
@@ -111,13 +112,13 @@ std::wstring kindText(const uint8_t* record, const std::wstring& valid)
 {
     switch (i32At(record, 0)) {
     case 0:
-        return L"---";
+        return MonitorTexts.NotInUse;
     case 1:
         return valid;
     case 2:
-        return L"con err";
+        return MonitorTexts.ConnectionError;
     case 3:
-        return printfText(L"ans err(%d)", i32At(record, 4));
+        return printfText(std::wstring_view(MonitorTexts.AnswerError.str()), i32At(record, 4));
     default:
         return L"";
     }
@@ -135,13 +136,13 @@ std::vector<LoopRelayRow> boardRows(const uint8_t* board)
         row.id = std::to_wstring(i + 1);
         if (i < loops) {
             const uint8_t* loop = board + 1552 + 16 * i;
-            row.loop = kindText(loop, printfText(L"%2.2f mA", k6200::loadDoubleLE(loop + 8)));
+            row.loop = kindText(loop, printfText(std::wstring_view(MonitorTexts.Current.str()), k6200::loadDoubleLE(loop + 8)));
         }
         if (i < relays) {
             const uint8_t* relay = board + 16 + 12 * i;
-            static const wchar_t* const states[] = { L"undef", L"energized", L"deenergized" };
+            const LocalizedText* const states[] = { &MonitorTexts.Undefined, &MonitorTexts.Energized, &MonitorTexts.Deenergized };
             const int32_t state = i32At(relay, 8);
-            row.relay = kindText(relay, state >= 0 && state <= 2 ? states[state] : L"");
+            row.relay = kindText(relay, state >= 0 && state <= 2 ? states[state]->str() : std::wstring());
         }
         if (i < 8 * modules) {
             const uint8_t* module = board + 3600 + 16 * (i / 8);
@@ -149,7 +150,7 @@ std::vector<LoopRelayRow> boardRows(const uint8_t* board)
         }
         if (i < modules) {
             const uint8_t* module = board + 3600 + 16 * i;
-            row.reset = kindText(module, printfText(L"0x%04X", i32At(module, 12)));
+            row.reset = kindText(module, printfText(std::wstring_view(MonitorTexts.ResetWord.str()), i32At(module, 12)));
         }
         out.push_back(row);
     }
@@ -160,18 +161,14 @@ std::vector<LoopRelayRow> boardRows(const uint8_t* board)
 
 std::wstring cardErrorName(int32_t code)
 {
-    static const wchar_t* const names[] = { L"NO ERROR", L"ERR UNINITIALIZED", L"ERR CANNOT_OPEN", L"ERR HANDLE",
-        L"ERR SETUP NOT COMPATIBLE", L"ERR SETUP NOT SENT", L"ERR SETUP NOT RECEIVED", L"ERR SETUP CHSUM",
-        L"ERR SETUP ANSWER", L"ERR STOP NOT SENT", L"ERR START NOT OPENED", L"ERR START NOT SENT",
-        L"ERR START THREAD", L"ERR FT GETQUEUESIZE", L"ERR FT READ", L"ERR DATA TIMEOUT", L"ERR INPUT BUFFER FULL",
-        L"ERR HEAD", L"", L"ERR MEMORY", L"ERR UNKNOWN" };
-    return code >= 0 && code < static_cast<int32_t>(std::size(names)) ? names[code] : L"";
+    const auto& names = MonitorTexts.cardErrors;
+    return code >= 0 && code < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(code)].str() : std::wstring();
 }
 
 StatusView serverNotRunning()
 {
     StatusView view;
-    view.boards.push_back({ L"Server not running", Dot::Red });
+    view.boards.push_back({ MonitorTexts.ServerNotRunning, Dot::Red });
     view.multiplexer = L"";
     view.loopsAndRelays = std::vector<LoopRelayRow> {};
     return view;
@@ -186,14 +183,14 @@ StatusView decodeStatus(const std::vector<uint8_t>& reply)
     }
     const int32_t version = reader.i32();
     if (version == 0) {
-        view.boards.push_back({ L"Waiting for response", Dot::Black });
+        view.boards.push_back({ MonitorTexts.WaitingForResponse, Dot::Black });
         return view;
     }
     if (version != 1) {
-        view.boards.push_back({ printfText(L"Err version - %d", version), Dot::Black });
+        view.boards.push_back({ printfText(std::wstring_view(MonitorTexts.ErrVersion.str()), version), Dot::Black });
         return view;
     }
-    view.boards.push_back({ L"R2616", Dot::Green });
+    view.boards.push_back({ MonitorTexts.Engine, Dot::Green });
     if (!reader.has(8)) {
         return view;
     }
@@ -206,7 +203,7 @@ StatusView decodeStatus(const std::vector<uint8_t>& reply)
         return view;
     }
     if (reader.i32() == 0) {
-        view.multiplexer = L"Multiplexer not present";
+        view.multiplexer = MonitorTexts.MultiplexerNotPresent.str();
     } else if (reader.has(multiplexerBytes)) {
         view.multiplexer = multiplexerLine(reader.take(multiplexerBytes));
     } else {

@@ -32,6 +32,7 @@
 #include "text/sections/SpeedDetectionTexts.h"
 #include "tools/screens/DrawingSheet.h"
 #include "tools/screens/GraphScreens.h"
+#include "tools/screens/ViewerScreens.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
@@ -367,6 +368,7 @@ int main(int argc, char** argv)
     }
     GlobalSettings::live().colorScheme = 0;
     GuiResources::instance().applyColorScheme();
+    saveViewerScreens(output);
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -1,0 +1,532 @@
+#include "module/service/page/ScreenModulBumpTest.h"
+
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <mutex>
+
+#include "core/buffer/DataBufferSpec.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/settings/Config.h"
+#include "core/settings/ModuleSettings.h"
+#include "core/util/Printf.h"
+#include "device/engine/MeasEngine.h"
+#include "device/engine/MeasEngineValue.h"
+#include "device/ftdi/FtdiLibrary.h"
+#include "device/usb/UsbUnitTable.h"
+#include "graph/CGraphWnd.h"
+#include "module/service/model/BumpTest.h"
+#include "module/service/page/BumpTestDialog.h"
+#include "text/format/NumberText.h"
+#include "text/sections/BumpTestTexts.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/model/MessageAnswers.h"
+#include "ui/model/ShellMessages.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+namespace {
+
+constexpr int levelTickMs = 25;
+constexpr int spectrumTickMs = 125;
+
+BumpTestSettings& settings() { return ModuleSettings::live().bumpTest; }
+
+} // namespace
+
+ScreenModulBumpTest::ScreenModulBumpTest()
+    : ScreenModulBumpTest(FtdiLibrary::instance(), UsbUnitTable::instance())
+{
+}
+
+ScreenModulBumpTest::ScreenModulBumpTest(FtdiDriver& driver, const UsbUnitTable& units)
+    : driver_(driver)
+    , units_(units)
+{
+    node_.initDefaultMeasurement();
+    node_.id = 1;
+    k6200::MeasParams& params = node_.content.measurement()->params;
+    params = k6200::MeasParams(k6200::DataTypeSpec);
+    const float fmin = 15.0f;
+    const float fmax = 400.0f;
+    const uint32_t lines = 800;
+    const uint8_t overlap = 0;
+    k6200::WindowParam window;
+    window.type = 3; // exponential
+    window.shift = -20.0f;
+    window.length = 1000.0f;
+    const k6200::Unit millivolt { k6200::UnitVolt, k6200::PrefixMilli };
+    params.setBandFmin(&fmin);
+    params.setBandFmax(&fmax);
+    params.setLineCount(&lines);
+    params.setOverlap(&overlap);
+    params.setWindow(&window);
+    params.setUnit(&millivolt);
+    applySettingsToNode();
+    buffer_ = k6200::CreateDataBuffer(&node_);
+    // The spectrum of the hits is integrated once: each line weighted by 1000 / omega.
+    if (auto* spectrum = dynamic_cast<k6200::DataBufferSpec*>(buffer_.get())) {
+        spectrum->zoom = 1;
+        spectrum->zoomDivisor = 1000.0;
+    }
+}
+
+ScreenModulBumpTest::~ScreenModulBumpTest() { deleteRun(); }
+
+void ScreenModulBumpTest::applySettingsToNode()
+{
+    k6200::MeasParams& params = node_.content.measurement()->params;
+    const uint8_t channel = settings().channel;
+    const uint8_t hits = settings().hits;
+    params.setChannel1(&channel);
+    params.setAverageCount(&hits);
+}
+
+void ScreenModulBumpTest::onCreated()
+{
+    applySettingsToNode();
+    openSettings();
+}
+
+void ScreenModulBumpTest::onEnter()
+{
+    ScreenModul::onEnter();
+    Config::instance().readBumpTest();
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulBumpTest::onLeave()
+{
+    if (!Config::instance().currentFile().empty()) {
+        Config::instance().writeBumpTest();
+    }
+    deleteRun();
+    delete graphs_;
+    graphs_ = nullptr;
+    view_ = View::None;
+}
+
+bool ScreenModulBumpTest::isMeasuring() const { return levelEngine_ != nullptr || spectrumEngine_ != nullptr; }
+
+void ScreenModulBumpTest::updateSoftKeys()
+{
+    if (setRunPanelKeys()) {
+        return;
+    }
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return;
+    }
+    if (list() != nullptr) {
+        setListSoftKeys();
+        return;
+    }
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    const bool measuring = isMeasuring();
+    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
+    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, !measuring);
+    keys.setKeyText(softkeys::F7Key, KeyPictureId::None, L"", false);
+    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
+    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !measuring);
+    keys.setKey(softkeys::EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, !measuring);
+    keys.setKey(softkeys::EscKey, measuring ? KeyPictureId::Stop : KeyPictureId::None,
+        measuring ? &ButtonsTexts.Stop : &ButtonsTexts.NewTest, true);
+    SoftKeyBar::refreshStandardKeyIcons();
+    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::F2Key, softkeys::F3Key }) {
+        keys.setKeyText(key, KeyPictureId::None, L"", false);
+    }
+    for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
+        keys.setKeyEnabled(key, false);
+    }
+    if (view_ != View::Spectrum || graphs_ == nullptr) {
+        return;
+    }
+    const EditKeys edit = graphs_->softKeys();
+    keys.setKeyText(softkeys::TabKey, KeyPictureId::None, edit.modeCaption, edit.modeKey);
+    keys.setKey(softkeys::F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, edit.maxMinKey);
+    keys.setKeyEnabled(softkeys::UpKey, edit.up);
+    keys.setKeyEnabled(softkeys::DownKey, edit.down);
+    keys.setKeyEnabled(softkeys::LeftKey, edit.left);
+    keys.setKeyEnabled(softkeys::RightKey, edit.right);
+}
+
+void ScreenModulBumpTest::updateStatusBar()
+{
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr) {
+        return;
+    }
+    if (list() == nullptr) {
+        bar->setRowText(printfText(L"%s %d", MenuSensorsTexts.Ac.str(), settings().channel + 1), 0, CMyStatusBar::Left);
+    }
+    if (levelEngine_) {
+        info_ = BumpTestTexts.Mesg2;
+    } else if (!spectrumEngine_) {
+        info_ = BumpTestTexts.Mesg1;
+    }
+    update(infoRect());
+}
+
+void ScreenModulBumpTest::stopMeasurement()
+{
+    if (levelEngine_) {
+        levelEngine_->stop();
+    } else if (spectrumEngine_) {
+        spectrumEngine_->stopDevices(false);
+    }
+}
+
+void ScreenModulBumpTest::onMeasurementFinished()
+{
+    deleteCountDown();
+    if (timer_ != 0) {
+        killTimer(timer_);
+        timer_ = 0;
+    }
+    bool problem = false;
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        problem = panel->finish();
+        destroyMeasStatusPanel();
+    }
+    const bool levelStage = levelEngine_ != nullptr;
+    if (levelStage) {
+        peak_ = levelEngine_->maxSinceStart();
+        levelEngine_.reset();
+    }
+    spectrumEngine_.reset();
+    if (graphs_ != nullptr) {
+        graphs_->reloadAll();
+    }
+    update();
+    // Only a usable peak arms the trigger; without one the page asks for hits again.
+    if (levelStage && view_ == View::Values && bumpTest::spectrumStageMayStart(peak_, problem)) {
+        showSpectrumView();
+        start();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+    Log::instance().print(0, L"Meas stopped");
+}
+
+bool ScreenModulBumpTest::onArrowKey(uint32_t key)
+{
+    if (view_ != View::Spectrum || graphs_ == nullptr) {
+        return true;
+    }
+    const int repeats = arrowRepeatCount();
+    switch (key) {
+    case vk::Left:
+        graphs_->cursorLeft(repeats);
+        break;
+    case vk::Right:
+        graphs_->cursorRight(repeats);
+        break;
+    case vk::Up:
+        graphs_->onUp(repeats);
+        break;
+    case vk::Down:
+        graphs_->onDown(repeats);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onEnterKey()
+{
+    if (!closeRunWindows() && !isMeasuring()) {
+        start();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onEscKey()
+{
+    if (isMeasuring()) {
+        stopMeasurement();
+    } else {
+        openSettings();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onTabKey()
+{
+    if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->onModeKey();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onF2Key()
+{
+    if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->toggleMaximised();
+    }
+    return true;
+}
+
+std::unique_ptr<MeasEngine> ScreenModulBumpTest::makeRunEngine()
+{
+    return std::make_unique<MeasEngine>(nullptr, driver_, units_);
+}
+
+void ScreenModulBumpTest::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != timer_) {
+        ScreenModul::timerEvent(event);
+        return;
+    }
+    if (view_ == View::Values && levelEngine_) {
+        DisplayValue latest;
+        levelEngine_->readMax(latest);
+        peak_ = latest;
+        update();
+    } else if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->refresh();
+        int averaged = 0;
+        bool hasResult = false;
+        {
+            std::lock_guard lock(*buffer_);
+            averaged = buffer_->hasResult ? buffer_->header.averages : 0;
+            hasResult = buffer_->hasResult;
+        }
+        if (firstDataPending_ && hasResult) {
+            firstDataPending_ = false;
+            updateSoftKeys();
+        }
+        if (averaged < settings().hits) {
+            info_ = printfText(std::wstring_view(BumpTestTexts.Mesg3.str()), bumpTest::hitsLeft(settings(), averaged));
+            update(infoRect());
+        }
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->refresh();
+        if (panel->stopRequested()) {
+            stopMeasurement();
+        }
+    }
+    refreshCountDown();
+    if (spectrumEngine_ && !spectrumEngine_->isRunning()) {
+        onMeasurementFinished();
+    }
+}
+
+void ScreenModulBumpTest::paintEvent(QPaintEvent* event)
+{
+    ScreenModul::paintEvent(event);
+    const GuiResources& resources = GuiResources::instance();
+    QPainter painter(this);
+    const QRect info = infoRect();
+    painter.fillRect(info, toQColor(resources.colour(FixedColour::Blue)));
+    painter.setPen(toQColor(resources.colour(FixedColour::White)));
+    painter.setFont(resources.font(GuiFont::Dialog));
+    painter.drawText(info.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, qText(info_));
+    if (view_ != View::Values) {
+        return;
+    }
+    // The peak of the level stage, large in the middle of the page.
+    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    const QRect area(0, top, width(), info.top() - top);
+    painter.setPen(toQColor(resources.colour(peak_.overload || peak_.sensorError ? FixedColour::Red : FixedColour::Black)));
+    QFont big = resources.font(GuiFont::LargeDisplayBold);
+    if (big.pixelSize() > 0) {
+        big.setPixelSize(big.pixelSize() * 3);
+    } else {
+        big.setPointSizeF(big.pointSizeF() * 3);
+    }
+    painter.setFont(big);
+    painter.drawText(area, Qt::AlignCenter,
+        qText(numberText(peak_.value * peak_.factor, 4, false, false, false) + L" " + peak_.unit));
+}
+
+void ScreenModulBumpTest::resizeEvent(QResizeEvent* event)
+{
+    ScreenModul::resizeEvent(event);
+    layoutView();
+}
+
+void ScreenModulBumpTest::openSettings()
+{
+    if (CMyStatusBar* bar = statusBar()) {
+        bar->setRowText(BumpTestTexts.Settings, 1, CMyStatusBar::Left);
+    }
+    BumpTestDialog dialog(settings());
+    const bool saved = dialog.runParams();
+    if (CMyStatusBar* bar = statusBar()) {
+        bar->setRowText(L"", 1, CMyStatusBar::Left);
+    }
+    if (saved) {
+        deleteRun();
+        settings() = dialog.settings();
+        applySettingsToNode();
+        view_ = View::None;
+    }
+    if (view_ == View::None) {
+        showValuesView();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulBumpTest::deleteRun()
+{
+    if (levelEngine_) {
+        levelEngine_->stop();
+        levelEngine_.reset();
+    }
+    spectrumEngine_.reset();
+    if (timer_ != 0) {
+        killTimer(timer_);
+        timer_ = 0;
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->finish();
+        destroyMeasStatusPanel();
+    }
+    deleteCountDown();
+}
+
+void ScreenModulBumpTest::showValuesView()
+{
+    deleteRun();
+    delete graphs_;
+    graphs_ = nullptr;
+    view_ = View::Values;
+    peak_.reset();
+    layoutView();
+    update();
+}
+
+void ScreenModulBumpTest::showSpectrumView()
+{
+    deleteRun();
+    delete graphs_;
+    graphs_ = new CGraphWnd(this);
+    graphs_->addBufferGraph(buffer_.get());
+    graphs_->show();
+    view_ = View::Spectrum;
+    layoutView();
+    update();
+}
+
+void ScreenModulBumpTest::layoutView()
+{
+    if (graphs_ == nullptr) {
+        return;
+    }
+    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    const int height = std::max(0, infoRect().top() - top);
+    graphs_->setClassHeights({ height, height, height, height, height });
+    graphs_->setGeometry(0, top, width(), height);
+    graphs_->layout();
+    graphs_->reloadAll();
+}
+
+QRect ScreenModulBumpTest::infoRect() const
+{
+    const int rowHeight = QFontMetrics(GuiResources::instance().font(GuiFont::Dialog)).height() + 8;
+    return { 0, height() - rowHeight, width(), rowHeight };
+}
+
+void ScreenModulBumpTest::start()
+{
+    Log::instance().print(0, L"Starting meas");
+    if (view_ == View::Values) {
+        startLevelStage();
+    } else if (view_ == View::Spectrum) {
+        startSpectrumStage();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulBumpTest::startLevelStage()
+{
+    if (levelEngine_) {
+        return;
+    }
+    k6200::InstrumentState::instance().resetUnitStatus();
+    levelEngine_ = std::make_unique<MeasEngineValue>(driver_, units_);
+    std::vector<std::wstring> errors;
+    if (!levelEngine_->prepare(settings().channel, errors)) {
+        levelEngine_.reset();
+        showMessageLines(MessagesTexts.Error, errors);
+        return;
+    }
+    createMeasStatusPanel(statusBar(), false);
+    if (!levelEngine_->start(mainWindowTarget(), shellmsg::WM_MEAS_THREAD_ENDED)) {
+        levelEngine_.reset();
+        destroyMeasStatusPanel();
+        return;
+    }
+    timer_ = startTimer(levelTickMs);
+}
+
+void ScreenModulBumpTest::startSpectrumStage()
+{
+    if (spectrumEngine_) {
+        return;
+    }
+    k6200::InstrumentState::instance().resetUnitStatus();
+    updateStatusBar();
+    spectrumEngine_ = makeRunEngine();
+    MeasEngine& engine = *spectrumEngine_;
+    engine.open();
+    const double level = bumpTest::armTriggerLevel(settings(), peak_.value);
+    engine.setUnitsLevelTrigger(level, settings().channel);
+    engine.setUnitsTriggerParam(settings().pretrigPercent);
+    engine.setUnitsStopMode(0);
+    std::vector<std::wstring> errors;
+    std::vector<std::wstring> warnings;
+    int32_t status = 0;
+    if (!engine.addBuffer(buffer_.get(), status, errors, warnings)) {
+        CMsgDlg box(MessagesTexts.Error.str(), answer::Ok);
+        box.setTextLines(errors);
+        box.runModal();
+        spectrumEngine_.reset();
+        onMeasurementFinished();
+        return;
+    }
+    if (!warnings.empty()) {
+        CMsgDlg box(MessagesTexts.Warning.str(), answer::RunMeas | answer::StopMeas);
+        box.setTextLines(warnings);
+        if (box.runModal() == static_cast<int>(answer::StopMeas)) {
+            spectrumEngine_.reset();
+            onMeasurementFinished();
+            return;
+        }
+    }
+    firstDataPending_ = true;
+    {
+        std::lock_guard lock(*buffer_);
+        buffer_->reset();
+    }
+    graphs_->reloadAll();
+    if (!engine.prepare(errors)) {
+        spectrumEngine_.reset();
+        showMessageLines(MessagesTexts.Error, errors);
+        onMeasurementFinished();
+        return;
+    }
+    createMeasStatusPanel(statusBar(), false);
+    createCountDown();
+    if (!engine.start()) {
+        spectrumEngine_.reset();
+        onMeasurementFinished();
+        return;
+    }
+    timer_ = startTimer(spectrumTickMs);
+}

@@ -1,0 +1,185 @@
+#include <QApplication>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/buffer/DataBufferSpec.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniValue.h"
+#include "core/settings/ModuleSettings.h"
+#include "device/engine/MeasEngine.h"
+#include "graph/CGraphWnd.h"
+#include "graph/GraphFactory.h"
+#include "device/usb/UsbUnitTable.h"
+#include "module/service/page/BumpTestDialog.h"
+#include "module/service/page/ScreenModulBumpTest.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+
+using namespace guitest;
+
+namespace {
+
+// The page on the emulated unit, with the committed filter coefficients.
+class EmulatedBumpTest : public ScreenModulBumpTest {
+public:
+    using ScreenModulBumpTest::ScreenModulBumpTest;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = ScreenModulBumpTest::makeRunEngine();
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+class BumpTestModule : public ::testing::Test {
+protected:
+    BumpTestModule()
+    {
+        unit = driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        ModuleSettings::live().bumpTest = BumpTestSettings {};
+        registerGraphKinds(GraphFactory::instance());
+        COrvDlg::registerModulePage(ModuleBumpTest, [this](const std::wstring&) {
+            page = new EmulatedBumpTest(driver, table);
+            return page;
+        });
+    }
+    ~BumpTestModule() override
+    {
+        fixture.window().OpenModule(ModuleLauncher, {});
+        processEvents();
+        COrvDlg::registerModulePage(ModuleBumpTest, nullptr);
+        ModuleSettings::live().bumpTest = BumpTestSettings {};
+    }
+
+    // Opens the page; its settings dialog opens with it and is saved as it stands.
+    void openPage()
+    {
+        DialogAnswerer save([](QWidget& open) {
+            if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
+                pressKey(vk::Left);
+            }
+        });
+        fixture.window().OpenModule(ModuleBumpTest, {});
+        processEvents();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(fixture.window().currentPage(), page);
+    }
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return testing_support::waitUntil([&] {
+            processEvents();
+            return condition();
+        });
+    }
+    // Strikes: the level stage runs until its peak shows, then STOP ends it.
+    void levelStage()
+    {
+        pressKey(vk::Return);
+        ASSERT_TRUE(page->isMeasuring());
+        EXPECT_EQ(page->infoText(), L"Make one or more hits, then press Stop");
+        ASSERT_TRUE(waitFor([&] { return page->peak().value != 0.0 || unit->streamBytesSent() > 200000; }));
+        pressKey(vk::Escape);
+    }
+    void savePicture(const char* name)
+    {
+        processEvents();
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
+        }
+    }
+
+    MainWindowFixture fixture;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    EmulatedBumpTest* page = nullptr;
+};
+
+TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
+{
+    // The page reads its settings from the settings file when it opens.
+    writeIniInt(L"BUMP TEST", L"hits", 2, Config::instance().currentFile());
+    writeIniInt(L"BUMP TEST", L"trig level[%]", 5, Config::instance().currentFile());
+    BumpTestSettings& settings = ModuleSettings::live().bumpTest;
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 300.0, 80.0, 0.0 } };
+    unit->setSignal(signal);
+    openPage();
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+    EXPECT_EQ(page->statusBar()->row(0).left, L"AC 1");
+
+    levelStage();
+    savePicture("bump-test-level-stage.png");
+    // The spectrum stage follows by itself once the level stage has ended.
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    EXPECT_GT(page->peak().value, 0.0);
+    EXPECT_EQ(settings.trigLevelPercent, 10);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    {
+        auto& spectrum = dynamic_cast<k6200::DataBufferSpec&>(page->buffer());
+        std::lock_guard lock(spectrum);
+        EXPECT_TRUE(spectrum.hasResult);
+        EXPECT_EQ(spectrum.header.averages, 2);
+    }
+    EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+    savePicture("bump-test-spectrum.png");
+    ASSERT_NE(page->graphs()->selectedGraph(), nullptr);
+
+    // Enter measures the spectrum again with the same peak, without a level stage.
+    const double peak = page->peak().value;
+    pressKey(vk::Return);
+    EXPECT_TRUE(page->isMeasuring());
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    EXPECT_EQ(page->peak().value, peak);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+
+    // "New Test": the settings; Cancel keeps the spectrum, Save returns to the level stage.
+    std::vector<uint32_t> answers { vk::Escape, vk::Left };
+    DialogAnswerer answer([&](QWidget& open) {
+        if (dynamic_cast<BumpTestDialog*>(&open) != nullptr && !answers.empty()) {
+            const uint32_t key = answers.front();
+            answers.erase(answers.begin());
+            pressKey(key);
+        }
+    });
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
+{
+    testing_support::EmulatedSignal silence;
+    unit->setSignal(silence);
+    openPage();
+    pressKey(vk::Return);
+    ASSERT_TRUE(waitFor([&] { return unit->streamBytesSent() > 100000; }));
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    processEvents();
+    EXPECT_EQ(page->peak().value, 0.0);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+}
+
+} // namespace

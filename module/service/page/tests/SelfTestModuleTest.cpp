@@ -1,0 +1,287 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/settings/IniValue.h"
+#include "device/engine/MeasEngine.h"
+#include "device/usb/UsbUnitTable.h"
+#include "frame/BlockHead.h"
+#include "module/service/page/ScreenModulTests.h"
+#include "module/service/page/TestScreenCalibDc.h"
+#include "module/service/page/TestScreenIcp.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+
+using namespace guitest;
+
+namespace {
+
+// The module on the emulated unit, with the committed filter coefficients.
+class EmulatedTestsModule : public ScreenModulTests {
+public:
+    using ScreenModulTests::ScreenModulTests;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = ScreenModulTests::makeRunEngine();
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+// A configuration block as a unit carries it: some bytes of its own, the constants at defaults.
+DeviceConfigBlock defaultBlock()
+{
+    DeviceConfigBlock block;
+    for (size_t i = 0; i < block.bytes.size(); ++i) {
+        block.bytes[i] = static_cast<uint8_t>(i * 3 + 5);
+    }
+    for (int channel = 0; channel < 4; ++channel) {
+        block.setAcFactor(channel, 1.0f);
+        block.setDcFactor(channel, 1.0f);
+        block.setDcOffset(channel, 0);
+    }
+    block.setBatteryFactor(1.0f);
+    block.seal();
+    return block;
+}
+
+DeviceConfigBlock blockOf(const testing_support::EmulatedUnit& unit)
+{
+    DeviceConfigBlock block;
+    const auto bytes = unit.configBlock();
+    std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
+    return block;
+}
+
+class SelfTestModule : public ::testing::Test {
+protected:
+    SelfTestModule()
+    {
+        unit = driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        COrvDlg::registerModulePage(ModuleTests, [this](const std::wstring&) {
+            module = new EmulatedTestsModule(driver, table);
+            return module;
+        });
+    }
+    ~SelfTestModule() override
+    {
+        fixture.window().OpenModule(ModuleLauncher, {});
+        processEvents();
+        COrvDlg::registerModulePage(ModuleTests, nullptr);
+    }
+
+    void openModule()
+    {
+        fixture.window().OpenModule(ModuleTests, {});
+        processEvents();
+        ASSERT_NE(module, nullptr);
+        ASSERT_EQ(fixture.window().currentPage(), module);
+    }
+    std::wstring statusRow(int row) const { return module->statusBar()->row(row).left; }
+    void waitForRunEnd()
+    {
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !module->isMeasuring();
+        }));
+        processEvents();
+    }
+    void savePicture(const char* name)
+    {
+        processEvents();
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
+        }
+    }
+
+    MainWindowFixture fixture;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    EmulatedTestsModule* module = nullptr;
+};
+
+TEST_F(SelfTestModule, PagesThroughItsTestsWithF5AndF6)
+{
+    openModule();
+    ASSERT_EQ(module->pageCount(), 3);
+    EXPECT_EQ(statusRow(0), L"Test 1 / 3");
+    EXPECT_EQ(statusRow(1), L"ICP Separation");
+    EXPECT_FALSE(SoftKeyBar::normal().entry(softkeys::F5Key).enabled);
+    EXPECT_TRUE(SoftKeyBar::normal().entry(softkeys::F6Key).enabled);
+    savePicture("tests-icp-idle.png");
+
+    pressKey(vk::F6);
+    EXPECT_EQ(statusRow(0), L"Test 2 / 3");
+    EXPECT_EQ(statusRow(1), L"Calibration AC");
+    savePicture("tests-calibration-ac-idle.png");
+    pressKey(vk::F6);
+    EXPECT_EQ(statusRow(1), L"Calibration DC");
+    EXPECT_FALSE(SoftKeyBar::normal().entry(softkeys::F6Key).enabled);
+    // At the last page F6 is disabled and swallowed.
+    pressKey(vk::F6);
+    EXPECT_EQ(module->currentIndex(), 2);
+    pressKey(vk::F5);
+    EXPECT_EQ(statusRow(1), L"Calibration AC");
+}
+
+TEST_F(SelfTestModule, IcpSeparationSwitchesTheSuppliesAndMovesThemOnAfterARun)
+{
+    openModule();
+    auto& page = dynamic_cast<TestScreenIcp&>(*module->currentPage());
+    EXPECT_EQ(unit->suppliesOn(), 0);
+    pressKey(vk::F10);
+    EXPECT_EQ(page.supplies(), (icpPattern::Supplies { true, false, false, false }));
+    EXPECT_EQ(unit->suppliesOn(), 0x08);
+
+    pressKey(vk::Return);
+    ASSERT_TRUE(module->isMeasuring());
+    // No other page while the test runs.
+    pressKey(vk::F6);
+    EXPECT_EQ(module->currentIndex(), 0);
+    waitForRunEnd();
+    EXPECT_EQ(page.supplies(), (icpPattern::Supplies { false, true, false, false }));
+    EXPECT_EQ(unit->suppliesOn(), 0x04);
+    for (int channel = 0; channel < 4; ++channel) {
+        EXPECT_TRUE(page.readings()[static_cast<size_t>(channel)].complete) << channel;
+    }
+    savePicture("tests-icp-measured.png");
+    // Channel 1 measured with its supply on, the others off: the fixed samples of the emulated unit
+    // lie within the limits of an open supply and above those of a closed one.
+    EXPECT_EQ(page.rowColour(0, page.readings()[0].value), toQColor(GuiResources::instance().colour(FixedColour::Black)));
+    EXPECT_EQ(page.rowColour(1, page.readings()[1].value), toQColor(GuiResources::instance().colour(FixedColour::Red)));
+
+    // ALL switches all four on, and again all four off.
+    pressKey(vk::F3);
+    EXPECT_EQ(unit->suppliesOn(), 0x0F);
+    pressKey(vk::F3);
+    EXPECT_EQ(unit->suppliesOn(), 0);
+}
+
+TEST_F(SelfTestModule, DcOffsetCalibrationWritesTheUnitsConfigurationBlock)
+{
+    DeviceConfigBlock stored = defaultBlock();
+    stored.setDcFactor(1, 0.98f);
+    stored.seal();
+    unit->setConfigBlock({ stored.bytes.begin(), stored.bytes.end() });
+    unit->setDcWords({ 680, -680, 100, 0 });
+    writeIniInt(L"TESTS", L"dc cal avgs", 2, Config::instance().currentFile());
+    openModule();
+    pressKey(vk::F6);
+    pressKey(vk::F6);
+    auto& page = dynamic_cast<TestScreenCalibDc&>(*module->currentPage());
+    ASSERT_EQ(page.step(), 0);
+
+    std::vector<std::wstring> asked;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            asked.push_back(message->mainText());
+            if (message->mainText() == L"Write dc offsets?") {
+                asked.push_back(message->detailText());
+            }
+            pressKey(vk::Return);
+        }
+    });
+    pressKey(vk::Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return asked.size() >= 3 && !module->isMeasuring();
+    }));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return asked.size() >= 6;
+    }));
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_EQ(asked[0], L"DC calibration constants are not default!!!\nWrite defaults?");
+    EXPECT_EQ(asked[1], L"Writing successful");
+    EXPECT_EQ(asked[2], L"SHORT ALL DC CHANNELS !!!");
+    EXPECT_EQ(asked[3], L"Write dc offsets?");
+    EXPECT_EQ(asked[5], L"Writing successful");
+    EXPECT_EQ(page.step(), 1);
+
+    // The offsets of the measured voltages, the defaults written before, every other byte kept.
+    const auto readings = page.readings();
+    const DeviceConfigBlock written = blockOf(*unit);
+    std::wstring lines;
+    for (int channel = 0; channel < 4; ++channel) {
+        const double volts = readings[static_cast<size_t>(channel)].value;
+        EXPECT_EQ(written.dcOffset(channel), static_cast<int16_t>(std::trunc(volts * 1000.0 / DcMillivoltsPerCount)))
+            << channel;
+        EXPECT_EQ(written.dcFactor(channel), 1.0f);
+    }
+    EXPECT_NE(written.dcOffset(0), 0);
+    EXPECT_EQ(asked[4].substr(0, 6), L"DC 1: ");
+    uint8_t check = 0;
+    for (size_t i = 0; i + 1 < written.bytes.size(); ++i) {
+        check ^= written.bytes[i];
+    }
+    EXPECT_EQ(written.bytes[527], check);
+    EXPECT_EQ(written.bytes[200], stored.bytes[200]);
+    savePicture("tests-calibration-dc-offsets.png");
+}
+
+TEST_F(SelfTestModule, AcCalibrationWithDefaultConstantsAsksForTheReferenceAndCancelRunsNothing)
+{
+    const DeviceConfigBlock stored = defaultBlock();
+    unit->setConfigBlock({ stored.bytes.begin(), stored.bytes.end() });
+    openModule();
+    pressKey(vk::F6);
+    std::vector<std::wstring> shown;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            shown.push_back(message->mainText());
+            pressKey(vk::Escape);
+        }
+    });
+    pressKey(vk::Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return !shown.empty();
+    }));
+    processEvents();
+    EXPECT_EQ(shown, std::vector<std::wstring> { L"SET 100 mV !!!" });
+    EXPECT_FALSE(module->isMeasuring());
+    EXPECT_EQ(blockOf(*unit).bytes, stored.bytes);
+}
+
+TEST_F(SelfTestModule, AUnitThatDoesNotGiveItsBlockCancelsTheCalibration)
+{
+    openModule();
+    pressKey(vk::F6);
+    std::vector<std::wstring> shown;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            shown.push_back(message->mainText());
+            pressKey(vk::Return);
+        }
+    });
+    unit->setFaults({ .silent = true });
+    pressKey(vk::Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return !shown.empty();
+    }));
+    EXPECT_EQ(shown, std::vector<std::wstring> { L"Error while reading flash!" });
+    EXPECT_FALSE(module->isMeasuring());
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "text/sections/MonitorTexts.h"
+
+MonitorSection MonitorTexts;

@@ -1,0 +1,3 @@
+#include "text/sections/TestsTexts.h"
+
+TestsSection TestsTexts;
