@@ -1,9 +1,12 @@
 #include "app/ModulePages.h"
 
 #include "app/COrvDlg.h"
+#include "module/recorder/page/ScreenModulRecorder.h"
+#include "ui/model/ModuleTable.h"
 
 void registerModulePages()
 {
     // Each module page adds one line here: COrvDlg::registerModulePage with the module's id in the
     // module table and a factory of its page.
+    COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
 }
