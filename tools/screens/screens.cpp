@@ -19,17 +19,23 @@
 #include "app/OrvApplication.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/records/RecordFolder.h"
+#include "core/records/RecorderHeader.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/SystemTime.h"
+#include "device/engine/MeasEngineRec.h"
+#include "device/usb/UsbUnitTable.h"
+#include "module/recorder/page/ScreenModulRecorder.h"
 #include "platform/FsPath.h"
 #include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
+#include "testing/EmulatedUnit.h"
 #include "tools/screens/DrawingSheet.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CDateTimeDialog.h"
@@ -135,6 +141,74 @@ public:
 };
 
 } // namespace
+
+// The recorder page on an emulated unit that samples in real time.
+class RecorderOnUnit : public ScreenModulRecorder {
+public:
+    RecorderOnUnit(testing_support::EmulatedUnitDriver& driver, UsbUnitTable& table)
+        : ScreenModulRecorder({})
+        , driver_(driver)
+        , table_(table)
+    {
+    }
+
+protected:
+    std::unique_ptr<MeasEngineRec> makeRecordEngine() override { return std::make_unique<MeasEngineRec>(driver_, table_); }
+
+private:
+    testing_support::EmulatedUnitDriver& driver_;
+    UsbUnitTable& table_;
+};
+
+void runEventsFor(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The record list, a recording of two channels under way, and its preview afterwards.
+void saveRecorder(COrvDlg& main)
+{
+    testing_support::EmulatedUnitDriver driver;
+    driver.add("EMU0001");
+    UsbUnitTable table;
+    table.set(0, "EMU0001");
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    k6200::SensorAC sensor;
+    sensor.sensitivity = 100.0f;
+    state.setAcSensor(0, sensor);
+    state.setAcSensor(1, sensor);
+    const std::wstring& folder = k6200::PathTable::current().recorderFolder;
+    for (const wchar_t* name : { L"Fan north", L"Gearbox B", L"Pump station" }) {
+        k6200::createRecord(folder, name);
+    }
+    k6200::RecorderHeader header;
+    k6200::readHeaderFile(folder, L"Fan north", header);
+    header.settings.acEnable = { 1, 1, 0, 0 };
+    header.trigger.lengthLimit = 3.0f / 60.0f;
+    k6200::writeHeaderFile(folder, L"Fan north", header);
+
+    COrvDlg::registerModulePage(ModuleRecorder, [&](const std::wstring&) { return new RecorderOnUnit(driver, table); });
+    main.OpenModule(ModuleRecorder, {});
+    save("recorder-list");
+    auto& page = *static_cast<ScreenModulRecorder*>(main.currentPage());
+    page.handleKey(vk::Return, 0);
+    settle();
+    page.handleKey(vk::Return, 0);
+    runEventsFor(std::chrono::milliseconds(1500));
+    save("recorder-recording");
+    while (page.isMeasuring()) {
+        runEventsFor(std::chrono::milliseconds(100));
+    }
+    runEventsFor(std::chrono::milliseconds(500));
+    save("recorder-preview");
+    main.OpenModule(ModuleLauncher, {});
+    COrvDlg::registerModulePage(ModuleRecorder, nullptr);
+}
 
 int main(int argc, char** argv)
 {
@@ -325,6 +399,8 @@ int main(int argc, char** argv)
         GuiResources::instance().applyColorScheme();
         saveDrawingSheet(output / (scheme == 0 ? "drawings-dark.png" : "drawings-light.png"));
     }
+
+    saveRecorder(main);
 
     main.OpenModule(ModuleLauncher, {});
     main.resize(1024, 768);

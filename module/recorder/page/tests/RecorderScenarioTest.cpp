@@ -90,6 +90,7 @@ protected:
         k6200::SensorAC sensor;
         sensor.sensitivity = 100.0f;
         state.setAcSensor(0, sensor);
+        fs::create_directories(folder());
         COrvDlg::registerModulePage(ModuleRecorder, [this](const std::wstring& start) {
             return lastPage = new EmulatedRecorderPage(start, driver, table);
         });
@@ -283,4 +284,158 @@ TEST_F(RecorderScenarioTest, RecordReplayRenameConvertAndDelete)
     EXPECT_FALSE(fs::exists(folder() / "pump run"));
     EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"part" }));
     EXPECT_EQ(page.list()->selectedText(), L"part");
+}
+
+namespace {
+
+void writeData(const fs::path& file)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("data", out);
+    std::fclose(out);
+}
+
+} // namespace
+
+TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"a"), 0);
+    ASSERT_EQ(k6200::createRecord(root, L"b"), 0);
+    writeData(folder() / "a" / "data");
+    EmulatedRecorderPage& page = enterFromLauncher();
+    using Items = std::vector<std::pair<std::wstring, bool>>;
+    ASSERT_EQ(page.list()->selectedText(), L"a");
+    EXPECT_EQ(menuItems(page),
+        (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", true },
+            { L"Export", true }, { L"Export to wav", true } }));
+    pressKey(vk::Down);
+    EXPECT_EQ(menuItems(page),
+        (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", false },
+            { L"Export", true }, { L"Export to wav", false } }));
+
+    // Copy: the settings without the data, under the first free "_copy" name.
+    Answers answers;
+    answers.names = { QStringLiteral("b_copy01") };
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.Copy));
+    }
+    EXPECT_EQ(answers.proposals, (std::vector<std::wstring> { L"b_copy01" }));
+    EXPECT_TRUE(fs::exists(folder() / "b_copy01" / "header"));
+    EXPECT_FALSE(k6200::recordHasData(root, L"b_copy01"));
+    EXPECT_EQ(page.list()->selectedText(), L"b_copy01");
+
+    // Clear: everything but the header goes; the record then opens empty.
+    select(page, L"a");
+    answers = {};
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.ClearData));
+    }
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Clear a?" }));
+    EXPECT_FALSE(fs::exists(folder() / "a" / "data"));
+    EXPECT_TRUE(fs::exists(folder() / "a" / "header"));
+    EXPECT_EQ(page.list()->selectedText(), L"a");
+
+    // Two checked rows: only the operations on several records are offered.
+    pressKey(vk::F3);
+    pressKey(vk::Down);
+    pressKey(vk::Down);
+    ASSERT_TRUE(page.list()->hasCheckedItems());
+    EXPECT_EQ(menuItems(page),
+        (Items { { L"New", true }, { L"Copy", false }, { L"Rename", false }, { L"Delete", true }, { L"Clear Data", false },
+            { L"Export", true }, { L"Export to wav", false } }));
+    answers = {};
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.Delete));
+    }
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Delete (2 items)?" }));
+    EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"b_copy01" }));
+}
+
+TEST_F(RecorderScenarioTest, ARecordWithDataIsRewrittenOnlyAfterYes)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
+    setRecordLength(L"run", 0.5);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    pressKey(vk::Return);
+    pressKey(vk::Return);
+    waitForTheEnd(page);
+    ASSERT_NE(page.preview(), nullptr);
+    const auto size = fs::file_size(folder() / "run" / "data");
+
+    Answers answers;
+    {
+        DialogAnswerer answerer([&](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+                answers.messages.push_back(box->mainText());
+                pressKey(vk::Escape);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Record contains data.\nData will be rewritten." }));
+    EXPECT_FALSE(page.isMeasuring());
+    EXPECT_NE(page.preview(), nullptr);
+    EXPECT_EQ(fs::file_size(folder() / "run" / "data"), size);
+
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        pressKey(vk::Return);
+        processEvents();
+    }
+    waitForTheEnd(page);
+    EXPECT_EQ(blocksOf(L"run"), 4);
+}
+
+TEST_F(RecorderScenarioTest, TheReplayedRecordIsPreselectedAndReplayedAgainAfterThePage)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    for (const wchar_t* name : { L"first", L"second" }) {
+        ASSERT_EQ(k6200::createRecord(root, name), 0);
+        setRecordLength(name, 0.5);
+    }
+    EmulatedRecorderPage& page = enterFromLauncher();
+    select(page, L"second");
+    pressKey(vk::Return);
+    pressKey(vk::Return);
+    waitForTheEnd(page);
+    pressKey(vk::F9);
+    pressKey(vk::F9);
+    processEvents();
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    ASSERT_TRUE(state.openRecordUnit(root, L"second", true));
+    EmulatedRecorderPage& again = enterFromLauncher();
+    EXPECT_FALSE(state.hasRecordUnit()) << "the recorder records from the hardware";
+    EXPECT_EQ(again.list()->selectedText(), L"second");
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_TRUE(state.hasRecordUnit());
+    ASSERT_NE(state.recordPlayer(), nullptr);
+    EXPECT_EQ(state.recordPlayer()->name, L"second");
+    state.useHardwareUnits();
+}
+
+TEST_F(RecorderScenarioTest, AStartItemThatDoesNotOpenLeavesTheList)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"kept"), 0);
+    Answers answers;
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        fixture.window().OpenModule(ModuleRecorder, L"gone");
+        processEvents();
+    }
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], L"Cannot open");
+    ASSERT_NE(lastPage->list(), nullptr);
+    EXPECT_EQ(rows(*lastPage), (std::vector<std::wstring> { L"kept" }));
+    EXPECT_FALSE(lastPage->record().isOpen);
 }
