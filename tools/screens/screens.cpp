@@ -18,6 +18,7 @@
 #include "app/COrvDlg.h"
 #include "app/OrvApplication.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/files/FileCreation.h"
 #include "core/paths/PathTable.h"
 #include "core/records/RecordFolder.h"
 #include "core/records/RecorderHeader.h"
@@ -183,6 +184,7 @@ void saveRecorder(COrvDlg& main)
     state.setAcSensor(0, sensor);
     state.setAcSensor(1, sensor);
     const std::wstring& folder = k6200::PathTable::current().recorderFolder;
+    k6200::ensureDirectory(folder);
     for (const wchar_t* name : { L"Fan north", L"Gearbox B", L"Pump station" }) {
         k6200::createRecord(folder, name);
     }

@@ -40,9 +40,6 @@ void RecordLiveView::paintEvent(QPaintEvent*)
         const QRect strip(2, 2 + i * stripsHeight / count, width() - 4, stripsHeight / count - 2);
         painter.setPen(toQColor(resources.colour(FixedColour::Black)));
         painter.drawRect(strip);
-        painter.drawText(strip.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
-            QString::fromStdWString(fmt::sprintf(std::wstring_view(L"AC%d  %.4g .. %.4g"), entry.channel + 1, entry.minimum,
-                entry.maximum)));
         const int n = std::min<int>(entry.count, static_cast<int>(entry.values.size()));
         const double span = entry.maximum - entry.minimum;
         if (n < 2 || span <= 0.0) {
@@ -56,6 +53,17 @@ void RecordLiveView::paintEvent(QPaintEvent*)
         }
         painter.setPen(toQColor(resources.colour(FixedColour::Blue)));
         painter.drawPolyline(curve);
+    }
+    // The channels' names and ranges over their curves.
+    painter.setPen(toQColor(resources.colour(FixedColour::Black)));
+    for (int i = 0; i < count; ++i) {
+        const auto& entry = *strips[static_cast<size_t>(i)];
+        const QString text = QString::fromStdWString(
+            fmt::sprintf(std::wstring_view(L"AC%d  %.4g .. %.4g"), entry.channel + 1, entry.minimum, entry.maximum));
+        const QRect label = painter.fontMetrics().boundingRect(text).adjusted(-2, 0, 2, 0);
+        const QRect at = label.translated(QPoint(6, 4 + i * stripsHeight / count) - label.topLeft());
+        painter.fillRect(at, toQColor(resources.colour(FixedColour::White)));
+        painter.drawText(at, Qt::AlignCenter, text);
     }
     std::wstring values;
     for (const auto& entry : buffers_.dc) {

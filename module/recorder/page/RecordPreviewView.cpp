@@ -71,9 +71,6 @@ void RecordPreviewView::paintEvent(QPaintEvent*)
         if (trace == nullptr) {
             continue;
         }
-        const wchar_t* kind = trace->kind == k6200::TraceAC ? L"AC" : trace->kind == k6200::TraceDC ? L"DC" : L"T";
-        painter.drawText(strip.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
-            QString::fromStdWString(fmt::sprintf(std::wstring_view(L"%s%d"), kind, trace->channel + 1)));
         const int n = std::min<int32_t>(points_, k6200::previewPointCount);
         if (n < 1) {
             continue;
@@ -90,5 +87,19 @@ void RecordPreviewView::paintEvent(QPaintEvent*)
             const auto y = [&](double v) { return strip.bottom() - static_cast<int>((v - *low) * (strip.height() - 2) / span); };
             painter.drawLine(x, y(trace->publishedMinima[static_cast<size_t>(p)]), x, y(trace->publishedMaxima[static_cast<size_t>(p)]));
         }
+    }
+    // The names over the traces.
+    for (int t = 0; t < traces; ++t) {
+        const k6200::ChannelTrace* trace = streams.getTrace(t);
+        if (trace == nullptr) {
+            continue;
+        }
+        const wchar_t* kind = trace->kind == k6200::TraceAC ? L"AC" : trace->kind == k6200::TraceDC ? L"DC" : L"T";
+        const QString name = QString::fromStdWString(fmt::sprintf(std::wstring_view(L"%s%d"), kind, trace->channel + 1));
+        const QRect label = painter.fontMetrics().boundingRect(name).adjusted(-2, 0, 2, 0);
+        const QPoint at(6, 4 + t * (height() - 4) / traces);
+        painter.fillRect(label.translated(at - label.topLeft()), toQColor(resources.colour(FixedColour::White)));
+        painter.setPen(toQColor(resources.colour(FixedColour::Black)));
+        painter.drawText(label.translated(at - label.topLeft()), Qt::AlignCenter, name);
     }
 }
