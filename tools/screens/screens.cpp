@@ -30,6 +30,7 @@
 #include "device/engine/MeasEngineRec.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
+#include "module/wex/page/WexWindow.h"
 #include "platform/FsPath.h"
 #include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
@@ -210,6 +211,62 @@ void saveRecorder(COrvDlg& main)
     save("recorder-preview");
     main.OpenModule(ModuleLauncher, {});
     COrvDlg::registerModulePage(ModuleRecorder, nullptr);
+}
+
+// A box of 0.6 x 0.4 x 0.3 m on the floor with three directions at each top corner; the front ones
+// measured, the shape a rocking of the top.
+void saveMeshViews()
+{
+    WexMesh mesh;
+    const char* names[] = { "A", "B", "C", "D", "E", "F", "G", "H" };
+    for (int i = 0; i < 8; ++i) {
+        mesh.vertices.push_back({ names[i], 0.6 * (i & 1), 0.4 * ((i >> 1) & 1), 0.3 * ((i >> 2) & 1) });
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (const int bit : { 1, 2, 4 }) {
+            if ((i & bit) == 0) {
+                mesh.edges.push_back({ names[i], names[i | bit] });
+            }
+        }
+    }
+    WexDeflection shape;
+    int number = 1;
+    for (int i = 4; i < 8; ++i) {
+        for (const auto& [azimuth, elevation] : { std::pair { 0.0, 0.0 }, std::pair { 1.5708, 0.0 }, std::pair { 0.0, 1.5708 } }) {
+            mesh.directions.push_back({ number, names[i], azimuth, elevation });
+            // The top sways along x, the right side more than the left, and the far side a quarter late.
+            const double amplitude = azimuth == 0.0 && elevation == 0.0 ? ((i & 1) ? 0.004 : 0.002) : 0.0005;
+            shape[number] = { { amplitude, (i & 2) ? 1.5708 : 0.0, 25.0 } };
+            ++number;
+        }
+    }
+    const std::filesystem::path file = output / "box-mesh.json";
+    writeMeshFile(mesh, platform::widePath(file));
+    const std::pair<double, double> angles[] = { { 0.0, 0.0 }, { 0.9, -0.3 }, { -1.6, 0.5 } };
+    for (int a = 0; a < 3; ++a) {
+        for (const bool animated : { false, true }) {
+            WexWindow view(nullptr, QRect(0, 0, 620, 500));
+            view.setMesh(platform::widePath(file));
+            view.setMeasured({ 1, 2, 3, 4, 5, 6 });
+            view.setReference(1);
+            view.setShowNumbers(!animated);
+            view.rotate(angles[a].first, angles[a].second);
+            view.fitToWindow();
+            if (animated) {
+                view.setDeflection(shape);
+                view.setShowDirections(false);
+                view.startAnimation();
+                // A quarter of the 2.5 s period: the sway at its largest.
+                runEventsFor(std::chrono::milliseconds(625));
+            } else {
+                view.nextVertex();
+            }
+            settle();
+            const std::string name = "wex-mesh-view" + std::to_string(a + 1) + (animated ? "-animated" : "");
+            view.grab().save(QString::fromStdString((output / (name + ".png")).string()));
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 int main(int argc, char** argv)
@@ -403,6 +460,7 @@ int main(int argc, char** argv)
     }
 
     saveRecorder(main);
+    saveMeshViews();
 
     main.OpenModule(ModuleLauncher, {});
     main.resize(1024, 768);
