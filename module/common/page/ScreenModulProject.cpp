@@ -122,6 +122,8 @@ void ScreenModulProject::openProjectList()
     shown.flags.multiCheckCapable = true;
     shown.flags.pageKeys = true;
     shown.flags.find = true;
+    // Esc only cancels the ticks.
+    shown.flags.escAllowed = false;
     shown.enterText = &ButtonsTexts.Ok;
     SelectListRows rows(shown);
     manager_->fillList(rows);

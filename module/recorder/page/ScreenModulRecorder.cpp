@@ -166,6 +166,8 @@ void ScreenModulRecorder::fillRecordList()
     shown.flags.pageKeys = true;
     shown.flags.find = true;
     shown.flags.timed = true;
+    // Esc only cancels the ticks.
+    shown.flags.escAllowed = false;
     shown.enterText = &ButtonsTexts.Ok;
     listedNames_.clear();
     for (const recordlist::Entry& entry : recordlist::listRecords(folder_)) {

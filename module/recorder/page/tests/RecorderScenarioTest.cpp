@@ -22,6 +22,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
+#include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/tests/GuiTestSupport.h"
@@ -194,6 +195,7 @@ TEST_F(RecorderScenarioTest, RecordReplayRenameConvertAndDelete)
     ASSERT_EQ(fixture.window().currentPage(), &page);
     ASSERT_NE(page.list(), nullptr);
     EXPECT_TRUE(rows(page).empty());
+    EXPECT_FALSE(SoftKeyBar::IsKeyEnabled(SoftKeyBar::normal(), vk::Escape)) << "nothing to cancel";
 
     // New: "Recorder01" proposed and taken.
     Answers answers;
