@@ -441,3 +441,30 @@ TEST_F(RecorderScenarioTest, AStartItemThatDoesNotOpenLeavesTheList)
     EXPECT_EQ(rows(*lastPage), (std::vector<std::wstring> { L"kept" }));
     EXPECT_FALSE(lastPage->record().isOpen);
 }
+
+TEST_F(RecorderScenarioTest, ARecordOfTheOldFormatIsOfferedForConversion)
+{
+    writeData(folder() / "legacy");
+    EmulatedRecorderPage& page = enterFromLauncher();
+    ASSERT_EQ(rows(page), (std::vector<std::wstring> { L"legacy" }));
+    for (const uint32_t reply : { vk::Escape, vk::Return }) {
+        std::vector<std::wstring> messages;
+        {
+            DialogAnswerer answerer([&](QWidget& dialog) {
+                if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+                    messages.push_back(box->mainText());
+                    pressKey(messages.size() == 1 ? reply : vk::Return);
+                }
+            });
+            pressKey(vk::Return);
+            processEvents();
+        }
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0], L"Old format. Convert?");
+        EXPECT_FALSE(page.record().isOpen);
+        // A file that holds no record is not converted: it stays in the list, selected.
+        ASSERT_NE(page.list(), nullptr);
+        EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"legacy" }));
+        EXPECT_EQ(page.list()->selectedText(), L"legacy");
+    }
+}
