@@ -1,23 +1,14 @@
 #pragma once
 
-#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "module/wex/model/Matrix4.h"
+#include "module/wex/model/WexDeflection.h"
 #include "module/wex/model/WexMesh.h"
 #include "module/wex/model/WexViewGeometry.h"
-
-// One component of a direction's deflection: amplitude, phase in radians, frequency in Hz.
-struct WexComponent {
-    double amplitude = 0;
-    double phase = 0;
-    double frequency = 0;
-};
-// Direction number -> its components.
-using WexDeflection = std::map<int, std::vector<WexComponent>>;
 
 // What the mesh view draws, in window pixels, in the order it is drawn.
 struct WexScene {
