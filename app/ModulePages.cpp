@@ -2,6 +2,7 @@
 
 #include "app/COrvDlg.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
+#include "module/wex/page/ScreenModulWEX.h"
 #include "ui/model/ModuleTable.h"
 
 void registerModulePages()
@@ -9,4 +10,5 @@ void registerModulePages()
     // Each module page adds one line here: COrvDlg::registerModulePage with the module's id in the
     // module table and a factory of its page.
     COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
+    COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
 }

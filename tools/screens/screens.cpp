@@ -30,6 +30,7 @@
 #include "device/engine/MeasEngineRec.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
+#include "module/wex/page/ScreenModulWEX.h"
 #include "module/wex/page/WexWindow.h"
 #include "platform/FsPath.h"
 #include "text/format/NumberText.h"
@@ -215,7 +216,7 @@ void saveRecorder(COrvDlg& main)
 
 // A box of 0.6 x 0.4 x 0.3 m on the floor with three directions at each top corner; the front ones
 // measured, the shape a rocking of the top.
-void saveMeshViews()
+WexMesh sampleBoxMesh(WexDeflection& shape)
 {
     WexMesh mesh;
     const char* names[] = { "A", "B", "C", "D", "E", "F", "G", "H" };
@@ -229,7 +230,6 @@ void saveMeshViews()
             }
         }
     }
-    WexDeflection shape;
     int number = 1;
     for (int i = 4; i < 8; ++i) {
         for (const auto& [azimuth, elevation] : { std::pair { 0.0, 0.0 }, std::pair { 1.5708, 0.0 }, std::pair { 0.0, 1.5708 } }) {
@@ -240,6 +240,11 @@ void saveMeshViews()
             ++number;
         }
     }
+    return mesh;
+}
+
+void saveMeshViews(const WexMesh& mesh, const WexDeflection& shape)
+{
     const std::filesystem::path file = output / "box-mesh.json";
     writeMeshFile(mesh, platform::widePath(file));
     const std::pair<double, double> angles[] = { { 0.0, 0.0 }, { 0.9, -0.3 }, { -1.6, 0.5 } };
@@ -267,6 +272,30 @@ void saveMeshViews()
         }
     }
     std::filesystem::remove(file);
+}
+
+// The deflection-shape page: its project list after a mesh came from the data disc, and the
+// project open on the mesh view.
+void saveWexPage(COrvDlg& main, const std::filesystem::path& disc, const WexMesh& mesh)
+{
+    std::filesystem::create_directories(disc / "Orvwex");
+    writeMeshFile(mesh, platform::widePath(disc / "Orvwex" / "Pump station.wex"));
+    writeMeshFile(mesh, platform::widePath(disc / "Gearbox B.wex"));
+    COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
+    main.OpenModule(ModuleWex, {});
+    save("wex-project-list");
+    main.currentPage()->handleKey(vk::Down, 0);
+    main.currentPage()->handleKey(vk::Return, 0);
+    settle();
+    main.currentPage()->handleKey(vk::Down, 0);
+    save("wex-project-open");
+    main.currentPage()->handleKey(vk::Tab, 0);
+    main.currentPage()->handleKey(vk::Tab, 0);
+    main.currentPage()->handleKey(vk::Tab, 0);
+    main.currentPage()->handleKey(vk::Left, 0);
+    save("wex-project-rotate-mode");
+    main.OpenModule(ModuleLauncher, {});
+    COrvDlg::registerModulePage(ModuleWex, nullptr);
 }
 
 int main(int argc, char** argv)
@@ -460,7 +489,10 @@ int main(int argc, char** argv)
     }
 
     saveRecorder(main);
-    saveMeshViews();
+    WexDeflection shape;
+    const WexMesh box = sampleBoxMesh(shape);
+    saveMeshViews(box, shape);
+    saveWexPage(main, disc, box);
 
     main.OpenModule(ModuleLauncher, {});
     main.resize(1024, 768);

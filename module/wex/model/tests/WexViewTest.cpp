@@ -194,3 +194,13 @@ TEST(WexView, ArrowsFollowTheMeasuredStateHidingAndBlinking)
     EXPECT_TRUE(animated.selectedVertices.empty());
     EXPECT_FALSE(animated.cursorRing);
 }
+
+#include "module/wex/model/WexPageModes.h"
+
+TEST(WexPageModes, TabSkipsThePointAndMarkModesWhileAnimating)
+{
+    EXPECT_EQ(wexmodes::nextArrowMode(wexmodes::Rotate, true), wexmodes::Zoom);
+    EXPECT_EQ(wexmodes::nextArrowMode(wexmodes::Zoom, true), wexmodes::Move);
+    EXPECT_EQ(wexmodes::nextArrowMode(wexmodes::Rotate, false), wexmodes::Marks);
+    EXPECT_EQ(wexmodes::nextArrowMode(wexmodes::Marks, false), wexmodes::Point);
+}
