@@ -3,6 +3,8 @@
 #include "app/COrvDlg.h"
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "module/service/page/ScreenModulTests.h"
+#include "module/recorder/page/ScreenModulRecorder.h"
+#include "module/wex/page/ScreenModulWEX.h"
 #include "ui/model/ModuleTable.h"
 
 void registerModulePages()
@@ -11,4 +13,6 @@ void registerModulePages()
     // module table and a factory of its page.
     COrvDlg::registerModulePage(ModuleBumpTest, [](const std::wstring&) { return new ScreenModulBumpTest(); });
     COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
+    COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
+    COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
 }

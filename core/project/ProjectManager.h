@@ -42,9 +42,10 @@ public:
     virtual int32_t reworkProject(const std::wstring& name) = 0;
     virtual bool isValidProject(const std::wstring& name) = 0;
     virtual void importFromFlash() = 0;
-    virtual bool canRename(const std::wstring& name) = 0;
+    // "Export Data" and "Export Project" of the project menu are offered for the project.
+    virtual bool canExportData(const std::wstring& name) = 0;
     virtual void exportProject(const std::vector<std::wstring>& names) = 0;
-    virtual bool canDelete(const std::wstring& name) = 0;
+    virtual bool canExportProject(const std::wstring& name) = 0;
     virtual bool copyToFlash(const std::vector<std::wstring>& names) = 0;
     // Called with a project's name after it was copied, reworked or closed.
     virtual void setCurrent(const std::wstring& name) = 0;

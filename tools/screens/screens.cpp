@@ -18,18 +18,27 @@
 #include "app/COrvDlg.h"
 #include "app/OrvApplication.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/files/FileCreation.h"
 #include "core/paths/PathTable.h"
+#include "core/records/RecordFolder.h"
+#include "core/records/RecorderHeader.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/SystemTime.h"
+#include "device/engine/MeasEngineRec.h"
+#include "device/usb/UsbUnitTable.h"
+#include "module/recorder/page/ScreenModulRecorder.h"
+#include "module/wex/page/ScreenModulWEX.h"
+#include "module/wex/page/WexWindow.h"
 #include "platform/FsPath.h"
 #include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
+#include "testing/EmulatedUnit.h"
 #include "tools/screens/DrawingSheet.h"
 #include "tools/screens/GraphScreens.h"
 #include "tools/screens/ViewerScreens.h"
@@ -137,6 +146,159 @@ public:
 };
 
 } // namespace
+
+// The recorder page on an emulated unit that samples in real time.
+class RecorderOnUnit : public ScreenModulRecorder {
+public:
+    RecorderOnUnit(testing_support::EmulatedUnitDriver& driver, UsbUnitTable& table)
+        : ScreenModulRecorder({})
+        , driver_(driver)
+        , table_(table)
+    {
+    }
+
+protected:
+    std::unique_ptr<MeasEngineRec> makeRecordEngine() override { return std::make_unique<MeasEngineRec>(driver_, table_); }
+
+private:
+    testing_support::EmulatedUnitDriver& driver_;
+    UsbUnitTable& table_;
+};
+
+void runEventsFor(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The record list, a recording of two channels under way, and its preview afterwards.
+void saveRecorder(COrvDlg& main)
+{
+    testing_support::EmulatedUnitDriver driver;
+    driver.add("EMU0001");
+    UsbUnitTable table;
+    table.set(0, "EMU0001");
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    k6200::SensorAC sensor;
+    sensor.sensitivity = 100.0f;
+    state.setAcSensor(0, sensor);
+    state.setAcSensor(1, sensor);
+    const std::wstring& folder = k6200::PathTable::current().recorderFolder;
+    k6200::ensureDirectory(folder);
+    for (const wchar_t* name : { L"Fan north", L"Gearbox B", L"Pump station" }) {
+        k6200::createRecord(folder, name);
+    }
+    k6200::RecorderHeader header;
+    k6200::readHeaderFile(folder, L"Fan north", header);
+    header.settings.acEnable = { 1, 1, 0, 0 };
+    header.trigger.lengthLimit = 3.0f / 60.0f;
+    k6200::writeHeaderFile(folder, L"Fan north", header);
+
+    COrvDlg::registerModulePage(ModuleRecorder, [&](const std::wstring&) { return new RecorderOnUnit(driver, table); });
+    main.OpenModule(ModuleRecorder, {});
+    save("recorder-list");
+    auto& page = *static_cast<ScreenModulRecorder*>(main.currentPage());
+    page.handleKey(vk::Return, 0);
+    settle();
+    page.handleKey(vk::Return, 0);
+    runEventsFor(std::chrono::milliseconds(1500));
+    save("recorder-recording");
+    while (page.isMeasuring()) {
+        runEventsFor(std::chrono::milliseconds(100));
+    }
+    runEventsFor(std::chrono::milliseconds(500));
+    save("recorder-preview");
+    main.OpenModule(ModuleLauncher, {});
+    COrvDlg::registerModulePage(ModuleRecorder, nullptr);
+}
+
+// A box of 0.6 x 0.4 x 0.3 m on the floor with three directions at each top corner; the front ones
+// measured, the shape a rocking of the top.
+WexMesh sampleBoxMesh(WexDeflection& shape)
+{
+    WexMesh mesh;
+    const char* names[] = { "A", "B", "C", "D", "E", "F", "G", "H" };
+    for (int i = 0; i < 8; ++i) {
+        mesh.vertices.push_back({ names[i], 0.6 * (i & 1), 0.4 * ((i >> 1) & 1), 0.3 * ((i >> 2) & 1) });
+    }
+    for (int i = 0; i < 8; ++i) {
+        for (const int bit : { 1, 2, 4 }) {
+            if ((i & bit) == 0) {
+                mesh.edges.push_back({ names[i], names[i | bit] });
+            }
+        }
+    }
+    int number = 1;
+    for (int i = 4; i < 8; ++i) {
+        for (const auto& [azimuth, elevation] : { std::pair { 0.0, 0.0 }, std::pair { 1.5708, 0.0 }, std::pair { 0.0, 1.5708 } }) {
+            mesh.directions.push_back({ number, names[i], azimuth, elevation });
+            // The top sways along x, the right side more than the left, and the far side a quarter late.
+            const double amplitude = azimuth == 0.0 && elevation == 0.0 ? ((i & 1) ? 0.004 : 0.002) : 0.0005;
+            shape[number] = { { amplitude, (i & 2) ? 1.5708 : 0.0, 25.0 } };
+            ++number;
+        }
+    }
+    return mesh;
+}
+
+void saveMeshViews(const WexMesh& mesh, const WexDeflection& shape)
+{
+    const std::filesystem::path file = output / "box-mesh.json";
+    writeMeshFile(mesh, platform::widePath(file));
+    const std::pair<double, double> angles[] = { { 0.0, 0.0 }, { 0.9, -0.3 }, { -1.6, 0.5 } };
+    for (int a = 0; a < 3; ++a) {
+        for (const bool animated : { false, true }) {
+            WexWindow view(nullptr, QRect(0, 0, 620, 500));
+            view.setMesh(platform::widePath(file));
+            view.setMeasured({ 1, 2, 3, 4, 5, 6 });
+            view.setReference(1);
+            view.setShowNumbers(!animated);
+            view.rotate(angles[a].first, angles[a].second);
+            view.fitToWindow();
+            if (animated) {
+                view.setDeflection(shape);
+                view.setShowDirections(false);
+                view.startAnimation();
+                // A quarter of the 2.5 s period: the sway at its largest.
+                runEventsFor(std::chrono::milliseconds(625));
+            } else {
+                view.nextVertex();
+            }
+            settle();
+            const std::string name = "wex-mesh-view" + std::to_string(a + 1) + (animated ? "-animated" : "");
+            view.grab().save(QString::fromStdString((output / (name + ".png")).string()));
+        }
+    }
+    std::filesystem::remove(file);
+}
+
+// The deflection-shape page: its project list after a mesh came from the data disc, and the
+// project open on the mesh view.
+void saveWexPage(COrvDlg& main, const std::filesystem::path& disc, const WexMesh& mesh)
+{
+    std::filesystem::create_directories(disc / "Orvwex");
+    writeMeshFile(mesh, platform::widePath(disc / "Orvwex" / "Pump station.wex"));
+    writeMeshFile(mesh, platform::widePath(disc / "Gearbox B.wex"));
+    COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
+    main.OpenModule(ModuleWex, {});
+    save("wex-project-list");
+    main.currentPage()->handleKey(vk::Down, 0);
+    main.currentPage()->handleKey(vk::Return, 0);
+    settle();
+    main.currentPage()->handleKey(vk::Down, 0);
+    save("wex-project-open");
+    main.currentPage()->handleKey(vk::Tab, 0);
+    main.currentPage()->handleKey(vk::Tab, 0);
+    main.currentPage()->handleKey(vk::Tab, 0);
+    main.currentPage()->handleKey(vk::Left, 0);
+    save("wex-project-rotate-mode");
+    main.OpenModule(ModuleLauncher, {});
+    COrvDlg::registerModulePage(ModuleWex, nullptr);
+}
 
 int main(int argc, char** argv)
 {
@@ -330,6 +492,12 @@ int main(int argc, char** argv)
         GuiResources::instance().applyColorScheme();
         saveDrawingSheet(output / (scheme == 0 ? "drawings-dark.png" : "drawings-light.png"));
     }
+
+    saveRecorder(main);
+    WexDeflection shape;
+    const WexMesh box = sampleBoxMesh(shape);
+    saveMeshViews(box, shape);
+    saveWexPage(main, disc, box);
 
     main.OpenModule(ModuleLauncher, {});
     main.resize(1024, 768);

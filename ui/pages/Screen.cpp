@@ -8,6 +8,7 @@
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
+#include "text/format/DateText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuTexts.h"
@@ -441,6 +442,12 @@ int Screen::showListTitle()
     }
     const int row = statusBar_->lastRow();
     statusBar_->setRowText(list->title, row, CMyStatusBar::Left);
+    if (list->flags.timed) {
+        const bool stamped = !list->isEmptyState() && list->selectedIndex() >= 0;
+        statusBar_->setRowText(
+            stamped ? fileTimeText(fileTimeFromTicks(list->item(list->selectedIndex()).timeStamp)) : std::wstring(), row,
+            CMyStatusBar::Right);
+    }
     return row;
 }
 

@@ -274,6 +274,38 @@ std::vector<int32_t> CDrwListBox::collectCheckedIds() const
     return ids;
 }
 
+std::vector<std::wstring> CDrwListBox::collectCheckedTexts(int& first) const
+{
+    std::vector<std::wstring> texts;
+    first = -1;
+    if (empty_) {
+        return texts;
+    }
+    for (int i = 0; i < count(); ++i) {
+        if (items_[static_cast<size_t>(i)].checked) {
+            if (first < 0) {
+                first = i;
+            }
+            texts.push_back(items_[static_cast<size_t>(i)].label);
+        }
+    }
+    if (texts.empty() && selected_ >= 0) {
+        first = selected_;
+        texts.push_back(items_[static_cast<size_t>(selected_)].label);
+    }
+    return texts;
+}
+
+void CDrwListBox::selectByText(std::wstring_view label)
+{
+    for (int i = 0; i < count() && !empty_; ++i) {
+        if (items_[static_cast<size_t>(i)].label == label) {
+            select(i);
+            return;
+        }
+    }
+}
+
 void CDrwListBox::uncheckById(int32_t id)
 {
     for (DrwListItem& item : items_) {

@@ -54,9 +54,9 @@ public:
     int32_t reworkProject(const std::wstring&) override { return InterfaceError::NoError; }
     bool isValidProject(const std::wstring&) override { return true; }
     void importFromFlash() override { importProjects(); }
-    bool canRename(const std::wstring&) override { return true; }
+    bool canExportData(const std::wstring&) override { return true; }
     void exportProject(const std::vector<std::wstring>&) override { }
-    bool canDelete(const std::wstring&) override { return true; }
+    bool canExportProject(const std::wstring&) override { return true; }
 };
 
 class Rows : public ProjectList {

@@ -1,0 +1,787 @@
+#include "module/recorder/page/ScreenModulRecorder.h"
+
+#include <QTimerEvent>
+
+#include <mutex>
+
+#include "core/files/DataDiscTransfers.h"
+#include "core/files/FileCreation.h"
+#include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/instrument/MeasurementChecks.h"
+#include "core/log/Log.h"
+#include "core/paths/PathTable.h"
+#include "core/project/Project.h"
+#include "core/records/RecConverter.h"
+#include "core/records/RecordFolder.h"
+#include "core/util/Printf.h"
+#include "device/engine/MeasEngineRec.h"
+#include "module/common/page/NameEntry.h"
+#include "module/recorder/model/RecordList.h"
+#include "module/recorder/page/RecordLiveView.h"
+#include "module/recorder/page/RecordPreviewView.h"
+#include "text/format/DateText.h"
+#include "text/format/InterfaceErrorText.h"
+#include "text/format/ParamText.h"
+#include "text/format/SettingsEnumTexts.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuMeasTexts.h"
+#include "text/sections/MenuProjectTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
+#include "text/sections/RecorderTexts.h"
+#include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/ScreenPrompts.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/ShellMessages.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/UserPrompts.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/CSelectDialog.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+using namespace softkeys;
+
+namespace {
+
+constexpr int recordTimerMs = 125;
+constexpr wchar_t recorderDiscFolder[] = L"Orvrecorder";
+const LocalizedText noText;
+
+bool askYesNo(const std::wstring& question)
+{
+    CMsgDlg box(question, answer::Yes | answer::No);
+    return box.runModal() == static_cast<int>(answer::Yes);
+}
+
+std::wstring itemsQuestion(const std::vector<std::wstring>& names, const std::wstring& verb, const std::wstring& countFormat)
+{
+    if (names.size() == 1) {
+        return printfText(std::wstring_view(L"%s %s?"), verb, names.front());
+    }
+    return printfText(std::wstring_view(countFormat), static_cast<int>(names.size()));
+}
+
+// A failed name: the storage error's text as the title, with OK.
+void showStorageError(int32_t code)
+{
+    std::wstring text;
+    writeInterfaceErrorText(code, text);
+    showMessage(text);
+}
+
+} // namespace
+
+ScreenModulRecorder::ScreenModulRecorder(std::wstring startItem)
+    : startItem_(std::move(startItem))
+    , folder_(k6200::PathTable::current().recorderFolder)
+{
+    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    if (instrument.hasRecordUnit() && instrument.recordPlayer() != nullptr) {
+        previousSourceRecord_ = instrument.recordPlayer()->name;
+    }
+    instrument.useHardwareUnits();
+}
+
+ScreenModulRecorder::~ScreenModulRecorder()
+{
+    engine_.reset();
+    delete preview_.data();
+    delete liveGraph_.data();
+    record_.close();
+    player_.close();
+    if (!previousSourceRecord_.empty()) {
+        k6200::InstrumentState::instance().openRecordUnit(folder_, previousSourceRecord_, true);
+    }
+}
+
+std::unique_ptr<MeasEngineRec> ScreenModulRecorder::makeRecordEngine()
+{
+    return std::make_unique<MeasEngineRec>();
+}
+
+void ScreenModulRecorder::onEnter()
+{
+    ScreenModul::onEnter();
+    k6200::ensureDirectory(folder_);
+    if (!startItem_.empty() && openRecord(startItem_)) {
+        showRecord();
+    } else {
+        fillRecordList();
+        selectRecord(previousSourceRecord_);
+        setFocus();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulRecorder::onLeave()
+{
+    if (engine_) {
+        engine_.reset();
+        if (timer_ != 0) {
+            killTimer(timer_);
+            timer_ = 0;
+        }
+        destroyMeasStatusPanel();
+    }
+    closePreview();
+    deleteLiveGraph();
+    record_.close();
+}
+
+std::wstring ScreenModulRecorder::title() const
+{
+    return record_.isOpen ? record_.name : std::wstring();
+}
+
+QRect ScreenModulRecorder::viewArea() const
+{
+    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    return QRect(0, top, width(), height() - top);
+}
+
+// ---- the record list ----
+
+bool ScreenModulRecorder::recordListOpen() const
+{
+    return list() != nullptr && list()->id() == recordListId;
+}
+
+void ScreenModulRecorder::fillRecordList()
+{
+    BusyNotice notice(MessagesTexts.Loading);
+    if (!openList(recordListId)) {
+        return;
+    }
+    CSelectDialog& shown = *list();
+    shown.title = MenuProjectTexts.ProjectList;
+    shown.setMultiCheck(true);
+    shown.flags.multiCheckCapable = true;
+    shown.flags.pageKeys = true;
+    shown.flags.find = true;
+    shown.flags.timed = true;
+    // Esc only cancels the ticks.
+    shown.flags.escAllowed = false;
+    shown.enterText = &ButtonsTexts.Ok;
+    listedNames_.clear();
+    for (const recordlist::Entry& entry : recordlist::listRecords(folder_)) {
+        // The row's id is its index: the label carries the notices mark.
+        shown.addItem(entry.name, static_cast<int32_t>(listedNames_.size()), noticesMarkText(entry.hasNotices), true, 0,
+            entry.time);
+        listedNames_.push_back(entry.name);
+    }
+    shown.flags.enterAllowed = !shown.isEmptyState();
+    showList();
+}
+
+void ScreenModulRecorder::selectRecord(const std::wstring& name)
+{
+    if (!recordListOpen() || name.empty()) {
+        return;
+    }
+    for (size_t i = 0; i < listedNames_.size(); ++i) {
+        if (listedNames_[i] == name) {
+            list()->select(static_cast<int>(i));
+            showListTitle();
+            return;
+        }
+    }
+}
+
+std::vector<std::wstring> ScreenModulRecorder::selection(int& first) const
+{
+    std::vector<std::wstring> names;
+    first = -1;
+    if (!recordListOpen() || list()->isEmptyState()) {
+        return names;
+    }
+    std::vector<int32_t> rows = list()->collectCheckedIds();
+    if (rows.empty()) {
+        rows.push_back(list()->selectedItemId());
+    }
+    for (int32_t row : rows) {
+        if (row >= 0 && row < static_cast<int32_t>(listedNames_.size())) {
+            names.push_back(listedNames_[static_cast<size_t>(row)]);
+        }
+    }
+    first = rows.front();
+    return names;
+}
+
+bool ScreenModulRecorder::selectionHasData() const
+{
+    int first = -1;
+    for (const std::wstring& name : selection(first)) {
+        if (k6200::recordHasData(folder_, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScreenModulRecorder::fillMenu1(CDrwListBox& menu)
+{
+    if (!recordListOpen()) {
+        return;
+    }
+    recordlist::Selection state;
+    state.hasRecords = !list()->isEmptyState();
+    state.anyChecked = list()->hasCheckedItems();
+    state.hasData = selectionHasData();
+    const std::pair<int32_t, const LocalizedText*> items[] = {
+        { recordlist::New, &MenuProjectTexts.New },
+        { recordlist::Copy, &MenuProjectTexts.Copy },
+        { recordlist::Rename, &MenuProjectTexts.Rename },
+        { recordlist::Delete, &MenuProjectTexts.Delete },
+        { recordlist::ClearData, &MenuProjectTexts.ClearData },
+        { recordlist::Export, &MenuProjectTexts.Export },
+        { recordlist::ExportToWav, &MenuMeasTexts.ExportToWav },
+    };
+    for (const auto& [id, text] : items) {
+        menu.addTextItem(text->str(), id, recordlist::menuItemEnabled(id, state));
+    }
+}
+
+void ScreenModulRecorder::onMenu1Choice(int, int32_t id, const std::wstring&)
+{
+    if (!recordListOpen()) {
+        return;
+    }
+    switch (id) {
+    case recordlist::New:
+        newRecord();
+        break;
+    case recordlist::Copy:
+        copyRecord();
+        break;
+    case recordlist::Rename:
+        renameRecord();
+        break;
+    case recordlist::Delete:
+        deleteRecords();
+        break;
+    case recordlist::ClearData:
+        clearRecords();
+        break;
+    case recordlist::Export:
+        exportRecords();
+        break;
+    case recordlist::ExportToWav:
+    case recordlist::ExportToWavAgain:
+        exportRecordsToWav();
+        break;
+    default:
+        break;
+    }
+}
+
+void ScreenModulRecorder::onListSelect(int action, int listId, int32_t itemId, int, const std::wstring&)
+{
+    if (listId != recordListId || (action != 1 && action != 4)) {
+        return;
+    }
+    if (itemId < 0 || itemId >= static_cast<int32_t>(listedNames_.size())) {
+        return;
+    }
+    const std::wstring name = listedNames_[static_cast<size_t>(itemId)];
+    onLeave();
+    if (openRecord(name)) {
+        closeLists();
+        showRecord();
+    }
+}
+
+// ---- one record ----
+
+bool ScreenModulRecorder::openRecord(const std::wstring& name)
+{
+    int code = 0;
+    {
+        BusyNotice notice(MessagesTexts.Loading);
+        code = record_.open(folder_, name);
+    }
+    if (code == 0) {
+        Log::instance().print(0, L"project \"%s\" opened", name);
+        return true;
+    }
+    if (code == 4) {
+        if (askYesNo(MessagesTexts.Convert)) {
+            k6200::RecConverter converter(folder_, name, nullptr);
+            screenPrompts().runLongProcess(MessagesTexts.Converting, converter);
+            fillRecordList();
+            selectRecord(name);
+        }
+        return false;
+    }
+    showMessage(MessagesTexts.CannotOpen, interfaceErrorText(code));
+    return false;
+}
+
+void ScreenModulRecorder::closeRecord()
+{
+    if (!record_.isOpen) {
+        return;
+    }
+    const std::wstring name = record_.name;
+    onLeave();
+    fillRecordList();
+    selectRecord(name);
+}
+
+void ScreenModulRecorder::showRecord()
+{
+    if (record_.isOpen) {
+        openPreview();
+    }
+}
+
+void ScreenModulRecorder::openPreview()
+{
+    if (!record_.isOpen || record_.getBlockCount() <= 0) {
+        return;
+    }
+    deleteLiveGraph();
+    closePreview();
+    if (!player_.open(folder_, record_.name, true)) {
+        return;
+    }
+    preview_ = new RecordPreviewView(player_, this, viewArea());
+}
+
+void ScreenModulRecorder::closePreview()
+{
+    if (preview_) {
+        BtnWindows::instance().setKeyCaptionsVisible(false);
+        delete preview_.data();
+    }
+    player_.close();
+}
+
+void ScreenModulRecorder::deleteLiveGraph()
+{
+    delete liveGraph_.data();
+    std::lock_guard lock(buffers_);
+    buffers_.clear();
+}
+
+void ScreenModulRecorder::onSettingsChanged()
+{
+    if (liveGraph_) {
+        liveGraph_->update();
+    }
+    if (preview_) {
+        preview_->refresh();
+    }
+}
+
+// ---- recording ----
+
+void ScreenModulRecorder::startRecording()
+{
+    if (engine_) {
+        return;
+    }
+    updateStatusBar();
+    Log::instance().print(0, L"Starting meas");
+    std::vector<std::wstring> errors;
+    k6200::InstrumentState::instance().resetUnitStatus();
+    const k6200::RecorderHeader& header = record_.getHeader();
+    k6200::RecorderCheck found;
+    if (!k6200::checkRecorderSettings(header.trigger, header.settings, found, true)) {
+        appendRecorderCheckTexts(errors, found);
+        showMessageLines(MessagesTexts.RecordError, errors);
+        return;
+    }
+    if (record_.hasData() && !askYesNo(MessagesTexts.RecordContainsDataRewrite)) {
+        return;
+    }
+    closePreview();
+    deleteLiveGraph();
+    liveGraph_ = new RecordLiveView(buffers_, this, viewArea());
+    engine_ = makeRecordEngine();
+    if (engine_->prepare(record_, 0, &buffers_, errors)) {
+        createMeasStatusPanel(statusBar(), true);
+        if (engine_->start(mainWindowTarget(), shellmsg::WM_MEAS_THREAD_ENDED)) {
+            timer_ = startTimer(recordTimerMs);
+            return;
+        }
+    }
+    showMessageLines(MessagesTexts.Error, errors);
+    onMeasurementFinished();
+}
+
+void ScreenModulRecorder::stopMeasurement()
+{
+    if (engine_) {
+        engine_->stop();
+    }
+}
+
+void ScreenModulRecorder::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != timer_) {
+        ScreenModul::timerEvent(event);
+        return;
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->refresh();
+        if (panel->stopRequested() && engine_) {
+            engine_->stop();
+        }
+    }
+    std::lock_guard lock(buffers_);
+    if (!buffers_.updated) {
+        return;
+    }
+    const std::wstring elapsed = durationText(buffers_.recordedTime);
+    const std::wstring row = buffers_.lengthLimit <= 0
+        ? elapsed
+        : printfText(std::wstring_view(L"%s (%s)"), elapsed, durationText(buffers_.lengthLimit));
+    if (statusBar() != nullptr && statusBar()->rowCount() > 1) {
+        statusBar()->setRowText(row, 1, CMyStatusBar::Left);
+    }
+    if (liveGraph_) {
+        liveGraph_->update();
+    }
+    buffers_.updated = false;
+}
+
+void ScreenModulRecorder::onMeasurementFinished()
+{
+    if (timer_ != 0) {
+        killTimer(timer_);
+        timer_ = 0;
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->finish();
+        destroyMeasStatusPanel();
+    }
+    if (statusBar() != nullptr) {
+        statusBar()->setRowText(L"", statusBar()->lastRow(), CMyStatusBar::Right);
+    }
+    if (engine_) {
+        engine_->release();
+        engine_.reset();
+    }
+    openPreview();
+    updateStatusBar();
+    updateSoftKeys();
+    Log::instance().print(0, L"Meas stopped");
+}
+
+// ---- keys ----
+
+bool ScreenModulRecorder::goBack()
+{
+    if (record_.isOpen) {
+        closeRecord();
+        return true;
+    }
+    return ScreenModul::goBack();
+}
+
+bool ScreenModulRecorder::onArrowKey(uint32_t)
+{
+    // The preview takes every arrow; the stand-in view has no cursors to move.
+    return preview_ != nullptr;
+}
+
+bool ScreenModulRecorder::onEnterKey()
+{
+    if (closeRunWindows()) {
+        return true;
+    }
+    if (!record_.isOpen) {
+        return false;
+    }
+    startRecording();
+    return true;
+}
+
+bool ScreenModulRecorder::onEscKey()
+{
+    if (engine_) {
+        stopMeasurement();
+    } else {
+        closeRecord();
+    }
+    return true;
+}
+
+bool ScreenModulRecorder::onF2Key()
+{
+    if (!preview_) {
+        return false;
+    }
+    saveSelectionAs();
+    return true;
+}
+
+void ScreenModulRecorder::updateSoftKeys()
+{
+    if (setRunPanelKeys()) {
+        return;
+    }
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    const bool measuring = isMeasuring();
+    if (measuring) {
+        for (int key : { F5Key, F6Key, F7Key, F8Key, F9Key }) {
+            keys.setKeyEnabled(key, false);
+        }
+    } else {
+        keys.setKey(F5Key, KeyPictureId::None, &MenuTexts.Project, recordListOpen());
+        keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
+        // The record settings dialog is not built yet: F7 stays off.
+        keys.setKey(F7Key, KeyPictureId::None, &ModulsTexts.Recorder, false);
+        keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
+        keys.setKey(F9Key, KeyPictureId::None, record_.isOpen ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
+    }
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return;
+    }
+    if (list() != nullptr) {
+        setListSoftKeys();
+        return;
+    }
+    SoftKeyBar::refreshStandardKeyIcons();
+    for (int key : { F10Key, TabKey, F3Key, RightKey, LeftKey, DownKey, UpKey }) {
+        keys.setKeyEnabled(key, false);
+    }
+    if (preview_) {
+        keys.setKey(F2Key, KeyPictureId::None, &ButtonsTexts.SaveSelectionAs, true);
+        keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, true);
+        keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, true);
+        return;
+    }
+    BtnWindows::instance().setKeyCaptionsVisible(false);
+    keys.setKeyEnabled(F2Key, false);
+    if (measuring) {
+        keys.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
+        keys.setKey(EnterKey, KeyPictureId::Start, &noText, false);
+    } else {
+        keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, record_.isOpen);
+        keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, record_.isOpen);
+    }
+}
+
+void ScreenModulRecorder::updateStatusBar()
+{
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr) {
+        return;
+    }
+    const int listRow = showListTitle();
+    if (listRow != 0) {
+        std::wstring text;
+        if (record_.isOpen) {
+            text = record_.name;
+            if (preview_) {
+                text = printfText(std::wstring_view(L"%s - %s (%s)"), record_.name, fileTimeText(record_.getStartTime()),
+                    durationText(record_.getDurationTicks()));
+            }
+        }
+        bar->setRowTextFitted(text, 0, CMyStatusBar::Left);
+    }
+    if (listRow != 1 && bar->rowCount() > 1 && !engine_) {
+        bar->setRowText(L"", 1, CMyStatusBar::Left);
+    }
+}
+
+// ---- record management ----
+
+void ScreenModulRecorder::newRecord()
+{
+    const std::wstring proposal = k6200::uniqueNumberedName(folder_, ModulsTexts.Recorder.str());
+    runNameEntry(proposal, [&](const std::wstring& name, std::wstring&) {
+        const int code = k6200::createRecord(folder_, name);
+        if (code != 0) {
+            showStorageError(code);
+            return false;
+        }
+        fillRecordList();
+        selectRecord(name);
+        return true;
+    });
+}
+
+void ScreenModulRecorder::copyRecord()
+{
+    int first = -1;
+    const std::vector<std::wstring> names = selection(first);
+    if (names.size() != 1) {
+        return;
+    }
+    const std::wstring source = names.front();
+    const std::wstring proposal = k6200::uniqueNumberedName(folder_, k6200::makeCopyName(source));
+    runNameEntry(proposal, [&](const std::wstring& name, std::wstring&) {
+        const int code = k6200::copyRecordSettings(folder_, name, source);
+        if (code != 0) {
+            showStorageError(code);
+            return false;
+        }
+        fillRecordList();
+        selectRecord(name);
+        return true;
+    });
+}
+
+void ScreenModulRecorder::renameRecord()
+{
+    int first = -1;
+    const std::vector<std::wstring> names = selection(first);
+    if (names.size() != 1) {
+        return;
+    }
+    const std::wstring old = names.front();
+    runNameEntry(old, [&](const std::wstring& name, std::wstring&) {
+        if (name == old) {
+            return true;
+        }
+        const int32_t code = k6200::renameProjectFolder(folder_, old, name);
+        if (code != 0) {
+            showStorageError(code);
+            return false;
+        }
+        fillRecordList();
+        selectRecord(name);
+        return true;
+    });
+}
+
+void ScreenModulRecorder::deleteRecords()
+{
+    int first = -1;
+    const std::vector<std::wstring> names = selection(first);
+    if (names.empty() || !askYesNo(itemsQuestion(names, MessagesTexts.Delete, MessagesTexts.DeleteItems))) {
+        return;
+    }
+    screenDataDisc().deleteWithProgress({}, folder_, names);
+    fillRecordList();
+    const int row = recordlist::rowAfterDelete(first, static_cast<int>(listedNames_.size()));
+    if (row >= 0 && recordListOpen()) {
+        list()->select(row);
+    }
+}
+
+void ScreenModulRecorder::clearRecords()
+{
+    int first = -1;
+    const std::vector<std::wstring> names = selection(first);
+    if (names.empty() || !askYesNo(itemsQuestion(names, MessagesTexts.Clear, MessagesTexts.ClearItems))) {
+        return;
+    }
+    int code = 0;
+    {
+        BusyNotice notice(MessagesTexts.Clearing);
+        for (const std::wstring& name : names) {
+            code = k6200::clearRecordData(folder_, name);
+            if (code != 0) {
+                break;
+            }
+        }
+    }
+    if (code != 0) {
+        showMessage(MessagesTexts.CannotClearItem, interfaceErrorText(code));
+    }
+    fillRecordList();
+    if (first >= 0 && recordListOpen() && !list()->isEmptyState()) {
+        list()->select(first);
+    }
+}
+
+void ScreenModulRecorder::exportRecords()
+{
+    int first = -1;
+    const std::vector<std::wstring> names = selection(first);
+    if (!names.empty()) {
+        k6200::exportToDataDisc(screenDataDisc(), recorderDiscFolder, folder_, names);
+    }
+}
+
+void ScreenModulRecorder::exportRecordsToWav()
+{
+    updateSoftKeys();
+    updateStatusBar();
+    int first = -1;
+    const std::vector<std::wstring> names = selection(first);
+    if (!names.empty()) {
+        screenDataDisc().exportRecordsToDataDisc(folder_, names);
+    }
+}
+
+bool ScreenModulRecorder::saveSelectionAs()
+{
+    int64_t first = 0;
+    int64_t last = 0;
+    if (!preview_ || !preview_->selection(first, last)) {
+        return false;
+    }
+    const std::wstring proposal = record_.name + L"_";
+    bool saved = false;
+    runNameEntry(proposal, [&](const std::wstring& name, std::wstring& retryText) {
+        if (k6200::createRecord(folder_, name) != 0) {
+            showMessage(MessagesTexts.InvalidName);
+            retryText = proposal;
+            return false;
+        }
+        k6200::ProjectRecorder target;
+        bool copied = false;
+        if (target.open(folder_, name) == 0 && record_.isOpen) {
+            copied = copyRecordSelection(record_, target, first, last);
+            target.close();
+        }
+        if (copied) {
+            saved = true;
+            showMessage(MessagesTexts.RecSelSaved);
+        } else {
+            k6200::deleteRecord(folder_, name);
+            showMessage(MessagesTexts.RecSelNotSaved);
+        }
+        return true;
+    });
+    return saved;
+}
+
+bool copyRecordSelection(k6200::ProjectRecorder& source, k6200::ProjectRecorder& target, int64_t first, int64_t last)
+{
+    if (!source.isOpen || !target.isOpen) {
+        return false;
+    }
+    target.setHeader(&source.getHeader());
+    FILETIME start = source.getStartTime();
+    start = fileTimeFromTicks(fileTimeTicks(start) + first * static_cast<int64_t>(source.getBlockDuration()));
+    if (target.startRecording(source.getHeader().format, start) != 0) {
+        return false;
+    }
+    bool ok = source.openDataForReading() == 0;
+    const bool dataOpen = ok;
+    ok = ok && source.openPreviewForReading() == 0;
+    const bool previewOpen = ok;
+    ok = ok && source.seekDataToBlock(first) && source.seekPreviewToRecord(first);
+    if (ok) {
+        std::vector<uint8_t> block(source.getBlockSize());
+        std::vector<uint8_t> preview(source.getPreviewRecordSize());
+        BusyNotice notice(RecorderTexts.RecSavingSelection, false, true, static_cast<int>(first), static_cast<int>(last));
+        for (int64_t b = first; b <= last && ok; ++b) {
+            ok = source.readData(block.data(), static_cast<uint32_t>(block.size())) == 0
+                && source.readPreview(preview.data(), static_cast<uint32_t>(preview.size()))
+                && target.writeData(block.data(), static_cast<uint32_t>(block.size()))
+                && target.writePreview(preview.data(), static_cast<uint32_t>(preview.size()));
+            notice.step();
+        }
+    }
+    if (previewOpen) {
+        source.closePreview();
+    }
+    if (dataOpen) {
+        source.closeData();
+    }
+    return target.writeTail(source.getTail()) && ok;
+}

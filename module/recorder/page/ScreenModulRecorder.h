@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/records/ProjectRecorder.h"
+#include "core/records/RecordBufferSet.h"
+#include "core/records/RecordPlayer.h"
+#include "module/recorder/page/RecordLiveView.h"
+#include "module/recorder/page/RecordPreviewView.h"
+#include "ui/pages/ScreenModul.h"
+
+class MeasEngineRec;
+
+// The recorder's page: records the unit's raw signals into records of the recorder folder, shows
+// them live while it records, previews a stored record, and manages the records from the list's
+// menu (new, copy, rename, delete, clear, export to the data disc and to WAV files).
+class ScreenModulRecorder : public ScreenModul {
+public:
+    // startItem: a record to open at once, or none.
+    explicit ScreenModulRecorder(std::wstring startItem);
+    ~ScreenModulRecorder() override;
+
+    void onEnter() override;
+    void onLeave() override;
+    std::wstring title() const override;
+    bool isMeasuring() const override { return engine_ != nullptr; }
+    bool signalSourceItemEnabled() const override { return false; }
+    void updateSoftKeys() override;
+    void updateStatusBar() override;
+    void fillMenu1(CDrwListBox& menu) override;
+    bool goBack() override;
+    bool onArrowKey(uint32_t key) override;
+    bool onEnterKey() override;
+    bool onEscKey() override;
+    bool onF2Key() override;
+    void onMenu1Choice(int index, int32_t id, const std::wstring& text) override;
+    void onListSelect(int action, int listId, int32_t itemId, int index, const std::wstring& text) override;
+    void onSettingsChanged() override;
+    void stopMeasurement() override;
+    void onMeasurementFinished() override;
+
+    const k6200::ProjectRecorder& record() const { return record_; }
+    RecordPreviewView* preview() const { return preview_.data(); }
+    RecordLiveView* liveGraph() const { return liveGraph_.data(); }
+    // The record this page's records live in.
+    const std::wstring& recordFolder() const { return folder_; }
+
+    static constexpr int recordListId = 2;
+
+protected:
+    // The engine of a recording; tests give one on emulated units.
+    virtual std::unique_ptr<MeasEngineRec> makeRecordEngine();
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void fillRecordList();
+    void selectRecord(const std::wstring& name);
+    bool recordListOpen() const;
+    // The checked records, or the selected one when none is checked; first is the row of the first.
+    std::vector<std::wstring> selection(int& first) const;
+    bool selectionHasData() const;
+    bool openRecord(const std::wstring& name);
+    void closeRecord();
+    void showRecord();
+    void openPreview();
+    void closePreview();
+    void deleteLiveGraph();
+    void startRecording();
+    QRect viewArea() const;
+
+    void newRecord();
+    void copyRecord();
+    void renameRecord();
+    void deleteRecords();
+    void clearRecords();
+    void exportRecords();
+    void exportRecordsToWav();
+    bool saveSelectionAs();
+
+    k6200::ProjectRecorder record_;
+    k6200::RecordBufferSet buffers_;
+    k6200::RecordPlayer player_;
+    QPointer<RecordLiveView> liveGraph_;
+    QPointer<RecordPreviewView> preview_;
+    std::unique_ptr<MeasEngineRec> engine_;
+    std::wstring previousSourceRecord_;
+    std::wstring startItem_;
+    std::wstring folder_;
+    // The names of the record list's rows, by row.
+    std::vector<std::wstring> listedNames_;
+    int timer_ = 0;
+};
+
+// Copies the blocks first..last of one open record into another, header and preview included;
+// true when every block was copied.
+bool copyRecordSelection(k6200::ProjectRecorder& source, k6200::ProjectRecorder& target, int64_t first, int64_t last);

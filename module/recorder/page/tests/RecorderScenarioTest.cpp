@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/records/ProjectRecorder.h"
+#include "core/records/RecordFolder.h"
+#include "core/records/RecorderHeader.h"
+#include "device/engine/MeasEngineRec.h"
+#include "device/usb/UsbUnitTable.h"
+#include "module/recorder/page/ScreenModulRecorder.h"
+#include "platform/FsPath.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "text/sections/MenuMeasTexts.h"
+#include "text/sections/MenuProjectTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/CSelectDialog.h"
+#include "ui/windows/Icon.h"
+
+using namespace guitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The recorder page on the emulated unit.
+class EmulatedRecorderPage : public ScreenModulRecorder {
+public:
+    EmulatedRecorderPage(const std::wstring& start, testing_support::EmulatedUnitDriver& driver, UsbUnitTable& table)
+        : ScreenModulRecorder(start)
+        , driver_(driver)
+        , table_(table)
+    {
+    }
+
+protected:
+    std::unique_ptr<MeasEngineRec> makeRecordEngine() override { return std::make_unique<MeasEngineRec>(driver_, table_); }
+
+private:
+    testing_support::EmulatedUnitDriver& driver_;
+    UsbUnitTable& table_;
+};
+
+EmulatedRecorderPage* lastPage = nullptr;
+
+// Answers the name editor with the texts in turn (Esc when none is left) and message boxes with
+// Enter, recording what they showed.
+struct Answers {
+    std::vector<QString> names;
+    std::vector<std::wstring> proposals;
+    std::vector<std::wstring> messages;
+
+    void operator()(QWidget& dialog)
+    {
+        if (auto* editor = dynamic_cast<CTextEditDlg*>(&dialog)) {
+            proposals.push_back(editor->entryField().text().toStdWString());
+            if (names.empty()) {
+                pressKey(vk::Escape);
+                return;
+            }
+            editor->entryField().setText(names.front());
+            names.erase(names.begin());
+            pressKey(vk::Return);
+        } else if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            messages.push_back(box->mainText());
+            pressKey(vk::Return);
+        }
+    }
+};
+
+class RecorderScenarioTest : public ::testing::Test {
+protected:
+    RecorderScenarioTest()
+    {
+        driver.add("EMU0001")->setRealTimePace(false);
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        k6200::SensorAC sensor;
+        sensor.sensitivity = 100.0f;
+        state.setAcSensor(0, sensor);
+        fs::create_directories(folder());
+        COrvDlg::registerModulePage(ModuleRecorder, [this](const std::wstring& start) {
+            return lastPage = new EmulatedRecorderPage(start, driver, table);
+        });
+    }
+    ~RecorderScenarioTest() override { COrvDlg::registerModulePage(ModuleRecorder, nullptr); }
+
+    fs::path folder() const { return platform::fsPath(k6200::PathTable::current().recorderFolder); }
+    fs::path disc() const { return platform::fsPath(k6200::PathTable::current().discFolder); }
+
+    // From the launcher, with the arrows to the recorder's icon and Enter.
+    EmulatedRecorderPage& enterFromLauncher()
+    {
+        ScreenLauncher* launcher = fixture.window().launcher();
+        EXPECT_NE(launcher, nullptr);
+        for (int i = 0; i < 8 && launcher->icon(launcher->focusedIndex())->moduleId() != ModuleRecorder; ++i) {
+            pressKey(vk::Right);
+        }
+        pressKey(vk::Return);
+        processEvents();
+        return *lastPage;
+    }
+    std::vector<std::wstring> rows(const ScreenModulRecorder& page) const
+    {
+        std::vector<std::wstring> labels;
+        if (page.list() != nullptr && !page.list()->isEmptyState()) {
+            for (int i = 0; i < page.list()->count(); ++i) {
+                labels.push_back(page.list()->item(i).label);
+            }
+        }
+        return labels;
+    }
+    void select(ScreenModulRecorder& page, const std::wstring& name)
+    {
+        for (int i = 0; i < page.list()->count() && page.list()->selectedText() != name; ++i) {
+            pressKey(vk::Down);
+        }
+        ASSERT_EQ(page.list()->selectedText(), name);
+    }
+    std::vector<std::pair<std::wstring, bool>> menuItems(ScreenModulRecorder& page)
+    {
+        pressKey(vk::F5);
+        std::vector<std::pair<std::wstring, bool>> items;
+        for (int i = 0; page.menu() != nullptr && i < page.menu()->count(); ++i) {
+            items.emplace_back(page.menu()->item(i).label, page.menu()->item(i).selectable);
+        }
+        pressKey(vk::Escape);
+        return items;
+    }
+    bool choose(ScreenModulRecorder& page, const LocalizedText& item)
+    {
+        pressKey(vk::F5);
+        CDrwListBox* menu = page.menu();
+        for (int i = 0; menu != nullptr && i < menu->count(); ++i) {
+            if (menu->item(i).label == item.str() && menu->item(i).selectable) {
+                while (menu->selectedIndex() != i) {
+                    pressKey(vk::Down);
+                }
+                pressKey(vk::Return);
+                processEvents();
+                return true;
+            }
+        }
+        pressKey(vk::Escape);
+        return false;
+    }
+    // The record's settings as the record settings dialog would leave them: AC1 for the seconds.
+    void setRecordLength(const std::wstring& name, double seconds)
+    {
+        k6200::RecorderHeader header;
+        ASSERT_EQ(k6200::readHeaderFile(k6200::PathTable::current().recorderFolder, name, header), 0);
+        header.settings.samplingRate = 65536;
+        header.settings.acEnable = { 1, 0, 0, 0 };
+        header.trigger.lengthLimit = static_cast<float>(seconds / 60.0);
+        ASSERT_EQ(k6200::writeHeaderFile(k6200::PathTable::current().recorderFolder, name, header), 0);
+    }
+    void waitForTheEnd(ScreenModulRecorder& page)
+    {
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !page.isMeasuring();
+        }, std::chrono::seconds(120)));
+    }
+    int64_t blocksOf(const std::wstring& name)
+    {
+        k6200::ProjectRecorder record;
+        EXPECT_EQ(record.open(k6200::PathTable::current().recorderFolder, name), 0);
+        return record.getBlockCount();
+    }
+
+    testing_support::EmulatedUnitDriver driver;
+    UsbUnitTable table;
+    MainWindowFixture fixture;
+};
+
+} // namespace
+
+TEST_F(RecorderScenarioTest, RecordReplayRenameConvertAndDelete)
+{
+    constexpr int64_t recordedBlocks = 81;
+    EmulatedRecorderPage& page = enterFromLauncher();
+    ASSERT_EQ(fixture.window().currentPage(), &page);
+    ASSERT_NE(page.list(), nullptr);
+    EXPECT_TRUE(rows(page).empty());
+    EXPECT_FALSE(SoftKeyBar::IsKeyEnabled(SoftKeyBar::normal(), vk::Escape)) << "nothing to cancel";
+
+    // New: "Recorder01" proposed and taken.
+    Answers answers;
+    answers.names = { QStringLiteral("Recorder01") };
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.New));
+    }
+    EXPECT_EQ(answers.proposals, (std::vector<std::wstring> { L"Recorder01" }));
+    ASSERT_EQ(rows(page), (std::vector<std::wstring> { L"Recorder01" }));
+    EXPECT_TRUE(fs::exists(folder() / "Recorder01" / "header"));
+    setRecordLength(L"Recorder01", 10.0);
+
+    // Enter opens the empty record; Enter again records ten seconds.
+    pressKey(vk::Return);
+    processEvents();
+    ASSERT_TRUE(page.record().isOpen);
+    EXPECT_EQ(page.title(), L"Recorder01");
+    EXPECT_EQ(page.preview(), nullptr);
+    pressKey(vk::Return);
+    ASSERT_TRUE(page.isMeasuring());
+    EXPECT_NE(page.liveGraph(), nullptr);
+    waitForTheEnd(page);
+    // 65536 samples a second in blocks of 8192, up to the block that passes the limit: ten
+    // seconds kept as float minutes lie a hair above 80 blocks.
+    EXPECT_EQ(blocksOf(L"Recorder01"), recordedBlocks);
+    EXPECT_EQ(page.liveGraph(), nullptr);
+    ASSERT_NE(page.preview(), nullptr) << "the record just written is played back in the preview";
+    EXPECT_EQ(page.statusBar()->row(0).left.substr(0, 13), L"Recorder01 - ");
+    EXPECT_NE(page.statusBar()->row(0).left.find(L"(00:00:10)"), std::wstring::npos) << page.statusBar()->row(0).left;
+
+    // F2 saves the preview's selection (the whole record) as a new record; a taken name is refused.
+    answers = {};
+    answers.names = { QStringLiteral("Recorder01"), QStringLiteral("part") };
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        pressKey(vk::F2);
+        processEvents();
+    }
+    EXPECT_EQ(answers.proposals, (std::vector<std::wstring> { L"Recorder01_", L"Recorder01_" }));
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Invalid name.", L"Selection saved" }));
+    EXPECT_EQ(blocksOf(L"part"), recordedBlocks);
+
+    // Esc closes the record back to the list with it selected.
+    pressKey(vk::Escape);
+    processEvents();
+    EXPECT_FALSE(page.record().isOpen);
+    ASSERT_NE(page.list(), nullptr);
+    EXPECT_EQ(page.list()->selectedText(), L"Recorder01");
+
+    // Rename: the record's folder moves.
+    answers = {};
+    answers.names = { QStringLiteral("pump run") };
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.Rename));
+    }
+    EXPECT_EQ(answers.proposals, (std::vector<std::wstring> { L"Recorder01" }));
+    EXPECT_FALSE(fs::exists(folder() / "Recorder01"));
+    EXPECT_EQ(blocksOf(L"pump run"), recordedBlocks);
+    EXPECT_EQ(page.list()->selectedText(), L"pump run");
+
+    // Export to WAV: a file on the data disc that sox reads as the recorded seconds.
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuMeasTexts.ExportToWav));
+    }
+    const fs::path wav = disc() / "wav" / "pump run.wav";
+    ASSERT_TRUE(fs::exists(wav));
+    const std::string command = "soxi -D '" + wav.string() + "' 2>&1";
+    std::string duration;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[128] = {};
+        while (fgets(line, sizeof line, pipe) != nullptr) {
+            duration += line;
+        }
+        EXPECT_EQ(pclose(pipe), 0) << duration;
+    }
+    EXPECT_NEAR(std::stod(duration), recordedBlocks * 8192 / 65536.0, 1e-6) << duration;
+
+    // Delete, after the question.
+    answers = {};
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.Delete));
+    }
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Delete pump run?" }));
+    EXPECT_FALSE(fs::exists(folder() / "pump run"));
+    EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"part" }));
+    EXPECT_EQ(page.list()->selectedText(), L"part");
+}
+
+namespace {
+
+void writeData(const fs::path& file)
+{
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("data", out);
+    std::fclose(out);
+}
+
+} // namespace
+
+TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"a"), 0);
+    ASSERT_EQ(k6200::createRecord(root, L"b"), 0);
+    writeData(folder() / "a" / "data");
+    EmulatedRecorderPage& page = enterFromLauncher();
+    using Items = std::vector<std::pair<std::wstring, bool>>;
+    ASSERT_EQ(page.list()->selectedText(), L"a");
+    EXPECT_EQ(menuItems(page),
+        (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", true },
+            { L"Export", true }, { L"Export to wav", true } }));
+    pressKey(vk::Down);
+    EXPECT_EQ(menuItems(page),
+        (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", false },
+            { L"Export", true }, { L"Export to wav", false } }));
+
+    // Copy: the settings without the data, under the first free "_copy" name.
+    Answers answers;
+    answers.names = { QStringLiteral("b_copy01") };
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.Copy));
+    }
+    EXPECT_EQ(answers.proposals, (std::vector<std::wstring> { L"b_copy01" }));
+    EXPECT_TRUE(fs::exists(folder() / "b_copy01" / "header"));
+    EXPECT_FALSE(k6200::recordHasData(root, L"b_copy01"));
+    EXPECT_EQ(page.list()->selectedText(), L"b_copy01");
+
+    // Clear: everything but the header goes; the record then opens empty.
+    select(page, L"a");
+    answers = {};
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.ClearData));
+    }
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Clear a?" }));
+    EXPECT_FALSE(fs::exists(folder() / "a" / "data"));
+    EXPECT_TRUE(fs::exists(folder() / "a" / "header"));
+    EXPECT_EQ(page.list()->selectedText(), L"a");
+
+    // Two checked rows: only the operations on several records are offered.
+    pressKey(vk::F3);
+    pressKey(vk::Down);
+    pressKey(vk::Down);
+    ASSERT_TRUE(page.list()->hasCheckedItems());
+    EXPECT_EQ(menuItems(page),
+        (Items { { L"New", true }, { L"Copy", false }, { L"Rename", false }, { L"Delete", true }, { L"Clear Data", false },
+            { L"Export", true }, { L"Export to wav", false } }));
+    answers = {};
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.Delete));
+    }
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Delete (2 items)?" }));
+    EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"b_copy01" }));
+}
+
+TEST_F(RecorderScenarioTest, ARecordWithDataIsRewrittenOnlyAfterYes)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
+    setRecordLength(L"run", 0.5);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    pressKey(vk::Return);
+    pressKey(vk::Return);
+    waitForTheEnd(page);
+    ASSERT_NE(page.preview(), nullptr);
+    const auto size = fs::file_size(folder() / "run" / "data");
+
+    Answers answers;
+    {
+        DialogAnswerer answerer([&](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+                answers.messages.push_back(box->mainText());
+                pressKey(vk::Escape);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Record contains data.\nData will be rewritten." }));
+    EXPECT_FALSE(page.isMeasuring());
+    EXPECT_NE(page.preview(), nullptr);
+    EXPECT_EQ(fs::file_size(folder() / "run" / "data"), size);
+
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        pressKey(vk::Return);
+        processEvents();
+    }
+    waitForTheEnd(page);
+    EXPECT_EQ(blocksOf(L"run"), 4);
+}
+
+TEST_F(RecorderScenarioTest, TheReplayedRecordIsPreselectedAndReplayedAgainAfterThePage)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    for (const wchar_t* name : { L"first", L"second" }) {
+        ASSERT_EQ(k6200::createRecord(root, name), 0);
+        setRecordLength(name, 0.5);
+    }
+    EmulatedRecorderPage& page = enterFromLauncher();
+    select(page, L"second");
+    pressKey(vk::Return);
+    pressKey(vk::Return);
+    waitForTheEnd(page);
+    pressKey(vk::F9);
+    pressKey(vk::F9);
+    processEvents();
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    ASSERT_TRUE(state.openRecordUnit(root, L"second", true));
+    EmulatedRecorderPage& again = enterFromLauncher();
+    EXPECT_FALSE(state.hasRecordUnit()) << "the recorder records from the hardware";
+    EXPECT_EQ(again.list()->selectedText(), L"second");
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_TRUE(state.hasRecordUnit());
+    ASSERT_NE(state.recordPlayer(), nullptr);
+    EXPECT_EQ(state.recordPlayer()->name, L"second");
+    state.useHardwareUnits();
+}
+
+TEST_F(RecorderScenarioTest, AStartItemThatDoesNotOpenLeavesTheList)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"kept"), 0);
+    Answers answers;
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        fixture.window().OpenModule(ModuleRecorder, L"gone");
+        processEvents();
+    }
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], L"Cannot open");
+    ASSERT_NE(lastPage->list(), nullptr);
+    EXPECT_EQ(rows(*lastPage), (std::vector<std::wstring> { L"kept" }));
+    EXPECT_FALSE(lastPage->record().isOpen);
+}
+
+TEST_F(RecorderScenarioTest, ARecordOfTheOldFormatIsOfferedForConversion)
+{
+    writeData(folder() / "legacy");
+    EmulatedRecorderPage& page = enterFromLauncher();
+    ASSERT_EQ(rows(page), (std::vector<std::wstring> { L"legacy" }));
+    for (const uint32_t reply : { vk::Escape, vk::Return }) {
+        std::vector<std::wstring> messages;
+        {
+            DialogAnswerer answerer([&](QWidget& dialog) {
+                if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+                    messages.push_back(box->mainText());
+                    pressKey(messages.size() == 1 ? reply : vk::Return);
+                }
+            });
+            pressKey(vk::Return);
+            processEvents();
+        }
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0], L"Old format. Convert?");
+        EXPECT_FALSE(page.record().isOpen);
+        // A file that holds no record is not converted: it stays in the list, selected.
+        ASSERT_NE(page.list(), nullptr);
+        EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"legacy" }));
+        EXPECT_EQ(page.list()->selectedText(), L"legacy");
+    }
+}

@@ -1,0 +1,149 @@
+#include "module/wex/model/WexManager.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "core/files/DataDiscTransfers.h"
+#include "core/project/MeasurementSet.h"
+#include "core/stream/InterfaceError.h"
+#include "core/thread/LongProcess.h"
+#include "core/thread/QuestionButtons.h"
+#include "module/wex/model/ProjectFiles.h"
+#include "module/wex/model/Record.h"
+#include "module/wex/model/WexProject.h"
+#include "platform/FsPath.h"
+#include "testing/JobAnswers.h"
+#include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Disc : public k6200::DataDiscUser {
+public:
+    std::wstring disc;
+    std::wstring waitForDataDisc() override { return disc; }
+    int runTransfer(k6200::DiscTransfer, k6200::LongProcess& job) override { return job.run(); }
+    void showStorageError(int32_t) override { }
+};
+
+std::string text(const fs::path& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const fs::path& file, const std::string& content)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << content;
+}
+
+class WexManagerTest : public ::testing::Test {
+protected:
+    WexManagerTest()
+    {
+        fs::create_directories(root);
+        fs::create_directories(discRoot / "Orvwex");
+        disc.disc = platform::widePath(discRoot);
+        manager.rootFolder = platform::widePath(root);
+        manager.moduleFolder = L"Orvwex";
+    }
+
+    // Runs each job on its worker and answers its questions from the script.
+    void runJob(const std::wstring& title, Processor& job)
+    {
+        titles.push_back(title);
+        testing_support::JobAnswers answering(job, answers);
+        job.start();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !job.isRunning(); }));
+        for (const auto& question : answering.questions) {
+            questions.push_back(question.text);
+        }
+    }
+
+    testing_support::TempDir dir;
+    fs::path root = dir / "data" / "Orvwex";
+    fs::path discRoot = dir / "disc";
+    Disc disc;
+    std::deque<testing_support::JobAnswers::Answer> answers;
+    std::vector<std::wstring> titles;
+    std::vector<std::wstring> questions;
+    wex::Manager manager { disc, [this](const std::wstring& title, Processor& job) { runJob(title, job); } };
+};
+
+} // namespace
+
+TEST_F(WexManagerTest, ExportedDataAreNumberedPerProjectAndOverwritten)
+{
+    writeText(root / "pump" / "data" / "Data_00002.bin", "first");
+    writeText(root / "fan" / "data" / "Data_00002.bin", "fan");
+    EXPECT_TRUE(manager.canExportData(L"pump"));
+    manager.exportProject({ L"pump", L"fan" });
+    EXPECT_EQ(text(discRoot / "Orvwex" / "pump.wxd"), "first");
+    EXPECT_EQ(text(discRoot / "Orvwex" / "fan.wxd"), "fan");
+    EXPECT_EQ(titles, (std::vector<std::wstring> { L"Exporting to ORV_DISC..." }));
+
+    writeText(root / "pump" / "data" / "Data_00002.bin", "again");
+    writeText(root / "pump" / "data" / "Data_00003.bin", "more");
+    manager.exportProject({ L"pump" });
+    EXPECT_TRUE(questions.empty()) << "overwritten without a question";
+    EXPECT_TRUE(fs::exists(discRoot / "Orvwex" / "pump_1.wxd"));
+    const std::string both = text(discRoot / "Orvwex" / "pump.wxd") + text(discRoot / "Orvwex" / "pump_1.wxd");
+    EXPECT_TRUE(both == "againmore" || both == "moreagain") << both;
+}
+
+TEST_F(WexManagerTest, ImportedMeshesBecomeProjectsAndLeaveTheDisc)
+{
+    writeText(discRoot / "Line 3.wex", "{\"line\":3}");
+    writeText(root / "pump" / "mesh", "old");
+    writeText(discRoot / "Orvwex" / "pump.wex", "new");
+    answers = { { questionButtons::Skip, {} } };
+    manager.importFromFlash();
+    EXPECT_EQ(text(root / "Line 3" / "mesh"), "{\"line\":3}");
+    EXPECT_FALSE(fs::exists(discRoot / "Line 3.wex"));
+    EXPECT_EQ(questions, (std::vector<std::wstring> { L"Project \"pump\" exists.\nRewrite the geometry?" }));
+    EXPECT_EQ(text(root / "pump" / "mesh"), "old");
+    EXPECT_TRUE(fs::exists(discRoot / "Orvwex" / "pump.wex"));
+
+    questions.clear();
+    answers = { { questionButtons::Rewrite, {} } };
+    manager.importWexFiles();
+    EXPECT_EQ(text(root / "pump" / "mesh"), "new");
+    EXPECT_FALSE(fs::exists(discRoot / "Orvwex" / "pump.wex"));
+}
+
+TEST_F(WexManagerTest, ACopyHasTheMeshAndDefinitionButNoResults)
+{
+    EXPECT_EQ(manager.createProject(L"pump"), InterfaceError::NoError);
+    EXPECT_EQ(manager.createProject(L"pump"), InterfaceError::ItemExists);
+    writeText(root / "pump" / "mesh", "mesh");
+    {
+        wex::Project project;
+        project.open(platform::widePath(root / "pump"));
+        k6200::MeasurementRecord definition = project.definition();
+        definition.params = k6200::MeasParams(k6200::DataTypeAps);
+        project.setDefinition(definition);
+        wex::RecordOrda result(definition.params.getDataLength());
+        result.params() = definition.params;
+        result.header().nodeId = 2;
+        result.header().dataLength = static_cast<uint32_t>(definition.params.getDataLength());
+        project.storeResult(1, result, nullptr, k6200::MeasurementSet {});
+    }
+    EXPECT_TRUE(manager.isValidProject(L"pump"));
+    EXPECT_EQ(manager.copyProject(L"pump", L"pump_copy01"), InterfaceError::NoError);
+    EXPECT_EQ(manager.copyProject(L"pump", L"pump_copy01"), InterfaceError::ItemExists);
+    EXPECT_EQ(text(root / "pump_copy01" / "mesh"), "mesh");
+    EXPECT_FALSE(manager.isValidProject(L"pump_copy01"));
+    EXPECT_FALSE(manager.canExportData(L"pump_copy01"));
+    wex::Project copy;
+    copy.open(platform::widePath(root / "pump_copy01"));
+    EXPECT_EQ(copy.definition().params.dataType(), k6200::DataTypeAps);
+
+    EXPECT_EQ(manager.reworkProject(L"pump"), InterfaceError::NoError);
+    EXPECT_FALSE(manager.isValidProject(L"pump"));
+}

@@ -1,0 +1,444 @@
+#include "module/wex/page/ScreenModulWEX.h"
+
+#include <exception>
+
+#include "core/files/FileQueries.h"
+#include "core/files/PathText.h"
+#include "core/log/Log.h"
+#include "core/paths/PathTable.h"
+#include "core/util/Printf.h"
+#include "module/wex/model/ProjectFiles.h"
+#include "module/wex/model/WexException.h"
+#include "module/wex/model/WexPageModes.h"
+#include "text/format/InterfaceErrorText.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuProjectTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/WEXTexts.h"
+#include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/ProcessorsDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/ColourScheme.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/WindowBases.h"
+
+using namespace softkeys;
+
+namespace {
+
+constexpr wchar_t moduleFolder[] = L"Orvwex";
+constexpr int panelFrame = 3;
+constexpr double zoomIn = 1.5;
+constexpr double shiftStep = 10;
+constexpr double rotateStep = 0.1;
+constexpr int directionDigits = 6;
+const LocalizedText noText;
+
+void runCopyJob(const std::wstring& title, Processor& job)
+{
+    ProcessorsDlg dialog;
+    dialog.setJob(title, job);
+    dialog.runModal();
+}
+
+} // namespace
+
+ScreenModulWEX::ScreenModulWEX(std::wstring startProject)
+    : ScreenModulProject(std::move(startProject))
+    , projects_(screenDataDisc(), runCopyJob)
+{
+    projects_.rootFolder = k6200::pathJoin(k6200::PathTable::current().dataFolder, moduleFolder);
+    projects_.moduleFolder = moduleFolder;
+    projects_.listTitle = &MenuProjectTexts.ProjectList.str();
+    projects_.menuCaption = &MenuTexts.Project.str();
+    ScreenModulProject::manager_ = &projects_;
+}
+
+ScreenModulWEX::~ScreenModulWEX()
+{
+    deleteMeshView();
+}
+
+template <typename Work>
+bool ScreenModulWEX::guarded(Work work)
+{
+    try {
+        work();
+        return true;
+    } catch (...) {
+        reportError();
+        return false;
+    }
+}
+
+void ScreenModulWEX::reportError()
+{
+    std::wstring codeText;
+    std::wstring message;
+    std::wstring detail;
+    try {
+        throw;
+    } catch (const wex::Exception& e) {
+        writeInterfaceErrorText(e.code(), codeText);
+        message = std::wstring(e.text().begin(), e.text().end());
+        detail = printfText(std::wstring_view(L"code: %ddetail: %s file: %s line: %d"), e.code(), message,
+            std::wstring(e.sourceName().begin(), e.sourceName().end()), e.line());
+    } catch (const std::exception& e) {
+        writeInterfaceErrorText(InterfaceError::Unknown, codeText);
+        const std::string what = e.what();
+        message = std::wstring(what.begin(), what.end());
+        detail = message;
+    } catch (...) {
+        writeInterfaceErrorText(InterfaceError::Unknown, codeText);
+        detail = L"unknown exception";
+    }
+    Log::instance().print(0, L"WEX ERROR: %s", detail);
+    showMessage(codeText, message);
+}
+
+QRect ScreenModulWEX::viewArea() const
+{
+    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    return QRect(0, top, width(), height() - top);
+}
+
+bool ScreenModulWEX::openProject(const std::wstring& name)
+{
+    BusyNotice notice(MessagesTexts.Loading);
+    const bool opened = guarded([&] {
+        project_.open(projects_.projectPath(name));
+        createMeshView();
+    });
+    if (!opened) {
+        deleteMeshView();
+        project_.close();
+    }
+    return opened;
+}
+
+void ScreenModulWEX::onProjectOpened()
+{
+    arrowMode_ = wexmodes::Point;
+    // A project made from an imported mesh holds only the mesh until it is first opened.
+    if (!k6200::isExistingFile(wex::treeFilePath(project_.folder()))) {
+        guarded([&] { project_.create(project_.folder()); });
+    }
+    applyProjectState();
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulWEX::closeProject()
+{
+    guarded([&] { storeViewSettings(); });
+    BtnWindows::instance().setKeyCaptionsVisible(false);
+    deleteMeshView();
+    project_.close();
+}
+
+void ScreenModulWEX::createMeshView()
+{
+    deleteMeshView();
+    auto* panel = new CWndFramed(this, viewArea());
+    panel->setFrameWidth(panelFrame);
+    panel->setFrameColor(GuiResources::instance().scheme().graph[ColourScheme::GraphSelected]);
+    panel->show();
+    panel_ = panel;
+    view_ = new WexWindow(panel, panel->innerRect());
+    view_->setMesh(wex::meshFilePath(project_.folder()));
+    view_->fitToWindow();
+    view_->setShowNumbers(true);
+    selectDirection(project_.viewSettings().currentDirection);
+}
+
+void ScreenModulWEX::deleteMeshView()
+{
+    delete view_.data();
+    delete panel_.data();
+}
+
+void ScreenModulWEX::applyProjectState()
+{
+    if (!view_) {
+        return;
+    }
+    guarded([&] { view_->setReference(project_.referenceDirection()); });
+    guarded([&] { view_->setMeasured(project_.measuredDirections()); });
+    guarded([&] {
+        view_->setHideMeasured(project_.viewSettings().hideMeasured != 0);
+        view_->setBlinkUnmeasured(project_.viewSettings().blinkUnmeasured != 0);
+    });
+}
+
+void ScreenModulWEX::storeViewSettings()
+{
+    if (!view_) {
+        return;
+    }
+    WexViewSettings settings = project_.viewSettings();
+    settings.currentDirection = view_->selectedDirection();
+    settings.hideMeasured = view_->hideMeasured() ? 1 : 0;
+    settings.blinkUnmeasured = view_->blinkUnmeasured() ? 1 : 0;
+    project_.setViewSettings(settings);
+}
+
+void ScreenModulWEX::selectDirection(int number)
+{
+    if (view_ && view_->selectDirection(number)) {
+        rememberSelection();
+    }
+}
+
+void ScreenModulWEX::rememberSelection()
+{
+    guarded([&] { project_.setCurrentDirection(view_->selectedDirection()); });
+}
+
+void ScreenModulWEX::startAnimation()
+{
+    const WexDeflection* deflection = nullptr;
+    if (!guarded([&] { deflection = &project_.deflectionCache(); }) || deflection->empty()) {
+        return;
+    }
+    view_->setShowNumbers(false);
+    view_->setShowDirections(false);
+    view_->setDeflection(*deflection);
+    view_->startAnimation();
+}
+
+void ScreenModulWEX::stopAnimation()
+{
+    view_->stopAnimation();
+    view_->setShowNumbers(true);
+    view_->setShowDirections(true);
+}
+
+bool ScreenModulWEX::onEnterKey()
+{
+    if (!view_) {
+        return false;
+    }
+    if (view_->cursorMoved() && view_->selectCursorVertex()) {
+        rememberSelection();
+    }
+    return true;
+}
+
+bool ScreenModulWEX::onEscKey()
+{
+    closeAndListProjects();
+    return true;
+}
+
+bool ScreenModulWEX::onTabKey()
+{
+    if (!view_) {
+        return false;
+    }
+    arrowMode_ = wexmodes::nextArrowMode(arrowMode_, view_->isAnimating());
+    return true;
+}
+
+bool ScreenModulWEX::onF10Key()
+{
+    if (view_) {
+        view_->fitToWindow();
+    }
+    return view_ != nullptr;
+}
+
+bool ScreenModulWEX::onF2Key()
+{
+    if (!view_) {
+        return false;
+    }
+    if (view_->isAnimating()) {
+        stopAnimation();
+    } else {
+        startAnimation();
+    }
+    return true;
+}
+
+bool ScreenModulWEX::onF3Key()
+{
+    if (!view_) {
+        return false;
+    }
+    CTextEditDlg editor(WEXTexts.DirectionNumber, L"", directionDigits, {}, true);
+    if (editor.runModal() == 1) {
+        const double entered = editor.number();
+        selectDirection(entered < 1 ? 0 : static_cast<int>(entered));
+    }
+    return true;
+}
+
+bool ScreenModulWEX::onArrowKey(uint32_t key)
+{
+    if (!view_) {
+        return false;
+    }
+    const bool up = key == vk::Up;
+    const bool down = key == vk::Down;
+    const bool left = key == vk::Left;
+    switch (arrowMode_) {
+    case wexmodes::Point:
+        if (up || down) {
+            up ? view_->previousVertex() : view_->nextVertex();
+        } else if (!view_->cursorMoved() && (left ? view_->previousDirection() : view_->nextDirection())) {
+            rememberSelection();
+        }
+        break;
+    case wexmodes::Zoom:
+        if (up || down) {
+            view_->zoom(up ? zoomIn : 1 / zoomIn);
+        }
+        break;
+    case wexmodes::Move:
+        if (up || down) {
+            view_->shift(0, up ? -shiftStep : shiftStep);
+        } else {
+            view_->shift(left ? -shiftStep : shiftStep, 0);
+        }
+        break;
+    case wexmodes::Rotate:
+        if (up || down) {
+            view_->rotate(0, up ? -rotateStep : rotateStep);
+        } else {
+            view_->rotate(left ? rotateStep : -rotateStep, 0);
+        }
+        break;
+    case wexmodes::Marks:
+        if (up) {
+            view_->setBlinkUnmeasured(!view_->blinkUnmeasured());
+            view_->update();
+        } else if (down) {
+            view_->setHideMeasured(!view_->hideMeasured());
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void ScreenModulWEX::onSettingsChanged()
+{
+    if (view_) {
+        view_->update();
+    }
+}
+
+void ScreenModulWEX::setArrowKeys()
+{
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    BtnWindows& captions = BtnWindows::instance();
+    captions.setKeyCaptionsVisible(true);
+    const bool onDirection = !view_->cursorMoved();
+    switch (arrowMode_) {
+    case wexmodes::Point:
+        keys.setKey(LeftKey, KeyPictureId::Left, &noText, onDirection);
+        keys.setKey(RightKey, KeyPictureId::Right, &noText, onDirection);
+        keys.setKey(UpKey, KeyPictureId::Left, &noText, true);
+        keys.setKey(DownKey, KeyPictureId::Right, &noText, true);
+        captions.setFirstKeyCaption(onDirection ? WEXTexts.Direction.str() : std::wstring());
+        captions.setSecondKeyCaption(WEXTexts.Point);
+        break;
+    case wexmodes::Marks:
+        keys.setKey(LeftKey, KeyPictureId::None, &noText, false);
+        keys.setKey(RightKey, KeyPictureId::None, &noText, false);
+        keys.setKey(UpKey, KeyPictureId::None, view_->blinkUnmeasured() ? &WEXTexts.ButtonBlinkOff : &WEXTexts.ButtonBlinkOn, true);
+        keys.setKey(DownKey, KeyPictureId::None, view_->hideMeasured() ? &WEXTexts.ButtonHideOff : &WEXTexts.ButtonHideOn, true);
+        captions.setFirstKeyCaption({});
+        captions.setSecondKeyCaption({});
+        break;
+    default: {
+        const bool sideways = arrowMode_ != wexmodes::Zoom;
+        keys.setKey(LeftKey, KeyPictureId::Left, &noText, sideways);
+        keys.setKey(RightKey, KeyPictureId::Right, &noText, sideways);
+        keys.setKey(UpKey, KeyPictureId::Up, &noText, true);
+        keys.setKey(DownKey, KeyPictureId::Down, &noText, true);
+        const LocalizedText& name = arrowMode_ == wexmodes::Zoom ? WEXTexts.Zoom
+            : arrowMode_ == wexmodes::Move                      ? WEXTexts.Move
+                                                                : WEXTexts.Rotate;
+        captions.setFirstKeyCaption(sideways ? name.str() : std::wstring());
+        captions.setSecondKeyCaption(name);
+        break;
+    }
+    }
+}
+
+void ScreenModulWEX::updateSoftKeys()
+{
+    if (setRunPanelKeys()) {
+        return;
+    }
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    const bool open = !currentProject().empty() && view_;
+    if (list() != nullptr) {
+        keys.setKey(F5Key, KeyPictureId::None, &MenuTexts.Project, true);
+    } else {
+        keys.setKeyEnabled(F5Key, false);
+    }
+    keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
+    keys.setKey(F7Key, KeyPictureId::None, &WEXTexts.WEXSettings, false);
+    keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
+    keys.setKey(F9Key, KeyPictureId::None, open ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return;
+    }
+    if (list() != nullptr) {
+        setListSoftKeys();
+        return;
+    }
+    if (!open) {
+        BtnWindows::instance().setKeyCaptionsVisible(false);
+        for (int key : { F10Key, TabKey, EscKey, F2Key, F3Key, RightKey, LeftKey, EnterKey, DownKey, UpKey }) {
+            keys.setKeyEnabled(key, false);
+        }
+        return;
+    }
+    SoftKeyBar::refreshStandardKeyIcons();
+    // Measuring is not offered yet: Enter only takes the direction the cursor points at.
+    keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, view_->cursorMoved());
+    keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, true);
+    keys.setKey(F10Key, KeyPictureId::None, &WEXTexts.ButtonFit, true);
+    keys.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.ArrowSwitch, true);
+    keys.setKey(F2Key, KeyPictureId::None,
+        view_->isAnimating() ? &WEXTexts.ButtonStopAnimation : &WEXTexts.ButtonStartAnimation, true);
+    keys.setKey(F3Key, KeyPictureId::None, &WEXTexts.ButtonEnterDirection, true);
+    setArrowKeys();
+}
+
+void ScreenModulWEX::updateStatusBar()
+{
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr) {
+        return;
+    }
+    const int listRow = showListTitle();
+    if (listRow != 0) {
+        bar->setRowTextFitted(currentProject(), 0, CMyStatusBar::Left);
+    }
+    if (listRow == 1 || bar->rowCount() < 2) {
+        return;
+    }
+    bar->setRowText(L"", 1, CMyStatusBar::Left);
+    std::wstring marks;
+    if (view_ && !view_->isAnimating()) {
+        if (view_->hideMeasured()) {
+            marks = WEXTexts.DirsHidden;
+        } else if (view_->blinkUnmeasured()) {
+            marks = WEXTexts.DirsBlinking;
+        }
+    }
+    bar->setRowText(marks, 1, CMyStatusBar::Right);
+}
