@@ -1,9 +1,9 @@
 #include "app/ModulePages.h"
 
 #include "app/COrvDlg.h"
+#include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "module/service/page/ScreenModulTests.h"
-#include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "ui/model/ModuleTable.h"
 
