@@ -35,7 +35,6 @@ void OrvScreens::runMainWindow()
     OrvApplication application(argc_, argv_);
     registerGraphKinds(GraphFactory::instance());
     registerModulePages();
-    registerGraphKinds(GraphFactory::instance());
     COrvDlg dialog;
     const TerminationSignals terminationSignals(dialog);
     dialog.initDialog(true);
