@@ -6,6 +6,7 @@
 #include "core/files/PathText.h"
 #include "core/records/RecordFolder.h"
 #include "core/textfile/StringUtils.h"
+#include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "platform/FsPath.h"
 

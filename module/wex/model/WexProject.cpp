@@ -13,7 +13,7 @@
 #include "core/project/ProjectFolder.h"
 #include "core/result/ResultStatus.h"
 #include "core/stream/InterfaceError.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "module/wex/model/Record.h"
 #include "module/wex/model/WexArrays.h"
 #include "module/wex/model/WexException.h"

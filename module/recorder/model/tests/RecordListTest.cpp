@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/records/RecordFolder.h"
+#include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"

@@ -8,7 +8,7 @@
 #include "core/measure/MeasParams.h"
 #include "core/project/TreeNode.h"
 #include "core/stream/InterfaceError.h"
-#include "core/stream/Stream.h"
+#include "core/stream/StreamFile.h"
 #include "module/wex/model/Record.h"
 #include "module/wex/model/WexException.h"
 #include "testing/FileSizeLimit.h"

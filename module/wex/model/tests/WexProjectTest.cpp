@@ -11,6 +11,7 @@
 #include "core/project/MeasurementSet.h"
 #include "core/project/NodeContent.h"
 #include "core/stream/InterfaceError.h"
+#include "core/stream/StreamFile.h"
 #include "module/wex/model/Record.h"
 #include "module/wex/model/WexException.h"
 #include "platform/FsPath.h"
