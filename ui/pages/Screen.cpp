@@ -253,6 +253,9 @@ bool Screen::dispatchKey(uint32_t virtualKey, uint32_t flags)
             if (list->flags.ownF2) {
                 return isSub ? onSubListF2() : onListF2();
             }
+            if (list->flags.find) {
+                runFindDialog(*list);
+            }
             return true;
         }
         return onF2Key();
@@ -587,7 +590,14 @@ void Screen::toggleLanguage()
     settings.language = language;
     reloadLanguage();
     onSettingsChanged();
-    Config::instance().writeGlobals();
+    saveGlobalSettings();
+}
+
+void Screen::saveGlobalSettings()
+{
+    Config& config = Config::instance();
+    config.writeGlobals();
+    config.writeGlobals2();
 }
 
 void Screen::reloadLanguage()
