@@ -45,7 +45,8 @@ bool MyDialogBrightness::onInitDialog()
     value_.create(L"", this, resources.font(GuiFont::SmallDialog), text, background,
         QRect(8, titleSize.height() + 11, width - 16, valueSize.height()), MyStaticDisplay::centred);
     uint8_t level = 0;
-    showLevel(monitor_.BrightnessGet(level), level);
+    const bool known = monitor_.BrightnessGet(level);
+    showLevel(known, level);
     return true;
 }
 
@@ -59,13 +60,17 @@ bool MyDialogBrightness::preTranslateKey(KeyMessage& key)
     if (!key.down || isEnding()) {
         return key.down;
     }
+    // At either end of the levels a step leaves the level, and the level read before stays.
     uint8_t level = 0;
+    bool known = false;
     switch (key.virtualKey) {
     case vk::Up:
-        showLevel(monitor_.stepUp(level), level);
+        known = monitor_.BrightnessGet(level) && monitor_.stepUp(level);
+        showLevel(known, level);
         break;
     case vk::Down:
-        showLevel(monitor_.stepDown(level), level);
+        known = monitor_.BrightnessGet(level) && monitor_.stepDown(level);
+        showLevel(known, level);
         break;
     case vk::Return:
         monitor_.close();

@@ -31,7 +31,8 @@ std::vector<MenuItem> globalMenuItems(const GlobalMenuState& state)
     add(true, t.Help, Help);
     add(true, t.Screenshot, Screenshot);
     add(state.brightness, t.Brightness, Brightness);
-    items.push_back({ fmt::sprintf(std::wstring_view(L"%s = %s"), SignalSourceTexts.SignalSource.str(), state.signalSourceName),
-        SignalSource, state.signalSourceSelectable });
+    items.push_back(
+        { fmt::sprintf(std::wstring_view(L"%s = %s"), SignalSourceTexts.SignalSource.str(), state.signalSourceName),
+            SignalSource, state.signalSourceSelectable });
     return items;
 }

@@ -31,8 +31,8 @@ std::wstring helpPagePath(std::wstring_view helpFolder, std::wstring_view langua
     // The last language folder by name, so the choice does not hang on the file system's order.
     std::vector<std::wstring> folders;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(platform::fsPath(std::wstring(helpFolder)), error), end; !error && it != end;
-         it.increment(error)) {
+    for (std::filesystem::directory_iterator it(platform::fsPath(std::wstring(helpFolder)), error), end;
+         !error && it != end; it.increment(error)) {
         if (it->is_directory(error)) {
             folders.push_back(platform::widePath(it->path().filename()));
         }

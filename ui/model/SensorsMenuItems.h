@@ -18,9 +18,18 @@ inline constexpr int32_t Tacho = 7;
 inline constexpr int32_t AllTachoSensors = 8;
 inline constexpr int32_t SettlingProlongation = 9;
 
-inline constexpr int32_t action(int32_t id) { return id & 255; }
-inline constexpr int32_t target(int32_t id) { return id >> 8; }
-inline constexpr int32_t itemId(int32_t action, int32_t target) { return target * 256 + action; }
+inline constexpr int32_t action(int32_t id)
+{
+    return id & 255;
+}
+inline constexpr int32_t target(int32_t id)
+{
+    return id >> 8;
+}
+inline constexpr int32_t itemId(int32_t action, int32_t target)
+{
+    return target * 256 + action;
+}
 } // namespace sensorsmenu
 
 // Which inputs have a sensor record: one flag per global AC and DC channel and per unit's tacho.

@@ -15,10 +15,6 @@
 class CDrwListBox;
 class CMyStatusBar;
 class CSelectDialog;
-namespace k6200 {
-struct MeasurementSet;
-struct SensorAC;
-}
 
 // The base of every full-screen page: a status bar at the top, the body below it, the soft keys
 // beside it, up to four popup menus on F5 to F8, a selection list and a second-level list over the
@@ -155,14 +151,13 @@ public:
     void showRecordProperties(const std::wstring& record);
     void runFindDialog(CSelectDialog& list);
 
-    // Checks and helpers of the module pages around a measurement (ScreenPageOperations.cpp).
+    // Checks of the module pages before a measurement starts (ScreenPageOperations.cpp).
+    // A low battery is shown: true, and the page does not start.
     bool checkBatteryLow();
+    // False, after saying so, while a tacho counts other than one pulse per rotation.
     bool checkTachoTrigger();
+    // Where a replayed record that was analysed before goes on from: the setting, or the user's answer.
     void askRecordAnalysisStart();
-    // The notes of a project item kept in its notices file.
-    bool editNotices(const std::wstring& path, std::wstring_view item, bool& changed);
-    void adoptRecordSensors(const k6200::MeasurementSet* config, const bool acUsed[4], const bool dcUsed[4], bool& changed);
-    void adoptRecordSensor(const k6200::SensorAC& sensor, int position, bool& changed);
 
     // The clock the Date/Time item sets: whether it can be set, and the setter that gives the
     // system's reason when it refuses. The system's time service unless replaced (tests).

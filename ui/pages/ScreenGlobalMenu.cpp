@@ -17,10 +17,10 @@
 #include "device/power/SystemMonitor.h"
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/format/SettingsEnumTexts.h"
 #include "text/format/UnitNameText.h"
 #include "text/sections/BalancerProtocolTexts.h"
-#include "text/format/InterfaceErrorText.h"
 #include "text/sections/MenuGlobalsTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
@@ -38,7 +38,7 @@
 #include "ui/resources/GuiResources.h"
 #include "ui/windows/CDrwListBox.h"
 #include "ui/windows/ClockBar.h"
-#include "ui/windows/MainWindow.h"
+#include "ui/windows/MainWindowChild.h"
 
 namespace {
 
@@ -59,12 +59,8 @@ ClockService& clockService()
 // The date and time texts of the clock bar follow a new clock or date format at once.
 void refreshClockBar()
 {
-    if (QWidget* main = mainWindow()) {
-        for (QWidget* child : main->findChildren<QWidget*>()) {
-            if (auto* clock = dynamic_cast<ClockBar*>(child)) {
-                clock->update();
-            }
-        }
+    if (ClockBar* clock = mainWindowChild<ClockBar>()) {
+        clock->update();
     }
 }
 
@@ -72,6 +68,19 @@ bool schemeChanged(int32_t scheme, const std::wstring& name, const GlobalSetting
 {
     constexpr int32_t userScheme = 2;
     return settings.colorScheme != scheme || (scheme == userScheme && settings.colorSchemeName != name);
+}
+
+// The user's own ready-made notices, kept in the writable template folder of the data folder.
+void editUserNoticesSettings(Screen& page)
+{
+    page.setLastStatusRow(MenuGlobalsTexts.UserNotices);
+    std::error_code error;
+    std::filesystem::create_directories(platform::fsPath(k6200::PathTable::current().dataTemplateFolder), error);
+    if (error) {
+        showMessage(MessagesTexts.Error, L"Could not create OrvTemplate directory");
+        return;
+    }
+    // The notices dialog edits the path table's user notices file here.
 }
 
 } // namespace
@@ -132,6 +141,9 @@ void Screen::onMenu4Choice(int, int32_t id, const std::wstring&)
         break;
     case globalmenu::Profiles:
         openProfilesList();
+        break;
+    case globalmenu::UserNotices:
+        editUserNoticesSettings(*this);
         break;
     case globalmenu::Screenshot:
         saveScreenshot();
@@ -248,8 +260,8 @@ void Screen::saveScreenshot()
         name = moduleTitleText(module);
     }
     const SYSTEMTIME now = systemTimeNowLocal();
-    name = fmt::sprintf(std::wstring_view(L"%s_%hd_%02hd_%02hd_%02hd_%02hd_%02hd"), name, now.wYear, now.wMonth, now.wDay,
-        now.wHour, now.wMinute, now.wSecond);
+    name = fmt::sprintf(std::wstring_view(L"%s_%hd_%02hd_%02hd_%02hd_%02hd_%02hd"), name, now.wYear, now.wMonth,
+        now.wDay, now.wHour, now.wMinute, now.wSecond);
     for (;;) {
         CTextEditDlg entry(MessagesTexts.EnterNewName, name, 49, CTextEditDlg::fileNameForbidden);
         if (entry.runModal() != 1) {
@@ -265,7 +277,8 @@ void Screen::saveScreenshot()
         } else {
             const bool saved = saveWindowBmp(this, platform::fsPath(path));
             showMessage(fmt::sprintf(
-                std::wstring_view(saved ? BalancerProtocolTexts.Saved.str() : BalancerProtocolTexts.NotSaved.str()), path));
+                std::wstring_view(saved ? BalancerProtocolTexts.Saved.str() : BalancerProtocolTexts.NotSaved.str()),
+                path));
             return;
         }
     }

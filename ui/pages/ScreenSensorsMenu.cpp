@@ -136,8 +136,8 @@ void Screen::editSettlingProlongation()
     if (state.unitCount() == 0) {
         return;
     }
-    const std::wstring title = fmt::sprintf(std::wstring_view(L"%s [%s]"), MenuSensorsTexts.SettlingProlongation.str(),
-        CommonTexts.SecondShortcut.str());
+    const std::wstring title = fmt::sprintf(
+        std::wstring_view(L"%s [%s]"), MenuSensorsTexts.SettlingProlongation.str(), CommonTexts.SecondShortcut.str());
     std::wstring text = fmt::format(L"{}", state.unit(0)->setup.settlingProlongation);
     for (;;) {
         CTextEditDlg entry(title, text, 0, {}, true);
@@ -146,8 +146,8 @@ void Screen::editSettlingProlongation()
         }
         text = entry.text();
         // Whole seconds only: a fraction, a negative or junk is asked again.
-        const std::optional<double> seconds = checkedNumber(MenuSensorsTexts.SettlingProlongation, text, 0.0, 3600.0,
-            CommonTexts.SecondShortcut);
+        const std::optional<double> seconds
+            = checkedNumber(MenuSensorsTexts.SettlingProlongation, text, 0.0, 3600.0, CommonTexts.SecondShortcut);
         if (seconds && *seconds == std::trunc(*seconds)) {
             for (int32_t u = 0; u < state.unitCount(); ++u) {
                 state.unit(u)->setup.settlingProlongation = static_cast<uint32_t>(*seconds);

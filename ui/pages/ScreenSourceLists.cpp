@@ -61,9 +61,9 @@ void Screen::openSignalSourceList()
             list.addTextItem(item.label, item.id);
         }
         const k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        const int32_t current = state.hasRecordUnit() ? sourceitem::Record
+        const int32_t current = state.hasRecordUnit()      ? sourceitem::Record
             : state.firstUnitKind() == k6200::UnitKindDemo ? sourceitem::Demo
-                                                            : sourceitem::Live;
+                                                           : sourceitem::Live;
         list.select(signalSourceItemToSelect(items, unitNameText(state), current));
     }
     showList();

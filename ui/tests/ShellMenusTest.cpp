@@ -84,8 +84,8 @@ DialogScript::Step answerMessage(std::vector<std::wstring>& seen, uint32_t key =
     return [&seen, key](QWidget& dialog) {
         auto* message = dynamic_cast<CMsgDlg*>(&dialog);
         ASSERT_NE(message, nullptr);
-        seen.push_back(message->detailText().empty() ? message->mainText()
-                                                     : message->mainText() + L": " + message->detailText());
+        seen.push_back(
+            message->detailText().empty() ? message->mainText() : message->mainText() + L": " + message->detailText());
         pressKey(key);
     };
 }
@@ -384,11 +384,10 @@ TEST_F(ShellMenusTest, AScreenshotOfTheLauncherGoesToMainscreenUnderTheNameTyped
     fs::create_directories(folder);
     std::ofstream(folder / "taken.bmp") << "x";
     {
-        DialogScript script({
-            [&proposed](QWidget& dialog) {
-                proposed = dynamic_cast<CTextEditDlg&>(dialog).entryField().displayText();
-                type(L"taken")(dialog);
-            },
+        DialogScript script({ [&proposed](QWidget& dialog) {
+                                 proposed = dynamic_cast<CTextEditDlg&>(dialog).entryField().displayText();
+                                 type(L"taken")(dialog);
+                             },
             answerMessage(messages), type(L"launcher"), answerMessage(messages) });
         choose(vk::F8, globalmenu::Screenshot);
         EXPECT_EQ(script.stepsDone(), 4u);
@@ -414,10 +413,11 @@ TEST_F(ShellMenusTest, HelpWithoutAnyPageSaysSo)
 TEST_F(ShellMenusTest, DateAndTimeOnTheTwelveHourClockSetTheSystemClock)
 {
     std::vector<std::time_t> set;
-    Screen::setClockService([] { return true; }, [&set](std::time_t t) -> std::optional<std::string> {
-        set.push_back(t);
-        return std::nullopt;
-    });
+    Screen::setClockService([] { return true; },
+        [&set](std::time_t t) -> std::optional<std::string> {
+            set.push_back(t);
+            return std::nullopt;
+        });
     GlobalSettings::live().dateFormat = 2;
     // Hour row: 9, then PM, then Save.
     DialogScript script({ [](QWidget& dialog) {
@@ -427,8 +427,7 @@ TEST_F(ShellMenusTest, DateAndTimeOnTheTwelveHourClockSetTheSystemClock)
                              }
                              pressKey(vk::Right);
                          },
-        type(L"9"),
-        keys({ vk::Down, vk::Down, vk::Down, vk::Right, vk::Down, vk::Return, vk::Left }) });
+        type(L"9"), keys({ vk::Down, vk::Down, vk::Down, vk::Right, vk::Down, vk::Return, vk::Left }) });
     choose(vk::F8, globalmenu::DateTime);
     GlobalSettings::live().dateFormat = 0;
     ASSERT_EQ(set.size(), 1u);

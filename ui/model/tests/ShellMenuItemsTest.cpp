@@ -45,7 +45,8 @@ TEST(GlobalMenuItems, EachConditionShowsItsItemAndTheSourceItemComesLast)
     none.clockSettable = false;
     none.signalSourceSelectable = false;
     const std::vector<MenuItem> few = globalMenuItems(none);
-    EXPECT_EQ(ids(few), (std::vector<int32_t> { GlobalSettings, Appearance, Runup, About, Help, Screenshot, SignalSource }));
+    EXPECT_EQ(
+        ids(few), (std::vector<int32_t> { GlobalSettings, Appearance, Runup, About, Help, Screenshot, SignalSource }));
     EXPECT_FALSE(few.back().selectable);
 }
 
@@ -56,7 +57,8 @@ TEST(SensorsMenuItems, ChannelIdsCarryTheChannelAndTachoItemsFollowTheUnitCount)
     state.createUnits(1, 1);
     const SensorsMenuState one { { true, true, false, true }, { true }, { true } };
     EXPECT_EQ(ids(sensorsMenuItems(one)),
-        (std::vector<int32_t> { 1, 257, 769, AllAcSensors, AllBearings, AllIso, 5, AllDcSensors, Tacho, SettlingProlongation }));
+        (std::vector<int32_t> {
+            1, 257, 769, AllAcSensors, AllBearings, AllIso, 5, AllDcSensors, Tacho, SettlingProlongation }));
     EXPECT_EQ(sensorsMenuItems(one).front().label, L"AC 1");
 
     state.createUnits(2, 2);
@@ -93,7 +95,8 @@ TEST(SignalSourceItems, LiveThenSortedDemoFilesThenSortedRecordsWithData)
     for (const MenuItem& item : items) {
         labels.push_back(item.label);
     }
-    EXPECT_EQ(labels, (std::vector<std::wstring> { L"Live", L"Alpha.dat", L"beta.dat", L"zeta.dat", L"run1", L"Run2" }));
+    EXPECT_EQ(
+        labels, (std::vector<std::wstring> { L"Live", L"Alpha.dat", L"beta.dat", L"zeta.dat", L"run1", L"Run2" }));
     EXPECT_EQ(ids(items), (std::vector<int32_t> { 0, 2, 2, 2, 1, 1 }));
     EXPECT_EQ(signalSourceItemToSelect(items, L"Run2", sourceitem::Record), 5);
     EXPECT_EQ(signalSourceItemToSelect(items, L"Run2", sourceitem::Demo), 0) << "same name, other kind";
