@@ -358,6 +358,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(platform::fsPath(paths.recorderFolder));
     k6200::createRecord(paths.recorderFolder, L"Pump run");
     std::ofstream(platform::fsPath(paths.recorderFolder) / "Pump run" / "data") << "x";
+    std::filesystem::create_directories(Config::instance().profilesFolder());
     Config::instance().saveProfile(L"Winter");
     Screen::setClockService([] { return true; }, [](std::time_t) { return std::optional<std::string>(); });
     main.resize(1024, 768);

@@ -164,13 +164,8 @@ void Screen::editGlobalSettings()
     const std::wstring schemeName = live.colorSchemeName;
     const uint32_t buttonTextColor = live.buttonTextColor;
     CGlobalSettingsDialog dialog(live, listFileTitles(k6200::PathTable::current().languageFolder));
+    // The dialog edits a copy: Esc leaves everything as it was.
     if (!dialog.runParams()) {
-        // The dialog's colour choice may have been applied while it ran.
-        if (schemeChanged(scheme, schemeName, live)) {
-            GuiResources::instance().applyColorScheme();
-            saveGlobalSettings();
-            onSettingsChanged();
-        }
         return;
     }
     const std::wstring language = live.language;

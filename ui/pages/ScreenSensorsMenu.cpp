@@ -23,6 +23,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CheckedNumber.h"
 #include "ui/model/SensorsMenuItems.h"
+#include "ui/pages/ChannelSetup.h"
 #include "ui/pages/Screen.h"
 #include "ui/windows/CDrwListBox.h"
 
@@ -163,7 +164,11 @@ void Screen::editSettlingProlongation()
 
 void Screen::sendChannelSetupToUnits()
 {
-    FtdiLibrary& driver = FtdiLibrary::instance();
+    sendChannelSetup(FtdiLibrary::instance(), UsbUnitTable::instance());
+}
+
+void sendChannelSetup(FtdiDriver& driver, const UsbUnitTable& units)
+{
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     if (!driver.isLoaded()) {
         return;
@@ -178,11 +183,10 @@ void Screen::sendChannelSetupToUnits()
     if (changed.empty()) {
         return;
     }
-    // A unit may take seconds to wake: the notice keeps painting while a worker talks to the units.
     BusyNotice notice(MessagesTexts.Saving);
     QEventLoop loop;
-    std::thread worker([&driver, &changed, &loop] {
-        SignalSourceHw source(driver, UsbUnitTable::instance());
+    std::thread worker([&driver, &units, &changed, &loop] {
+        SignalSourceHw source(driver, units);
         for (k6200::MeasuringUnit* unit : changed) {
             source.configureUnitChannels(unit);
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/instrument/InstrumentState.h"
@@ -9,10 +10,14 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/power/SystemMonitor.h"
+#include "device/usb/DeviceCommand.h"
+#include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
+#include "testing/EmulatedUnit.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/MyDialogBrightness.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/ChannelSetup.h"
 #include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/SensorHelperWindow.h"
 
@@ -113,4 +118,34 @@ TEST(BrightnessDialog, StepsThroughTheLevelsKeepsTheEndsIgnoresEscAndEndsOnEnter
     EXPECT_EQ(shown, (std::vector<std::wstring> { L"60%", L"100%", L"100%", L"100%", L"60%", L"20%", L"20%" }));
     uint8_t level = 0;
     EXPECT_FALSE(monitor.BrightnessGet(level)) << "closed when the dialog ends";
+}
+
+TEST(ChannelSetup, GoesOnlyToHardwareUnitsWhoseSuppliesChanged)
+{
+    MainWindowFixture fixture;
+    testing_support::EmulatedUnitDriver driver;
+    const std::shared_ptr<testing_support::EmulatedUnit> first = driver.add("EMU0001");
+    const std::shared_ptr<testing_support::EmulatedUnit> second = driver.add("EMU0002");
+    UsbUnitTable table;
+    table.set(0, "EMU0001");
+    table.set(1, "EMU0002");
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(2, 2);
+    const auto setups = [](const testing_support::EmulatedUnit& unit) {
+        const std::vector<uint8_t> codes = unit.commandCodes();
+        return std::count(codes.begin(), codes.end(), UnitCommand::Setup);
+    };
+
+    state.rememberIcpFlags();
+    sendChannelSetup(driver, table);
+    EXPECT_EQ(setups(*first) + setups(*second), 0) << "nothing changed";
+
+    state.unit(1)->setup.acSensors[0].icp = 1;
+    sendChannelSetup(driver, table);
+    EXPECT_EQ(setups(*first), 0);
+    EXPECT_EQ(setups(*second), 1);
+    EXPECT_TRUE(fixture.window().isEnabled()) << "the busy notice has gone";
+
+    state.forgetIcpFlags();
+    state.createUnits(1, 1);
 }
