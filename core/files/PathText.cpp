@@ -1,6 +1,5 @@
 #include "core/files/PathText.h"
 
-#include <limits>
 
 #include "core/files/FileQueries.h"
 #include "core/util/Printf.h"
@@ -113,7 +112,9 @@ std::wstring firstFreeNumberedName(std::wstring_view folder, std::wstring_view b
 
 std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view base)
 {
-    return firstFreeNumberedName(folder, base, std::numeric_limits<int>::max());
+    // A folder of thousands of such names is taken as full rather than searched on for ever.
+    constexpr int lastNumber = 9999;
+    return firstFreeNumberedName(folder, base, lastNumber);
 }
 
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base)

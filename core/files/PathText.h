@@ -23,8 +23,8 @@ bool splitPath(std::wstring_view text, std::wstring& folder, std::wstring& name)
 // The text cut at the first occurrence of suffix, followed by suffix.
 std::wstring ensureSuffix(std::wstring_view text, std::wstring_view suffix);
 std::wstring makeCopyName(std::wstring_view name);
-// The first of base01, base02, ... (base100 after base99) that the folder does not hold: the proposed
-// name of a new item.
+// The first of base01, base02, ... (base100 after base99) up to base9999 that the folder does not
+// hold: the proposed name of a new item; empty when all are taken.
 std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view base);
 // The first folder/base01, base02, ... base99 that does not exist; empty when all are taken.
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base);

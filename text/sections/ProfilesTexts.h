@@ -13,7 +13,8 @@
     TEXT(ProfileDirectoryCouldNotBeCreated, L"Profile directory could not be created") \
     TEXT(ProfileAlreadyExists, L"Profile already exists") \
     TEXT(SettingsSaved, L"Settings saved") \
-    TEXT(SettingsNotSaved, L"Settings not saved")
+    TEXT(SettingsNotSaved, L"Settings not saved") \
+    TEXT(ProfileNotDeleted, L"Profile could not be deleted")
 
 class ProfilesSection : public LanguageSection {
 public:

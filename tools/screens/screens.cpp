@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "core/units/DisplayUnits.h"
 #include "core/util/SystemTime.h"
 #include "device/engine/MeasEngineRec.h"
+#include "device/power/SystemMonitor.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/wex/page/ScreenModulWEX.h"
@@ -49,6 +51,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/dialogs/MyDialogBrightness.h"
 #include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
@@ -143,6 +146,26 @@ public:
     }
     void stopMeasurement() override { }
     void onMeasurementFinished() override { }
+};
+
+// A display with ten brightness levels, standing at 60%.
+class SampleBacklight : public BrightnessDevice {
+public:
+    bool open() override { return true; }
+    void close() override { }
+    std::optional<std::vector<uint8_t>> supportedLevels() override
+    {
+        return std::vector<uint8_t> { 10, 20, 30, 40, 50, 60, 70, 80, 90, 100 };
+    }
+    std::optional<uint8_t> level() override { return level_; }
+    bool setLevel(uint8_t level) override
+    {
+        level_ = level;
+        return true;
+    }
+
+private:
+    uint8_t level_ = 60;
 };
 
 } // namespace
@@ -365,7 +388,8 @@ int main(int argc, char** argv)
     {
         CMsgDlg notice(MessagesTexts.PowerOffQuestion, answer::YesNo);
         saveDialog(notice, "message-yes-no");
-        CMsgDlg detail(L"Error", answer::Ok, 0, L"Could not copy balancer template\n/disc/bal1_templ.rtf\nto\n/data/Orvtemplate");
+        CMsgDlg detail(
+            L"Error", answer::Ok, 0, L"Could not copy balancer template\n/disc/bal1_templ.rtf\nto\n/data/Orvtemplate");
         saveDialog(detail, "message-detail");
         CMsgDlg many(L"Project exists", answer::Skip | answer::Rewrite | answer::Rename | answer::Cancel);
         saveDialog(many, "message-answers");
@@ -500,6 +524,15 @@ int main(int argc, char** argv)
     saveWexPage(main, disc, box);
 
     main.OpenModule(ModuleLauncher, {});
+    // A demo file, a record and a profile for the lists, and a clock the menu may set.
+    std::filesystem::create_directories(platform::fsPath(paths.demoFolderPath()));
+    std::ofstream(platform::fsPath(paths.demoFolderPath()) / "Gearbox.dat") << "x";
+    std::filesystem::create_directories(platform::fsPath(paths.recorderFolder));
+    k6200::createRecord(paths.recorderFolder, L"Pump run");
+    std::ofstream(platform::fsPath(paths.recorderFolder) / "Pump run" / "data") << "x";
+    std::filesystem::create_directories(Config::instance().profilesFolder());
+    Config::instance().saveProfile(L"Winter");
+    Screen::setClockService([] { return true; }, [](std::time_t) { return std::optional<std::string>(); });
     main.resize(1024, 768);
     save("launcher-1024x768");
     // The PC edition's window on a full-HD desktop.
@@ -511,27 +544,52 @@ int main(int argc, char** argv)
         for (const int scheme : { 0, 1 }) {
             GlobalSettings::live().colorScheme = scheme;
             GuiResources::instance().applyColorScheme();
-            const std::string suffix = (scheme == 0 ? "-dark-" : "-light-") + std::to_string(width) + "x" + std::to_string(height);
-            GlobalSettings::live().dateFormat = 2;
-            CDateTimeDialog dateTime;
-            dateTime.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
-            saveDialog(dateTime, ("date-time" + suffix).c_str());
-            CDateTimeDialog halfDay;
-            halfDay.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
-            saveDialog(halfDay, ("date-time-half-day" + suffix).c_str(), [&halfDay] {
-                for (const uint32_t key : { vk::Up, vk::Up, vk::Right }) {
-                    KeyMessage message { key };
-                    halfDay.preTranslateKey(message);
-                }
-            });
-            GlobalSettings::live().dateFormat = 0;
-            CGlobalSettingsDialog global(GlobalSettings::live(), { L"CZE", L"ENG" });
-            saveDialog(global, ("global-settings" + suffix).c_str(), [&global] {
-                for (const uint32_t key : { vk::Down, vk::Down, vk::Down, vk::Right }) {
-                    KeyMessage message { key };
-                    global.preTranslateKey(message);
-                }
-            });
+            const std::string suffix
+                = (scheme == 0 ? "-dark-" : "-light-") + std::to_string(width) + "x" + std::to_string(height);
+            {
+                GlobalSettings::live().dateFormat = 2;
+                CDateTimeDialog dateTime;
+                dateTime.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
+                saveDialog(dateTime, ("date-time" + suffix).c_str());
+                CDateTimeDialog halfDay;
+                halfDay.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
+                saveDialog(halfDay, ("date-time-half-day" + suffix).c_str(), [&halfDay] {
+                    for (const uint32_t key : { vk::Up, vk::Up, vk::Right }) {
+                        KeyMessage message { key };
+                        halfDay.preTranslateKey(message);
+                    }
+                });
+                GlobalSettings::live().dateFormat = 0;
+                CGlobalSettingsDialog global(GlobalSettings::live(), { L"CZE", L"ENG" });
+                saveDialog(global, ("global-settings" + suffix).c_str(), [&global] {
+                    for (const uint32_t key : { vk::Down, vk::Down, vk::Down, vk::Right }) {
+                        KeyMessage message { key };
+                        global.preTranslateKey(message);
+                    }
+                });
+            }
+            // The menus and lists of every page, on the launcher.
+            Screen* page = main.currentPage();
+            const auto saveName = [&suffix](const char* name) { save((name + suffix).c_str()); };
+            page->handleKey(vk::F6, 0);
+            saveName("sensors-menu");
+            page->handleKey(vk::F8, 0);
+            saveName("global-menu");
+            page->handleKey(vk::Escape, 0);
+            page->openSignalSourceList();
+            saveName("signal-source-list");
+            // The list's Esc arrives as a message: let it close the list before the next opens.
+            page->handleKey(vk::Escape, 0);
+            settle();
+            page->openProfilesList();
+            saveName("profiles-list");
+            page->handleKey(vk::Escape, 0);
+            settle();
+            SystemMonitor backlight(std::make_unique<SampleBacklight>());
+            MyDialogBrightness brightness(backlight);
+            saveDialog(brightness, ("brightness" + suffix).c_str());
+            CTextEditDlg settling(L"Settling Prolongation [s]", L"2", 0, {}, true);
+            saveDialog(settling, ("settling-prolongation" + suffix).c_str());
         }
     }
     GlobalSettings::live().colorScheme = 0;

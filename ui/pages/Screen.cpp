@@ -254,6 +254,9 @@ bool Screen::dispatchKey(uint32_t virtualKey, uint32_t flags)
             if (list->flags.ownF2) {
                 return isSub ? onSubListF2() : onListF2();
             }
+            if (list->flags.find) {
+                runFindDialog(*list);
+            }
             return true;
         }
         return onF2Key();
@@ -594,7 +597,14 @@ void Screen::toggleLanguage()
     settings.language = language;
     reloadLanguage();
     onSettingsChanged();
-    Config::instance().writeGlobals();
+    saveGlobalSettings();
+}
+
+void Screen::saveGlobalSettings()
+{
+    Config& config = Config::instance();
+    config.writeGlobals();
+    config.writeGlobals2();
 }
 
 void Screen::reloadLanguage()

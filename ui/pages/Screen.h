@@ -4,6 +4,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,9 +47,11 @@ public:
     virtual void updateSoftKeys() = 0;
     virtual void updateStatusBar() = 0;
     virtual void fillMenu1(CDrwListBox&) { }
-    virtual void fillMenu2(CDrwListBox&) { }
+    // The sensors menu.
+    virtual void fillMenu2(CDrwListBox& menu);
     virtual void fillMenu3(CDrwListBox&) { }
-    virtual void fillMenu4(CDrwListBox&) { }
+    // The global menu.
+    virtual void fillMenu4(CDrwListBox& menu);
     virtual bool openMenu1();
     virtual bool openMenu2();
     virtual bool openMenu3();
@@ -64,16 +69,19 @@ public:
     virtual bool onListF2() { return false; }
     virtual bool onListF3() { return false; }
     virtual bool onSubListF2() { return false; }
-    virtual bool onSubListF3() { return false; }
+    // Deletes the selected profile of the profiles list.
+    virtual bool onSubListF3();
     virtual bool onListRight() { return false; }
-    virtual bool onSubListRight() { return false; }
+    // The properties of the record selected in the signal-source list.
+    virtual bool onSubListRight();
     virtual bool onSpaceKey() { return false; }
     virtual void onMenu1Choice(int, int32_t, const std::wstring&) { }
-    virtual void onMenu2Choice(int, int32_t, const std::wstring&) { }
+    virtual void onMenu2Choice(int index, int32_t id, const std::wstring& text);
     virtual void onMenu3Choice(int, int32_t, const std::wstring&) { }
-    virtual void onMenu4Choice(int, int32_t, const std::wstring&) { }
+    virtual void onMenu4Choice(int index, int32_t id, const std::wstring& text);
     virtual void onListSelect(int, int, int32_t, int, const std::wstring&) { }
-    virtual void onSubListSelect(int, int, int32_t, int, const std::wstring&) { }
+    // The signal-source and profiles lists.
+    virtual void onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text);
     virtual void onChannelSettingsChanged() { }
     virtual void onSettingsChanged() { }
     virtual void onSpecSettingsChanged() { }
@@ -101,6 +109,60 @@ public:
     // F4: between English and Czech, when the other language's file exists.
     void toggleLanguage();
     void reloadLanguage();
+    // After a profile or the factory settings were loaded: set-up, colours, language, then the page.
+    void applyLoadedSettings();
+    // Both sections of the global settings into the settings file.
+    static void saveGlobalSettings();
+
+    // The global menu's items (ScreenGlobalMenu.cpp).
+    void editGlobalSettings();
+    void editAppearance();
+    void editTriggerSettings();
+    void editDateTime();
+    void showAbout();
+    void editSpecSettings();
+    void editRunupGlobals();
+    void editSpeedCheck();
+    void editBrightness();
+    void saveScreenshot();
+    void showHelp();
+
+    // The sensors menu's items (ScreenSensorsMenu.cpp).
+    void editAcChannel(int32_t channel);
+    void editAllAcSensors();
+    void editAllBearings();
+    void editAllIso();
+    void editDcChannel(int32_t channel);
+    void editAllDcSensors();
+    void editTachoChannel(int32_t unit);
+    void editAllTachoSensors();
+    void editSettlingProlongation();
+    // The channel set-up of every hardware unit whose supplies changed, sent under a busy notice.
+    static void sendChannelSetupToUnits();
+
+    // The signal-source and profiles lists (ScreenSourceLists.cpp).
+    void openSignalSourceList();
+    void openProfilesList();
+    void fillProfilesList();
+    // Asks a name and saves the settings as that profile; the name, empty when none was made.
+    std::wstring askNewProfile();
+    // After a question; true when the profile's file is gone.
+    bool deleteProfile(const std::wstring& name);
+    void showRecordProperties(const std::wstring& record);
+    void runFindDialog(CSelectDialog& list);
+
+    // Checks of the module pages before a measurement starts (ScreenPageOperations.cpp).
+    // A low battery is shown: true, and the page does not start.
+    bool checkBatteryLow();
+    // False, after saying so, while a tacho counts other than one pulse per rotation.
+    bool checkTachoTrigger();
+    // Where a replayed record that was analysed before goes on from: the setting, or the user's answer.
+    void askRecordAnalysisStart();
+
+    // The clock the Date/Time item sets: whether it can be set, and the setter that gives the
+    // system's reason when it refuses. The system's time service unless replaced (tests).
+    using ClockSetter = std::function<std::optional<std::string>(std::time_t)>;
+    static void setClockService(std::function<bool()> available, ClockSetter set);
 
     // 1 on a fresh arrow press, one more for every auto-repeat acted on: the step of a held arrow.
     static int arrowRepeatCount();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/settings/Config.h"
+
 #include <QPainter>
 
 #include <fstream>
@@ -320,6 +322,10 @@ TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)
     EXPECT_EQ(GlobalSettings::live().language, L"cze");
     EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Senzory");
     EXPECT_EQ(fixture.window().currentPage()->statusBar()->row(0).left, L"Vyberte rezim");
+    // The choice is kept in the settings file.
+    GlobalSettings::live().language.clear();
+    Config::instance().readGlobals2();
+    EXPECT_EQ(GlobalSettings::live().language, L"cze");
     pressKey(vk::F4);
     EXPECT_EQ(GlobalSettings::live().language, L"eng");
     EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Sensors");

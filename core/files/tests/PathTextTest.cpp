@@ -121,6 +121,10 @@ TEST(PathTextTest, UniqueNumberedNameTakesTheFirstFreeNumberAndGrowsPastTwoDigit
         std::filesystem::create_directory(folder.path() / ((n < 10 ? "Pump0" : "Pump") + std::to_string(n)));
     }
     EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"Pump100");
+    for (int n = 100; n <= 9999; ++n) {
+        files_test::writeFile(folder.path() / ("Pump" + std::to_string(n)), 0);
+    }
+    EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"") << "the search ends after 9999";
 }
 
 } // namespace

@@ -1,0 +1,291 @@
+// The global menu (F8) of every page: the instrument-wide settings and tools.
+
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
+#include "core/units/DisplayUnits.h"
+#include "core/util/FileTime.h"
+#include "device/power/SystemMonitor.h"
+#include "platform/FsPath.h"
+#include "platform/SystemClock.h"
+#include "text/format/InterfaceErrorText.h"
+#include "text/format/SettingsEnumTexts.h"
+#include "text/format/UnitNameText.h"
+#include "text/sections/BalancerProtocolTexts.h"
+#include "text/sections/MenuGlobalsTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
+#include "ui/dialogs/CDateTimeDialog.h"
+#include "ui/dialogs/CGlobalSettingsDialog.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/MyDialogBrightness.h"
+#include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/model/FileTitles.h"
+#include "ui/model/GlobalMenuItems.h"
+#include "ui/model/HelpPage.h"
+#include "ui/pages/Screen.h"
+#include "ui/pictures/BitmapImage.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/windows/CDrwListBox.h"
+#include "ui/windows/ClockBar.h"
+#include "ui/windows/MainWindowChild.h"
+
+namespace {
+
+// The storage error of a name that is taken.
+constexpr int32_t itemExists = 9;
+
+struct ClockService {
+    std::function<bool()> available = platform::timeServiceAvailable;
+    Screen::ClockSetter set = platform::setClockThroughTimeService;
+};
+
+ClockService& clockService()
+{
+    static ClockService service;
+    return service;
+}
+
+// The date and time texts of the clock bar follow a new clock or date format at once.
+void refreshClockBar()
+{
+    if (ClockBar* clock = mainWindowChild<ClockBar>()) {
+        clock->update();
+    }
+}
+
+bool schemeChanged(int32_t scheme, const std::wstring& name, const GlobalSettings& settings)
+{
+    constexpr int32_t userScheme = 2;
+    return settings.colorScheme != scheme || (scheme == userScheme && settings.colorSchemeName != name);
+}
+
+// The user's own ready-made notices, kept in the writable template folder of the data folder.
+void editUserNoticesSettings(Screen& page)
+{
+    page.setLastStatusRow(MenuGlobalsTexts.UserNotices);
+    std::error_code error;
+    std::filesystem::create_directories(platform::fsPath(k6200::PathTable::current().dataTemplateFolder), error);
+    if (error) {
+        showMessage(MessagesTexts.Error, L"Could not create OrvTemplate directory");
+        return;
+    }
+    // The notices dialog edits the path table's user notices file here.
+}
+
+} // namespace
+
+void Screen::setClockService(std::function<bool()> available, ClockSetter set)
+{
+    clockService() = { std::move(available), std::move(set) };
+}
+
+void Screen::fillMenu4(CDrwListBox& menu)
+{
+    GlobalMenuState state;
+    state.triggerSettings = hasTriggerSettings();
+    state.specSettings = hasSpecSettings();
+    state.speedCheck = GlobalSettings::live().enableSpeedCheck || ModuleSettings::live().speedCheck.use;
+    state.profilesAndNotices = hasProfilesAndNotices();
+    state.brightness = SystemMonitor::instance().ready();
+    state.clockSettable = clockService().available();
+    state.signalSourceSelectable = signalSourceItemEnabled();
+    state.signalSourceName = unitNameText(k6200::InstrumentState::instance());
+    for (const MenuItem& item : globalMenuItems(state)) {
+        menu.addTextItem(item.label, item.id, item.selectable);
+    }
+}
+
+void Screen::onMenu4Choice(int, int32_t id, const std::wstring&)
+{
+    switch (id) {
+    case globalmenu::GlobalSettings:
+        editGlobalSettings();
+        break;
+    case globalmenu::Appearance:
+        editAppearance();
+        break;
+    case globalmenu::TriggerSettings:
+        editTriggerSettings();
+        break;
+    case globalmenu::DateTime:
+        editDateTime();
+        break;
+    case globalmenu::About:
+        showAbout();
+        break;
+    case globalmenu::SpecSettings:
+        editSpecSettings();
+        break;
+    case globalmenu::Runup:
+        editRunupGlobals();
+        break;
+    case globalmenu::SpeedCheck:
+        editSpeedCheck();
+        break;
+    case globalmenu::Brightness:
+        editBrightness();
+        break;
+    case globalmenu::SignalSource:
+        openSignalSourceList();
+        break;
+    case globalmenu::Profiles:
+        openProfilesList();
+        break;
+    case globalmenu::UserNotices:
+        editUserNoticesSettings(*this);
+        break;
+    case globalmenu::Screenshot:
+        saveScreenshot();
+        break;
+    case globalmenu::Help:
+        showHelp();
+        break;
+    default:
+        break;
+    }
+}
+
+void Screen::editGlobalSettings()
+{
+    setLastStatusRow(MenuGlobalsTexts.GlobalSettings);
+    GlobalSettings& live = GlobalSettings::live();
+    const int32_t scheme = live.colorScheme;
+    const std::wstring schemeName = live.colorSchemeName;
+    const uint32_t buttonTextColor = live.buttonTextColor;
+    CGlobalSettingsDialog dialog(live, listFileTitles(k6200::PathTable::current().languageFolder));
+    // The dialog edits a copy: Esc leaves everything as it was.
+    if (!dialog.runParams()) {
+        return;
+    }
+    const std::wstring language = live.language;
+    live = dialog.settings();
+    if (schemeChanged(scheme, schemeName, live)) {
+        GuiResources::instance().applyColorScheme();
+    }
+    if (live.language != language || live.buttonTextColor != buttonTextColor) {
+        reloadLanguage();
+    }
+    saveGlobalSettings();
+    refreshClockBar();
+    k6200::refreshSpeedUnit();
+    k6200::refreshFrequencyUnit();
+    onSettingsChanged();
+}
+
+void Screen::editAppearance()
+{
+    setLastStatusRow(MenuGlobalsTexts.Appearance);
+    // The appearance dialog of the settings dialogs runs here.
+}
+
+void Screen::editTriggerSettings()
+{
+    setLastStatusRow(MenuGlobalsTexts.TriggerSettings);
+    // The trigger dialog of the settings dialogs runs here, on unit 0's trigger settings.
+}
+
+void Screen::editDateTime()
+{
+    setLastStatusRow(MenuGlobalsTexts.DateTime);
+    CDateTimeDialog dialog(clockService().set);
+    dialog.loadLocalTime(systemTimeNowLocal());
+    if (dialog.runParams() && dialog.storeLocalTime()) {
+        refreshClockBar();
+    }
+}
+
+void Screen::showAbout()
+{
+    setLastStatusRow(MenuGlobalsTexts.About);
+    // The About dialog runs here.
+}
+
+void Screen::editSpecSettings()
+{
+    setLastStatusRow(MenuGlobalsTexts.SpecSettings);
+    // The spectrum settings dialog of the settings dialogs runs here.
+}
+
+void Screen::editRunupGlobals()
+{
+    setLastStatusRow(ModulsTexts.Runup);
+    // The run-up settings dialog of the settings dialogs runs here.
+}
+
+void Screen::editSpeedCheck()
+{
+    setLastStatusRow(L"Speed Check");
+    // The speed-check dialog of the settings dialogs runs here.
+}
+
+void Screen::editBrightness()
+{
+    setLastStatusRow(MenuGlobalsTexts.Brightness);
+    MyDialogBrightness dialog(SystemMonitor::instance());
+    dialog.runModal();
+}
+
+void Screen::saveScreenshot()
+{
+    setLastStatusRow(MenuGlobalsTexts.Screenshot);
+    DataDiscAccess& disc = screenDataDisc();
+    const std::wstring root = disc.waitForDataDisc();
+    if (root.empty()) {
+        return;
+    }
+    const std::wstring screenshots = k6200::pathJoin(root, L"screenshots");
+    const int32_t module = k6200::InstrumentState::instance().currentModule;
+    const std::wstring folder = k6200::pathJoin(screenshots, moduleNameText(module));
+    if (!disc.ensureFolderExists(screenshots) || !disc.ensureFolderExists(folder)) {
+        return;
+    }
+    std::wstring name = title();
+    if (name.empty()) {
+        name = moduleTitleText(module);
+    }
+    const SYSTEMTIME now = systemTimeNowLocal();
+    name = printfText(std::wstring_view(L"%s_%hd_%02hd_%02hd_%02hd_%02hd_%02hd"), name, now.wYear, now.wMonth,
+        now.wDay, now.wHour, now.wMinute, now.wSecond);
+    for (;;) {
+        CTextEditDlg entry(MessagesTexts.EnterNewName, name, 49, CTextEditDlg::fileNameForbidden);
+        if (entry.runModal() != 1) {
+            return;
+        }
+        name = entry.text();
+        const std::wstring path = k6200::pathJoin(folder, name + L".bmp");
+        std::error_code error;
+        if (!k6200::isValidFileName(name)) {
+            showMessage(MessagesTexts.InvalidName);
+        } else if (std::filesystem::exists(platform::fsPath(path), error)) {
+            showMessage(interfaceErrorText(itemExists));
+        } else {
+            const bool saved = saveWindowBmp(this, platform::fsPath(path));
+            showMessage(printfText(
+                std::wstring_view(saved ? BalancerProtocolTexts.Saved.str() : BalancerProtocolTexts.NotSaved.str()),
+                path));
+            return;
+        }
+    }
+}
+
+void Screen::showHelp()
+{
+    const std::wstring page = helpPagePath(k6200::PathTable::current().helpFolder, GlobalSettings::live().language);
+    if (page.empty()) {
+        showMessage(MessagesTexts.NoHelp);
+        return;
+    }
+    setLastStatusRow(MenuGlobalsTexts.Help);
+    // The help browser of the HTML dialog shows the page here.
+}

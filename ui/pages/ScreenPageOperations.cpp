@@ -1,0 +1,52 @@
+// Checks that the module pages make before a measurement starts.
+
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorTacho.h"
+#include "core/settings/GlobalSettings.h"
+#include "text/sections/GlobalDlgTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/pages/Screen.h"
+#include "ui/windows/BatteryChecker.h"
+#include "ui/windows/MainWindowChild.h"
+
+bool Screen::checkBatteryLow()
+{
+    BatteryChecker* battery = mainWindowChild<BatteryChecker>();
+    return battery != nullptr && battery->warnIfLow();
+}
+
+bool Screen::checkTachoTrigger()
+{
+    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    for (int32_t u = 0; u < state.unitCount(); ++u) {
+        const k6200::SensorTacho* tacho = state.speedSensor(u);
+        if (tacho != nullptr && tacho->pulsesPerRotation != 1.0) {
+            showMessage(MessagesTexts.TachoPulsesPerRotationTachoNotAvailable);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Screen::askRecordAnalysisStart()
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    if (!state.hasRecordUnit() || state.anyRecordNotPositioned() || state.allRecordsAtStart()) {
+        return;
+    }
+    constexpr int32_t fromHere = 0;
+    constexpr int32_t fromBeginning = 1;
+    constexpr int32_t again = 2;
+    constexpr int32_t ask = 3;
+    int32_t mode = GlobalSettings::live().recPlayStart;
+    if (mode == ask) {
+        CMsgDlg question(GlobalDlgTexts.RecAnalysisStart, answer::Custom1 | answer::Custom2 | answer::Custom3);
+        question.customTexts.custom1 = &GlobalDlgTexts.RecAnalysisStartAgain;
+        question.customTexts.custom2 = &GlobalDlgTexts.RecAnalysisStartBegin;
+        question.customTexts.custom3 = &GlobalDlgTexts.RecAnalysisStartContinue;
+        const uint32_t chosen = static_cast<uint32_t>(question.runModal());
+        mode = chosen == answer::Custom1 ? again : chosen == answer::Custom2 ? fromBeginning : fromHere;
+    }
+    state.setRecordStartMode(mode);
+}

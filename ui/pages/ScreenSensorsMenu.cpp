@@ -1,0 +1,197 @@
+// The sensors menu (F6) of every page: the input channels and the settings of all of them.
+
+#include <QEventLoop>
+
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/Config.h"
+#include "device/ftdi/FtdiLibrary.h"
+#include "device/usb/SignalSourceHw.h"
+#include "device/usb/UsbUnitTable.h"
+#include "text/format/ChannelText.h"
+#include "text/sections/CommonTexts.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/CheckedNumber.h"
+#include "ui/model/SensorsMenuItems.h"
+#include "ui/pages/ChannelSetup.h"
+#include "ui/pages/Screen.h"
+#include "ui/windows/CDrwListBox.h"
+
+void Screen::fillMenu2(CDrwListBox& menu)
+{
+    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    SensorsMenuState sensors;
+    for (int32_t c = 0; c < state.acChannelCount(); ++c) {
+        sensors.acSensors.push_back(state.acSensor(c) != nullptr);
+    }
+    for (int32_t c = 0; c < state.dcChannelCount(); ++c) {
+        sensors.dcSensors.push_back(state.dcSensor(c) != nullptr);
+    }
+    for (int32_t u = 0; u < state.unitCount(); ++u) {
+        sensors.tachoSensors.push_back(state.speedSensor(u) != nullptr);
+    }
+    for (const MenuItem& item : sensorsMenuItems(sensors)) {
+        menu.addTextItem(item.label, item.id, item.selectable);
+    }
+}
+
+void Screen::onMenu2Choice(int, int32_t id, const std::wstring&)
+{
+    const int32_t target = sensorsmenu::target(id);
+    switch (sensorsmenu::action(id)) {
+    case sensorsmenu::AcChannel:
+        editAcChannel(target);
+        break;
+    case sensorsmenu::AllAcSensors:
+        editAllAcSensors();
+        break;
+    case sensorsmenu::AllBearings:
+        editAllBearings();
+        break;
+    case sensorsmenu::AllIso:
+        editAllIso();
+        break;
+    case sensorsmenu::DcChannel:
+        editDcChannel(target);
+        break;
+    case sensorsmenu::AllDcSensors:
+        editAllDcSensors();
+        break;
+    case sensorsmenu::Tacho:
+        editTachoChannel(target);
+        break;
+    case sensorsmenu::AllTachoSensors:
+        editAllTachoSensors();
+        break;
+    case sensorsmenu::SettlingProlongation:
+        editSettlingProlongation();
+        break;
+    default:
+        break;
+    }
+}
+
+void Screen::editAcChannel(int32_t channel)
+{
+    setLastStatusRow(acChannelText(channel));
+    // The point dialog of the settings dialogs (sensor, bearing and ISO class) runs here.
+}
+
+void Screen::editAllAcSensors()
+{
+    setLastStatusRow(MenuSensorsTexts.AllAcSensors);
+    // The point dialog of the settings dialogs runs here in its all-sensors mode.
+}
+
+void Screen::editAllBearings()
+{
+    setLastStatusRow(MenuSensorsTexts.AllBearings);
+    // The point dialog of the settings dialogs runs here in its all-bearings mode.
+}
+
+void Screen::editAllIso()
+{
+    setLastStatusRow(MenuSensorsTexts.AllIso);
+    // The point dialog of the settings dialogs runs here in its all-ISO mode.
+}
+
+void Screen::editDcChannel(int32_t channel)
+{
+    setLastStatusRow(dcChannelText(channel));
+    // The DC sensor dialog of the settings dialogs runs here.
+}
+
+void Screen::editAllDcSensors()
+{
+    setLastStatusRow(MenuSensorsTexts.AllDcSensors);
+    // The DC sensor dialog of the settings dialogs runs here in its all-sensors mode.
+}
+
+void Screen::editTachoChannel(int32_t unit)
+{
+    const bool oneUnit = k6200::InstrumentState::instance().unitCount() == 1;
+    setLastStatusRow(oneUnit ? MenuSensorsTexts.Tacho.str() : tachoChannelText(unit));
+    // The tacho sensor dialog of the settings dialogs runs here.
+}
+
+void Screen::editAllTachoSensors()
+{
+    setLastStatusRow(MenuSensorsTexts.AllTachoSensors);
+    // The tacho sensor dialog of the settings dialogs runs here on every unit's sensor.
+}
+
+void Screen::editSettlingProlongation()
+{
+    setLastStatusRow(MenuSensorsTexts.SettlingProlongation);
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    if (state.unitCount() == 0) {
+        return;
+    }
+    const std::wstring title = printfText(
+        std::wstring_view(L"%s [%s]"), MenuSensorsTexts.SettlingProlongation.str(), CommonTexts.SecondShortcut.str());
+    std::wstring text = fmt::format(L"{}", state.unit(0)->setup.settlingProlongation);
+    for (;;) {
+        CTextEditDlg entry(title, text, 0, {}, true);
+        if (entry.runModal() != 1) {
+            return;
+        }
+        text = entry.text();
+        // Whole seconds only: a fraction, a negative or junk is asked again.
+        const std::optional<double> seconds
+            = checkedNumber(MenuSensorsTexts.SettlingProlongation, text, 0.0, 3600.0, CommonTexts.SecondShortcut);
+        if (seconds && *seconds == std::trunc(*seconds)) {
+            for (int32_t u = 0; u < state.unitCount(); ++u) {
+                state.unit(u)->setup.settlingProlongation = static_cast<uint32_t>(*seconds);
+            }
+            Config::instance().writeTriggerSettings();
+            return;
+        }
+        if (seconds) {
+            showZeroValueMessage(MenuSensorsTexts.SettlingProlongation, text);
+        }
+    }
+}
+
+void Screen::sendChannelSetupToUnits()
+{
+    sendChannelSetup(FtdiLibrary::instance(), UsbUnitTable::instance());
+}
+
+void sendChannelSetup(FtdiDriver& driver, const UsbUnitTable& units)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    if (!driver.isLoaded()) {
+        return;
+    }
+    std::vector<k6200::MeasuringUnit*> changed;
+    for (int32_t u = 0; u < state.unitCount(); ++u) {
+        k6200::MeasuringUnit* unit = state.unit(u);
+        if (unit->kind == k6200::UnitKindHardware && unit->icpFlagsChanged()) {
+            changed.push_back(unit);
+        }
+    }
+    if (changed.empty()) {
+        return;
+    }
+    BusyNotice notice(MessagesTexts.Saving);
+    QEventLoop loop;
+    std::thread worker([&driver, &units, &changed, &loop] {
+        SignalSourceHw source(driver, units);
+        for (k6200::MeasuringUnit* unit : changed) {
+            source.configureUnitChannels(unit);
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+}

@@ -1,0 +1,268 @@
+// The signal-source and profiles lists that the global menu opens over every page.
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/records/RecordPlayer.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "text/format/InterfaceErrorText.h"
+#include "text/format/UnitNameText.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ProfilesTexts.h"
+#include "text/sections/SignalSourceTexts.h"
+#include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/model/ProfileItems.h"
+#include "ui/model/SignalSourceItems.h"
+#include "ui/pages/Screen.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/windows/CSelectDialog.h"
+
+namespace {
+
+constexpr int signalSourceListKind = 5;
+constexpr int profilesListKind = 6;
+
+// The characters a profile name may not hold, refused while typing.
+constexpr std::wstring_view profileNameForbidden = L"./\\|?*<>:\"";
+
+std::filesystem::path profileFile(const std::wstring& name)
+{
+    return Config::instance().FilePath(name);
+}
+
+} // namespace
+
+void Screen::openSignalSourceList()
+{
+    if (!openSubList(signalSourceListKind)) {
+        return;
+    }
+    CSelectDialog& list = *subList();
+    list.title = SignalSourceTexts.SelectSignalSource;
+    list.enterText = &ButtonsTexts.Ok;
+    list.escText = &ButtonsTexts.Cancel;
+    list.flags.pageKeys = true;
+    list.flags.rightProperties = true;
+    list.flags.find = true;
+    {
+        BusyNotice notice(MessagesTexts.Loading);
+        const k6200::PathTable& paths = k6200::PathTable::current();
+        const std::vector<MenuItem> items = signalSourceItems(paths.demoFolderPath(), paths.recorderFolder);
+        for (const MenuItem& item : items) {
+            list.addTextItem(item.label, item.id);
+        }
+        const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        const int32_t current = state.hasRecordUnit()      ? sourceitem::Record
+            : state.firstUnitKind() == k6200::UnitKindDemo ? sourceitem::Demo
+                                                           : sourceitem::Live;
+        list.select(signalSourceItemToSelect(items, unitNameText(state), current));
+    }
+    showList();
+    setListSoftKeys();
+}
+
+void Screen::openProfilesList()
+{
+    if (!openSubList(profilesListKind)) {
+        return;
+    }
+    CSelectDialog& list = *subList();
+    list.title = ProfilesTexts.SelectProfile;
+    list.enterText = &ButtonsTexts.Ok;
+    list.escText = &ButtonsTexts.Cancel;
+    list.f3Text = &ButtonsTexts.Delete;
+    list.flags.pageKeys = true;
+    list.flags.ownF3 = true;
+    fillProfilesList();
+    showList();
+    setListSoftKeys();
+}
+
+void Screen::fillProfilesList()
+{
+    CSelectDialog* list = subList();
+    if (list == nullptr) {
+        return;
+    }
+    list->clear();
+    const Config& config = Config::instance();
+    const std::vector<ProfileItem> items
+        = profileItems(config.profileName(), platform::widePath(config.profilesFolder()));
+    for (const ProfileItem& item : items) {
+        list->addTextItem(item.label, item.id);
+    }
+    list->select(profileItemToSelect(items, config.profileName()));
+}
+
+void Screen::onSubListSelect(int action, int kind, int32_t id, int, const std::wstring& text)
+{
+    constexpr int enter = 1;
+    constexpr int right = 4;
+    const bool chosen = action == enter || action == right;
+    if (kind == signalSourceListKind) {
+        if (chosen) {
+            k6200::InstrumentState& state = k6200::InstrumentState::instance();
+            const std::wstring& records = k6200::PathTable::current().recorderFolder;
+            if (id == sourceitem::Live) {
+                state.useHardwareUnits();
+            } else if (id == sourceitem::Demo) {
+                GlobalSettings::live().demoFile = text;
+                state.useDemoUnits();
+            } else if (id == sourceitem::Record && !state.isRecordOpen(records, text)) {
+                state.openRecordUnit(records, text, true);
+            }
+            Config::instance().writeRecordSource();
+            onInputDeviceChanged();
+        }
+        closeSubList();
+    } else if (kind == profilesListKind) {
+        if (!chosen) {
+            closeSubList();
+            return;
+        }
+        Config& config = Config::instance();
+        switch (id) {
+        case profileitem::SaveToCurrent:
+            if (config.saveCurrentProfile()) {
+                showMessage(ProfilesTexts.SettingsSaved);
+                closeSubList();
+            } else {
+                showMessage(ProfilesTexts.SettingsNotSaved);
+            }
+            break;
+        case profileitem::SaveAsNew: {
+            const std::wstring name = askNewProfile();
+            fillProfilesList();
+            if (subList() != nullptr && !name.empty()) {
+                for (int i = 0; i < subList()->count(); ++i) {
+                    if (subList()->item(i).id == profileitem::Stored && subList()->item(i).label == name) {
+                        subList()->select(i);
+                    }
+                }
+            }
+            showList();
+            break;
+        }
+        case profileitem::Factory:
+        case profileitem::Stored:
+            k6200::InstrumentState::instance().rememberIcpFlags();
+            config.loadProfile(id == profileitem::Factory ? std::wstring() : text);
+            closeSubList();
+            applyLoadedSettings();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Screen::onSubListRight()
+{
+    CSelectDialog* list = subList();
+    if (list == nullptr || list->id() != signalSourceListKind) {
+        return false;
+    }
+    if (list->selectedItemId() == sourceitem::Record) {
+        showRecordProperties(list->selectedText());
+    }
+    return true;
+}
+
+void Screen::showRecordProperties(const std::wstring&)
+{
+    // The record properties dialog of the settings dialogs shows the record's header here.
+}
+
+void Screen::runFindDialog(CSelectDialog&)
+{
+    // The find dialog of the search dialogs runs here over the list's items.
+}
+
+bool Screen::onSubListF3()
+{
+    CSelectDialog* list = subList();
+    if (list == nullptr || list->id() != profilesListKind || list->selectedItemId() != profileitem::Stored) {
+        return false;
+    }
+    const int index = list->selectedIndex();
+    if (deleteProfile(list->selectedText())) {
+        fillProfilesList();
+        showList();
+        if (subList() != nullptr) {
+            subList()->select(std::min(index, subList()->count() - 1));
+        }
+    }
+    return true;
+}
+
+std::wstring Screen::askNewProfile()
+{
+    Config& config = Config::instance();
+    std::error_code error;
+    std::filesystem::create_directories(config.profilesFolder(), error);
+    if (error) {
+        showMessage(ProfilesTexts.ProfileCouldNotBeCreated, ProfilesTexts.ProfileDirectoryCouldNotBeCreated);
+        return {};
+    }
+    std::wstring name;
+    for (;;) {
+        CTextEditDlg entry(ProfilesTexts.EnterProfileName, name, 49, profileNameForbidden);
+        if (entry.runModal() != 1) {
+            return {};
+        }
+        name = entry.text();
+        if (!k6200::isValidFolderName(name) || profileFile(name).empty()) {
+            showMessage(ProfilesTexts.ProfileCouldNotBeCreated, MessagesTexts.WrongName);
+        } else if (std::filesystem::exists(profileFile(name), error)) {
+            showMessage(ProfilesTexts.ProfileCouldNotBeCreated, ProfilesTexts.ProfileAlreadyExists);
+        } else {
+            constexpr int32_t writeFailed = 24;
+            if (config.saveProfile(name)) {
+                showMessage(ProfilesTexts.SettingsSaved);
+            } else {
+                showMessage(ProfilesTexts.ProfileCouldNotBeCreated, interfaceErrorText(writeFailed));
+            }
+            return name;
+        }
+    }
+}
+
+bool Screen::deleteProfile(const std::wstring& name)
+{
+    if (!askDeleteQuestion(name)) {
+        return false;
+    }
+    Config& config = Config::instance();
+    if (config.profileName() == name) {
+        config.setProfileName(L"");
+        update();
+    }
+    std::error_code error;
+    if (!std::filesystem::remove(profileFile(name), error)) {
+        // The item stays: the list shows what is on the disc.
+        errno = error ? error.value() : ENOENT;
+        showErrnoMessage(ProfilesTexts.ProfileNotDeleted);
+        return false;
+    }
+    return true;
+}
+
+void Screen::applyLoadedSettings()
+{
+    sendChannelSetupToUnits();
+    GuiResources::instance().applyColorScheme();
+    reloadLanguage();
+    onSettingsChanged();
+    onSpecSettingsChanged();
+    onChannelSettingsChanged();
+    k6200::InstrumentState::instance().forgetIcpFlags();
+}

@@ -1,0 +1,437 @@
+// The sensors and global menus of the launcher, driven through the keys as a user drives them:
+// each scenario checks what lands in the settings, the instrument state and on the disc.
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "platform/SystemClock.h"
+#include "ui/dialogs/CDateTimeDialog.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/model/GlobalMenuItems.h"
+#include "ui/model/SensorsMenuItems.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CDrwListBox.h"
+#include "ui/windows/CSelectDialog.h"
+
+using namespace guitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the dialogs that open one after another, one step per dialog, in order. A step may open
+// a dialog inside its own: the next step answers that one.
+class DialogScript {
+public:
+    using Step = std::function<void(QWidget&)>;
+    explicit DialogScript(std::vector<Step> steps)
+        : steps_(std::move(steps))
+    {
+    }
+    size_t stepsDone() const { return next_; }
+
+private:
+    void onDialog(QWidget& dialog)
+    {
+        if (&dialog == last_ || next_ >= steps_.size()) {
+            return;
+        }
+        last_ = &dialog;
+        // From a timer of its own: Qt runs no timer again inside its own slot, so the answerer
+        // stays free for a dialog that the step opens.
+        QTimer::singleShot(0, [step = steps_[next_++], open = QPointer<QWidget>(&dialog)] {
+            if (open) {
+                step(*open);
+            }
+        });
+    }
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    QWidget* last_ = nullptr;
+    DialogAnswerer answerer_ { [this](QWidget& dialog) { onDialog(dialog); } };
+};
+
+// A step that types the text into the running text entry and confirms it.
+DialogScript::Step type(std::wstring text, std::wstring* title = nullptr)
+{
+    return [text = std::move(text), title](QWidget& dialog) {
+        auto* entry = dynamic_cast<CTextEditDlg*>(&dialog);
+        ASSERT_NE(entry, nullptr);
+        entry->entryField().setText(QString::fromStdWString(text));
+        pressKey(vk::Return);
+        if (title != nullptr) {
+            *title = entry->text();
+        }
+    };
+}
+
+// A step that notes the message box's texts and answers it with the key.
+DialogScript::Step answerMessage(std::vector<std::wstring>& seen, uint32_t key = vk::Return)
+{
+    return [&seen, key](QWidget& dialog) {
+        auto* message = dynamic_cast<CMsgDlg*>(&dialog);
+        ASSERT_NE(message, nullptr);
+        seen.push_back(
+            message->detailText().empty() ? message->mainText() : message->mainText() + L": " + message->detailText());
+        pressKey(key);
+    };
+}
+
+DialogScript::Step keys(std::vector<uint32_t> pressed)
+{
+    return [pressed = std::move(pressed)](QWidget&) {
+        for (const uint32_t key : pressed) {
+            pressKey(key);
+        }
+    };
+}
+
+class ShellMenusTest : public ::testing::Test {
+protected:
+    ~ShellMenusTest() override
+    {
+        Screen::setClockService(platform::timeServiceAvailable, platform::setClockThroughTimeService);
+    }
+
+    Screen& page() { return *fixture.window().currentPage(); }
+
+    std::vector<std::wstring> menuLabels(uint32_t menuKey)
+    {
+        pressKey(menuKey);
+        std::vector<std::wstring> labels;
+        if (CDrwListBox* menu = page().menu()) {
+            for (int i = 0; i < menu->count(); ++i) {
+                labels.push_back(menu->item(i).label);
+            }
+        }
+        pressKey(menuKey);
+        return labels;
+    }
+
+    // Opens the menu with its key, walks down to the item with the id and chooses it with Enter.
+    void choose(uint32_t menuKey, int32_t id)
+    {
+        pressKey(menuKey);
+        CDrwListBox* menu = page().menu();
+        ASSERT_NE(menu, nullptr);
+        int index = 0;
+        while (index < menu->count() && menu->item(index).id != id) {
+            ++index;
+        }
+        ASSERT_LT(index, menu->count()) << id;
+        for (int i = 0; i < index; ++i) {
+            pressKey(vk::Down);
+        }
+        pressKey(vk::Return);
+        processEvents();
+    }
+
+    // The list item with the label, reached with Down from the top.
+    void selectInList(const std::wstring& label)
+    {
+        CSelectDialog* list = page().subList();
+        ASSERT_NE(list, nullptr);
+        while (list->selectedIndex() > 0) {
+            pressKey(vk::Up);
+        }
+        while (list->selectedText() != label && list->selectedIndex() + 1 < list->count()) {
+            pressKey(vk::Down);
+        }
+        ASSERT_EQ(list->selectedText(), label);
+    }
+
+    // One measuring unit, as the settings of a handheld name it.
+    struct OneUnit {
+        OneUnit() { k6200::InstrumentState::instance().createUnits(1, 1); }
+    } unit;
+    MainWindowFixture fixture;
+};
+
+} // namespace
+
+TEST_F(ShellMenusTest, GlobalSettingsFromTheLauncherAreSavedOnOkAndLeftOnEsc)
+{
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    GlobalSettings& live = GlobalSettings::live();
+    ASSERT_FALSE(live.smallNumVisible);
+    {
+        // Esc: nothing changes.
+        DialogScript script({ keys({ vk::Right, vk::Up, vk::Return, vk::Escape }) });
+        choose(vk::F8, globalmenu::GlobalSettings);
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    EXPECT_FALSE(live.smallNumVisible);
+    {
+        // "Display small values" On, then Save.
+        DialogScript script({ keys({ vk::Right, vk::Up, vk::Return, vk::Left }) });
+        choose(vk::F8, globalmenu::GlobalSettings);
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    EXPECT_TRUE(live.smallNumVisible);
+    EXPECT_EQ(page().menu(), nullptr);
+    EXPECT_TRUE(page().isEnabled());
+    // On disc: the settings read back from the file say so too.
+    live.smallNumVisible = false;
+    Config::instance().readGlobals2();
+    EXPECT_TRUE(live.smallNumVisible);
+}
+
+TEST_F(ShellMenusTest, GlobalMenuOfTheLauncher)
+{
+    Screen::setClockService([] { return false; }, {});
+    const std::vector<std::wstring> labels = menuLabels(vk::F8);
+    const std::vector<std::wstring> expected { L"Trigger Settings", L"Global Settings", L"Appearance", L"Runup",
+        L"Spectrum Settings", L"User Notices Settings", L"Profiles", L"About...", L"Help", L"Screenshot",
+        L"Signal Source = Live" };
+    EXPECT_EQ(labels, expected) << "no clock service and no backlight: no Date/Time, no Brightness";
+}
+
+TEST_F(ShellMenusTest, SettlingProlongationRefusesNegativesAndJunkWithTheValueErrorBox)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    ASSERT_GE(state.unitCount(), 1);
+    std::vector<std::wstring> messages;
+    std::wstring title;
+    {
+        DialogScript script({ type(L"-3"), answerMessage(messages), type(L"abc"), answerMessage(messages), type(L"2.5"),
+            answerMessage(messages), type(L"7") });
+        choose(vk::F6, sensorsmenu::SettlingProlongation);
+        EXPECT_EQ(script.stepsDone(), 7u);
+    }
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], L"Error: Settling Prolongation: must be greater or equal to 0 s");
+    EXPECT_EQ(messages[1], L"Error: Settling Prolongation: invalid value");
+    EXPECT_EQ(messages[2], L"Error: Settling Prolongation: invalid value");
+    EXPECT_EQ(state.unit(0)->setup.settlingProlongation, 7u);
+    state.unit(0)->setup.settlingProlongation = 0;
+    Config::instance().readTriggerSettings();
+    EXPECT_EQ(state.unit(0)->setup.settlingProlongation, 7u) << "kept in the settings file";
+
+    // Esc leaves it.
+    DialogScript cancel({ keys({ vk::Escape }) });
+    choose(vk::F6, sensorsmenu::SettlingProlongation);
+    EXPECT_EQ(state.unit(0)->setup.settlingProlongation, 7u);
+    state.unit(0)->setup.settlingProlongation = 0;
+    Config::instance().writeTriggerSettings();
+}
+
+TEST_F(ShellMenusTest, SensorsMenuOfOneUnitHasOneTachoItem)
+{
+    const std::vector<std::wstring> labels = menuLabels(vk::F6);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), L"AC 1");
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), L"Tacho"), 1);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), L"All Tacho Sensors"), 0);
+    EXPECT_EQ(labels.back(), L"Settling Prolongation");
+}
+
+TEST_F(ShellMenusTest, ProfilesAreSavedLoadedAndDeletedFromTheList)
+{
+    Config& config = Config::instance();
+    const fs::path profiles = config.profilesFolder();
+    std::vector<std::wstring> messages;
+    {
+        DialogScript script({ type(L"bad.name"), answerMessage(messages), type(L"winter"), answerMessage(messages) });
+        choose(vk::F8, globalmenu::Profiles);
+        CSelectDialog* list = page().subList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->selectedText(), L"Factory") << "no profile is current";
+        EXPECT_EQ(list->item(0).label, L"Save settings as new profile");
+        pressKey(vk::Up);
+        pressKey(vk::Return);
+        EXPECT_EQ(script.stepsDone(), 4u);
+    }
+    EXPECT_EQ(messages, (std::vector<std::wstring> { L"Profile could not be created: Wrong name", L"Settings saved" }));
+    EXPECT_TRUE(fs::is_regular_file(profiles / "winter.cfg"));
+    ASSERT_NE(page().subList(), nullptr) << "the list stays open";
+    EXPECT_EQ(page().subList()->selectedText(), L"winter");
+
+    // A changed setting, then the profile loaded again: the profile's value comes back.
+    GlobalSettings::live().cascadeSpectra = 512;
+    pressKey(vk::Return);
+    EXPECT_EQ(page().subList(), nullptr);
+    EXPECT_EQ(config.profileName(), L"winter");
+    EXPECT_EQ(GlobalSettings::live().cascadeSpectra, 32);
+
+    // Saved into the current profile.
+    GlobalSettings::live().cascadeSpectra = 64;
+    messages.clear();
+    {
+        DialogScript script({ answerMessage(messages) });
+        choose(vk::F8, globalmenu::Profiles);
+        ASSERT_NE(page().subList(), nullptr);
+        EXPECT_EQ(page().subList()->item(0).label, L"Save settings to winter");
+        EXPECT_EQ(page().subList()->selectedText(), L"winter");
+        selectInList(L"Save settings to winter");
+        pressKey(vk::Return);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings saved" });
+    EXPECT_EQ(page().subList(), nullptr);
+
+    // Deleted with F3 after the question; the current profile is no longer current.
+    {
+        DialogScript script({ answerMessage(messages, vk::Return) });
+        choose(vk::F8, globalmenu::Profiles);
+        selectInList(L"Factory");
+        pressKey(vk::F3);
+        EXPECT_EQ(script.stepsDone(), 0u) << "F3 does nothing on Factory";
+        selectInList(L"winter");
+        pressKey(vk::F3);
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(profiles / "winter.cfg"));
+    EXPECT_EQ(config.profileName(), L"");
+    ASSERT_NE(page().subList(), nullptr);
+    EXPECT_EQ(page().subList()->item(0).label, L"Save settings as new profile");
+    pressKey(vk::Escape);
+    EXPECT_EQ(page().subList(), nullptr);
+    EXPECT_TRUE(page().isEnabled());
+}
+
+TEST_F(ShellMenusTest, AProfileThatCannotBeDeletedIsReportedAndKept)
+{
+    Config& config = Config::instance();
+    const fs::path profiles = config.profilesFolder();
+    // Listed as "locked", but its file is not the one the profile's name gives.
+    fs::create_directories(profiles);
+    std::ofstream(profiles / "locked.txt") << "x";
+    std::vector<std::wstring> messages;
+    DialogScript script({ answerMessage(messages, vk::Return), answerMessage(messages) });
+    choose(vk::F8, globalmenu::Profiles);
+    selectInList(L"locked");
+    pressKey(vk::F3);
+    EXPECT_EQ(script.stepsDone(), 2u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind(L"Profile could not be deleted: ", 0), 0u) << messages[1];
+    EXPECT_TRUE(fs::exists(profiles / "locked.txt"));
+    ASSERT_NE(page().subList(), nullptr);
+    EXPECT_EQ(page().subList()->selectedText(), L"locked");
+    pressKey(vk::Escape);
+}
+
+TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
+{
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    const fs::path demo = platform::fsPath(paths.demoFolderPath());
+    fs::create_directories(demo);
+    std::ofstream(demo / "Motor.dat") << "x";
+    const fs::path records = platform::fsPath(paths.recorderFolder);
+    fs::create_directories(records);
+    fs::copy(fs::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample/Orvrecorder/Sample", records / "Sample",
+        fs::copy_options::recursive);
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    const auto recordKey = [] {
+        GlobalSettings::live().record.clear();
+        Config::instance().readRecordSource();
+        return GlobalSettings::live().record;
+    };
+
+    choose(vk::F8, globalmenu::SignalSource);
+    CSelectDialog* list = page().subList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->selectedText(), L"Live");
+    selectInList(L"Motor.dat");
+    pressKey(vk::Return);
+    EXPECT_EQ(page().subList(), nullptr);
+    EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindDemo);
+    EXPECT_EQ(GlobalSettings::live().demoFile, L"Motor.dat");
+    EXPECT_EQ(recordKey(), L"live");
+
+    choose(vk::F8, globalmenu::SignalSource);
+    EXPECT_EQ(page().subList()->selectedText(), L"Motor.dat");
+    selectInList(L"Sample");
+    pressKey(vk::Return);
+    EXPECT_TRUE(state.hasRecordUnit());
+    EXPECT_EQ(recordKey(), L"Sample");
+    EXPECT_EQ(menuLabels(vk::F8).back(), L"Signal Source = Sample");
+
+    choose(vk::F8, globalmenu::SignalSource);
+    EXPECT_EQ(page().subList()->selectedText(), L"Sample");
+    selectInList(L"Live");
+    pressKey(vk::Return);
+    EXPECT_FALSE(state.hasRecordUnit());
+    EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
+    EXPECT_EQ(GlobalSettings::live().demoFile, L"");
+    EXPECT_EQ(recordKey(), L"live");
+
+    // Esc leaves the source as it is.
+    choose(vk::F8, globalmenu::SignalSource);
+    selectInList(L"Motor.dat");
+    pressKey(vk::Escape);
+    EXPECT_EQ(page().subList(), nullptr);
+    EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
+}
+
+TEST_F(ShellMenusTest, AScreenshotOfTheLauncherGoesToMainscreenUnderTheNameTyped)
+{
+    std::vector<std::wstring> messages;
+    std::wstring proposed;
+    const fs::path folder = platform::fsPath(k6200::PathTable::current().discFolder) / "screenshots" / "mainscreen";
+    fs::create_directories(folder);
+    std::ofstream(folder / "taken.bmp") << "x";
+    {
+        DialogScript script({ [&proposed](QWidget& dialog) {
+                                 proposed = dynamic_cast<CTextEditDlg&>(dialog).entryField().displayText();
+                                 type(L"taken")(dialog);
+                             },
+            answerMessage(messages), type(L"launcher"), answerMessage(messages) });
+        choose(vk::F8, globalmenu::Screenshot);
+        EXPECT_EQ(script.stepsDone(), 4u);
+    }
+    EXPECT_EQ(proposed.rfind(L"Main_Screen_", 0), 0u) << proposed;
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], L"Item exists");
+    EXPECT_EQ(messages[1], platform::widePath(folder / "launcher.bmp") + L" saved");
+    std::ifstream bmp(folder / "launcher.bmp", std::ios::binary);
+    char magic[2] = {};
+    bmp.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
+}
+
+TEST_F(ShellMenusTest, HelpWithoutAnyPageSaysSo)
+{
+    std::vector<std::wstring> messages;
+    DialogScript script({ answerMessage(messages) });
+    choose(vk::F8, globalmenu::Help);
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"No help pages are installed" });
+}
+
+TEST_F(ShellMenusTest, DateAndTimeOnTheTwelveHourClockSetTheSystemClock)
+{
+    std::vector<std::time_t> set;
+    Screen::setClockService([] { return true; },
+        [&set](std::time_t t) -> std::optional<std::string> {
+            set.push_back(t);
+            return std::nullopt;
+        });
+    GlobalSettings::live().dateFormat = 2;
+    // Hour row: 9, then PM, then Save.
+    DialogScript script({ [](QWidget& dialog) {
+                             ASSERT_NE(dynamic_cast<CDateTimeDialog*>(&dialog), nullptr);
+                             for (int i = 0; i < 3; ++i) {
+                                 pressKey(vk::Down);
+                             }
+                             pressKey(vk::Right);
+                         },
+        type(L"9"), keys({ vk::Down, vk::Down, vk::Down, vk::Right, vk::Down, vk::Return, vk::Left }) });
+    choose(vk::F8, globalmenu::DateTime);
+    GlobalSettings::live().dateFormat = 0;
+    ASSERT_EQ(set.size(), 1u);
+    std::tm local {};
+    localtime_r(&set[0], &local);
+    EXPECT_EQ(local.tm_hour, 21);
+}
