@@ -1,8 +1,6 @@
 #include "ui/model/GlobalMenuItems.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
+#include "core/util/Printf.h"
 #include "text/sections/MenuGlobalsTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/SignalSourceTexts.h"

@@ -1,8 +1,5 @@
 // The global menu (F8) of every page: the instrument-wide settings and tools.
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +11,7 @@
 #include "core/settings/ModuleSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/FileTime.h"
+#include "core/util/Printf.h"
 #include "device/power/SystemMonitor.h"
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"

@@ -11,6 +11,7 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/Config.h"
+#include "core/util/Printf.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/SignalSourceHw.h"
 #include "device/usb/UsbUnitTable.h"
