@@ -2,6 +2,7 @@
 
 #include "core/measure/DataType.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/CGraphTime.h"
 
 GraphFactory& GraphFactory::instance()
 {
@@ -27,4 +28,9 @@ void registerGraphKinds(GraphFactory& factory)
     factory.add(k6200::DataTypeCrossSpec, false, spectrum);
     factory.add(k6200::DataTypeCrossSpec, true, spectrum);
     factory.add(k6200::DataTypeDemodSpec, false, spectrum);
+    const auto time = [] { return std::make_unique<CGraphTime>(); };
+    for (const bool views : { false, true }) {
+        factory.add(k6200::DataTypeTime, views, time);
+        factory.add(k6200::DataTypeDemodTime, views, time);
+    }
 }

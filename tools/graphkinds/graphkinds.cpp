@@ -1,0 +1,124 @@
+// Renders each graph kind the factory makes to PNG at the size of one graph on the 800 x 600
+// page: "<kind>-data.png" with a synthetic result and "<kind>-empty.png" without one.
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferTime.h"
+#include "core/project/NodeContent.h"
+#include "core/project/TreeNode.h"
+#include "graph/CGraph.h"
+#include "graph/GraphFactory.h"
+#include "ui/resources/GuiResources.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr int graphWidth = 800;
+constexpr int graphHeight = 470;
+
+ResultHeader header(const k6200::DataBuffer& buffer, uint32_t length)
+{
+    ResultHeader h;
+    h.nodeId = buffer.getNode()->id;
+    h.timeStamp = fileTimeFromTicks(133500000000000000LL);
+    h.acquisitionTime = h.timeStamp;
+    h.speed = 24.75;
+    h.speedUnit = 13;
+    h.dataLength = length;
+    h.linearFlag = 1;
+    h.averages = 1;
+    return h;
+}
+
+void fillTime(k6200::DataBuffer& buffer)
+{
+    auto& time = dynamic_cast<k6200::DataBufferTime&>(buffer);
+    const uint32_t n = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+    ResultHeader h = header(buffer, n);
+    const double dt = buffer.currentParams->getResolution();
+    h.triggerPosition = static_cast<int32_t>(n / 8);
+    time.resize(n);
+    const int turn = static_cast<int>(1.0 / (h.speed * dt));
+    for (uint32_t i = 0; i < n; ++i) {
+        const double t = i * dt;
+        time.samples[i] = 3.0 * std::sin(2 * pi * h.speed * t) + 1.2 * std::sin(2 * pi * 3 * h.speed * t + 0.5)
+            + 0.4 * std::sin(2 * pi * 180 * t);
+        time.flags[i] = turn > 0 && static_cast<int>(i) % turn == 5;
+    }
+    time.updateDerived();
+    time.storeResult(h, false);
+}
+
+struct Kind {
+    const char* name;
+    k6200::DataType type;
+    std::function<void(k6200::DataBuffer&)> fill;
+    std::function<void(k6200::MeasurementRecord&)> view;
+};
+
+void render(const Kind& kind, const std::filesystem::path& folder, bool withData)
+{
+    k6200::TreeNode node;
+    node.initDefaultMeasurement();
+    node.id = 7;
+    node.content.measurement()->params = k6200::MeasParams(kind.type);
+    if (kind.view)
+        kind.view(*node.content.measurement());
+    std::unique_ptr<k6200::DataBuffer> buffer = k6200::CreateDataBuffer(&node);
+    if (withData) {
+        std::lock_guard lock(*buffer);
+        kind.fill(*buffer);
+    }
+    QWidget page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(graphWidth, graphHeight);
+    page.show();
+    std::unique_ptr<CGraph> graph = GraphFactory::instance().create(kind.type, false);
+    if (!graph) {
+        std::fprintf(stderr, "no graph for %s\n", kind.name);
+        return;
+    }
+    graph->Attach(&page, buffer.get());
+    graph->showAt(QRect(0, 0, graphWidth, graphHeight), 0);
+    graph->SetActive(true, true);
+    graph->refresh();
+    const std::filesystem::path file = folder / (std::string(kind.name) + (withData ? "-data.png" : "-empty.png"));
+    if (!graph->grab().save(QString::fromStdString(file.string())))
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::filesystem::path folder = argc > 1 ? argv[1] : "graphkinds";
+    std::filesystem::create_directories(folder);
+    GuiResources::instance().createFonts();
+    registerGraphKinds(GraphFactory::instance());
+    const std::vector<Kind> kinds = {
+        { "time", k6200::DataTypeTime, fillTime, nullptr },
+        { "time-revolution", k6200::DataTypeTime, fillTime, [](k6200::MeasurementRecord& m) { m.view.timeView = 1; } },
+        { "time-delta-cursor", k6200::DataTypeDemodTime, fillTime,
+            [](k6200::MeasurementRecord& m) { m.view.cursorType = 2; } },
+    };
+    for (const Kind& kind : kinds) {
+        render(kind, folder, true);
+        render(kind, folder, false);
+    }
+    return 0;
+}
