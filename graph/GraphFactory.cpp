@@ -2,6 +2,7 @@
 
 #include "core/measure/DataType.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/CGraphStaticWideband.h"
 #include "graph/CGraphTime.h"
 
 GraphFactory& GraphFactory::instance()
@@ -32,5 +33,12 @@ void registerGraphKinds(GraphFactory& factory)
     for (const bool views : { false, true }) {
         factory.add(k6200::DataTypeTime, views, time);
         factory.add(k6200::DataTypeDemodTime, views, time);
+    }
+    const auto wideband = [] { return std::make_unique<CGraphStaticWideband>(); };
+    for (const k6200::DataType type : { k6200::DataTypeWideband, k6200::DataTypeSpeed, k6200::DataTypeDemodWideband,
+             k6200::DataTypeDc, k6200::DataTypeSmax, k6200::DataTypeSoundLevel, k6200::DataTypeEqSoundLevel,
+             k6200::DataTypeIrTemperature }) {
+        factory.add(type, false, wideband);
+        factory.add(type, true, wideband);
     }
 }

@@ -14,11 +14,6 @@ TimeAxisUnit timeAxisUnit(double duration, double resolution)
     return { resolution, L"s" };
 }
 
-double toDisplay(const GraphAxis& axis, double raw)
-{
-    return raw >= DBL_MAX ? raw : axis.scaleMapping().toPixelF(raw);
-}
-
 namespace {
 
 std::wstring periodText(const SignalWindowDynamic& plot, const TimeCursorInput& in, int offset)

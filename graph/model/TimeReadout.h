@@ -18,9 +18,6 @@ TimeAxisUnit timeAxisUnit(double duration, double resolution);
 
 enum class TimeCursorType { Single = 0, Periodic = 1, Delta = 2 };
 
-// A value in the axis's display units; the no-value marker passes unchanged.
-double toDisplay(const GraphAxis& axis, double raw);
-
 struct TimeCursorInput {
     const double* values = nullptr;
     int count = 0;

@@ -8,6 +8,12 @@ constexpr int64_t oneSecond = 10000000;
 
 } // namespace
 
+TrendState& trendState()
+{
+    static TrendState state;
+    return state;
+}
+
 void setTrendSpanMinutes(TrendState& state, int minutes)
 {
     state.liveSpan = static_cast<int64_t>(minutes) * ticksPerMinute;

@@ -17,6 +17,9 @@ struct TrendState {
     int64_t liveSpan = 0; // the window of the live view
 };
 
+// The one trend state of the program.
+TrendState& trendState();
+
 struct TrendWindow {
     int64_t from = 0;
     int64_t to = 0;

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferTime.h"
+#include "platform/FsPath.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "graph/CGraph.h"
 #include "graph/GraphFactory.h"
+#include "graph/model/TrendWindow.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
@@ -62,11 +65,50 @@ void fillTime(k6200::DataBuffer& buffer)
     time.storeResult(h, false);
 }
 
+void fillValue(k6200::DataBuffer& buffer)
+{
+    ResultHeader h = header(buffer, 1);
+    h.isoZone = 2;
+    h.isoZoneLimit = 4.5f;
+    h.isoMachineClass = 2;
+    dynamic_cast<k6200::DataBufferStatic&>(buffer).value = 3.27;
+    buffer.storeResult(h, false);
+}
+
+constexpr int64_t historyStart = 133500000000000000LL;
+
+// Results stored an hour apart over two days, shown in the trend view at the 30th.
+void storeValueHistory(k6200::DataBuffer& buffer)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orv-graphkinds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::wstring wide = platform::widePath(folder);
+    buffer.openAppend(wide);
+    auto& values = dynamic_cast<k6200::DataBufferStatic&>(buffer);
+    for (int i = 0; i < 48; ++i) {
+        ResultHeader h = header(buffer, 1);
+        h.timeStamp = fileTimeFromTicks(historyStart + i * 3600LL * kFileTimeTicksPerSecond);
+        h.acquisitionTime = h.timeStamp;
+        values.value = 2.0 + 0.6 * std::sin(i * 0.3) + i * 0.03;
+        buffer.storeResult(h, true);
+    }
+    buffer.closeFile();
+    buffer.openDataFile(wide);
+    TrendState& state = trendState();
+    state.mode = 1;
+    state.start = state.axisStart = historyStart;
+    state.end = state.axisEnd = historyStart + 47 * 3600LL * kFileTimeTicksPerSecond;
+    state.position = historyStart + 30 * 3600LL * kFileTimeTicksPerSecond;
+    buffer.selectResultAtTime(fileTimeFromTicks(state.position));
+}
+
 struct Kind {
     const char* name;
     k6200::DataType type;
     std::function<void(k6200::DataBuffer&)> fill;
     std::function<void(k6200::MeasurementRecord&)> view;
+    bool history = false;
 };
 
 void render(const Kind& kind, const std::filesystem::path& folder, bool withData)
@@ -78,7 +120,14 @@ void render(const Kind& kind, const std::filesystem::path& folder, bool withData
     if (kind.view)
         kind.view(*node.content.measurement());
     std::unique_ptr<k6200::DataBuffer> buffer = k6200::CreateDataBuffer(&node);
-    if (withData) {
+    trendState() = TrendState {};
+    if (kind.history) {
+        trendState().mode = 1;
+        if (withData) {
+            std::lock_guard lock(*buffer);
+            storeValueHistory(*buffer);
+        }
+    } else if (withData) {
         std::lock_guard lock(*buffer);
         kind.fill(*buffer);
     }
@@ -86,7 +135,7 @@ void render(const Kind& kind, const std::filesystem::path& folder, bool withData
     page.setAttribute(Qt::WA_DontShowOnScreen);
     page.resize(graphWidth, graphHeight);
     page.show();
-    std::unique_ptr<CGraph> graph = GraphFactory::instance().create(kind.type, false);
+    std::unique_ptr<CGraph> graph = GraphFactory::instance().create(kind.type, kind.history);
     if (!graph) {
         std::fprintf(stderr, "no graph for %s\n", kind.name);
         return;
@@ -115,6 +164,9 @@ int main(int argc, char** argv)
         { "time-revolution", k6200::DataTypeTime, fillTime, [](k6200::MeasurementRecord& m) { m.view.timeView = 1; } },
         { "time-delta-cursor", k6200::DataTypeDemodTime, fillTime,
             [](k6200::MeasurementRecord& m) { m.view.cursorType = 2; } },
+        { "wideband", k6200::DataTypeWideband, fillValue, nullptr },
+        { "wideband-trend", k6200::DataTypeWideband, fillValue,
+            [](k6200::MeasurementRecord& m) { m.view.statisticsTable = 1; }, true },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
