@@ -230,16 +230,19 @@ std::wstring CGraphStatic::phaseReadout(std::wstring_view label, double value) c
     return std::wstring(label) + L"=" + phaseText(value);
 }
 
-void CGraphStatic::writeReadout(Canvas& canvas, const SignalWindow& plot, std::wstring text)
+void CGraphStatic::writeReadout(Canvas& canvas, const SignalWindow& plot, std::wstring_view text)
 {
-    readout_ = valueLabel_ + text;
+    const std::wstring line = valueLabel_ + std::wstring(text);
+    if (!readout_.empty())
+        readout_ += L";";
+    readout_ += line;
     if (!showReadouts)
         return;
     const ColourScheme& scheme = GuiResources::instance().scheme();
     CanvasStateGuard keep(canvas);
     canvas.setFont(GraphFont::Readout);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawTextLineRight(canvas, readout_, 0);
+    plot.drawTextLineRight(canvas, line, 0);
 }
 
 std::wstring CGraphStatic::valueNotice(bool& warning) const

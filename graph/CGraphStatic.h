@@ -65,8 +65,9 @@ protected:
     // The path through (xs, ys) and the cursor cross.
     void drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* xs, const double* ys, const DrawPen& pen,
         double cursorX, double cursorY);
-    // "label=value" after the value label, on the plot's first text line.
-    void writeReadout(Canvas& canvas, const SignalWindow& plot, std::wstring text);
+    // A read-out after the value label on the plot's first text line; the graph's read-out joins
+    // those of its plots with ";".
+    void writeReadout(Canvas& canvas, const SignalWindow& plot, std::wstring_view text);
     std::wstring valueReadout(const GraphAxis& axis, std::wstring_view label, double value) const;
     std::wstring phaseReadout(std::wstring_view label, double value) const;
     // The speed notice or "No Data" of the value display; empty when the value can be shown.

@@ -2,6 +2,8 @@
 
 #include "core/measure/DataType.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/CGraphStaticPhaseShift.h"
+#include "graph/CGraphStaticUltrasound.h"
 #include "graph/CGraphStaticWideband.h"
 #include "graph/CGraphTime.h"
 
@@ -41,4 +43,10 @@ void registerGraphKinds(GraphFactory& factory)
         factory.add(type, false, wideband);
         factory.add(type, true, wideband);
     }
+    const auto ultrasound = [] { return std::make_unique<CGraphStaticUltrasound>(); };
+    factory.add(k6200::DataTypeUltrasound, false, ultrasound);
+    factory.add(k6200::DataTypeUltrasound, true, ultrasound);
+    const auto phaseShift = [] { return std::make_unique<CGraphStaticPhaseShift>(); };
+    factory.add(k6200::DataTypePhaseShift, false, phaseShift);
+    factory.add(k6200::DataTypePhaseShift, true, phaseShift);
 }

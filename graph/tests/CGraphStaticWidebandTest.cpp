@@ -1,92 +1,38 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "core/buffer/DataBufferStatic.h"
-#include "core/buffer/tests/BufferFixture.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/result/ResultStatus.h"
 #include "core/result/TrendBuffer.h"
 #include "graph/CGraphStaticWideband.h"
-#include "graph/model/testing/RecordingCanvas.h"
-#include "graph/tests/GraphTestApplication.h"
+#include "graph/tests/StaticGraphFixture.h"
 
-using namespace buffer_testing;
+using buffer_testing::stamp;
 
 namespace {
 
-class RecordedWideband : public CGraphStaticWideband {
-public:
-    std::vector<std::string> drawn()
-    {
-        RecordingCanvas canvas(textMeasure());
-        std::lock_guard lock(*dataBuffer());
-        draw(canvas);
-        return canvas.ops();
-    }
-};
-
-struct CGraphStaticWidebandTest : ::testing::Test {
-    FolderFixture folder;
-    QWidget* page;
-    k6200::TreeNode node;
-    k6200::DataBufferStatic buffer;
-
+struct CGraphStaticWidebandTest : StaticGraphFixture<k6200::DataBufferStatic> {
     explicit CGraphStaticWidebandTest(k6200::DataType type = k6200::DataTypeWideband)
+        : StaticGraphFixture(type)
     {
-        graphTestApplication();
-        page = new QWidget;
-        page->setAttribute(Qt::WA_DontShowOnScreen);
-        page->resize(600, 300);
-        page->show();
-        makeMeasurementNode(node, type, 42);
-        buffer.bind(&node);
-    }
-    ~CGraphStaticWidebandTest() override
-    {
-        delete page;
-        trendState() = TrendState {};
     }
 
     void store(int64_t seconds, double value, bool save, uint32_t status = 0, uint32_t zone = 0, float limit = 0.0f)
     {
-        std::lock_guard lock(buffer);
-        ResultHeader header = processorHeader(buffer, seconds, status);
-        header.isoZone = zone;
-        header.isoZoneLimit = limit;
-        buffer.value = value;
-        buffer.storeResult(header, save);
-    }
-
-    void show(RecordedWideband& graph)
-    {
-        graph.Attach(page, &buffer);
-        graph.showAt(QRect(0, 0, 600, 300), 0);
-        graph.refresh();
+        StaticGraphFixture::store(seconds, [&](k6200::DataBufferStatic& b, ResultHeader& header) {
+            header.status = status;
+            header.isoZone = zone;
+            header.isoZoneLimit = limit;
+            b.value = value;
+        }, save);
     }
 
     // Three stored results 1, 2 and 3 at 10, 20 and 30 s, shown in the trend view at 20 s.
     void storeHistory()
     {
-        ASSERT_TRUE(buffer.openAppend(folder.folder));
-        store(10, 1.0, true);
-        store(20, 2.0, true);
-        store(30, 3.0, true);
-        buffer.closeFile();
-        ASSERT_TRUE(buffer.openDataFile(folder.folder));
-        ASSERT_EQ(buffer.getResultCount(), 3u);
-        TrendState& state = trendState();
-        state.mode = 1;
-        state.start = state.axisStart = fileTimeTicks(stamp(10));
-        state.end = state.axisEnd = fileTimeTicks(stamp(30));
-        state.position = fileTimeTicks(stamp(20));
-        std::lock_guard lock(buffer);
-        buffer.selectResultAtTime(stamp(20));
-    }
-
-    static bool endsWith(const std::vector<std::string>& ops, std::string_view text)
-    {
-        return std::any_of(ops.begin(), ops.end(), [&](const std::string& op) { return op.ends_with(text); });
+        StaticGraphFixture::storeHistory({ 10, 20, 30 }, [](k6200::DataBufferStatic& b, ResultHeader&, int i) {
+            b.value = 1.0 + i;
+        }, 20);
     }
 };
 
@@ -96,6 +42,8 @@ struct SoundLevelTest : CGraphStaticWidebandTest {
     {
     }
 };
+
+using RecordedWideband = Recorded<CGraphStaticWideband>;
 
 } // namespace
 

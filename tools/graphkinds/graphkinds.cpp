@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferPhaseShift.h"
 #include "core/buffer/DataBufferStatic.h"
+#include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferTime.h"
 #include "platform/FsPath.h"
 #include "core/project/NodeContent.h"
@@ -77,6 +79,29 @@ void fillValue(k6200::DataBuffer& buffer)
 
 constexpr int64_t historyStart = 133500000000000000LL;
 
+// The values of the i-th of a series of results, by buffer kind.
+void setValues(k6200::DataBuffer& buffer, int i)
+{
+    const double wave = std::sin(i * 0.3);
+    if (auto* value = dynamic_cast<k6200::DataBufferStatic*>(&buffer)) {
+        value->value = 2.0 + 0.6 * wave + i * 0.03;
+    } else if (auto* ultrasound = dynamic_cast<k6200::DataBufferUltrasound*>(&buffer)) {
+        ultrasound->level = 38.0 + 4.0 * wave + i * 0.1;
+        ultrasound->crest = 3.0 + std::cos(i * 0.2);
+    } else if (auto* shift = dynamic_cast<k6200::DataBufferPhaseShift*>(&buffer)) {
+        shift->ratio = 0.8 + 0.2 * wave;
+        shift->phase = -40.0 + 25.0 * std::cos(i * 0.15);
+        shift->coherence = 0.92 + 0.05 * std::sin(i * 0.5);
+    }
+}
+
+void fillValues(k6200::DataBuffer& buffer)
+{
+    setValues(buffer, 7);
+    ResultHeader h = header(buffer, 1);
+    buffer.storeResult(h, false);
+}
+
 // Results stored an hour apart over two days, shown in the trend view at the 30th.
 void storeValueHistory(k6200::DataBuffer& buffer)
 {
@@ -85,12 +110,11 @@ void storeValueHistory(k6200::DataBuffer& buffer)
     std::filesystem::create_directories(folder);
     const std::wstring wide = platform::widePath(folder);
     buffer.openAppend(wide);
-    auto& values = dynamic_cast<k6200::DataBufferStatic&>(buffer);
     for (int i = 0; i < 48; ++i) {
         ResultHeader h = header(buffer, 1);
         h.timeStamp = fileTimeFromTicks(historyStart + i * 3600LL * kFileTimeTicksPerSecond);
         h.acquisitionTime = h.timeStamp;
-        values.value = 2.0 + 0.6 * std::sin(i * 0.3) + i * 0.03;
+        setValues(buffer, i);
         buffer.storeResult(h, true);
     }
     buffer.closeFile();
@@ -167,6 +191,12 @@ int main(int argc, char** argv)
         { "wideband", k6200::DataTypeWideband, fillValue, nullptr },
         { "wideband-trend", k6200::DataTypeWideband, fillValue,
             [](k6200::MeasurementRecord& m) { m.view.statisticsTable = 1; }, true },
+        { "ultrasound", k6200::DataTypeUltrasound, fillValues, nullptr },
+        { "ultrasound-trend", k6200::DataTypeUltrasound, fillValues, nullptr, true },
+        { "phase-shift", k6200::DataTypePhaseShift, fillValues, nullptr },
+        { "phase-shift-trend", k6200::DataTypePhaseShift, fillValues, nullptr, true },
+        { "phase-shift-polar", k6200::DataTypePhaseShift, fillValues,
+            [](k6200::MeasurementRecord& m) { m.view.phaseShiftView = 1; }, true },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
