@@ -67,6 +67,8 @@ public:
     void setWindowByValue(double x1, double x2);
 
     virtual bool canShowStatistics() const { return false; }
+    // Read-outs, cursor marks and level lines; pages that embed a graph may turn them off.
+    bool showReadouts = true;
     bool canShowProperties() const override { return true; }
 
     // Key operations of the edit modes: the test, then the action under the lock and a redraw;

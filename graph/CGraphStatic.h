@@ -31,8 +31,6 @@ public:
     const std::wstring& readout() const { return readout_; }
     // The time plot once a draw has set its time axis, else null.
     virtual const SignalWindowDynamic* staticPlot() const = 0;
-    // Read-outs, cursor marks and level lines; pages that embed a graph may turn them off.
-    bool showReadouts = true;
 
 protected:
     void setup() override;

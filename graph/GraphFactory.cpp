@@ -1,6 +1,7 @@
 #include "graph/GraphFactory.h"
 
 #include "core/measure/DataType.h"
+#include "graph/CGraphOctave.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphStaticPhaseShift.h"
 #include "graph/CGraphStaticUltrasound.h"
@@ -49,4 +50,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto phaseShift = [] { return std::make_unique<CGraphStaticPhaseShift>(); };
     factory.add(k6200::DataTypePhaseShift, false, phaseShift);
     factory.add(k6200::DataTypePhaseShift, true, phaseShift);
+    const auto octave = [] { return std::make_unique<CGraphOctave>(); };
+    factory.add(k6200::DataTypeOctaveSpectrum, false, octave);
+    factory.add(k6200::DataTypeOctaveSpectrum, true, octave);
 }

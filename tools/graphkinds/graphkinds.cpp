@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferPhaseShift.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferUltrasound.h"
@@ -127,6 +128,25 @@ void storeValueHistory(k6200::DataBuffer& buffer)
     buffer.selectResultAtTime(fileTimeFromTicks(state.position));
 }
 
+void fillOctave(k6200::DataBuffer& buffer)
+{
+    auto& octave = dynamic_cast<k6200::DataBufferOctave&>(buffer);
+    const uint32_t n = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+    octave.resize(n);
+    double sum = 0.0;
+    double largest = 0.0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const double level = 0.05 + 0.9 * std::exp(-std::pow((i - n * 0.55) / (n * 0.18), 2)) + 0.15 * std::fabs(std::sin(i * 1.3));
+        octave.bands[i] = level;
+        sum += level * level;
+        largest = std::max(largest, level);
+    }
+    octave.overall[0] = std::sqrt(sum);
+    octave.overall[1] = 0.8 * octave.overall[0];
+    octave.overall[2] = std::max(largest, octave.overall[0]);
+    buffer.storeResult(header(buffer, n), false);
+}
+
 struct Kind {
     const char* name;
     k6200::DataType type;
@@ -197,6 +217,12 @@ int main(int argc, char** argv)
         { "phase-shift-trend", k6200::DataTypePhaseShift, fillValues, nullptr, true },
         { "phase-shift-polar", k6200::DataTypePhaseShift, fillValues,
             [](k6200::MeasurementRecord& m) { m.view.phaseShiftView = 1; }, true },
+        { "octave", k6200::DataTypeOctaveSpectrum, fillOctave, [](k6200::MeasurementRecord& m) {
+             const uint32_t third = 1;
+             const uint32_t weightingA = 1;
+             m.params.setOctaveResolution(&third);
+             m.params.setFrequencyWeighting(&weightingA);
+         } },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
