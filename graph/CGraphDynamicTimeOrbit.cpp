@@ -70,7 +70,26 @@ void CGraphDynamicTimeOrbit::setTimeAxisUnit(SignalWindowDynamic& plot)
     xUnitText_ = unit.text;
 }
 
-void CGraphDynamicTimeOrbit::writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, const double* values,
+void CGraphDynamicTimeOrbit::placeTrigger(std::initializer_list<SignalWindowDynamic*> plots)
+{
+    const int trigger = dataBuffer()->currentHeader->triggerPosition;
+    for (SignalWindowDynamic* plot : plots)
+        plot->xAxis.setUnitOffset(-trigger);
+    if (trigger != view().triggerIndex()) {
+        view().triggerIndex() = trigger;
+        view().cursor() = std::clamp(trigger, firstUsableIndex(), lastUsableIndex());
+        clampCursor();
+    }
+}
+
+void CGraphDynamicTimeOrbit::setTimeWindow(SignalWindowDynamic& plot)
+{
+    const bool whole = view().start() == first_ && view().end() == last_;
+    plot.xAxis.setRoundUserTop(dataBuffer() && dataBuffer()->currentParams->isTriggerControlled() && whole);
+    plot.xAxis.setUserRange(view().start(), view().end() + 1);
+}
+
+std::wstring CGraphDynamicTimeOrbit::writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, const double* values,
     double totalRms, double totalPeak, std::wstring_view name)
 {
     TimeCursorInput in;
@@ -84,5 +103,5 @@ void CGraphDynamicTimeOrbit::writeTimeReadout(Canvas& canvas, const SignalWindow
     in.totalPeak = totalPeak;
     in.name = name;
     in.showValues = GlobalSettings::live().showCursorValues;
-    readout_ = ::writeTimeReadout(canvas, plot, view(), in);
+    return ::writeTimeReadout(canvas, plot, view(), in);
 }

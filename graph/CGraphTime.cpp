@@ -70,9 +70,7 @@ void CGraphTime::shiftDown(int)
 
 void CGraphTime::setXAxisFromWindow()
 {
-    const bool whole = view().start() == first_ && view().end() == last_;
-    linePlot.xAxis.setRoundUserTop(dataBuffer() && dataBuffer()->currentParams->isTriggerControlled() && whole);
-    linePlot.xAxis.setUserRange(view().start(), view().end() + 1);
+    setTimeWindow(linePlot);
 }
 
 void CGraphTime::setup()
@@ -114,13 +112,7 @@ void CGraphTime::recompute()
         return;
     linePlot.yAxis.setDataRange(buffer.getMinimum(), buffer.getMaximum());
     revolutionPlot.yAxis.setDataRange(buffer.getMinimum(), buffer.getMaximum());
-    const int trigger = buffer.currentHeader->triggerPosition;
-    linePlot.xAxis.setUnitOffset(-trigger);
-    if (trigger != view().triggerIndex()) {
-        view().triggerIndex() = trigger;
-        view().cursor() = std::clamp(trigger, firstUsableIndex(), lastUsableIndex());
-        clampCursor();
-    }
+    placeTrigger({ &linePlot });
 }
 
 void CGraphTime::layout(int left, int right, int top, int bottom, int)
@@ -178,7 +170,7 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_))
         linePlot.drawFlagMarks(
             canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(), view().start(), view().end());
-    writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
+    readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
     linePlot.clearClip(canvas);
     drawReadoutAndStatus(canvas, linePlot);
 }

@@ -2,6 +2,7 @@
 
 #include "core/measure/DataType.h"
 #include "graph/CGraphOctave.h"
+#include "graph/CGraphOrbit.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphStaticPhaseShift.h"
 #include "graph/CGraphStaticUltrasound.h"
@@ -53,4 +54,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto octave = [] { return std::make_unique<CGraphOctave>(); };
     factory.add(k6200::DataTypeOctaveSpectrum, false, octave);
     factory.add(k6200::DataTypeOctaveSpectrum, true, octave);
+    const auto orbit = [] { return std::make_unique<CGraphOrbit>(); };
+    factory.add(k6200::DataTypeOrbit, false, orbit);
+    factory.add(k6200::DataTypeOrbit, true, orbit);
 }

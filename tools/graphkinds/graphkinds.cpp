@@ -17,6 +17,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferOctave.h"
+#include "core/buffer/DataBufferOrbit.h"
 #include "core/buffer/DataBufferPhaseShift.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferUltrasound.h"
@@ -49,6 +50,12 @@ ResultHeader header(const k6200::DataBuffer& buffer, uint32_t length)
     return h;
 }
 
+// 1 at the first sample of each turn of a shaft at the speed.
+uint8_t tachoPulse(double speed, double dt, uint32_t i)
+{
+    return i > 0 && std::floor(speed * i * dt) != std::floor(speed * (i - 1) * dt);
+}
+
 void fillTime(k6200::DataBuffer& buffer)
 {
     auto& time = dynamic_cast<k6200::DataBufferTime&>(buffer);
@@ -57,12 +64,11 @@ void fillTime(k6200::DataBuffer& buffer)
     const double dt = buffer.currentParams->getResolution();
     h.triggerPosition = static_cast<int32_t>(n / 8);
     time.resize(n);
-    const int turn = static_cast<int>(1.0 / (h.speed * dt));
     for (uint32_t i = 0; i < n; ++i) {
         const double t = i * dt;
         time.samples[i] = 3.0 * std::sin(2 * pi * h.speed * t) + 1.2 * std::sin(2 * pi * 3 * h.speed * t + 0.5)
             + 0.4 * std::sin(2 * pi * 180 * t);
-        time.flags[i] = turn > 0 && static_cast<int>(i) % turn == 5;
+        time.flags[i] = tachoPulse(h.speed, dt, i);
     }
     time.updateDerived();
     time.storeResult(h, false);
@@ -147,6 +153,28 @@ void fillOctave(k6200::DataBuffer& buffer)
     buffer.storeResult(header(buffer, n), false);
 }
 
+// A shaft turning at 24.75 Hz with its second harmonic, probes at 45 and -45 degrees.
+void fillOrbit(k6200::DataBuffer& buffer)
+{
+    auto& orbit = dynamic_cast<k6200::DataBufferOrbit&>(buffer);
+    const uint32_t n = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+    ResultHeader h = header(buffer, n);
+    const double dt = buffer.currentParams->getResolution();
+    h.dc1 = 250.0f;
+    h.dc2 = 240.0f;
+    orbit.resize(n);
+    orbit.sensors.ac[0].angle = 45.0f;
+    orbit.sensors.ac[1].angle = -45.0f;
+    for (uint32_t i = 0; i < n; ++i) {
+        const double phase = 2 * pi * h.speed * i * dt;
+        orbit.a[i] = 30.0 * std::sin(phase) + 6.0 * std::sin(2 * phase + 0.7);
+        orbit.b[i] = 22.0 * std::sin(phase + 1.9) + 4.0 * std::cos(2 * phase);
+        orbit.flags[i] = tachoPulse(h.speed, dt, i);
+    }
+    orbit.updateDerived();
+    orbit.storeResult(h, false);
+}
+
 struct Kind {
     const char* name;
     k6200::DataType type;
@@ -223,6 +251,13 @@ int main(int argc, char** argv)
              m.params.setOctaveResolution(&third);
              m.params.setFrequencyWeighting(&weightingA);
          } },
+        { "orbit", k6200::DataTypeOrbit, fillOrbit, nullptr },
+        { "orbit-signals-ab", k6200::DataTypeOrbit, fillOrbit, [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; } },
+        { "orbit-signals-xy", k6200::DataTypeOrbit, fillOrbit,
+            [](k6200::MeasurementRecord& m) {
+                m.view.orbitView = 2;
+                m.view.cursorType = 1;
+            } },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
