@@ -12,6 +12,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/AxisLabelText.h"
+#include "graph/model/CursorSteps.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/TrendWindow.h"
 #include "text/format/MeasEnumTexts.h"
@@ -67,12 +68,12 @@ bool CGraphOctave::canShiftDown() const
 
 void CGraphOctave::cursorLeft(int repeats)
 {
-    view().cursor() = octaveCursorLeft(view().cursor(), repeats);
+    view().cursor() = stepCursorLeft(view().cursor(), repeats);
 }
 
 void CGraphOctave::cursorRight(int repeats)
 {
-    view().cursor() = octaveCursorRight(view().cursor(), repeats, lastCursor_);
+    view().cursor() = stepCursorRight(view().cursor(), repeats, lastCursor_);
 }
 
 void CGraphOctave::setXAxisFromWindow()

@@ -4,6 +4,7 @@
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/CGraphStaticFOrbit.h"
 #include "graph/CGraphStaticPhaseShift.h"
 #include "graph/CGraphStaticUltrasound.h"
 #include "graph/CGraphStaticWideband.h"
@@ -57,4 +58,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto orbit = [] { return std::make_unique<CGraphOrbit>(); };
     factory.add(k6200::DataTypeOrbit, false, orbit);
     factory.add(k6200::DataTypeOrbit, true, orbit);
+    const auto filteredOrbit = [] { return std::make_unique<CGraphStaticFOrbit>(); };
+    factory.add(k6200::DataTypeFilteredOrbit, false, filteredOrbit);
+    factory.add(k6200::DataTypeFilteredOrbit, true, filteredOrbit);
 }

@@ -43,13 +43,3 @@ void OctaveHolds::fall(const GraphAxis& levelAxis)
     for (double& v : fallingTotals)
         sink(v);
 }
-
-int octaveCursorLeft(int cursor, int repeats)
-{
-    return std::max(cursor - (repeats / 5 + 1), 0);
-}
-
-int octaveCursorRight(int cursor, int repeats, int lastIndex)
-{
-    return std::min(cursor + repeats / 5 + 1, lastIndex);
-}

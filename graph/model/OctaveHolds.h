@@ -27,7 +27,3 @@ struct OctaveHolds {
     // The falling peaks sink by |plot height| / 100 + 1 pixels through the level axis.
     void fall(const GraphAxis& levelAxis);
 };
-
-// The cursor over bands and totals: a held key moves faster, one more band every 5 repeats.
-int octaveCursorLeft(int cursor, int repeats);
-int octaveCursorRight(int cursor, int repeats, int lastIndex);

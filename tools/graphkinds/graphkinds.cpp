@@ -18,6 +18,7 @@
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferOrbit.h"
+#include "core/buffer/DataBufferOrders.h"
 #include "core/buffer/DataBufferPhaseShift.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferUltrasound.h"
@@ -175,6 +176,24 @@ void fillOrbit(k6200::DataBuffer& buffer)
     orbit.storeResult(h, false);
 }
 
+void fillOrders(k6200::DataBuffer& buffer)
+{
+    auto& orders = dynamic_cast<k6200::DataBufferOrders&>(buffer);
+    ResultHeader h = header(buffer, 0);
+    h.dc1 = 250.0f;
+    h.dc2 = 240.0f;
+    orders.sensors.ac[0].angle = 45.0f;
+    orders.sensors.ac[1].angle = -45.0f;
+    for (size_t p = 0; p < orders.channelCount(); ++p) {
+        for (size_t i = 0; i < k6200::DataBufferOrders::orderCount; ++i) {
+            orders.amplitudes[p][i] = (i == 1 ? 25.0 : 8.0 / (1.0 + i * i)) * (p == 0 ? 1.0 : 0.8);
+            orders.phases[p][i] = std::fmod(40.0 * i + (p == 0 ? 0.0 : -90.0) + 540.0, 360.0) - 180.0;
+        }
+    }
+    orders.updateDerived();
+    orders.storeResult(h, false);
+}
+
 struct Kind {
     const char* name;
     k6200::DataType type;
@@ -257,6 +276,17 @@ int main(int argc, char** argv)
             [](k6200::MeasurementRecord& m) {
                 m.view.orbitView = 2;
                 m.view.cursorType = 1;
+            } },
+        { "filtered-orbit", k6200::DataTypeFilteredOrbit, fillOrders,
+            [](k6200::MeasurementRecord& m) {
+                const OrdersParam orders { 1, 6 };
+                m.params.setOrders(&orders);
+            } },
+        { "filtered-orbit-orders", k6200::DataTypeFilteredOrbit, fillOrders,
+            [](k6200::MeasurementRecord& m) {
+                const OrdersParam orders { 1, 6 };
+                m.params.setOrders(&orders);
+                m.view.filteredOrbitView = 1;
             } },
     };
     for (const Kind& kind : kinds) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "graph/model/CursorSteps.h"
 #include "graph/model/OctaveHolds.h"
 
 TEST(OctaveHoldsTest, WeightedTotalOnlyWithAWeightingOnTheFullRange)
@@ -47,11 +48,11 @@ TEST(OctaveHoldsTest, HoldsRiseAndFallingPeaksSinkAtLeastAPixel)
     EXPECT_EQ(holds.falling[0], OctaveHolds::none) << "an empty mark stays empty";
 }
 
-TEST(OctaveHoldsTest, CursorStepsGrowWithTheRepeatsAndStopAtTheEnds)
+TEST(CursorStepsTest, StepsGrowWithTheRepeatsAndStopAtTheEnds)
 {
-    EXPECT_EQ(octaveCursorRight(3, 1, 10), 4);
-    EXPECT_EQ(octaveCursorRight(3, 10, 10), 6);
-    EXPECT_EQ(octaveCursorRight(9, 10, 10), 10);
-    EXPECT_EQ(octaveCursorLeft(3, 4), 2);
-    EXPECT_EQ(octaveCursorLeft(1, 20), 0);
+    EXPECT_EQ(stepCursorRight(3, 1, 10), 4);
+    EXPECT_EQ(stepCursorRight(3, 10, 10), 6);
+    EXPECT_EQ(stepCursorRight(9, 10, 10), 10);
+    EXPECT_EQ(stepCursorLeft(3, 4), 2);
+    EXPECT_EQ(stepCursorLeft(1, 20), 0);
 }
