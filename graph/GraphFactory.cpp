@@ -1,6 +1,7 @@
 #include "graph/GraphFactory.h"
 
 #include "core/measure/DataType.h"
+#include "graph/CGraphFresp.h"
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphSpectrum.h"
@@ -61,4 +62,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto filteredOrbit = [] { return std::make_unique<CGraphStaticFOrbit>(); };
     factory.add(k6200::DataTypeFilteredOrbit, false, filteredOrbit);
     factory.add(k6200::DataTypeFilteredOrbit, true, filteredOrbit);
+    const auto fresp = [] { return std::make_unique<CGraphFresp>(); };
+    factory.add(k6200::DataTypeFresp, false, fresp);
+    factory.add(k6200::DataTypeFresp, true, fresp);
 }

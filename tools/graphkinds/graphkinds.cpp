@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferFresp.h"
 #include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferOrbit.h"
 #include "core/buffer/DataBufferOrders.h"
@@ -194,6 +195,50 @@ void fillOrders(k6200::DataBuffer& buffer)
     orders.storeResult(h, false);
 }
 
+// A single resonance at a fifth of the band between a force input and an acceleration output.
+void fillFresp(k6200::DataBuffer& buffer)
+{
+    auto& f = dynamic_cast<k6200::DataBufferFresp&>(buffer);
+    const uint32_t n = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+    ResultHeader h = header(buffer, n);
+    h.speed = 0.0;
+    f.resize(n);
+    const double resonance = n / 5.0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const double r = i / resonance;
+        const double re = 1.0 - r * r;
+        const double im = 0.1 * r;
+        const double d = re * re + im * im;
+        f.real[i] = 2.0 * re / d;
+        f.imaginary[i] = -2.0 * im / d;
+        f.coherence[i] = 0.97 - 0.4 * std::exp(-std::pow((i - 2.0 * resonance) / 6.0, 2)) - (i < 3 ? 0.5 : 0.0);
+        f.processorLines[0][i] = 0.2 + 0.02 * std::sin(i * 0.3);
+        f.processorLines[1][i] = f.processorLines[0][i] * std::sqrt(4.0 / d);
+    }
+    f.updateDerived();
+    const double dt = buffer.currentParams->getSamplePeriod();
+    double peakIn = 0.0;
+    double peakOut = 0.0;
+    for (uint32_t i = 0; i < f.bandRate; ++i) {
+        const double t = i * dt;
+        const double hit = t < 0.002 ? std::sin(pi * t / 0.002) : 0.0;
+        f.processorSamples[0][i] = 50.0 * hit;
+        f.processorSamples[1][i] = 8.0 * std::exp(-t * 40.0) * std::sin(2 * pi * 180.0 * t);
+        peakIn = std::max(peakIn, std::fabs(f.processorSamples[0][i]));
+        peakOut = std::max(peakOut, std::fabs(f.processorSamples[1][i]));
+    }
+    double spectrumA = 0.0;
+    double spectrumB = 0.0;
+    for (uint32_t i = 0; i < n; ++i) {
+        spectrumA = std::max(spectrumA, f.processorLines[0][i]);
+        spectrumB = std::max(spectrumB, f.processorLines[1][i]);
+    }
+    f.scales = { peakIn, peakOut, spectrumA, spectrumB };
+    f.sensors.ac[0].unit = k6200::Unit(k6200::UnitNewton);
+    f.sensors.ac[1].unit = k6200::Unit(k6200::UnitG);
+    f.storeResult(h, false);
+}
+
 struct Kind {
     const char* name;
     k6200::DataType type;
@@ -288,6 +333,14 @@ int main(int argc, char** argv)
                 m.params.setOrders(&orders);
                 m.view.filteredOrbitView = 1;
             } },
+        { "fresp-magnitude-phase", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 0; } },
+        { "fresp-real-imaginary", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 1; } },
+        { "fresp-nyquist", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 2; } },
+        { "fresp-magnitude", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 3; } },
+        { "fresp-phase", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 4; } },
+        { "fresp-coherence", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 5; } },
+        { "fresp-time", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 6; } },
+        { "fresp-spectra", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 7; } },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
