@@ -1,6 +1,7 @@
 #include "graph/GraphFactory.h"
 
 #include "core/measure/DataType.h"
+#include "graph/CGraphCepstrum.h"
 #include "graph/CGraphFresp.h"
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
@@ -10,6 +11,7 @@
 #include "graph/CGraphStaticUltrasound.h"
 #include "graph/CGraphStaticWideband.h"
 #include "graph/CGraphTime.h"
+#include "graph/CGraphZELT.h"
 
 GraphFactory& GraphFactory::instance()
 {
@@ -65,4 +67,12 @@ void registerGraphKinds(GraphFactory& factory)
     const auto fresp = [] { return std::make_unique<CGraphFresp>(); };
     factory.add(k6200::DataTypeFresp, false, fresp);
     factory.add(k6200::DataTypeFresp, true, fresp);
+    const auto cepstrum = [] { return std::make_unique<CGraphCepstrum>(); };
+    factory.add(k6200::DataTypeCepstrum, false, cepstrum);
+    factory.add(k6200::DataTypeCepstrum, true, cepstrum);
+    const auto zelt = [] { return std::make_unique<CGraphZELT>(); };
+    for (const k6200::DataType type : { k6200::DataTypeZelt, k6200::DataTypeZelt2 }) {
+        factory.add(type, false, zelt);
+        factory.add(type, true, zelt);
+    }
 }

@@ -14,13 +14,29 @@ TimeAxisUnit timeAxisUnit(double duration, double resolution)
     return { resolution, L"s" };
 }
 
+void drawPeriodicLines(Canvas& canvas, const SignalWindowDynamic& plot, const DrawPen& pen, int cursor, int offset,
+    int start, int end)
+{
+    if (offset < 1)
+        return;
+    for (int k = 1; k <= 5 && cursor + k * offset <= end; ++k)
+        plot.drawCursorLine(canvas, pen, cursor + k * offset);
+    for (int k = 1; k <= 5 && cursor - k * offset >= start; ++k)
+        plot.drawCursorLine(canvas, pen, cursor - k * offset);
+}
+
+std::wstring periodReadout(const GraphAxis& x, int offset, double resolution)
+{
+    const double frequency = offset > 0 && resolution > 0.0 ? 1.0 / (offset * resolution) : DBL_MAX;
+    return L"d=" + statusValueText(offset * x.unitFactor()) + L";f="
+        + frequencyText(frequency, GlobalSettings::live().precisionStatus, true) + k6200::frequencyUnitName();
+}
+
 namespace {
 
 std::wstring periodText(const SignalWindowDynamic& plot, const TimeCursorInput& in, int offset)
 {
-    const double frequency = offset > 0 && in.resolution > 0.0 ? 1.0 / (offset * in.resolution) : DBL_MAX;
-    return L";d=" + statusValueText(offset * plot.xAxis.unitFactor()) + L";f="
-        + frequencyText(frequency, GlobalSettings::live().precisionStatus, true) + k6200::frequencyUnitName();
+    return L";" + periodReadout(plot.xAxis, offset, in.resolution);
 }
 
 } // namespace
@@ -45,15 +61,7 @@ std::wstring writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, V
     view.setSecondCursorDefault();
     const int offset = view.secondOffset();
     if (type == TimeCursorType::Periodic) {
-        const double low = plot.xAxis.shownRange().low;
-        const double high = plot.xAxis.shownRange().high;
-        for (int k = 1; k <= 5; ++k) {
-            for (const int x : { cursor - k * offset, cursor + k * offset }) {
-                const double shown = toDisplay(plot.xAxis, x);
-                if (low <= shown && shown <= high)
-                    plot.drawCursorLine(canvas, second, x);
-            }
-        }
+        drawPeriodicLines(canvas, plot, second, cursor, offset, view.start(), view.end());
         plot.drawCursorCross(canvas, marker, cursor, value, in.showValues, in.showValues);
         return time + periodText(plot, in, offset) + valueText + L";totRMS="
             + statusValueText(toDisplay(plot.yAxis, in.totalRms)) + L";tot0P="

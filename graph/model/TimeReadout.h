@@ -18,6 +18,12 @@ TimeAxisUnit timeAxisUnit(double duration, double resolution);
 
 enum class TimeCursorType { Single = 0, Periodic = 1, Delta = 2 };
 
+// Lines at cursor +- k offset, k = 1..5, as far as they stay within start..end.
+void drawPeriodicLines(Canvas& canvas, const SignalWindowDynamic& plot, const DrawPen& pen, int cursor, int offset,
+    int start, int end);
+// "d=<offset in X units>;f=<1 / (offset x resolution)><frequency unit>"
+std::wstring periodReadout(const GraphAxis& x, int offset, double resolution);
+
 struct TimeCursorInput {
     const double* values = nullptr;
     int count = 0;

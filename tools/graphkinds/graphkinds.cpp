@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferCeps.h"
 #include "core/buffer/DataBufferFresp.h"
 #include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferOrbit.h"
@@ -23,6 +24,7 @@
 #include "core/buffer/DataBufferPhaseShift.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferUltrasound.h"
+#include "core/buffer/DataBufferZelt.h"
 #include "core/buffer/DataBufferTime.h"
 #include "platform/FsPath.h"
 #include "core/project/NodeContent.h"
@@ -239,6 +241,44 @@ void fillFresp(k6200::DataBuffer& buffer)
     f.storeResult(h, false);
 }
 
+// Rahmonics of a 7 ms period.
+void fillCepstrum(k6200::DataBuffer& buffer)
+{
+    auto& ceps = dynamic_cast<k6200::DataBufferCeps&>(buffer);
+    const uint32_t n = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+    ceps.resize(n);
+    const double dt = buffer.currentParams->getResolution();
+    const double period = 0.007 / dt;
+    for (uint32_t i = 0; i < n; ++i) {
+        const double r = std::fmod(i, period);
+        const double near = std::min(r, period - r);
+        ceps.values[i] = 0.02 + 0.01 * std::fabs(std::sin(i * 1.7)) + (i > 2 ? 0.5 * std::exp(-near * near / 2.0) / (1.0 + i / period * 0.3) : 0.0);
+    }
+    ceps.updateDerived();
+    ceps.storeResult(header(buffer, n), false);
+}
+
+// The envelope of a slow shaft with impacts once a turn.
+void fillZelt(k6200::DataBuffer& buffer)
+{
+    auto& zelt = dynamic_cast<k6200::DataBufferZelt&>(buffer);
+    const uint32_t n = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+    ResultHeader h = header(buffer, n);
+    h.speed = 2.5;
+    zelt.resize(n);
+    const double dt = buffer.currentParams->getResolution();
+    for (uint32_t i = 0; i < n; ++i) {
+        const double turn = std::fmod(h.speed * i * dt, 1.0);
+        const double impact = 3.0 * std::exp(-turn * 40.0);
+        const double noise = 0.4 + 0.2 * std::fabs(std::sin(i * 0.37));
+        zelt.minimumCurve[i] = -noise - impact;
+        zelt.maximumCurve[i] = noise + impact * 0.8;
+        zelt.flags[i] = tachoPulse(h.speed, dt, i);
+    }
+    zelt.updateDerived();
+    zelt.storeResult(h, false);
+}
+
 struct Kind {
     const char* name;
     k6200::DataType type;
@@ -341,6 +381,9 @@ int main(int argc, char** argv)
         { "fresp-coherence", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 5; } },
         { "fresp-time", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 6; } },
         { "fresp-spectra", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 7; } },
+        { "cepstrum", k6200::DataTypeCepstrum, fillCepstrum, nullptr },
+        { "cepstrum-periodic", k6200::DataTypeCepstrum, fillCepstrum, [](k6200::MeasurementRecord& m) { m.view.cursorType = 1; } },
+        { "zelt", k6200::DataTypeZelt, fillZelt, nullptr },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
