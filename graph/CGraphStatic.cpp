@@ -172,14 +172,16 @@ double CGraphStatic::yRangeMax() const
 }
 
 void CGraphStatic::drawTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* values, const DrawPen& pen,
-    std::wstring_view yTitle, double cursorY)
+    std::wstring_view yTitle, double cursorY, const double* xs, double cursorX)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const TrendBuffer& t = *trend();
     canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    if (trendState().relativeTime)
+    if (xs)
+        plot.drawXAxis(canvas, plot.plotRect);
+    else if (trendState().relativeTime)
         plot.drawXAxisStyle4(canvas, plot.plotRect);
     else
         plot.drawXAxisStyle5(canvas, plot.plotRect, t.origin());
@@ -188,11 +190,13 @@ void CGraphStatic::drawTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, cons
     plot.drawXGrid(canvas, plot.plotRect, grid);
     plot.drawYGrid(canvas, plot.plotRect, grid);
     plot.selectPlotClip(canvas);
-    plot.drawXYCurve(canvas, pen, { pen.colour, false }, t.seconds(), values, firstIndex_, lastIndex_,
+    plot.drawXYCurve(canvas, pen, { pen.colour, false }, xs ? xs : t.seconds(), values, firstIndex_, lastIndex_,
         viewSettings().graphLines == 1);
     if (historyMode_ && showReadouts) {
         const DrawPen cursor { scheme[ColourScheme::Cursor], 1, PenStyle::Solid };
-        plot.drawCursorLine(canvas, cursor, cursorSeconds());
+        const double x = xs ? cursorX : cursorSeconds();
+        if (x < DBL_MAX)
+            plot.drawCursorLine(canvas, cursor, x);
         if (cursorY < DBL_MAX)
             plot.drawLevelLine(canvas, cursor, cursorY);
     }
@@ -217,6 +221,33 @@ void CGraphStatic::drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const
     plot.drawXYCurve(canvas, pen, { pen.colour, false }, xs, ys, firstIndex_, lastIndex_, false);
     if (historyMode_ && showReadouts && cursorX < DBL_MAX && cursorY < DBL_MAX)
         plot.drawCursorCross(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, cursorX, cursorY, false, false);
+    plot.clearClip(canvas);
+}
+
+void CGraphStatic::drawOrderBars(Canvas& canvas, SignalWindowDynamic& plot, const double* values, uint32_t colour) const
+{
+    const ColourScheme& scheme = GuiResources::instance().scheme();
+    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
+    canvas.setFont(GraphFont::Axis);
+    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
+    plot.drawXAxis(canvas, plot.plotRect);
+    plot.drawYAxis(canvas, plot.plotRect);
+    const bool grid = GlobalSettings::live().graphGrid;
+    plot.drawXGrid(canvas, plot.plotRect, grid);
+    plot.drawYGrid(canvas, plot.plotRect, grid);
+    plot.selectPlotClip(canvas);
+    canvas.setPen({ colour, 1, PenStyle::Solid });
+    canvas.setBrush({ colour, false });
+    for (int i = view().start(); i <= view().end(); ++i) {
+        if (values[i] >= DBL_MAX)
+            continue;
+        const double x = orderX(i);
+        plot.drawBarInRect(canvas, { plot.xPixel(x - 0.25), 0, plot.xPixel(x + 0.25), 0 }, values[i]);
+    }
+    const bool showValues = GlobalSettings::live().showCursorValues;
+    const int cursor = view().cursor();
+    if (showReadouts && values[cursor] < DBL_MAX)
+        plot.drawCursorCross(canvas, plot.style.cursor, orderX(cursor), values[cursor], showValues, showValues);
     plot.clearClip(canvas);
 }
 

@@ -57,15 +57,20 @@ protected:
     void setTimeAxis(SignalWindowDynamic& plot);
     int yRangeMode() const;
     double yRangeMax() const;
-    // Axes, grid, the curve of the window's points and, in the trend view, the cursor lines.
+    // Axes, grid, the curve of the window's points and, in the trend view, the cursor lines; over
+    // time, or over other x values (speeds) when given.
     void drawTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* values, const DrawPen& pen,
-        std::wstring_view yTitle, double cursorY);
+        std::wstring_view yTitle, double cursorY, const double* xs = nullptr, double cursorX = DBL_MAX);
     // The path through (xs, ys) and the cursor cross.
     void drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* xs, const double* ys, const DrawPen& pen,
         double cursorX, double cursorY);
     // A read-out after the value label on the plot's first text line; the graph's read-out joins
     // those of its plots with ";".
     void writeReadout(Canvas& canvas, const SignalWindow& plot, std::wstring_view text);
+    // Bars of the orders of the view window (index 0 the order 1/2 at x 0.5) with axes, grid and the
+    // cursor cross at the selected order.
+    void drawOrderBars(Canvas& canvas, SignalWindowDynamic& plot, const double* values, uint32_t colour) const;
+    static double orderX(int index) { return index == 0 ? 0.5 : index; }
     std::wstring valueReadout(const GraphAxis& axis, std::wstring_view label, double value) const;
     std::wstring phaseReadout(std::wstring_view label, double value) const;
     // The speed notice or "No Data" of the value display; empty when the value can be shown.

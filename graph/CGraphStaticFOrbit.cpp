@@ -344,33 +344,6 @@ void CGraphStaticFOrbit::drawOrbit(Canvas& canvas)
     drawStatusText(canvas, orbitPlot, 1);
 }
 
-void CGraphStaticFOrbit::drawBars(Canvas& canvas, SignalWindowProporcional& plot, const double* values, uint32_t colour) const
-{
-    const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawXAxis(canvas, plot.plotRect);
-    plot.drawYAxis(canvas, plot.plotRect);
-    const bool grid = GlobalSettings::live().graphGrid;
-    plot.drawXGrid(canvas, plot.plotRect, grid);
-    plot.drawYGrid(canvas, plot.plotRect, grid);
-    plot.selectPlotClip(canvas);
-    canvas.setPen({ colour, 1, PenStyle::Solid });
-    canvas.setBrush({ colour, false });
-    for (int i = view().start(); i <= view().end(); ++i) {
-        if (values[i] >= DBL_MAX)
-            continue;
-        const double x = orderX(i);
-        plot.drawBarInRect(canvas, { plot.xPixel(x - 0.25), 0, plot.xPixel(x + 0.25), 0 }, values[i]);
-    }
-    const bool showValues = GlobalSettings::live().showCursorValues;
-    const int cursor = view().cursor();
-    if (showReadouts && values[cursor] < DBL_MAX)
-        plot.drawCursorCross(canvas, plot.style.cursor, orderX(cursor), values[cursor], showValues, showValues);
-    plot.clearClip(canvas);
-}
-
 void CGraphStaticFOrbit::drawOrders(Canvas& canvas)
 {
     const k6200::DataBufferOrders& buffer = *orders();
@@ -381,12 +354,12 @@ void CGraphStaticFOrbit::drawOrders(Canvas& canvas)
         const double low = view().fullStart() == 0 ? 0.0 : view().fullStart() - 0.5;
         amplitude.xAxis.setUserRange(low, view().fullEnd() + 0.5);
         amplitude.yAxis.setDataRange(0.0, buffer.maximum);
-        drawBars(canvas, amplitude, buffer.amplitudes[static_cast<size_t>(p)].data(), scheme.channel(p));
+        drawOrderBars(canvas, amplitude, buffer.amplitudes[static_cast<size_t>(p)].data(), scheme.channel(p));
         amplitude.drawTextAtTopLeft(canvas, amplitudeTitle_, amplitude.plotRect);
         writeReadout(canvas, amplitude, valueReadout(amplitude.yAxis, L"A", buffer.amplitudes[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
         SignalWindowProporcional& phase = phasePlots[p];
         phase.xAxis.setUserRange(low, view().fullEnd() + 0.5);
-        drawBars(canvas, phase, buffer.phases[static_cast<size_t>(p)].data(), scheme.channel(p));
+        drawOrderBars(canvas, phase, buffer.phases[static_cast<size_t>(p)].data(), scheme.channel(p));
         phase.drawTextAtTopLeft(canvas, L"\u00b0", phase.plotRect);
         writeReadout(canvas, phase, phaseReadout(L"P", buffer.phases[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
     }

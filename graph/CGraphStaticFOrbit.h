@@ -64,8 +64,6 @@ private:
     const k6200::DataBufferOrders* orders() const;
     void drawOrbit(Canvas& canvas);
     void drawOrders(Canvas& canvas);
-    void drawBars(Canvas& canvas, SignalWindowProporcional& plot, const double* values, uint32_t colour) const;
-    static double orderX(int index) { return index == 0 ? 0.5 : index; }
 
     std::wstring amplitudeTitle_;
     ProbePair probes_;

@@ -7,6 +7,7 @@
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphStaticFOrbit.h"
+#include "graph/CGraphStaticOrda.h"
 #include "graph/CGraphStaticPhaseShift.h"
 #include "graph/CGraphStaticUltrasound.h"
 #include "graph/CGraphStaticWideband.h"
@@ -74,5 +75,10 @@ void registerGraphKinds(GraphFactory& factory)
     for (const k6200::DataType type : { k6200::DataTypeZelt, k6200::DataTypeZelt2 }) {
         factory.add(type, false, zelt);
         factory.add(type, true, zelt);
+    }
+    const auto orders = [] { return std::make_unique<CGraphStaticOrda>(); };
+    for (const k6200::DataType type : { k6200::DataTypeOrda, k6200::DataTypeAps }) {
+        factory.add(type, false, orders);
+        factory.add(type, true, orders);
     }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferAps.h"
 #include "core/buffer/DataBufferCeps.h"
 #include "core/buffer/DataBufferFresp.h"
 #include "core/buffer/DataBufferOctave.h"
@@ -30,6 +31,7 @@
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "graph/CGraph.h"
+#include "graph/CGraphStatic.h"
 #include "graph/GraphFactory.h"
 #include "graph/model/TrendWindow.h"
 #include "ui/resources/GuiResources.h"
@@ -99,6 +101,15 @@ void setValues(k6200::DataBuffer& buffer, int i)
     } else if (auto* ultrasound = dynamic_cast<k6200::DataBufferUltrasound*>(&buffer)) {
         ultrasound->level = 38.0 + 4.0 * wave + i * 0.1;
         ultrasound->crest = 3.0 + std::cos(i * 0.2);
+    } else if (auto* aps = dynamic_cast<k6200::DataBufferAps*>(&buffer)) {
+        aps->amplitude = 4.0 + 2.0 * wave;
+        aps->phase = -30.0 + 40.0 * std::cos(i * 0.15);
+    } else if (auto* orders = dynamic_cast<k6200::DataBufferOrders*>(&buffer)) {
+        for (size_t k = 0; k < k6200::DataBufferOrders::orderCount; ++k) {
+            orders->amplitudes[0][k] = (k == 1 ? 6.0 + 3.0 * wave : 2.0 / (1.0 + k)) * (1.0 + i * 0.01);
+            orders->phases[0][k] = -60.0 + 2.5 * i + 20.0 * k;
+        }
+        orders->updateDerived();
     } else if (auto* shift = dynamic_cast<k6200::DataBufferPhaseShift*>(&buffer)) {
         shift->ratio = 0.8 + 0.2 * wave;
         shift->phase = -40.0 + 25.0 * std::cos(i * 0.15);
@@ -123,6 +134,7 @@ void storeValueHistory(k6200::DataBuffer& buffer)
     buffer.openAppend(wide);
     for (int i = 0; i < 48; ++i) {
         ResultHeader h = header(buffer, 1);
+        h.speed = 10.0 + i * 0.5; // a run-up
         h.timeStamp = fileTimeFromTicks(historyStart + i * 3600LL * kFileTimeTicksPerSecond);
         h.acquisitionTime = h.timeStamp;
         setValues(buffer, i);
@@ -285,6 +297,7 @@ struct Kind {
     std::function<void(k6200::DataBuffer&)> fill;
     std::function<void(k6200::MeasurementRecord&)> view;
     bool history = false;
+    bool runUp = false;
 };
 
 void render(const Kind& kind, const std::filesystem::path& folder, bool withData)
@@ -297,6 +310,7 @@ void render(const Kind& kind, const std::filesystem::path& folder, bool withData
         kind.view(*node.content.measurement());
     std::unique_ptr<k6200::DataBuffer> buffer = k6200::CreateDataBuffer(&node);
     trendState() = TrendState {};
+    CGraphStatic::setRunUpModule(kind.runUp);
     if (kind.history) {
         trendState().mode = 1;
         if (withData) {
@@ -384,6 +398,13 @@ int main(int argc, char** argv)
         { "cepstrum", k6200::DataTypeCepstrum, fillCepstrum, nullptr },
         { "cepstrum-periodic", k6200::DataTypeCepstrum, fillCepstrum, [](k6200::MeasurementRecord& m) { m.view.cursorType = 1; } },
         { "zelt", k6200::DataTypeZelt, fillZelt, nullptr },
+        { "orders", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.ordersTable = 1; } },
+        { "aps", k6200::DataTypeAps, fillValues, nullptr },
+        { "orders-trend-time", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 1; }, true, true },
+        { "orders-trend-speed", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 2; }, true, true },
+        { "orders-trend-deviation", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 3; }, true, true },
+        { "orders-trend-polar", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 4; }, true, true },
+        { "orders-trend-3d", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 5; }, true, true },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
