@@ -7,6 +7,7 @@
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphStaticFOrbit.h"
+#include "graph/CGraphStaticGaps.h"
 #include "graph/CGraphStaticOrda.h"
 #include "graph/CGraphStaticPhaseShift.h"
 #include "graph/CGraphStaticUltrasound.h"
@@ -81,4 +82,7 @@ void registerGraphKinds(GraphFactory& factory)
         factory.add(type, false, orders);
         factory.add(type, true, orders);
     }
+    const auto gaps = [] { return std::make_unique<CGraphStaticGaps>(); };
+    factory.add(k6200::DataTypeCenterLine, false, gaps);
+    factory.add(k6200::DataTypeCenterLine, true, gaps);
 }

@@ -10,6 +10,7 @@
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphStaticFOrbit.h"
+#include "graph/CGraphStaticGaps.h"
 #include "graph/CGraphStaticOrda.h"
 #include "graph/CGraphStaticPhaseShift.h"
 #include "graph/CGraphStaticUltrasound.h"
@@ -40,6 +41,7 @@ const Row rows[] = {
     { 12, typeid(CGraphStaticWideband), 0 },
     { 14, typeid(CGraphTime), 1 },
     { 15, typeid(CGraphStaticWideband), 0 },
+    { 16, typeid(CGraphStaticGaps), 0 },
     { 17, typeid(CGraphStaticWideband), 0 },
     { 19, typeid(CGraphOctave), 1 },
     { 20, typeid(CGraphStaticWideband), 0 },

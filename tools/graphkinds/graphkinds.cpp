@@ -19,6 +19,7 @@
 #include "core/buffer/DataBufferAps.h"
 #include "core/buffer/DataBufferCeps.h"
 #include "core/buffer/DataBufferFresp.h"
+#include "core/buffer/DataBufferGaps.h"
 #include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferOrbit.h"
 #include "core/buffer/DataBufferOrders.h"
@@ -110,6 +111,12 @@ void setValues(k6200::DataBuffer& buffer, int i)
             orders->phases[0][k] = -60.0 + 2.5 * i + 20.0 * k;
         }
         orders->updateDerived();
+    } else if (auto* gaps = dynamic_cast<k6200::DataBufferGaps*>(&buffer)) {
+        gaps->sensors.dc[0].angle = 45.0f;
+        gaps->sensors.dc[1].angle = -45.0f;
+        gaps->a = -9.5 + 0.8 * wave - i * 0.02;
+        gaps->b = -10.0 + 0.6 * std::cos(i * 0.2) - i * 0.03;
+        gaps->updateDerived();
     } else if (auto* shift = dynamic_cast<k6200::DataBufferPhaseShift*>(&buffer)) {
         shift->ratio = 0.8 + 0.2 * wave;
         shift->phase = -40.0 + 25.0 * std::cos(i * 0.15);
@@ -405,6 +412,9 @@ int main(int argc, char** argv)
         { "orders-trend-deviation", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 3; }, true, true },
         { "orders-trend-polar", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 4; }, true, true },
         { "orders-trend-3d", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 5; }, true, true },
+        { "centre-line", k6200::DataTypeCenterLine, fillValues, nullptr },
+        { "centre-line-path", k6200::DataTypeCenterLine, fillValues, nullptr, true },
+        { "centre-line-ab", k6200::DataTypeCenterLine, fillValues, [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; }, true },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
