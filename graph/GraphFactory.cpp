@@ -1,6 +1,7 @@
 #include "graph/GraphFactory.h"
 
 #include "core/measure/DataType.h"
+#include "graph/CGraphBinary.h"
 #include "graph/CGraphCepstrum.h"
 #include "graph/CGraphFresp.h"
 #include "graph/CGraphOctave.h"
@@ -85,4 +86,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto gaps = [] { return std::make_unique<CGraphStaticGaps>(); };
     factory.add(k6200::DataTypeCenterLine, false, gaps);
     factory.add(k6200::DataTypeCenterLine, true, gaps);
+    const auto binary = [] { return std::make_unique<CGraphBinary>(); };
+    factory.add(k6200::DataTypeBinaryInput, false, binary);
+    factory.add(k6200::DataTypeBinaryInput, true, binary);
 }

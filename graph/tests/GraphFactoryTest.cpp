@@ -5,6 +5,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/tests/BufferFixture.h"
+#include "graph/CGraphBinary.h"
 #include "graph/CGraphCepstrum.h"
 #include "graph/CGraphFresp.h"
 #include "graph/CGraphOctave.h"
@@ -43,6 +44,7 @@ const Row rows[] = {
     { 15, typeid(CGraphStaticWideband), 0 },
     { 16, typeid(CGraphStaticGaps), 0 },
     { 17, typeid(CGraphStaticWideband), 0 },
+    { 18, typeid(CGraphBinary), 0 },
     { 19, typeid(CGraphOctave), 1 },
     { 20, typeid(CGraphStaticWideband), 0 },
     { 21, typeid(CGraphStaticWideband), 0 },

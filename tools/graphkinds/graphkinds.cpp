@@ -17,6 +17,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferAps.h"
+#include "core/buffer/DataBufferBinary.h"
 #include "core/buffer/DataBufferCeps.h"
 #include "core/buffer/DataBufferFresp.h"
 #include "core/buffer/DataBufferGaps.h"
@@ -111,6 +112,8 @@ void setValues(k6200::DataBuffer& buffer, int i)
             orders->phases[0][k] = -60.0 + 2.5 * i + 20.0 * k;
         }
         orders->updateDerived();
+    } else if (auto* binary = dynamic_cast<k6200::DataBufferBinary*>(&buffer)) {
+        binary->value = 1;
     } else if (auto* gaps = dynamic_cast<k6200::DataBufferGaps*>(&buffer)) {
         gaps->sensors.dc[0].angle = 45.0f;
         gaps->sensors.dc[1].angle = -45.0f;
@@ -415,6 +418,7 @@ int main(int argc, char** argv)
         { "centre-line", k6200::DataTypeCenterLine, fillValues, nullptr },
         { "centre-line-path", k6200::DataTypeCenterLine, fillValues, nullptr, true },
         { "centre-line-ab", k6200::DataTypeCenterLine, fillValues, [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; }, true },
+        { "on-off", k6200::DataTypeBinaryInput, fillValues, nullptr },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
