@@ -33,6 +33,8 @@
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "graph/CGraph.h"
+#include "graph/CGraphDisplay.h"
+#include "graph/CGraphPlain.h"
 #include "graph/CGraphStatic.h"
 #include "graph/GraphFactory.h"
 #include "graph/model/TrendWindow.h"
@@ -349,6 +351,44 @@ void render(const Kind& kind, const std::filesystem::path& folder, bool withData
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
 }
 
+// The text boxes and the plain surface the module pages build their read-outs from.
+void renderWidgets(const std::filesystem::path& folder)
+{
+    QWidget page;
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(graphWidth, 240);
+    page.setAutoFillBackground(true);
+    page.setPalette(QPalette(Qt::black));
+    page.show();
+    auto* box = new CGraphDisplay(&page);
+    box->setGeometry(10, 10, 380, box->heightForLines(2));
+    box->setText(L"Oil level low: refill within 12 h");
+    box->show();
+    auto* shrinking = new CGraphDisplay(&page);
+    shrinking->shrinkToFit = true;
+    shrinking->setGeometry(400, 10, 120, 50);
+    shrinking->setText(L"1234.5678");
+    shrinking->show();
+    CGraphDisplayRow rows[2];
+    rows[0].create(&page, L"Temperature", L"\u00b0C");
+    rows[1].create(&page, L"Battery", L"V");
+    for (int r = 0; r < 2; ++r) {
+        rows[r].place(10, 200, 330, 400, 100 + r * 40, 136 + r * 40);
+        for (CGraphDisplay* b : { rows[r].label, rows[r].value, rows[r].unit })
+            b->show();
+    }
+    rows[0].setValue(L"23.4");
+    rows[1].setValue(L"7.92");
+    auto* plain = new CGraphPlain(&page);
+    plain->setGeometry(560, 10, 230, 220);
+    plain->show();
+    QPainter& painter = plain->beginDraw();
+    painter.setPen(Qt::white);
+    painter.drawText(plain->innerRect(), Qt::AlignCenter, QStringLiteral("owner's drawing"));
+    plain->endDraw();
+    page.grab().save(QString::fromStdString((folder / "text-boxes.png").string()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -424,5 +464,6 @@ int main(int argc, char** argv)
         render(kind, folder, true);
         render(kind, folder, false);
     }
+    renderWidgets(folder);
     return 0;
 }
