@@ -7,6 +7,7 @@
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/CGraphSpectrumViews.h"
 #include "graph/CGraphStaticFOrbit.h"
 #include "graph/CGraphStaticGaps.h"
 #include "graph/CGraphStaticOrda.h"
@@ -89,4 +90,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto binary = [] { return std::make_unique<CGraphBinary>(); };
     factory.add(k6200::DataTypeBinaryInput, false, binary);
     factory.add(k6200::DataTypeBinaryInput, true, binary);
+    const auto spectrumViews = [] { return std::make_unique<CGraphSpectrumViews>(); };
+    factory.add(k6200::DataTypeSpec, true, spectrumViews);
+    factory.add(k6200::DataTypeDemodSpec, true, spectrumViews);
 }

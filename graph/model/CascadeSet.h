@@ -1,7 +1,7 @@
 #pragma once
 
 // The stored spectra a cascade or spectrograph shows: about N of the results in a time range,
-// evenly spread with the last always among them, ordered and placed on the third axis by time,
+// evenly spread with the last among them, ordered and placed on the third axis by time,
 // speed or result number.
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 
 #include "graph/model/AxisRanges.h"
 
-// Indexes first..last taken with the step (last - first + 1) / n (at least 1), the last always
-// taken; n below 1 counts as 1.
+// Indexes from first taken with the step (last - first + 1) / n (at least 1); a step that would
+// reach past last takes last instead. n below 1 counts as 1.
 std::vector<int> cascadePicks(int first, int last, int n);
 
 struct CascadeEntry {

@@ -25,6 +25,7 @@
 #include "core/buffer/DataBufferOrbit.h"
 #include "core/buffer/DataBufferOrders.h"
 #include "core/buffer/DataBufferPhaseShift.h"
+#include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferZelt.h"
@@ -114,6 +115,18 @@ void setValues(k6200::DataBuffer& buffer, int i)
             orders->phases[0][k] = -60.0 + 2.5 * i + 20.0 * k;
         }
         orders->updateDerived();
+    } else if (auto* spectrum = dynamic_cast<k6200::DataBufferSpec*>(&buffer)) {
+        // A run-up: the first order walks up with the speed, a resonance stays.
+        const uint32_t n = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+        spectrum->resize(n);
+        const double line = 10.0 + i * 0.5;
+        for (uint32_t k = 0; k < n; ++k) {
+            double level = 0.01 * (1.0 + 0.5 * std::fabs(std::sin(k * 0.7 + i)));
+            for (int order = 1; order <= 3; ++order)
+                level += 0.6 / order * std::exp(-std::pow((k - order * line * 4.0) / 3.0, 2));
+            level += 0.25 * std::exp(-std::pow((k - 300.0) / 6.0, 2)) * (1.0 + std::sin(i * 0.2));
+            spectrum->amplitude[k] = level;
+        }
     } else if (auto* binary = dynamic_cast<k6200::DataBufferBinary*>(&buffer)) {
         binary->value = 1;
     } else if (auto* gaps = dynamic_cast<k6200::DataBufferGaps*>(&buffer)) {
@@ -132,7 +145,7 @@ void setValues(k6200::DataBuffer& buffer, int i)
 void fillValues(k6200::DataBuffer& buffer)
 {
     setValues(buffer, 7);
-    ResultHeader h = header(buffer, 1);
+    ResultHeader h = header(buffer, static_cast<uint32_t>(buffer.nodeParams().getDataLength()));
     buffer.storeResult(h, false);
 }
 
@@ -145,7 +158,7 @@ void storeValueHistory(k6200::DataBuffer& buffer)
     const std::wstring wide = platform::widePath(folder);
     buffer.openAppend(wide);
     for (int i = 0; i < 48; ++i) {
-        ResultHeader h = header(buffer, 1);
+        ResultHeader h = header(buffer, static_cast<uint32_t>(buffer.nodeParams().getDataLength()));
         h.speed = 10.0 + i * 0.5; // a run-up
         h.timeStamp = fileTimeFromTicks(historyStart + i * 3600LL * kFileTimeTicksPerSecond);
         h.acquisitionTime = h.timeStamp;
@@ -459,6 +472,18 @@ int main(int argc, char** argv)
         { "centre-line-path", k6200::DataTypeCenterLine, fillValues, nullptr, true },
         { "centre-line-ab", k6200::DataTypeCenterLine, fillValues, [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; }, true },
         { "on-off", k6200::DataTypeBinaryInput, fillValues, nullptr },
+        { "spectrum-cascade", k6200::DataTypeSpec, fillValues,
+            [](k6200::MeasurementRecord& m) {
+                m.view.trendSpectrumView = 1;
+                m.view.axisZ = 1;
+            },
+            true },
+        { "spectrum-spectrograph", k6200::DataTypeSpec, fillValues,
+            [](k6200::MeasurementRecord& m) {
+                m.view.trendSpectrumView = 2;
+                m.view.axisZ = 1;
+            },
+            true },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);

@@ -2,7 +2,7 @@
 
 #include "graph/model/CascadeSet.h"
 
-TEST(CascadeSetTest, PicksSpreadEvenlyAndKeepTheLast)
+TEST(CascadeSetTest, PicksSpreadEvenly)
 {
     const std::vector<int> hundred = cascadePicks(0, 99, 32);
     ASSERT_EQ(hundred.size(), 34u);
@@ -10,6 +10,7 @@ TEST(CascadeSetTest, PicksSpreadEvenlyAndKeepTheLast)
     EXPECT_EQ(hundred[32], 96);
     EXPECT_EQ(hundred.back(), 99);
     EXPECT_EQ(cascadePicks(0, 19, 32).size(), 20u) << "fewer results than slices: every one";
+    EXPECT_EQ(cascadePicks(0, 39, 8), (std::vector<int> { 0, 5, 10, 15, 20, 25, 30, 39 })) << "the last in place of 35";
     EXPECT_EQ(cascadePicks(5, 5, 32), (std::vector<int> { 5 }));
     EXPECT_EQ(cascadePicks(0, 9, 0), (std::vector<int> { 9 })) << "a slice count of 0 counts as 1: the last result";
     EXPECT_TRUE(cascadePicks(3, 2, 32).empty());
