@@ -45,7 +45,8 @@ void CGraphCepstrum::draw(Canvas& canvas)
         return;
     }
     const ResultHeader& header = *dataBuffer()->currentHeader;
-    const std::wstring notice = speedNoticeText(header.status, dataBuffer()->currentParams->isTriggerControlled(), header.speed);
+    const std::wstring notice
+        = speedNoticeText(header.status, dataBuffer()->currentParams->isTriggerControlled(), header.speed);
     if (!notice.empty()) {
         drawNotice(canvas, signalPlot, notice, unitText_, scheme[ColourScheme::TextWarning]);
         return;

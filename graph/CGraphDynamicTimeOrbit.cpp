@@ -89,8 +89,8 @@ void CGraphDynamicTimeOrbit::setTimeWindow(SignalWindowDynamic& plot)
     plot.xAxis.setUserRange(view().start(), view().end() + 1);
 }
 
-std::wstring CGraphDynamicTimeOrbit::writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, const double* values,
-    double totalRms, double totalPeak, std::wstring_view name)
+std::wstring CGraphDynamicTimeOrbit::writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot,
+    const double* values, double totalRms, double totalPeak, std::wstring_view name)
 {
     TimeCursorInput in;
     in.values = values;

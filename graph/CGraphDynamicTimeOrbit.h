@@ -29,8 +29,8 @@ protected:
     // the whole record shows.
     void setTimeWindow(SignalWindowDynamic& plot);
     // Draws the cursor marks of a time curve and gives its read-out.
-    std::wstring writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, const double* values, double totalRms,
-        double totalPeak, std::wstring_view name);
+    std::wstring writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, const double* values,
+        double totalRms, double totalPeak, std::wstring_view name);
 
     std::wstring xUnitText_;
     std::wstring readout_;

@@ -35,14 +35,16 @@ CGraphFresp::CGraphFresp()
         plot->yAxis.setRangeMode(AxisRangeMode::User);
         plot->yAxis.setZoomable(false);
     }
-    for (SignalWindowProporcional* plot : { &coherenceFullPlot, &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull }) {
+    for (SignalWindowProporcional* plot :
+        { &coherenceFullPlot, &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull }) {
         plot->yAxis.setRangeMode(AxisRangeMode::User);
         plot->yAxis.setUserRange(0.0, 1.2);
         plot->yAxis.setSubMode(AxisLabelStyle::PlainUpToOne);
         plot->yAxis.setZoomable(false);
     }
-    for (SignalWindowProporcional* plot : { &magnitudePlot, &phasePlot, &realPlot, &imagPlot, &magnitudeFullPlot, &phaseFullPlot,
-             &coherenceFullPlot, &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull, &spectrumAPlot, &spectrumBPlot })
+    for (SignalWindowProporcional* plot :
+        { &magnitudePlot, &phasePlot, &realPlot, &imagPlot, &magnitudeFullPlot, &phaseFullPlot, &coherenceFullPlot,
+            &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull, &spectrumAPlot, &spectrumBPlot })
         plot->xAxis.setNiceRounding(false);
 }
 
@@ -145,7 +147,8 @@ bool CGraphFresp::canShiftRight() const
 namespace {
 
 // The Y axes that answer the Y tests of a view; none in the phase and coherence views.
-template <typename Test> bool anyYAxis(int view, const SignalWindowDynamic& time, const SignalWindowDynamic& nyquist,
+template <typename Test>
+bool anyYAxis(int view, const SignalWindowDynamic& time, const SignalWindowDynamic& nyquist,
     const SignalWindowDynamic& a, const SignalWindowDynamic& b, const SignalWindowDynamic& magnitude, Test test)
 {
     switch (view) {
@@ -168,26 +171,30 @@ template <typename Test> bool anyYAxis(int view, const SignalWindowDynamic& time
 
 bool CGraphFresp::canZoomInY() const
 {
-    return hasData() && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot,
-                            magnitudeFullPlot, [](const GraphAxis& a) { return a.isDrawable(); });
+    return hasData()
+        && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot, magnitudeFullPlot,
+            [](const GraphAxis& a) { return a.isDrawable(); });
 }
 
 bool CGraphFresp::canZoomOutY() const
 {
-    return hasData() && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot,
-                            magnitudeFullPlot, [](const GraphAxis& a) { return a.canZoomOut(); });
+    return hasData()
+        && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot, magnitudeFullPlot,
+            [](const GraphAxis& a) { return a.canZoomOut(); });
 }
 
 bool CGraphFresp::canShiftUp() const
 {
-    return hasData() && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot,
-                            magnitudeFullPlot, [](const GraphAxis& a) { return a.canShiftUp(); });
+    return hasData()
+        && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot, magnitudeFullPlot,
+            [](const GraphAxis& a) { return a.canShiftUp(); });
 }
 
 bool CGraphFresp::canShiftDown() const
 {
-    return hasData() && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot,
-                            magnitudeFullPlot, [](const GraphAxis& a) { return a.canShiftDown(); });
+    return hasData()
+        && anyYAxis(frespView(), inputTimePlot, nyquistPlot, spectrumAPlot, spectrumBPlot, magnitudeFullPlot,
+            [](const GraphAxis& a) { return a.canShiftDown(); });
 }
 
 void CGraphFresp::followTimeWindow()
@@ -375,9 +382,9 @@ void CGraphFresp::shiftDown(int)
 
 void CGraphFresp::setXAxisFromWindow()
 {
-    for (SignalWindowProporcional* plot : { &magnitudePlot, &phasePlot, &realPlot, &imagPlot, &magnitudeFullPlot,
-             &phaseFullPlot, &coherenceFullPlot, &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull,
-             &spectrumAPlot, &spectrumBPlot })
+    for (SignalWindowProporcional* plot :
+        { &magnitudePlot, &phasePlot, &realPlot, &imagPlot, &magnitudeFullPlot, &phaseFullPlot, &coherenceFullPlot,
+            &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull, &spectrumAPlot, &spectrumBPlot })
         plot->xAxis.setUserRange(view().start(), view().end());
 }
 
@@ -388,12 +395,15 @@ void CGraphFresp::layout(int left, int right, int top, int bottom, int)
     const int middle = top + (bottom - top) / 2;
     const PixelRect upper { left, top, right, middle };
     const PixelRect lower { left, middle, right, bottom };
-    for (SignalWindowProporcional* plot : { &magnitudeFullPlot, &phaseFullPlot, &coherenceFullPlot, &coherenceOverlayFull })
+    for (SignalWindowProporcional* plot :
+        { &magnitudeFullPlot, &phaseFullPlot, &coherenceFullPlot, &coherenceOverlayFull })
         plot->SignalWindowDynamic::layout(m, whole, 1, true);
     nyquistPlot.layout(m, whole, 1, true);
-    for (SignalWindowProporcional* plot : { &inputTimePlot, &spectrumAPlot, &coherenceOverlayTop, &magnitudePlot, &realPlot })
+    for (SignalWindowProporcional* plot :
+        { &inputTimePlot, &spectrumAPlot, &coherenceOverlayTop, &magnitudePlot, &realPlot })
         plot->SignalWindowDynamic::layout(m, upper, 1, true);
-    for (SignalWindowProporcional* plot : { &outputTimePlot, &spectrumBPlot, &coherenceOverlayBottom, &phasePlot, &imagPlot })
+    for (SignalWindowProporcional* plot :
+        { &outputTimePlot, &spectrumBPlot, &coherenceOverlayBottom, &phasePlot, &imagPlot })
         plot->SignalWindowDynamic::layout(m, lower, 1, true);
 }
 
@@ -423,9 +433,9 @@ void CGraphFresp::initAxes()
     const k6200::GraphViewSettings& settings = viewSettings();
     const double factor = k6200::frequencyUnitFactor() * xResolution_;
     const AxisScale xScale = settings.axisX <= 1 ? static_cast<AxisScale>(settings.axisX) : AxisScale::Linear;
-    for (SignalWindowProporcional* plot : { &magnitudePlot, &phasePlot, &realPlot, &imagPlot, &magnitudeFullPlot,
-             &phaseFullPlot, &coherenceFullPlot, &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull,
-             &spectrumAPlot, &spectrumBPlot }) {
+    for (SignalWindowProporcional* plot :
+        { &magnitudePlot, &phasePlot, &realPlot, &imagPlot, &magnitudeFullPlot, &phaseFullPlot, &coherenceFullPlot,
+            &coherenceOverlayTop, &coherenceOverlayBottom, &coherenceOverlayFull, &spectrumAPlot, &spectrumBPlot }) {
         plot->xAxis.setUnitFactor(factor);
         plot->xAxis.setScale(xScale);
     }
@@ -483,8 +493,10 @@ void CGraphFresp::recompute()
     const ChannelSensors& sensors = *f.currentSensors;
     unitA_ = unitText(&sensors.ac[0].unit);
     unitB_ = unitText(&sensors.ac[1].unit);
-    spectrumUnitA_ = unitLabelText(&sensors.ac[0].unit, &settings.detector, &settings.axisY, false, false, false, nullptr);
-    spectrumUnitB_ = unitLabelText(&sensors.ac[1].unit, &settings.detector, &settings.axisY, false, false, false, nullptr);
+    spectrumUnitA_
+        = unitLabelText(&sensors.ac[0].unit, &settings.detector, &settings.axisY, false, false, false, nullptr);
+    spectrumUnitB_
+        = unitLabelText(&sensors.ac[1].unit, &settings.detector, &settings.axisY, false, false, false, nullptr);
     magnitudeUnit_ = settings.axisY == 2 ? std::wstring(L"dB") : unitB_ + L"/" + unitA_;
 }
 
@@ -505,7 +517,8 @@ void CGraphFresp::drawCoherenceOverlay(Canvas& canvas, SignalWindowDynamic& over
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
     overlay.selectPlotClip(canvas);
-    overlay.drawCurve(canvas, { scheme[ColourScheme::Grid], 1, PenStyle::Solid }, fresp().coherence.data(), view().start(), view().end());
+    overlay.drawCurve(canvas, { scheme[ColourScheme::Grid], 1, PenStyle::Solid }, fresp().coherence.data(),
+        view().start(), view().end());
     overlay.drawLevelLine(canvas, { scheme[ColourScheme::Grid], 1, PenStyle::Dotted }, 1.0);
     overlay.clearClip(canvas);
 }
@@ -607,7 +620,8 @@ void CGraphFresp::draw(Canvas& canvas)
     };
     switch (frespView()) {
     case MagnitudePhase:
-        drawFrequencyCurve(canvas, magnitudePlot, f.amplitude.data(), first, magnitudeUnit_, &coherenceOverlayTop, true);
+        drawFrequencyCurve(
+            canvas, magnitudePlot, f.amplitude.data(), first, magnitudeUnit_, &coherenceOverlayTop, true);
         drawReadout(canvas, magnitudePlot, frequencyReadout(L"A", value(magnitudePlot, f.amplitude.data()), true));
         drawFrequencyCurve(canvas, phasePlot, f.phase.data(), first, L"\u00b0", nullptr, false);
         drawReadout(canvas, phasePlot, frequencyReadout(L"P", phaseText(valueAt(f.phase.data())), false));
@@ -621,19 +635,23 @@ void CGraphFresp::draw(Canvas& canvas)
     case Nyquist: {
         drawAxes(canvas, nyquistPlot);
         nyquistPlot.selectPlotClip(canvas);
-        nyquistPlot.drawXYPolyline(canvas, { first, 1, PenStyle::Solid }, f.real.data(), f.imaginary.data(), view().start(), view().end());
+        nyquistPlot.drawXYPolyline(
+            canvas, { first, 1, PenStyle::Solid }, f.real.data(), f.imaginary.data(), view().start(), view().end());
         const double re = valueAt(f.real.data());
         const double im = valueAt(f.imaginary.data());
         if (showReadouts && re < DBL_MAX && im < DBL_MAX)
             nyquistPlot.drawDot(canvas, re, im, 4, nyquistPlot.style.cursor, DrawBrush::none());
         nyquistPlot.clearClip(canvas);
-        drawReadout(canvas, nyquistPlot, L"Re=" + statusValueText(toDisplay(nyquistPlot.xAxis, re)) + L";Im="
+        drawReadout(canvas, nyquistPlot,
+            L"Re=" + statusValueText(toDisplay(nyquistPlot.xAxis, re)) + L";Im="
                 + statusValueText(toDisplay(nyquistPlot.yAxis, im)));
         break;
     }
     case Magnitude:
-        drawFrequencyCurve(canvas, magnitudeFullPlot, f.amplitude.data(), first, magnitudeUnit_, &coherenceOverlayFull, true);
-        drawReadout(canvas, magnitudeFullPlot, frequencyReadout(L"A", value(magnitudeFullPlot, f.amplitude.data()), true));
+        drawFrequencyCurve(
+            canvas, magnitudeFullPlot, f.amplitude.data(), first, magnitudeUnit_, &coherenceOverlayFull, true);
+        drawReadout(
+            canvas, magnitudeFullPlot, frequencyReadout(L"A", value(magnitudeFullPlot, f.amplitude.data()), true));
         break;
     case Phase:
         drawFrequencyCurve(canvas, phaseFullPlot, f.phase.data(), first, L"\u00b0", nullptr, false);
@@ -641,7 +659,8 @@ void CGraphFresp::draw(Canvas& canvas)
         break;
     case Coherence:
         drawFrequencyCurve(canvas, coherenceFullPlot, f.coherence.data(), first, L"", nullptr, false);
-        drawReadout(canvas, coherenceFullPlot, frequencyReadout(L"Coh", fixed3Text(valueAt(f.coherence.data())), false));
+        drawReadout(
+            canvas, coherenceFullPlot, frequencyReadout(L"Coh", fixed3Text(valueAt(f.coherence.data())), false));
         break;
     case TimeSignals:
         if (timeSampleCount() > 0) {
@@ -652,9 +671,11 @@ void CGraphFresp::draw(Canvas& canvas)
     case AutoSpectra: {
         const bool lines = viewSettings().graphLines == 1;
         drawFrequencyCurve(canvas, spectrumAPlot, f.processorLines[0].data(), colourA_, spectrumUnitA_, nullptr, lines);
-        drawReadout(canvas, spectrumAPlot, frequencyReadout(L"A1", value(spectrumAPlot, f.processorLines[0].data()), false));
+        drawReadout(
+            canvas, spectrumAPlot, frequencyReadout(L"A1", value(spectrumAPlot, f.processorLines[0].data()), false));
         drawFrequencyCurve(canvas, spectrumBPlot, f.processorLines[1].data(), colourB_, spectrumUnitB_, nullptr, lines);
-        drawReadout(canvas, spectrumBPlot, frequencyReadout(L"A2", value(spectrumBPlot, f.processorLines[1].data()), false));
+        drawReadout(
+            canvas, spectrumBPlot, frequencyReadout(L"A2", value(spectrumBPlot, f.processorLines[1].data()), false));
         break;
     }
     default:

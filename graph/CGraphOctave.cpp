@@ -128,7 +128,8 @@ void CGraphOctave::initAxes()
     y.setScale(static_cast<AxisScale>(std::min<uint32_t>(settings.axisY, 2)));
     y.setRangeMode(static_cast<AxisRangeMode>(std::min<uint32_t>(settings.scaleMode, 2)));
     y.setUserRange(0.0, settings.userScale);
-    unitLine_ = unitLabelText(dataBuffer()->getUnit(0), &settings.detector, &settings.axisY, false, false, false, nullptr);
+    unitLine_
+        = unitLabelText(dataBuffer()->getUnit(0), &settings.detector, &settings.axisY, false, false, false, nullptr);
 }
 
 void CGraphOctave::recompute()
@@ -195,7 +196,8 @@ void CGraphOctave::draw(Canvas& canvas)
 
     canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
     if (labelsStale_) {
-        bandPlot.makeIndexTicks(ticks_, canvas.measure(), frequencies_.data(), pointCount_, 0, pointCount_ - 1, bandsPerOctave_);
+        bandPlot.makeIndexTicks(
+            ticks_, canvas.measure(), frequencies_.data(), pointCount_, 0, pointCount_ - 1, bandsPerOctave_);
         labelsStale_ = false;
     }
     const auto centre = [](const PixelRect& r) { return (r.left + r.right) / 2; };
@@ -203,8 +205,9 @@ void CGraphOctave::draw(Canvas& canvas)
         weighted_ ? centre(totalRects_[1]) : 0, weightingLabel_);
     bandPlot.drawYAxis(canvas, bandPlot.plotRect);
     if (GlobalSettings::live().graphGrid)
-        bandPlot.drawYGrid(canvas, { bandPlot.plotRect.left, bandPlot.plotRect.top, totalRects_[weighted_ ? 1 : 0].right,
-                                       bandPlot.plotRect.bottom },
+        bandPlot.drawYGrid(canvas,
+            { bandPlot.plotRect.left, bandPlot.plotRect.top, totalRects_[weighted_ ? 1 : 0].right,
+                bandPlot.plotRect.bottom },
             false);
 
     const uint32_t colour = scheme.channel(0);

@@ -357,7 +357,8 @@ void CGraphOrbit::drawSignal(Canvas& canvas, SignalWindowProporcional& plot, con
         plot.drawTriggerMark(canvas, trigger);
     k6200::DataBufferOrbit& o = orbit();
     if (o.flags.size() >= static_cast<size_t>(pointCount_))
-        plot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, o.flags.data(), view().start(), view().end());
+        plot.drawFlagMarks(
+            canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, o.flags.data(), view().start(), view().end());
     readout = writeTimeReadout(canvas, plot, values, rms, peak, name);
     plot.clearClip(canvas);
     if (!showReadouts)

@@ -73,7 +73,8 @@ private:
     double offsetX_ = 0.0;
     double offsetY_ = 0.0;
     // RMS and 0-peak of the first and second curve of each signal view, computed on first use.
-    double totals_[2][2][2] = { { { -DBL_MAX, -DBL_MAX }, { -DBL_MAX, -DBL_MAX } }, { { -DBL_MAX, -DBL_MAX }, { -DBL_MAX, -DBL_MAX } } };
+    double totals_[2][2][2]
+        = { { { -DBL_MAX, -DBL_MAX }, { -DBL_MAX, -DBL_MAX } }, { { -DBL_MAX, -DBL_MAX }, { -DBL_MAX, -DBL_MAX } } };
     std::wstring unitText_;
     std::wstring bottomReadout_;
 };

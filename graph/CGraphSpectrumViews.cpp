@@ -297,14 +297,15 @@ void CGraphSpectrumViews::collect()
         try {
             for (const int i : cascadePicks(first, last, GlobalSettings::live().cascadeSpectra)) {
                 CascadeEntry entry;
-                const bool read = buffer.exportStoredResult(static_cast<uint32_t>(i), [&](const ResultEntry& e, k6200::Stream& file) {
-                    entry.seconds = secondsOf(fileTimeTicks(e.header.timeStamp));
-                    entry.speed = e.header.speed;
-                    entry.number = i;
-                    entry.amplitudes.resize(e.header.dataLength);
-                    return file.seek(static_cast<int64_t>(e.dataPosition))
-                        && readDoubleArray(file, entry.amplitudes.data(), e.header.dataLength);
-                });
+                const bool read = buffer.exportStoredResult(
+                    static_cast<uint32_t>(i), [&](const ResultEntry& e, k6200::Stream& file) {
+                        entry.seconds = secondsOf(fileTimeTicks(e.header.timeStamp));
+                        entry.speed = e.header.speed;
+                        entry.number = i;
+                        entry.amplitudes.resize(e.header.dataLength);
+                        return file.seek(static_cast<int64_t>(e.dataPosition))
+                            && readDoubleArray(file, entry.amplitudes.data(), e.header.dataLength);
+                    });
                 if (!read || entry.amplitudes.empty())
                     continue;
                 for (size_t k = 1; k < entry.amplitudes.size(); ++k)
@@ -333,7 +334,8 @@ void CGraphSpectrumViews::collect()
 void CGraphSpectrumViews::drawNoEntries(Canvas& canvas)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    drawNotice(canvas, amplitudePlot, noDataText(subtitle_), unitText(dataBuffer()->getUnit(0)), scheme[ColourScheme::TextNotSelected]);
+    drawNotice(canvas, amplitudePlot, noDataText(subtitle_), unitText(dataBuffer()->getUnit(0)),
+        scheme[ColourScheme::TextNotSelected]);
 }
 
 void CGraphSpectrumViews::draw(Canvas& canvas)
@@ -379,7 +381,8 @@ void CGraphSpectrumViews::drawCascade(Canvas& canvas)
         const int i = reversed ? k : count - 1 - k;
         const CascadeEntry& e = entries_[static_cast<size_t>(i)];
         const int last = std::min(end, static_cast<int>(e.amplitudes.size()) - 1);
-        cursorValues_[static_cast<size_t>(i)] = cursor < static_cast<int>(e.amplitudes.size()) ? e.amplitudes[static_cast<size_t>(cursor)] : 0.0;
+        cursorValues_[static_cast<size_t>(i)]
+            = cursor < static_cast<int>(e.amplitudes.size()) ? e.amplitudes[static_cast<size_t>(cursor)] : 0.0;
         if (start <= last && view_.low <= z_[static_cast<size_t>(i)] && z_[static_cast<size_t>(i)] <= view_.high)
             cascadePlot.drawFilledSlice(canvas, 0, e.amplitudes.data(), start, last, z_[static_cast<size_t>(i)]);
     }
@@ -387,9 +390,11 @@ void CGraphSpectrumViews::drawCascade(Canvas& canvas)
     if (hasData() && values && pointCount_ > 0) {
         cascadePlot.setDepth(currentZ());
         canvas.setPen({ scheme[ColourScheme::Cursor], 1, PenStyle::Solid });
-        cascadePlot.drawCurve(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, values, start, std::min(end, pointCount_ - 1));
+        cascadePlot.drawCurve(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, values, start,
+            std::min(end, pointCount_ - 1));
         cascadePlot.resetDepth(canvas);
-        cascadePlot.drawSliceAlongZWithCut(canvas, cursor, values[cursor], currentZ(), cursorValues_.data(), z_.data(), count);
+        cascadePlot.drawSliceAlongZWithCut(
+            canvas, cursor, values[cursor], currentZ(), cursorValues_.data(), z_.data(), count);
     } else {
         cascadePlot.drawSliceAlongZ(canvas, cursor, cursorValues_.data(), z_.data(), count);
     }

@@ -220,7 +220,8 @@ void CGraphStatic::drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const
     plot.selectPlotClip(canvas);
     plot.drawXYCurve(canvas, pen, { pen.colour, false }, xs, ys, firstIndex_, lastIndex_, false);
     if (historyMode_ && showReadouts && cursorX < DBL_MAX && cursorY < DBL_MAX)
-        plot.drawCursorCross(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, cursorX, cursorY, false, false);
+        plot.drawCursorCross(
+            canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, cursorX, cursorY, false, false);
     plot.clearClip(canvas);
 }
 

@@ -217,8 +217,8 @@ void CGraphStaticFOrbit::setup()
     const k6200::MeasParams& params = *dataBuffer()->currentParams;
     const OrdersParam* orderSetting = params.getOrders();
     const int first = orderSetting && orderSetting->halfOrder ? 0 : 1;
-    const int last = std::clamp<int>(orderSetting ? orderSetting->orderCount : 10, first,
-        static_cast<int>(k6200::DataBufferOrders::orderCount) - 1);
+    const int last = std::clamp<int>(
+        orderSetting ? orderSetting->orderCount : 10, first, static_cast<int>(k6200::DataBufferOrders::orderCount) - 1);
     first_ = first;
     last_ = last;
     view().fullStart() = view().start() = first;
@@ -229,9 +229,11 @@ void CGraphStaticFOrbit::setup()
     const uint8_t* channelB = params.getChannel2();
     const ChannelSensors& sensors = *dataBuffer()->currentSensors;
     angleLabelA.set(textMeasure(), sensors.ac[0].angle * degreesToRadians,
-        L"A" + std::to_wstring((channelA ? *channelA : 0) + 1), scheme.channel(0), { scheme.channel(0), 1, PenStyle::Solid });
+        L"A" + std::to_wstring((channelA ? *channelA : 0) + 1), scheme.channel(0),
+        { scheme.channel(0), 1, PenStyle::Solid });
     angleLabelB.set(textMeasure(), sensors.ac[1].angle * degreesToRadians,
-        L"B" + std::to_wstring((channelB ? *channelB : 1) + 1), scheme.channel(1), { scheme.channel(1), 1, PenStyle::Solid });
+        L"B" + std::to_wstring((channelB ? *channelB : 1) + 1), scheme.channel(1),
+        { scheme.channel(1), 1, PenStyle::Solid });
     probes_.setAngles(sensors.ac[0].angle, sensors.ac[1].angle);
 }
 
@@ -298,7 +300,8 @@ void CGraphStaticFOrbit::draw(Canvas& canvas)
     bool warning = false;
     const std::wstring notice = valueNotice(warning);
     if (!notice.empty() || !orders()) {
-        drawNotice(canvas, orbitPlot, notice, unitText_, scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
+        drawNotice(canvas, orbitPlot, notice, unitText_,
+            scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
         return;
     }
     if (ordersView())
@@ -324,10 +327,11 @@ void CGraphStaticFOrbit::drawOrbit(Canvas& canvas)
         const DrawPen pen { scheme[ColourScheme::Signal1], 1, PenStyle::Solid };
         orbitPlot.drawXYPolyline(canvas, pen, orbitX_.data(), orbitY_.data(), 0, orbitPointCount() - 1);
         if (showReadouts)
-            orbitPlot.drawDot(canvas, cursorX_, cursorY_, 4, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, DrawBrush::none());
+            orbitPlot.drawDot(
+                canvas, cursorX_, cursorY_, 4, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, DrawBrush::none());
         orbitPlot.drawDot(canvas, orbitX_[0], orbitY_[0], 3, pen, { pen.colour, false });
-        orbitPlot.drawDirectionArrow(canvas, orbitX_.data(), orbitY_.data(), orbitPointCount(), -orbitMax_, orbitMax_, 30,
-            { pen.colour, 2, PenStyle::Solid });
+        orbitPlot.drawDirectionArrow(canvas, orbitX_.data(), orbitY_.data(), orbitPointCount(), -orbitMax_, orbitMax_,
+            30, { pen.colour, 2, PenStyle::Solid });
     }
     orbitPlot.clearClip(canvas);
     angleLabelA.draw(canvas);
@@ -356,12 +360,15 @@ void CGraphStaticFOrbit::drawOrders(Canvas& canvas)
         amplitude.yAxis.setDataRange(0.0, buffer.maximum);
         drawOrderBars(canvas, amplitude, buffer.amplitudes[static_cast<size_t>(p)].data(), scheme.channel(p));
         amplitude.drawTextAtTopLeft(canvas, amplitudeTitle_, amplitude.plotRect);
-        writeReadout(canvas, amplitude, valueReadout(amplitude.yAxis, L"A", buffer.amplitudes[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
+        writeReadout(canvas, amplitude,
+            valueReadout(
+                amplitude.yAxis, L"A", buffer.amplitudes[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
         SignalWindowProporcional& phase = phasePlots[p];
         phase.xAxis.setUserRange(low, view().fullEnd() + 0.5);
         drawOrderBars(canvas, phase, buffer.phases[static_cast<size_t>(p)].data(), scheme.channel(p));
         phase.drawTextAtTopLeft(canvas, L"\u00b0", phase.plotRect);
-        writeReadout(canvas, phase, phaseReadout(L"P", buffer.phases[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
+        writeReadout(
+            canvas, phase, phaseReadout(L"P", buffer.phases[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
     }
     drawStatusText(canvas, amplitudePlots[0], 1);
 }

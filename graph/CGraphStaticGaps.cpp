@@ -191,9 +191,11 @@ void CGraphStaticGaps::setup()
     const uint8_t* channelB = params.getChannel2();
     const ChannelSensors& sensors = *dataBuffer()->currentSensors;
     angleLabelA.set(textMeasure(), sensors.dc[0].angle * degreesToRadians,
-        L"A" + std::to_wstring((channelA ? *channelA : 0) + 1), scheme.channel(0), { scheme.channel(0), 1, PenStyle::Solid });
+        L"A" + std::to_wstring((channelA ? *channelA : 0) + 1), scheme.channel(0),
+        { scheme.channel(0), 1, PenStyle::Solid });
     angleLabelB.set(textMeasure(), sensors.dc[1].angle * degreesToRadians,
-        L"B" + std::to_wstring((channelB ? *channelB : 1) + 1), scheme.channel(1), { scheme.channel(1), 1, PenStyle::Solid });
+        L"B" + std::to_wstring((channelB ? *channelB : 1) + 1), scheme.channel(1),
+        { scheme.channel(1), 1, PenStyle::Solid });
 }
 
 void CGraphStaticGaps::initAxes()
@@ -202,7 +204,8 @@ void CGraphStaticGaps::initAxes()
     heightClass_ = trendShown_ ? 2 : 0;
     const k6200::GraphViewSettings& settings = viewSettings();
     const AxisRangeMode mode = settings.scaleMode == 2 ? AxisRangeMode::User : AxisRangeMode::Data;
-    for (GraphAxis* axis : { &trendA.yAxis, &trendB.yAxis, &trendX.yAxis, &trendY.yAxis, &centrePlot.xAxis, &centrePlot.yAxis }) {
+    for (GraphAxis* axis :
+        { &trendA.yAxis, &trendB.yAxis, &trendX.yAxis, &trendY.yAxis, &centrePlot.xAxis, &centrePlot.yAxis }) {
         axis->setRangeMode(mode);
         axis->setUserRange(-settings.userScale, settings.userScale);
     }
@@ -225,7 +228,8 @@ std::wstring CGraphStaticGaps::valueText() const
     const uint32_t status = gaps->currentHeader->status;
     const bool overA = hasOverload1(status);
     const bool overB = hasOverload2(status);
-    const auto value = [&](double v, bool over) { return (over ? std::wstring(L"-") : graphValueText(v)) + L" " + unitText_; };
+    const auto value
+        = [&](double v, bool over) { return (over ? std::wstring(L"-") : graphValueText(v)) + L" " + unitText_; };
     return L"A: " + value(gaps->a, overA) + L"; B: " + value(gaps->b, overB) + L"; X: " + value(gaps->x, overA || overB)
         + L"; Y: " + value(gaps->y, overA || overB);
 }
@@ -245,7 +249,8 @@ void CGraphStaticGaps::drawSingle(Canvas& canvas)
     bool warning = false;
     const std::wstring notice = valueNotice(warning);
     if (!notice.empty()) {
-        drawNotice(canvas, centrePlot, notice, unitText_, scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
+        drawNotice(canvas, centrePlot, notice, unitText_,
+            scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
         return;
     }
     centrePlot.drawValueDisplay(canvas, valueText(), L"", L"", L"", scheme[ColourScheme::TextNotSelected], 0);
@@ -263,21 +268,23 @@ void CGraphStaticGaps::drawTrend(Canvas& canvas)
     SignalWindowProporcional* trends[4] = { &trendA, &trendB, &trendX, &trendY };
     for (uint32_t c = 0; c < 4; ++c) {
         setTimeAxis(*trends[c]);
-        setTrendDeviationRange(trends[c]->yAxis, t.column(c), lastIndex_, t.columnMinimum(c), t.columnMaximum(c), false, 0.0, yRangeMax());
+        setTrendDeviationRange(
+            trends[c]->yAxis, t.column(c), lastIndex_, t.columnMinimum(c), t.columnMaximum(c), false, 0.0, yRangeMax());
     }
-    setTrendPolarDeviationRange(centrePlot, t.column(X), t.column(Y), lastIndex_, t.columnMinimum(X), t.columnMaximum(X),
-        t.columnMinimum(Y), t.columnMaximum(Y), yRangeMax());
+    setTrendPolarDeviationRange(centrePlot, t.column(X), t.column(Y), lastIndex_, t.columnMinimum(X),
+        t.columnMaximum(X), t.columnMinimum(Y), t.columnMaximum(Y), yRangeMax());
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const int v = gapsView();
     if (v == 0) {
-        drawPathPlot(canvas, centrePlot, t.column(X), t.column(Y), { scheme[ColourScheme::Signal1], 1, PenStyle::Solid },
-            cursor_[X].shown, cursor_[Y].shown);
+        drawPathPlot(canvas, centrePlot, t.column(X), t.column(Y),
+            { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, cursor_[X].shown, cursor_[Y].shown);
         angleLabelA.draw(canvas);
         angleLabelB.draw(canvas);
         canvas.setFont(GraphFont::Axis);
         canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
         centrePlot.drawTextAtTopLeft(canvas, unitText_, centrePlot.plotRect);
-        writeReadout(canvas, centrePlot, valueReadout(centrePlot.xAxis, L"X", cursor_[X].exact) + L";"
+        writeReadout(canvas, centrePlot,
+            valueReadout(centrePlot.xAxis, L"X", cursor_[X].exact) + L";"
                 + valueReadout(centrePlot.yAxis, L"Y", cursor_[Y].exact));
         drawStatusText(canvas, centrePlot, 1);
         return;
@@ -287,8 +294,10 @@ void CGraphStaticGaps::drawTrend(Canvas& canvas)
     const Column second = xy ? Y : B;
     const uint32_t colourFirst = xy ? scheme[ColourScheme::Signal1] : scheme.channel(0);
     const uint32_t colourSecond = xy ? scheme[ColourScheme::Signal1] : scheme.channel(1);
-    drawTrendPlot(canvas, upper(), t.column(first), { colourFirst, 1, PenStyle::Solid }, unitText_, cursor_[first].shown);
-    drawTrendPlot(canvas, lower(), t.column(second), { colourSecond, 1, PenStyle::Solid }, unitText_, cursor_[second].shown);
+    drawTrendPlot(
+        canvas, upper(), t.column(first), { colourFirst, 1, PenStyle::Solid }, unitText_, cursor_[first].shown);
+    drawTrendPlot(
+        canvas, lower(), t.column(second), { colourSecond, 1, PenStyle::Solid }, unitText_, cursor_[second].shown);
     writeReadout(canvas, upper(), valueReadout(upper().yAxis, xy ? L"X" : L"A", cursor_[first].exact));
     writeReadout(canvas, lower(), valueReadout(lower().yAxis, xy ? L"Y" : L"B", cursor_[second].exact));
     drawStatusText(canvas, upper(), 1);

@@ -322,7 +322,8 @@ void CGraphStaticOrda::setup()
     if (isOrders_) {
         const OrdersParam* orders = dataBuffer()->currentParams->getOrders();
         first = orders && orders->halfOrder ? 0 : 1;
-        last = std::clamp<int>(orders ? orders->orderCount : 10, first, static_cast<int>(k6200::DataBufferOrders::orderCount) - 1);
+        last = std::clamp<int>(
+            orders ? orders->orderCount : 10, first, static_cast<int>(k6200::DataBufferOrders::orderCount) - 1);
     }
     first_ = first;
     last_ = last;
@@ -340,7 +341,8 @@ void CGraphStaticOrda::initAxes()
     if (isOrders_)
         trendShown_ = runUpMode_ && settings.apsView != 0;
     const int v = apsView();
-    heightClass_ = trendShown_ ? (v == AmplitudePhaseSpeed || v == DeviationSpeed || v == Polar ? 2 : 3) : (isOrders_ ? 2 : 0);
+    heightClass_
+        = trendShown_ ? (v == AmplitudePhaseSpeed || v == DeviationSpeed || v == Polar ? 2 : 3) : (isOrders_ ? 2 : 0);
     const auto mode = static_cast<AxisRangeMode>(std::min<uint32_t>(settings.scaleMode, 2));
     const double detector = k6200::detectorFactor(0, settings.detector);
     for (SignalWindowProporcional* plot : { &orderAmplitudePlot, &amplitudeTimePlot, &amplitudeSpeedPlot }) {
@@ -355,7 +357,8 @@ void CGraphStaticOrda::initAxes()
         axis->setUnitFactor(detector);
     }
     const double speedFactor = k6200::speedUnitFactor();
-    for (GraphAxis* axis : { &speedTimePlot.yAxis, &amplitudeSpeedPlot.xAxis, &phaseSpeedPlot.xAxis, &deviationSpeedPlot.xAxis })
+    for (GraphAxis* axis :
+        { &speedTimePlot.yAxis, &amplitudeSpeedPlot.xAxis, &phaseSpeedPlot.xAxis, &deviationSpeedPlot.xAxis })
         axis->setUnitFactor(speedFactor);
     const bool range360 = GlobalSettings::live().phaseRange == 1;
     for (SignalWindowProporcional* plot : { &orderPhasePlot, &phaseTimePlot, &phaseSpeedPlot })
@@ -393,7 +396,8 @@ void CGraphStaticOrda::fillTable()
         return;
     table_.push_back({ L"", L"A [" + amplitudeTitle_ + L"]", L"P [\u00b0]" });
     for (int i = view().fullStart(); i <= view().fullEnd(); ++i)
-        table_.push_back({ orderText(i), statusValueText(toDisplay(orderAmplitudePlot.yAxis, orders->amplitudes[0][static_cast<size_t>(i)])),
+        table_.push_back({ orderText(i),
+            statusValueText(toDisplay(orderAmplitudePlot.yAxis, orders->amplitudes[0][static_cast<size_t>(i)])),
             phaseText(orders->phases[0][static_cast<size_t>(i)]) });
     tableDirty_ = false;
 }
@@ -417,11 +421,13 @@ void CGraphStaticOrda::drawSingle(Canvas& canvas)
     bool warning = false;
     const std::wstring notice = valueNotice(warning);
     if (!notice.empty()) {
-        drawNotice(canvas, vectorPlot, notice, unitText_, scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
+        drawNotice(canvas, vectorPlot, notice, unitText_,
+            scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
         return;
     }
     if (!isOrders_) {
-        vectorPlot.drawValueDisplay(canvas, amplitudePhaseText(), L"", L"", L"", scheme[ColourScheme::TextNotSelected], 0);
+        vectorPlot.drawValueDisplay(
+            canvas, amplitudePhaseText(), L"", L"", L"", scheme[ColourScheme::TextNotSelected], 0);
         drawStatusText(canvas, vectorPlot, 1);
         return;
     }
@@ -436,7 +442,8 @@ void CGraphStaticOrda::drawSingle(Canvas& canvas)
     orderAmplitudePlot.yAxis.setDataRange(0.0, orders->maximum);
     drawOrderBars(canvas, orderAmplitudePlot, orders->amplitudes[0].data(), scheme.channel(0));
     orderAmplitudePlot.drawTextAtTopLeft(canvas, amplitudeTitle_, orderAmplitudePlot.plotRect);
-    writeReadout(canvas, orderAmplitudePlot, valueReadout(orderAmplitudePlot.yAxis, L"A", orders->amplitudes[0][static_cast<size_t>(cursor)]));
+    writeReadout(canvas, orderAmplitudePlot,
+        valueReadout(orderAmplitudePlot.yAxis, L"A", orders->amplitudes[0][static_cast<size_t>(cursor)]));
     orderPhasePlot.xAxis.setUserRange(low, view().fullEnd() + 0.5);
     drawOrderBars(canvas, orderPhasePlot, orders->phases[0].data(), scheme.channel(0));
     orderPhasePlot.drawTextAtTopLeft(canvas, L"\u00b0", orderPhasePlot.plotRect);
@@ -458,7 +465,8 @@ void CGraphStaticOrda::drawSingle(Canvas& canvas)
             for (size_t r = 0; r < table_.size(); ++r) {
                 int right = orderAmplitudePlot.plotRect.right - 2;
                 for (int c = 2; c >= 0; --c) {
-                    canvas.text(right, top + static_cast<int>(r) * rowHeight, table_[r][static_cast<size_t>(c)], TextAlign::Right | TextAlign::Top);
+                    canvas.text(right, top + static_cast<int>(r) * rowHeight, table_[r][static_cast<size_t>(c)],
+                        TextAlign::Right | TextAlign::Top);
                     right -= widths[c];
                 }
             }
@@ -476,7 +484,8 @@ void CGraphStaticOrda::computeDeviations(const double* re, const double* im, int
     int32_t above = -1;
     if (historyMode_)
         dataBuffer()->getSelectedResult(selected, below, above);
-    const int c = historyMode_ ? shownTrendIndex(selected, below, above, n, trend()->seconds(), cursorSeconds()) : n - 1;
+    const int c
+        = historyMode_ ? shownTrendIndex(selected, below, above, n, trend()->seconds(), cursorSeconds()) : n - 1;
     deviationMin_ = DBL_MAX;
     deviationMax_ = -DBL_MAX;
     for (int i = 0; i < n; ++i) {
@@ -524,9 +533,11 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
     for (SignalWindowProporcional* plot : { &amplitudeSpeedPlot, &phaseSpeedPlot, &deviationSpeedPlot })
         plot->xAxis.setUserRange(speedRange.low, speedRange.high);
     vectorTrendPlot.zAxis.setUserRange(startSeconds_, endSeconds_);
-    setTrendValueRange(amplitudeTimePlot.yAxis, t.columnMinimum(base), t.columnMaximum(base), false, 0.0, yRangeMode(), yRangeMax());
+    setTrendValueRange(
+        amplitudeTimePlot.yAxis, t.columnMinimum(base), t.columnMaximum(base), false, 0.0, yRangeMode(), yRangeMax());
     setTrendValueRange(speedTimePlot.yAxis, speedRange.low, speedRange.high, false, 0.0, 0, 0.0);
-    setTrendValueRange(amplitudeSpeedPlot.yAxis, t.columnMinimum(base), t.columnMaximum(base), false, 0.0, yRangeMode(), yRangeMax());
+    setTrendValueRange(
+        amplitudeSpeedPlot.yAxis, t.columnMinimum(base), t.columnMaximum(base), false, 0.0, yRangeMode(), yRangeMax());
     setTrendPolarRange(vectorPlot, t.columnMinimum(base + 2), t.columnMaximum(base + 2), t.columnMinimum(base + 3),
         t.columnMaximum(base + 3), yRangeMax());
     setTrendPolarRange(vectorTrendPlot, t.columnMinimum(base + 2), t.columnMaximum(base + 2), t.columnMinimum(base + 3),
@@ -534,10 +545,12 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const DrawPen pen { scheme.channel(0), 1, PenStyle::Solid };
     const std::wstring speedTitle = k6200::speedUnitName();
-    const auto speedText = [&](const GraphAxis& axis) { return L"S=" + statusValueText(toDisplay(axis, values_[Speed].exact)); };
-    const std::wstring vectorReadout = L"Re=" + statusValueText(toDisplay(vectorPlot.xAxis, values_[Real].exact)) + L";Im="
-        + statusValueText(toDisplay(vectorPlot.yAxis, values_[Imaginary].exact)) + L";"
-        + valueReadout(orderAmplitudePlot.yAxis, L"A", values_[Amplitude].exact) + L";" + phaseReadout(L"P", values_[PhaseValue].exact);
+    const auto speedText
+        = [&](const GraphAxis& axis) { return L"S=" + statusValueText(toDisplay(axis, values_[Speed].exact)); };
+    const std::wstring vectorReadout = L"Re=" + statusValueText(toDisplay(vectorPlot.xAxis, values_[Real].exact))
+        + L";Im=" + statusValueText(toDisplay(vectorPlot.yAxis, values_[Imaginary].exact)) + L";"
+        + valueReadout(orderAmplitudePlot.yAxis, L"A", values_[Amplitude].exact) + L";"
+        + phaseReadout(L"P", values_[PhaseValue].exact);
     switch (apsView()) {
     case AmplitudePhaseTime:
         drawTrendPlot(canvas, amplitudeTimePlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown);
@@ -549,21 +562,33 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         drawStatusText(canvas, amplitudeTimePlot, 1);
         break;
     case AmplitudePhaseSpeed:
-        drawTrendPlot(canvas, amplitudeSpeedPlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown, speed, values_[Speed].shown);
-        drawTrendPlot(canvas, phaseSpeedPlot, phase, pen, L"\u00b0", values_[PhaseValue].shown, speed, values_[Speed].shown);
-        writeReadout(canvas, amplitudeSpeedPlot, speedText(amplitudeSpeedPlot.xAxis) + L";" + valueReadout(amplitudeSpeedPlot.yAxis, L"A", values_[Amplitude].exact));
-        writeReadout(canvas, phaseSpeedPlot, speedText(phaseSpeedPlot.xAxis) + L";" + phaseReadout(L"P", values_[PhaseValue].exact));
+        drawTrendPlot(canvas, amplitudeSpeedPlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown, speed,
+            values_[Speed].shown);
+        drawTrendPlot(
+            canvas, phaseSpeedPlot, phase, pen, L"\u00b0", values_[PhaseValue].shown, speed, values_[Speed].shown);
+        writeReadout(canvas, amplitudeSpeedPlot,
+            speedText(amplitudeSpeedPlot.xAxis) + L";"
+                + valueReadout(amplitudeSpeedPlot.yAxis, L"A", values_[Amplitude].exact));
+        writeReadout(canvas, phaseSpeedPlot,
+            speedText(phaseSpeedPlot.xAxis) + L";" + phaseReadout(L"P", values_[PhaseValue].exact));
         drawStatusText(canvas, amplitudeSpeedPlot, 1);
         break;
     case DeviationSpeed:
         computeDeviations(re, im, n);
         if (deviationMin_ <= deviationMax_)
-            setTrendValueRange(deviationSpeedPlot.yAxis, deviationMin_, deviationMax_, false, 0.0, yRangeMode(), yRangeMax());
+            setTrendValueRange(
+                deviationSpeedPlot.yAxis, deviationMin_, deviationMax_, false, 0.0, yRangeMode(), yRangeMax());
         values_[Deviation] = cursorValues(deviations_.data());
-        drawTrendPlot(canvas, amplitudeSpeedPlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown, speed, values_[Speed].shown);
-        drawTrendPlot(canvas, deviationSpeedPlot, deviations_.data(), pen, amplitudeTitle_, values_[Deviation].shown, speed, values_[Speed].shown);
-        writeReadout(canvas, amplitudeSpeedPlot, speedText(amplitudeSpeedPlot.xAxis) + L";" + valueReadout(amplitudeSpeedPlot.yAxis, L"A", values_[Amplitude].exact));
-        writeReadout(canvas, deviationSpeedPlot, speedText(deviationSpeedPlot.xAxis) + L";" + valueReadout(deviationSpeedPlot.yAxis, L"D", values_[Deviation].exact));
+        drawTrendPlot(canvas, amplitudeSpeedPlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown, speed,
+            values_[Speed].shown);
+        drawTrendPlot(canvas, deviationSpeedPlot, deviations_.data(), pen, amplitudeTitle_, values_[Deviation].shown,
+            speed, values_[Speed].shown);
+        writeReadout(canvas, amplitudeSpeedPlot,
+            speedText(amplitudeSpeedPlot.xAxis) + L";"
+                + valueReadout(amplitudeSpeedPlot.yAxis, L"A", values_[Amplitude].exact));
+        writeReadout(canvas, deviationSpeedPlot,
+            speedText(deviationSpeedPlot.xAxis) + L";"
+                + valueReadout(deviationSpeedPlot.yAxis, L"D", values_[Deviation].exact));
         drawStatusText(canvas, amplitudeSpeedPlot, 1);
         break;
     case Polar:
@@ -581,10 +606,11 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         vectorTrendPlot.drawWalls(canvas, GlobalSettings::live().graphGrid);
         const double cursorTime = historyMode_ ? cursorSeconds() : t.seconds()[n - 1];
         vectorTrendPlot.selectPlotClip(canvas);
-        vectorTrendPlot.drawXYZCurve(canvas, pen, { pen.colour, false }, re, im, t.seconds(), firstIndex_, lastIndex_, false);
+        vectorTrendPlot.drawXYZCurve(
+            canvas, pen, { pen.colour, false }, re, im, t.seconds(), firstIndex_, lastIndex_, false);
         if (historyMode_ && showReadouts && values_[Real].shown < DBL_MAX && values_[Imaginary].shown < DBL_MAX)
-            vectorTrendPlot.drawVectorAtDepth(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, values_[Real].shown,
-                values_[Imaginary].shown, cursorTime);
+            vectorTrendPlot.drawVectorAtDepth(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid },
+                values_[Real].shown, values_[Imaginary].shown, cursorTime);
         vectorTrendPlot.resetDepth(canvas);
         vectorTrendPlot.clearClip(canvas);
         writeReadout(canvas, vectorTrendPlot, vectorReadout);

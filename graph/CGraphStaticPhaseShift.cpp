@@ -153,8 +153,8 @@ std::wstring CGraphStaticPhaseShift::valueText() const
     const auto* buffer = dynamic_cast<const k6200::DataBufferPhaseShift*>(dataBuffer());
     if (!buffer)
         return {};
-    return std::wstring(phaseLabel) + L": " + phaseText(buffer->phase) + L"\u00b0; B/A: " + graphValueText(buffer->ratio)
-        + L"; coh: " + fixed3Text(buffer->coherence);
+    return std::wstring(phaseLabel) + L": " + phaseText(buffer->phase) + L"\u00b0; B/A: "
+        + graphValueText(buffer->ratio) + L"; coh: " + fixed3Text(buffer->coherence);
 }
 
 void CGraphStaticPhaseShift::layout(int left, int right, int top, int bottom, int titleHeight)
@@ -179,7 +179,8 @@ void CGraphStaticPhaseShift::draw(Canvas& canvas)
     bool warning = false;
     const std::wstring notice = valueNotice(warning);
     if (!notice.empty()) {
-        drawNotice(canvas, polarPlot, notice, L"", scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
+        drawNotice(canvas, polarPlot, notice, L"",
+            scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
         return;
     }
     polarPlot.drawValueDisplay(canvas, valueText(), L"", L"", L"", scheme[ColourScheme::TextNotSelected], 0);
@@ -196,23 +197,26 @@ void CGraphStaticPhaseShift::drawChart(Canvas& canvas)
         cursor_[static_cast<size_t>(s)] = cursorValues(t.column(static_cast<uint32_t>(s)));
     for (SignalWindowProporcional* plot : { &ratioPlot, &phasePlot, &coherencePlot })
         setTimeAxis(*plot);
-    setTrendValueRange(ratioPlot.yAxis, t.columnMinimum(Ratio), t.columnMaximum(Ratio), false, 0.0, yRangeMode(), yRangeMax());
+    setTrendValueRange(
+        ratioPlot.yAxis, t.columnMinimum(Ratio), t.columnMaximum(Ratio), false, 0.0, yRangeMode(), yRangeMax());
     setTrendPolarRange(polarPlot, t.columnMinimum(Real), t.columnMaximum(Real), t.columnMinimum(Imaginary),
         t.columnMaximum(Imaginary), yRangeMax());
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const DrawPen pen { scheme[ColourScheme::Signal1], 1, PenStyle::Solid };
     if (polarView()) {
-        drawPathPlot(canvas, polarPlot, t.column(Real), t.column(Imaginary), pen, cursor_[Real].shown, cursor_[Imaginary].shown);
+        drawPathPlot(
+            canvas, polarPlot, t.column(Real), t.column(Imaginary), pen, cursor_[Real].shown, cursor_[Imaginary].shown);
         if (showReadouts && cursor_[Real].shown < DBL_MAX && cursor_[Imaginary].shown < DBL_MAX) {
             polarPlot.selectPlotClip(canvas);
-            polarPlot.drawVectorFromOrigin(
-                canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, cursor_[Real].shown, cursor_[Imaginary].shown);
+            polarPlot.drawVectorFromOrigin(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid },
+                cursor_[Real].shown, cursor_[Imaginary].shown);
             polarPlot.clearClip(canvas);
         }
         writeReadout(canvas, polarPlot,
             L"Re=" + statusValueText(toDisplay(polarPlot.xAxis, cursor_[Real].exact)) + L";Im="
-                + statusValueText(toDisplay(polarPlot.yAxis, cursor_[Imaginary].exact)) + L";" + phaseReadout(phaseLabel, cursor_[Phase].exact)
-                + L";" + valueReadout(ratioPlot.yAxis, L"B/A", cursor_[Ratio].exact) + L";Coh="
+                + statusValueText(toDisplay(polarPlot.yAxis, cursor_[Imaginary].exact)) + L";"
+                + phaseReadout(phaseLabel, cursor_[Phase].exact) + L";"
+                + valueReadout(ratioPlot.yAxis, L"B/A", cursor_[Ratio].exact) + L";Coh="
                 + fixed3Text(cursor_[Coherence].exact));
         drawStatusText(canvas, polarPlot, 1);
         return;

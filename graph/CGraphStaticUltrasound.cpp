@@ -111,8 +111,8 @@ std::wstring CGraphStaticUltrasound::valueText() const
     const double level = buffer ? toDisplay(plotA.yAxis, buffer->level) : DBL_MAX;
     const double shock = buffer ? toDisplay(plotB.yAxis, buffer->crest) : DBL_MAX;
     // %.*f with one decimal would round 9.95 up to "10.0": from there on no decimals.
-    return fmt::sprintf(L"%s: %.0f dB, %s: %.*f", UltrasoundTexts.Level.str(), level,
-        UltrasoundTexts.ShockFactor.str(), shock < 9.95 ? 1 : 0, shock);
+    return fmt::sprintf(L"%s: %.0f dB, %s: %.*f", UltrasoundTexts.Level.str(), level, UltrasoundTexts.ShockFactor.str(),
+        shock < 9.95 ? 1 : 0, shock);
 }
 
 void CGraphStaticUltrasound::layout(int left, int right, int top, int bottom, int titleHeight)
@@ -133,12 +133,13 @@ void CGraphStaticUltrasound::draw(Canvas& canvas)
         return;
     const ColourScheme& scheme = GuiResources::instance().scheme();
     SignalWindowStatic whole;
-    whole.setRect(textMeasure(), { plotA.frameRect.left, plotA.frameRect.top, plotB.frameRect.right, plotB.frameRect.bottom }, 1,
-        false);
+    whole.setRect(textMeasure(),
+        { plotA.frameRect.left, plotA.frameRect.top, plotB.frameRect.right, plotB.frameRect.bottom }, 1, false);
     bool warning = false;
     const std::wstring notice = valueNotice(warning);
     if (!notice.empty()) {
-        drawNotice(canvas, whole, notice, unitText_, scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
+        drawNotice(canvas, whole, notice, unitText_,
+            scheme[warning ? ColourScheme::TextWarning : ColourScheme::TextNotSelected]);
         return;
     }
     whole.drawValueDisplay(canvas, valueText(), referenceCaption_, L"", L"", scheme[ColourScheme::TextNotSelected], 0);
@@ -159,11 +160,12 @@ void CGraphStaticUltrasound::drawChart(Canvas& canvas)
     nearestShock_ = shock.shown;
     setTimeAxis(plotA);
     setTimeAxis(plotB);
-    setTrendValueRange(plotA.yAxis, t.columnMinimum(0), t.columnMaximum(0), hasReference_, referenceLevel_, yRangeMode(),
-        yRangeMax());
+    setTrendValueRange(
+        plotA.yAxis, t.columnMinimum(0), t.columnMaximum(0), hasReference_, referenceLevel_, yRangeMode(), yRangeMax());
     setTrendValueRange(plotB.yAxis, t.columnMinimum(1), t.columnMaximum(1), false, 0.0, 0, 0.0);
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    drawTrendPlot(canvas, plotA, t.column(0), { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, unitText_, nearestLevel_);
+    drawTrendPlot(
+        canvas, plotA, t.column(0), { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, unitText_, nearestLevel_);
     if (hasReference_ && showReadouts) {
         plotA.selectPlotClip(canvas);
         plotA.drawLimitLine(canvas, { plotA.style.reference, 1, PenStyle::Solid }, referenceLevel_);

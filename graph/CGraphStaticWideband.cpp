@@ -110,7 +110,8 @@ void CGraphStaticWideband::recompute()
         return;
     const ResultHeader& header = *dataBuffer()->currentHeader;
     if (header.isoZone != 0 && header.isoZoneLimit > 0.0f) {
-        iso2_ = std::wstring(CommonTexts.Over) + L" " + numberText(header.isoZoneLimit, 3, false, false, false) + unitText_;
+        iso2_ = std::wstring(CommonTexts.Over) + L" " + numberText(header.isoZoneLimit, 3, false, false, false)
+            + unitText_;
         iso1_ = L"ISO 10816: " + isoClassText(&header.isoMachineClass);
     }
 }
@@ -174,7 +175,8 @@ void CGraphStaticWideband::drawChart(Canvas& canvas)
     setTrendValueRange(trendPlot.yAxis, t.columnMinimum(0), t.columnMaximum(0), hasReference_, referenceLevel_,
         yRangeMode(), yRangeMax());
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    drawTrendPlot(canvas, trendPlot, values, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, unitText_, nearest_);
+    drawTrendPlot(
+        canvas, trendPlot, values, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, unitText_, nearest_);
     if (hasReference_ && showReadouts) {
         trendPlot.selectPlotClip(canvas);
         trendPlot.drawLimitLine(canvas, { trendPlot.style.reference, 1, PenStyle::Solid }, referenceLevel_);

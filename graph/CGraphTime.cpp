@@ -168,8 +168,8 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
         linePlot.drawTriggerMark(canvas, trigger);
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_))
-        linePlot.drawFlagMarks(
-            canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(), view().start(), view().end());
+        linePlot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
+            view().start(), view().end());
     readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
     linePlot.clearClip(canvas);
     drawReadoutAndStatus(canvas, linePlot);
@@ -179,17 +179,18 @@ void CGraphTime::drawRevolutionView(Canvas& canvas, const double* values)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
-    const uint8_t* tacho = time && time->flags.size() >= static_cast<size_t>(pointCount_) ? time->flags.data() : nullptr;
+    const uint8_t* tacho
+        = time && time->flags.size() >= static_cast<size_t>(pointCount_) ? time->flags.data() : nullptr;
     if (recomputed_ || angles_.size() != static_cast<size_t>(pointCount_))
         revolutionAngles(angles_, tacho, pointCount_, dataBuffer()->currentHeader->speed, xResolution_);
     revolutionPlot.selectPlotClip(canvas);
     canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
     revolutionPlot.drawRings(canvas);
-    revolutionPlot.drawPolarCurve(
-        canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, angles_.data(), view().start(), view().end());
+    revolutionPlot.drawPolarCurve(canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, angles_.data(),
+        view().start(), view().end());
     if (tacho)
-        revolutionPlot.drawPolarFlagTicks(
-            canvas, { scheme[ColourScheme::Tacho], 2, PenStyle::Solid }, tacho, angles_.data(), view().start(), view().end());
+        revolutionPlot.drawPolarFlagTicks(canvas, { scheme[ColourScheme::Tacho], 2, PenStyle::Solid }, tacho,
+            angles_.data(), view().start(), view().end());
     const int cursor = std::clamp(view().cursor(), 0, pointCount_ - 1);
     revolutionPlot.drawRadius(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, values[cursor],
         angles_[static_cast<size_t>(cursor)]);

@@ -65,7 +65,8 @@ void CGraphZELT::draw(Canvas& canvas)
         const double low = zelt->minimumCurve[static_cast<size_t>(cursor)];
         const double high = zelt->maximumCurve[static_cast<size_t>(cursor)];
         readout_ = L"t=" + statusValueText(toDisplay(signalPlot.xAxis, cursor)) + L";Y=("
-            + statusValueText(toDisplay(signalPlot.yAxis, low)) + L";" + statusValueText(toDisplay(signalPlot.yAxis, high)) + L")";
+            + statusValueText(toDisplay(signalPlot.yAxis, low)) + L";"
+            + statusValueText(toDisplay(signalPlot.yAxis, high)) + L")";
         if (cursorType() != TimeCursorType::Single) {
             view().setSecondCursorDefault();
             const int offset = view().secondOffset();

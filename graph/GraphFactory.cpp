@@ -6,6 +6,7 @@
 #include "graph/CGraphFresp.h"
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
+#include "graph/CGraphRecord.h"
 #include "graph/CGraphSpectrum.h"
 #include "graph/CGraphSpectrumViews.h"
 #include "graph/CGraphStaticFOrbit.h"
@@ -93,4 +94,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto spectrumViews = [] { return std::make_unique<CGraphSpectrumViews>(); };
     factory.add(k6200::DataTypeSpec, true, spectrumViews);
     factory.add(k6200::DataTypeDemodSpec, true, spectrumViews);
+    const auto record = [] { return std::make_unique<CGraphRecord>(); };
+    factory.add(k6200::DataTypeRecord, false, record);
+    factory.add(k6200::DataTypeRecord, true, record);
 }

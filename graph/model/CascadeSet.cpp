@@ -23,16 +23,18 @@ std::vector<int> cascadePicks(int first, int last, int n)
     return picks;
 }
 
-void rangeCascade(std::vector<CascadeEntry>& entries, CascadeAxis axis, double endSeconds, std::vector<double>& z,
-    ValueRange& full)
+void rangeCascade(
+    std::vector<CascadeEntry>& entries, CascadeAxis axis, double endSeconds, std::vector<double>& z, ValueRange& full)
 {
     z.clear();
     if (entries.empty())
         return;
     if (axis == CascadeAxis::Speed)
-        std::sort(entries.begin(), entries.end(), [](const CascadeEntry& a, const CascadeEntry& b) { return a.speed < b.speed; });
+        std::sort(entries.begin(), entries.end(),
+            [](const CascadeEntry& a, const CascadeEntry& b) { return a.speed < b.speed; });
     else
-        std::sort(entries.begin(), entries.end(), [](const CascadeEntry& a, const CascadeEntry& b) { return a.seconds < b.seconds; });
+        std::sort(entries.begin(), entries.end(),
+            [](const CascadeEntry& a, const CascadeEntry& b) { return a.seconds < b.seconds; });
     for (const CascadeEntry& e : entries)
         z.push_back(axis == CascadeAxis::Speed ? e.speed : axis == CascadeAxis::Number ? e.number : e.seconds);
     switch (axis) {

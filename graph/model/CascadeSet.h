@@ -24,5 +24,5 @@ enum class CascadeAxis { Time = 0, Speed = 1, Number = 2 };
 
 // Sorts the entries for the axis and gives each its third-axis value and the full range; a
 // time axis runs from 0 to the seconds of the trend's end.
-void rangeCascade(std::vector<CascadeEntry>& entries, CascadeAxis axis, double endSeconds, std::vector<double>& z,
-    ValueRange& full);
+void rangeCascade(
+    std::vector<CascadeEntry>& entries, CascadeAxis axis, double endSeconds, std::vector<double>& z, ValueRange& full);

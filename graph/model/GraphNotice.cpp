@@ -25,7 +25,8 @@ std::wstring noDataText(std::wstring_view note)
     return text;
 }
 
-void drawNotice(Canvas& canvas, const SignalWindow& plot, std::wstring_view caption, std::wstring_view unit, uint32_t colour)
+void drawNotice(
+    Canvas& canvas, const SignalWindow& plot, std::wstring_view caption, std::wstring_view unit, uint32_t colour)
 {
     CanvasStateGuard keep(canvas);
     canvas.setTextColour(colour);

@@ -16,4 +16,5 @@ std::wstring speedNoticeText(uint32_t status, bool triggerControlled, double spe
 std::wstring noDataText(std::wstring_view note);
 // The caption centred in the plot in the title font and colour, then "U:" and the unit on the
 // first text line (left out without a unit).
-void drawNotice(Canvas& canvas, const SignalWindow& plot, std::wstring_view caption, std::wstring_view unit, uint32_t colour);
+void drawNotice(
+    Canvas& canvas, const SignalWindow& plot, std::wstring_view caption, std::wstring_view unit, uint32_t colour);

@@ -84,8 +84,8 @@ double firstValid(const double* values, int last)
     return 0.0;
 }
 
-void setTrendValueRange(GraphAxis& y, double min, double max, bool useReference, double reference, int rangeMode,
-    double rangeMax)
+void setTrendValueRange(
+    GraphAxis& y, double min, double max, bool useReference, double reference, int rangeMode, double rangeMax)
 {
     if (beyondFloat(min) || beyondFloat(max))
         return;
@@ -186,7 +186,8 @@ std::vector<std::vector<std::wstring>> statisticsTableTexts(const TrendStatistic
 {
     const auto value = [&](double v) { return statusValueText(toDisplay(axis, v)); };
     const double mean = std::fabs(s.mean);
-    const auto percent = [&](double v) { return mean > 0.0 ? statusValueText(std::fabs(v) * 100.0 / mean) + L"%" : L"-"; };
+    const auto percent
+        = [&](double v) { return mean > 0.0 ? statusValueText(std::fabs(v) * 100.0 / mean) + L"%" : L"-"; };
     return {
         { L"n", intText(s.count), L"" },
         { L"EX", value(s.mean), L"" },

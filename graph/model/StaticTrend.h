@@ -20,7 +20,8 @@ int shownTrendIndex(int selected, int lower, int upper, int n, const double* sec
 
 double trendValueAt(int i, const double* values, int n);
 // The value of the nearer of the two points around the cursor; no value when either is missing.
-double nearestTrendValue(int lower, int upper, const double* values, const double* seconds, int n, double cursorSeconds);
+double nearestTrendValue(
+    int lower, int upper, const double* values, const double* seconds, int n, double cursorSeconds);
 
 struct TrendCursorValues {
     double exact; // of the selected result; no value between two results
@@ -35,8 +36,8 @@ double firstValid(const double* values, int last);
 
 // Y ranges of trend plots. rangeMode and rangeMax are the node's Y-range setting and its fixed
 // range; values beyond FLT_MAX in magnitude leave the axis as it was.
-void setTrendValueRange(GraphAxis& y, double min, double max, bool useReference, double reference, int rangeMode,
-    double rangeMax);
+void setTrendValueRange(
+    GraphAxis& y, double min, double max, bool useReference, double reference, int rangeMode, double rangeMax);
 // About the first valid value, half-width a scale step.
 void setTrendDeviationRange(GraphAxis& y, const double* values, int last, double min, double max, bool useReference,
     double reference, double rangeMax);

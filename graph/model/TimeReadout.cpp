@@ -14,8 +14,8 @@ TimeAxisUnit timeAxisUnit(double duration, double resolution)
     return { resolution, L"s" };
 }
 
-void drawPeriodicLines(Canvas& canvas, const SignalWindowDynamic& plot, const DrawPen& pen, int cursor, int offset,
-    int start, int end)
+void drawPeriodicLines(
+    Canvas& canvas, const SignalWindowDynamic& plot, const DrawPen& pen, int cursor, int offset, int start, int end)
 {
     if (offset < 1)
         return;
@@ -41,7 +41,8 @@ std::wstring periodText(const SignalWindowDynamic& plot, const TimeCursorInput& 
 
 } // namespace
 
-std::wstring writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, ViewWindow& view, const TimeCursorInput& in)
+std::wstring writeTimeReadout(
+    Canvas& canvas, const SignalWindowDynamic& plot, ViewWindow& view, const TimeCursorInput& in)
 {
     const int cursor = view.cursor();
     if (!in.values || cursor < in.first || cursor > in.last || cursor >= in.count)
@@ -50,8 +51,7 @@ std::wstring writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, V
     const DrawPen marker = plot.style.cursor;
     const DrawPen second { marker.colour, 1, PenStyle::Dotted };
     const std::wstring time = L"t=" + statusValueText(toDisplay(plot.xAxis, cursor));
-    const std::wstring valueText
-        = L";" + std::wstring(in.name) + L"=" + statusValueText(toDisplay(plot.yAxis, value));
+    const std::wstring valueText = L";" + std::wstring(in.name) + L"=" + statusValueText(toDisplay(plot.yAxis, value));
     const auto type = static_cast<TimeCursorType>(in.type);
     if (type != TimeCursorType::Periodic && type != TimeCursorType::Delta) {
         plot.drawCursorCross(canvas, marker, cursor, value, in.showValues, in.showValues);

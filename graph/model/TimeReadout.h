@@ -19,8 +19,8 @@ TimeAxisUnit timeAxisUnit(double duration, double resolution);
 enum class TimeCursorType { Single = 0, Periodic = 1, Delta = 2 };
 
 // Lines at cursor +- k offset, k = 1..5, as far as they stay within start..end.
-void drawPeriodicLines(Canvas& canvas, const SignalWindowDynamic& plot, const DrawPen& pen, int cursor, int offset,
-    int start, int end);
+void drawPeriodicLines(
+    Canvas& canvas, const SignalWindowDynamic& plot, const DrawPen& pen, int cursor, int offset, int start, int end);
 // "d=<offset in X units>;f=<1 / (offset x resolution)><frequency unit>"
 std::wstring periodReadout(const GraphAxis& x, int offset, double resolution);
 
@@ -40,4 +40,5 @@ struct TimeCursorInput {
 // Draws the cursor cross (and the periodic lines or the delta range) in the plot and gives the
 // read-out; empty, drawing nothing, while the cursor lies outside the usable range. A second-cursor
 // offset never set becomes a twentieth of the full range.
-std::wstring writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, ViewWindow& view, const TimeCursorInput& in);
+std::wstring writeTimeReadout(
+    Canvas& canvas, const SignalWindowDynamic& plot, ViewWindow& view, const TimeCursorInput& in);

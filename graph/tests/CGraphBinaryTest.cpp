@@ -13,7 +13,8 @@ struct CGraphBinaryTest : StaticGraphFixture<k6200::DataBufferBinary> {
     }
     void storeState(uint8_t on)
     {
-        store(1, [on](k6200::DataBufferBinary& b, ResultHeader&) { b.value = on; }, false);
+        store(
+            1, [on](k6200::DataBufferBinary& b, ResultHeader&) { b.value = on; }, false);
     }
 };
 

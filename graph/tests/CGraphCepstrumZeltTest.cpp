@@ -18,12 +18,15 @@ struct CepstrumGraphTest : StaticGraphFixture<k6200::DataBufferCeps> {
     }
     void storeCepstrum()
     {
-        store(1, [](k6200::DataBufferCeps& c, ResultHeader& h) {
-            c.resize(h.dataLength);
-            for (uint32_t i = 0; i < h.dataLength; ++i)
-                c.values[i] = i % 40 == 0 ? 1.0 : 0.1;
-            c.updateDerived();
-        }, false);
+        store(
+            1,
+            [](k6200::DataBufferCeps& c, ResultHeader& h) {
+                c.resize(h.dataLength);
+                for (uint32_t i = 0; i < h.dataLength; ++i)
+                    c.values[i] = i % 40 == 0 ? 1.0 : 0.1;
+                c.updateDerived();
+            },
+            false);
     }
     void setCursorType(uint32_t type) { node.content.measurement()->view.cursorType = type; }
 };
@@ -35,18 +38,20 @@ struct ZeltGraphTest : StaticGraphFixture<k6200::DataBufferZelt> {
     }
     void storeZelt()
     {
-        store(1, [](k6200::DataBufferZelt& z, ResultHeader& h) {
-            z.resize(h.dataLength);
-            for (uint32_t i = 0; i < h.dataLength; ++i) {
-                z.minimumCurve[i] = -1.0 - std::sin(i * 0.01);
-                z.maximumCurve[i] = 1.0 + std::sin(i * 0.01);
-                z.flags[i] = i % 100 == 0;
-            }
-            z.updateDerived();
-        }, false);
+        store(
+            1,
+            [](k6200::DataBufferZelt& z, ResultHeader& h) {
+                z.resize(h.dataLength);
+                for (uint32_t i = 0; i < h.dataLength; ++i) {
+                    z.minimumCurve[i] = -1.0 - std::sin(i * 0.01);
+                    z.maximumCurve[i] = 1.0 + std::sin(i * 0.01);
+                    z.flags[i] = i % 100 == 0;
+                }
+                z.updateDerived();
+            },
+            false);
     }
 };
-
 
 } // namespace
 

@@ -17,24 +17,27 @@ struct CGraphFrespTest : StaticGraphFixture<k6200::DataBufferFresp> {
 
     void storeResponse()
     {
-        store(1, [](k6200::DataBufferFresp& f, ResultHeader& h) {
-            f.resize(h.dataLength);
-            for (uint32_t i = 0; i < h.dataLength; ++i) {
-                f.real[i] = 1.0 / (1.0 + i * 0.01);
-                f.imaginary[i] = -0.5 / (1.0 + i * 0.01);
-                f.coherence[i] = 0.95;
-                f.processorLines[0][i] = 0.1;
-                f.processorLines[1][i] = 0.2;
-            }
-            f.updateDerived();
-            for (uint32_t i = 0; i < f.bandRate; ++i) {
-                f.processorSamples[0][i] = std::sin(i * 0.1);
-                f.processorSamples[1][i] = 0.5 * std::sin(i * 0.1 + 0.3);
-            }
-            f.scales = { 1.0, 0.5, 0.1, 0.2 };
-            f.sensors.ac[0].unit = k6200::Unit(k6200::UnitNewton);
-            f.sensors.ac[1].unit = k6200::Unit(k6200::UnitG);
-        }, false);
+        store(
+            1,
+            [](k6200::DataBufferFresp& f, ResultHeader& h) {
+                f.resize(h.dataLength);
+                for (uint32_t i = 0; i < h.dataLength; ++i) {
+                    f.real[i] = 1.0 / (1.0 + i * 0.01);
+                    f.imaginary[i] = -0.5 / (1.0 + i * 0.01);
+                    f.coherence[i] = 0.95;
+                    f.processorLines[0][i] = 0.1;
+                    f.processorLines[1][i] = 0.2;
+                }
+                f.updateDerived();
+                for (uint32_t i = 0; i < f.bandRate; ++i) {
+                    f.processorSamples[0][i] = std::sin(i * 0.1);
+                    f.processorSamples[1][i] = 0.5 * std::sin(i * 0.1 + 0.3);
+                }
+                f.scales = { 1.0, 0.5, 0.1, 0.2 };
+                f.sensors.ac[0].unit = k6200::Unit(k6200::UnitNewton);
+                f.sensors.ac[1].unit = k6200::Unit(k6200::UnitG);
+            },
+            false);
     }
 
     void setView(uint32_t view) { node.content.measurement()->view.frespView = view; }

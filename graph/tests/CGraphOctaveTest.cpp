@@ -20,14 +20,17 @@ struct CGraphOctaveTest : StaticGraphFixture<k6200::DataBufferOctave> {
 
     void storeBands()
     {
-        store(1, [](k6200::DataBufferOctave& b, ResultHeader& h) {
-            b.resize(h.dataLength);
-            for (uint32_t i = 0; i < h.dataLength; ++i)
-                b.bands[i] = 0.1 * (i + 1);
-            b.overall[0] = 5.0;
-            b.overall[1] = 4.0;
-            b.overall[2] = 5.0;
-        }, false);
+        store(
+            1,
+            [](k6200::DataBufferOctave& b, ResultHeader& h) {
+                b.resize(h.dataLength);
+                for (uint32_t i = 0; i < h.dataLength; ++i)
+                    b.bands[i] = 0.1 * (i + 1);
+                b.overall[0] = 5.0;
+                b.overall[1] = 4.0;
+                b.overall[2] = 5.0;
+            },
+            false);
     }
 };
 

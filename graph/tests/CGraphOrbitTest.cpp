@@ -24,19 +24,22 @@ struct CGraphOrbitTest : StaticGraphFixture<k6200::DataBufferOrbit> {
 
     void storeOrbit(double amplitude, float gapA, float gapB)
     {
-        store(1, [&](k6200::DataBufferOrbit& o, ResultHeader& h) {
-            o.resize(h.dataLength);
-            for (uint32_t i = 0; i < h.dataLength; ++i) {
-                o.a[i] = amplitude * std::sin(i * 0.05);
-                o.b[i] = amplitude * std::cos(i * 0.05);
-                o.flags[i] = i % 126 == 0;
-            }
-            h.dc1 = gapA;
-            h.dc2 = gapB;
-            o.sensors.ac[0].angle = 45.0f;
-            o.sensors.ac[1].angle = -45.0f;
-            o.updateDerived();
-        }, false);
+        store(
+            1,
+            [&](k6200::DataBufferOrbit& o, ResultHeader& h) {
+                o.resize(h.dataLength);
+                for (uint32_t i = 0; i < h.dataLength; ++i) {
+                    o.a[i] = amplitude * std::sin(i * 0.05);
+                    o.b[i] = amplitude * std::cos(i * 0.05);
+                    o.flags[i] = i % 126 == 0;
+                }
+                h.dc1 = gapA;
+                h.dc2 = gapB;
+                o.sensors.ac[0].angle = 45.0f;
+                o.sensors.ac[1].angle = -45.0f;
+                o.updateDerived();
+            },
+            false);
     }
 
     void setView(uint32_t view) { node.content.measurement()->view.orbitView = view; }

@@ -25,12 +25,15 @@ struct CGraphSpectrumViewsTest : StaticGraphFixture<k6200::DataBufferSpec> {
         std::vector<int64_t> seconds;
         for (int i = 0; i < count; ++i)
             seconds.push_back(10 + 10 * i);
-        storeHistory(seconds, [](k6200::DataBufferSpec& s, ResultHeader& h, int i) {
-            s.resize(h.dataLength);
-            for (uint32_t k = 0; k < h.dataLength; ++k)
-                s.amplitude[k] = k == static_cast<uint32_t>(20 + i) ? 2.0 : 0.01;
-            h.speed = 10.0 + i;
-        }, seconds.back());
+        storeHistory(
+            seconds,
+            [](k6200::DataBufferSpec& s, ResultHeader& h, int i) {
+                s.resize(h.dataLength);
+                for (uint32_t k = 0; k < h.dataLength; ++k)
+                    s.amplitude[k] = k == static_cast<uint32_t>(20 + i) ? 2.0 : 0.01;
+                h.speed = 10.0 + i;
+            },
+            seconds.back());
     }
 
     void setView(uint32_t view) { node.content.measurement()->view.trendSpectrumView = view; }
@@ -72,11 +75,14 @@ TEST_F(CGraphSpectrumViewsTest, OneCollectedSpectrumCannotNarrowTheThirdAxis)
 
 TEST_F(CGraphSpectrumViewsTest, WithoutStoredResultsTheAmplitudeView)
 {
-    store(1, [](k6200::DataBufferSpec& s, ResultHeader& h) {
-        s.resize(h.dataLength);
-        for (uint32_t k = 0; k < h.dataLength; ++k)
-            s.amplitude[k] = 0.5;
-    }, false);
+    store(
+        1,
+        [](k6200::DataBufferSpec& s, ResultHeader& h) {
+            s.resize(h.dataLength);
+            for (uint32_t k = 0; k < h.dataLength; ++k)
+                s.amplitude[k] = 0.5;
+        },
+        false);
     setView(1);
     Recorded<CGraphSpectrumViews> graph;
     show(graph);

@@ -24,17 +24,20 @@ struct CGraphStaticFOrbitTest : StaticGraphFixture<k6200::DataBufferFOrbit> {
 
     void storeOrders(double speed)
     {
-        store(1, [&](k6200::DataBufferFOrbit& b, ResultHeader& h) {
-            h.speed = speed;
-            for (size_t p = 0; p < 2; ++p) {
-                b.amplitudes[p].fill(0.0);
-                b.phases[p].fill(0.0);
-                b.amplitudes[p][0] = 0.5;
-                b.amplitudes[p][1] = 2.0;
-                b.phases[p][1] = p == 0 ? 0.0 : -90.0;
-            }
-            b.updateDerived();
-        }, false);
+        store(
+            1,
+            [&](k6200::DataBufferFOrbit& b, ResultHeader& h) {
+                h.speed = speed;
+                for (size_t p = 0; p < 2; ++p) {
+                    b.amplitudes[p].fill(0.0);
+                    b.phases[p].fill(0.0);
+                    b.amplitudes[p][0] = 0.5;
+                    b.amplitudes[p][1] = 2.0;
+                    b.phases[p][1] = p == 0 ? 0.0 : -90.0;
+                }
+                b.updateDerived();
+            },
+            false);
     }
 };
 
@@ -80,7 +83,8 @@ TEST_F(CGraphStaticFOrbitTest, OrdersViewStartsAtTheHalfOrder)
     show(graph);
     buffer.viewState.word4 = 0;
     graph.drawn();
-    EXPECT_EQ(graph.readout().substr(0, 14), L"ord=1/2;A=0.50") << std::string(graph.readout().begin(), graph.readout().end());
+    EXPECT_EQ(graph.readout().substr(0, 14), L"ord=1/2;A=0.50")
+        << std::string(graph.readout().begin(), graph.readout().end());
     ASSERT_TRUE(graph.cursorRightKey(1));
     graph.drawn();
     EXPECT_EQ(graph.readout().substr(0, 12), L"ord=1;A=2.00");

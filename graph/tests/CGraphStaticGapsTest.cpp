@@ -28,10 +28,13 @@ struct CGraphStaticGapsTest : StaticGraphFixture<k6200::DataBufferGaps> {
 
 TEST_F(CGraphStaticGapsTest, OverloadOfOneChannelDashesItAndThePosition)
 {
-    store(1, [](k6200::DataBufferGaps& g, ResultHeader& h) {
-        set(g, 0);
-        h.status = ResultStatus::Overload1;
-    }, false);
+    store(
+        1,
+        [](k6200::DataBufferGaps& g, ResultHeader& h) {
+            set(g, 0);
+            h.status = ResultStatus::Overload1;
+        },
+        false);
     Recorded<CGraphStaticGaps> graph;
     show(graph);
     EXPECT_FALSE(graph.trendShown());
@@ -46,7 +49,8 @@ TEST_F(CGraphStaticGapsTest, OverloadOfOneChannelDashesItAndThePosition)
 
 TEST_F(CGraphStaticGapsTest, TrendViewsShowTheirPair)
 {
-    storeHistory({ 10, 20, 30 }, [](k6200::DataBufferGaps& g, ResultHeader&, int i) { set(g, i); }, 20);
+    storeHistory(
+        { 10, 20, 30 }, [](k6200::DataBufferGaps& g, ResultHeader&, int i) { set(g, i); }, 20);
     // X and Y come from A and B through the probe angles.
     double x = 0.0;
     double y = 0.0;
@@ -65,7 +69,8 @@ TEST_F(CGraphStaticGapsTest, TrendViewsShowTheirPair)
         show(graph);
         EXPECT_EQ(graph.heightClass(), 2);
         graph.drawn();
-        EXPECT_EQ(graph.readout(), c.readout) << c.view << " " << std::string(graph.readout().begin(), graph.readout().end());
+        EXPECT_EQ(graph.readout(), c.readout)
+            << c.view << " " << std::string(graph.readout().begin(), graph.readout().end());
         EXPECT_TRUE(graph.canZoomY()) << c.view;
     }
 }

@@ -17,10 +17,13 @@ struct UltrasoundGraphTest : StaticGraphFixture<k6200::DataBufferUltrasound> {
     }
     void storeLevels(double level, double crest)
     {
-        store(1, [&](k6200::DataBufferUltrasound& b, ResultHeader&) {
-            b.level = level;
-            b.crest = crest;
-        }, false);
+        store(
+            1,
+            [&](k6200::DataBufferUltrasound& b, ResultHeader&) {
+                b.level = level;
+                b.crest = crest;
+            },
+            false);
     }
 };
 
@@ -31,11 +34,14 @@ struct PhaseShiftGraphTest : StaticGraphFixture<k6200::DataBufferPhaseShift> {
     }
     void storeThree(int64_t at)
     {
-        storeHistory({ 10, 20, 30 }, [](k6200::DataBufferPhaseShift& b, ResultHeader&, int i) {
-            b.ratio = 0.5 + i;
-            b.phase = 30.0 * i;
-            b.coherence = 0.9;
-        }, at);
+        storeHistory(
+            { 10, 20, 30 },
+            [](k6200::DataBufferPhaseShift& b, ResultHeader&, int i) {
+                b.ratio = 0.5 + i;
+                b.phase = 30.0 * i;
+                b.coherence = 0.9;
+            },
+            at);
     }
 };
 
@@ -56,10 +62,13 @@ TEST_F(UltrasoundGraphTest, ShockFactorDecimalsAndHeightClass)
 
 TEST_F(UltrasoundGraphTest, TrendViewShowsBothSeries)
 {
-    storeHistory({ 10, 20, 30 }, [](k6200::DataBufferUltrasound& b, ResultHeader&, int i) {
-        b.level = 40.0 + i;
-        b.crest = 3.0 + i;
-    }, 20);
+    storeHistory(
+        { 10, 20, 30 },
+        [](k6200::DataBufferUltrasound& b, ResultHeader&, int i) {
+            b.level = 40.0 + i;
+            b.crest = 3.0 + i;
+        },
+        20);
     Recorded<CGraphStaticUltrasound> graph;
     show(graph);
     EXPECT_EQ(graph.heightClass(), 2);
@@ -72,11 +81,14 @@ TEST_F(UltrasoundGraphTest, TrendViewShowsBothSeries)
 
 TEST_F(PhaseShiftGraphTest, ValueDisplayText)
 {
-    store(1, [](k6200::DataBufferPhaseShift& b, ResultHeader&) {
-        b.ratio = 0.5;
-        b.phase = -45.0;
-        b.coherence = 0.987;
-    }, false);
+    store(
+        1,
+        [](k6200::DataBufferPhaseShift& b, ResultHeader&) {
+            b.ratio = 0.5;
+            b.phase = -45.0;
+            b.coherence = 0.987;
+        },
+        false);
     Recorded<CGraphStaticPhaseShift> graph;
     show(graph);
     EXPECT_EQ(graph.heightClass(), 0);

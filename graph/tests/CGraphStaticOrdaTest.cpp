@@ -20,13 +20,16 @@ struct OrdersGraphTest : StaticGraphFixture<k6200::DataBufferOrda> {
 
     void storeOrders()
     {
-        store(1, [](k6200::DataBufferOrda& b, ResultHeader&) {
-            for (size_t i = 0; i < k6200::DataBufferOrders::orderCount; ++i) {
-                b.amplitudes[0][i] = 1.0 + i;
-                b.phases[0][i] = 10.0 * i;
-            }
-            b.updateDerived();
-        }, false);
+        store(
+            1,
+            [](k6200::DataBufferOrda& b, ResultHeader&) {
+                for (size_t i = 0; i < k6200::DataBufferOrders::orderCount; ++i) {
+                    b.amplitudes[0][i] = 1.0 + i;
+                    b.phases[0][i] = 10.0 * i;
+                }
+                b.updateDerived();
+            },
+            false);
     }
 };
 
@@ -49,7 +52,8 @@ TEST_F(OrdersGraphTest, BarsOutsideRunUpWhateverTheView)
     EXPECT_EQ(graph.heightClass(), 2);
     buffer.viewState.word4 = 0;
     const std::vector<std::string> ops = graph.drawn();
-    EXPECT_EQ(graph.readout(), L"ord=1/2;A=1.00;ord=1/2;P=+0.0") << std::string(graph.readout().begin(), graph.readout().end());
+    EXPECT_EQ(graph.readout(), L"ord=1/2;A=1.00;ord=1/2;P=+0.0")
+        << std::string(graph.readout().begin(), graph.readout().end());
     ASSERT_GE(graph.ordersTable().size(), 2u);
     EXPECT_EQ(graph.ordersTable().size(), 6u) << "a header and the orders 1/2 to 4";
     EXPECT_EQ(graph.ordersTable()[1][0], L"1/2");
@@ -64,30 +68,37 @@ TEST_F(OrdersGraphTest, RunUpTrendOfTheSelectedOrder)
 {
     CGraphStatic::setRunUpModule(true);
     node.content.measurement()->view.apsView = 1;
-    storeHistory({ 10, 20, 30 }, [](k6200::DataBufferOrda& b, ResultHeader&, int i) {
-        for (size_t k = 0; k < k6200::DataBufferOrders::orderCount; ++k) {
-            b.amplitudes[0][k] = 1.0 + i + k;
-            b.phases[0][k] = 5.0 * i;
-        }
-        b.updateDerived();
-    }, 20);
+    storeHistory(
+        { 10, 20, 30 },
+        [](k6200::DataBufferOrda& b, ResultHeader&, int i) {
+            for (size_t k = 0; k < k6200::DataBufferOrders::orderCount; ++k) {
+                b.amplitudes[0][k] = 1.0 + i + k;
+                b.phases[0][k] = 5.0 * i;
+            }
+            b.updateDerived();
+        },
+        20);
     Recorded<CGraphStaticOrda> graph;
     show(graph);
     EXPECT_TRUE(graph.trendShown());
     EXPECT_EQ(graph.heightClass(), 3);
     buffer.viewState.word4 = 2;
     graph.drawn();
-    EXPECT_EQ(graph.readout().substr(0, 14), L"ord=2;A=4.00;o") << std::string(graph.readout().begin(), graph.readout().end());
+    EXPECT_EQ(graph.readout().substr(0, 14), L"ord=2;A=4.00;o")
+        << std::string(graph.readout().begin(), graph.readout().end());
     EXPECT_NE(graph.staticPlot(), nullptr);
 }
 
 TEST_F(ApsGraphTest, SingleViewBecomesTheTimeTrendAndTheValueIsText)
 {
     node.content.measurement()->view.apsView = 0;
-    store(1, [](k6200::DataBufferAps& b, ResultHeader&) {
-        b.amplitude = 2.5;
-        b.phase = 45.0;
-    }, false);
+    store(
+        1,
+        [](k6200::DataBufferAps& b, ResultHeader&) {
+            b.amplitude = 2.5;
+            b.phase = 45.0;
+        },
+        false);
     Recorded<CGraphStaticOrda> graph;
     show(graph);
     EXPECT_EQ(node.content.measurement()->view.apsView, 1u);

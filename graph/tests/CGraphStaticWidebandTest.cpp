@@ -19,20 +19,22 @@ struct CGraphStaticWidebandTest : StaticGraphFixture<k6200::DataBufferStatic> {
 
     void store(int64_t seconds, double value, bool save, uint32_t status = 0, uint32_t zone = 0, float limit = 0.0f)
     {
-        StaticGraphFixture::store(seconds, [&](k6200::DataBufferStatic& b, ResultHeader& header) {
-            header.status = status;
-            header.isoZone = zone;
-            header.isoZoneLimit = limit;
-            b.value = value;
-        }, save);
+        StaticGraphFixture::store(
+            seconds,
+            [&](k6200::DataBufferStatic& b, ResultHeader& header) {
+                header.status = status;
+                header.isoZone = zone;
+                header.isoZoneLimit = limit;
+                b.value = value;
+            },
+            save);
     }
 
     // Three stored results 1, 2 and 3 at 10, 20 and 30 s, shown in the trend view at 20 s.
     void storeHistory()
     {
-        StaticGraphFixture::storeHistory({ 10, 20, 30 }, [](k6200::DataBufferStatic& b, ResultHeader&, int i) {
-            b.value = 1.0 + i;
-        }, 20);
+        StaticGraphFixture::storeHistory(
+            { 10, 20, 30 }, [](k6200::DataBufferStatic& b, ResultHeader&, int i) { b.value = 1.0 + i; }, 20);
     }
 };
 

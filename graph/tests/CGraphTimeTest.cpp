@@ -85,7 +85,8 @@ TEST_F(CGraphTimeTest, LineViewDrawsTheCurveTachoMarksAndTotals)
     EXPECT_NEAR(graph.totalPeak(), 1.0, 1e-3);
     EXPECT_EQ(graph.readout().substr(0, 2), L"t=");
     EXPECT_NE(graph.readout().find(L";Y="), std::wstring::npos);
-    EXPECT_NE(graph.readout().find(L";totRMS=0.7"), std::wstring::npos) << std::string(graph.readout().begin(), graph.readout().end());
+    EXPECT_NE(graph.readout().find(L";totRMS=0.7"), std::wstring::npos)
+        << std::string(graph.readout().begin(), graph.readout().end());
     EXPECT_TRUE(graph.canZoomInY());
     EXPECT_TRUE(graph.zoomInYKey());
     EXPECT_TRUE(graph.canShiftY());
@@ -112,9 +113,8 @@ TEST_F(CGraphTimeTest, LowSpeedWithoutSpeedShowsNoCurve)
     show(graph);
     const std::vector<std::string> ops = graph.drawn();
     EXPECT_FALSE(has(ops, "line"));
-    EXPECT_TRUE(has(ops, "textin") && std::any_of(ops.begin(), ops.end(), [](const std::string& op) {
-        return op.ends_with("No speed");
-    }));
+    EXPECT_TRUE(has(ops, "textin")
+        && std::any_of(ops.begin(), ops.end(), [](const std::string& op) { return op.ends_with("No speed"); }));
 }
 
 TEST_F(CGraphTimeTest, DeltaCursorsStopAtTheLastIndex)

@@ -10,6 +10,7 @@
 #include "graph/CGraphFresp.h"
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
+#include "graph/CGraphRecord.h"
 #include "graph/CGraphStaticFOrbit.h"
 #include "graph/CGraphStaticGaps.h"
 #include "graph/CGraphStaticOrda.h"
@@ -50,6 +51,7 @@ const Row rows[] = {
     { 21, typeid(CGraphStaticWideband), 0 },
     { 22, typeid(CGraphCepstrum), 1 },
     { 24, typeid(CGraphStaticPhaseShift), 0 },
+    { 25, typeid(CGraphRecord), 0 },
     { 26, typeid(CGraphStaticWideband), 0 },
     { 27, typeid(CGraphStaticUltrasound), 0 },
     { 28, typeid(CGraphStaticFOrbit), 2 },

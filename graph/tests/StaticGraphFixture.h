@@ -60,12 +60,13 @@ template <typename Buffer> struct StaticGraphFixture : ::testing::Test {
     }
 
     // Results stored at the seconds, the trend view over them with its position at `at`.
-    void storeHistory(const std::vector<int64_t>& seconds, const std::function<void(Buffer&, ResultHeader&, int)>& set,
-        int64_t at)
+    void storeHistory(
+        const std::vector<int64_t>& seconds, const std::function<void(Buffer&, ResultHeader&, int)>& set, int64_t at)
     {
         ASSERT_TRUE(buffer.openAppend(folder.folder));
         for (size_t i = 0; i < seconds.size(); ++i)
-            store(seconds[i], [&](Buffer& b, ResultHeader& h) { set(b, h, static_cast<int>(i)); }, true);
+            store(
+                seconds[i], [&](Buffer& b, ResultHeader& h) { set(b, h, static_cast<int>(i)); }, true);
         buffer.closeFile();
         ASSERT_TRUE(buffer.openDataFile(folder.folder));
         TrendState& state = trendState();

@@ -25,12 +25,13 @@
 #include "core/buffer/DataBufferOrbit.h"
 #include "core/buffer/DataBufferOrders.h"
 #include "core/buffer/DataBufferPhaseShift.h"
+#include "core/buffer/DataBufferRecord.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferStatic.h"
+#include "core/buffer/DataBufferTime.h"
 #include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferZelt.h"
-#include "core/buffer/DataBufferTime.h"
-#include "platform/FsPath.h"
+#include "core/measure/TypeParams.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "graph/CGraph.h"
@@ -39,6 +40,7 @@
 #include "graph/CGraphStatic.h"
 #include "graph/GraphFactory.h"
 #include "graph/model/TrendWindow.h"
+#include "platform/FsPath.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
@@ -127,6 +129,9 @@ void setValues(k6200::DataBuffer& buffer, int i)
             level += 0.25 * std::exp(-std::pow((k - 300.0) / 6.0, 2)) * (1.0 + std::sin(i * 0.2));
             spectrum->amplitude[k] = level;
         }
+    } else if (auto* record = dynamic_cast<k6200::DataBufferRecord*>(&buffer)) {
+        record->recordedAmount = (60LL + i) * kFileTimeTicksPerSecond;
+        record->state = 1;
     } else if (auto* binary = dynamic_cast<k6200::DataBufferBinary*>(&buffer)) {
         binary->value = 1;
     } else if (auto* gaps = dynamic_cast<k6200::DataBufferGaps*>(&buffer)) {
@@ -183,7 +188,8 @@ void fillOctave(k6200::DataBuffer& buffer)
     double sum = 0.0;
     double largest = 0.0;
     for (uint32_t i = 0; i < n; ++i) {
-        const double level = 0.05 + 0.9 * std::exp(-std::pow((i - n * 0.55) / (n * 0.18), 2)) + 0.15 * std::fabs(std::sin(i * 1.3));
+        const double level
+            = 0.05 + 0.9 * std::exp(-std::pow((i - n * 0.55) / (n * 0.18), 2)) + 0.15 * std::fabs(std::sin(i * 1.3));
         octave.bands[i] = level;
         sum += level * level;
         largest = std::max(largest, level);
@@ -289,7 +295,8 @@ void fillCepstrum(k6200::DataBuffer& buffer)
     for (uint32_t i = 0; i < n; ++i) {
         const double r = std::fmod(i, period);
         const double near = std::min(r, period - r);
-        ceps.values[i] = 0.02 + 0.01 * std::fabs(std::sin(i * 1.7)) + (i > 2 ? 0.5 * std::exp(-near * near / 2.0) / (1.0 + i / period * 0.3) : 0.0);
+        ceps.values[i] = 0.02 + 0.01 * std::fabs(std::sin(i * 1.7))
+            + (i > 2 ? 0.5 * std::exp(-near * near / 2.0) / (1.0 + i / period * 0.3) : 0.0);
     }
     ceps.updateDerived();
     ceps.storeResult(header(buffer, n), false);
@@ -426,14 +433,16 @@ int main(int argc, char** argv)
         { "phase-shift-trend", k6200::DataTypePhaseShift, fillValues, nullptr, true },
         { "phase-shift-polar", k6200::DataTypePhaseShift, fillValues,
             [](k6200::MeasurementRecord& m) { m.view.phaseShiftView = 1; }, true },
-        { "octave", k6200::DataTypeOctaveSpectrum, fillOctave, [](k6200::MeasurementRecord& m) {
-             const uint32_t third = 1;
-             const uint32_t weightingA = 1;
-             m.params.setOctaveResolution(&third);
-             m.params.setFrequencyWeighting(&weightingA);
-         } },
+        { "octave", k6200::DataTypeOctaveSpectrum, fillOctave,
+            [](k6200::MeasurementRecord& m) {
+                const uint32_t third = 1;
+                const uint32_t weightingA = 1;
+                m.params.setOctaveResolution(&third);
+                m.params.setFrequencyWeighting(&weightingA);
+            } },
         { "orbit", k6200::DataTypeOrbit, fillOrbit, nullptr },
-        { "orbit-signals-ab", k6200::DataTypeOrbit, fillOrbit, [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; } },
+        { "orbit-signals-ab", k6200::DataTypeOrbit, fillOrbit,
+            [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; } },
         { "orbit-signals-xy", k6200::DataTypeOrbit, fillOrbit,
             [](k6200::MeasurementRecord& m) {
                 m.view.orbitView = 2;
@@ -450,27 +459,38 @@ int main(int argc, char** argv)
                 m.params.setOrders(&orders);
                 m.view.filteredOrbitView = 1;
             } },
-        { "fresp-magnitude-phase", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 0; } },
-        { "fresp-real-imaginary", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 1; } },
+        { "fresp-magnitude-phase", k6200::DataTypeFresp, fillFresp,
+            [](k6200::MeasurementRecord& m) { m.view.frespView = 0; } },
+        { "fresp-real-imaginary", k6200::DataTypeFresp, fillFresp,
+            [](k6200::MeasurementRecord& m) { m.view.frespView = 1; } },
         { "fresp-nyquist", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 2; } },
-        { "fresp-magnitude", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 3; } },
+        { "fresp-magnitude", k6200::DataTypeFresp, fillFresp,
+            [](k6200::MeasurementRecord& m) { m.view.frespView = 3; } },
         { "fresp-phase", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 4; } },
-        { "fresp-coherence", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 5; } },
+        { "fresp-coherence", k6200::DataTypeFresp, fillFresp,
+            [](k6200::MeasurementRecord& m) { m.view.frespView = 5; } },
         { "fresp-time", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 6; } },
         { "fresp-spectra", k6200::DataTypeFresp, fillFresp, [](k6200::MeasurementRecord& m) { m.view.frespView = 7; } },
         { "cepstrum", k6200::DataTypeCepstrum, fillCepstrum, nullptr },
-        { "cepstrum-periodic", k6200::DataTypeCepstrum, fillCepstrum, [](k6200::MeasurementRecord& m) { m.view.cursorType = 1; } },
+        { "cepstrum-periodic", k6200::DataTypeCepstrum, fillCepstrum,
+            [](k6200::MeasurementRecord& m) { m.view.cursorType = 1; } },
         { "zelt", k6200::DataTypeZelt, fillZelt, nullptr },
         { "orders", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.ordersTable = 1; } },
         { "aps", k6200::DataTypeAps, fillValues, nullptr },
-        { "orders-trend-time", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 1; }, true, true },
-        { "orders-trend-speed", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 2; }, true, true },
-        { "orders-trend-deviation", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 3; }, true, true },
-        { "orders-trend-polar", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 4; }, true, true },
-        { "orders-trend-3d", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 5; }, true, true },
+        { "orders-trend-time", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 1; },
+            true, true },
+        { "orders-trend-speed", k6200::DataTypeOrda, fillValues,
+            [](k6200::MeasurementRecord& m) { m.view.apsView = 2; }, true, true },
+        { "orders-trend-deviation", k6200::DataTypeOrda, fillValues,
+            [](k6200::MeasurementRecord& m) { m.view.apsView = 3; }, true, true },
+        { "orders-trend-polar", k6200::DataTypeOrda, fillValues,
+            [](k6200::MeasurementRecord& m) { m.view.apsView = 4; }, true, true },
+        { "orders-trend-3d", k6200::DataTypeOrda, fillValues, [](k6200::MeasurementRecord& m) { m.view.apsView = 5; },
+            true, true },
         { "centre-line", k6200::DataTypeCenterLine, fillValues, nullptr },
         { "centre-line-path", k6200::DataTypeCenterLine, fillValues, nullptr, true },
-        { "centre-line-ab", k6200::DataTypeCenterLine, fillValues, [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; }, true },
+        { "centre-line-ab", k6200::DataTypeCenterLine, fillValues,
+            [](k6200::MeasurementRecord& m) { m.view.orbitView = 1; }, true },
         { "on-off", k6200::DataTypeBinaryInput, fillValues, nullptr },
         { "spectrum-cascade", k6200::DataTypeSpec, fillValues,
             [](k6200::MeasurementRecord& m) {
@@ -484,6 +504,10 @@ int main(int argc, char** argv)
                 m.view.axisZ = 1;
             },
             true },
+        { "record", k6200::DataTypeRecord, fillValues,
+            [](k6200::MeasurementRecord& m) {
+                m.params.params<k6200::RecordParams>()->triggerSettings.lengthLimit = 5.0f;
+            } },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);

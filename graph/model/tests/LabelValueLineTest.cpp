@@ -17,13 +17,14 @@ TEST(LabelValueLineTest, ValueColumnIsAtLeastTheSampleWide)
     const int bottomLeft = static_cast<int>(TextAlign::Left | TextAlign::Bottom);
     const int bottomRight = static_cast<int>(TextAlign::Right | TextAlign::Bottom);
     // label 48 wide; the sample 40 wide holds "42", the long value widens the column to 56.
-    EXPECT_EQ(canvas.ops(), (std::vector<std::string> {
-                                fmt::format("text 10,100 {} Level:", bottomLeft),
-                                fmt::format("text 98,100 {} 42", bottomRight),
-                                fmt::format("text 98,100 {} dB", bottomLeft),
-                                fmt::format("text 10,100 {} Level:", bottomLeft),
-                                fmt::format("text 114,100 {} 1234567", bottomRight),
-                                fmt::format("text 114,100 {} dB", bottomLeft),
-                            }));
+    EXPECT_EQ(canvas.ops(),
+        (std::vector<std::string> {
+            fmt::format("text 10,100 {} Level:", bottomLeft),
+            fmt::format("text 98,100 {} 42", bottomRight),
+            fmt::format("text 98,100 {} dB", bottomLeft),
+            fmt::format("text 10,100 {} Level:", bottomLeft),
+            fmt::format("text 114,100 {} 1234567", bottomRight),
+            fmt::format("text 114,100 {} dB", bottomLeft),
+        }));
     EXPECT_EQ(canvas.font(), GraphFont::Axis) << "the canvas is left as it was";
 }
