@@ -38,6 +38,8 @@
 #include "graph/CGraphDisplay.h"
 #include "graph/CGraphPlain.h"
 #include "graph/CGraphStatic.h"
+#include "graph/CGraphUltrasound.h"
+#include "graph/CGraphValues.h"
 #include "graph/GraphFactory.h"
 #include "graph/model/TrendWindow.h"
 #include "platform/FsPath.h"
@@ -407,6 +409,38 @@ void renderWidgets(const std::filesystem::path& folder)
     painter.drawText(plain->innerRect(), Qt::AlignCenter, QStringLiteral("owner's drawing"));
     plain->endDraw();
     page.grab().save(QString::fromStdString((folder / "text-boxes.png").string()));
+
+    CGraphUltrasound ultrasound;
+    ultrasound.setAttribute(Qt::WA_DontShowOnScreen);
+    ultrasound.resize(graphWidth, ultrasound.preferredHeight());
+    ultrasound.show();
+    ultrasound.setLevelScale(0.0, 120.0);
+    UltrasoundReadout readout;
+    readout.level = 0.001 * std::pow(10.0, 62.0 / 20.0);
+    readout.crestFactor = 4.7;
+    ultrasound.setReadout(readout);
+    ultrasound.redraw();
+    ultrasound.grab().save(QString::fromStdString((folder / "ultrasound-widget.png").string()));
+    readout.overload = true;
+    ultrasound.setReadout(readout);
+    ultrasound.redraw();
+    ultrasound.grab().save(QString::fromStdString((folder / "ultrasound-widget-overload.png").string()));
+
+    CGraphValues dials;
+    dials.setAttribute(Qt::WA_DontShowOnScreen);
+    dials.setCount(4);
+    dials.title = true;
+    dials.resize(graphWidth, graphHeight);
+    dials.show();
+    CGraphValues::Value values[4];
+    const double amplitudes[4] = { 0.002, 0.05, 0.0, 1.0 };
+    for (int i = 0; i < 4; ++i)
+        values[i].value = amplitudes[i];
+    values[2].icpError = true;
+    dials.setValues(values, 4);
+    for (int step = 0; step < 12; ++step)
+        dials.redraw();
+    dials.grab().save(QString::fromStdString((folder / "value-dials.png").string()));
 }
 
 } // namespace
