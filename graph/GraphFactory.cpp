@@ -4,6 +4,7 @@
 #include "graph/CGraphBinary.h"
 #include "graph/CGraphCepstrum.h"
 #include "graph/CGraphFresp.h"
+#include "graph/CGraphMorav.h"
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphRecord.h"
@@ -97,4 +98,7 @@ void registerGraphKinds(GraphFactory& factory)
     const auto record = [] { return std::make_unique<CGraphRecord>(); };
     factory.add(k6200::DataTypeRecord, false, record);
     factory.add(k6200::DataTypeRecord, true, record);
+    const auto morav = [] { return std::make_unique<CGraphMorav>(); };
+    factory.add(k6200::DataTypeMorav, false, morav);
+    factory.add(k6200::DataTypeMorav, true, morav);
 }

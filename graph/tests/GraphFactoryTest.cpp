@@ -8,6 +8,7 @@
 #include "graph/CGraphBinary.h"
 #include "graph/CGraphCepstrum.h"
 #include "graph/CGraphFresp.h"
+#include "graph/CGraphMorav.h"
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphRecord.h"
@@ -50,6 +51,7 @@ const Row rows[] = {
     { 20, typeid(CGraphStaticWideband), 0 },
     { 21, typeid(CGraphStaticWideband), 0 },
     { 22, typeid(CGraphCepstrum), 1 },
+    { 23, typeid(CGraphMorav), 4 },
     { 24, typeid(CGraphStaticPhaseShift), 0 },
     { 25, typeid(CGraphRecord), 0 },
     { 26, typeid(CGraphStaticWideband), 0 },

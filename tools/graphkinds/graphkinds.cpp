@@ -21,6 +21,7 @@
 #include "core/buffer/DataBufferCeps.h"
 #include "core/buffer/DataBufferFresp.h"
 #include "core/buffer/DataBufferGaps.h"
+#include "core/buffer/DataBufferMorav.h"
 #include "core/buffer/DataBufferOctave.h"
 #include "core/buffer/DataBufferOrbit.h"
 #include "core/buffer/DataBufferOrders.h"
@@ -32,6 +33,7 @@
 #include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferZelt.h"
 #include "core/measure/TypeParams.h"
+#include "core/paths/PathTable.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "graph/CGraph.h"
@@ -43,6 +45,7 @@
 #include "graph/GraphFactory.h"
 #include "graph/model/TrendWindow.h"
 #include "platform/FsPath.h"
+#include "signal/morav/MoravRecord.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
@@ -131,6 +134,21 @@ void setValues(k6200::DataBuffer& buffer, int i)
             level += 0.25 * std::exp(-std::pow((k - 300.0) / 6.0, 2)) * (1.0 + std::sin(i * 0.2));
             spectrum->amplitude[k] = level;
         }
+    } else if (auto* morav = dynamic_cast<k6200::DataBufferMorav*>(&buffer)) {
+        MoravRecord values;
+        values.value1 = 4.2;
+        values.value2 = 1.35;
+        values.barValue1 = 9;
+        values.barValue2 = 14;
+        values.barUnbalance = 12;
+        values.barLooseness = 4;
+        values.barMisalignment = 7;
+        values.barOther = 60;
+        values.unbalance = 55.0;
+        values.misalignment = 20.0;
+        values.looseness = 10.0;
+        values.other = 15.0;
+        values.write(morav->block);
     } else if (auto* record = dynamic_cast<k6200::DataBufferRecord*>(&buffer)) {
         record->recordedAmount = (60LL + i) * kFileTimeTicksPerSecond;
         record->state = 1;
@@ -452,6 +470,10 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argc > 1 ? argv[1] : "graphkinds";
     std::filesystem::create_directories(folder);
     GuiResources::instance().createFonts();
+    // The program folder of the build tree, where the pictures lie.
+    const std::filesystem::path program = std::filesystem::absolute(argv[0]).parent_path() / "../../Bin/Orv";
+    k6200::PathTable::build(platform::widePath(std::filesystem::temp_directory_path() / "orv-graphkinds-data"),
+        platform::widePath(program));
     registerGraphKinds(GraphFactory::instance());
     const std::vector<Kind> kinds = {
         { "time", k6200::DataTypeTime, fillTime, nullptr },
@@ -542,6 +564,7 @@ int main(int argc, char** argv)
             [](k6200::MeasurementRecord& m) {
                 m.params.params<k6200::RecordParams>()->triggerSettings.lengthLimit = 5.0f;
             } },
+        { "fault-source", k6200::DataTypeMorav, fillValues, nullptr },
     };
     for (const Kind& kind : kinds) {
         render(kind, folder, true);
