@@ -36,9 +36,11 @@
 #include "core/paths/PathTable.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
+#include "core/records/RecordBufferSet.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphDisplay.h"
 #include "graph/CGraphPlain.h"
+#include "graph/CGraphRecActual.h"
 #include "graph/CGraphStatic.h"
 #include "graph/CGraphUltrasound.h"
 #include "graph/CGraphValues.h"
@@ -459,6 +461,42 @@ void renderWidgets(const std::filesystem::path& folder)
     for (int step = 0; step < 12; ++step)
         dials.redraw();
     dials.grab().save(QString::fromStdString((folder / "value-dials.png").string()));
+
+    k6200::RecordBufferSet set;
+    CGraphRecActual live(&set, 4, 4);
+    live.setAttribute(Qt::WA_DontShowOnScreen);
+    live.resize(graphWidth, graphHeight);
+    live.show();
+    live.redraw();
+    live.grab().save(QString::fromStdString((folder / "recorder-live-empty.png").string()));
+    set.valid = true;
+    set.tacho.enabled = true;
+    set.tacho.value = 24.75;
+    for (size_t c = 0; c < 3; ++c) {
+        k6200::RecordBufferSet::AcEntry& ac = set.ac[c];
+        ac.enabled = true;
+        ac.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+        ac.minimum = 0.0;
+        ac.maximum = 0.0;
+        for (int i = 0; i < 2048; ++i) {
+            const double v = (1.0 + c) * std::sin(i * 0.05 * (c + 1)) + 0.2 * std::sin(i * 0.9);
+            ac.values.push_back(v);
+            ac.minimum = std::min(ac.minimum, v);
+            ac.maximum = std::max(ac.maximum, v);
+        }
+        ac.count = 2048;
+    }
+    set.ac[1].flagA = 1;
+    for (size_t c = 0; c < 3; ++c) {
+        k6200::RecordBufferSet::ValueEntry& dc = set.dc[c];
+        dc.enabled = true;
+        dc.value = 4.0 + c;
+        dc.factor = 0.8;
+        dc.unit = k6200::Unit(k6200::UnitMetre, k6200::PrefixMilli);
+    }
+    set.dc[2].flagA = 1;
+    live.redraw();
+    live.grab().save(QString::fromStdString((folder / "recorder-live-data.png").string()));
 }
 
 } // namespace
