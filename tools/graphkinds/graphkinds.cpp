@@ -39,6 +39,7 @@
 #include "core/records/RecordBufferSet.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphDisplay.h"
+#include "graph/CGraphOil.h"
 #include "graph/CGraphPlain.h"
 #include "graph/CGraphRecActual.h"
 #include "graph/CGraphStatic.h"
@@ -461,6 +462,25 @@ void renderWidgets(const std::filesystem::path& folder)
     for (int step = 0; step < 12; ++step)
         dials.redraw();
     dials.grab().save(QString::fromStdString((folder / "value-dials.png").string()));
+
+    QWidget oilPage;
+    oilPage.setAttribute(Qt::WA_DontShowOnScreen);
+    oilPage.resize(graphWidth, 3 * 130);
+    oilPage.show();
+    const OilPictureSet sets[3] = { OilPictureSet::Green, OilPictureSet::Yellow, OilPictureSet::Red };
+    const double levels[3] = { 22.0, 58.0, 91.0 };
+    for (int i = 0; i < 3; ++i) {
+        auto* oil = new CGraphOil(&oilPage);
+        oil->setGeometry(0, i * 130, graphWidth, 126);
+        oil->show();
+        oil->loadPictures();
+        oil->choosePictures(sets[i]);
+        oil->setValue(levels[i]);
+        oil->setLow(i == 2);
+        oil->redraw();
+        oil->drawPicture(2);
+    }
+    oilPage.grab().save(QString::fromStdString((folder / "lubrication.png").string()));
 
     k6200::RecordBufferSet set;
     CGraphRecActual live(&set, 4, 4);
