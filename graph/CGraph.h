@@ -93,6 +93,8 @@ public:
     bool canMoveWindowShiftDown(int which) const override;
     bool canLengthenWindow(int which) const override;
     bool canShortenWindow(int which) const override;
+    // Read-outs, cursor marks and level lines; pages that embed a graph may turn them off.
+    bool showReadouts = true;
     bool canShowProperties() const override { return true; }
 
     // Key operations of the edit modes: the test, then the action under the lock and a redraw;

@@ -452,3 +452,8 @@ void GraphAxis::layoutDateTicks(const TextMeasure& measure, const FILETIME& base
 {
     ticks_.layoutDate(measure, spanStart_, spanEnd_, shown_.low, shown_.high, base);
 }
+
+double toDisplay(const GraphAxis& axis, double raw)
+{
+    return raw >= DBL_MAX ? raw : axis.scaleMapping().toPixelF(raw);
+}

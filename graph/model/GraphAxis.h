@@ -140,3 +140,6 @@ private:
     const Transform* rawPixels_ = &rawLin_;
     AxisTicks ticks_;
 };
+
+// A raw value in the axis's display units; the no-value marker passes unchanged.
+double toDisplay(const GraphAxis& axis, double raw);

@@ -1,0 +1,108 @@
+#include "graph/CGraphSignalPlot.h"
+
+#include <algorithm>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/project/GraphViewSettings.h"
+#include "text/format/UnitText.h"
+#include "ui/resources/GuiResources.h"
+
+CGraphSignalPlot::CGraphSignalPlot()
+{
+    heightClass_ = 1;
+    signalPlot.xAxis.setNiceRounding(false);
+}
+
+TimeCursorType CGraphSignalPlot::cursorType() const
+{
+    const uint32_t type = viewSettings().cursorType;
+    return type == 1 || type == 2 ? static_cast<TimeCursorType>(type) : TimeCursorType::Single;
+}
+
+bool CGraphSignalPlot::canMoveSecondCursorLeft() const
+{
+    return hasData() && cursorType() != TimeCursorType::Single && view().secondOffset() > 1;
+}
+
+bool CGraphSignalPlot::canMoveSecondCursorRight() const
+{
+    return hasData() && cursorType() != TimeCursorType::Single && view().secondOffset() < last_;
+}
+
+bool CGraphSignalPlot::canZoomInY() const
+{
+    return hasData() && signalPlot.yAxis.isDrawable();
+}
+
+bool CGraphSignalPlot::canZoomOutY() const
+{
+    return hasData() && signalPlot.yAxis.canZoomOut();
+}
+
+bool CGraphSignalPlot::canShiftUp() const
+{
+    return hasData() && signalPlot.yAxis.canShiftUp();
+}
+
+bool CGraphSignalPlot::canShiftDown() const
+{
+    return hasData() && signalPlot.yAxis.canShiftDown();
+}
+
+void CGraphSignalPlot::moveSecondCursorLeft(int repeats)
+{
+    if (cursorType() != TimeCursorType::Single)
+        view().secondOffset() = std::max(view().secondOffset() - stepsToIndexes(repeats), 1);
+}
+
+void CGraphSignalPlot::moveSecondCursorRight(int repeats)
+{
+    if (cursorType() != TimeCursorType::Single)
+        view().secondOffset() = std::min(view().secondOffset() + stepsToIndexes(repeats), last_);
+}
+
+void CGraphSignalPlot::setXAxisFromWindow()
+{
+    signalPlot.xAxis.setUserRange(view().start(), view().end() + 1);
+}
+
+void CGraphSignalPlot::layout(int left, int right, int top, int bottom, int)
+{
+    signalPlot.SignalWindowDynamic::layout(textMeasure(), { left, top, right, bottom }, 1, true);
+}
+
+void CGraphSignalPlot::setup()
+{
+    CGraphDynamic::setup();
+    signalPlot.xAxis.setUnitFactor(timeAxisUnit(dataBuffer()->getDuration(), xResolution_).factor);
+    unitText_ = unitText(dataBuffer()->getUnit(0));
+}
+
+void CGraphSignalPlot::drawAxes(Canvas& canvas, bool allGridLines)
+{
+    const ColourScheme& scheme = GuiResources::instance().scheme();
+    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
+    canvas.setFont(GraphFont::Axis);
+    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
+    signalPlot.drawXAxis(canvas, signalPlot.plotRect);
+    signalPlot.drawYAxis(canvas, signalPlot.plotRect);
+    signalPlot.drawXGrid(canvas, signalPlot.plotRect, allGridLines);
+    signalPlot.drawYGrid(canvas, signalPlot.plotRect, allGridLines);
+}
+
+void CGraphSignalPlot::drawTexts(Canvas& canvas)
+{
+    const ColourScheme& scheme = GuiResources::instance().scheme();
+    canvas.setFont(GraphFont::Axis);
+    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
+    signalPlot.drawTextAtTopLeft(canvas, unitText_, signalPlot.plotRect);
+    if (showReadouts && !readout_.empty()) {
+        canvas.setFont(GraphFont::Readout);
+        signalPlot.drawTextLineRight(canvas, readout_, 0);
+    }
+    if (!statusText_.empty()) {
+        canvas.setFont(GraphFont::Readout);
+        canvas.setTextColour(scheme[ColourScheme::TextWarning]);
+        signalPlot.drawTextLineRight(canvas, statusText_, 1);
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// A grid of needle dials, one per input channel, for the stethoscope and bump-test pages: each
+// dial shows the peak level of its channel, the needle moving at limited rates.
+
+#include <string>
+#include <vector>
+
+#include "graph/model/ValueWidgets.h"
+#include "ui/pictures/BitmapImage.h"
+#include "ui/windows/WindowBases.h"
+
+class CGraphValues : public CWndDoubleBuffer {
+public:
+    // What the page passes per channel.
+    struct Value {
+        double value = 0.0;
+        double factor = 1.0;
+        std::wstring unit;
+        bool icpError = false;
+        bool overload = false;
+    };
+    struct Dial {
+        DialLevel level;
+        Value value;
+        GraphPoint position;
+        std::wstring label;
+        int channel = 0;
+    };
+
+    explicit CGraphValues(QWidget* parent = nullptr);
+
+    void setCount(int n);
+    void setItemChannel(int index, int channel);
+    void setValues(const Value* values, int count);
+    void resetValues();
+    const std::vector<Dial>& dials() const { return dials_; }
+
+    bool title = false;
+
+protected:
+    void onResize(int cx, int cy) override;
+    void drawBuffer(QPainter& painter) override;
+
+private:
+    QSize dialSize() const;
+
+    std::vector<Dial> dials_;
+    BitmapImage picture_;
+};

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+
+#include "core/buffer/DataBufferTime.h"
+#include "core/buffer/tests/BufferFixture.h"
+#include "core/project/GraphViewSettings.h"
+#include "core/result/ResultStatus.h"
+#include "graph/CGraphTime.h"
+#include "graph/model/testing/RecordingCanvas.h"
+#include "graph/tests/GraphTestApplication.h"
+
+using namespace buffer_testing;
+
+namespace {
+
+// The drawing of the graph, recorded.
+class RecordedTime : public CGraphTime {
+public:
+    std::vector<std::string> drawn()
+    {
+        RecordingCanvas canvas(textMeasure());
+        std::lock_guard lock(*dataBuffer());
+        draw(canvas);
+        return canvas.ops();
+    }
+};
+
+struct CGraphTimeTest : ::testing::Test {
+    QWidget* page;
+    k6200::TreeNode node;
+    k6200::DataBufferTime buffer;
+
+    CGraphTimeTest()
+    {
+        graphTestApplication();
+        page = new QWidget;
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(600, 300);
+        page->show();
+        makeMeasurementNode(node, k6200::DataTypeTime, 41);
+        buffer.bind(&node);
+    }
+    ~CGraphTimeTest() override { delete page; }
+
+    void store(uint32_t status, double speed)
+    {
+        std::lock_guard lock(buffer);
+        ResultHeader header = processorHeader(buffer, 1, status);
+        header.speed = speed;
+        buffer.resize(header.dataLength);
+        for (uint32_t i = 0; i < header.dataLength; ++i) {
+            buffer.samples[i] = std::sin(i * 0.1);
+            buffer.flags[i] = i % 100 == 10;
+        }
+        buffer.updateDerived();
+        buffer.storeResult(header, false);
+    }
+
+    void show(RecordedTime& graph)
+    {
+        graph.Attach(page, &buffer);
+        graph.showAt(QRect(0, 0, 600, 300), 0);
+        graph.refresh();
+    }
+
+    static bool has(const std::vector<std::string>& ops, std::string_view prefix)
+    {
+        return std::any_of(ops.begin(), ops.end(), [&](const std::string& op) { return op.starts_with(prefix); });
+    }
+};
+
+} // namespace
+
+TEST_F(CGraphTimeTest, LineViewDrawsTheCurveTachoMarksAndTotals)
+{
+    store(0, 0.0);
+    RecordedTime graph;
+    show(graph);
+    const std::vector<std::string> ops = graph.drawn();
+    EXPECT_GT(std::count_if(ops.begin(), ops.end(), [](const std::string& op) { return op.starts_with("line"); }), 100);
+    EXPECT_GT(graph.totalRms(), 0.6);
+    EXPECT_LT(graph.totalRms(), 0.8);
+    EXPECT_NEAR(graph.totalPeak(), 1.0, 1e-3);
+    EXPECT_EQ(graph.readout().substr(0, 2), L"t=");
+    EXPECT_NE(graph.readout().find(L";Y="), std::wstring::npos);
+    EXPECT_NE(graph.readout().find(L";totRMS=0.7"), std::wstring::npos)
+        << std::string(graph.readout().begin(), graph.readout().end());
+    EXPECT_TRUE(graph.canZoomInY());
+    EXPECT_TRUE(graph.zoomInYKey());
+    EXPECT_TRUE(graph.canShiftY());
+}
+
+TEST_F(CGraphTimeTest, RevolutionViewRefusesYKeys)
+{
+    store(0, 0.0);
+    node.content.measurement()->view.timeView = 1;
+    RecordedTime graph;
+    show(graph);
+    const std::vector<std::string> ops = graph.drawn();
+    EXPECT_TRUE(has(ops, "ellipse")) << "the rings";
+    EXPECT_FALSE(graph.canZoomY());
+    EXPECT_FALSE(graph.canShiftY());
+    EXPECT_FALSE(graph.zoomInYKey());
+    EXPECT_NE(graph.readout().find(L";totRMS="), std::wstring::npos);
+}
+
+TEST_F(CGraphTimeTest, LowSpeedWithoutSpeedShowsNoCurve)
+{
+    store(ResultStatus::LowSpeed, 0.0);
+    RecordedTime graph;
+    show(graph);
+    const std::vector<std::string> ops = graph.drawn();
+    EXPECT_FALSE(has(ops, "line"));
+    EXPECT_TRUE(has(ops, "textin")
+        && std::any_of(ops.begin(), ops.end(), [](const std::string& op) { return op.ends_with("No speed"); }));
+}
+
+TEST_F(CGraphTimeTest, DeltaCursorsStopAtTheLastIndex)
+{
+    store(0, 0.0);
+    node.content.measurement()->view.cursorType = 2;
+    RecordedTime graph;
+    show(graph);
+    graph.drawn(); // sets the default offset
+    const int offset = buffer.viewState.word5;
+    ASSERT_GT(offset, 1);
+    const int last = static_cast<int>(buffer.header.dataLength) - 1;
+    buffer.viewState.word4 = last - offset - 3;
+    int moves = 0;
+    while (graph.cursorRightKey(1) && moves < 100)
+        ++moves;
+    EXPECT_EQ(moves, 3);
+    EXPECT_EQ(buffer.viewState.word4, last - offset);
+    EXPECT_FALSE(graph.canMoveSecondCursorRight());
+    while (graph.secondCursorLeftKey(500))
+        ;
+    EXPECT_EQ(buffer.viewState.word5, 1);
+}
+
+TEST_F(CGraphTimeTest, WithoutAResultOnlyNoData)
+{
+    RecordedTime graph;
+    show(graph);
+    const std::vector<std::string> ops = graph.drawn();
+    EXPECT_FALSE(has(ops, "polyline"));
+    EXPECT_FALSE(graph.canMoveCursor());
+    EXPECT_FALSE(graph.canMoveSecondCursor());
+    EXPECT_TRUE(graph.readout().empty());
+}

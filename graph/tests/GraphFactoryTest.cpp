@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/buffer/tests/BufferFixture.h"
+#include "graph/CGraphBinary.h"
+#include "graph/CGraphCepstrum.h"
+#include "graph/CGraphFresp.h"
+#include "graph/CGraphMorav.h"
+#include "graph/CGraphOctave.h"
+#include "graph/CGraphOrbit.h"
+#include "graph/CGraphRecord.h"
+#include "graph/CGraphStaticFOrbit.h"
+#include "graph/CGraphStaticGaps.h"
+#include "graph/CGraphStaticOrda.h"
+#include "graph/CGraphStaticPhaseShift.h"
+#include "graph/CGraphStaticUltrasound.h"
+#include "graph/CGraphStaticWideband.h"
+#include "graph/CGraphTime.h"
+#include "graph/CGraphZELT.h"
+#include "graph/GraphFactory.h"
+#include "graph/tests/GraphTestApplication.h"
+
+namespace {
+
+struct Row {
+    int type;
+    const std::type_info& kind;
+    int heightClass; // in the live view, without a result
+};
+
+const Row rows[] = {
+    { 1, typeid(CGraphStaticWideband), 0 },
+    { 2, typeid(CGraphTime), 1 },
+    { 3, typeid(CGraphOrbit), 2 },
+    { 6, typeid(CGraphStaticWideband), 0 },
+    { 7, typeid(CGraphZELT), 1 },
+    { 8, typeid(CGraphZELT), 1 },
+    { 9, typeid(CGraphStaticOrda), 2 },
+    { 10, typeid(CGraphStaticOrda), 0 },
+    { 11, typeid(CGraphFresp), 1 },
+    { 12, typeid(CGraphStaticWideband), 0 },
+    { 14, typeid(CGraphTime), 1 },
+    { 15, typeid(CGraphStaticWideband), 0 },
+    { 16, typeid(CGraphStaticGaps), 0 },
+    { 17, typeid(CGraphStaticWideband), 0 },
+    { 18, typeid(CGraphBinary), 0 },
+    { 19, typeid(CGraphOctave), 1 },
+    { 20, typeid(CGraphStaticWideband), 0 },
+    { 21, typeid(CGraphStaticWideband), 0 },
+    { 22, typeid(CGraphCepstrum), 1 },
+    { 23, typeid(CGraphMorav), 4 },
+    { 24, typeid(CGraphStaticPhaseShift), 0 },
+    { 25, typeid(CGraphRecord), 0 },
+    { 26, typeid(CGraphStaticWideband), 0 },
+    { 27, typeid(CGraphStaticUltrasound), 0 },
+    { 28, typeid(CGraphStaticFOrbit), 2 },
+};
+
+} // namespace
+
+TEST(GraphFactoryTest, EachTypeMakesItsKindWithItsHeightClassAndNothingToDoWithoutAResult)
+{
+    graphTestApplication();
+    GraphFactory factory;
+    registerGraphKinds(factory);
+    QWidget page;
+    for (const Row& row : rows) {
+        k6200::TreeNode node;
+        buffer_testing::makeMeasurementNode(node, static_cast<k6200::DataType>(row.type), 50);
+        std::unique_ptr<CGraph> graph = factory.create(row.type, false);
+        ASSERT_TRUE(graph) << row.type;
+        EXPECT_EQ(typeid(*graph), row.kind) << row.type;
+        EXPECT_TRUE(factory.create(row.type, true)) << "trend view of " << row.type;
+        // A type that is only defined, neither kept nor measured, has no buffer to bind.
+        std::unique_ptr<k6200::DataBuffer> buffer = k6200::CreateDataBuffer(&node);
+        if (!buffer)
+            continue;
+        graph->Attach(&page, buffer.get());
+        EXPECT_EQ(graph->heightClass(), row.heightClass) << row.type;
+        EXPECT_FALSE(graph->canMoveCursor()) << row.type;
+        EXPECT_FALSE(graph->canZoom()) << row.type;
+        EXPECT_FALSE(graph->canShift()) << row.type;
+        EXPECT_FALSE(graph->canMoveSecondCursor()) << row.type;
+    }
+    EXPECT_FALSE(factory.create(0, false));
+    EXPECT_FALSE(factory.create(29, false));
+}
