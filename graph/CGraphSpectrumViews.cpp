@@ -25,7 +25,7 @@ CGraphSpectrumViews::CGraphSpectrumViews()
 
 int CGraphSpectrumViews::cascadeView() const
 {
-    return dataBuffer() ? static_cast<int>(viewSettings().trendSpectrumView) : 0;
+    return dataBuffer() ? static_cast<int>(viewSettings().spectrumView) : 0;
 }
 
 CascadeAxis CGraphSpectrumViews::zMode() const

@@ -26,9 +26,11 @@ public:
     bool canShiftViewRangeBack() const override;
     bool canShiftViewRangeForward() const override;
 
+    // The trend display's view, the node's spectrumView: 0 amplitude, 1 cascade, 2 spectrograph,
+    // 3 phase. The live graph's view is trendSpectrumView, kept in step for amplitude and phase.
     int cascadeView() const;
     // The collection is made again on the next draw.
-    void resetViews();
+    void resetViews() override;
     size_t entryCount() const { return entries_.size(); }
     const ValueRange& thirdAxisView() const { return view_; }
 

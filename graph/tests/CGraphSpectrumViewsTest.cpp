@@ -36,7 +36,7 @@ struct CGraphSpectrumViewsTest : StaticGraphFixture<k6200::DataBufferSpec> {
             seconds.back());
     }
 
-    void setView(uint32_t view) { node.content.measurement()->view.trendSpectrumView = view; }
+    void setView(uint32_t view) { node.content.measurement()->view.spectrumView = view; }
 };
 
 } // namespace

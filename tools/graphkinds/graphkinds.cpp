@@ -608,13 +608,13 @@ int main(int argc, char** argv)
         { "on-off", k6200::DataTypeBinaryInput, fillValues, nullptr },
         { "spectrum-cascade", k6200::DataTypeSpec, fillValues,
             [](k6200::MeasurementRecord& m) {
-                m.view.trendSpectrumView = 1;
+                m.view.spectrumView = 1;
                 m.view.axisZ = 1;
             },
             true },
         { "spectrum-spectrograph", k6200::DataTypeSpec, fillValues,
             [](k6200::MeasurementRecord& m) {
-                m.view.trendSpectrumView = 2;
+                m.view.spectrumView = 2;
                 m.view.axisZ = 1;
             },
             true },
