@@ -8,6 +8,7 @@
 #include "app/ModulePages.h"
 #include "app/OrvApplication.h"
 #include "app/TerminationSignals.h"
+#include "graph/GraphFactory.h"
 #include "platform/SleepInhibitor.h"
 
 OrvScreens::OrvScreens(int& argc, char** argv)
@@ -33,6 +34,7 @@ void OrvScreens::runMainWindow()
     }
     OrvApplication application(argc_, argv_);
     registerModulePages();
+    registerGraphKinds(GraphFactory::instance());
     COrvDlg dialog;
     const TerminationSignals terminationSignals(dialog);
     dialog.initDialog(true);

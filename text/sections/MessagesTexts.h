@@ -117,7 +117,10 @@
     TEXT(SensorDifferenceScript, L"Script") \
     TEXT(SensorDifferenceInstrument, L"Instrument") \
     TEXT(ExportConfigQuestion, L"Export config file?") \
-    TEXT(SetBrightness, L"Set Brightness")
+    TEXT(SetBrightness, L"Set Brightness") \
+    TEXT(MeasNotLoaded, L"Meas not loaded.") \
+    TEXT(NoSetLoaded, L"No set loaded") \
+    TEXT(TxtExportError, L"Txt Export Error")
 
 class MessagesSection : public LanguageSection {
 public:

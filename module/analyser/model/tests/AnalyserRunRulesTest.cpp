@@ -7,6 +7,7 @@
 #include "core/settings/ModuleSettings.h"
 #include "module/analyser/model/AnalyserRunRules.h"
 #include "module/analyser/model/ExportFolderSwap.h"
+#include "module/analyser/model/TrendEntryText.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
 #include "text/lang/LocalizedText.h"
@@ -124,4 +125,17 @@ TEST(ExportFolderSwap, TheEarlierFolderStaysUntilTheNewOneIsWritten)
     ASSERT_TRUE(first.begin());
     EXPECT_TRUE(first.commit());
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "other"));
+}
+
+TEST(TrendEntryText, SixOrTwelveNumbersOnly)
+{
+    std::wstring text;
+    ASSERT_TRUE(trendEntryText(L"2026_03_04_05_06_07", text));
+    const std::wstring start = text;
+    ASSERT_TRUE(trendEntryText(L"2026_03_04_06_00_00_2026_03_04_05_06_07", text));
+    EXPECT_EQ(text.substr(0, start.size()), start) << "the period start comes first";
+    EXPECT_NE(text.find(L" ("), std::wstring::npos);
+    for (const wchar_t* other : { L"2026_03_04_05_06", L"notes", L"2026_03_04_05_06_0x", L"2026__03_04_05_06_07", L"" }) {
+        EXPECT_FALSE(trendEntryText(other, text)) << other;
+    }
 }

@@ -1,0 +1,61 @@
+#include "module/analyser/model/TrendEntryText.h"
+
+#include <vector>
+
+#include "core/util/Printf.h"
+#include "text/format/DateText.h"
+
+namespace k6200 {
+
+namespace {
+
+// The numbers between the underscores; false when a part is empty or not all digits.
+bool splitNumbers(std::wstring_view name, std::vector<int32_t>& numbers)
+{
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find(L'_', start);
+        const std::wstring_view part = name.substr(start, end == std::wstring_view::npos ? end : end - start);
+        if (part.empty() || part.size() > 4) {
+            return false;
+        }
+        int32_t value = 0;
+        for (wchar_t c : part) {
+            if (c < L'0' || c > L'9') {
+                return false;
+            }
+            value = value * 10 + (c - L'0');
+        }
+        numbers.push_back(value);
+        if (end == std::wstring_view::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+std::wstring stampText(const int32_t* n)
+{
+    return dateTimeText(n[0], n[1], n[2], n[3], n[4], n[5]);
+}
+
+} // namespace
+
+bool trendEntryText(std::wstring_view name, std::wstring& text)
+{
+    std::vector<int32_t> numbers;
+    if (!splitNumbers(name, numbers)) {
+        return false;
+    }
+    if (numbers.size() == 6) {
+        text = stampText(numbers.data());
+        return true;
+    }
+    if (numbers.size() == 12) {
+        text = fmt::sprintf(std::wstring_view(L"%s (%s)"), stampText(numbers.data() + 6), stampText(numbers.data()));
+        return true;
+    }
+    return false;
+}
+
+} // namespace k6200
