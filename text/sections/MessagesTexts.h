@@ -118,9 +118,7 @@
     TEXT(SensorDifferenceInstrument, L"Instrument") \
     TEXT(ExportConfigQuestion, L"Export config file?") \
     TEXT(SetBrightness, L"Set Brightness") \
-    TEXT(MeasNotLoaded, L"Meas not loaded.") \
-    TEXT(NoSetLoaded, L"No set loaded") \
-    TEXT(TxtExportError, L"Txt Export Error")
+    TEXT(MeasNotLoaded, L"Meas not loaded.")
 
 class MessagesSection : public LanguageSection {
 public:
