@@ -3,6 +3,8 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <limits>
+#include <mutex>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/files/DataDiscTransfers.h"
@@ -188,6 +190,10 @@ void ScreenModulAnalyser::updateSoftKeys()
                                                 : &MenuTexts.CloseProject;
         bar.setKey(EscKey, KeyPictureId::Stop, esc, true);
         applyGraphKeys(*graphs_);
+        if (historyView_) {
+            bar.setKeyEnabled(LeftKey, true);
+            bar.setKeyEnabled(RightKey, true);
+        }
     } else {
         disableGraphKeys();
         bar.setKey(EnterKey, KeyPictureId::Start, &noText, false);
@@ -215,7 +221,7 @@ void ScreenModulAnalyser::updateStatusBar()
             FILETIME first {};
             FILETIME last {};
             controller_.trendTimeRange(first, last);
-            const std::wstring when = fileTimeGreater(first, last) ? ErrorTexts.NoData.str() : fileTimeText(first);
+            const std::wstring when = fileTimeGreater(first, last) ? ErrorTexts.NoData.str() : fileTimeText(trendTime_);
             text = fmt::sprintf(std::wstring_view(L"%s - %s"), AnalyzerTexts.TrendHistory.str(), when);
         } else if (inActualView()) {
             text = AnalyzerTexts.Actual.str();
@@ -250,6 +256,12 @@ bool ScreenModulAnalyser::onArrowKey(uint32_t key)
 {
     if (!graphs_) {
         return false;
+    }
+    // Until the graph container steps through stored results itself, the history view's Left and
+    // Right step to the previous and the next one.
+    if (historyView_ && (key == vk::Left || key == vk::Right)) {
+        stepTrend(key == vk::Right);
+        return true;
     }
     const int repeats = arrowRepeatCount();
     switch (key) {
@@ -424,6 +436,41 @@ void ScreenModulAnalyser::showHistoryGraphs()
         buffers.push_back(buffer.get());
     }
     buildGraphs(buffers, selected);
+    FILETIME first {};
+    FILETIME last {};
+    controller_.trendTimeRange(first, last);
+    showTrendTime(last);
+}
+
+void ScreenModulAnalyser::showTrendTime(FILETIME time)
+{
+    trendTime_ = time;
+    if (const auto* trend = controller_.trendBuffers()) {
+        for (const auto& buffer : *trend) {
+            std::lock_guard lock(*buffer);
+            buffer->selectResultAtTime(time);
+        }
+    }
+    if (graphs_) {
+        graphs_->reloadAll();
+    }
+}
+
+bool ScreenModulAnalyser::stepTrend(bool forward)
+{
+    FILETIME next = trendTime_;
+    if (forward) {
+        next = fileTimeFromTicks(std::numeric_limits<int64_t>::max());
+        controller_.trendNextResultTime(trendTime_, next);
+    } else {
+        next = {};
+        controller_.trendPrevResultTime(trendTime_, next);
+    }
+    if (fileTimeIsZero(next) || fileTimeTicks(next) == std::numeric_limits<int64_t>::max()) {
+        return false;
+    }
+    showTrendTime(next);
+    return true;
 }
 
 void ScreenModulAnalyser::deleteGraphs()

@@ -74,6 +74,10 @@ private:
     // False when no set is open.
     bool showActualGraphs();
     void showHistoryGraphs();
+    // The history graphs show their stored results of the time (the nearest earlier one where a
+    // measurement has none then).
+    void showTrendTime(FILETIME time);
+    bool stepTrend(bool forward);
     // The graphs of the buffers in the container, the one of the node selected.
     void buildGraphs(const std::vector<k6200::DataBuffer*>& buffers, uint32_t selectNode);
     void deleteGraphs();
@@ -179,6 +183,8 @@ private:
     k6200::AnalyzerController controller_;
     QPointer<CGraphWnd> graphs_;
     bool historyView_ = false;
+    // The time of the stored results the history view shows.
+    FILETIME trendTime_ {};
     std::array<k6200::TreeNode, 4> templates_ {};
     std::wstring localFolder_;
     std::wstring projectToOpen_;

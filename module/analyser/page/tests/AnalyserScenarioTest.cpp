@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/util/FileTime.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -65,4 +67,106 @@ TEST(AnalyserScenario, ANewSetIsMeasuredAndSaved)
 
     s.choose(vk::F5, 29);
     EXPECT_EQ(fileCount(project / "data"), 1u);
+}
+
+namespace {
+
+// Answers the question with Yes.
+std::function<void(QWidget&)> yes()
+{
+    return press(vk::Return);
+}
+
+size_t storedResults(const k6200::DataBuffer& buffer)
+{
+    return const_cast<k6200::DataBuffer&>(buffer).getResultCount();
+}
+
+} // namespace
+
+TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleared)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 4, { typeText(L"Plant") });
+    ASSERT_EQ(page->list()->count(), 1);
+    EXPECT_EQ(page->list()->item(0).valueText, L"L2");
+    s.savePicture("analyser-project-list");
+
+    pressKey(vk::Return);
+    ASSERT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->list()->id(), ScreenModulAnalyser::TreeList);
+    EXPECT_EQ(page->list()->title, L"L1 List");
+    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    ASSERT_EQ(page->list()->count(), 1);
+    EXPECT_EQ(page->list()->item(0).label, L"Fan");
+    s.savePicture("analyser-tree-level-0");
+
+    pressKey(vk::Return);
+    EXPECT_EQ(page->list()->title, L"Set List");
+    s.choose(vk::F5, 15, { typeText(L"Bearing") });
+    s.savePicture("analyser-tree-level-1");
+
+    // Outside the route Enter on a set opens it in its graphs, where measurements are defined.
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(page->list(), nullptr);
+    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    EXPECT_EQ(page->controller().setTitleText(), L"Bearing");
+    k6200::DataBuffer* spectrum = page->graphs()->selectedGraph()->dataBuffer();
+
+    // Two runs, each saved.
+    for (int run = 0; run < 2; ++run) {
+        s.pressAnswering(vk::Return, {});
+        ASSERT_TRUE(s.waitForResult(*spectrum));
+        s.pressAnswering(vk::Escape, {});
+        ASSERT_TRUE(s.waitForRunEnd());
+        s.choose(vk::F5, 29);
+    }
+
+    s.choose(vk::F5, 27);
+    ASSERT_TRUE(page->inHistoryView());
+    const k6200::DataBuffer* history = page->graphs()->selectedGraph()->dataBuffer();
+    EXPECT_EQ(storedResults(*history), 2u);
+    EXPECT_EQ(s.menuLabels(vk::F5), (std::vector<std::wstring> { L"Notices", L"Clear Data", L"Clear Last Data", L"View Actual" }));
+    s.savePicture("analyser-history");
+
+    // The trend steps between the two stored results.
+    auto shownTime = [&] {
+        const k6200::DataBuffer* shown = page->graphs()->selectedGraph()->dataBuffer();
+        return fileTimeTicks(shown->currentHeader->timeStamp);
+    };
+    auto statusRow = [&] { return page->statusBar()->row(1).left; };
+    const int64_t latest = shownTime();
+    const std::wstring latestRow = statusRow();
+    EXPECT_TRUE(history->hasResult);
+    pressKey(vk::Left);
+    const int64_t earlier = shownTime();
+    EXPECT_LT(earlier, latest);
+    EXPECT_NE(statusRow(), latestRow);
+    pressKey(vk::Left);
+    EXPECT_EQ(shownTime(), earlier) << "nothing before the first";
+    pressKey(vk::Right);
+    EXPECT_EQ(shownTime(), latest);
+    EXPECT_EQ(statusRow(), latestRow);
+
+    s.choose(vk::F5, 31, { yes() });
+    ASSERT_TRUE(page->inHistoryView());
+    EXPECT_EQ(storedResults(*page->graphs()->selectedGraph()->dataBuffer()), 1u) << "the latest result went";
+
+    // Esc: the actual view, then the tree with the set selected, then one level up.
+    pressKey(vk::Escape);
+    EXPECT_TRUE(page->inActualView());
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->graphs(), nullptr);
+    ASSERT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->list()->title, L"Set List");
+    EXPECT_EQ(page->list()->selectedText(), L"Bearing:");
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->list()->title, L"L1 List");
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->list()->id(), ScreenModulAnalyser::ProjectList);
+    EXPECT_EQ(page->title(), L"");
 }
