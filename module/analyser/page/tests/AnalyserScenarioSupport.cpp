@@ -13,6 +13,7 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/engine/MeasEngine.h"
+#include "graph/CGraphDynamic.h"
 #include "graph/GraphFactory.h"
 #include "module/analyser/page/CGraphDialog.h"
 #include "platform/FsPath.h"
@@ -44,6 +45,14 @@ std::unique_ptr<MeasEngine> EmulatedAnalyserPage::makeRunEngine()
 
 namespace {
 
+// A graph that draws nothing, for the measurement types whose graph kinds are not built yet: the
+// page shows, selects, runs and exports their measurements through it.
+class BareGraph : public CGraphDynamic {
+protected:
+    void layout(int, int, int, int, int) override { }
+    void draw(Canvas&) override { }
+};
+
 // Velocity sensors of 100 mV/(mm/s) on every input, the unit free-running.
 void prepareInstrument()
 {
@@ -65,7 +74,13 @@ AnalyserScenario::AnalyserScenario(bool demo)
     table.set(0, "EMU0001");
     EmulatedAnalyserPage::driver = &driver;
     EmulatedAnalyserPage::table = &table;
-    registerGraphKinds(GraphFactory::instance());
+    GraphFactory& graphs = GraphFactory::instance();
+    registerGraphKinds(graphs);
+    for (int type : { k6200::DataTypeWideband, k6200::DataTypeTime }) {
+        if (!graphs.create(type, false)) {
+            graphs.add(type, false, [] { return std::make_unique<BareGraph>(); });
+        }
+    }
     for (int id : { ModuleAnalyser, ModuleRoute, ModuleRunup, ModuleOctave }) {
         COrvDlg::registerModulePage(
             id, [id](const std::wstring& project) { return new EmulatedAnalyserPage(id, project); });
@@ -230,6 +245,11 @@ std::function<void(QWidget&)> typeText(std::wstring text)
         entry->entryField().setText(QString::fromStdWString(text));
         pressKey(vk::Return);
     };
+}
+
+std::function<void(QWidget&)> letRun()
+{
+    return [](QWidget&) { };
 }
 
 std::function<void(QWidget&)> press(uint32_t key)

@@ -72,6 +72,8 @@ private:
 
 // Answers a text entry with the text and Enter.
 std::function<void(QWidget&)> typeText(std::wstring text);
+// Lets the dialog run to its own end (a job's progress).
+std::function<void(QWidget&)> letRun();
 // Answers with the key.
 std::function<void(QWidget&)> press(uint32_t key);
 // In the measurement definition dialog: the type row's choice by its label, then Save.
