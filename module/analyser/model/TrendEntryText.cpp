@@ -47,15 +47,20 @@ bool trendEntryText(std::wstring_view name, std::wstring& text)
     if (!splitNumbers(name, numbers)) {
         return false;
     }
-    if (numbers.size() == 6) {
+    // A second entry begun in the same second carries a count behind its stamp.
+    const bool counted = numbers.size() == 7 || numbers.size() == 13;
+    const size_t stamps = counted ? numbers.size() - 1 : numbers.size();
+    if (stamps == 6) {
         text = stampText(numbers.data());
-        return true;
-    }
-    if (numbers.size() == 12) {
+    } else if (stamps == 12) {
         text = fmt::sprintf(std::wstring_view(L"%s (%s)"), stampText(numbers.data() + 6), stampText(numbers.data()));
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    if (counted) {
+        text += fmt::sprintf(std::wstring_view(L" [%d]"), numbers.back());
+    }
+    return true;
 }
 
 } // namespace k6200

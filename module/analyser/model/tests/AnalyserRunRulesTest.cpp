@@ -135,7 +135,9 @@ TEST(TrendEntryText, SixOrTwelveNumbersOnly)
     ASSERT_TRUE(trendEntryText(L"2026_03_04_06_00_00_2026_03_04_05_06_07", text));
     EXPECT_EQ(text.substr(0, start.size()), start) << "the period start comes first";
     EXPECT_NE(text.find(L" ("), std::wstring::npos);
-    for (const wchar_t* other : { L"2026_03_04_05_06", L"notes", L"2026_03_04_05_06_0x", L"2026__03_04_05_06_07", L"" }) {
+    ASSERT_TRUE(trendEntryText(L"2026_03_04_05_06_07_1", text));
+    EXPECT_EQ(text, start + L" [1]") << "the second entry of the same second";
+    for (const wchar_t* other : { L"2026_03_04_05_06", L"2026_03_04_05_06_07_1_2", L"notes", L"2026_03_04_05_06_0x", L"2026__03_04_05_06_07", L"" }) {
         EXPECT_FALSE(trendEntryText(other, text)) << other;
     }
 }
