@@ -170,3 +170,38 @@ TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleare
     EXPECT_EQ(page->list()->id(), ScreenModulAnalyser::ProjectList);
     EXPECT_EQ(page->title(), L"");
 }
+
+TEST(AnalyserScenario, FourGraphsTheMeasurementMenuAndTheDefinitionDialog)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Four") });
+    pressKey(vk::Return);
+    for (int i = 0; i < 4; ++i) {
+        s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    }
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 4);
+    EXPECT_EQ(s.menuLabels(vk::F7),
+        (std::vector<std::wstring> { L"New Basic", L"New Advanced", L"Copy", L"Info", L"Edit", L"Delete", L"Export to uff",
+            L"Export to wav", L"Export to csv", L"Export to csv (all)" }));
+    pressKey(vk::F7);
+    s.savePicture("analyser-measurement-menu");
+    pressKey(vk::Escape);
+
+    s.pressAnswering(vk::Return, {});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(s.waitForResult(*page->graphs()->graphAt(i)->dataBuffer()));
+    }
+    s.savePicture("analyser-four-graphs-during-run");
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
+    s.savePicture("analyser-four-graphs-after-run");
+
+    // Edit: the definition dialog over the graphs; Esc leaves the measurement as it was.
+    s.choose(vk::F7, 4, { [&](QWidget&) {
+        s.savePicture("graph-settings-dialog");
+        pressKey(vk::Escape);
+    } });
+    EXPECT_EQ(page->graphs()->pageGraphCount(), 4);
+}
