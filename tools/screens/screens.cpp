@@ -17,14 +17,21 @@
 
 #include "app/COrvDlg.h"
 #include "app/OrvApplication.h"
+#include "core/files/FileCreation.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/project/ProjectCreation.h"
+#include "core/project/TreeNode.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/SystemTime.h"
+#include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/page/CGraphDialog.h"
+#include "module/analyser/page/ScreenModulAnalyser.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
@@ -318,6 +325,31 @@ int main(int argc, char** argv)
     {
         DlgSelectSpeed selection(L"Speed Entry Required [" + k6200::speedUnitName() + L"]", { 24.7, 49.4, 12.35 });
         saveDialog(selection, "speed-selection");
+    }
+
+    {
+        // The analyser page over its project list with a set and a structured project, and the
+        // measurement definition dialog of a new measurement.
+        const std::wstring folder
+            = k6200::AnalyserMode::forModule(ModuleAnalyser).localFolder(k6200::PathTable::current().dataFolder);
+        k6200::ensureDirectory(folder);
+        for (const auto& [name, kind] : { std::pair { L"Pump", 2u }, std::pair { L"Plant", 0u } }) {
+            k6200::TreeNode first;
+            first.content.setKind(kind);
+            first.setName(platform::toUtf8(name), 0);
+            k6200::createAnalyserProject(folder, name, first);
+        }
+        COrvDlg::registerModulePage(
+            ModuleAnalyser, [](const std::wstring& project) { return new ScreenModulAnalyser(ModuleAnalyser, project); });
+        main.OpenModule(ModuleAnalyser, {});
+        save("analyser-project-list");
+        k6200::TreeNode measurement;
+        measurement.content.setKind(k6200::NodeMeasurement);
+        measurement.initDefaultMeasurement();
+        CGraphDialog definition;
+        definition.setDefinition(*measurement.content.measurement(), true, false);
+        saveDialog(definition, "analyser-measurement-definition");
+        main.OpenModule(ModuleLauncher, {});
     }
 
     for (const int scheme : { 0, 1 }) {

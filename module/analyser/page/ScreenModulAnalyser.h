@@ -62,7 +62,6 @@ public:
     CGraphWnd* graphs() const { return graphs_.data(); }
     bool inActualView() const { return graphs_ && !historyView_; }
     bool inHistoryView() const { return graphs_ && historyView_; }
-    const std::wstring& localFolder() const { return localFolder_; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -157,9 +156,9 @@ private:
     void finishMeasurement(bool step);
     bool addGraphBuffersToRun();
     bool addSetBuffersToRun();
-    bool enterManualValues(bool& allManual);
-    bool enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer);
-    bool prepareTextExport();
+    // Asks the values of the manual-entry measurements of the run; allManual: every one was.
+    void enterManualValues(bool& allManual);
+    void enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer);
     void applyTriggerModes();
     void storeSpeed(double speed, bool found);
     void reportRunResults();

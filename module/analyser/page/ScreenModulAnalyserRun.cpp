@@ -301,7 +301,7 @@ bool ScreenModulAnalyser::addSetBuffersToRun()
     return true;
 }
 
-bool ScreenModulAnalyser::enterManualValues(bool& allManual)
+void ScreenModulAnalyser::enterManualValues(bool& allManual)
 {
     allManual = true;
     if (graphs_) {
@@ -317,7 +317,7 @@ bool ScreenModulAnalyser::enterManualValues(bool& allManual)
                                  AnalyzerTexts.Graph.str(), static_cast<int>(i) + 1),
                 *buffer);
         }
-        return true;
+        return;
     }
     std::vector<k6200::DataBuffer*> buffers;
     controller_.collectActiveBuffers(buffers);
@@ -328,17 +328,16 @@ bool ScreenModulAnalyser::enterManualValues(bool& allManual)
         }
         enterManualValue(treeNodeNameText(buffer->getNode()), *buffer);
     }
-    return true;
 }
 
-bool ScreenModulAnalyser::enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer)
+void ScreenModulAnalyser::enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer)
 {
     const std::wstring title = fmt::sprintf(
         std::wstring_view(L"%s [%s]"), MessagesTexts.EnterValue.str(), unitText(buffer.currentParams->getUnit()));
     for (;;) {
         CTextEditDlg entry(title, {}, 0, {}, true, caption);
         if (entry.runModal() != 1) {
-            return false;
+            return;
         }
         // Read the same whatever the user's locale: a decimal comma must not turn 2.5 into 2.
         const std::optional<double> value = parseEnteredNumber(entry.text());
@@ -348,7 +347,7 @@ bool ScreenModulAnalyser::enterManualValue(const std::wstring& caption, k6200::D
         }
         auto* single = dynamic_cast<k6200::DataBufferStatic*>(&buffer);
         if (single == nullptr) {
-            return false;
+            return;
         }
         std::lock_guard lock(buffer);
         single->value = *value;
@@ -356,20 +355,18 @@ bool ScreenModulAnalyser::enterManualValue(const std::wstring& caption, k6200::D
         header.nodeId = buffer.getNode() != nullptr ? buffer.getNode()->id : 0;
         header.dataLength = static_cast<uint32_t>(buffer.currentParams->getDataLength());
         buffer.storeResult(header, true);
-        return true;
+        return;
     }
 }
 
 void ScreenModulAnalyser::stopMeasurement()
 {
     MeasEngine* engine = runEngine();
-    if (engine == nullptr && speedDetectionBuffer() == nullptr) {
+    if (engine == nullptr) {
         return;
     }
     if (speedDetectionMode_ != 0) {
-        if (engine != nullptr) {
-            engine->stopDevices(false);
-        }
+        engine->stopDevices(false);
         return;
     }
     const MeasStatusPanel* panel = measStatusPanel();
