@@ -556,11 +556,12 @@ void ScreenModulAnalyser::newProject(int level)
 
 void ScreenModulAnalyser::copyProject()
 {
-    if (list() == nullptr || list()->selectedIndex() < 0) {
+    int first = 0;
+    const std::vector<std::wstring> names = checkedProjects(first);
+    if (names.size() != 1) {
         return;
     }
-    int first = 0;
-    const std::wstring source = checkedProjects(first).front();
+    const std::wstring source = names.front();
     const int level = static_cast<int>(k6200::readFirstNodeKind(localFolder_, source));
     const LocalizedText* prompt = mode_.levelPrompt(level);
     std::wstring name = k6200::uniqueNumberedName(localFolder_, k6200::makeCopyName(source));
@@ -594,11 +595,12 @@ void ScreenModulAnalyser::copyProject()
 
 void ScreenModulAnalyser::renameProject()
 {
-    if (list() == nullptr || list()->selectedIndex() < 0) {
+    int first = 0;
+    const std::vector<std::wstring> names = checkedProjects(first);
+    if (names.size() != 1) {
         return;
     }
-    int first = 0;
-    const std::wstring old = checkedProjects(first).front();
+    const std::wstring old = names.front();
     const LocalizedText* prompt = mode_.levelPrompt(static_cast<int>(k6200::readFirstNodeKind(localFolder_, old)));
     std::wstring name = old;
     for (;;) {
