@@ -178,6 +178,7 @@ void CsvConvertor::run()
         }
         setProgress(static_cast<int64_t>(done + 1));
     }
+    failure_ = failure;
     if (failure != InterfaceError::NoError) {
         reportExportError(*this, failure);
     }

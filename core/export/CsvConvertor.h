@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     ~CsvConvertor() override;
 
     bool addJob(k6200::DataBuffer* buffer, std::wstring path);
+    // The storage error of the last run's failing file, 0 when every file was written.
+    int32_t failure() const { return failure_; }
 
 protected:
     void run() override;
@@ -42,4 +45,5 @@ private:
     // The buffer of the job being written.
     k6200::DataBuffer* buffer = nullptr;
     std::vector<Job> jobs;
+    std::atomic<int32_t> failure_ { 0 };
 };

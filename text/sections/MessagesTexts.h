@@ -118,7 +118,8 @@
     TEXT(SensorDifferenceInstrument, L"Instrument") \
     TEXT(ExportConfigQuestion, L"Export config file?") \
     TEXT(SetBrightness, L"Set Brightness") \
-    TEXT(NoHelp, L"No help pages are installed")
+    TEXT(NoHelp, L"No help pages are installed") \
+    TEXT(MeasNotLoaded, L"Meas not loaded.")
 
 class MessagesSection : public LanguageSection {
 public:

@@ -18,9 +18,11 @@
 
 #include "app/COrvDlg.h"
 #include "app/OrvApplication.h"
-#include "core/instrument/InstrumentState.h"
 #include "core/files/FileCreation.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/project/ProjectCreation.h"
+#include "core/project/TreeNode.h"
 #include "core/records/RecordFolder.h"
 #include "core/records/RecorderHeader.h"
 #include "core/settings/Config.h"
@@ -31,10 +33,14 @@
 #include "device/engine/MeasEngineRec.h"
 #include "device/power/SystemMonitor.h"
 #include "device/usb/UsbUnitTable.h"
+#include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/page/CGraphDialog.h"
+#include "module/analyser/page/ScreenModulAnalyser.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "module/wex/page/WexWindow.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
@@ -510,6 +516,31 @@ int main(int argc, char** argv)
     saveGraphScreens(*static_cast<ScreenModul*>(main.currentPage()), save,
         [](MyDialog& dialog, const char* name, std::function<void()> beforeGrab) { saveDialog(dialog, name, std::move(beforeGrab)); },
         argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
+
+    {
+        // The analyser page over its project list with a set and a structured project, and the
+        // measurement definition dialog of a new measurement.
+        const std::wstring folder
+            = k6200::AnalyserMode::forModule(ModuleAnalyser).localFolder(k6200::PathTable::current().dataFolder);
+        k6200::ensureDirectory(folder);
+        for (const auto& [name, kind] : { std::pair { L"Pump", 2u }, std::pair { L"Plant", 0u } }) {
+            k6200::TreeNode first;
+            first.content.setKind(kind);
+            first.setName(platform::toUtf8(name), 0);
+            k6200::createAnalyserProject(folder, name, first);
+        }
+        COrvDlg::registerModulePage(
+            ModuleAnalyser, [](const std::wstring& project) { return new ScreenModulAnalyser(ModuleAnalyser, project); });
+        main.OpenModule(ModuleAnalyser, {});
+        save("analyser-project-list");
+        k6200::TreeNode measurement;
+        measurement.content.setKind(k6200::NodeMeasurement);
+        measurement.initDefaultMeasurement();
+        CGraphDialog definition;
+        definition.setDefinition(*measurement.content.measurement(), true, false);
+        saveDialog(definition, "analyser-measurement-definition");
+        main.OpenModule(ModuleLauncher, {});
+    }
 
     for (const int scheme : { 0, 1 }) {
         GlobalSettings::live().colorScheme = scheme;

@@ -44,6 +44,8 @@ public:
     bool isModified() const;
     bool isSingleMeasurementSet() const;
     bool hasProject() const { return treeActual_ != nullptr; }
+    // The project's first node is not a measuring place: it has levels above its sets.
+    bool isStructured() const { return structured_; }
 
     // ---- tree navigation
     TreeNode* currentNode() const { return nodeActual_; }

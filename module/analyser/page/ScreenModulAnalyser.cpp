@@ -1,0 +1,549 @@
+#include "module/analyser/page/ScreenModulAnalyser.h"
+
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/files/DataDiscTransfers.h"
+#include "core/files/FileCreation.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/units/DisplayUnits.h"
+#include "core/util/Printf.h"
+#include "device/engine/MeasEngine.h"
+#include "graph/CGraph.h"
+#include "graph/CGraphWnd.h"
+#include "text/format/DateText.h"
+#include "text/format/NumberText.h"
+#include "text/sections/AnalyzerTexts.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/CommonTexts.h"
+#include "text/sections/ErrorTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/PageMetrics.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/CSelectDialog.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+using namespace softkeys;
+
+namespace {
+
+const LocalizedText noText;
+
+// The graph container's edit keys on the soft keys.
+void applyGraphKeys(const CGraphWnd& graphs)
+{
+    const EditKeys keys = graphs.softKeys();
+    SoftKeyBar& bar = SoftKeyBar::normal();
+    bar.setKeyText(TabKey, KeyPictureId::None, keys.modeCaption, keys.modeKey);
+    bar.setKey(F10Key, KeyPictureId::None, &ButtonsTexts.ArrowSwitch, keys.modeKey);
+    bar.setKey(F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, keys.maxMinKey);
+    bar.setKey(F3Key, KeyPictureId::None, &ButtonsTexts.GraphProperties, keys.propertiesKey);
+    bar.setKeyEnabled(UpKey, keys.up);
+    bar.setKeyEnabled(DownKey, keys.down);
+    bar.setKeyEnabled(LeftKey, keys.left);
+    bar.setKeyEnabled(RightKey, keys.right);
+    BtnWindows& buttons = BtnWindows::instance();
+    buttons.setFirstKeyCaption(keys.cursorCaption);
+    buttons.setSecondKeyCaption(keys.arrowCaption);
+    buttons.setKeyCaptionsVisible(true);
+}
+
+void disableGraphKeys()
+{
+    BtnWindows::instance().setKeyCaptionsVisible(false);
+    SoftKeyBar& bar = SoftKeyBar::normal();
+    for (int key : { F10Key, TabKey, F2Key, F3Key, RightKey, LeftKey, DownKey, UpKey }) {
+        bar.setKeyEnabled(key, false);
+    }
+}
+
+} // namespace
+
+ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
+    : mode_(k6200::AnalyserMode::forModule(moduleId))
+    , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
+{
+    moduleName = mode_.moduleTitle->str();
+    k6200::InstrumentState::instance().clearSensorTexts();
+}
+
+ScreenModulAnalyser::~ScreenModulAnalyser()
+{
+    delete graphs_.data();
+    k6200::InstrumentState::instance().clearSensorTexts();
+}
+
+void ScreenModulAnalyser::fillTemplates()
+{
+    for (int level = 0; level < 4; ++level) {
+        k6200::TreeNode& node = templates_[static_cast<size_t>(level)];
+        node = k6200::TreeNode();
+        node.content.setKind(static_cast<uint32_t>(level));
+    }
+    templates_[3].initDefaultMeasurement();
+}
+
+k6200::TreeNode ScreenModulAnalyser::levelTemplate(int level) const
+{
+    k6200::TreeNode node = templates_[static_cast<size_t>(std::clamp(level, 0, 3))];
+    if (level == 2) {
+        if (const k6200::MeasurementSet* setup = k6200::InstrumentState::instance().unitSetup(0)) {
+            *node.content.measurementSet() = *setup;
+        }
+    }
+    return node;
+}
+
+void ScreenModulAnalyser::onEnter()
+{
+    ScreenModul::onEnter();
+    fillTemplates();
+    localFolder_ = mode_.localFolder(k6200::PathTable::current().dataFolder);
+    // A data folder made by hand or wiped lacks it; a failure shows when a project is made.
+    k6200::ensureDirectory(localFolder_);
+    Log& log = Log::instance();
+    log.print(0, L"importing from flash...");
+    k6200::importFromDataDisc(screenDataDisc(), mode_.folderName, localFolder_);
+    log.print(0, L"imported");
+    setFocus();
+    if (!projectToOpen_.empty() && openProject(projectToOpen_)) {
+        onProjectOpened();
+    } else {
+        log.print(0, L"creating project list...");
+        fillProjectList();
+        log.print(0, L"created");
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulAnalyser::onLeave()
+{
+    closeProject(false);
+}
+
+std::wstring ScreenModulAnalyser::title() const
+{
+    return controller_.hasProject() ? controller_.projectNameText() : std::wstring();
+}
+
+void ScreenModulAnalyser::updateSoftKeys()
+{
+    if (setRunPanelKeys()) {
+        return;
+    }
+    SoftKeyBar& bar = SoftKeyBar::normal();
+    if (isMeasuring()) {
+        // The engine tells no waiting for a trigger: the runs of this page are free-running.
+        bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Trigger, false);
+        bar.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
+        if (graphs_) {
+            applyGraphKeys(*graphs_);
+        } else {
+            disableGraphKeys();
+        }
+        for (int key = F5Key; key <= F9Key; ++key) {
+            bar.setKeyEnabled(key, false);
+        }
+        return;
+    }
+    const CSelectDialog* open = subList() != nullptr ? subList() : list();
+    if (open != nullptr && open->id() == TrendList) {
+        bar.setKey(F5Key, KeyPictureId::None, &MenuTexts.Trend, true);
+    } else if (open != nullptr) {
+        bar.setKey(F5Key, KeyPictureId::None, open->id() == ProjectList ? mode_.itemWord : &MenuTexts.Set, true);
+    } else {
+        bar.setKey(F5Key, KeyPictureId::None, &MenuTexts.Set, graphs_ != nullptr);
+    }
+    bar.setKey(F7Key, KeyPictureId::None, &MenuTexts.Meas, graphs_ != nullptr && open == nullptr);
+    bar.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
+    bar.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
+    bar.setKey(F9Key, KeyPictureId::None, controller_.hasProject() ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+    } else if (open != nullptr) {
+        setListSoftKeys();
+    } else if (graphs_) {
+        if (canStartNext()) {
+            bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.StartNext, true);
+        } else {
+            bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start,
+                graphs_->selectedGraph() != nullptr && !historyView_);
+        }
+        const LocalizedText* esc = historyView_ ? &ButtonsTexts.ViewActual
+            : controller_.isStructured()        ? &ButtonsTexts.Back
+                                                : &MenuTexts.CloseProject;
+        bar.setKey(EscKey, KeyPictureId::Stop, esc, true);
+        applyGraphKeys(*graphs_);
+        if (historyView_) {
+            bar.setKeyEnabled(LeftKey, true);
+            bar.setKeyEnabled(RightKey, true);
+        }
+    } else {
+        disableGraphKeys();
+        bar.setKey(EnterKey, KeyPictureId::Start, &noText, false);
+        bar.setKey(EscKey, KeyPictureId::Stop, &noText, false);
+    }
+}
+
+void ScreenModulAnalyser::updateStatusBar()
+{
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr || isMeasuring()) {
+        return;
+    }
+    const int listRow = showListTitle();
+    if (listRow != 0) {
+        std::wstring text;
+        if (controller_.hasProject()) {
+            text = controller_.isStructured() ? controller_.pathText() : controller_.projectNameText();
+        }
+        bar->setRowTextFitted(text, 0, CMyStatusBar::Left);
+    }
+    if (listRow != 1) {
+        std::wstring text;
+        if (inHistoryView()) {
+            FILETIME first {};
+            FILETIME last {};
+            controller_.trendTimeRange(first, last);
+            const std::wstring when = fileTimeGreater(first, last) ? ErrorTexts.NoData.str() : fileTimeText(trendTime_);
+            text = printfText(std::wstring_view(L"%s - %s"), AnalyzerTexts.TrendHistory.str(), when);
+        } else if (inActualView()) {
+            text = AnalyzerTexts.Actual.str();
+        }
+        bar->setRowText(text, 1, CMyStatusBar::Left);
+    }
+    const bool treeOpen = list() != nullptr && list()->id() == TreeList;
+    if (inActualView() || treeOpen) {
+        const double speed = controller_.speed();
+        std::wstring text;
+        if (speed > 0) {
+            text = printfText(std::wstring_view(L"%s: %s %s"), CommonTexts.Speed.str(),
+                speedText(speed, 3, true), k6200::speedUnitName());
+        }
+        bar->setRowText(text, 1, CMyStatusBar::Right);
+    }
+}
+
+bool ScreenModulAnalyser::goBack()
+{
+    if (isMeasuring()) {
+        return true;
+    }
+    if (controller_.hasProject()) {
+        closeProjectToList();
+        return true;
+    }
+    return ScreenModul::goBack();
+}
+
+bool ScreenModulAnalyser::onArrowKey(uint32_t key)
+{
+    if (!graphs_) {
+        return false;
+    }
+    // Until the graph container steps through stored results itself, the history view's Left and
+    // Right step to the previous and the next one.
+    if (historyView_ && (key == vk::Left || key == vk::Right)) {
+        stepTrend(key == vk::Right);
+        return true;
+    }
+    const int repeats = arrowRepeatCount();
+    switch (key) {
+    case vk::Left:
+        graphs_->cursorLeft(repeats);
+        break;
+    case vk::Right:
+        graphs_->cursorRight(repeats);
+        break;
+    case vk::Up:
+        graphs_->onUp(repeats);
+        break;
+    default:
+        graphs_->onDown(repeats);
+        break;
+    }
+    return true;
+}
+
+bool ScreenModulAnalyser::onEscKey()
+{
+    if (isMeasuring()) {
+        stopMeasurement();
+        return true;
+    }
+    if (!controller_.hasProject()) {
+        return false;
+    }
+    if (inHistoryView()) {
+        showActualGraphs();
+        return true;
+    }
+    if (graphs_ && controller_.isStructured()) {
+        const uint32_t select = controller_.currentNode() != nullptr
+                && controller_.currentNode()->kind() == k6200::NodeMeasPlace
+            ? selectedNodeId()
+            : (controller_.setNode() != nullptr ? controller_.setNode()->id : 0);
+        closeGraphSet();
+        controller_.closeSet();
+        fillTreeList();
+        selectListItemById(select);
+        return true;
+    }
+    closeProjectToList();
+    return true;
+}
+
+bool ScreenModulAnalyser::onTabKey()
+{
+    if (graphs_) {
+        graphs_->onModeKey();
+    }
+    return true;
+}
+
+bool ScreenModulAnalyser::onF2Key()
+{
+    if (graphs_) {
+        graphs_->toggleMaximised();
+    }
+    return true;
+}
+
+bool ScreenModulAnalyser::onF3Key()
+{
+    return true;
+}
+
+bool ScreenModulAnalyser::onF10Key()
+{
+    return graphs_ && graphs_->onSubModeKey();
+}
+
+void ScreenModulAnalyser::onChannelSettingsChanged()
+{
+    if (graphs_) {
+        graphs_->reloadAll();
+    }
+}
+
+void ScreenModulAnalyser::onSettingsChanged()
+{
+    if (graphs_) {
+        graphs_->reloadAll();
+        if (CGraph* graph = graphs_->selectedGraph()) {
+            graph->syncLinked();
+        }
+        graphs_->update();
+    }
+    if (subList() != nullptr && subList()->id() == TrendList && subList()->count() > 0) {
+        const int index = subList()->selectedIndex();
+        closeSubList();
+        openTrendList();
+        if (subList() != nullptr) {
+            subList()->select(index);
+        }
+    }
+}
+
+void ScreenModulAnalyser::resizeEvent(QResizeEvent* event)
+{
+    ScreenModul::resizeEvent(event);
+    if (graphs_) {
+        graphs_->setGeometry(toQRect(PageMetrics::current().workArea));
+    }
+}
+
+// ---- graphs
+
+bool ScreenModulAnalyser::checkSetLoaded()
+{
+    if (controller_.set() == nullptr) {
+        showMessage(MessagesTexts.MeasNotLoaded);
+        return false;
+    }
+    return true;
+}
+
+void ScreenModulAnalyser::buildGraphs(const std::vector<k6200::DataBuffer*>& buffers, uint32_t selectNode)
+{
+    const bool maximised = graphs_ && graphs_->isMaximised();
+    if (!graphs_) {
+        auto* container = new CGraphWnd(this);
+        container->setClassHeights(PageMetrics::current().graphHeights);
+        container->setGeometry(toQRect(PageMetrics::current().workArea));
+        graphs_ = container;
+    }
+    graphs_->clear();
+    for (k6200::DataBuffer* buffer : buffers) {
+        graphs_->addBufferGraph(buffer);
+    }
+    int selected = 0;
+    for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
+        if (graphs_->graphAt(i)->nodeNumber() == static_cast<int>(selectNode)) {
+            selected = i;
+        }
+    }
+    graphs_->select(selected);
+    if (maximised != graphs_->isMaximised()) {
+        graphs_->toggleMaximised();
+    }
+    graphs_->layout();
+    graphs_->show();
+}
+
+bool ScreenModulAnalyser::showActualGraphs()
+{
+    if (!checkSetLoaded()) {
+        return false;
+    }
+    const uint32_t selected = selectedNodeId();
+    controller_.closeTrendSet();
+    historyView_ = false;
+    std::vector<k6200::DataBuffer*> buffers;
+    for (const auto& buffer : controller_.set()->buffers()) {
+        buffers.push_back(buffer.get());
+    }
+    buildGraphs(buffers, selected);
+    return true;
+}
+
+void ScreenModulAnalyser::showHistoryGraphs()
+{
+    const auto* trend = controller_.trendBuffers();
+    if (trend == nullptr) {
+        return;
+    }
+    const uint32_t selected = selectedNodeId();
+    historyView_ = true;
+    std::vector<k6200::DataBuffer*> buffers;
+    for (const auto& buffer : *trend) {
+        buffers.push_back(buffer.get());
+    }
+    buildGraphs(buffers, selected);
+    FILETIME first {};
+    FILETIME last {};
+    controller_.trendTimeRange(first, last);
+    showTrendTime(last);
+}
+
+void ScreenModulAnalyser::showTrendTime(FILETIME time)
+{
+    trendTime_ = time;
+    if (const auto* trend = controller_.trendBuffers()) {
+        for (const auto& buffer : *trend) {
+            std::lock_guard lock(*buffer);
+            buffer->selectResultAtTime(time);
+        }
+    }
+    if (graphs_) {
+        graphs_->reloadAll();
+    }
+}
+
+bool ScreenModulAnalyser::stepTrend(bool forward)
+{
+    FILETIME next = trendTime_;
+    if (forward) {
+        next = fileTimeFromTicks(std::numeric_limits<int64_t>::max());
+        controller_.trendNextResultTime(trendTime_, next);
+    } else {
+        next = {};
+        controller_.trendPrevResultTime(trendTime_, next);
+    }
+    if (fileTimeIsZero(next) || fileTimeTicks(next) == std::numeric_limits<int64_t>::max()) {
+        return false;
+    }
+    showTrendTime(next);
+    return true;
+}
+
+void ScreenModulAnalyser::deleteGraphs()
+{
+    delete graphs_.data();
+    historyView_ = false;
+}
+
+void ScreenModulAnalyser::closeGraphSet()
+{
+    if (mode_.asksToSave()) {
+        askSaveData();
+    }
+    deleteGraphs();
+}
+
+uint32_t ScreenModulAnalyser::selectedNodeId() const
+{
+    const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
+    return graph != nullptr ? static_cast<uint32_t>(graph->nodeNumber()) : 0;
+}
+
+k6200::DataBuffer* ScreenModulAnalyser::selectedBuffer() const
+{
+    const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
+    return graph != nullptr ? graph->dataBuffer() : nullptr;
+}
+
+std::vector<CGraph*> ScreenModulAnalyser::markedGraphs() const
+{
+    // Every graph of the set counts as marked until the container keeps marks of its own.
+    std::vector<CGraph*> graphs;
+    if (graphs_) {
+        for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
+            graphs.push_back(graphs_->graphAt(i));
+        }
+    }
+    return graphs;
+}
+
+bool ScreenModulAnalyser::selectGraphOf(const k6200::DataBuffer* buffer)
+{
+    if (!graphs_) {
+        return false;
+    }
+    for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
+        if (graphs_->graphAt(i)->dataBuffer() == buffer) {
+            return graphs_->select(i);
+        }
+    }
+    return false;
+}
+
+void ScreenModulAnalyser::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != runTimer_ && event->timerId() != runTimerId()) {
+        ScreenModul::timerEvent(event);
+        return;
+    }
+    if (speedDetectionMode_ == 0) {
+        rollContinuousSaving();
+    }
+    if (graphs_) {
+        graphs_->refresh();
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->refresh();
+        if (panel->stopRequested() && runEngine() != nullptr) {
+            runEngine()->stopDevices(false);
+        }
+    }
+    refreshCountDown();
+    if (runEngine() != nullptr && !runEngine()->isRunning()) {
+        onMeasurementFinished();
+    }
+}

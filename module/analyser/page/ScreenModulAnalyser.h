@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/project/TreeNode.h"
+#include "graph/CGraphWnd.h"
+#include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/AnalyzerController.h"
+#include "ui/pages/ScreenModul.h"
+
+class CGraph;
+
+namespace k6200 {
+class DataBuffer;
+struct MeasurementRecord;
+} // namespace k6200
+
+// The page of the analyser, route, run-up and octave modules: the project list, the levels of a
+// project's tree, the graphs of the open measuring set in the actual or the history view, the
+// measurement run of the set and what is done with its results (store, clear, export).
+class ScreenModulAnalyser : public ScreenModul {
+public:
+    // List kinds of the page's list windows.
+    enum ListKind { ProjectList = 2, TreeList = 3, TrendList = 4 };
+
+    ScreenModulAnalyser(int moduleId, std::wstring project);
+    ~ScreenModulAnalyser() override;
+
+    void onEnter() override;
+    void onLeave() override;
+    std::wstring title() const override;
+    bool isMeasuring() const override { return runEngine() != nullptr; }
+    void updateSoftKeys() override;
+    void updateStatusBar() override;
+    void fillMenu1(CDrwListBox& menu) override;
+    void fillMenu3(CDrwListBox& menu) override;
+    bool goBack() override;
+    bool onArrowKey(uint32_t key) override;
+    bool onEnterKey() override;
+    bool onEscKey() override;
+    bool onTabKey() override;
+    bool onF2Key() override;
+    bool onF3Key() override;
+    bool onF10Key() override;
+    void onMenu1Choice(int index, int32_t id, const std::wstring& text) override;
+    void onMenu3Choice(int index, int32_t id, const std::wstring& text) override;
+    void onListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
+    void onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
+    void onChannelSettingsChanged() override;
+    void onSettingsChanged() override;
+    void stopMeasurement() override;
+    void onMeasurementFinished() override;
+
+    const k6200::AnalyserMode& mode() const { return mode_; }
+    k6200::AnalyzerController& controller() { return controller_; }
+    CGraphWnd* graphs() const { return graphs_.data(); }
+    bool inActualView() const { return graphs_ && !historyView_; }
+    bool inHistoryView() const { return graphs_ && historyView_; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // ---- graphs
+    bool checkSetLoaded();
+    // False when no set is open.
+    bool showActualGraphs();
+    void showHistoryGraphs();
+    // The history graphs show their stored results of the time (the nearest earlier one where a
+    // measurement has none then).
+    void showTrendTime(FILETIME time);
+    bool stepTrend(bool forward);
+    // The graphs of the buffers in the container, the one of the node selected.
+    void buildGraphs(const std::vector<k6200::DataBuffer*>& buffers, uint32_t selectNode);
+    void deleteGraphs();
+    void closeGraphSet();
+    uint32_t selectedNodeId() const;
+    k6200::DataBuffer* selectedBuffer() const;
+    std::vector<CGraph*> markedGraphs() const;
+    bool selectGraphOf(const k6200::DataBuffer* buffer);
+
+    // ---- lists and levels
+    void fillProjectList();
+    void fillTreeList();
+    bool treeListHasItems() const;
+    bool projectListHasItems() const;
+    bool placeListHasItems() const;
+    int currentLevel() const;
+    void enterChildLevel(uint32_t id);
+    void goUpLevel();
+    bool openSet(uint32_t id);
+    bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
+    void selectListItemById(uint32_t id);
+    void openTrendList();
+    void onProjectListChoice(int action, int32_t id);
+    // The marked projects' names in list order, or the selected one's; the index of the first.
+    std::vector<std::wstring> checkedProjects(int& first) const;
+    void selectProject(const std::wstring& name);
+    void onTreeListChoice(int action, int32_t id);
+
+    // ---- projects
+    bool openProject(const std::wstring& name);
+    void onProjectOpened();
+    void closeProject(bool askExport);
+    void closeProjectToList();
+    void askExportToDisc(const std::wstring& name);
+    void createProjectOnDisc(const std::wstring& name);
+    void exportCheckedProjects();
+    void deleteCheckedProjects();
+    void clearCheckedProjects();
+    void newProject(int level);
+    void copyProject();
+    void renameProject();
+    void fillTemplates();
+    k6200::TreeNode levelTemplate(int level) const;
+
+    // ---- tree items
+    void newTreeItem();
+    void copyTreeItem();
+    void renameTreeItem();
+    void deleteTreeItems();
+    void clearTreeItemData();
+    std::vector<uint32_t> checkedTreeIds(int* firstIndex = nullptr) const;
+    bool checkedItemsHaveData() const;
+    bool askItemName(const std::wstring& prompt, std::wstring& name, bool inSet);
+    void saveData();
+    void askSaveData();
+    void clearSetData();
+    void clearLastData();
+    void viewTrend();
+    void viewActual();
+    void openTrendEntry(size_t index);
+    void deleteTrendEntries();
+    void enterManualSpeed();
+
+    // ---- measurements
+    void newAdvancedMeasurement();
+    void copyMeasurement();
+    void defineAndAddMeasurements(std::wstring name, k6200::MeasurementRecord record, bool withView);
+    bool addMeasurement(const k6200::MeasurementRecord& record, const std::wstring& name, bool withView);
+    bool runGraphDialog(k6200::MeasurementRecord& record, bool offerAllChannels, bool* allChannels);
+    void showMeasInfo();
+    void editMeas();
+    void deleteSelectedMeas();
+    k6200::TreeNode* infoNode() const;
+
+    // ---- the run
+    void startMeasurement(bool continuation);
+    void finishMeasurement(bool step);
+    bool addGraphBuffersToRun();
+    bool addSetBuffersToRun();
+    // Asks the values of the manual-entry measurements of the run; allManual: every one was.
+    void enterManualValues(bool& allManual);
+    void enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer);
+    void applyTriggerModes();
+    void storeSpeed(double speed, bool found);
+    void reportRunResults();
+    bool canStartNext() const;
+    void startNext();
+    void startFromList();
+    bool hasMoravMeasurement(const std::vector<k6200::DataBuffer*>& buffers) const;
+    void rollContinuousSaving();
+
+    // ---- exports
+    void exportUff();
+    void exportWav();
+    void exportCsv();
+    void exportMarkedCsv();
+    bool hasMarkedExportable() const;
+    // The export file name the user accepts, proposed with the caret before its extension.
+    bool askExportName(const std::wstring& prompt, std::wstring& name, bool folder);
+    std::wstring exportFolder(const wchar_t* name);
+
+    k6200::AnalyserMode mode_;
+    k6200::AnalyzerController controller_;
+    QPointer<CGraphWnd> graphs_;
+    bool historyView_ = false;
+    // The time of the stored results the history view shows.
+    FILETIME trendTime_ {};
+    std::array<k6200::TreeNode, 4> templates_ {};
+    std::wstring localFolder_;
+    std::wstring projectToOpen_;
+    // The names of the project list's items, by item id.
+    std::vector<std::wstring> projectNames_;
+    int speedDetectionMode_ = 0;
+    // The page's timer of a run, 0 while none runs.
+    int runTimer_ = 0;
+    static constexpr int runTimerMs = 125;
+};

@@ -1,0 +1,222 @@
+// The analyser page's exports of the selected or the marked graphs to UFF, WAV and CSV files on
+// the data disc.
+
+#include <cmath>
+#include <mutex>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/export/CsvConvertor.h"
+#include "core/export/UffConvertor.h"
+#include "core/export/WavConvertor.h"
+#include "core/files/FileQueries.h"
+#include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/ChannelNumberText.h"
+#include "core/util/Printf.h"
+#include "graph/CGraph.h"
+#include "graph/CGraphWnd.h"
+#include "graph/model/AxisRanges.h"
+#include "module/analyser/model/AnalyserRunRules.h"
+#include "module/analyser/model/ExportFolderSwap.h"
+#include "module/analyser/page/ScreenModulAnalyser.h"
+#include "text/format/DateText.h"
+#include "text/format/UnitText.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/CommonTexts.h"
+#include "text/sections/ErrorTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/ProcessorsDlg.h"
+#include "ui/dialogs/ScreenDataDisc.h"
+
+namespace {
+
+// The graph's 1-based number in the container.
+int graphNumber(const CGraphWnd& graphs)
+{
+    return graphs.selectedIndex() + 1;
+}
+
+std::wstring stampName(const k6200::DataBuffer& buffer, int number)
+{
+    std::wstring name;
+    writeExportFileStamp(name, buffer.dataType(), number, buffer.header.acquisitionTime);
+    return name;
+}
+
+void runExport(Processor& job)
+{
+    ProcessorsDlg dialog;
+    dialog.setJob(MessagesTexts.Saving.str(), job);
+    dialog.runModal();
+}
+
+} // namespace
+
+std::wstring ScreenModulAnalyser::exportFolder(const wchar_t* name)
+{
+    DataDiscAccess& disc = screenDataDisc();
+    const std::wstring root = disc.waitForDataDisc();
+    if (root.empty()) {
+        return {};
+    }
+    const std::wstring folder = k6200::pathJoin(root, name);
+    return disc.ensureFolderExists(folder) ? folder : std::wstring();
+}
+
+void ScreenModulAnalyser::exportUff()
+{
+    k6200::DataBuffer* buffer = selectedBuffer();
+    if (buffer == nullptr || !UffConvertor::canExport(buffer)) {
+        return;
+    }
+    bool all = false;
+    if (inHistoryView()) {
+        CMsgDlg question(MessagesTexts.ExportAllOneQuestion.str(), answer::ExportAll | answer::ExportOne | answer::Cancel);
+        const int answer = question.runModal();
+        if (answer == static_cast<int>(answer::Cancel) || answer == 2) {
+            return;
+        }
+        all = answer == static_cast<int>(answer::ExportAll);
+        const bool missing = all ? buffer->getResultCount() == 0 : !buffer->hasResult;
+        if (missing) {
+            showMessage(MessagesTexts.Error, ErrorTexts.NoData);
+            return;
+        }
+    }
+    const int number = graphNumber(*graphs_);
+    std::wstring name = all ? exportFileBaseText(buffer->dataType(), number) : stampName(*buffer, number) + L".uff";
+    if (!askExportName(MessagesTexts.EnterUffName.str(), name, all)) {
+        return;
+    }
+    const std::wstring folder = exportFolder(L"uff");
+    if (folder.empty()) {
+        return;
+    }
+    UffConvertor job;
+    job.allStored = all;
+    if (job.setBuffer(buffer, k6200::pathJoin(folder, name))) {
+        runExport(job);
+    }
+}
+
+void ScreenModulAnalyser::exportWav()
+{
+    k6200::DataBuffer* buffer = selectedBuffer();
+    if (buffer == nullptr || !WavConvertor::canExport(buffer)) {
+        return;
+    }
+    std::wstring name = stampName(*buffer, graphNumber(*graphs_)) + L".wav";
+    if (!askExportName(MessagesTexts.EnterWavName.str(), name, false)) {
+        return;
+    }
+    const std::wstring folder = exportFolder(L"wav");
+    if (folder.empty()) {
+        return;
+    }
+    const std::wstring title = printfText(std::wstring_view(L"%s [%s]"), MessagesTexts.EnterWavFullscaleValue.str(),
+        unitText(buffer->currentParams->getUnit()));
+    std::wstring text = printfText(std::wstring_view(L"%g"), ceilToScaleStep(WavConvertor::peak(buffer)));
+    double fullScale = 0.0;
+    for (;;) {
+        CTextEditDlg entry(title, text, 0, {}, true);
+        if (entry.runModal() != 1) {
+            return;
+        }
+        text = entry.text();
+        // Every sample is divided by the full scale: 0 or a text that is no number cannot be one.
+        if (const std::optional<double> value = k6200::parseWavFullScale(text)) {
+            fullScale = *value;
+            break;
+        }
+        showMessage(MessagesTexts.InvalidValue);
+    }
+    WavConvertor job;
+    if (job.setBuffer(buffer, k6200::pathJoin(folder, name), fullScale)) {
+        runExport(job);
+    }
+}
+
+void ScreenModulAnalyser::exportCsv()
+{
+    k6200::DataBuffer* buffer = selectedBuffer();
+    if (buffer == nullptr || !k6200::hasExportableData(buffer)) {
+        return;
+    }
+    const int number = graphNumber(*graphs_);
+    std::wstring name = (k6200::hasSignalData(buffer) ? stampName(*buffer, number)
+                                                      : exportFileBaseText(buffer->dataType(), number))
+        + L".csv";
+    if (!askExportName(MessagesTexts.EnterCsvName.str(), name, false)) {
+        return;
+    }
+    const std::wstring folder = exportFolder(L"csv");
+    if (folder.empty()) {
+        return;
+    }
+    CsvConvertor job;
+    if (job.addJob(buffer, k6200::pathJoin(folder, name))) {
+        runExport(job);
+    }
+}
+
+bool ScreenModulAnalyser::hasMarkedExportable() const
+{
+    for (const CGraph* graph : markedGraphs()) {
+        if (k6200::hasExportableData(graph->dataBuffer())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScreenModulAnalyser::exportMarkedCsv()
+{
+    const std::vector<CGraph*> marked = markedGraphs();
+    if (marked.empty()) {
+        return;
+    }
+    std::wstring name = controller_.titleText();
+    if (!askExportName(MessagesTexts.EnterName.str(), name, false)) {
+        return;
+    }
+    const std::wstring csv = exportFolder(L"csv");
+    if (csv.empty()) {
+        return;
+    }
+    const std::wstring target = k6200::pathJoin(csv, name);
+    if (k6200::pathExists(target)) {
+        CMsgDlg question(printfText(std::wstring_view(CommonTexts.Exists.str()), name), answer::Rewrite | answer::Cancel);
+        if (question.runModal() != static_cast<int>(answer::Rewrite)) {
+            return;
+        }
+    }
+    // The files go into a fresh folder that replaces the earlier one only once they are written.
+    k6200::ExportFolderSwap swap(target);
+    if (!swap.begin()) {
+        showErrnoMessage(MessagesTexts.Error.str());
+        return;
+    }
+    const std::wstring computer = k6200::InstrumentState::computerName();
+    CsvConvertor job;
+    bool any = false;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        k6200::DataBuffer* buffer = marked[i]->dataBuffer();
+        if (!k6200::hasExportableData(buffer)) {
+            continue;
+        }
+        std::wstring channels;
+        measChannelsText(channels, *buffer->currentParams, 0, L"and");
+        const std::wstring file = computer + L"_" + channels + L"_"
+            + exportFileBaseText(buffer->dataType(), static_cast<int32_t>(i) + 1) + L".csv";
+        any = job.addJob(buffer, k6200::pathJoin(swap.freshFolder(), file)) || any;
+    }
+    if (!any) {
+        return;
+    }
+    runExport(job);
+    if (job.failure() == 0 && !swap.commit()) {
+        showErrnoMessage(MessagesTexts.Error.str());
+    }
+}

@@ -1,0 +1,527 @@
+// The analyser page's measurement run: the start with its checks, the timer while it runs, the
+// end, the speed detection before it and the route's steps from point to point.
+
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <mutex>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferStatic.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/project/AnalyserProjectFolder.h"
+#include "core/result/ResultHeader.h"
+#include "core/result/StoreTrigger.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
+#include "core/util/Printf.h"
+#include "device/engine/MeasEngine.h"
+#include "graph/CGraph.h"
+#include "graph/CGraphWnd.h"
+#include "module/analyser/model/AnalyserRunRules.h"
+#include "module/analyser/page/ScreenModulAnalyser.h"
+#include "text/format/TreeNodeNameText.h"
+#include "text/format/UnitText.h"
+#include "text/sections/AnalyzerTexts.h"
+#include "text/sections/BufferErrorTexts.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/DeviceMsgTexts.h"
+#include "text/sections/ErrorTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/model/EnteredNumber.h"
+#include "ui/windows/CSelectDialog.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+namespace {
+
+// "Always\nContinue" answered the question about measured data: it is not asked again.
+bool dataQuestionSuppressed = false;
+
+const LocalizedText& bufferErrorText(int32_t status)
+{
+    return BufferErrorTexts.texts[static_cast<size_t>(std::clamp(status, 0, 10))];
+}
+
+// A warning or refusal of one measurement: true when the user lets the run go on.
+bool askRunMeas(const std::wstring& title, std::vector<std::wstring>& lines)
+{
+    CMsgDlg box(title, answer::RunMeas | answer::StopMeas);
+    box.setTextLines(lines);
+    lines.clear();
+    return box.runModal() != static_cast<int>(answer::StopMeas);
+}
+
+} // namespace
+
+bool ScreenModulAnalyser::onEnterKey()
+{
+    if (closeRunWindows()) {
+        return true;
+    }
+    if (isMeasuring()) {
+        return true;
+    }
+    if (!controller_.hasProject()) {
+        return false;
+    }
+    if ((!graphs_ || historyView_) && !showActualGraphs()) {
+        return true;
+    }
+    if (canStartNext()) {
+        startNext();
+    } else {
+        startMeasurement(false);
+    }
+    return true;
+}
+
+void ScreenModulAnalyser::startMeasurement(bool continuation)
+{
+    if (isMeasuring()) {
+        return;
+    }
+    speedDetectionMode_ = 0;
+    if (!continuation) {
+        controller_.clearMeasuredSpeed();
+    }
+    Log::instance().print(0, L"Starting meas");
+    k6200::InstrumentState::instance().resetUnitStatus();
+    updateStatusBar();
+    if (!continuation && !checkSetLoaded()) {
+        return;
+    }
+    k6200::setAnalyserProjectFolder(controller_.projectPathText());
+    if (mode_.route && !continuation && !dataQuestionSuppressed && controller_.anyMeasurementHasData()) {
+        const LocalizedText& question
+            = controller_.isSingleMeasurementSet() ? MessagesTexts.MeasContainsData : MessagesTexts.MeasPlaceContainsData;
+        const int answer = CMsgDlg(question.str(), answer::Continue | answer::StopMeas | answer::AlwaysContinue).runModal();
+        if (answer == static_cast<int>(answer::StopMeas)) {
+            return;
+        }
+        if (answer == static_cast<int>(answer::AlwaysContinue)) {
+            dataQuestionSuppressed = true;
+        }
+    }
+    if (!continuation) {
+        if (mode_.asksToSave()) {
+            askSaveData();
+        }
+        std::vector<k6200::DataBuffer*> buffers;
+        controller_.collectActiveBuffers(buffers);
+        if (controller_.hasMachineSpeedMode() && !controller_.hasMachineSpeed()) {
+            speedDetectionMode_ = 2;
+        } else if (hasMoravMeasurement(buffers) && controller_.speed() == 0.0) {
+            speedDetectionMode_ = 1;
+        }
+        if (speedDetectionMode_ != 0) {
+            double speed = controller_.speed();
+            if (speedDetectionMode_ == 2 && controller_.machineSpeedMode() == 2) {
+                storeSpeed(speed, enterSpeed(speed));
+            } else {
+                std::vector<const k6200::TreeNode*> nodes;
+                for (const k6200::DataBuffer* buffer : buffers) {
+                    nodes.push_back(buffer->getNode());
+                }
+                std::vector<std::wstring> reasons;
+                if (startSpeedDetection(nodes, reasons)) {
+                    updateSoftKeys();
+                    return;
+                }
+                storeSpeed(speed, enterSpeed(speed));
+            }
+            speedDetectionMode_ = 0;
+        }
+    }
+    setRunEngine(makeRunEngine());
+    MeasEngine& engine = *runEngine();
+    std::vector<std::wstring> errors;
+    if (!engine.open()) {
+        showMessageLines(MessagesTexts.Error, errors);
+        finishMeasurement(false);
+        return;
+    }
+    applyTriggerModes();
+    if (!(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun())) {
+        finishMeasurement(false);
+        return;
+    }
+    bool allManual = true;
+    enterManualValues(allManual);
+    if (!engine.hasWork()) {
+        if (!allManual) {
+            showMessage(MessagesTexts.NoMeasurableGraph);
+        }
+        finishMeasurement(controller_.anySaveRequest());
+        return;
+    }
+    engine.setManualSpeed(controller_.speed());
+    controller_.clearMeasuredSpeed();
+    if (!engine.prepare(errors)) {
+        showMessageLines(MessagesTexts.Error, errors);
+        finishMeasurement(controller_.anySaveRequest());
+        return;
+    }
+    if (const k6200::MeasurementSet* setup = k6200::InstrumentState::instance().unitSetup(0)) {
+        controller_.updateSetSetup(*setup);
+    }
+    if (mode_.continuousSaving()) {
+        const k6200::ContinuousSavingLimits limits = k6200::continuousSavingLimits(ModuleSettings::live().runup);
+        StoreTrigger::instance().configure(true, limits.byteLimit, limits.interval, true);
+    }
+    createMeasStatusPanel(statusBar(), mode_.continuousSaving());
+    createCountDown();
+    if (!engine.start()) {
+        showMessageLines(MessagesTexts.Error, errors);
+        finishMeasurement(controller_.anySaveRequest());
+        return;
+    }
+    runTimer_ = startTimer(runTimerMs);
+    updateSoftKeys();
+}
+
+void ScreenModulAnalyser::applyTriggerModes()
+{
+    MeasEngine* engine = runEngine();
+    if (engine == nullptr) {
+        return;
+    }
+    if (mode_.route) {
+        engine->setUnitsTriggerMode(0);
+        engine->setUnitsStopMode(0);
+        return;
+    }
+    if (mode_.runup) {
+        engine->setUnitsStopModeFromStoreMode();
+    } else {
+        engine->setUnitsStopModeFromTrigger();
+    }
+    if (mode_.octave) {
+        engine->setUnitsTriggerMode(0);
+    }
+}
+
+bool ScreenModulAnalyser::hasMoravMeasurement(const std::vector<k6200::DataBuffer*>& buffers) const
+{
+    return std::any_of(buffers.begin(), buffers.end(),
+        [](const k6200::DataBuffer* buffer) { return buffer->dataType() == k6200::DataTypeMorav; });
+}
+
+void ScreenModulAnalyser::storeSpeed(double speed, bool found)
+{
+    if (speedDetectionMode_ == 2) {
+        if (found) {
+            controller_.setMachineSpeed(speed);
+        } else {
+            controller_.clearMachineSpeed();
+        }
+    } else if (speedDetectionMode_ == 1) {
+        if (found) {
+            controller_.setMeasuredSpeed(speed);
+        } else {
+            controller_.clearMeasuredSpeed();
+        }
+    }
+}
+
+bool ScreenModulAnalyser::addGraphBuffersToRun()
+{
+    const std::vector<CGraph*> marked = markedGraphs();
+    if (marked.empty()) {
+        return false;
+    }
+    bool skipMeasured = false;
+    if (mode_.route) {
+        bool withResult = false;
+        bool withoutResult = false;
+        for (const CGraph* graph : marked) {
+            (graph->dataBuffer()->hasResult ? withResult : withoutResult) = true;
+        }
+        if (withResult && withoutResult) {
+            CMsgDlg question(MessagesTexts.MeasureAllEmptyQuestion.str(), answer::MeasureAll | answer::MeasureEmpty);
+            skipMeasured = question.runModal() == static_cast<int>(answer::MeasureEmpty);
+        }
+    }
+    const int32_t unitCount = k6200::InstrumentState::instance().unitCount();
+    bool goOn = true;
+    for (size_t i = 0; i < marked.size() && goOn; ++i) {
+        k6200::DataBuffer* buffer = marked[i]->dataBuffer();
+        if (skipMeasured && buffer->hasResult) {
+            continue;
+        }
+        int32_t status = 0;
+        std::vector<std::wstring> errors;
+        std::vector<std::wstring> warnings;
+        const bool accepted = runEngine()->addBuffer(buffer, status, errors, warnings);
+        const int number = static_cast<int>(i) + 1;
+        if (accepted && !warnings.empty()) {
+            selectGraphOf(buffer);
+            goOn = askRunMeas(printfText(std::wstring_view(L"%s (%s %d)"), MessagesTexts.Warning.str(),
+                                  AnalyzerTexts.Graph.str(), number),
+                warnings);
+        } else if (!accepted) {
+            errors.insert(errors.begin(), bufferErrorText(status).str());
+            if (k6200::refusalShownOnlyInGraph(status, unitCount)) {
+                marked[i]->Reload();
+                continue;
+            }
+            selectGraphOf(buffer);
+            goOn = askRunMeas(printfText(std::wstring_view(L"%s (%s %d)"), MessagesTexts.Error.str(),
+                                  AnalyzerTexts.Graph.str(), number),
+                errors);
+        }
+    }
+    graphs_->reloadAll();
+    return goOn;
+}
+
+bool ScreenModulAnalyser::addSetBuffersToRun()
+{
+    std::vector<k6200::DataBuffer*> buffers;
+    controller_.collectActiveBuffers(buffers);
+    for (k6200::DataBuffer* buffer : buffers) {
+        int32_t status = 0;
+        std::vector<std::wstring> errors;
+        std::vector<std::wstring> warnings;
+        const bool accepted = runEngine()->addBuffer(buffer, status, errors, warnings);
+        const std::wstring name = treeNodeNameText(buffer->getNode());
+        if (accepted && !warnings.empty()) {
+            if (!askRunMeas(printfText(std::wstring_view(L"%s (%s)"), MessagesTexts.Warning.str(), name), warnings)) {
+                return false;
+            }
+        } else if (!accepted) {
+            errors.insert(errors.begin(), bufferErrorText(status).str());
+            if (!askRunMeas(printfText(std::wstring_view(L"%s (%s)"), MessagesTexts.Error.str(), name), errors)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ScreenModulAnalyser::enterManualValues(bool& allManual)
+{
+    allManual = true;
+    if (graphs_) {
+        const std::vector<CGraph*> marked = markedGraphs();
+        for (size_t i = 0; i < marked.size(); ++i) {
+            k6200::DataBuffer* buffer = marked[i]->dataBuffer();
+            if (!buffer->currentParams->isManualEntry()) {
+                allManual = false;
+                continue;
+            }
+            selectGraphOf(buffer);
+            enterManualValue(printfText(std::wstring_view(L"%s (%s%d)"), treeNodeNameText(buffer->getNode()),
+                                 AnalyzerTexts.Graph.str(), static_cast<int>(i) + 1),
+                *buffer);
+        }
+        return;
+    }
+    std::vector<k6200::DataBuffer*> buffers;
+    controller_.collectActiveBuffers(buffers);
+    for (k6200::DataBuffer* buffer : buffers) {
+        if (!buffer->currentParams->isManualEntry()) {
+            allManual = false;
+            continue;
+        }
+        enterManualValue(treeNodeNameText(buffer->getNode()), *buffer);
+    }
+}
+
+void ScreenModulAnalyser::enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer)
+{
+    const std::wstring title = printfText(
+        std::wstring_view(L"%s [%s]"), MessagesTexts.EnterValue.str(), unitText(buffer.currentParams->getUnit()));
+    for (;;) {
+        CTextEditDlg entry(title, {}, 0, {}, true, caption);
+        if (entry.runModal() != 1) {
+            return;
+        }
+        // Read the same whatever the user's locale: a decimal comma must not turn 2.5 into 2.
+        const std::optional<double> value = parseEnteredNumber(entry.text());
+        if (!value) {
+            showMessage(MessagesTexts.InvalidValue);
+            continue;
+        }
+        auto* single = dynamic_cast<k6200::DataBufferStatic*>(&buffer);
+        if (single == nullptr) {
+            return;
+        }
+        std::lock_guard lock(buffer);
+        single->value = *value;
+        ResultHeader header;
+        header.nodeId = buffer.getNode() != nullptr ? buffer.getNode()->id : 0;
+        header.dataLength = static_cast<uint32_t>(buffer.currentParams->getDataLength());
+        buffer.storeResult(header, true);
+        return;
+    }
+}
+
+void ScreenModulAnalyser::stopMeasurement()
+{
+    MeasEngine* engine = runEngine();
+    if (engine == nullptr) {
+        return;
+    }
+    if (speedDetectionMode_ != 0) {
+        engine->stopDevices(false);
+        return;
+    }
+    const MeasStatusPanel* panel = measStatusPanel();
+    if (panel != nullptr && panel->isRunning()) {
+        engine->stopDevices(mode_.continuousSaving());
+        return;
+    }
+    if (engine->allUnitsFreeRunning()) {
+        showRunNotice(DeviceMsgTexts.MeasNotComplet.str());
+        return;
+    }
+    engine->stopDevices(mode_.continuousSaving());
+}
+
+void ScreenModulAnalyser::onMeasurementFinished()
+{
+    finishMeasurement(true);
+    Log::instance().print(0, L"Meas stopped");
+}
+
+void ScreenModulAnalyser::rollContinuousSaving()
+{
+    MeasEngine* engine = runEngine();
+    StoreTrigger& trigger = StoreTrigger::instance();
+    if (!mode_.continuousSaving() || engine == nullptr || !trigger.fired()) {
+        return;
+    }
+    engine->lock();
+    controller_.stopContinuousSaving();
+    controller_.startContinuousSaving();
+    trigger.acknowledge();
+    engine->unlock();
+}
+
+void ScreenModulAnalyser::finishMeasurement(bool step)
+{
+    repaint();
+    deleteCountDown();
+    if (runTimer_ != 0) {
+        killTimer(runTimer_);
+        runTimer_ = 0;
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->finish();
+        destroyMeasStatusPanel();
+    }
+    const bool detection = speedDetectionMode_ != 0;
+    if (!detection && runEngine() != nullptr) {
+        runEngine()->stopAndFreeAll();
+        setRunEngine(nullptr);
+    }
+    controller_.stopContinuousSaving();
+    StoreTrigger::instance().configure(false, 0, 0, false);
+    if (graphs_) {
+        graphs_->reloadAll();
+    }
+    if (detection) {
+        bool found = false;
+        double speed = 0.0;
+        const bool known = finishSpeedDetection(found, speed);
+        storeSpeed(speed, known);
+        const bool restart = (speedDetectionMode_ == 2 && controller_.hasMachineSpeed())
+            || (speedDetectionMode_ == 1 && controller_.hasMeasuredSpeed());
+        speedDetectionMode_ = 0;
+        if (restart) {
+            startMeasurement(true);
+            return;
+        }
+    } else {
+        if (mode_.route && step && GlobalSettings::live().routeSave) {
+            reportRunResults();
+        }
+        if (list() != nullptr && list()->id() == TreeList) {
+            controller_.closeSet();
+            const int index = list()->selectedIndex();
+            fillTreeList();
+            if (list() != nullptr && list()->count() > 0) {
+                list()->select(std::min(index + (step ? 1 : 0), list()->count() - 1));
+            }
+        }
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulAnalyser::reportRunResults()
+{
+    std::vector<k6200::DataBuffer*> buffers;
+    controller_.collectActiveBuffers(buffers);
+    k6200::RunResultNotes notes;
+    for (k6200::DataBuffer* buffer : buffers) {
+        std::lock_guard lock(*buffer);
+        if (buffer->hasResult && buffer->saveThis) {
+            notes.add(buffer->header.status, buffer->header.speed);
+        }
+    }
+    if (notes.overload) {
+        CMsgDlg(ErrorTexts.Overload.str(), answer::OkCancel).runModal();
+    }
+    if (const LocalizedText* speed = notes.speedMessage()) {
+        CMsgDlg(speed->str(), answer::OkCancel).runModal();
+    }
+    saveData();
+}
+
+bool ScreenModulAnalyser::canStartNext() const
+{
+    return mode_.route && GlobalSettings::live().routeStartButton == 1 && inActualView() && controller_.isStructured()
+        && controller_.anyNewResult();
+}
+
+void ScreenModulAnalyser::startNext()
+{
+    const k6200::TreeNode* current = controller_.currentNode();
+    const k6200::TreeNode* place = controller_.setNode();
+    if (!graphs_ || current == nullptr || place == nullptr) {
+        return;
+    }
+    const bool atMeasurements = current->kind() == k6200::NodeMeasPlace;
+    const uint32_t after = atMeasurements ? selectedNodeId() : place->id;
+    const uint32_t placeId = place->id;
+    uint32_t next = 0;
+    if (!controller_.nextActiveChild(after, next)) {
+        closeGraphSet();
+        controller_.closeSet();
+        const uint32_t former = current->id;
+        goUpLevel();
+        fillTreeList();
+        selectListItemById(former);
+        return;
+    }
+    if (mode_.asksToSave()) {
+        askSaveData();
+    }
+    deleteGraphs();
+    controller_.closeSet();
+    const bool opened = atMeasurements ? openSetAtMeasurement(placeId, next) : openSet(next);
+    if (opened && showActualGraphs()) {
+        startMeasurement(false);
+    }
+}
+
+void ScreenModulAnalyser::startFromList()
+{
+    if (!mode_.route) {
+        closeLists();
+        showActualGraphs();
+        return;
+    }
+    if (GlobalSettings::live().routeGraphVisibility) {
+        closeLists();
+        if (showActualGraphs()) {
+            startMeasurement(false);
+        }
+        return;
+    }
+    startMeasurement(false);
+}

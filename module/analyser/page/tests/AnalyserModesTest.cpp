@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <variant>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/project/NodeContent.h"
+#include "core/project/TreeNode.h"
+#include "core/result/StoreTrigger.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
+#include "graph/CGraph.h"
+#include "graph/CGraphWnd.h"
+#include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "testing/WaitUntil.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/windows/CSelectDialog.h"
+
+using namespace analyser_testing;
+using guitest::pressKey;
+using guitest::processEvents;
+
+namespace {
+
+size_t entriesIn(const std::filesystem::path& folder)
+{
+    if (!std::filesystem::is_directory(folder)) {
+        return 0;
+    }
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// Trend entries of the project folder whose data folder holds a result.
+size_t entriesWithResults(const std::filesystem::path& project)
+{
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(project)) {
+        const std::filesystem::path data = entry.path() / "data";
+        if (!std::filesystem::is_directory(data)) {
+            continue;
+        }
+        for (const auto& file : std::filesystem::directory_iterator(data)) {
+            if (file.is_regular_file() && file.file_size() > 0) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+// A one-set project of the module with one spectrum, its graphs shown.
+k6200::DataBuffer* openSetWithSpectrum(AnalyserScenario& s, int newItem, const wchar_t* name)
+{
+    s.choose(vk::F5, newItem, { typeText(name) });
+    pressKey(vk::Return);
+    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    CGraphWnd* graphs = s.page()->graphs();
+    return graphs != nullptr && graphs->pageGraphCount() == 1 ? graphs->graphAt(0)->dataBuffer() : nullptr;
+}
+
+} // namespace
+
+TEST(AnalyserModes, AMachineWithASpeedModeMeasuresItsSpeedFirst)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 3, { typeText(L"Line") });
+    pressKey(vk::Return);
+    ASSERT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->list()->title, L"Set List") << "a project whose top is a machine";
+    k6200::TreeNode* machine = page->controller().currentNode();
+    ASSERT_NE(machine, nullptr);
+    std::get<k6200::MachineRecord>(machine->content.record()).flag = 1;
+    page->controller().setCurrentNode(machine);
+    s.choose(vk::F5, 15, { typeText(L"Motor") });
+    pressKey(vk::Return);
+    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    k6200::DataBuffer* spectrum = page->graphs()->graphAt(0)->dataBuffer();
+
+    s.pressAnswering(vk::Return, {});
+    EXPECT_NE(page->speedDetectionBuffer(), nullptr) << "the speed detection runs first";
+    EXPECT_FALSE(spectrum->hasResult);
+    ASSERT_TRUE(s.waitForResult(*spectrum)) << "the measurement follows by itself";
+    EXPECT_TRUE(page->controller().hasMachineSpeed());
+    EXPECT_GT(page->controller().speed(), 0.0);
+    s.pressAnswering(vk::Escape, {});
+    EXPECT_TRUE(s.waitForRunEnd());
+}
+
+TEST(AnalyserModes, TheDemoSourceIsMeasuredLikeAUnit)
+{
+    AnalyserScenario s(true);
+    s.openFromLauncher(ModuleAnalyser);
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Demo");
+    ASSERT_NE(spectrum, nullptr);
+    s.pressAnswering(vk::Return, {});
+    ASSERT_TRUE(s.waitForResult(*spectrum));
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
+    s.choose(vk::F5, 29);
+    EXPECT_EQ(entriesIn(s.dataFolder() / "Orvanalyser" / "Demo" / "data"), 1u);
+}
+
+TEST(AnalyserModes, ARouteIsWalkedWithStartAndStartNext)
+{
+    AnalyserScenario s;
+    GlobalSettings::live().routeStartButton = 1;
+    // Results are kept by the question before the next point, not saved after each run.
+    GlobalSettings::live().routeSave = false;
+    GlobalSettings::live().askSaveData = true;
+    // The launcher has no route icon: the route opens from the "open" setting, as the main window
+    // opens a module at its start.
+    s.fixture().window().OpenModule(ModuleRoute, {});
+    processEvents();
+    ScreenModulAnalyser* page = s.page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->list()->title, L"Route List");
+    s.choose(vk::F5, 1, { typeText(L"Round") });
+    pressKey(vk::Return);
+    EXPECT_EQ(page->list()->title, L"Machine List");
+    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    pressKey(vk::Return);
+    EXPECT_EQ(page->list()->title, L"Point List");
+    for (const wchar_t* point : { L"P1", L"P2" }) {
+        s.choose(vk::F5, 15, { typeText(point) });
+        // Right opens the point's measurements in the route.
+        pressKey(vk::Right);
+        EXPECT_EQ(page->list()->title, L"Meas List");
+        s.choose(vk::F5, 17, { typeText(L"S"), defineType(L"spectrum") });
+        EXPECT_EQ(page->list()->count(), 1);
+        pressKey(vk::Escape);
+    }
+    // The first point: START on the list measures it in its graphs.
+    while (page->list()->selectedIndex() > 0) {
+        pressKey(vk::Up);
+    }
+    s.pressAnswering(vk::Return, {});
+    ASSERT_NE(page->graphs(), nullptr);
+    ASSERT_TRUE(s.waitForRunEnd());
+    EXPECT_EQ(page->controller().setTitleText(), L"P1");
+    s.savePicture("route-point-measured");
+
+    // START NEXT: "Save data?", then the next point is opened and measured.
+    s.pressAnswering(vk::Return, { press(vk::Return) });
+    ASSERT_TRUE(s.waitForRunEnd());
+    EXPECT_EQ(page->controller().setTitleText(), L"P2");
+    EXPECT_EQ(entriesIn(s.dataFolder() / "Orvroute" / "Round" / "data"), 1u) << "P1's result";
+
+    // After the last point START NEXT saves and goes up to the machines, the walked one selected.
+    s.pressAnswering(vk::Return, { press(vk::Return) });
+    EXPECT_EQ(entriesIn(s.dataFolder() / "Orvroute" / "Round" / "data"), 2u);
+    ASSERT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->list()->title, L"Machine List");
+    EXPECT_EQ(page->list()->selectedText(), L"Fan");
+}
+
+TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
+{
+    AnalyserScenario s;
+    // Portions of 1 MiB.
+    ModuleSettings::live().runup.maxMemorySize = 1;
+    s.openFromLauncher(ModuleRunup);
+    ScreenModulAnalyser* page = s.page();
+    EXPECT_EQ(page->list()->title, L"Set List");
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 1, L"Ramp");
+    ASSERT_NE(spectrum, nullptr);
+    const std::filesystem::path project = s.dataFolder() / "Orvrunup" / "Ramp";
+    const size_t before = entriesIn(project);
+
+    s.pressAnswering(vk::Return, {});
+    ASSERT_TRUE(s.waitForResult(*spectrum));
+    // The first portion is due at once: one trend entry.
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return entriesIn(project) == before + 1;
+    }));
+    // A portion's volume is reached: the timer closes the entry and opens the next, which the
+    // following results go to (an entry that got none is dropped when it closes).
+    StoreTrigger::instance().addData(2ull * 1024 * 1024);
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return entriesWithResults(project) == 2;
+    }));
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
+    EXPECT_FALSE(StoreTrigger::instance().enabled());
+
+    // View Trend lists the entries.
+    s.choose(vk::F5, 27);
+    ASSERT_NE(page->subList(), nullptr);
+    EXPECT_EQ(page->subList()->title, L"Trend List");
+    EXPECT_EQ(page->subList()->count(), 2);
+    s.savePicture("runup-trend-list");
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/util/FileTime.h"
+#include "graph/CGraph.h"
+#include "graph/CGraphWnd.h"
+#include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/CSelectDialog.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+using namespace analyser_testing;
+using guitest::pressKey;
+
+namespace {
+
+size_t fileCount(const std::filesystem::path& folder)
+{
+    if (!std::filesystem::is_directory(folder)) {
+        return 0;
+    }
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+} // namespace
+
+TEST(AnalyserScenario, ANewSetIsMeasuredAndSaved)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    ASSERT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->list()->id(), ScreenModulAnalyser::ProjectList);
+    EXPECT_EQ(page->list()->title, L"Project List");
+    s.savePicture("analyser-project-list-empty");
+
+    s.choose(vk::F5, 2, { typeText(L"Pump") });
+    const std::filesystem::path project = s.dataFolder() / "Orvanalyser" / "Pump";
+    EXPECT_TRUE(std::filesystem::exists(project / "script"));
+    ASSERT_NE(page->list(), nullptr);
+    ASSERT_EQ(page->list()->count(), 1);
+    EXPECT_EQ(page->list()->item(0).label, L"Pump:");
+    EXPECT_EQ(page->list()->item(0).valueText, L"S") << "a project that is one set";
+
+    pressKey(vk::Return);
+    EXPECT_EQ(page->title(), L"Pump");
+    ASSERT_NE(page->graphs(), nullptr) << "a single set shows its graphs at once";
+    EXPECT_EQ(page->list(), nullptr);
+
+    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    k6200::DataBuffer* spectrum = page->graphs()->selectedGraph()->dataBuffer();
+    EXPECT_EQ(spectrum->dataType(), k6200::DataTypeSpec);
+    s.savePicture("analyser-set-before-run");
+
+    s.pressAnswering(vk::Return, {});
+    EXPECT_TRUE(page->isMeasuring());
+    ASSERT_TRUE(s.waitForResult(*spectrum));
+    s.savePicture("analyser-set-during-run");
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
+    s.savePicture("analyser-set-after-run");
+
+    s.choose(vk::F5, 29);
+    EXPECT_EQ(fileCount(project / "data"), 1u);
+}
+
+namespace {
+
+// Answers the question with Yes.
+std::function<void(QWidget&)> yes()
+{
+    return press(vk::Return);
+}
+
+size_t storedResults(const k6200::DataBuffer& buffer)
+{
+    return const_cast<k6200::DataBuffer&>(buffer).getResultCount();
+}
+
+} // namespace
+
+TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleared)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 4, { typeText(L"Plant") });
+    ASSERT_EQ(page->list()->count(), 1);
+    EXPECT_EQ(page->list()->item(0).valueText, L"L2");
+    s.savePicture("analyser-project-list");
+
+    pressKey(vk::Return);
+    ASSERT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->list()->id(), ScreenModulAnalyser::TreeList);
+    EXPECT_EQ(page->list()->title, L"L1 List");
+    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    ASSERT_EQ(page->list()->count(), 1);
+    EXPECT_EQ(page->list()->item(0).label, L"Fan");
+    s.savePicture("analyser-tree-level-0");
+
+    pressKey(vk::Return);
+    EXPECT_EQ(page->list()->title, L"Set List");
+    s.choose(vk::F5, 15, { typeText(L"Bearing") });
+    s.savePicture("analyser-tree-level-1");
+
+    // Outside the route Enter on a set opens it in its graphs, where measurements are defined.
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(page->list(), nullptr);
+    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    EXPECT_EQ(page->controller().setTitleText(), L"Bearing");
+    k6200::DataBuffer* spectrum = page->graphs()->selectedGraph()->dataBuffer();
+
+    // Two runs, each saved.
+    for (int run = 0; run < 2; ++run) {
+        s.pressAnswering(vk::Return, {});
+        ASSERT_TRUE(s.waitForResult(*spectrum));
+        s.pressAnswering(vk::Escape, {});
+        ASSERT_TRUE(s.waitForRunEnd());
+        s.choose(vk::F5, 29);
+    }
+
+    s.choose(vk::F5, 27);
+    ASSERT_TRUE(page->inHistoryView());
+    const k6200::DataBuffer* history = page->graphs()->selectedGraph()->dataBuffer();
+    EXPECT_EQ(storedResults(*history), 2u);
+    EXPECT_EQ(s.menuLabels(vk::F5), (std::vector<std::wstring> { L"Notices", L"Clear Data", L"Clear Last Data", L"View Actual" }));
+    s.savePicture("analyser-history");
+
+    // The trend steps between the two stored results.
+    auto shownTime = [&] {
+        const k6200::DataBuffer* shown = page->graphs()->selectedGraph()->dataBuffer();
+        return fileTimeTicks(shown->currentHeader->timeStamp);
+    };
+    auto statusRow = [&] { return page->statusBar()->row(1).left; };
+    const int64_t latest = shownTime();
+    const std::wstring latestRow = statusRow();
+    EXPECT_TRUE(history->hasResult);
+    pressKey(vk::Left);
+    const int64_t earlier = shownTime();
+    EXPECT_LT(earlier, latest);
+    EXPECT_NE(statusRow(), latestRow);
+    pressKey(vk::Left);
+    EXPECT_EQ(shownTime(), earlier) << "nothing before the first";
+    pressKey(vk::Right);
+    EXPECT_EQ(shownTime(), latest);
+    EXPECT_EQ(statusRow(), latestRow);
+
+    s.choose(vk::F5, 31, { yes() });
+    ASSERT_TRUE(page->inHistoryView());
+    EXPECT_EQ(storedResults(*page->graphs()->selectedGraph()->dataBuffer()), 1u) << "the latest result went";
+
+    // Esc: the actual view, then the tree with the set selected, then one level up.
+    pressKey(vk::Escape);
+    EXPECT_TRUE(page->inActualView());
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->graphs(), nullptr);
+    ASSERT_NE(page->list(), nullptr);
+    EXPECT_EQ(page->list()->title, L"Set List");
+    EXPECT_EQ(page->list()->selectedText(), L"Bearing:");
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->list()->title, L"L1 List");
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->list()->id(), ScreenModulAnalyser::ProjectList);
+    EXPECT_EQ(page->title(), L"");
+}
+
+TEST(AnalyserScenario, FourGraphsTheMeasurementMenuAndTheDefinitionDialog)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Four") });
+    pressKey(vk::Return);
+    for (int i = 0; i < 4; ++i) {
+        s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    }
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 4);
+    EXPECT_EQ(s.menuLabels(vk::F7),
+        (std::vector<std::wstring> { L"New Basic", L"New Advanced", L"Copy", L"Info", L"Edit", L"Delete", L"Export to uff",
+            L"Export to wav", L"Export to csv", L"Export to csv (all)" }));
+    pressKey(vk::F7);
+    s.savePicture("analyser-measurement-menu");
+    pressKey(vk::Escape);
+
+    s.pressAnswering(vk::Return, {});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(s.waitForResult(*page->graphs()->graphAt(i)->dataBuffer()));
+    }
+    s.savePicture("analyser-four-graphs-during-run");
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
+    s.savePicture("analyser-four-graphs-after-run");
+
+    // Edit: the definition dialog over the graphs; Esc leaves the measurement as it was.
+    s.choose(vk::F7, 4, { [&](QWidget&) {
+        s.savePicture("graph-settings-dialog");
+        pressKey(vk::Escape);
+    } });
+    EXPECT_EQ(page->graphs()->pageGraphCount(), 4);
+}
