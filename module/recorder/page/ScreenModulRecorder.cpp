@@ -18,8 +18,6 @@
 #include "device/engine/MeasEngineRec.h"
 #include "module/common/page/NameEntry.h"
 #include "module/recorder/model/RecordList.h"
-#include "module/recorder/page/RecordLiveView.h"
-#include "module/recorder/page/RecordPreviewView.h"
 #include "text/format/DateText.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/ParamText.h"
@@ -351,7 +349,8 @@ void ScreenModulRecorder::openPreview()
     if (!player_.open(folder_, record_.name, true)) {
         return;
     }
-    preview_ = new RecordPreviewView(player_, this, viewArea());
+    preview_ = new LayerWndRecPreviewAll;
+    preview_->create(&player_, this, viewArea());
 }
 
 void ScreenModulRecorder::closePreview()
@@ -373,7 +372,7 @@ void ScreenModulRecorder::deleteLiveGraph()
 void ScreenModulRecorder::onSettingsChanged()
 {
     if (liveGraph_) {
-        liveGraph_->update();
+        liveGraph_->redraw();
     }
     if (preview_) {
         preview_->refresh();
@@ -403,7 +402,10 @@ void ScreenModulRecorder::startRecording()
     }
     closePreview();
     deleteLiveGraph();
-    liveGraph_ = new RecordLiveView(buffers_, this, viewArea());
+    const k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    liveGraph_ = new CGraphRecActual(&buffers_, instrument.acChannelsPerUnit(), instrument.dcChannelsPerUnit(), this);
+    liveGraph_->setGeometry(viewArea());
+    liveGraph_->show();
     engine_ = makeRecordEngine();
     if (engine_->prepare(record_, 0, &buffers_, errors)) {
         createMeasStatusPanel(statusBar(), true);
@@ -447,7 +449,7 @@ void ScreenModulRecorder::timerEvent(QTimerEvent* event)
         statusBar()->setRowText(row, 1, CMyStatusBar::Left);
     }
     if (liveGraph_) {
-        liveGraph_->update();
+        liveGraph_->redraw();
     }
     buffers_.updated = false;
 }
@@ -486,10 +488,40 @@ bool ScreenModulRecorder::goBack()
     return ScreenModul::goBack();
 }
 
-bool ScreenModulRecorder::onArrowKey(uint32_t)
+bool ScreenModulRecorder::onArrowKey(uint32_t key)
 {
-    // The preview takes every arrow; the stand-in view has no cursors to move.
-    return preview_ != nullptr;
+    if (!preview_) {
+        return false;
+    }
+    const int repeats = arrowRepeatCount();
+    switch (key) {
+    case vk::Left:
+        preview_->onLeft(repeats);
+        break;
+    case vk::Right:
+        preview_->onRight(repeats);
+        break;
+    case vk::Up:
+        preview_->onUp(repeats);
+        break;
+    case vk::Down:
+        preview_->onDown(repeats);
+        break;
+    default:
+        break;
+    }
+    updateSoftKeys();
+    return true;
+}
+
+bool ScreenModulRecorder::onTabKey()
+{
+    if (!preview_) {
+        return false;
+    }
+    preview_->nextArrowMode();
+    updateSoftKeys();
+    return true;
 }
 
 bool ScreenModulRecorder::onEnterKey()
@@ -555,7 +587,7 @@ void ScreenModulRecorder::updateSoftKeys()
         keys.setKeyEnabled(key, false);
     }
     if (preview_) {
-        keys.setKey(F2Key, KeyPictureId::None, &ButtonsTexts.SaveSelectionAs, true);
+        preview_->updateSoftKeys();
         keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, true);
         keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, true);
         return;
@@ -720,7 +752,7 @@ bool ScreenModulRecorder::saveSelectionAs()
 {
     int64_t first = 0;
     int64_t last = 0;
-    if (!preview_ || !preview_->selection(first, last)) {
+    if (!preview_ || !preview_->selectionBlocks(first, last)) {
         return false;
     }
     const std::wstring proposal = record_.name + L"_";

@@ -10,8 +10,8 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/records/RecordPlayer.h"
-#include "module/recorder/page/RecordLiveView.h"
-#include "module/recorder/page/RecordPreviewView.h"
+#include "graph/CGraphRecActual.h"
+#include "graph/LayerWndRecPreviewAll.h"
 #include "ui/pages/ScreenModul.h"
 
 class MeasEngineRec;
@@ -38,6 +38,7 @@ public:
     bool onEnterKey() override;
     bool onEscKey() override;
     bool onF2Key() override;
+    bool onTabKey() override;
     void onMenu1Choice(int index, int32_t id, const std::wstring& text) override;
     void onListSelect(int action, int listId, int32_t itemId, int index, const std::wstring& text) override;
     void onSettingsChanged() override;
@@ -45,8 +46,8 @@ public:
     void onMeasurementFinished() override;
 
     const k6200::ProjectRecorder& record() const { return record_; }
-    RecordPreviewView* preview() const { return preview_.data(); }
-    RecordLiveView* liveGraph() const { return liveGraph_.data(); }
+    LayerWndRecPreviewAll* preview() const { return preview_.data(); }
+    CGraphRecActual* liveGraph() const { return liveGraph_.data(); }
     // The record this page's records live in.
     const std::wstring& recordFolder() const { return folder_; }
 
@@ -85,8 +86,8 @@ private:
     k6200::ProjectRecorder record_;
     k6200::RecordBufferSet buffers_;
     k6200::RecordPlayer player_;
-    QPointer<RecordLiveView> liveGraph_;
-    QPointer<RecordPreviewView> preview_;
+    QPointer<CGraphRecActual> liveGraph_;
+    QPointer<LayerWndRecPreviewAll> preview_;
     std::unique_ptr<MeasEngineRec> engine_;
     std::wstring previousSourceRecord_;
     std::wstring startItem_;

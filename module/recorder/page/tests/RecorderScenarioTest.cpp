@@ -13,6 +13,7 @@
 #include "core/records/RecorderHeader.h"
 #include "device/engine/MeasEngineRec.h"
 #include "device/usb/UsbUnitTable.h"
+#include "graph/LayerWndRecPreviewAll.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "platform/FsPath.h"
 #include "testing/EmulatedUnit.h"
@@ -227,7 +228,20 @@ TEST_F(RecorderScenarioTest, RecordReplayRenameConvertAndDelete)
     EXPECT_EQ(page.statusBar()->row(0).left.substr(0, 13), L"Recorder01 - ");
     EXPECT_NE(page.statusBar()->row(0).left.find(L"(00:00:10)"), std::wstring::npos) << page.statusBar()->row(0).left;
 
-    // F2 saves the preview's selection (the whole record) as a new record; a taken name is refused.
+    // The arrows move the preview's selection (the middle half at first) and Tab switches them to
+    // zooming; F2 saves the selection's blocks as a new record; a taken name is refused.
+    LayerWndRecPreviewAll& preview = *page.preview();
+    const int64_t start = preview.selectionStart();
+    pressKey(vk::Right);
+    EXPECT_GT(preview.selectionStart(), start);
+    pressKey(vk::Tab);
+    EXPECT_EQ(preview.arrowMode(), LayerWndRecPreviewAll::ModeZoom);
+    EXPECT_TRUE(SoftKeyBar::IsKeyEnabled(SoftKeyBar::normal(), vk::Left)) << "zooming into the selection";
+    int64_t first = 0;
+    int64_t last = 0;
+    ASSERT_TRUE(preview.selectionBlocks(first, last));
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, recordedBlocks - 1);
     answers = {};
     answers.names = { QStringLiteral("Recorder01"), QStringLiteral("part") };
     {
@@ -237,7 +251,7 @@ TEST_F(RecorderScenarioTest, RecordReplayRenameConvertAndDelete)
     }
     EXPECT_EQ(answers.proposals, (std::vector<std::wstring> { L"Recorder01_", L"Recorder01_" }));
     EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Invalid name.", L"Selection saved" }));
-    EXPECT_EQ(blocksOf(L"part"), recordedBlocks);
+    EXPECT_EQ(blocksOf(L"part"), last - first + 1);
 
     // Esc closes the record back to the list with it selected.
     pressKey(vk::Escape);
