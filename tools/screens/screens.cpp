@@ -17,6 +17,7 @@
 
 #include "app/COrvDlg.h"
 #include "app/OrvApplication.h"
+#include "core/bearing/BearingDatabase.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
@@ -31,13 +32,18 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "tools/screens/DrawingSheet.h"
+#include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CSensorDCDialog.h"
+#include "ui/dialogs/CSensorTachoDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgFind.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
@@ -75,17 +81,55 @@ void save(const char* name)
     }
 }
 
-// Grabs the window while the dialog runs, then ends it.
+// Grabs the window once the dialog runs (its set-up may run event loops of its own), then ends it.
 void saveDialog(MyDialog& dialog, const char* name, std::function<void()> beforeGrab = {})
 {
-    QTimer::singleShot(0, [&dialog, name, beforeGrab] {
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&timer, &dialog, name, beforeGrab] {
+        if (!dialog.isRunning() || !dialog.isVisible()) {
+            return;
+        }
+        timer.stop();
         if (beforeGrab) {
             beforeGrab();
         }
         save(name);
         dialog.endIfRunning(2);
     });
-    dialog.runModal();
+    timer.start(0);
+    if (auto* params = dynamic_cast<ModalParamDlg*>(&dialog)) {
+        params->runParams();
+    } else {
+        dialog.runModal();
+    }
+}
+
+// Keys into a running dialog, as the keypad gives them.
+void pressInto(MyDialog& dialog, std::initializer_list<uint32_t> keys)
+{
+    for (const uint32_t key : keys) {
+        KeyMessage message { key };
+        dialog.preTranslateKey(message);
+    }
+}
+
+// A few bearings for the search dialog.
+void writeSampleBearings(const std::filesystem::path& folder)
+{
+    const std::filesystem::path csv = folder / "BearTable.csv";
+    std::FILE* file = std::fopen(csv.c_str(), "w");
+    if (file == nullptr) {
+        return;
+    }
+    for (const char* name : { "6204", "6205", "6206-2RS", "6305", "NU206", "NU207", "NUP208", "22210E", "32008X" }) {
+        std::fprintf(file, "0;\"%s\";9;7.9;38.5;0;0;0;0;0;0\n", name);
+    }
+    std::fclose(file);
+    BearingDatabase database;
+    BearingConversion report;
+    const std::wstring target = k6200::PathTable::current().bearingDatabase;
+    std::filesystem::create_directories(platform::fsPath(target).parent_path());
+    database.ConvertCsv(platform::widePath(csv), target, report);
 }
 
 // A disc operation that takes a moment and gets a third of the way.
@@ -157,6 +201,7 @@ int main(int argc, char** argv)
     const k6200::PathTable& paths = k6200::PathTable::current();
     Localization::instance().registerSections();
     Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
+    writeSampleBearings(data);
 
     COrvDlg main;
     window = &main;
@@ -346,19 +391,44 @@ int main(int argc, char** argv)
             CDateTimeDialog halfDay;
             halfDay.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
             saveDialog(halfDay, ("date-time-half-day" + suffix).c_str(), [&halfDay] {
-                for (const uint32_t key : { vk::Up, vk::Up, vk::Right }) {
-                    KeyMessage message { key };
-                    halfDay.preTranslateKey(message);
-                }
+                pressInto(halfDay, { vk::Up, vk::Up, vk::Right });
             });
             GlobalSettings::live().dateFormat = 0;
             CGlobalSettingsDialog global(GlobalSettings::live(), { L"CZE", L"ENG" });
             saveDialog(global, ("global-settings" + suffix).c_str(), [&global] {
-                for (const uint32_t key : { vk::Down, vk::Down, vk::Down, vk::Right }) {
-                    KeyMessage message { key };
-                    global.preTranslateKey(message);
-                }
+                pressInto(global, { vk::Down, vk::Down, vk::Down, vk::Right });
             });
+            k6200::SensorAC probe = k6200::SensorAC::accelerometerDefault();
+            probe.unit = k6200::Unit(k6200::UnitMetre, k6200::PrefixMicro);
+            probe.name.assign("Probe DE");
+            k6200::BearingSetting bearing;
+            bearing.source = k6200::BearingSetting::GeometryOnly;
+            k6200::IsoMachineClass iso;
+            iso.group = 2;
+            AcPointDialog point;
+            point.loadAll(probe, bearing, iso);
+            saveDialog(point, ("ac-point" + suffix).c_str());
+            AcPointDialog isoGroup;
+            isoGroup.loadAll(probe, bearing, iso);
+            saveDialog(isoGroup, ("ac-point-iso-group" + suffix).c_str(), [&isoGroup] {
+                pressInto(isoGroup, { vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Right });
+            });
+            AcPointDialog units;
+            units.loadSensor(probe);
+            saveDialog(units, ("ac-sensor-units" + suffix).c_str(), [&units] {
+                pressInto(units, { vk::Down, vk::Down, vk::Down, vk::Right });
+            });
+            CSensorDCDialog dc;
+            dc.load(k6200::SensorDC::defaultRecord(), false);
+            saveDialog(dc, ("dc-sensor" + suffix).c_str());
+            CSensorTachoDlg tacho;
+            tacho.load(k6200::SensorTacho::defaultRecord());
+            saveDialog(tacho, ("tacho-sensor" + suffix).c_str(), [&tacho] {
+                pressInto(tacho, { vk::Down, vk::Right });
+            });
+            DlgFindBear find(bearing);
+            saveDialog(find, ("bearing-search" + suffix).c_str(),
+                [&find] { find.entryField().setText(QStringLiteral("nu")); });
         }
     }
     GlobalSettings::live().colorScheme = 0;

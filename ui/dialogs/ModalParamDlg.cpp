@@ -37,7 +37,11 @@ ModalParamDlg::~ModalParamDlg()
 bool ModalParamDlg::runParams(bool rightSide)
 {
     rightSide_ = rightSide;
-    return runModal() == 1;
+    const bool saved = runModal() == 1;
+    // A run ended from outside may leave a choice list and what it shows beside it.
+    cycle_.closeChoices();
+    closeChoiceWindow();
+    return saved;
 }
 
 bool ModalParamDlg::onInitDialog()
@@ -92,7 +96,11 @@ void ModalParamDlg::showChoices()
         return;
     }
     if (!choices_) {
-        const QRect limits = dialogLimits();
+        QRect limits = dialogLimits();
+        const int bottom = choiceListBottom(cycle_.editedRowId());
+        if (bottom >= 0 && bottom < limits.bottom()) {
+            limits.setBottom(bottom);
+        }
         const QRect row = rows_.rowRect(cycle_.selectedRow()).translated(geometry().topLeft());
         const QRect anchor(QPoint(geometry().right() + 1, row.top()), QPoint(limits.right(), row.bottom()));
         choices_ = std::make_unique<CDrwListBox>();

@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+#include "core/util/ParamChangeTable.h"
 #include "text/sections/ButtonsTexts.h"
 
 ParamEditCycle::ParamEditCycle(ParamRowSource& source, bool readOnly)
     : source_(source)
     , readOnly_(readOnly)
 {
+}
+
+bool ParamEditCycle::rowDiffers(int32_t rowId) const
+{
+    return changes_ != nullptr && changes_->differs(rowId);
+}
+
+std::wstring ParamEditCycle::rowValueText(int32_t rowId, std::wstring text) const
+{
+    return rowDiffers(rowId) ? std::wstring(4, L' ') : text;
 }
 
 void ParamEditCycle::start()
@@ -62,7 +73,10 @@ std::wstring ParamEditCycle::editTitle() const
 
 std::wstring ParamEditCycle::editText() const
 {
-    return current_ < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(current_)].valueText : std::wstring();
+    if (current_ >= static_cast<int>(rows_.size()))
+        return {};
+    const ParamRow& row = rows_[static_cast<size_t>(current_)];
+    return source_.entryText(row.id, row.valueText);
 }
 
 int ParamEditCycle::nextSelectable(int from, int step) const
@@ -184,6 +198,8 @@ ParamEditCycle::Step ParamEditCycle::acceptChoice()
     if (choices_[static_cast<size_t>(selectedChoice_)].id == manualEntryId)
         return Step::editText;
     source_.applyChoice(editedRowId(), selectedChoice_);
+    if (changes_ != nullptr)
+        changes_->markChanged(editedRowId());
     closeChoices();
     rebuild();
     return Step::none;
@@ -191,7 +207,8 @@ ParamEditCycle::Step ParamEditCycle::acceptChoice()
 
 void ParamEditCycle::textEntered(std::wstring_view text)
 {
-    source_.parseText(editedRowId(), text);
+    if (source_.parseText(editedRowId(), text) && changes_ != nullptr)
+        changes_->markChanged(editedRowId());
     closeChoices();
     // Also after a refused text: the row shows what is actually stored.
     rebuild();

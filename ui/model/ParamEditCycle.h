@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class ParamChangeTable;
+
 // One row of a parameter list; id 0 is the Save row that the cycle appends itself.
 struct ParamRow {
     int32_t id = 0;
@@ -36,6 +38,8 @@ public:
     virtual bool isTextRow(int32_t /*rowId*/) const { return false; }
     virtual bool isNumericEntry(int32_t /*rowId*/) const { return true; }
     virtual int maxTextLength(int32_t /*rowId*/) const { return 0; }
+    // The text the entry starts with: the row's value text unless the row shows something else.
+    virtual std::wstring entryText(int32_t /*rowId*/, const std::wstring& valueText) const { return valueText; }
     virtual void onChoicesOpened(int32_t /*rowId*/) { }
     virtual void onChoicesClosed() { }
     virtual void onChoiceMoved(int32_t /*rowId*/, int /*choiceIndex*/) { }
@@ -56,6 +60,12 @@ public:
     };
 
     explicit ParamEditCycle(ParamRowSource& source, bool readOnly = false);
+
+    // A dialog that edits several items at once: rows that differ among them show blanks, and a
+    // row the user chose or typed a value for is marked changed, so only it is applied to all.
+    void setChangeTable(ParamChangeTable* table) { changes_ = table; }
+    bool rowDiffers(int32_t rowId) const;
+    std::wstring rowValueText(int32_t rowId, std::wstring text) const;
 
     // Fills the rows and selects the first.
     void start();
@@ -100,6 +110,7 @@ private:
 
     ParamRowSource& source_;
     bool readOnly_;
+    ParamChangeTable* changes_ = nullptr;
     std::vector<ParamRow> rows_;
     int selected_ = -1;
     int current_ = 0;
