@@ -22,6 +22,7 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/SystemTime.h"
@@ -37,6 +38,7 @@
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CMeasSettingsDialog.h"
 #include "ui/dialogs/CSensorDCDialog.h"
 #include "ui/dialogs/CSensorTachoDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -45,7 +47,10 @@
 #include "ui/dialogs/GuiLongProcessDlg.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
+#include "ui/dialogs/RunupGlobalsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/SpecSettingsDlg.h"
+#include "ui/dialogs/SpeedCheckParamDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -426,6 +431,21 @@ int main(int argc, char** argv)
             saveDialog(tacho, ("tacho-sensor" + suffix).c_str(), [&tacho] {
                 pressInto(tacho, { vk::Down, vk::Right });
             });
+            k6200::InstrumentState& state = k6200::InstrumentState::instance();
+            CMeasSettingsDialog trigger;
+            k6200::TriggerSettings amplitude;
+            amplitude.triggerSource = 3;
+            trigger.load(amplitude, *state.unit(0), 1);
+            saveDialog(trigger, ("trigger-settings" + suffix).c_str(),
+                [&trigger] { pressInto(trigger, { vk::Down, vk::Down, vk::Down, vk::Right }); });
+            SpecSettingsDlg spectrum(ModuleSettings::live().spec);
+            saveDialog(spectrum, ("spectrum-settings" + suffix).c_str(),
+                [&spectrum] { pressInto(spectrum, { vk::Down, vk::Down, vk::Right }); });
+            RunupGlobalsDlg runup(ModuleSettings::live().runup);
+            saveDialog(runup, ("runup-settings" + suffix).c_str(),
+                [&runup] { pressInto(runup, { vk::Down, vk::Right }); });
+            SpeedCheckParamDlg speedCheck(ModuleSettings::live().speedCheck);
+            saveDialog(speedCheck, ("speed-check" + suffix).c_str());
             DlgFindBear find(bearing);
             saveDialog(find, ("bearing-search" + suffix).c_str(),
                 [&find] { find.entryField().setText(QStringLiteral("nu")); });

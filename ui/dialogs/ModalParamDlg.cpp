@@ -107,7 +107,7 @@ void ModalParamDlg::showChoices()
         choices_->create(limits, anchor, parentWidget(), nullptr, 2);
         choices_->setFocusPolicy(Qt::NoFocus);
         for (const ParamChoice& choice : cycle_.choices()) {
-            choices_->addItem(choice.label, choice.id);
+            choices_->addItem(choice.label, choice.id, {}, choice.selectable);
         }
         choices_->fitToItems();
         choices_->show();

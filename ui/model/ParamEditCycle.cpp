@@ -174,12 +174,21 @@ void ParamEditCycle::closeChoices()
     source_.onChoicesClosed();
 }
 
+int ParamEditCycle::nextSelectableChoice(int step) const
+{
+    const int count = static_cast<int>(choices_.size());
+    int i = selectedChoice_;
+    do {
+        i = (i + step + count) % count;
+    } while (!choices_[static_cast<size_t>(i)].selectable && i != selectedChoice_);
+    return i;
+}
+
 void ParamEditCycle::choiceUp()
 {
     if (!choicesOpen_)
         return;
-    const int count = static_cast<int>(choices_.size());
-    selectedChoice_ = (selectedChoice_ - 1 + count) % count;
+    selectedChoice_ = nextSelectableChoice(-1);
     source_.onChoiceMoved(editedRowId(), selectedChoice_);
 }
 
@@ -187,13 +196,13 @@ void ParamEditCycle::choiceDown()
 {
     if (!choicesOpen_)
         return;
-    selectedChoice_ = (selectedChoice_ + 1) % static_cast<int>(choices_.size());
+    selectedChoice_ = nextSelectableChoice(1);
     source_.onChoiceMoved(editedRowId(), selectedChoice_);
 }
 
 ParamEditCycle::Step ParamEditCycle::acceptChoice()
 {
-    if (!choicesOpen_)
+    if (!choicesOpen_ || !choices_[static_cast<size_t>(selectedChoice_)].selectable)
         return Step::none;
     if (choices_[static_cast<size_t>(selectedChoice_)].id == manualEntryId)
         return Step::editText;

@@ -21,6 +21,7 @@ struct ParamChoice {
     int32_t id = 0; // ParamEditCycle::manualEntryId opens the text entry instead
     std::wstring label;
     bool current = false; // stands for the row's present value
+    bool selectable = true; // listed, but cannot be chosen when false
 };
 
 // What a parameter dialog says about its rows. A dialog edits a copy of its parameters that it
@@ -107,6 +108,7 @@ private:
     Step openChoices();
     void selectCurrentChoice();
     int nextSelectable(int from, int step) const;
+    int nextSelectableChoice(int step) const;
 
     ParamRowSource& source_;
     bool readOnly_;

@@ -269,3 +269,31 @@ TEST(ParamEditCycle, WithAChangeTableOnlyRowsGivenAValueAreMarkedAndDifferingRow
     EXPECT_TRUE(table.isChanged(2));
     EXPECT_FALSE(table.isChanged(4));
 }
+
+TEST(ParamEditCycle, ChoicesThatCannotBeChosenAreSkippedAndRefused)
+{
+    struct Rows : ParamRowSource {
+        void fillRows(std::vector<ParamRow>& rows) override { rows.push_back({ 1, L"Source", std::to_wstring(value) }); }
+        void fillChoices(int32_t, std::vector<ParamChoice>& choices) override
+        {
+            choices.push_back({ 0, L"a", value == 0 });
+            choices.push_back({ 0, L"b", value == 1, false });
+            choices.push_back({ 0, L"c", value == 2 });
+        }
+        void applyChoice(int32_t, int index) override { value = index; }
+        int value = 1;
+    } rows;
+    ParamEditCycle cycle(rows);
+    cycle.start();
+    cycle.right();
+    EXPECT_EQ(cycle.selectedChoice(), 1); // the present value, though it cannot be chosen again
+    EXPECT_EQ(cycle.acceptChoice(), Step::none);
+    EXPECT_TRUE(cycle.choicesOpen());
+    cycle.choiceDown();
+    EXPECT_EQ(cycle.selectedChoice(), 2);
+    cycle.choiceDown();
+    cycle.choiceDown();
+    EXPECT_EQ(cycle.selectedChoice(), 2); // over b from a
+    cycle.acceptChoice();
+    EXPECT_EQ(rows.value, 2);
+}
