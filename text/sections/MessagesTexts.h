@@ -117,7 +117,8 @@
     TEXT(SensorDifferenceScript, L"Script") \
     TEXT(SensorDifferenceInstrument, L"Instrument") \
     TEXT(ExportConfigQuestion, L"Export config file?") \
-    TEXT(SetBrightness, L"Set Brightness")
+    TEXT(SetBrightness, L"Set Brightness") \
+    TEXT(NoHelpPage, L"No help page is installed")
 
 class MessagesSection : public LanguageSection {
 public:

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -45,6 +46,7 @@
 #include "ui/dialogs/DlgFind.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/dialogs/HtmlDlg.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/dialogs/RunupGlobalsDlg.h"
@@ -137,6 +139,18 @@ void writeSampleBearings(const std::filesystem::path& folder)
     database.ConvertCsv(platform::widePath(csv), target, report);
 }
 
+// A help page with a link on the instrument and one to the network.
+void writeSampleHelp(const std::filesystem::path& folder)
+{
+    std::ofstream(folder / "help.htm")
+        << "<html><body><h2>Orv help</h2><p>The function keys around the screen operate every page: F2 and F3 "
+           "turn the pages of this help, Tab goes to the next link and Enter follows it.</p>"
+           "<ul><li><a href=\"measuring.htm\">Measuring with the analyser</a></li>"
+           "<li><a href=\"sensors.htm\">Setting up the sensors</a></li>"
+           "<li><a href=\"https://example.com/manual\">The manual on the web</a> (not opened on the instrument)</li>"
+           "</ul></body></html>";
+}
+
 // A disc operation that takes a moment and gets a third of the way.
 class SampleProcess : public k6200::LongProcess {
 public:
@@ -207,6 +221,7 @@ int main(int argc, char** argv)
     Localization::instance().registerSections();
     Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
     writeSampleBearings(data);
+    writeSampleHelp(data);
 
     COrvDlg main;
     window = &main;
@@ -446,6 +461,11 @@ int main(int argc, char** argv)
                 [&runup] { pressInto(runup, { vk::Down, vk::Right }); });
             SpeedCheckParamDlg speedCheck(ModuleSettings::live().speedCheck);
             saveDialog(speedCheck, ("speed-check" + suffix).c_str());
+            HtmlDlg help(platform::widePath(data / "help.htm"));
+            saveDialog(help, ("help" + suffix).c_str(), [&help] {
+                KeyMessage tab { vk::Tab };
+                help.browser().preTranslateKey(tab);
+            });
             DlgFindBear find(bearing);
             saveDialog(find, ("bearing-search" + suffix).c_str(),
                 [&find] { find.entryField().setText(QStringLiteral("nu")); });
