@@ -118,7 +118,8 @@
     TEXT(SensorDifferenceInstrument, L"Instrument") \
     TEXT(ExportConfigQuestion, L"Export config file?") \
     TEXT(SetBrightness, L"Set Brightness") \
-    TEXT(NoHelpPage, L"No help page is installed")
+    TEXT(NoHelpPage, L"No help page is installed") \
+    TEXT(LogFilesNotCopied, L"%d log files could not be copied", L"%d: number of files")
 
 class MessagesSection : public LanguageSection {
 public:

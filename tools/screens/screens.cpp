@@ -34,6 +34,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "tools/screens/DrawingSheet.h"
+#include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CDateTimeDialog.h"
@@ -461,6 +462,8 @@ int main(int argc, char** argv)
                 [&runup] { pressInto(runup, { vk::Down, vk::Right }); });
             SpeedCheckParamDlg speedCheck(ModuleSettings::live().speedCheck);
             saveDialog(speedCheck, ("speed-check" + suffix).c_str());
+            AboutDlg about;
+            saveDialog(about, ("about" + suffix).c_str());
             HtmlDlg help(platform::widePath(data / "help.htm"));
             saveDialog(help, ("help" + suffix).c_str(), [&help] {
                 KeyMessage tab { vk::Tab };
