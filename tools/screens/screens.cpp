@@ -37,6 +37,7 @@
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CAppearanceDlg.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -55,6 +56,7 @@
 #include "ui/dialogs/SpecSettingsDlg.h"
 #include "ui/dialogs/SpeedCheckParamDlg.h"
 #include "ui/keys/BtnWindows.h"
+#include "ui/model/ColourScheme.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
@@ -223,6 +225,8 @@ int main(int argc, char** argv)
     Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
     writeSampleBearings(data);
     writeSampleHelp(data);
+    std::filesystem::create_directories(platform::fsPath(paths.colourFolder));
+    ColourScheme::light().writeColorFile(platform::fsPath(paths.colourFolder) / "Workshop.col");
 
     COrvDlg main;
     window = &main;
@@ -462,6 +466,8 @@ int main(int argc, char** argv)
                 [&runup] { pressInto(runup, { vk::Down, vk::Right }); });
             SpeedCheckParamDlg speedCheck(ModuleSettings::live().speedCheck);
             saveDialog(speedCheck, ("speed-check" + suffix).c_str());
+            CAppearanceDlg appearance(GlobalSettings::live());
+            saveDialog(appearance, ("appearance" + suffix).c_str(), [&appearance] { pressInto(appearance, { vk::Right }); });
             AboutDlg about;
             saveDialog(about, ("about" + suffix).c_str());
             HtmlDlg help(platform::widePath(data / "help.htm"));

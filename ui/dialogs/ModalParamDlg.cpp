@@ -164,6 +164,17 @@ bool ModalParamDlg::preTranslateKey(KeyMessage& key)
             handle(cycle_.left());
         }
         break;
+    case vk::F3:
+        if (choices) {
+            onChoiceCommand(cycle_.editedRowId(), cycle_.selectedChoice());
+            if (cycle_.choicesOpen()) {
+                choices_.reset(); // made anew from the refilled entries, keeping its keys
+            } else {
+                closeChoiceWindow();
+            }
+            showRows();
+        }
+        break;
     case vk::Up:
         choices ? cycle_.choiceUp() : cycle_.up();
         handle(Step::none);

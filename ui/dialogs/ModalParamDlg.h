@@ -31,6 +31,12 @@ public:
 protected:
     // Refills the rows after the kind changed values itself.
     void rebuild();
+    // Refills the rows and the open choice list, after the kind changed its entries.
+    void reopenChoices()
+    {
+        cycle_.rebuild();
+        cycle_.reopenChoices();
+    }
     // Soft key F3 as "Del", for choice lists whose entries can be deleted.
     void setDeleteKeyEnabled(bool enabled);
     // Four blanks for a row whose values differ among the edited items, else the text.

@@ -164,6 +164,12 @@ void ParamEditCycle::selectCurrentChoice()
         selectedChoice_ = static_cast<int>(choices_.size()) - 1;
 }
 
+void ParamEditCycle::reopenChoices()
+{
+    if (choicesOpen_)
+        openChoices();
+}
+
 void ParamEditCycle::closeChoices()
 {
     if (!choicesOpen_)

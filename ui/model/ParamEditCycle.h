@@ -44,6 +44,8 @@ public:
     virtual void onChoicesOpened(int32_t /*rowId*/) { }
     virtual void onChoicesClosed() { }
     virtual void onChoiceMoved(int32_t /*rowId*/, int /*choiceIndex*/) { }
+    // F3 in the open choice list.
+    virtual void onChoiceCommand(int32_t /*rowId*/, int /*choiceIndex*/) { }
 };
 
 // The edit cycle of a parameter dialog without its windows: the rows with their selection, the
@@ -87,6 +89,8 @@ public:
     void closeChoices(); // Esc and Left
     void choiceUp();
     void choiceDown();
+    // The list of the same row filled anew, after its entries changed.
+    void reopenChoices();
 
     // The text entry ended with Enter; with Esc nothing changes.
     void textEntered(std::wstring_view text);
