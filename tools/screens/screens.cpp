@@ -42,6 +42,7 @@
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CMeasSettingsDialog.h"
+#include "ui/dialogs/CalibDialog.h"
 #include "ui/dialogs/CSensorDCDialog.h"
 #include "ui/dialogs/CSensorTachoDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -55,6 +56,7 @@
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/dialogs/SpecSettingsDlg.h"
 #include "ui/dialogs/SpeedCheckParamDlg.h"
+#include "ui/dialogs/WavExportDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ColourScheme.h"
 #include "ui/model/SoftKeyBar.h"
@@ -468,6 +470,11 @@ int main(int argc, char** argv)
             saveDialog(speedCheck, ("speed-check" + suffix).c_str());
             CAppearanceDlg appearance(GlobalSettings::live());
             saveDialog(appearance, ("appearance" + suffix).c_str(), [&appearance] { pressInto(appearance, { vk::Right }); });
+            WavExportDlg wav(ModuleSettings::live().wavExport);
+            saveDialog(wav, ("wav-export" + suffix).c_str(), [&wav] { pressInto(wav, { vk::Up, vk::Up, vk::Right }); });
+            CalibDialog calibration(CalibProcedureConfig {});
+            saveDialog(calibration, ("calibration-settings" + suffix).c_str(),
+                [&calibration] { pressInto(calibration, { vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Right }); });
             AboutDlg about;
             saveDialog(about, ("about" + suffix).c_str());
             HtmlDlg help(platform::widePath(data / "help.htm"));
