@@ -119,7 +119,8 @@
     TEXT(ExportConfigQuestion, L"Export config file?") \
     TEXT(SetBrightness, L"Set Brightness") \
     TEXT(NoHelp, L"No help pages are installed") \
-    TEXT(MeasNotLoaded, L"Meas not loaded.")
+    TEXT(MeasNotLoaded, L"Meas not loaded.") \
+    TEXT(LogFilesNotCopied, L"%d log files could not be copied", L"%d: number of files")
 
 class MessagesSection : public LanguageSection {
 public:

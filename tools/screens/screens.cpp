@@ -18,6 +18,7 @@
 
 #include "app/COrvDlg.h"
 #include "app/OrvApplication.h"
+#include "core/bearing/BearingDatabase.h"
 #include "core/files/FileCreation.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -27,6 +28,7 @@
 #include "core/records/RecorderHeader.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/SystemTime.h"
@@ -50,17 +52,32 @@
 #include "tools/screens/DrawingSheet.h"
 #include "tools/screens/GraphScreens.h"
 #include "tools/screens/ViewerScreens.h"
+#include "ui/dialogs/AboutDlg.h"
+#include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CAppearanceDlg.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CMeasSettingsDialog.h"
+#include "ui/dialogs/CalibDialog.h"
+#include "ui/dialogs/CSensorDCDialog.h"
+#include "ui/dialogs/CSensorTachoDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgFind.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
+#include "ui/dialogs/HtmlDlg.h"
+#include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/MyDialogBrightness.h"
 #include "ui/dialogs/ProcessorsDlg.h"
+#include "ui/dialogs/RunupGlobalsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/SpecSettingsDlg.h"
+#include "ui/dialogs/SpeedCheckParamDlg.h"
+#include "ui/dialogs/WavExportDlg.h"
 #include "ui/keys/BtnWindows.h"
+#include "ui/model/ColourScheme.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
@@ -95,17 +112,67 @@ void save(const char* name)
     }
 }
 
-// Grabs the window while the dialog runs, then ends it.
+// Grabs the window once the dialog runs (its set-up may run event loops of its own), then ends it.
 void saveDialog(MyDialog& dialog, const char* name, std::function<void()> beforeGrab = {})
 {
-    QTimer::singleShot(0, [&dialog, name, beforeGrab] {
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&timer, &dialog, name, beforeGrab] {
+        if (!dialog.isRunning() || !dialog.isVisible()) {
+            return;
+        }
+        timer.stop();
         if (beforeGrab) {
             beforeGrab();
         }
         save(name);
         dialog.endIfRunning(2);
     });
-    dialog.runModal();
+    timer.start(0);
+    if (auto* params = dynamic_cast<ModalParamDlg*>(&dialog)) {
+        params->runParams();
+    } else {
+        dialog.runModal();
+    }
+}
+
+// Keys into a running dialog, as the keypad gives them.
+void pressInto(MyDialog& dialog, std::initializer_list<uint32_t> keys)
+{
+    for (const uint32_t key : keys) {
+        KeyMessage message { key };
+        dialog.preTranslateKey(message);
+    }
+}
+
+// A few bearings for the search dialog.
+void writeSampleBearings(const std::filesystem::path& folder)
+{
+    const std::filesystem::path csv = folder / "BearTable.csv";
+    std::FILE* file = std::fopen(csv.c_str(), "w");
+    if (file == nullptr) {
+        return;
+    }
+    for (const char* name : { "6204", "6205", "6206-2RS", "6305", "NU206", "NU207", "NUP208", "22210E", "32008X" }) {
+        std::fprintf(file, "0;\"%s\";9;7.9;38.5;0;0;0;0;0;0\n", name);
+    }
+    std::fclose(file);
+    BearingDatabase database;
+    BearingConversion report;
+    const std::wstring target = k6200::PathTable::current().bearingDatabase;
+    std::filesystem::create_directories(platform::fsPath(target).parent_path());
+    database.ConvertCsv(platform::widePath(csv), target, report);
+}
+
+// A help page with a link on the instrument and one to the network.
+void writeSampleHelp(const std::filesystem::path& folder)
+{
+    std::ofstream(folder / "help.htm")
+        << "<html><body><h2>Orv help</h2><p>The function keys around the screen operate every page: F2 and F3 "
+           "turn the pages of this help, Tab goes to the next link and Enter follows it.</p>"
+           "<ul><li><a href=\"measuring.htm\">Measuring with the analyser</a></li>"
+           "<li><a href=\"sensors.htm\">Setting up the sensors</a></li>"
+           "<li><a href=\"https://example.com/manual\">The manual on the web</a> (not opened on the instrument)</li>"
+           "</ul></body></html>";
 }
 
 // A disc operation that takes a moment and gets a third of the way.
@@ -350,6 +417,10 @@ int main(int argc, char** argv)
     const k6200::PathTable& paths = k6200::PathTable::current();
     Localization::instance().registerSections();
     Config::instance().init(platform::fsPath(paths.settingsFile), platform::fsPath(paths.profilesFolder));
+    writeSampleBearings(data);
+    writeSampleHelp(data);
+    std::filesystem::create_directories(platform::fsPath(paths.colourFolder));
+    ColourScheme::light().writeColorFile(platform::fsPath(paths.colourFolder) / "Workshop.col");
 
     COrvDlg main;
     window = &main;
@@ -575,8 +646,7 @@ int main(int argc, char** argv)
         for (const int scheme : { 0, 1 }) {
             GlobalSettings::live().colorScheme = scheme;
             GuiResources::instance().applyColorScheme();
-            const std::string suffix
-                = (scheme == 0 ? "-dark-" : "-light-") + std::to_string(width) + "x" + std::to_string(height);
+            const std::string suffix = (scheme == 0 ? "-dark-" : "-light-") + std::to_string(width) + "x" + std::to_string(height);
             {
                 GlobalSettings::live().dateFormat = 2;
                 CDateTimeDialog dateTime;
@@ -585,19 +655,73 @@ int main(int argc, char** argv)
                 CDateTimeDialog halfDay;
                 halfDay.loadLocalTime(makeSystemTime(2026, 12, 15, 21, 5, 30));
                 saveDialog(halfDay, ("date-time-half-day" + suffix).c_str(), [&halfDay] {
-                    for (const uint32_t key : { vk::Up, vk::Up, vk::Right }) {
-                        KeyMessage message { key };
-                        halfDay.preTranslateKey(message);
-                    }
+                    pressInto(halfDay, { vk::Up, vk::Up, vk::Right });
                 });
                 GlobalSettings::live().dateFormat = 0;
                 CGlobalSettingsDialog global(GlobalSettings::live(), { L"CZE", L"ENG" });
                 saveDialog(global, ("global-settings" + suffix).c_str(), [&global] {
-                    for (const uint32_t key : { vk::Down, vk::Down, vk::Down, vk::Right }) {
-                        KeyMessage message { key };
-                        global.preTranslateKey(message);
-                    }
+                    pressInto(global, { vk::Down, vk::Down, vk::Down, vk::Right });
                 });
+                k6200::SensorAC probe = k6200::SensorAC::accelerometerDefault();
+                probe.unit = k6200::Unit(k6200::UnitMetre, k6200::PrefixMicro);
+                probe.name.assign("Probe DE");
+                k6200::BearingSetting bearing;
+                bearing.source = k6200::BearingSetting::GeometryOnly;
+                k6200::IsoMachineClass iso;
+                iso.group = 2;
+                AcPointDialog point;
+                point.loadAll(probe, bearing, iso);
+                saveDialog(point, ("ac-point" + suffix).c_str());
+                AcPointDialog isoGroup;
+                isoGroup.loadAll(probe, bearing, iso);
+                saveDialog(isoGroup, ("ac-point-iso-group" + suffix).c_str(), [&isoGroup] {
+                    pressInto(isoGroup, { vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Right });
+                });
+                AcPointDialog units;
+                units.loadSensor(probe);
+                saveDialog(units, ("ac-sensor-units" + suffix).c_str(), [&units] {
+                    pressInto(units, { vk::Down, vk::Down, vk::Down, vk::Right });
+                });
+                CSensorDCDialog dc;
+                dc.load(k6200::SensorDC::defaultRecord(), false);
+                saveDialog(dc, ("dc-sensor" + suffix).c_str());
+                CSensorTachoDlg tacho;
+                tacho.load(k6200::SensorTacho::defaultRecord());
+                saveDialog(tacho, ("tacho-sensor" + suffix).c_str(), [&tacho] {
+                    pressInto(tacho, { vk::Down, vk::Right });
+                });
+                k6200::InstrumentState& state = k6200::InstrumentState::instance();
+                CMeasSettingsDialog trigger;
+                k6200::TriggerSettings amplitude;
+                amplitude.triggerSource = 3;
+                trigger.load(amplitude, *state.unit(0), 1);
+                saveDialog(trigger, ("trigger-settings" + suffix).c_str(),
+                    [&trigger] { pressInto(trigger, { vk::Down, vk::Down, vk::Down, vk::Right }); });
+                SpecSettingsDlg spectrum(ModuleSettings::live().spec);
+                saveDialog(spectrum, ("spectrum-settings" + suffix).c_str(),
+                    [&spectrum] { pressInto(spectrum, { vk::Down, vk::Down, vk::Right }); });
+                RunupGlobalsDlg runup(ModuleSettings::live().runup);
+                saveDialog(runup, ("runup-settings" + suffix).c_str(),
+                    [&runup] { pressInto(runup, { vk::Down, vk::Right }); });
+                SpeedCheckParamDlg speedCheck(ModuleSettings::live().speedCheck);
+                saveDialog(speedCheck, ("speed-check" + suffix).c_str());
+                CAppearanceDlg appearance(GlobalSettings::live());
+                saveDialog(appearance, ("appearance" + suffix).c_str(), [&appearance] { pressInto(appearance, { vk::Right }); });
+                WavExportDlg wav(ModuleSettings::live().wavExport);
+                saveDialog(wav, ("wav-export" + suffix).c_str(), [&wav] { pressInto(wav, { vk::Up, vk::Up, vk::Right }); });
+                CalibDialog calibration(CalibProcedureConfig {});
+                saveDialog(calibration, ("calibration-settings" + suffix).c_str(),
+                    [&calibration] { pressInto(calibration, { vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Right }); });
+                AboutDlg about;
+                saveDialog(about, ("about" + suffix).c_str());
+                HtmlDlg help(platform::widePath(data / "help.htm"));
+                saveDialog(help, ("help" + suffix).c_str(), [&help] {
+                    KeyMessage tab { vk::Tab };
+                    help.browser().preTranslateKey(tab);
+                });
+                DlgFindBear find(bearing);
+                saveDialog(find, ("bearing-search" + suffix).c_str(),
+                    [&find] { find.entryField().setText(QStringLiteral("nu")); });
             }
             // The menus and lists of every page, on the launcher.
             Screen* page = main.currentPage();

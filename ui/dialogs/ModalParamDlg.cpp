@@ -37,7 +37,11 @@ ModalParamDlg::~ModalParamDlg()
 bool ModalParamDlg::runParams(bool rightSide)
 {
     rightSide_ = rightSide;
-    return runModal() == 1;
+    const bool saved = runModal() == 1;
+    // A run ended from outside may leave a choice list and what it shows beside it.
+    cycle_.closeChoices();
+    closeChoiceWindow();
+    return saved;
 }
 
 bool ModalParamDlg::onInitDialog()
@@ -92,14 +96,18 @@ void ModalParamDlg::showChoices()
         return;
     }
     if (!choices_) {
-        const QRect limits = dialogLimits();
+        QRect limits = dialogLimits();
+        const int bottom = choiceListBottom(cycle_.editedRowId());
+        if (bottom >= 0 && bottom < limits.bottom()) {
+            limits.setBottom(bottom);
+        }
         const QRect row = rows_.rowRect(cycle_.selectedRow()).translated(geometry().topLeft());
         const QRect anchor(QPoint(geometry().right() + 1, row.top()), QPoint(limits.right(), row.bottom()));
         choices_ = std::make_unique<CDrwListBox>();
         choices_->create(limits, anchor, parentWidget(), nullptr, 2);
         choices_->setFocusPolicy(Qt::NoFocus);
         for (const ParamChoice& choice : cycle_.choices()) {
-            choices_->addItem(choice.label, choice.id);
+            choices_->addItem(choice.label, choice.id, {}, choice.selectable);
         }
         choices_->fitToItems();
         choices_->show();
@@ -154,6 +162,17 @@ bool ModalParamDlg::preTranslateKey(KeyMessage& key)
             showChoices();
         } else {
             handle(cycle_.left());
+        }
+        break;
+    case vk::F3:
+        if (choices) {
+            onChoiceCommand(cycle_.editedRowId(), cycle_.selectedChoice());
+            if (cycle_.choicesOpen()) {
+                choices_.reset(); // made anew from the refilled entries, keeping its keys
+            } else {
+                closeChoiceWindow();
+            }
+            showRows();
         }
         break;
     case vk::Up:

@@ -20,6 +20,9 @@ public:
 
     bool preTranslateKey(KeyMessage& key) override;
 
+    // For a dialog that edits several items at once (see ParamEditCycle::setChangeTable).
+    void setChangeTable(ParamChangeTable* table) { cycle_.setChangeTable(table); }
+
     const ParamEditCycle& cycle() const { return cycle_; }
     const CDrwListBox& rowList() const { return rows_; }
     // The open choice list, none when closed.
@@ -28,8 +31,23 @@ public:
 protected:
     // Refills the rows after the kind changed values itself.
     void rebuild();
+    // Refills the rows and the open choice list, after the kind changed its entries.
+    void reopenChoices()
+    {
+        cycle_.rebuild();
+        cycle_.reopenChoices();
+    }
     // Soft key F3 as "Del", for choice lists whose entries can be deleted.
     void setDeleteKeyEnabled(bool enabled);
+    // Four blanks for a row whose values differ among the edited items, else the text.
+    std::wstring rowValueText(int32_t rowId, std::wstring text) const
+    {
+        return cycle_.rowValueText(rowId, std::move(text));
+    }
+    bool rowDiffers(int32_t rowId) const { return cycle_.rowDiffers(rowId); }
+    // The lowest edge (main window y) a row's choice list may reach; a kind raises it over a
+    // picture it shows below the list. Below 0: the page area's bottom.
+    virtual int choiceListBottom(int32_t /*rowId*/) const { return -1; }
 
     bool onInitDialog() override;
     void mousePressEvent(QMouseEvent* event) override;

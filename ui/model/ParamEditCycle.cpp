@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+#include "core/util/ParamChangeTable.h"
 #include "text/sections/ButtonsTexts.h"
 
 ParamEditCycle::ParamEditCycle(ParamRowSource& source, bool readOnly)
     : source_(source)
     , readOnly_(readOnly)
 {
+}
+
+bool ParamEditCycle::rowDiffers(int32_t rowId) const
+{
+    return changes_ != nullptr && changes_->differs(rowId);
+}
+
+std::wstring ParamEditCycle::rowValueText(int32_t rowId, std::wstring text) const
+{
+    return rowDiffers(rowId) ? std::wstring(4, L' ') : text;
 }
 
 void ParamEditCycle::start()
@@ -62,7 +73,10 @@ std::wstring ParamEditCycle::editTitle() const
 
 std::wstring ParamEditCycle::editText() const
 {
-    return current_ < static_cast<int>(rows_.size()) ? rows_[static_cast<size_t>(current_)].valueText : std::wstring();
+    if (current_ >= static_cast<int>(rows_.size()))
+        return {};
+    const ParamRow& row = rows_[static_cast<size_t>(current_)];
+    return source_.entryText(row.id, row.valueText);
 }
 
 int ParamEditCycle::nextSelectable(int from, int step) const
@@ -150,6 +164,12 @@ void ParamEditCycle::selectCurrentChoice()
         selectedChoice_ = static_cast<int>(choices_.size()) - 1;
 }
 
+void ParamEditCycle::reopenChoices()
+{
+    if (choicesOpen_)
+        openChoices();
+}
+
 void ParamEditCycle::closeChoices()
 {
     if (!choicesOpen_)
@@ -160,12 +180,21 @@ void ParamEditCycle::closeChoices()
     source_.onChoicesClosed();
 }
 
+int ParamEditCycle::nextSelectableChoice(int step) const
+{
+    const int count = static_cast<int>(choices_.size());
+    int i = selectedChoice_;
+    do {
+        i = (i + step + count) % count;
+    } while (!choices_[static_cast<size_t>(i)].selectable && i != selectedChoice_);
+    return i;
+}
+
 void ParamEditCycle::choiceUp()
 {
     if (!choicesOpen_)
         return;
-    const int count = static_cast<int>(choices_.size());
-    selectedChoice_ = (selectedChoice_ - 1 + count) % count;
+    selectedChoice_ = nextSelectableChoice(-1);
     source_.onChoiceMoved(editedRowId(), selectedChoice_);
 }
 
@@ -173,17 +202,19 @@ void ParamEditCycle::choiceDown()
 {
     if (!choicesOpen_)
         return;
-    selectedChoice_ = (selectedChoice_ + 1) % static_cast<int>(choices_.size());
+    selectedChoice_ = nextSelectableChoice(1);
     source_.onChoiceMoved(editedRowId(), selectedChoice_);
 }
 
 ParamEditCycle::Step ParamEditCycle::acceptChoice()
 {
-    if (!choicesOpen_)
+    if (!choicesOpen_ || !choices_[static_cast<size_t>(selectedChoice_)].selectable)
         return Step::none;
     if (choices_[static_cast<size_t>(selectedChoice_)].id == manualEntryId)
         return Step::editText;
     source_.applyChoice(editedRowId(), selectedChoice_);
+    if (changes_ != nullptr)
+        changes_->markChanged(editedRowId());
     closeChoices();
     rebuild();
     return Step::none;
@@ -191,7 +222,8 @@ ParamEditCycle::Step ParamEditCycle::acceptChoice()
 
 void ParamEditCycle::textEntered(std::wstring_view text)
 {
-    source_.parseText(editedRowId(), text);
+    if (source_.parseText(editedRowId(), text) && changes_ != nullptr)
+        changes_->markChanged(editedRowId());
     closeChoices();
     // Also after a refused text: the row shows what is actually stored.
     rebuild();

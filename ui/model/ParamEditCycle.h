@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class ParamChangeTable;
+
 // One row of a parameter list; id 0 is the Save row that the cycle appends itself.
 struct ParamRow {
     int32_t id = 0;
@@ -19,6 +21,7 @@ struct ParamChoice {
     int32_t id = 0; // ParamEditCycle::manualEntryId opens the text entry instead
     std::wstring label;
     bool current = false; // stands for the row's present value
+    bool selectable = true; // listed, but cannot be chosen when false
 };
 
 // What a parameter dialog says about its rows. A dialog edits a copy of its parameters that it
@@ -36,9 +39,13 @@ public:
     virtual bool isTextRow(int32_t /*rowId*/) const { return false; }
     virtual bool isNumericEntry(int32_t /*rowId*/) const { return true; }
     virtual int maxTextLength(int32_t /*rowId*/) const { return 0; }
+    // The text the entry starts with: the row's value text unless the row shows something else.
+    virtual std::wstring entryText(int32_t /*rowId*/, const std::wstring& valueText) const { return valueText; }
     virtual void onChoicesOpened(int32_t /*rowId*/) { }
     virtual void onChoicesClosed() { }
     virtual void onChoiceMoved(int32_t /*rowId*/, int /*choiceIndex*/) { }
+    // F3 in the open choice list.
+    virtual void onChoiceCommand(int32_t /*rowId*/, int /*choiceIndex*/) { }
 };
 
 // The edit cycle of a parameter dialog without its windows: the rows with their selection, the
@@ -56,6 +63,12 @@ public:
     };
 
     explicit ParamEditCycle(ParamRowSource& source, bool readOnly = false);
+
+    // A dialog that edits several items at once: rows that differ among them show blanks, and a
+    // row the user chose or typed a value for is marked changed, so only it is applied to all.
+    void setChangeTable(ParamChangeTable* table) { changes_ = table; }
+    bool rowDiffers(int32_t rowId) const;
+    std::wstring rowValueText(int32_t rowId, std::wstring text) const;
 
     // Fills the rows and selects the first.
     void start();
@@ -76,6 +89,8 @@ public:
     void closeChoices(); // Esc and Left
     void choiceUp();
     void choiceDown();
+    // The list of the same row filled anew, after its entries changed.
+    void reopenChoices();
 
     // The text entry ended with Enter; with Esc nothing changes.
     void textEntered(std::wstring_view text);
@@ -97,9 +112,11 @@ private:
     Step openChoices();
     void selectCurrentChoice();
     int nextSelectable(int from, int step) const;
+    int nextSelectableChoice(int step) const;
 
     ParamRowSource& source_;
     bool readOnly_;
+    ParamChangeTable* changes_ = nullptr;
     std::vector<ParamRow> rows_;
     int selected_ = -1;
     int current_ = 0;

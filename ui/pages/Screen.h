@@ -139,6 +139,8 @@ public:
     void editSettlingProlongation();
     // The channel set-up of every hardware unit whose supplies changed, sent under a busy notice.
     static void sendChannelSetupToUnits();
+    // A sensor dialog saved: the units get their channel set-up and the page is told.
+    void sensorSettingsSaved();
 
     // The signal-source and profiles lists (ScreenSourceLists.cpp).
     void openSignalSourceList();

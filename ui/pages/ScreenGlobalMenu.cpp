@@ -22,15 +22,18 @@
 #include "text/sections/MenuGlobalsTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
+#include "ui/dialogs/AboutDlg.h"
+#include "ui/dialogs/CAppearanceDlg.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/HtmlDlg.h"
 #include "ui/dialogs/MyDialogBrightness.h"
 #include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/SettingsMenuDialogs.h"
 #include "ui/model/FileTitles.h"
 #include "ui/model/GlobalMenuItems.h"
-#include "ui/model/HelpPage.h"
 #include "ui/pages/Screen.h"
 #include "ui/pictures/BitmapImage.h"
 #include "ui/resources/GuiResources.h"
@@ -184,13 +187,21 @@ void Screen::editGlobalSettings()
 void Screen::editAppearance()
 {
     setLastStatusRow(MenuGlobalsTexts.Appearance);
-    // The appearance dialog of the settings dialogs runs here.
+    const AppearanceResult result = ::editAppearance();
+    if (result.buttonTextColourChanged) {
+        reloadLanguage();
+    }
+    if (result.settingsChanged) {
+        onSettingsChanged();
+    }
 }
 
 void Screen::editTriggerSettings()
 {
     setLastStatusRow(MenuGlobalsTexts.TriggerSettings);
-    // The trigger dialog of the settings dialogs runs here, on unit 0's trigger settings.
+    if (::editTriggerSettings()) {
+        onSettingsChanged();
+    }
 }
 
 void Screen::editDateTime()
@@ -206,25 +217,29 @@ void Screen::editDateTime()
 void Screen::showAbout()
 {
     setLastStatusRow(MenuGlobalsTexts.About);
-    // The About dialog runs here.
+    ::showAbout();
 }
 
 void Screen::editSpecSettings()
 {
     setLastStatusRow(MenuGlobalsTexts.SpecSettings);
-    // The spectrum settings dialog of the settings dialogs runs here.
+    if (::editSpecSettings()) {
+        onSpecSettingsChanged();
+    }
 }
 
 void Screen::editRunupGlobals()
 {
     setLastStatusRow(ModulsTexts.Runup);
-    // The run-up settings dialog of the settings dialogs runs here.
+    if (::editRunupGlobals()) {
+        onSettingsChanged();
+    }
 }
 
 void Screen::editSpeedCheck()
 {
     setLastStatusRow(L"Speed Check");
-    // The speed-check dialog of the settings dialogs runs here.
+    ::editSpeedCheck();
 }
 
 void Screen::editBrightness()
@@ -279,11 +294,6 @@ void Screen::saveScreenshot()
 
 void Screen::showHelp()
 {
-    const std::wstring page = helpPagePath(k6200::PathTable::current().helpFolder, GlobalSettings::live().language);
-    if (page.empty()) {
-        showMessage(MessagesTexts.NoHelp);
-        return;
-    }
     setLastStatusRow(MenuGlobalsTexts.Help);
-    // The help browser of the HTML dialog shows the page here.
+    ::showHelp();
 }

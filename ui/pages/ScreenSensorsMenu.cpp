@@ -23,6 +23,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CheckedNumber.h"
+#include "ui/dialogs/SensorSettings.h"
 #include "ui/model/SensorsMenuItems.h"
 #include "ui/pages/ChannelSetup.h"
 #include "ui/pages/Screen.h"
@@ -85,50 +86,66 @@ void Screen::onMenu2Choice(int, int32_t id, const std::wstring&)
 void Screen::editAcChannel(int32_t channel)
 {
     setLastStatusRow(acChannelText(channel));
-    // The point dialog of the settings dialogs (sensor, bearing and ISO class) runs here.
+    if (editAcPoint(channel)) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editAllAcSensors()
 {
     setLastStatusRow(MenuSensorsTexts.AllAcSensors);
-    // The point dialog of the settings dialogs runs here in its all-sensors mode.
+    if (::editAllAcSensors()) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editAllBearings()
 {
     setLastStatusRow(MenuSensorsTexts.AllBearings);
-    // The point dialog of the settings dialogs runs here in its all-bearings mode.
+    if (::editAllBearings()) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editAllIso()
 {
     setLastStatusRow(MenuSensorsTexts.AllIso);
-    // The point dialog of the settings dialogs runs here in its all-ISO mode.
+    if (::editAllIso()) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editDcChannel(int32_t channel)
 {
     setLastStatusRow(dcChannelText(channel));
-    // The DC sensor dialog of the settings dialogs runs here.
+    if (editDcSensor(channel)) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editAllDcSensors()
 {
     setLastStatusRow(MenuSensorsTexts.AllDcSensors);
-    // The DC sensor dialog of the settings dialogs runs here in its all-sensors mode.
+    if (::editAllDcSensors()) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editTachoChannel(int32_t unit)
 {
     const bool oneUnit = k6200::InstrumentState::instance().unitCount() == 1;
     setLastStatusRow(oneUnit ? MenuSensorsTexts.Tacho.str() : tachoChannelText(unit));
-    // The tacho sensor dialog of the settings dialogs runs here.
+    if (editSpeedSensor(unit)) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editAllTachoSensors()
 {
     setLastStatusRow(MenuSensorsTexts.AllTachoSensors);
-    // The tacho sensor dialog of the settings dialogs runs here on every unit's sensor.
+    if (editAllSpeedSensors()) {
+        sensorSettingsSaved();
+    }
 }
 
 void Screen::editSettlingProlongation()
@@ -161,6 +178,12 @@ void Screen::editSettlingProlongation()
             showZeroValueMessage(MenuSensorsTexts.SettlingProlongation, text);
         }
     }
+}
+
+void Screen::sensorSettingsSaved()
+{
+    sendChannelSetupToUnits();
+    onChannelSettingsChanged();
 }
 
 void Screen::sendChannelSetupToUnits()

@@ -20,6 +20,7 @@
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgFind.h"
 #include "ui/model/ProfileItems.h"
 #include "ui/model/SignalSourceItems.h"
 #include "ui/pages/Screen.h"
@@ -182,9 +183,12 @@ void Screen::showRecordProperties(const std::wstring&)
     // The record properties dialog of the settings dialogs shows the record's header here.
 }
 
-void Screen::runFindDialog(CSelectDialog&)
+void Screen::runFindDialog(CSelectDialog& list)
 {
-    // The find dialog of the search dialogs runs here over the list's items.
+    DlgFindFromSelect find(list);
+    if (find.runModal() == 1) {
+        list.selectByText(find.resultText());
+    }
 }
 
 bool Screen::onSubListF3()

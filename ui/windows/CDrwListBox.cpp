@@ -190,6 +190,13 @@ void CDrwListBox::selectById(int32_t id)
     select(found == items_.end() ? 0 : static_cast<int>(found - items_.begin()));
 }
 
+void CDrwListBox::setTopRow(int row)
+{
+    topRow_ = row;
+    ensureVisible();
+    update();
+}
+
 void CDrwListBox::clearSelection()
 {
     selected_ = -1;

@@ -45,6 +45,8 @@ public:
     // The first row with the id, else row 0.
     void selectById(int32_t id);
     void clearSelection();
+    // Scrolls so that the row is at the top, as far as the selected row stays in sight.
+    void setTopRow(int row);
     virtual void selectPrevious();
     virtual void selectNext();
     void pageUp();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/ParamChangeTable.h"
 #include "ui/model/EnteredNumber.h"
 #include "ui/model/TypedChoices.h"
 
@@ -232,4 +233,67 @@ TEST(EnteredNumber, ReadsWholeTextsOnly)
     EXPECT_EQ(checkEnteredNumber(L"-0.1", 0.0, 10.0).result, NumberCheck::tooSmall);
     EXPECT_EQ(checkEnteredNumber(L"10.5", 0.0, 10.0).result, NumberCheck::tooLarge);
     EXPECT_EQ(checkEnteredNumber(L"x", 0.0, 10.0).result, NumberCheck::notANumber);
+}
+
+TEST(ParamEditCycle, WithAChangeTableOnlyRowsGivenAValueAreMarkedAndDifferingRowsShowBlanks)
+{
+    Fixture f;
+    ParamChangeTable table;
+    table.reset(10);
+    table.merge(3, false);
+    f.cycle.setChangeTable(&table);
+    EXPECT_EQ(f.cycle.rowValueText(3, L"50"), L"    ");
+    EXPECT_EQ(f.cycle.rowValueText(2, L"black"), L"black");
+
+    // Refused text: the row stays differing.
+    f.cycle.down();
+    ASSERT_EQ(f.cycle.right(), Step::none);
+    f.cycle.choiceUp();
+    ASSERT_EQ(f.cycle.acceptChoice(), Step::editText);
+    f.cycle.textEntered(L"0");
+    EXPECT_FALSE(table.isChanged(3));
+    f.cycle.right();
+    f.cycle.choiceUp();
+    f.cycle.acceptChoice();
+    f.cycle.textEntered(L"75");
+    EXPECT_TRUE(table.isChanged(3));
+    EXPECT_EQ(f.cycle.rowValueText(3, L"75"), L"75");
+
+    // A list closed without a choice marks nothing.
+    f.cycle.up();
+    f.cycle.right();
+    f.cycle.closeChoices();
+    EXPECT_FALSE(table.isChanged(2));
+    f.cycle.right();
+    f.cycle.acceptChoice();
+    EXPECT_TRUE(table.isChanged(2));
+    EXPECT_FALSE(table.isChanged(4));
+}
+
+TEST(ParamEditCycle, ChoicesThatCannotBeChosenAreSkippedAndRefused)
+{
+    struct Rows : ParamRowSource {
+        void fillRows(std::vector<ParamRow>& rows) override { rows.push_back({ 1, L"Source", std::to_wstring(value) }); }
+        void fillChoices(int32_t, std::vector<ParamChoice>& choices) override
+        {
+            choices.push_back({ 0, L"a", value == 0 });
+            choices.push_back({ 0, L"b", value == 1, false });
+            choices.push_back({ 0, L"c", value == 2 });
+        }
+        void applyChoice(int32_t, int index) override { value = index; }
+        int value = 1;
+    } rows;
+    ParamEditCycle cycle(rows);
+    cycle.start();
+    cycle.right();
+    EXPECT_EQ(cycle.selectedChoice(), 1); // the present value, though it cannot be chosen again
+    EXPECT_EQ(cycle.acceptChoice(), Step::none);
+    EXPECT_TRUE(cycle.choicesOpen());
+    cycle.choiceDown();
+    EXPECT_EQ(cycle.selectedChoice(), 2);
+    cycle.choiceDown();
+    cycle.choiceDown();
+    EXPECT_EQ(cycle.selectedChoice(), 2); // over b from a
+    cycle.acceptChoice();
+    EXPECT_EQ(rows.value, 2);
 }
