@@ -15,9 +15,17 @@
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
+#include "ui/dialogs/AboutDlg.h"
+#include "ui/dialogs/AcPointDialog.h"
+#include "ui/dialogs/CAppearanceDlg.h"
 #include "ui/dialogs/CDateTimeDialog.h"
+#include "ui/dialogs/CMeasSettingsDialog.h"
+#include "ui/dialogs/CSensorDCDialog.h"
+#include "ui/dialogs/CSensorTachoDlg.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/RunupGlobalsDlg.h"
+#include "ui/dialogs/SpecSettingsDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/SensorsMenuItems.h"
 #include "ui/model/VirtualKeys.h"
@@ -187,6 +195,45 @@ TEST_F(ShellMenusTest, GlobalSettingsFromTheLauncherAreSavedOnOkAndLeftOnEsc)
     live.smallNumVisible = false;
     Config::instance().readGlobals2();
     EXPECT_TRUE(live.smallNumVisible);
+}
+
+// Every settings entry of the two menus opens its dialog, and its closing key (Esc, or OK for the
+// About box, which has nothing to cancel) leaves the page as it was.
+TEST_F(ShellMenusTest, MenuEntriesOpenTheirSettingsDialogs)
+{
+    using IsKind = bool (*)(QWidget&);
+    struct Entry {
+        uint32_t menuKey;
+        int32_t id;
+        IsKind isKind;
+        uint32_t closeKey = vk::Escape;
+    };
+    const auto kind = []<typename Dialog>(Dialog*) -> IsKind {
+        return [](QWidget& dialog) { return dynamic_cast<Dialog*>(&dialog) != nullptr; };
+    };
+    const Entry entries[] = {
+        { vk::F8, globalmenu::TriggerSettings, kind(static_cast<CMeasSettingsDialog*>(nullptr)) },
+        { vk::F8, globalmenu::Appearance, kind(static_cast<CAppearanceDlg*>(nullptr)) },
+        { vk::F8, globalmenu::Runup, kind(static_cast<RunupGlobalsDlg*>(nullptr)) },
+        { vk::F8, globalmenu::SpecSettings, kind(static_cast<SpecSettingsDlg*>(nullptr)) },
+        { vk::F8, globalmenu::About, kind(static_cast<AboutDlg*>(nullptr)), vk::Return },
+        { vk::F6, sensorsmenu::itemId(sensorsmenu::AcChannel, 0), kind(static_cast<AcPointDialog*>(nullptr)) },
+        { vk::F6, sensorsmenu::AllAcSensors, kind(static_cast<AcPointDialog*>(nullptr)) },
+        { vk::F6, sensorsmenu::itemId(sensorsmenu::DcChannel, 0), kind(static_cast<CSensorDCDialog*>(nullptr)) },
+        { vk::F6, sensorsmenu::itemId(sensorsmenu::Tacho, 0), kind(static_cast<CSensorTachoDlg*>(nullptr)) },
+    };
+    for (const Entry& entry : entries) {
+        bool opened = false;
+        DialogScript script({ [&](QWidget& dialog) {
+            opened = entry.isKind(dialog);
+            pressKey(entry.closeKey);
+        } });
+        choose(entry.menuKey, entry.id);
+        EXPECT_EQ(script.stepsDone(), 1u) << entry.id;
+        EXPECT_TRUE(opened) << entry.id;
+        EXPECT_EQ(page().menu(), nullptr) << entry.id;
+        EXPECT_TRUE(page().isEnabled()) << entry.id;
+    }
 }
 
 TEST_F(ShellMenusTest, GlobalMenuOfTheLauncher)
