@@ -77,5 +77,5 @@ TEST_F(HelpDialogTest, WithoutAnyPageHelpSaysSo)
         }
     });
     EXPECT_FALSE(showHelp());
-    EXPECT_EQ(said, L"No help page is installed");
+    EXPECT_EQ(said, L"No help pages are installed");
 }
