@@ -348,17 +348,18 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
     }
 }
 
-void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int, const std::wstring&)
+void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text)
 {
-    if (kind == TrendList) {
-        closeSubList();
-        if (action == 1 || action == 4) {
-            openTrendEntry(static_cast<size_t>(id));
-        }
-        controller_.clearTrendList();
-    } else {
-        closeSubList();
+    if (kind != TrendList) {
+        // The lists every page shares: signal sources, profiles.
+        Screen::onSubListSelect(action, kind, id, index, text);
+        return;
     }
+    closeSubList();
+    if (action == 1 || action == 4) {
+        openTrendEntry(static_cast<size_t>(id));
+    }
+    controller_.clearTrendList();
 }
 
 // ---- projects

@@ -4,6 +4,8 @@
 #include <variant>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "core/result/StoreTrigger.h"
@@ -12,7 +14,9 @@
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "platform/FsPath.h"
 #include "testing/WaitUntil.h"
+#include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CSelectDialog.h"
@@ -194,4 +198,27 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     EXPECT_EQ(page->subList()->title, L"Trend List");
     EXPECT_EQ(page->subList()->count(), 2);
     s.savePicture("runup-trend-list");
+}
+
+// The lists every page shares work on the analyser page too: a record chosen as the signal source
+// from its global menu becomes the source.
+TEST(AnalyserModes, TheSignalSourceIsChosenFromThePagesGlobalMenu)
+{
+    AnalyserScenario s;
+    const std::filesystem::path records = platform::fsPath(k6200::PathTable::current().recorderFolder);
+    std::filesystem::create_directories(records);
+    std::filesystem::copy(std::filesystem::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample/Orvrecorder/Sample",
+        records / "Sample", std::filesystem::copy_options::recursive);
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F8, globalmenu::SignalSource);
+    CSelectDialog* list = page->subList();
+    ASSERT_NE(list, nullptr);
+    while (list->selectedText() != L"Sample" && list->selectedIndex() + 1 < list->count()) {
+        pressKey(vk::Down);
+    }
+    ASSERT_EQ(list->selectedText(), L"Sample");
+    pressKey(vk::Return);
+    EXPECT_EQ(page->subList(), nullptr);
+    EXPECT_TRUE(k6200::InstrumentState::instance().hasRecordUnit());
 }
