@@ -466,15 +466,27 @@ TEST_F(ShellMenusTest, DateAndTimeOnTheTwelveHourClockSetTheSystemClock)
             return std::nullopt;
         });
     GlobalSettings::live().dateFormat = 2;
-    // Hour row: 9, then PM, then Save.
-    DialogScript script({ [](QWidget& dialog) {
+    // Hour row: 9, then PM, then Save. The half-day list opens on the half-day of now and wraps,
+    // so PM is one step down only in the morning.
+    bool openedInTheAfternoon = false;
+    DialogScript script({ [&openedInTheAfternoon](QWidget& dialog) {
                              ASSERT_NE(dynamic_cast<CDateTimeDialog*>(&dialog), nullptr);
+                             const std::time_t now = std::time(nullptr);
+                             std::tm today {};
+                             localtime_r(&now, &today);
+                             openedInTheAfternoon = today.tm_hour >= 12;
                              for (int i = 0; i < 3; ++i) {
                                  pressKey(vk::Down);
                              }
                              pressKey(vk::Right);
                          },
-        type(L"9"), keys({ vk::Down, vk::Down, vk::Down, vk::Right, vk::Down, vk::Return, vk::Left }) });
+        type(L"9"), [&openedInTheAfternoon](QWidget& dialog) {
+            keys({ vk::Down, vk::Down, vk::Down, vk::Right })(dialog);
+            if (!openedInTheAfternoon) {
+                pressKey(vk::Down);
+            }
+            keys({ vk::Return, vk::Left })(dialog);
+        } });
     choose(vk::F8, globalmenu::DateTime);
     GlobalSettings::live().dateFormat = 0;
     ASSERT_EQ(set.size(), 1u);
