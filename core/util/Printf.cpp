@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -39,15 +40,33 @@ template <typename Context, typename Char> fmt::basic_format_arg<Context> toFmt(
     return fmt::detail::make_arg<Context>(arg.pointer());
 }
 
+// Formats into buffer; a call with few values allocates nothing of its own.
+template <typename Context, typename Char>
+void formatInto(fmt::detail::buffer<Char>& buffer, std::basic_string_view<Char> format,
+    std::initializer_list<PrintfArg<Char>> args)
+{
+    constexpr size_t inlineArgs = 16;
+    fmt::basic_format_arg<Context> inlineConverted[inlineArgs];
+    std::vector<fmt::basic_format_arg<Context>> manyConverted;
+    fmt::basic_format_arg<Context>* converted = inlineConverted;
+    if (args.size() > inlineArgs) {
+        manyConverted.resize(args.size());
+        converted = manyConverted.data();
+    }
+    size_t at = 0;
+    for (const PrintfArg<Char>& arg : args) {
+        converted[at++] = toFmt<Context>(arg);
+    }
+    fmt::detail::vprintf(buffer, fmt::basic_string_view<Char>(format.data(), format.size()),
+        fmt::basic_format_args<Context>(converted, static_cast<int>(args.size())));
+}
+
 template <typename Context, typename Char>
 std::basic_string<Char> format(std::basic_string_view<Char> format, std::initializer_list<PrintfArg<Char>> args)
 {
-    std::vector<fmt::basic_format_arg<Context>> converted;
-    converted.reserve(args.size());
-    for (const PrintfArg<Char>& arg : args) {
-        converted.push_back(toFmt<Context>(arg));
-    }
-    return fmt::vsprintf(format, fmt::basic_format_args<Context>(converted.data(), static_cast<int>(converted.size())));
+    fmt::basic_memory_buffer<Char> buffer;
+    formatInto<Context>(buffer, format, args);
+    return fmt::to_string(buffer);
 }
 
 } // namespace
@@ -60,4 +79,13 @@ std::string vprintfText(std::string_view format, std::initializer_list<PrintfArg
 std::wstring vprintfText(std::wstring_view format, std::initializer_list<PrintfArg<wchar_t>> args)
 {
     return ::format<fmt::wprintf_context>(format, args);
+}
+
+std::size_t vprintfCut(std::span<char> out, std::string_view format, std::initializer_list<PrintfArg<char>> args)
+{
+    fmt::basic_memory_buffer<char, 512> buffer;
+    formatInto<fmt::printf_context>(buffer, format, args);
+    const std::size_t length = std::min(buffer.size(), out.size());
+    std::copy_n(buffer.data(), length, out.data());
+    return length;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,6 +96,15 @@ private:
 
 std::string vprintfText(std::string_view format, std::initializer_list<PrintfArg<char>> args);
 std::wstring vprintfText(std::wstring_view format, std::initializer_list<PrintfArg<wchar_t>> args);
+
+// Into out, cut to its size; the length written. Texts of a few hundred characters are formatted
+// without allocating, so a busy log line costs no trip to the heap.
+std::size_t vprintfCut(std::span<char> out, std::string_view format, std::initializer_list<PrintfArg<char>> args);
+
+template <typename... Args> std::size_t printfCut(std::span<char> out, std::string_view format, const Args&... args)
+{
+    return vprintfCut(out, format, { PrintfArg<char>(args)... });
+}
 
 template <typename... Args> std::string printfText(std::string_view format, const Args&... args)
 {

@@ -49,7 +49,10 @@ void Connection::run()
     socket_.setTimeouts(core_.settings().frameTimeout);
     try {
         bool sent = true;
+        // Kept across requests, so a busy connection does not allocate per request.
         std::vector<uint8_t> payload;
+        std::vector<uint8_t> reply;
+        std::vector<uint8_t> frame;
         while (!core_.watchdogStopRequested() && sent) {
             const int32_t received = socket_.receiveFrame(payload);
             if (core_.watchdogStopRequested()) {
@@ -79,14 +82,14 @@ void Connection::run()
             if (command != SRV_CMD_STATUS) {
                 logPrint("C%04d: CMD %d (%d)", n_, command, static_cast<int>(size));
             }
-            std::vector<uint8_t> reply;
+            reply.clear();
             int32_t status = SRV_ERR_FAILED;
             if (CommandHandler::changesTheInstallation(command) && !mayChange) {
                 logPrint("C%04d: CMD %d refused for %s", n_, command, peer);
             } else {
                 status = handler_.handle(command, size > 0 ? payload.data() + 4 : nullptr, size, reply);
             }
-            std::vector<uint8_t> frame(4);
+            frame.resize(4);
             k6200::storeU32LE(frame.data(), static_cast<uint32_t>(status));
             frame.insert(frame.end(), reply.begin(), reply.end());
             const bool logged = !reply.empty() && command != SRV_CMD_STATUS;

@@ -28,11 +28,6 @@ std::filesystem::path withSuffix(const std::filesystem::path& base, const char* 
 
 } // namespace
 
-struct LogFile::PendingLine {
-    std::string text;
-    PendingLine* next = nullptr;
-};
-
 LogFile::LogFile(bool truncate, int32_t threshold, const std::filesystem::path& base, int64_t sizeLimit,
     std::chrono::milliseconds flushPeriod)
     : threshold_(threshold)
@@ -98,10 +93,24 @@ void LogFile::openFile()
     fileSize_ = error ? 0 : static_cast<int64_t>(size);
 }
 
+namespace {
+
+// Lines of the longest text fit without allocating.
+using LineBuffer = fmt::basic_memory_buffer<char, LogFile::lineCapacity + 64>;
+
+void appendLine(LineBuffer& out, int32_t level, const std::tm& local, int milliseconds, std::string_view text)
+{
+    fmt::format_to(fmt::appender(out), "{{{}}} {:02}/{:02} {}:{:02}:{:02}:{:03}  {}", level, local.tm_mon + 1,
+        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds, text.substr(0, LogFile::lineCapacity));
+}
+
+} // namespace
+
 std::string LogFile::formatLine(int32_t level, const std::tm& local, int milliseconds, std::string_view text)
 {
-    return fmt::format("{{{}}} {:02}/{:02} {}:{:02}:{:02}:{:03}  {}", level, local.tm_mon + 1, local.tm_mday,
-        local.tm_hour, local.tm_min, local.tm_sec, milliseconds, text.substr(0, lineCapacity));
+    LineBuffer line;
+    appendLine(line, level, local, milliseconds, text);
+    return fmt::to_string(line);
 }
 
 void LogFile::write(int32_t level, std::string_view text)
@@ -120,58 +129,66 @@ void LogFile::write(int32_t level, std::string_view text)
         localtime_r(&seconds, &local);
         localSecond = seconds;
     }
-    auto line = std::make_unique<PendingLine>();
-    line->text = formatLine(level, local, milliseconds, text);
+    LineBuffer line;
+    appendLine(line, level, local, milliseconds, text);
     if (echo_) {
         // One call, so lines of several threads do not mix.
-        std::fwrite((line->text + "\n").data(), 1, line->text.size() + 1, stderr);
+        line.push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        line.resize(line.size() - 1);
     }
     if (base_.empty()) {
         return;
     }
-    line->text += "\r\n";
-    const size_t size = line->text.size();
-    const size_t before = pendingBytes_.fetch_add(size);
-    // Onto the list without a lock: a thread that waited for another one's line to be copied
-    // would hold up its client far longer than the copy takes.
-    PendingLine* added = line.release();
-    added->next = pending_.load(std::memory_order_relaxed);
-    while (!pending_.compare_exchange_weak(added->next, added, std::memory_order_release, std::memory_order_relaxed)) {
+    line.append(std::string_view("\r\n"));
+    size_t pendingBytes = 0;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.text.append(line.data(), line.size());
+        pending_.ends.push_back(pending_.text.size());
+        pendingBytes = pending_.text.size();
     }
     // The one writer that passes the bound writes the lines, not all that come after it.
-    if (before <= maxPendingBytes && before + size > maxPendingBytes) {
+    if (pendingBytes > maxPendingBytes && pendingBytes - line.size() <= maxPendingBytes) {
         flush();
     }
 }
 
 void LogFile::writePending()
 {
-    PendingLine* taken = pending_.exchange(nullptr, std::memory_order_acquire);
-    // The list holds the latest line first.
-    PendingLine* oldest = nullptr;
-    while (taken != nullptr) {
-        PendingLine* next = taken->next;
-        taken->next = oldest;
-        oldest = taken;
-        taken = next;
+    writing_.text.clear();
+    writing_.ends.clear();
+    {
+        std::lock_guard lock(pendingMutex_);
+        std::swap(pending_, writing_);
     }
-    while (oldest != nullptr) {
-        const std::unique_ptr<PendingLine> line(oldest);
-        oldest = line->next;
-        pendingBytes_.fetch_sub(line->text.size());
+    // Lines up to the one that passes the size limit go into this file, the rest into the next.
+    size_t written = 0;
+    size_t lineStart = 0;
+    for (const size_t lineEnd : writing_.ends) {
         if (file_ == nullptr) {
-            continue;
+            return;
         }
-        std::fwrite(line->text.data(), 1, line->text.size(), file_);
-        fileSize_ += static_cast<int64_t>(line->text.size());
+        fileSize_ += static_cast<int64_t>(lineEnd - lineStart);
+        lineStart = lineEnd;
         if (fileSize_ > sizeLimit_) {
-            std::fclose(file_);
-            file_ = nullptr;
-            std::error_code ignored;
-            std::filesystem::rename(file(), withSuffix(base_, "_old.log"), ignored);
-            openFile();
+            std::fwrite(writing_.text.data() + written, 1, lineEnd - written, file_);
+            written = lineEnd;
+            rotate();
         }
     }
+    if (file_ != nullptr) {
+        std::fwrite(writing_.text.data() + written, 1, writing_.text.size() - written, file_);
+    }
+}
+
+void LogFile::rotate()
+{
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code ignored;
+    std::filesystem::rename(file(), withSuffix(base_, "_old.log"), ignored);
+    openFile();
 }
 
 void setServerLog(std::unique_ptr<LogFile> log)

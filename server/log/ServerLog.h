@@ -5,11 +5,12 @@
 // "<base>_old.log" (replacing an earlier one) and a new file starts. Any thread may write; each
 // line is written whole.
 //
-// Lines are buffered: a flush per line would cost every request two writes to the disc, and a
-// lock per line would make the threads of busy connections wait for each other. Writers only add
-// their lines to a list; the lines go to the file every flush period, on flush (before the reply
-// to a request that changes the installation, so its lines are in the file before the client
-// learns of it), and when the log ends.
+// Lines are buffered: a flush per line would cost every request two writes to the disc. A writer
+// formats its line in a buffer of its thread and only copies it, under a short lock, onto the
+// pending text; the file's own lock is never taken by a writer. The pending text goes to the file
+// every flush period, on flush (before the reply to a request that changes the installation, so
+// its lines are in the file before the client learns of it), and when the log ends. Buffers keep
+// their capacity, so a busy server logs without allocating.
 
 #include "core/util/Printf.h"
 
@@ -25,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace r2616 {
 
@@ -54,23 +56,29 @@ public:
     static std::string formatLine(int32_t level, const std::tm& local, int milliseconds, std::string_view text);
 
 private:
-    struct PendingLine;
+    // Lines in the order they were written, and where each ends.
+    struct Lines {
+        std::string text;
+        std::vector<size_t> ends;
+    };
 
     void openFile();
     void flushEvery(std::chrono::milliseconds period);
     // The lines written so far into the file, oldest first; under the mutex.
     void writePending();
+    // Starts "<base>_old.log" from the full file and a new file; under the mutex.
+    void rotate();
 
     const int32_t threshold_;
     const bool truncate_;
     const std::filesystem::path base_;
     const int64_t sizeLimit_;
     bool echo_ = false;
-    // Lines not yet in the file, the latest first.
-    std::atomic<PendingLine*> pending_ { nullptr };
-    std::atomic<size_t> pendingBytes_ { 0 };
+    std::mutex pendingMutex_; // guards pending_
+    Lines pending_;
 
     std::mutex mutex_; // guards what follows
+    Lines writing_;
     FILE* file_ = nullptr;
     int64_t fileSize_ = 0;
     bool ending_ = false;
@@ -88,7 +96,8 @@ void flushServerLog();
 template <typename... Args> void logPrint(std::string_view format, const Args&... args)
 {
     if (serverLog() != nullptr) {
-        logLine(printfText(format, args...));
+        char text[LogFile::lineCapacity];
+        logLine(std::string_view(text, printfCut(text, format, args...)));
     }
 }
 

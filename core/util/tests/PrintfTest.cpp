@@ -42,3 +42,17 @@ TEST(Printf, AFormatThatDoesNotFitItsValuesThrows)
     EXPECT_THROW(printfText("%d %d", 1), std::runtime_error);
     EXPECT_THROW(printfText(L"%s %s %s", L"a"), std::runtime_error);
 }
+
+// The cut form fills what fits, also past its inline buffer and with more values than it keeps
+// inline.
+TEST(Printf, CutFormKeepsTheStartThatFits)
+{
+    char small[4];
+    EXPECT_EQ(std::string_view(small, printfCut(small, "C%04d", 7)), "C000");
+    char large[2000];
+    const std::string long_text(1500, 'x');
+    EXPECT_EQ(std::string_view(large, printfCut(large, "<%s>", long_text)), "<" + long_text + ">");
+    EXPECT_EQ(std::string_view(large, printfCut(large, "%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8,
+                                          9, 0, 1, 2, 3, 4, 5, 6, 7, 8)),
+        "123456789012345678");
+}
