@@ -2,6 +2,7 @@
 
 #include "app/COrvDlg.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
+#include "module/calibration/page/ScreenModulCalib.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "module/service/page/ScreenModulTests.h"
@@ -12,6 +13,7 @@ void registerModulePages()
 {
     // Each module page adds one line here: COrvDlg::registerModulePage with the module's id in the
     // module table and a factory of its page.
+    COrvDlg::registerModulePage(ModuleCalib, [](const std::wstring&) { return new ScreenModulCalib(); });
     COrvDlg::registerModulePage(ModuleBumpTest, [](const std::wstring&) { return new ScreenModulBumpTest(); });
     COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
     COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
