@@ -5,6 +5,7 @@
 #include "module/calibration/page/ScreenModulCalib.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/service/page/ScreenModulBumpTest.h"
+#include "module/service/page/ScreenModulLubri.h"
 #include "module/service/page/ScreenModulTests.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "ui/model/ModuleTable.h"
@@ -15,6 +16,7 @@ void registerModulePages()
     // module table and a factory of its page.
     COrvDlg::registerModulePage(ModuleCalib, [](const std::wstring&) { return new ScreenModulCalib(); });
     COrvDlg::registerModulePage(ModuleBumpTest, [](const std::wstring&) { return new ScreenModulBumpTest(); });
+    COrvDlg::registerModulePage(ModuleLubri, [](const std::wstring&) { return new ScreenModulLubri(); });
     COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
     COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
     COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
