@@ -6,6 +6,7 @@
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "module/service/page/ScreenModulLubri.h"
+#include "module/service/page/ScreenModulMorav.h"
 #include "module/service/page/ScreenModulTests.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "ui/model/ModuleTable.h"
@@ -17,6 +18,7 @@ void registerModulePages()
     COrvDlg::registerModulePage(ModuleCalib, [](const std::wstring&) { return new ScreenModulCalib(); });
     COrvDlg::registerModulePage(ModuleBumpTest, [](const std::wstring&) { return new ScreenModulBumpTest(); });
     COrvDlg::registerModulePage(ModuleLubri, [](const std::wstring&) { return new ScreenModulLubri(); });
+    COrvDlg::registerModulePage(ModuleMorav, [](const std::wstring&) { return new ScreenModulMorav(); });
     COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
     COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
     COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
