@@ -7,6 +7,7 @@
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "module/service/page/ScreenModulLubri.h"
 #include "module/service/page/ScreenModulMorav.h"
+#include "module/service/page/ScreenModulStethoscope.h"
 #include "module/service/page/ScreenModulTests.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "ui/model/ModuleTable.h"
@@ -19,6 +20,7 @@ void registerModulePages()
     COrvDlg::registerModulePage(ModuleBumpTest, [](const std::wstring&) { return new ScreenModulBumpTest(); });
     COrvDlg::registerModulePage(ModuleLubri, [](const std::wstring&) { return new ScreenModulLubri(); });
     COrvDlg::registerModulePage(ModuleMorav, [](const std::wstring&) { return new ScreenModulMorav(); });
+    COrvDlg::registerModulePage(ModuleStethoscope, [](const std::wstring&) { return new ScreenModulStethoscope(); });
     COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
     COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
     COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
