@@ -9,6 +9,7 @@
 #include "module/service/page/ScreenModulMorav.h"
 #include "module/service/page/ScreenModulStethoscope.h"
 #include "module/service/page/ScreenModulTests.h"
+#include "module/service/page/ScreenModulUltrasound.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "ui/model/ModuleTable.h"
 
@@ -21,6 +22,7 @@ void registerModulePages()
     COrvDlg::registerModulePage(ModuleLubri, [](const std::wstring&) { return new ScreenModulLubri(); });
     COrvDlg::registerModulePage(ModuleMorav, [](const std::wstring&) { return new ScreenModulMorav(); });
     COrvDlg::registerModulePage(ModuleStethoscope, [](const std::wstring&) { return new ScreenModulStethoscope(); });
+    COrvDlg::registerModulePage(ModuleUltrasound, [](const std::wstring&) { return new ScreenModulUltrasound(); });
     COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
     COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
     COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
