@@ -155,6 +155,7 @@ void ScreenModulBumpTest::updateSoftKeys()
     const EditKeys edit = graphs_->softKeys();
     keys.setKeyText(softkeys::TabKey, KeyPictureId::None, edit.modeCaption, edit.modeKey);
     keys.setKey(softkeys::F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, edit.maxMinKey);
+    keys.setKey(softkeys::F3Key, KeyPictureId::None, &ButtonsTexts.GraphProperties, edit.propertiesKey && !isMeasuring());
     keys.setKeyEnabled(softkeys::UpKey, edit.up);
     keys.setKeyEnabled(softkeys::DownKey, edit.down);
     keys.setKeyEnabled(softkeys::LeftKey, edit.left);
@@ -266,6 +267,15 @@ bool ScreenModulBumpTest::onTabKey()
 {
     if (view_ == View::Spectrum && graphs_ != nullptr) {
         graphs_->onModeKey();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onF3Key()
+{
+    if (view_ == View::Spectrum && graphs_ != nullptr && !isMeasuring()) {
+        graphs_->showProperties();
+        updateSoftKeys();
     }
     return true;
 }

@@ -14,6 +14,8 @@
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
+#include "graph/GraphPropertiesDlg.h"
+#include "graph/model/GraphProperties.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/page/BumpTestDialog.h"
 #include "module/service/page/ScreenModulBumpTest.h"
@@ -141,6 +143,27 @@ TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
     EXPECT_EQ(page->infoText(), L"Press Start for measuring");
     savePicture("bump-test-spectrum.png");
     ASSERT_NE(page->graphs()->selectedGraph(), nullptr);
+
+    // F3: the spectrum's properties; the peak list switched on stays with the result.
+    {
+        bool answered = false;
+        DialogAnswerer properties([&](QWidget& open) {
+            auto* dialog = dynamic_cast<GraphPropertiesDlg*>(&open);
+            if (dialog == nullptr || answered) {
+                return;
+            }
+            answered = true;
+            for (int i = 0; i < 20 && dialog->cycle().selectedRowId() != GraphProperties::RowPeaksList; ++i) {
+                pressKey(vk::Down);
+            }
+            for (uint32_t key : { vk::Right, vk::Up, vk::Return, vk::Left }) {
+                pressKey(key);
+            }
+        });
+        pressKey(vk::F3);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(page->buffer().nodeRecord().view.peaksList, 1);
+    }
 
     // Enter measures the spectrum again with the same peak, without a level stage.
     const double peak = page->peak().value;
