@@ -46,6 +46,7 @@ public:
     bool onTabKey() override;
     bool onF2Key() override;
     bool onF3Key() override;
+    bool openMenu1() override;
 
     View view() const { return view_; }
     const DisplayValue& peak() const { return peak_; }

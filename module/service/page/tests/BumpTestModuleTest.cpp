@@ -18,6 +18,9 @@
 #include "graph/model/GraphProperties.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/page/BumpTestDialog.h"
+#include "core/paths/PathTable.h"
+#include "platform/FsPath.h"
+#include "ui/dialogs/CTextEditDlg.h"
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
@@ -163,6 +166,28 @@ TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
         pressKey(vk::F3);
         EXPECT_TRUE(answered);
         EXPECT_EQ(page->buffer().nodeRecord().view.peaksList, 1);
+    }
+
+    // F5: the spectrum as a new analyser project on the data disc, under the proposed name.
+    {
+        std::vector<std::wstring> proposals;
+        DialogAnswerer name([&](QWidget& open) {
+            if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
+                proposals.push_back(entry->entryField().text().toStdWString());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::F5);
+        processEvents();
+        EXPECT_EQ(proposals, std::vector<std::wstring> { L"Bump Test01" });
+        const std::filesystem::path project
+            = platform::fsPath(k6200::PathTable::current().discFolder) / "Orvanalyser" / "Bump Test01";
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return std::filesystem::is_directory(project);
+        }));
+        const k6200::Unit* unit = page->buffer().getNode()->content.measurement()->params.getUnit();
+        EXPECT_EQ(unit->type, k6200::UnitVolt) << "the page's unit is back";
     }
 
     // Enter measures the spectrum again with the same peak, without a level stage.
