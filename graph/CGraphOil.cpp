@@ -73,6 +73,9 @@ void CGraphOil::paintMeter(QPainter& painter) const
 
 void CGraphOil::drawPicture(int frame)
 {
+    // Before its first layout there is nothing to draw into; the first paint draws it all.
+    if (buffer().isNull())
+        return;
     QPainter painter(&buffer());
     paintPicture(painter, frame);
     update(pictureRect_);
@@ -80,6 +83,8 @@ void CGraphOil::drawPicture(int frame)
 
 void CGraphOil::drawMeter()
 {
+    if (buffer().isNull())
+        return;
     QPainter painter(&buffer());
     paintMeter(painter);
     update(meterRect_);

@@ -115,6 +115,12 @@ void CGraphTime::recompute()
     placeTrigger({ &linePlot });
 }
 
+void CGraphTime::setAmplitudeRange(double low, double high)
+{
+    linePlot.yAxis.setRangeMode(AxisRangeMode::User);
+    linePlot.yAxis.setUserRange(low, high);
+}
+
 void CGraphTime::layout(int left, int right, int top, int bottom, int)
 {
     linePlot.SignalWindowDynamic::layout(textMeasure(), { left, top, right, bottom }, 1, true);

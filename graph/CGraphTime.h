@@ -24,6 +24,9 @@ public:
     double totalRms() const { return totalRms_; }
     double totalPeak() const { return totalPeak_; }
     void resetAmplitudeExtent() { linePlot.yAxis.resetDataExtent(); }
+    // A fixed amplitude range in place of the data's.
+    void setAmplitudeRange(double low, double high);
+    const GraphAxis& amplitudeAxis() const { return linePlot.yAxis; }
 
 protected:
     void setup() override;

@@ -110,6 +110,14 @@ CR2600_MonitorDlg::CR2600_MonitorDlg(
     QObject::connect(start_, &QPushButton::clicked, this, [this] { onStart(); });
     QObject::connect(runUnit_, &QPushButton::clicked, this, [this] { onRunKestrelUnit(); });
     QObject::connect(exit_, &QPushButton::clicked, this, [this] { close(); });
+    // Never shown: a service hook that asks the server to reboot its computer.
+    debug_ = button(this, MonitorTexts.Debug, units.rect(459, 139, 50, 14));
+    debug_->setVisible(false);
+    QObject::connect(debug_, &QPushButton::clicked, this, [this] {
+        if (poller_) {
+            poller_->requestReboot();
+        }
+    });
 
     label(this, MonitorTexts.MeasuringBoards, units.rect(7, 7, 57, 8));
     boards_ = new QListWidget(this);

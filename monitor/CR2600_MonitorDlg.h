@@ -36,6 +36,7 @@ public:
     QPushButton* startButton() const { return start_; }
     QPushButton* runUnitButton() const { return runUnit_; }
     QPushButton* exitButton() const { return exit_; }
+    QPushButton* debugButton() const { return debug_; }
     QListWidget* boardsList() const { return boards_; }
     QTableWidget* loopsList() const { return loops_; }
     QLabel* multiplexerLine() const { return multiplexer_; }
@@ -61,6 +62,7 @@ private:
     QPushButton* start_;
     QPushButton* runUnit_;
     QPushButton* exit_;
+    QPushButton* debug_;
     QListWidget* boards_;
     QTableWidget* loops_;
     QLabel* multiplexer_;

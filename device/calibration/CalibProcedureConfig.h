@@ -38,7 +38,9 @@ struct CalibProcedureConfig {
         uint32_t viewPeriods = 4;
     };
     struct View {
-        int32_t view = 0; // 1 frequency, else RMS level
+        // The main quantity of the display and the report; any other value is the RMS level.
+        static constexpr int32_t frequency = 1;
+        int32_t view = 0;
         bool exportCsv = false;
         std::wstring csvPath;
     };

@@ -31,6 +31,16 @@ void StatusPoller::refreshNow()
     wake_.notify_all();
 }
 
+void StatusPoller::requestReboot()
+{
+    {
+        std::lock_guard lock(mutex_);
+        rebootAsked_ = true;
+        refreshAsked_ = true;
+    }
+    wake_.notify_all();
+}
+
 void StatusPoller::stop()
 {
     if (thread_.joinable()) {
@@ -42,6 +52,14 @@ void StatusPoller::stop()
 void StatusPoller::run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
+        bool reboot = false;
+        {
+            std::lock_guard lock(mutex_);
+            std::swap(reboot, rebootAsked_);
+        }
+        if (reboot) {
+            client_.reboot();
+        }
         StatusUpdate update = pollStatus(client_);
         if (stop.stop_requested()) {
             break;

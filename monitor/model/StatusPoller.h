@@ -40,6 +40,8 @@ public:
 
     // Polls again without waiting for the period, as after a service action.
     void refreshNow();
+    // Asks the server to reboot its computer before the next poll; the answer is not shown.
+    void requestReboot();
     // Ends the polling and waits for a poll in progress; the sink is not called afterwards.
     void stop();
 
@@ -52,6 +54,7 @@ private:
     std::mutex mutex_;
     std::condition_variable_any wake_;
     bool refreshAsked_ = false;
+    bool rebootAsked_ = false;
     std::jthread thread_;
 };
 

@@ -160,6 +160,7 @@ TEST_F(ViewerWithServer, ShowsTheEngineAndDrivesTheServiceFromItsButtons)
     window.show();
     EXPECT_EQ(window.windowTitle().toStdString(), "R2616 Server Monitor");
     EXPECT_FALSE(window.exitButton()->isVisible());
+    EXPECT_FALSE(window.debugButton()->isVisible());
 
     ASSERT_TRUE(waitShown([&] { return window.boardsList()->count() == 3; }));
     EXPECT_EQ(boardTexts(window),

@@ -38,6 +38,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
+#include "module/calibration/page/ScreenModulCalib.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "module/wex/page/WexWindow.h"
@@ -53,6 +54,7 @@
 #include "tools/screens/GraphScreens.h"
 #include "tools/screens/ViewerScreens.h"
 #include "ui/dialogs/AboutDlg.h"
+#include "ui/keys/KeyRouting.h"
 #include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CAppearanceDlg.h"
@@ -310,6 +312,49 @@ void saveRecorder(COrvDlg& main)
     save("recorder-preview");
     main.OpenModule(ModuleLauncher, {});
     COrvDlg::registerModulePage(ModuleRecorder, nullptr);
+}
+
+// The calibration page: its settings as it opens, idle, and a keypad run of 1000 mV at 1000 Hz.
+void saveCalibration(COrvDlg& main)
+{
+    testing_support::EmulatedUnitDriver driver;
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 1000.0, 1000.0 } };
+    driver.add("EMU0001")->setSignal(signal);
+    UsbUnitTable table;
+    table.set(0, "EMU0001");
+    k6200::InstrumentState::instance().createUnits(1, 1);
+    CalibProcedureConfig procedure;
+    procedure.proc.settlingLen = 8192;
+    procedure.proc.measLen = 16384;
+    writeCalibFile(platform::fsPath(k6200::PathTable::current().calibConfigPath()), procedure, CommSettings::pageDefaults());
+    COrvDlg::registerModulePage(ModuleCalib, [&](const std::wstring&) { return new ScreenModulCalib(driver, table, driver); });
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&timer] {
+        auto* settings = dynamic_cast<MyDialog*>(keyrouting::modalDialog());
+        if (settings == nullptr || !settings->isVisible()) {
+            return;
+        }
+        timer.stop();
+        save("calibration-settings");
+        settings->endIfRunning(1);
+    });
+    timer.start(0);
+    main.OpenModule(ModuleCalib, {});
+    save("calibration-idle");
+    auto& page = *static_cast<ScreenModulCalib*>(main.currentPage());
+    page.handleKey(vk::Return, 0);
+    while (page.result().values.size() < 5) {
+        runEventsFor(std::chrono::milliseconds(100));
+    }
+    save("calibration-values");
+    page.handleKey(vk::Return, 0);
+    while (page.isMeasuring()) {
+        runEventsFor(std::chrono::milliseconds(100));
+    }
+    save("calibration-stopped");
+    main.OpenModule(ModuleLauncher, {});
+    COrvDlg::registerModulePage(ModuleCalib, nullptr);
 }
 
 // A box of 0.6 x 0.4 x 0.3 m on the floor with three directions at each top corner; the front ones
@@ -620,6 +665,7 @@ int main(int argc, char** argv)
     }
 
     saveRecorder(main);
+    saveCalibration(main);
     WexDeflection shape;
     const WexMesh box = sampleBoxMesh(shape);
     saveMeshViews(box, shape);

@@ -77,8 +77,9 @@ std::vector<std::filesystem::path> csvFilesBeside(const std::wstring& path)
 CalibDialog::CalibDialog(const CalibProcedureConfig& config)
     : edited_(config)
 {
-    views_.add(L"frequency", 0);
-    views_.add(L"amplitude", 1);
+    // The stored value is the one the station's settings and the display read: 1 frequency.
+    views_.add(L"frequency", CalibProcedureConfig::View::frequency);
+    views_.add(L"amplitude", 0);
     const int32_t channels = std::min(k6200::InstrumentState::instance().acChannelCount(), 256);
     for (int32_t c = 0; c < channels; ++c) {
         const uint8_t channel = static_cast<uint8_t>(c);

@@ -5,6 +5,8 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
+#include "module/calibration/model/CalibReport.h"
+#include "module/calibration/model/KpDisplay.h"
 #include "platform/FsPath.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -135,4 +137,33 @@ TEST_F(ExportAndCalibrationDialogTest, OldCsvDataIsEmptiedOnlyWhenTheSettingsAre
     EXPECT_EQ(std::filesystem::file_size(csv), 0u);
     EXPECT_EQ(config.view.csvPath, platform::widePath(csv));
     EXPECT_EQ(messages, (std::vector<std::wstring> { L"Delete old data?", L"Delete old data?", L"Delete old data?" }));
+}
+
+TEST_F(ExportAndCalibrationDialogTest, TheViewChoiceStoresWhatTheDisplayAndTheReportReadAsFrequency)
+{
+    // The station's settings and "calib.cfg" keep 1 for the frequency view.
+    CalibProcedureConfig config;
+    whenLoopRuns([] {
+        EXPECT_EQ(value(1), L"amplitude");
+        keys({ vk::Right, vk::Up, vk::Return });
+        EXPECT_EQ(value(1), L"frequency");
+        pressKey(vk::Left);
+    });
+    ASSERT_TRUE(editCalibration(config));
+    EXPECT_EQ(config.view.view, 1);
+    EXPECT_TRUE(kpDisplay::frequencyIsMain(config));
+    KpResult result;
+    result.values = { 4.0 };
+    result.frequencies = { 50.0, 51.0 };
+    EXPECT_EQ(calibReport::line(config, result), "50;51;\n");
+
+    whenLoopRuns([] {
+        keys({ vk::Right, vk::Down, vk::Return });
+        EXPECT_EQ(value(1), L"amplitude");
+        pressKey(vk::Left);
+    });
+    ASSERT_TRUE(editCalibration(config));
+    EXPECT_EQ(config.view.view, 0);
+    EXPECT_FALSE(kpDisplay::frequencyIsMain(config));
+    EXPECT_EQ(calibReport::line(config, result), "50.5;4;\n");
 }

@@ -85,6 +85,7 @@ ProgramFolders::ProgramFolders()
     copyDrawings(pictures / "skin", programFolder() / "Bmp");
     copyDrawings(pictures / "icons", programFolder() / "Bmp" / "icons");
     copyDrawings(pictures / "keys", programFolder() / "Bmp" / "keys");
+    copyDrawings(pictures / "lubri", programFolder() / "Bmp" / "lubri");
     std::filesystem::create_directories(dataFolder());
     k6200::PathTable::build(L"", platform::widePath(programFolder() / "Orv"));
     GlobalSettings::live() = GlobalSettings::factory();

@@ -15,57 +15,24 @@
 #include "signal/detect/VectorStatistics.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/LogCapture.h"
-#include "testing/PtyPeer.h"
+#include "testing/StationPeer.h"
 #include "testing/TempDir.h"
-#include "testing/TerminalBridge.h"
 #include "testing/WaitUntil.h"
 
 using testing_support::waitUntil;
 
 namespace {
 
-// The station's controller at the far end of the serial line: a pseudo-terminal that the
-// instrument opens as its USB-serial bridge, by the description of the page's settings.
-class Controller {
+// The station's controller, and the instrument's side of its line opened as the calibration page
+// opens it, by the description of the page's settings.
+class Controller : public testing_support::StationPeer {
 public:
-    Controller() : bridges(CommSettings::pageDefaults().descriptor, peer.path()), line(bridges) {}
+    Controller() : StationPeer(CommSettings::pageDefaults().descriptor), line(bridges) {}
 
     // Opens the line as the calibration page does, with the thread as the sink of its errors.
     bool connect(CommThread& thread) { return openCommPort(line, thread, CommSettings::pageDefaults(), 500, 500); }
 
-    void send(const std::string& packet) { peer.answer(packet); }
-    // The next answer, up to and including its ";".
-    std::string answer()
-    {
-        const auto end = std::chrono::steady_clock::now() + testing_support::kGenerousWait;
-        size_t terminator = pending.find(';');
-        while (terminator == std::string::npos && std::chrono::steady_clock::now() < end) {
-            pollfd p { peer.device(), POLLIN, 0 };
-            if (::poll(&p, 1, 100) > 0) {
-                char bytes[256];
-                const ssize_t got = ::read(peer.device(), bytes, sizeof bytes);
-                if (got <= 0) {
-                    break;
-                }
-                pending.append(bytes, static_cast<size_t>(got));
-            }
-            terminator = pending.find(';');
-        }
-        EXPECT_NE(terminator, std::string::npos) << "no answer; got " << pending;
-        const std::string text = pending.substr(0, terminator == std::string::npos ? pending.size() : terminator + 1);
-        pending.erase(0, text.size());
-        return text;
-    }
-    std::string ask(const std::string& packet)
-    {
-        send(packet);
-        return answer();
-    }
-
-    testing_support::PtyPeer peer;
-    testing_support::TerminalBridgeDriver bridges;
     CommDevFtdi line;
-    std::string pending;
 };
 
 std::vector<double> numbersOf(const std::string& answer)

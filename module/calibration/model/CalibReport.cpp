@@ -12,7 +12,7 @@ std::string line(const CalibProcedureConfig& config, const KpResult& result)
 {
     std::string text;
     auto put = [&text](double value) { text += printfText("%g;", value); };
-    if (config.view.view == 1) {
+    if (config.view.view == CalibProcedureConfig::View::frequency) {
         for (double frequency : result.frequencies) {
             put(frequency);
         }

@@ -10,8 +10,8 @@
 
 namespace calibReport {
 
-// Numbers in six significant digits, each followed by ";", and a line feed. The amplitude view
-// (view 1) writes every frequency; otherwise the median of the frequencies, then every value.
+// Numbers in six significant digits, each followed by ";", and a line feed. The frequency view
+// writes every frequency; the level view the median of the frequencies, then every value.
 std::string line(const CalibProcedureConfig& config, const KpResult& result);
 
 // The report file: a relative name, as the station may set it, lies in the data folder; an

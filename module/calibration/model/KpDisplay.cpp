@@ -38,7 +38,7 @@ void statistics(const std::vector<double>& series, std::wstring& median, std::ws
 
 bool frequencyIsMain(const CalibProcedureConfig& config)
 {
-    return config.view.view == 1;
+    return config.view.view == CalibProcedureConfig::View::frequency;
 }
 
 std::array<Box, boxCount> boxes(const CalibProcedureConfig& config)

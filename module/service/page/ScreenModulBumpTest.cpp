@@ -17,10 +17,12 @@
 #include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphWnd.h"
 #include "module/service/model/BumpTest.h"
+#include "module/common/page/AnalyserExport.h"
 #include "module/service/page/BumpTestDialog.h"
 #include "text/format/NumberText.h"
 #include "text/sections/BumpTestTexts.h"
 #include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -134,7 +136,12 @@ void ScreenModulBumpTest::updateSoftKeys()
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
     const bool measuring = isMeasuring();
-    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
+    bool hasResult = false;
+    {
+        std::lock_guard lock(*buffer_);
+        hasResult = buffer_->hasResult;
+    }
+    keys.setKey(softkeys::F5Key, KeyPictureId::None, &MenuProjectTexts.Export, hasResult && !measuring);
     keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, !measuring);
     keys.setKeyText(softkeys::F7Key, KeyPictureId::None, L"", false);
     keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
@@ -155,6 +162,7 @@ void ScreenModulBumpTest::updateSoftKeys()
     const EditKeys edit = graphs_->softKeys();
     keys.setKeyText(softkeys::TabKey, KeyPictureId::None, edit.modeCaption, edit.modeKey);
     keys.setKey(softkeys::F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, edit.maxMinKey);
+    keys.setKey(softkeys::F3Key, KeyPictureId::None, &ButtonsTexts.GraphProperties, edit.propertiesKey && !isMeasuring());
     keys.setKeyEnabled(softkeys::UpKey, edit.up);
     keys.setKeyEnabled(softkeys::DownKey, edit.down);
     keys.setKeyEnabled(softkeys::LeftKey, edit.left);
@@ -266,6 +274,34 @@ bool ScreenModulBumpTest::onTabKey()
 {
     if (view_ == View::Spectrum && graphs_ != nullptr) {
         graphs_->onModeKey();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::openMenu1()
+{
+    {
+        std::lock_guard lock(*buffer_);
+        if (isMeasuring() || !buffer_->hasResult) {
+            return true;
+        }
+    }
+    // The exported project carries the spectrum without the page's millivolt unit.
+    k6200::MeasParams& params = node_.content.measurement()->params;
+    const k6200::Unit measured = *params.getUnit();
+    const k6200::Unit none(k6200::UnitNotUnit, k6200::PrefixNone);
+    params.setUnit(&none);
+    exportBufferToAnalyser(*buffer_, L"Bump Test");
+    params.setUnit(&measured);
+    updateSoftKeys();
+    return true;
+}
+
+bool ScreenModulBumpTest::onF3Key()
+{
+    if (view_ == View::Spectrum && graphs_ != nullptr && !isMeasuring()) {
+        graphs_->showProperties();
+        updateSoftKeys();
     }
     return true;
 }

@@ -45,6 +45,8 @@ public:
     bool onEscKey() override;
     bool onTabKey() override;
     bool onF2Key() override;
+    bool onF3Key() override;
+    bool openMenu1() override;
 
     View view() const { return view_; }
     const DisplayValue& peak() const { return peak_; }

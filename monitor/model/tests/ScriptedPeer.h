@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -24,6 +26,10 @@ public:
             r2616::R2600Socket connection(fd);
             std::vector<uint8_t> request;
             while (connection.receiveFrame(request) == r2616::SQLSOCK_OK) {
+                if (request.size() >= 4) {
+                    std::lock_guard lock(mutex_);
+                    commands_.push_back(static_cast<int32_t>(request[0] | request[1] << 8 | request[2] << 16 | request[3] << 24));
+                }
                 if (reply_) {
                     connection.sendFrame(reply_->data(), reply_->size());
                 }
@@ -36,8 +42,16 @@ public:
         thread_.join();
     }
     uint16_t port() const { return listener_.localPort(); }
+    // The command codes of the requests so far.
+    std::vector<int32_t> commands()
+    {
+        std::lock_guard lock(mutex_);
+        return commands_;
+    }
 
 private:
+    std::mutex mutex_;
+    std::vector<int32_t> commands_;
     std::optional<std::vector<uint8_t>> reply_;
     r2616::R2600SocketServer listener_;
     std::thread thread_;

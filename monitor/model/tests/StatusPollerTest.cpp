@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "monitor/model/tests/ScriptedPeer.h"
+#include "server/protocol/ServerCommand.h"
 #include "testing/WaitUntil.h"
 
 namespace {
@@ -98,6 +99,22 @@ TEST(StatusPoller, NoServerGivesServerNotRunningAgainAndAgain)
     poller.stop();
     EXPECT_FALSE(received.last().serverAnswered);
     EXPECT_EQ(received.last().view.multiplexer, L"");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatusPoller, ARebootRequestGoesOutOnThePollThreadBeforeTheNextPoll)
+{
+    ScriptedPeer peer(std::vector<uint8_t> { 0, 0, 0, 0, 0, 0, 0, 0 });
+    Received received;
+    StatusPoller poller("127.0.0.1", peer.port(), received.sink(), std::chrono::hours(1));
+    ASSERT_TRUE(waitUntil([&] { return received.count() == 1; }));
+    poller.requestReboot();
+    ASSERT_TRUE(waitUntil([&] { return received.count() == 2; }));
+    poller.stop();
+    EXPECT_EQ(peer.commands(), (std::vector<int32_t> { r2616::SRV_CMD_STATUS, r2616::SRV_CMD_REBOOT, r2616::SRV_CMD_STATUS }));
 }
 
 } // namespace

@@ -14,8 +14,13 @@
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
+#include "graph/GraphPropertiesDlg.h"
+#include "graph/model/GraphProperties.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/page/BumpTestDialog.h"
+#include "core/paths/PathTable.h"
+#include "platform/FsPath.h"
+#include "ui/dialogs/CTextEditDlg.h"
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
@@ -141,6 +146,49 @@ TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
     EXPECT_EQ(page->infoText(), L"Press Start for measuring");
     savePicture("bump-test-spectrum.png");
     ASSERT_NE(page->graphs()->selectedGraph(), nullptr);
+
+    // F3: the spectrum's properties; the peak list switched on stays with the result.
+    {
+        bool answered = false;
+        DialogAnswerer properties([&](QWidget& open) {
+            auto* dialog = dynamic_cast<GraphPropertiesDlg*>(&open);
+            if (dialog == nullptr || answered) {
+                return;
+            }
+            answered = true;
+            for (int i = 0; i < 20 && dialog->cycle().selectedRowId() != GraphProperties::RowPeaksList; ++i) {
+                pressKey(vk::Down);
+            }
+            for (uint32_t key : { vk::Right, vk::Up, vk::Return, vk::Left }) {
+                pressKey(key);
+            }
+        });
+        pressKey(vk::F3);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(page->buffer().nodeRecord().view.peaksList, 1);
+    }
+
+    // F5: the spectrum as a new analyser project on the data disc, under the proposed name.
+    {
+        std::vector<std::wstring> proposals;
+        DialogAnswerer name([&](QWidget& open) {
+            if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
+                proposals.push_back(entry->entryField().text().toStdWString());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::F5);
+        processEvents();
+        EXPECT_EQ(proposals, std::vector<std::wstring> { L"Bump Test01" });
+        const std::filesystem::path project
+            = platform::fsPath(k6200::PathTable::current().discFolder) / "Orvanalyser" / "Bump Test01";
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return std::filesystem::is_directory(project);
+        }));
+        const k6200::Unit* unit = page->buffer().getNode()->content.measurement()->params.getUnit();
+        EXPECT_EQ(unit->type, k6200::UnitVolt) << "the page's unit is back";
+    }
 
     // Enter measures the spectrum again with the same peak, without a level stage.
     const double peak = page->peak().value;

@@ -1,0 +1,501 @@
+#include "module/calibration/page/ScreenModulCalib.h"
+
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
+#include "core/util/Printf.h"
+#include "device/calibration/KpEngine.h"
+#include "device/calibration/KpThread.h"
+#include "device/ftdi/CommDevFtdi.h"
+#include "device/ftdi/FtdiLibrary.h"
+#include "device/usb/UsbUnitTable.h"
+#include "module/calibration/model/CalibReport.h"
+#include "platform/FsPath.h"
+#include "platform/WideText.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/CalibDlgTexts.h"
+#include "text/sections/CalibTexts.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
+#include "ui/dialogs/BusyNotice.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CalibDialog.h"
+#include "ui/model/MessageAnswers.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+namespace {
+
+constexpr int runTickMs = 125;
+constexpr int connectRetryMs = 2000;
+// The report waits this long after its notice, so the user sees that it is written.
+constexpr int reportPauseMs = 1000;
+constexpr uint32_t lineTimeoutMs = 500;
+
+std::filesystem::path calibFile() { return platform::fsPath(k6200::PathTable::current().calibConfigPath()); }
+
+std::filesystem::path reportFile(const CalibProcedureConfig& config)
+{
+    return calibReport::file(platform::fsPath(k6200::PathTable::current().dataFolder), config.view.csvPath);
+}
+
+} // namespace
+
+ScreenModulCalib::ScreenModulCalib()
+    : ScreenModulCalib(FtdiLibrary::instance(), UsbUnitTable::instance(), FtdiLibrary::instance())
+{
+}
+
+ScreenModulCalib::ScreenModulCalib(FtdiDriver& unitDriver, const UsbUnitTable& units, FtdiDriver& stationDriver)
+    : unitDriver_(unitDriver)
+    , units_(units)
+    , stationDriver_(stationDriver)
+{
+}
+
+ScreenModulCalib::~ScreenModulCalib()
+{
+    dropStation();
+    engine_.reset();
+}
+
+void ScreenModulCalib::onCreated()
+{
+    readCalibFile(calibFile(), config_, comm_);
+    if (!config_.view.csvPath.empty()) {
+        const std::filesystem::path csv = reportFile(config_);
+        std::error_code error;
+        if (std::filesystem::file_size(csv, error) > 0 && !error) {
+            CMsgDlg question(CalibDlgTexts.DeleteOldDataQuestion, answer::YesNo);
+            if (question.runModal() == static_cast<int>(answer::Yes)) {
+                std::filesystem::resize_file(csv, 0, error);
+                if (error) {
+                    showMessage(MessagesTexts.Error, CalibDlgTexts.DataCouldNotBeDeleted);
+                }
+            }
+        }
+    }
+    openSettings();
+}
+
+void ScreenModulCalib::onEnter()
+{
+    ScreenModul::onEnter();
+    k6200::InstrumentState::instance().useHardwareUnits();
+    neutralSensors();
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulCalib::onLeave()
+{
+    dropStation();
+    if (engine_) {
+        engine_->stop();
+        engine_.reset();
+    }
+    if (runTimer_ != 0) {
+        killTimer(runTimer_);
+        runTimer_ = 0;
+    }
+    if (connectTimer_ != 0) {
+        killTimer(connectTimer_);
+        connectTimer_ = 0;
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->finish();
+        destroyMeasStatusPanel();
+    }
+    if (reportTimer_ != 0) {
+        writeReport();
+    }
+    delete display_.data();
+    writeCalibFile(calibFile(), config_, comm_);
+    // The user's own sensors come back from the settings file.
+    if (!Config::instance().currentFile().empty()) {
+        Config::instance().readSensors();
+    }
+    sendChannelSetupToUnits();
+}
+
+bool ScreenModulCalib::isMeasuring() const { return engine_ != nullptr; }
+
+bool ScreenModulCalib::openMenu3()
+{
+    if (!isMeasuring()) {
+        openSettings();
+    }
+    return true;
+}
+
+bool ScreenModulCalib::onEnterKey()
+{
+    if (closeRunWindows()) {
+        return true;
+    }
+    if (isMeasuring()) {
+        stopMeasurement();
+    } else if (connection_ == Connection::Idle) {
+        start(nullptr);
+    }
+    return true;
+}
+
+bool ScreenModulCalib::onEscKey()
+{
+    stopIfRunPanelShown();
+    return true;
+}
+
+bool ScreenModulCalib::onTabKey()
+{
+    if (!isMeasuring()) {
+        neutralSensors();
+        updateSoftKeys();
+    }
+    return true;
+}
+
+bool ScreenModulCalib::onF10Key()
+{
+    switch (connection_) {
+    case Connection::Idle:
+        Log::instance().print(0, L"shift kdown: start connecting");
+        if (!isMeasuring()) {
+            connection_ = Connection::Connecting;
+            connectTimer_ = startTimer(connectRetryMs);
+        }
+        break;
+    case Connection::Connecting:
+        Log::instance().print(0, L"shift kdown: stop connecting");
+        killTimer(connectTimer_);
+        connectTimer_ = 0;
+        connection_ = station_ ? Connection::Connected : Connection::Idle;
+        break;
+    case Connection::Connected:
+        Log::instance().print(0, L"shift kdown: seasuring");
+        stopMeasurement();
+        break;
+    }
+    updateSoftKeys();
+    updateStatusBar();
+    return true;
+}
+
+void ScreenModulCalib::onSettingsChanged() { rebuildDisplay(); }
+
+void ScreenModulCalib::updateSoftKeys()
+{
+    if (setRunPanelKeys()) {
+        return;
+    }
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return;
+    }
+    if (list() != nullptr) {
+        setListSoftKeys();
+        return;
+    }
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    const bool measuring = isMeasuring();
+    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
+    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, false);
+    keys.setKey(softkeys::F7Key, KeyPictureId::None, &CalibTexts.Settings, !measuring);
+    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
+    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !measuring);
+    keys.setKey(softkeys::EnterKey, measuring ? KeyPictureId::Stop : KeyPictureId::Start,
+        measuring ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
+    keys.setKeyText(softkeys::TabKey, KeyPictureId::None, L"ICP\noff", !measuring && someIcpOn());
+    static constexpr std::wstring_view connectionLabels[] = { L"Connect", L"Stop\nConnect", L"Disconnect" };
+    keys.setKeyText(softkeys::F10Key, KeyPictureId::None, connectionLabels[static_cast<int>(connection_)], true);
+    SoftKeyBar::refreshStandardKeyIcons();
+    for (int key : { softkeys::EscKey, softkeys::F2Key, softkeys::F3Key }) {
+        keys.setKeyText(key, KeyPictureId::None, L"", false);
+    }
+    for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
+        keys.setKeyEnabled(key, false);
+    }
+}
+
+void ScreenModulCalib::updateStatusBar()
+{
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr) {
+        return;
+    }
+    if (list() == nullptr) {
+        bar->setRowText(printfText(L"%s (%s %d)", ModulsTexts.Calibration.str(), MenuSensorsTexts.Ac.str(),
+                            config_.board.channel + 1),
+            0, CMyStatusBar::Left);
+    }
+    static constexpr std::wstring_view connectionTexts[] = { L"", L"Connecting", L"Connected" };
+    bar->setRowText(connectionTexts[static_cast<int>(connection_)], 1, CMyStatusBar::Left);
+}
+
+void ScreenModulCalib::stopMeasurement()
+{
+    if (engine_) {
+        engine_->stop();
+    }
+    if (station_) {
+        station_->requestStop();
+    }
+}
+
+void ScreenModulCalib::onMeasurementFinished()
+{
+    if (runTimer_ != 0) {
+        killTimer(runTimer_);
+        runTimer_ = 0;
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->finish();
+        destroyMeasStatusPanel();
+    }
+    if (station_) {
+        station_->stopAndWait();
+        const bool failed = !station_->errorOpen();
+        const std::wstring text = station_->lastErrorText();
+        dropStation();
+        if (failed) {
+            showMessage(L"KpThread error", text);
+        }
+    }
+    if (engine_) {
+        engine_->stop();
+        if (!engine_->ok()) {
+            showMessage(L"KpEngine error", engine_->errorText());
+        }
+        engine_.reset();
+    }
+    if (display_) {
+        display_->showResult(result_);
+    }
+    if (connectTimer_ != 0) {
+        killTimer(connectTimer_);
+        connectTimer_ = 0;
+    }
+    connection_ = Connection::Idle;
+    checkBatteryLow();
+    updateSoftKeys();
+    updateStatusBar();
+    if (config_.view.exportCsv) {
+        beginReport();
+    }
+    Log::instance().print(0, L"Meas stopped");
+}
+
+void ScreenModulCalib::timerEvent(QTimerEvent* event)
+{
+    const int id = event->timerId();
+    if (id == runTimer_) {
+        runTick();
+    } else if (id == connectTimer_) {
+        tryConnecting();
+    } else if (id == reportTimer_) {
+        writeReport();
+    } else {
+        ScreenModul::timerEvent(event);
+    }
+}
+
+void ScreenModulCalib::resizeEvent(QResizeEvent* event)
+{
+    ScreenModul::resizeEvent(event);
+    if (display_) {
+        const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+        display_->setGeometry(0, top, width(), std::max(0, height() - top));
+    }
+}
+
+void ScreenModulCalib::openSettings()
+{
+    if (CMyStatusBar* bar = statusBar()) {
+        std::wstring title = CalibTexts.Settings.str();
+        std::replace(title.begin(), title.end(), L'\n', L' ');
+        bar->setRowText(title, 1, CMyStatusBar::Left);
+    }
+    CalibProcedureConfig edited = config_;
+    if (editCalibration(edited)) {
+        delete display_.data();
+        config_ = edited;
+        result_ = KpResult();
+        writeCalibFile(calibFile(), config_, comm_);
+    }
+    if (!display_) {
+        rebuildDisplay();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulCalib::rebuildDisplay()
+{
+    delete display_.data();
+    display_ = new KpWnd(config_, this);
+    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    display_->setGeometry(0, top, width(), std::max(0, height() - top));
+    display_->show();
+    display_->showResult(result_);
+}
+
+void ScreenModulCalib::neutralSensors()
+{
+    // No ICP supply, 1 mV per mV, no name, angle or gap channel.
+    k6200::InstrumentState::instance().setAllAcSensors(k6200::SensorAC {});
+    sendChannelSetupToUnits();
+}
+
+bool ScreenModulCalib::checkSignalBoard() const
+{
+    if (unitDriver_.isLoaded() || !k6200::InstrumentState::instance().hasHardwareUnit()) {
+        return true;
+    }
+    showMessage(MessagesTexts.SignalBoardNotConnected);
+    return false;
+}
+
+bool ScreenModulCalib::someIcpOn() const
+{
+    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    for (int32_t channel = 0; channel < state.acChannelCount(); ++channel) {
+        if (const k6200::SensorAC* sensor = state.acSensor(channel); sensor != nullptr && sensor->icp != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ScreenModulCalib::start(std::unique_ptr<KpEngine> engine)
+{
+    if (isMeasuring() || checkBatteryLow()) {
+        return;
+    }
+    const bool local = engine == nullptr;
+    Log::instance().print(0, L"Starting meas");
+    k6200::InstrumentState::instance().resetUnitStatus();
+    updateStatusBar();
+    if (!checkSignalBoard()) {
+        onMeasurementFinished();
+        return;
+    }
+    engine_ = local ? std::make_unique<KpEngine>(unitDriver_, units_) : std::move(engine);
+    config_.stamp = nextStamp();
+    engine_->setConfig(config_);
+    askRecordAnalysisStart();
+    createMeasStatusPanel(statusBar(), false);
+    if (local) {
+        engine_->start();
+    }
+    runTimer_ = startTimer(runTickMs);
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulCalib::tryConnecting()
+{
+    if (station_) {
+        return;
+    }
+    // The station's thread needs its engine from the start; the run takes it over once the line is open.
+    auto engine = std::make_unique<KpEngine>(unitDriver_, units_);
+    line_ = std::make_unique<CommDevFtdi>(stationDriver_);
+    station_ = std::make_unique<KpThread>(*line_, *engine, platform::toUtf8(k6200::InstrumentState::computerName()));
+    if (!openCommPort(*line_, *station_, comm_, lineTimeoutMs, lineTimeoutMs)) {
+        // The next tick tries again.
+        dropStation();
+        return;
+    }
+    killTimer(connectTimer_);
+    connectTimer_ = 0;
+    connection_ = Connection::Connected;
+    start(std::move(engine));
+    if (engine_) {
+        station_->start();
+    } else {
+        dropStation();
+        connection_ = Connection::Idle;
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulCalib::runTick()
+{
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->refresh();
+        if (panel->stopRequested() && engine_) {
+            engine_->stop();
+        }
+    }
+    if (engine_) {
+        bool settingsChanged = false;
+        bool resultChanged = false;
+        engine_->getResult(config_, result_, settingsChanged, resultChanged);
+        if (settingsChanged) {
+            // The station's settings are the page's now.
+            rebuildDisplay();
+            updateStatusBar();
+        } else if (resultChanged && !result_.values.empty() && display_) {
+            display_->showResult(result_);
+        }
+    }
+    if (station_ && !station_->errorOpen()) {
+        station_->requestStop();
+        if (engine_) {
+            engine_->stop();
+        }
+    }
+    switch (connection_) {
+    case Connection::Connected:
+        if (!station_ || !station_->isAlive() || !engine_) {
+            onMeasurementFinished();
+        }
+        return;
+    case Connection::Connecting:
+        return;
+    case Connection::Idle:
+        if (engine_ && !engine_->isRunning()) {
+            onMeasurementFinished();
+        }
+        return;
+    }
+}
+
+void ScreenModulCalib::dropStation()
+{
+    if (station_) {
+        station_->stopAndWait();
+    }
+    station_.reset();
+    line_.reset();
+}
+
+void ScreenModulCalib::beginReport()
+{
+    reportLine_ = calibReport::line(config_, result_);
+    reportNotice_ = std::make_unique<BusyNotice>(CalibTexts.ExportToCsv);
+    repaint();
+    reportTimer_ = startTimer(reportPauseMs);
+}
+
+void ScreenModulCalib::writeReport()
+{
+    killTimer(reportTimer_);
+    reportTimer_ = 0;
+    reportNotice_.reset();
+    if (!calibReport::append(reportFile(config_), reportLine_)) {
+        showErrnoMessage(L"Error write report");
+    }
+}

@@ -1,0 +1,363 @@
+#include "module/service/page/ScreenModulMorav.h"
+
+#include <QTimerEvent>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/settings/Config.h"
+#include "core/settings/ModuleSettings.h"
+#include "core/units/UnitConversion.h"
+#include "core/util/Printf.h"
+#include "device/engine/MeasEngine.h"
+#include "device/ftdi/FtdiLibrary.h"
+#include "device/usb/UsbUnitTable.h"
+#include "module/service/model/MoravDecisions.h"
+#include "module/service/page/ChannelSettingsDialog.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
+#include "text/sections/MoravTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+namespace {
+
+constexpr int runTickMs = 125;
+
+uint8_t& channelSetting() { return ModuleSettings::live().moravChannel; }
+
+} // namespace
+
+ScreenModulMorav::ScreenModulMorav()
+    : ScreenModulMorav(FtdiLibrary::instance(), UsbUnitTable::instance())
+{
+}
+
+ScreenModulMorav::ScreenModulMorav(FtdiDriver& driver, const UsbUnitTable& units)
+    : driver_(driver)
+    , units_(units)
+{
+}
+
+ScreenModulMorav::~ScreenModulMorav()
+{
+    // The engine's threads write the expert's buffers: they end first.
+    if (MeasEngine* engine = runEngine()) {
+        engine->stopAndFreeAll();
+    }
+    clearRunObjects();
+}
+
+void ScreenModulMorav::onCreated() { openSettings(); }
+
+void ScreenModulMorav::onEnter()
+{
+    ScreenModul::onEnter();
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulMorav::onLeave()
+{
+    if (timer_ != 0) {
+        killTimer(timer_);
+        timer_ = 0;
+    }
+    if (MeasEngine* engine = runEngine()) {
+        engine->stopAndFreeAll();
+    }
+    clearRunObjects();
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->finish();
+        destroyMeasStatusPanel();
+    }
+    delete window_.data();
+    if (!Config::instance().currentFile().empty()) {
+        Config::instance().writeMoravChannel();
+    }
+}
+
+bool ScreenModulMorav::openMenu3()
+{
+    if (!isMeasuring()) {
+        openSettings();
+    }
+    return true;
+}
+
+bool ScreenModulMorav::onEnterKey()
+{
+    if (closeRunWindows()) {
+        return true;
+    }
+    if (!window_) {
+        return false;
+    }
+    start(false);
+    return true;
+}
+
+bool ScreenModulMorav::onEscKey()
+{
+    if (!isMeasuring()) {
+        return false;
+    }
+    stopMeasurement();
+    return true;
+}
+
+void ScreenModulMorav::onSettingsChanged()
+{
+    if (window_) {
+        window_->refreshAll();
+    }
+    layoutWindow();
+}
+
+void ScreenModulMorav::updateSoftKeys()
+{
+    if (setRunPanelKeys()) {
+        return;
+    }
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return;
+    }
+    if (list() != nullptr) {
+        setListSoftKeys();
+        return;
+    }
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    const bool measuring = isMeasuring();
+    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
+    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, !measuring);
+    keys.setKey(softkeys::F7Key, KeyPictureId::None, &MenuTexts.MoravSettings, !measuring);
+    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
+    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !measuring);
+    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::F2Key, softkeys::F3Key }) {
+        keys.setKeyText(key, KeyPictureId::None, L"", false);
+    }
+    if (window_) {
+        keys.setKey(softkeys::EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, !measuring);
+        keys.setKey(softkeys::EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, measuring);
+    } else {
+        keys.setKeyText(softkeys::EnterKey, KeyPictureId::None, L"", false);
+        keys.setKeyText(softkeys::EscKey, KeyPictureId::None, L"", false);
+    }
+    SoftKeyBar::refreshStandardKeyIcons();
+    for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
+        keys.setKeyEnabled(key, false);
+    }
+}
+
+void ScreenModulMorav::updateStatusBar()
+{
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr) {
+        return;
+    }
+    const std::wstring title = list() != nullptr ? ModulsTexts.MORAV.str()
+                                                 : printfText(L"%s %d", MenuSensorsTexts.Ac.str(), channelSetting() + 1);
+    bar->setRowText(title, 0, CMyStatusBar::Left);
+}
+
+void ScreenModulMorav::stopMeasurement()
+{
+    if (MeasEngine* engine = runEngine()) {
+        engine->stopDevices(false);
+    }
+}
+
+void ScreenModulMorav::onMeasurementFinished()
+{
+    if (timer_ != 0) {
+        killTimer(timer_);
+        timer_ = 0;
+    }
+    if (window_) {
+        window_->refreshAll();
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->finish();
+        destroyMeasStatusPanel();
+    }
+    bool detected = false;
+    if (speedDetectionPending_) {
+        speedDetectionPending_ = false;
+        detected = finishSpeedDetection(expert_.tachoSpeed, expert_.speed);
+    } else if (MeasEngine* engine = runEngine()) {
+        engine->stopAndFreeAll();
+    }
+    clearRunObjects();
+    checkBatteryLow();
+    if (detected && moravDecisions::expertMayStart(expert_.tachoSpeed, expert_.speed)) {
+        start(true);
+    }
+    updateSoftKeys();
+    updateStatusBar();
+    Log::instance().print(0, L"Meas stopped");
+}
+
+std::unique_ptr<MeasEngine> ScreenModulMorav::makeRunEngine()
+{
+    return std::make_unique<MeasEngine>(nullptr, driver_, units_);
+}
+
+void ScreenModulMorav::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != timer_) {
+        // The base watches the speed detection with its own run timer.
+        if (speedDetectionPending_ && event->timerId() == runTimerId()) {
+            if (MeasStatusPanel* panel = measStatusPanel()) {
+                panel->refresh();
+            }
+            if (runEngine() == nullptr || !runEngine()->isRunning()) {
+                onMeasurementFinished();
+            }
+            return;
+        }
+        ScreenModul::timerEvent(event);
+        return;
+    }
+    if (window_) {
+        window_->refresh();
+    }
+    if (MeasStatusPanel* panel = measStatusPanel()) {
+        panel->refresh();
+        if (panel->stopRequested()) {
+            stopMeasurement();
+        }
+    }
+    if (runEngine() != nullptr && !runEngine()->isRunning()) {
+        onMeasurementFinished();
+    }
+}
+
+void ScreenModulMorav::resizeEvent(QResizeEvent* event)
+{
+    ScreenModul::resizeEvent(event);
+    layoutWindow();
+}
+
+void ScreenModulMorav::openSettings()
+{
+    if (CMyStatusBar* bar = statusBar()) {
+        bar->setRowText(MoravTexts.Settings, 1, CMyStatusBar::Left);
+    }
+    MoravDialog dialog(channelSetting());
+    const bool saved = dialog.runParams();
+    if (CMyStatusBar* bar = statusBar()) {
+        bar->setRowText(L"", 1, CMyStatusBar::Left);
+    }
+    if (saved && dialog.channel() != channelSetting()) {
+        channelSetting() = dialog.channel();
+        delete window_.data();
+    }
+    if (!window_) {
+        createWindow();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulMorav::createWindow()
+{
+    delete window_.data();
+    expert_.setup(channelSetting());
+    window_ = new WndMorav(expert_, this);
+    window_->show();
+    layoutWindow();
+}
+
+void ScreenModulMorav::layoutWindow()
+{
+    if (!window_) {
+        return;
+    }
+    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    window_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void ScreenModulMorav::start(bool speedKnown)
+{
+    if (isMeasuring() || checkBatteryLow()) {
+        return;
+    }
+    Log::instance().print(0, L"Starting meas");
+    k6200::InstrumentState::instance().resetUnitStatus();
+    updateStatusBar();
+    if (!speedKnown) {
+        if (!driver_.isLoaded() && k6200::InstrumentState::instance().hasHardwareUnit()) {
+            showMessage(MessagesTexts.SignalBoardNotConnected);
+            endFailedStart();
+            return;
+        }
+        speedDetectionPending_ = true;
+        std::vector<std::wstring> reasons;
+        if (startSpeedDetection({ &expert_.node() }, reasons)) {
+            updateSoftKeys();
+            return;
+        }
+        speedDetectionPending_ = false;
+        expert_.tachoSpeed = false;
+        if (!enterSpeed(expert_.speed) || expert_.speed == 0.0) {
+            return;
+        }
+    }
+    if (!startExpertRun()) {
+        endFailedStart();
+        return;
+    }
+    updateSoftKeys();
+}
+
+bool ScreenModulMorav::startExpertRun()
+{
+    createWindow();
+    setRunEngine(makeRunEngine());
+    MeasEngine& engine = *runEngine();
+    std::vector<std::wstring> errors;
+    if (!engine.open()) {
+        showMessageLines(MessagesTexts.Error, errors);
+        return false;
+    }
+    engine.setUnitsStopMode(1);
+    engine.setUnitsTriggerMode(0);
+    engine.setUnitsTriggerParam(0);
+    int32_t status = 0;
+    std::vector<std::wstring> warnings;
+    if (!engine.addBuffer(&expert_.buffer(), status, errors, warnings)) {
+        // A refusal is passed over when the channel's sensor gives g.
+        const k6200::Unit g(k6200::UnitG, k6200::PrefixNone);
+        const k6200::SensorAC* sensor = k6200::InstrumentState::instance().acSensor(expert_.channel());
+        if (sensor == nullptr || !k6200::unitsConvertible(&sensor->unit, &g, false, false)) {
+            showMessageLines(MessagesTexts.Error, errors);
+            return false;
+        }
+    }
+    engine.setManualSpeed(expert_.speed);
+    errors.clear();
+    if (!engine.prepare(errors)) {
+        showMessageLines(MessagesTexts.Error, errors);
+        return false;
+    }
+    askRecordAnalysisStart();
+    createMeasStatusPanel(statusBar(), false);
+    expert_.reset();
+    window_->refreshAll();
+    if (!engine.start()) {
+        return false;
+    }
+    timer_ = startTimer(runTickMs);
+    return true;
+}
+
+void ScreenModulMorav::endFailedStart()
+{
+    speedDetectionPending_ = false;
+    onMeasurementFinished();
+}
