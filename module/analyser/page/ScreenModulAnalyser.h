@@ -53,6 +53,7 @@ public:
     void onListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
     void onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
     void onChannelSettingsChanged() override;
+    void onInputDeviceChanged() override;
     void onSettingsChanged() override;
     void stopMeasurement() override;
     void onMeasurementFinished() override;
@@ -60,8 +61,8 @@ public:
     const k6200::AnalyserMode& mode() const { return mode_; }
     k6200::AnalyzerController& controller() { return controller_; }
     CGraphWnd* graphs() const { return graphs_.data(); }
-    bool inActualView() const { return graphs_ && !historyView_; }
-    bool inHistoryView() const { return graphs_ && historyView_; }
+    bool inActualView() const { return graphs_ && trendState().mode == 0; }
+    bool inHistoryView() const { return graphs_ && trendState().mode == 1; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -73,12 +74,8 @@ private:
     // False when no set is open.
     bool showActualGraphs();
     void showHistoryGraphs();
-    // The history graphs show their stored results of the time (the nearest earlier one where a
-    // measurement has none then).
-    void showTrendTime(FILETIME time);
-    bool stepTrend(bool forward);
-    // The graphs of the buffers in the container, the one of the node selected.
-    void buildGraphs(const std::vector<k6200::DataBuffer*>& buffers, uint32_t selectNode);
+    // The graph container, made when there is none.
+    CGraphWnd& graphContainer();
     void deleteGraphs();
     void closeGraphSet();
     uint32_t selectedNodeId() const;
@@ -181,9 +178,6 @@ private:
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     QPointer<CGraphWnd> graphs_;
-    bool historyView_ = false;
-    // The time of the stored results the history view shows.
-    FILETIME trendTime_ {};
     std::array<k6200::TreeNode, 4> templates_ {};
     std::wstring localFolder_;
     std::wstring projectToOpen_;

@@ -887,18 +887,8 @@ void ScreenModulAnalyser::clearLastData()
         return;
     }
     const BusyNotice clearing(MessagesTexts.Clearing);
-    for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-        k6200::DataBuffer* buffer = graphs_->graphAt(i)->dataBuffer();
-        FILETIME first = fileTimeFromTicks(std::numeric_limits<int64_t>::max());
-        FILETIME last {};
-        buffer->extendTimeRange(first, last);
-        if (!fileTimeIsZero(last)) {
-            buffer->removeLastStoredResult(last);
-        }
-    }
+    graphs_->clearLastResult();
     controller_.setModified();
-    controller_.openTrendDataFiles();
-    showHistoryGraphs();
 }
 
 void ScreenModulAnalyser::viewTrend()

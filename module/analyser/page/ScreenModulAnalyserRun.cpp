@@ -67,7 +67,7 @@ bool ScreenModulAnalyser::onEnterKey()
     if (!controller_.hasProject()) {
         return false;
     }
-    if ((!graphs_ || historyView_) && !showActualGraphs()) {
+    if ((!graphs_ || inHistoryView()) && !showActualGraphs()) {
         return true;
     }
     if (canStartNext()) {

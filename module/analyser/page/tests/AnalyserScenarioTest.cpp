@@ -133,24 +133,26 @@ TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleare
     EXPECT_EQ(s.menuLabels(vk::F5), (std::vector<std::wstring> { L"Notices", L"Clear Data", L"Clear Last Data", L"View Actual" }));
     s.savePicture("analyser-history");
 
-    // The trend steps between the two stored results.
+    // The container's trend mode steps between the two stored results: Up back, Down forward.
     auto shownTime = [&] {
         const k6200::DataBuffer* shown = page->graphs()->selectedGraph()->dataBuffer();
         return fileTimeTicks(shown->currentHeader->timeStamp);
     };
-    auto statusRow = [&] { return page->statusBar()->row(1).left; };
+    auto position = [&] { return page->statusBar()->row(1).right; };
+    const std::wstring firstRow = page->statusBar()->row(1).left;
     const int64_t latest = shownTime();
-    const std::wstring latestRow = statusRow();
+    EXPECT_NE(position().find(L"(2/2)"), std::wstring::npos) << position();
     EXPECT_TRUE(history->hasResult);
-    pressKey(vk::Left);
+    pressKey(vk::Up);
     const int64_t earlier = shownTime();
     EXPECT_LT(earlier, latest);
-    EXPECT_NE(statusRow(), latestRow);
-    pressKey(vk::Left);
+    EXPECT_NE(position().find(L"(1/2)"), std::wstring::npos) << position();
+    pressKey(vk::Up);
     EXPECT_EQ(shownTime(), earlier) << "nothing before the first";
-    pressKey(vk::Right);
+    pressKey(vk::Down);
     EXPECT_EQ(shownTime(), latest);
-    EXPECT_EQ(statusRow(), latestRow);
+    EXPECT_NE(position().find(L"(2/2)"), std::wstring::npos) << position();
+    EXPECT_EQ(page->statusBar()->row(1).left, firstRow) << "the history's first result stays on the left";
 
     s.choose(vk::F5, 31, { yes() });
     ASSERT_TRUE(page->inHistoryView());
