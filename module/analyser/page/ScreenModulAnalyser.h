@@ -27,7 +27,7 @@ struct MeasurementRecord;
 class ScreenModulAnalyser : public ScreenModul {
 public:
     // List kinds of the page's list windows.
-    enum ListKind { ProjectList = 2, TreeList = 3, TrendList = 4 };
+    enum ListKind { ProjectList = 2, TreeList = 3, TrendList = 4, BasicKindList = 7 };
 
     ScreenModulAnalyser(int moduleId, std::wstring project);
     ~ScreenModulAnalyser() override;
@@ -52,6 +52,7 @@ public:
     void onMenu3Choice(int index, int32_t id, const std::wstring& text) override;
     void onListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
     void onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
+    bool onSubListRight() override;
     void onChannelSettingsChanged() override;
     void onInputDeviceChanged() override;
     void onSettingsChanged() override;
@@ -138,6 +139,8 @@ private:
     void enterManualSpeed();
 
     // ---- measurements
+    void openSubtypeList();
+    void newBasicMeasurement(int kind);
     void newAdvancedMeasurement();
     void copyMeasurement();
     void defineAndAddMeasurements(std::wstring name, k6200::MeasurementRecord record, bool withView);

@@ -350,6 +350,13 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
 
 void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text)
 {
+    if (kind == BasicKindList) {
+        closeSubList();
+        if (action == 1 || action == 4) {
+            newBasicMeasurement(id);
+        }
+        return;
+    }
     if (kind != TrendList) {
         // The lists every page shares: signal sources, profiles.
         Screen::onSubListSelect(action, kind, id, index, text);
@@ -1089,6 +1096,9 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         switch (id) {
         case 15:
             newTreeItem();
+            break;
+        case 16:
+            openSubtypeList();
             break;
         case 17:
             newAdvancedMeasurement();

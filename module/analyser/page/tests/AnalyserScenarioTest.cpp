@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/measure/TypeParams.h"
 #include "core/util/FileTime.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
@@ -206,4 +208,44 @@ TEST(AnalyserScenario, FourGraphsTheMeasurementMenuAndTheDefinitionDialog)
         pressKey(vk::Escape);
     } });
     EXPECT_EQ(page->graphs()->pageGraphCount(), 4);
+}
+
+// "New Basic" lists the basic kinds by name; Right shows a kind's definition, Enter defines it.
+TEST(AnalyserScenario, ABasicMeasurementIsChosenByItsName)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Basic") });
+    pressKey(vk::Return);
+    s.choose(vk::F7, 2);
+    CSelectDialog* kinds = page->subList();
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->id(), ScreenModulAnalyser::BasicKindList);
+    EXPECT_EQ(kinds->title, L"Select required measurement");
+    ASSERT_EQ(kinds->count(), 15);
+    EXPECT_EQ(kinds->item(0).label, L"SPEED");
+    EXPECT_EQ(kinds->item(14).label, L"OVERALL SPECTRUM");
+    s.savePicture("analyser-basic-kinds");
+
+    pressKey(vk::Down);
+    pressKey(vk::Down);
+    ASSERT_EQ(kinds->selectedText(), L"BEARING RMS");
+    bool shown = false;
+    s.pressAnswering(vk::Right, { [&](QWidget& dialog) {
+        shown = dynamic_cast<CGraphDialog*>(&dialog) != nullptr;
+        pressKey(vk::Escape);
+    } });
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(page->subList(), kinds) << "Right only shows the definition";
+    EXPECT_EQ(page->graphs()->pageGraphCount(), 0);
+
+    s.pressAnswering(vk::Return, { press(vk::Left) });
+    EXPECT_EQ(page->subList(), nullptr);
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    const k6200::MeasParams& params = *page->graphs()->graphAt(0)->dataBuffer()->currentParams;
+    EXPECT_EQ(params.dataType(), k6200::DataTypeWideband);
+    EXPECT_FLOAT_EQ(*params.getBandFmax(), 12800.0f);
+    EXPECT_TRUE(*params.getUnit() == k6200::unitG);
+    EXPECT_EQ(page->controller().set()->buffers().size(), 1u);
 }
