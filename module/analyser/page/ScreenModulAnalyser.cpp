@@ -149,8 +149,8 @@ void ScreenModulAnalyser::updateSoftKeys()
     }
     SoftKeyBar& bar = SoftKeyBar::normal();
     if (isMeasuring()) {
-        // The engine tells no waiting for a trigger: the runs of this page are free-running.
-        bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Trigger, false);
+        triggerKey_ = runEngine()->anyUnitWaitsForTrigger();
+        bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Trigger, triggerKey_);
         bar.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
         if (graphs_) {
             applyGraphKeys(*graphs_);
@@ -486,6 +486,9 @@ void ScreenModulAnalyser::timerEvent(QTimerEvent* event)
         }
     }
     refreshCountDown();
+    if (runEngine() != nullptr && runEngine()->anyUnitWaitsForTrigger() != triggerKey_) {
+        updateSoftKeys();
+    }
     if (runEngine() != nullptr && !runEngine()->isRunning()) {
         onMeasurementFinished();
     }

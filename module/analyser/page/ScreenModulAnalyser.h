@@ -187,6 +187,8 @@ private:
     // The names of the project list's items, by item id.
     std::vector<std::wstring> projectNames_;
     int speedDetectionMode_ = 0;
+    // The TRIGGER key is offered: a unit of the run waits for its trigger.
+    bool triggerKey_ = false;
     // The page's timer of a run, 0 while none runs.
     int runTimer_ = 0;
     static constexpr int runTimerMs = 125;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/buffer/DataBuffer.h"
+#include "device/engine/MeasEngine.h"
 #include "core/files/DataDiscTransfers.h"
 #include "core/files/DirListing.h"
 #include "core/files/FileCopy.h"
@@ -305,8 +306,8 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
     if (isMeasuring()) {
         if (action == 2) {
             stopMeasurement();
-        } else if (action == 1) {
-            closeRunWindows();
+        } else if (action == 1 && !closeRunWindows()) {
+            runEngine()->triggerNow();
         }
         return;
     }

@@ -62,6 +62,7 @@ bool ScreenModulAnalyser::onEnterKey()
         return true;
     }
     if (isMeasuring()) {
+        runEngine()->triggerNow();
         return true;
     }
     if (!controller_.hasProject()) {

@@ -5,6 +5,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/instrument/MeasuringUnit.h"
 #include "core/paths/PathTable.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
@@ -18,6 +19,7 @@
 #include "testing/WaitUntil.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
+#include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CSelectDialog.h"
 
@@ -221,4 +223,35 @@ TEST(AnalyserModes, TheSignalSourceIsChosenFromThePagesGlobalMenu)
     pressKey(vk::Return);
     EXPECT_EQ(page->subList(), nullptr);
     EXPECT_TRUE(k6200::InstrumentState::instance().hasRecordUnit());
+}
+
+// A unit that waits for a level its signal never reaches offers TRIGGER on Enter; the key starts
+// its results.
+TEST(AnalyserModes, TheTriggerKeyTriggersAUnitThatWaits)
+{
+    AnalyserScenario s;
+    k6200::MeasuringUnit& unit = *k6200::InstrumentState::instance().unit(0);
+    unit.setup.trigger.triggerSource = 3;
+    unit.setup.trigger.thresholdLevel = 1e6f;
+    unit.workingTrigger = unit.setup.trigger;
+    s.openFromLauncher(ModuleAnalyser);
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Triggered");
+    ASSERT_NE(spectrum, nullptr);
+    const SoftKeyBar& keys = SoftKeyBar::normal();
+    s.pressAnswering(vk::Return, {});
+    ASSERT_TRUE(s.page()->isMeasuring());
+    EXPECT_FALSE(keys.entry(softkeys::EnterKey).enabled) << "no trigger awaited yet";
+
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return keys.entry(softkeys::EnterKey).enabled;
+    }));
+    {
+        std::lock_guard lock(*spectrum);
+        EXPECT_FALSE(spectrum->hasResult) << "nothing measured before the trigger";
+    }
+    s.pressAnswering(vk::Return, {});
+    EXPECT_TRUE(s.waitForResult(*spectrum));
+    s.pressAnswering(vk::Escape, {});
+    EXPECT_TRUE(s.waitForRunEnd());
 }
