@@ -317,7 +317,7 @@ bool ScreenModulAnalyser::onF2Key()
 
 bool ScreenModulAnalyser::onF3Key()
 {
-    return true;
+    return !graphs_ || graphs_->showProperties();
 }
 
 bool ScreenModulAnalyser::onF10Key()

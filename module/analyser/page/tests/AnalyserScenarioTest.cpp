@@ -208,6 +208,15 @@ TEST(AnalyserScenario, FourGraphsTheMeasurementMenuAndTheDefinitionDialog)
         pressKey(vk::Escape);
     } });
     EXPECT_EQ(page->graphs()->pageGraphCount(), 4);
+
+    // F3: the selected graph's properties.
+    std::string properties;
+    s.pressAnswering(vk::F3, { [&](QWidget& dialog) {
+        properties = dialog.metaObject()->className();
+        s.savePicture("analyser-graph-properties");
+        pressKey(vk::Escape);
+    } });
+    EXPECT_FALSE(properties.empty());
 }
 
 // "New Basic" lists the basic kinds by name; Right shows a kind's definition, Enter defines it.
