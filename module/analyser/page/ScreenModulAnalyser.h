@@ -113,6 +113,7 @@ private:
     void exportCheckedProjects();
     void deleteCheckedProjects();
     void clearCheckedProjects();
+    void clearChecksOfProjects();
     void newProject(int level);
     void copyProject();
     void renameProject();
@@ -125,6 +126,7 @@ private:
     void renameTreeItem();
     void deleteTreeItems();
     void clearTreeItemData();
+    void clearTreeItemChecks();
     std::vector<uint32_t> checkedTreeIds(int* firstIndex = nullptr) const;
     bool checkedItemsHaveData() const;
     bool askItemName(const std::wstring& prompt, std::wstring& name, bool inSet);

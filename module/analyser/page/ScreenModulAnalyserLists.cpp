@@ -521,6 +521,20 @@ void ScreenModulAnalyser::clearCheckedProjects()
     }
 }
 
+void ScreenModulAnalyser::clearChecksOfProjects()
+{
+    int first = 0;
+    const std::vector<std::wstring> names = checkedProjects(first);
+    for (const std::wstring& name : names) {
+        k6200::resetProjectMeasuredStates(localFolder_, name);
+        createProjectOnDisc(name);
+    }
+    fillProjectList();
+    if (list() != nullptr && list()->count() > 0) {
+        list()->select(std::min(first, list()->count() - 1));
+    }
+}
+
 bool ScreenModulAnalyser::askExportName(const std::wstring& prompt, std::wstring& name, bool folder)
 {
     for (;;) {
@@ -845,6 +859,20 @@ void ScreenModulAnalyser::clearTreeItemData()
     }
 }
 
+void ScreenModulAnalyser::clearTreeItemChecks()
+{
+    int first = 0;
+    for (uint32_t id : checkedTreeIds(&first)) {
+        // Asked for no question, it reports nothing either.
+        std::vector<std::wstring> errors;
+        controller_.clearChildChecks(id, errors);
+    }
+    fillTreeList();
+    if (list() != nullptr && list()->count() > 0) {
+        list()->select(first);
+    }
+}
+
 // ---- stored results
 
 void ScreenModulAnalyser::saveData()
@@ -1085,6 +1113,9 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         case 8:
             clearCheckedProjects();
             break;
+        case 9:
+            clearChecksOfProjects();
+            break;
         case 11:
             exportCheckedProjects();
             break;
@@ -1121,6 +1152,9 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
             break;
         case 23:
             clearTreeItemData();
+            break;
+        case 24:
+            clearTreeItemChecks();
             break;
         case 27:
             viewTrend();

@@ -8,6 +8,7 @@
 #include "core/instrument/MeasuringUnit.h"
 #include "core/paths/PathTable.h"
 #include "core/project/NodeContent.h"
+#include "core/project/ProjectAnalyser.h"
 #include "core/project/TreeNode.h"
 #include "core/result/StoreTrigger.h"
 #include "core/settings/GlobalSettings.h"
@@ -161,6 +162,43 @@ TEST(AnalyserModes, ARouteIsWalkedWithStartAndStartNext)
     ASSERT_NE(page->list(), nullptr);
     EXPECT_EQ(page->list()->title, L"Machine List");
     EXPECT_EQ(page->list()->selectedText(), L"Fan");
+
+    // "Clear Checks" on the machine takes the walked marks off its points, asking nothing; on the
+    // route list it does so for the whole route.
+    const std::wstring root = page->mode().localFolder(k6200::PathTable::current().dataFolder);
+    auto walked = [&] {
+        k6200::ProjectAnalyser project;
+        EXPECT_EQ(project.open(root, L"Round"), 0);
+        int count = 0;
+        for (const auto& node : project.nodes) {
+            const k6200::MeasurementRecord* measurement = node->content.measurement();
+            count += measurement != nullptr && measurement->measuredState != 0 ? 1 : 0;
+        }
+        return count;
+    };
+    pressKey(vk::Escape);
+    ASSERT_EQ(page->list()->id(), ScreenModulAnalyser::ProjectList);
+    EXPECT_EQ(walked(), 2);
+    pressKey(vk::Return);
+    s.choose(vk::F5, 24);
+    EXPECT_EQ(page->list()->selectedText(), L"Fan");
+    pressKey(vk::Escape);
+    EXPECT_EQ(walked(), 0);
+
+    {
+        k6200::ProjectAnalyser project;
+        ASSERT_EQ(project.open(root, L"Round"), 0);
+        for (const auto& node : project.nodes) {
+            if (k6200::MeasurementRecord* measurement = node->content.measurement()) {
+                measurement->measuredState = k6200::MeasurementRecord::ResultStored;
+            }
+        }
+        ASSERT_EQ(project.save(), 0);
+    }
+    EXPECT_EQ(walked(), 2);
+    s.choose(vk::F5, 9);
+    EXPECT_EQ(walked(), 0);
+    EXPECT_EQ(page->list()->selectedText().rfind(L"Round", 0), 0u);
 }
 
 TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
