@@ -138,6 +138,7 @@ private:
     void viewActual();
     void openTrendEntry(size_t index);
     void deleteTrendEntries();
+    void exportTrendItems();
     void enterManualSpeed();
 
     // ---- measurements

@@ -1021,6 +1021,35 @@ void ScreenModulAnalyser::deleteTrendEntries()
     }
 }
 
+void ScreenModulAnalyser::exportTrendItems()
+{
+    CSelectDialog* entries = subList();
+    if (entries == nullptr || !controller_.hasProject()) {
+        return;
+    }
+    std::vector<int32_t> ids = entries->collectCheckedIds();
+    if (ids.empty() && entries->selectedIndex() >= 0) {
+        ids.push_back(entries->selectedItemId());
+    }
+    DataDiscAccess& disc = screenDataDisc();
+    const std::wstring root = disc.waitForDataDisc();
+    if (root.empty() || !disc.ensureFolderExists(k6200::pathJoin(root, mode_.folderName))) {
+        return;
+    }
+    // The entries go into the project's folder on the disc, beside what an earlier export put there.
+    const std::wstring target = k6200::pathJoin(mode_.folderName, controller_.projectNameText());
+    for (int32_t id : ids) {
+        const std::wstring name = controller_.trendName(static_cast<size_t>(id));
+        if (name.empty()) {
+            continue;
+        }
+        if (!k6200::exportToDataDisc(disc, target, controller_.projectPathText(), { name })) {
+            break;
+        }
+        entries->uncheckById(id);
+    }
+}
+
 void ScreenModulAnalyser::enterManualSpeed()
 {
     double speed = controller_.defaultSpeed();
@@ -1084,6 +1113,8 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
     if (open != nullptr && open->id() == TrendList) {
         if (id == 38) {
             deleteTrendEntries();
+        } else if (id == 39) {
+            exportTrendItems();
         }
         return;
     }

@@ -238,6 +238,12 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     EXPECT_EQ(page->subList()->title, L"Trend List");
     EXPECT_EQ(page->subList()->count(), 2);
     s.savePicture("runup-trend-list");
+
+    // Export: the selected entry into the project's folder on the data disc.
+    const std::filesystem::path onDisc = s.discFolder() / "Orvrunup" / "Ramp";
+    const size_t discBefore = entriesWithResults(onDisc);
+    s.choose(vk::F5, 39, { letRun() });
+    EXPECT_EQ(entriesWithResults(onDisc), discBefore + 1) << "the entry with its results";
 }
 
 // The lists every page shares work on the analyser page too: a record chosen as the signal source
