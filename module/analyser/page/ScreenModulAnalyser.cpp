@@ -19,6 +19,7 @@
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "online/interface/OnlineInterface.h"
 #include "text/format/DateText.h"
 #include "text/format/NumberText.h"
 #include "text/sections/AnalyzerTexts.h"

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class CGraph;
 
 namespace k6200 {
 class DataBuffer;
+class OnlineInterface;
 struct MeasurementRecord;
 } // namespace k6200
 
@@ -192,6 +194,8 @@ private:
     int speedDetectionMode_ = 0;
     // The TRIGGER key is offered: a unit of the run waits for its trigger.
     bool triggerKey_ = false;
+    // The run's link to the online result queue, when the online settings ask for it.
+    std::unique_ptr<k6200::OnlineInterface> onlineLink_;
     // The page's timer of a run, 0 while none runs.
     int runTimer_ = 0;
     static constexpr int runTimerMs = 125;

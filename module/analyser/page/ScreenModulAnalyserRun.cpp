@@ -19,6 +19,8 @@
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "online/interface/OnlineInterface.h"
+#include "online/interface/OnlineLink.h"
 #include "module/analyser/model/AnalyserRunRules.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "text/format/TreeNodeNameText.h"
@@ -160,6 +162,8 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     }
     engine.setManualSpeed(controller_.speed());
     controller_.clearMeasuredSpeed();
+    onlineLink_ = k6200::makeOnlineLink(controller_.projectNameText());
+    engine.setOnlineCells(onlineLink_.get());
     if (!engine.prepare(errors)) {
         showMessageLines(MessagesTexts.Error, errors);
         finishMeasurement(controller_.anySaveRequest());
@@ -418,6 +422,7 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
     if (!detection && runEngine() != nullptr) {
         runEngine()->stopAndFreeAll();
         setRunEngine(nullptr);
+        onlineLink_.reset();
     }
     controller_.stopContinuousSaving();
     StoreTrigger::instance().configure(false, 0, 0, false);

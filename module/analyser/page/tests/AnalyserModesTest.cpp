@@ -13,10 +13,13 @@
 #include "core/result/StoreTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/textfile/UnicodeTextFile.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "platform/FsPath.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
@@ -298,4 +301,26 @@ TEST(AnalyserModes, TheTriggerKeyTriggersAUnitThatWaits)
     EXPECT_TRUE(s.waitForResult(*spectrum));
     s.pressAnswering(vk::Escape, {});
     EXPECT_TRUE(s.waitForRunEnd());
+}
+
+// The online settings that ask for the result queue link the page's runs to it; without them no
+// link is made.
+TEST(AnalyserModes, ARunIsLinkedToTheOnlineQueueWhenTheSettingsAskForIt)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Online");
+    ASSERT_NE(spectrum, nullptr);
+    for (const bool queue : { false, true }) {
+        SCOPED_TRACE(queue);
+        const std::string config = unicodeFileBytes(queue ? L"[Queue]\r\nuse queue=2\r\n" : L"[Queue]\r\nuse queue=0\r\n");
+        testing_support::writeBytes(platform::fsPath(k6200::PathTable::current().onlineConfigPath()),
+            std::vector<unsigned char>(config.begin(), config.end()));
+        testing_support::LogCapture log;
+        s.pressAnswering(vk::Return, {});
+        ASSERT_TRUE(s.waitForResult(*spectrum));
+        s.pressAnswering(vk::Escape, {});
+        ASSERT_TRUE(s.waitForRunEnd());
+        EXPECT_EQ(log.contains("registering OnlineInterface"), queue);
+    }
 }
