@@ -390,7 +390,12 @@ CGraphWnd& ScreenModulAnalyser::graphContainer()
     return *graphs_;
 }
 
-bool ScreenModulAnalyser::showActualGraphs()
+bool ScreenModulAnalyser::isQtxItem(const k6200::TreeNode& node)
+{
+    return node.externalKey1 != 0 || node.externalKey2 != 0;
+}
+
+bool ScreenModulAnalyser::showActualGraphs(bool* sensorsShown)
 {
     if (!checkSetLoaded()) {
         return false;
@@ -402,7 +407,38 @@ bool ScreenModulAnalyser::showActualGraphs()
     controller_.closeTrendSet();
     container.buildLive(selected, maximised);
     container.updateMode();
+    if (!routeCheckDone_) {
+        const bool shown = checkRouteSettings();
+        if (sensorsShown != nullptr) {
+            *sensorsShown = shown;
+        }
+    }
     return true;
+}
+
+bool ScreenModulAnalyser::checkRouteSettings()
+{
+    routeCheckDone_ = true;
+    const k6200::TreeNode* place = controller_.setNode();
+    const k6200::MeasurementSet* stored = place != nullptr ? place->content.measurementSet() : nullptr;
+    const GlobalSettings& settings = GlobalSettings::live();
+    if (stored == nullptr || !(isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
+        return false;
+    }
+    k6200::AnalyzerSet::ChannelFlags ac {};
+    k6200::AnalyzerSet::ChannelFlags dc {};
+    k6200::AnalyzerSet::ChannelFlags acPairs {};
+    k6200::AnalyzerSet::ChannelFlags dcPairs {};
+    if (!controller_.usedChannels(ac, dc, acPairs, dcPairs)) {
+        return false;
+    }
+    for (size_t p = 0; p < ac.size(); ++p) {
+        ac[p] |= acPairs[p];
+        dc[p] |= dcPairs[p];
+    }
+    bool shown = false;
+    adoptRecordSensors(*stored, ac, dc, shown);
+    return shown;
 }
 
 void ScreenModulAnalyser::showHistoryGraphs()

@@ -72,10 +72,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Made by the PC database program, not on the instrument.
+    static bool isQtxItem(const k6200::TreeNode& node);
+
     // ---- graphs
     bool checkSetLoaded();
-    // False when no set is open.
-    bool showActualGraphs();
+    // False when no set is open. The first time after a set was opened the route settings check
+    // runs; sensorsShown tells whether it showed the sensors it took over.
+    bool showActualGraphs(bool* sensorsShown = nullptr);
+    bool checkRouteSettings();
     void showHistoryGraphs();
     // The graph container, made when there is none.
     CGraphWnd& graphContainer();
@@ -192,6 +197,8 @@ private:
     // The names of the project list's items, by item id.
     std::vector<std::wstring> projectNames_;
     int speedDetectionMode_ = 0;
+    // The route settings check ran for the open set.
+    bool routeCheckDone_ = false;
     // The TRIGGER key is offered: a unit of the run waits for its trigger.
     bool triggerKey_ = false;
     // The run's link to the online result queue, when the online settings ask for it.

@@ -243,12 +243,14 @@ void ScreenModulAnalyser::goUpLevel()
 
 bool ScreenModulAnalyser::openSet(uint32_t id)
 {
+    routeCheckDone_ = false;
     closeGraphSet();
     return controller_.openSet(id);
 }
 
 bool ScreenModulAnalyser::openSetAtMeasurement(uint32_t setId, uint32_t measurementId)
 {
+    routeCheckDone_ = false;
     closeGraphSet();
     return controller_.openSetAtMeasurement(setId, measurementId);
 }
@@ -771,7 +773,7 @@ void ScreenModulAnalyser::renameTreeItem()
     if (node == nullptr) {
         return;
     }
-    if (node->externalKey1 != 0 || node->externalKey2 != 0) {
+    if (isQtxItem(*node)) {
         showMessage(MessagesTexts.CannotRenameItem, MessagesTexts.CannotRenameQtxItems);
         return;
     }
@@ -801,7 +803,7 @@ void ScreenModulAnalyser::deleteTreeItems()
     std::vector<uint32_t> deletable;
     for (uint32_t id : ids) {
         const k6200::TreeNode* node = controller_.findChild(id);
-        if (node != nullptr && !(mode_.route && (node->externalKey1 != 0 || node->externalKey2 != 0))) {
+        if (node != nullptr && !(mode_.route && isQtxItem(*node))) {
             deletable.push_back(id);
         }
     }

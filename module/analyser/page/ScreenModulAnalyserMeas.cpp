@@ -25,15 +25,6 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/windows/CSelectDialog.h"
 
-namespace {
-
-bool isQtxItem(const k6200::TreeNode& node)
-{
-    return node.externalKey1 != 0 || node.externalKey2 != 0;
-}
-
-} // namespace
-
 void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
 {
     k6200::AnalyserMenu3State s;

@@ -510,7 +510,8 @@ void ScreenModulAnalyser::startNext()
     deleteGraphs();
     controller_.closeSet();
     const bool opened = atMeasurements ? openSetAtMeasurement(placeId, next) : openSet(next);
-    if (opened && showActualGraphs()) {
+    bool sensorsShown = false;
+    if (opened && showActualGraphs(&sensorsShown) && !sensorsShown) {
         startMeasurement(false);
     }
 }
@@ -524,9 +525,14 @@ void ScreenModulAnalyser::startFromList()
     }
     if (GlobalSettings::live().routeGraphVisibility) {
         closeLists();
-        if (showActualGraphs()) {
+        bool sensorsShown = false;
+        if (showActualGraphs(&sensorsShown) && !sensorsShown) {
             startMeasurement(false);
         }
+        return;
+    }
+    if (!routeCheckDone_ && checkRouteSettings()) {
+        controller_.closeSet();
         return;
     }
     startMeasurement(false);

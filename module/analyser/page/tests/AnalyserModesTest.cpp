@@ -21,6 +21,7 @@
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
@@ -323,4 +324,46 @@ TEST(AnalyserModes, ARunIsLinkedToTheOnlineQueueWhenTheSettingsAskForIt)
         ASSERT_TRUE(s.waitForRunEnd());
         EXPECT_EQ(log.contains("registering OnlineInterface"), queue);
     }
+}
+
+// A route point keeps the sensors it was set up with: opened for its first START while the unit
+// carries another sensor there, it takes its own over, tells which and waits for the next START.
+TEST(AnalyserModes, ARoutePointBringsBackItsSensorsBeforeItIsMeasured)
+{
+    AnalyserScenario s;
+    GlobalSettings::live().checkOffRouteSettings = true;
+    s.fixture().window().OpenModule(ModuleRoute, {});
+    processEvents();
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 1, { typeText(L"Sensors") });
+    pressKey(vk::Return);
+    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    pressKey(vk::Return);
+    s.choose(vk::F5, 15, { typeText(L"P1") });
+    pressKey(vk::Right);
+    s.choose(vk::F5, 17, { typeText(L"S"), defineType(L"spectrum") });
+    pressKey(vk::Escape);
+
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    const k6200::SensorAC pointSensor = *state.unit(0)->acSensor(0);
+    k6200::SensorAC other = pointSensor;
+    other.sensitivity = pointSensor.sensitivity * 2.0f;
+    state.setAcSensor(0, other);
+
+    std::wstring message;
+    s.pressAnswering(vk::Return, { [&](QWidget& dialog) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            message = box->mainText();
+        }
+        pressKey(vk::Return);
+    } });
+    EXPECT_EQ(message, L"Used Sensor");
+    EXPECT_FALSE(page->isMeasuring()) << "the user looks at the sensor first";
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(state.unit(0)->acSensor(0)->sensitivity, pointSensor.sensitivity);
+
+    s.pressAnswering(vk::Return, {});
+    EXPECT_TRUE(page->isMeasuring()) << "checked once per opened point";
+    s.pressAnswering(vk::Escape, {});
+    EXPECT_TRUE(s.waitForRunEnd());
 }
