@@ -90,6 +90,9 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     if (!continuation) {
         controller_.clearMeasuredSpeed();
     }
+    if (checkBatteryLow()) {
+        return;
+    }
     Log::instance().print(0, L"Starting meas");
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
@@ -147,7 +150,7 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
         return;
     }
     applyTriggerModes();
-    if (!(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun())) {
+    if (!checkTachoTrigger() || !(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun())) {
         finishMeasurement(false);
         return;
     }
@@ -172,6 +175,7 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     if (const k6200::MeasurementSet* setup = k6200::InstrumentState::instance().unitSetup(0)) {
         controller_.updateSetSetup(*setup);
     }
+    askRecordAnalysisStart();
     if (mode_.continuousSaving()) {
         const k6200::ContinuousSavingLimits limits = k6200::continuousSavingLimits(ModuleSettings::live().runup);
         StoreTrigger::instance().configure(true, limits.byteLimit, limits.interval, true);
@@ -426,8 +430,9 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
     }
     controller_.stopContinuousSaving();
     StoreTrigger::instance().configure(false, 0, 0, false);
+    checkBatteryLow();
     if (graphs_) {
-        graphs_->reloadAll();
+        graphs_->reloadAll(true);
     }
     if (detection) {
         bool found = false;

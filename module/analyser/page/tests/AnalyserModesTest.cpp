@@ -18,6 +18,7 @@
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -366,4 +367,27 @@ TEST(AnalyserModes, ARoutePointBringsBackItsSensorsBeforeItIsMeasured)
     EXPECT_TRUE(page->isMeasuring()) << "checked once per opened point";
     s.pressAnswering(vk::Escape, {});
     EXPECT_TRUE(s.waitForRunEnd());
+}
+
+// A tacho with more than one pulse per rotation cannot trigger: START says so and measures nothing.
+TEST(AnalyserModes, ATachoOfSeveralPulsesStopsTheStart)
+{
+    AnalyserScenario s;
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    k6200::SensorTacho tacho = *state.speedSensor(0);
+    tacho.pulsesPerRotation = 2.0;
+    state.setSpeedSensor(0, tacho);
+    s.openFromLauncher(ModuleAnalyser);
+    ASSERT_NE(openSetWithSpectrum(s, 2, L"Tacho"), nullptr);
+    std::wstring message;
+    s.pressAnswering(vk::Return, { [&](QWidget& dialog) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            message = box->mainText();
+        }
+        pressKey(vk::Return);
+    } });
+    EXPECT_EQ(message.rfind(L"Tacho pulses per rotation not equal 1.", 0), 0u) << platform::toUtf8(message);
+    EXPECT_FALSE(s.page()->isMeasuring());
+    tacho.pulsesPerRotation = 1.0;
+    state.setSpeedSensor(0, tacho);
 }
