@@ -166,6 +166,8 @@ private:
     void finishMeasurement(bool step);
     bool addGraphBuffersToRun();
     bool addSetBuffersToRun();
+    // The data folder's "txt" emptied; with "txt export" on, the value files of the run go there.
+    bool prepareTextExport();
     // Asks the values of the manual-entry measurements of the run; allManual: every one was.
     void enterManualValues(bool& allManual);
     void enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer);

@@ -4,12 +4,15 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/files/PathText.h"
 #include "core/log/Log.h"
+#include "core/paths/PathTable.h"
 #include "core/project/AnalyserProjectFolder.h"
 #include "core/result/ResultHeader.h"
 #include "core/result/StoreTrigger.h"
@@ -22,6 +25,7 @@
 #include "online/interface/OnlineInterface.h"
 #include "online/interface/OnlineLink.h"
 #include "module/analyser/model/AnalyserRunRules.h"
+#include "platform/FsPath.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "text/format/TreeNodeNameText.h"
 #include "text/format/UnitText.h"
@@ -150,7 +154,7 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
         return;
     }
     applyTriggerModes();
-    if (!checkTachoTrigger() || !(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun())) {
+    if (!checkTachoTrigger() || !(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun()) || !prepareTextExport()) {
         finishMeasurement(false);
         return;
     }
@@ -189,6 +193,23 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     }
     runTimer_ = startTimer(runTimerMs);
     updateSoftKeys();
+}
+
+bool ScreenModulAnalyser::prepareTextExport()
+{
+    // What an earlier run wrote goes whether or not this one writes.
+    const std::filesystem::path folder = platform::fsPath(k6200::pathJoin(k6200::PathTable::current().dataFolder, L"txt"));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!GlobalSettings::live().txtExport) {
+        return true;
+    }
+    std::filesystem::create_directories(folder, ignored);
+    if (!runEngine()->openValueFiles(platform::widePath(folder))) {
+        showMessage(MessagesTexts.TxtExportError);
+        return false;
+    }
+    return true;
 }
 
 void ScreenModulAnalyser::applyTriggerModes()

@@ -391,3 +391,32 @@ TEST(AnalyserModes, ATachoOfSeveralPulsesStopsTheStart)
     tacho.pulsesPerRotation = 1.0;
     state.setSpeedSensor(0, tacho);
 }
+
+// With "txt export" on, a run's values are written into the data folder's "txt", which each start
+// empties first.
+TEST(AnalyserModes, TheTextExportWritesTheRunsValuesIntoAFreshFolder)
+{
+    AnalyserScenario s;
+    GlobalSettings::live().txtExport = true;
+    const std::filesystem::path txt = s.dataFolder() / "txt";
+    std::filesystem::create_directories(txt);
+    testing_support::writeBytes(txt / "earlier.txt", { 'x' });
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Values") });
+    pressKey(vk::Return);
+    s.choose(vk::F7, 2);
+    pressKey(vk::Down);
+    ASSERT_EQ(page->subList()->selectedText(), L"ISO RMS");
+    s.pressAnswering(vk::Return, { press(vk::Left) });
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    k6200::DataBuffer* value = page->graphs()->graphAt(0)->dataBuffer();
+
+    s.pressAnswering(vk::Return, {});
+    ASSERT_TRUE(s.waitForResult(*value));
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
+    EXPECT_FALSE(std::filesystem::exists(txt / "earlier.txt"));
+    EXPECT_EQ(entriesIn(txt), 1u) << "the value's file";
+    GlobalSettings::live().txtExport = false;
+}
