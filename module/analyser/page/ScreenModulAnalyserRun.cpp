@@ -14,6 +14,7 @@
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
 #include "core/project/AnalyserProjectFolder.h"
+#include "core/records/RecordBatch.h"
 #include "core/result/ResultHeader.h"
 #include "core/result/StoreTrigger.h"
 #include "core/settings/GlobalSettings.h"
@@ -399,6 +400,11 @@ void ScreenModulAnalyser::stopMeasurement()
         engine->stopDevices(false);
         return;
     }
+    if (k6200::RecordBatch* batch = k6200::RecordBatch::running()) {
+        batch->requestStop();
+        engine->stopDevices(false);
+        return;
+    }
     const MeasStatusPanel* panel = measStatusPanel();
     if (panel != nullptr && panel->isRunning()) {
         engine->stopDevices(mode_.continuousSaving());
@@ -440,7 +446,7 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
         runTimer_ = 0;
     }
     if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
+        panel->finish(k6200::RecordBatch::running() != nullptr);
         destroyMeasStatusPanel();
     }
     const bool detection = speedDetectionMode_ != 0;
@@ -467,6 +473,15 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
             startMeasurement(true);
             return;
         }
+    } else if (k6200::RecordBatch* batch = k6200::RecordBatch::running()) {
+        saveData();
+        if (batch->openNext()) {
+            onInputDeviceChanged();
+            startMeasurement(true);
+            return;
+        }
+        k6200::RecordBatch::setRunning(nullptr);
+        showMessage(MessagesTexts.MultirecordDone);
     } else {
         if (mode_.route && step && GlobalSettings::live().routeSave) {
             reportRunResults();

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/records/RecordBatch.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
@@ -152,4 +154,54 @@ TEST(AnalyserNewUser, MeasuresStoresAndExportsAValueAndASpectrumOfTheSample)
     const auto rows = linesOf(csv[0]);
     ASSERT_EQ(rows.size(), 2u) << "the column names and the one stored value";
     EXPECT_NE(rows[1].find("0.99"), std::string::npos) << rows[0] << " / " << rows[1];
+}
+
+// A batch of records: START measures the first, and each end saves the results, opens the next
+// record and measures it, until "Multirecord done".
+TEST(AnalyserNewUser, ARecordBatchMeasuresEveryRecordInTurn)
+{
+    AnalyserScenario s;
+    std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
+    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+        std::filesystem::copy_options::recursive);
+    const std::wstring recorder = k6200::PathTable::current().recorderFolder;
+    const std::filesystem::path records = platform::fsPath(recorder);
+    for (const char* name : { "First", "Second" }) {
+        std::filesystem::create_directories(records);
+        std::filesystem::copy(sampleFolder / "Orvrecorder/Sample", records / name, std::filesystem::copy_options::recursive);
+    }
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+    const int spectrum = graphOfType(*page->graphs(), k6200::DataTypeSpec);
+
+    k6200::RecordBatch::setRunning(std::make_unique<k6200::RecordBatch>(recorder,
+        [](std::wstring_view folder, std::wstring_view name) {
+            return k6200::InstrumentState::instance().openRecordUnit(folder, name, false);
+        }));
+    ASSERT_TRUE(k6200::RecordBatch::running()->openNext());
+    page->onInputDeviceChanged();
+
+    std::vector<std::wstring> reports;
+    {
+        guitest::DialogAnswerer answerer([&](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog); box != nullptr && !dialog.property("answered").toBool()) {
+                dialog.setProperty("answered", true);
+                reports.push_back(box->mainText());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::Return);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !reports.empty() && !page->isMeasuring();
+        }));
+    }
+    EXPECT_EQ(reports, std::vector<std::wstring> { L"Multirecord done" }) << "no \"End of Record\" between the records";
+    EXPECT_EQ(k6200::RecordBatch::running(), nullptr);
+
+    s.choose(vk::F5, 27);
+    ASSERT_TRUE(page->inHistoryView());
+    EXPECT_EQ(page->graphs()->graphAt(spectrum)->dataBuffer()->getResultCount(), 2u) << "one result per record";
 }
