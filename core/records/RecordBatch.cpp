@@ -7,6 +7,26 @@
 
 namespace k6200 {
 
+namespace {
+
+std::unique_ptr<RecordBatch>& runningBatch()
+{
+    static std::unique_ptr<RecordBatch> batch;
+    return batch;
+}
+
+} // namespace
+
+RecordBatch* RecordBatch::running()
+{
+    return runningBatch().get();
+}
+
+void RecordBatch::setRunning(std::unique_ptr<RecordBatch> batch)
+{
+    runningBatch() = std::move(batch);
+}
+
 RecordBatch::RecordBatch(std::wstring recorderFolder, RecordOpener openRecord)
     : folder_(std::move(recorderFolder))
     , openRecord_(std::move(openRecord))

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     bool openNext();
     // Ends the batch at the next openNext.
     void requestStop() { stopRequested_ = true; }
+
+    // The batch being analysed, null when none: the choice that starts a batch sets it, the page
+    // that measures the records ends it after the last one. User-interface thread only.
+    static RecordBatch* running();
+    static void setRunning(std::unique_ptr<RecordBatch> batch);
 
     const std::vector<std::wstring>& names() const { return names_; }
     size_t nextIndex() const { return nextIndex_; }

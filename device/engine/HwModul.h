@@ -55,6 +55,7 @@ public:
     void deleteProcessors();
 
     bool hasProcessors() const { return !processors_.empty(); }
+    void triggerNow() { sampleStream().requestTrigger(); }
     bool usesAcChannel(int channel) const;
     bool usesDcChannel(int channel) const;
     void setManualSpeed(double hertz) { manualSpeed_ = hertz; }

@@ -368,6 +368,20 @@ void MeasEngine::unlock()
     }
 }
 
+void MeasEngine::triggerNow()
+{
+    for (const auto& device : devices_) {
+        device->triggerNow();
+    }
+}
+
+bool MeasEngine::anyUnitWaitsForTrigger() const
+{
+    return std::any_of(devices_.begin(), devices_.end(), [](const auto& device) {
+        return device->hasProcessors() && device->status() != nullptr && device->status()->waitingForTrigger();
+    });
+}
+
 bool MeasEngine::allUnitsFreeRunning() const
 {
     return std::none_of(

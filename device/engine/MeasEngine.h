@@ -77,6 +77,9 @@ public:
     void lock();
     void unlock();
 
+    // The user's trigger for every unit; the runs that wait for one start at their next block.
+    void triggerNow();
+    bool anyUnitWaitsForTrigger() const;
     bool allUnitsFreeRunning() const;
     bool hasWork() const;
     bool usesSaveTicks() const;

@@ -130,6 +130,9 @@ bool SampleStream::processBlock()
             trigger_[i] = levelDetector_.update(samples[i]) ? 1 : 0;
         }
     }
+    if (n > 0 && manualTrigger_.exchange(false)) {
+        trigger_[0] = 1;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     const FrameDecoder& decoder() const { return decoder_; }
     void setBlockSpeed(double hertz) { decoder_.setSpeed(hertz); }
     void rawFromValue(int channel, double value, uint8_t out[3]) const { decoder_.rawFromValue(channel, value, out); }
+    // The user's trigger: the next processed block of a run starts with a trigger mark, whatever
+    // the trigger source. Any thread may ask.
+    void requestTrigger() { manualTrigger_.store(true); }
 
 private:
     FrameDecoder decoder_;
@@ -72,4 +76,5 @@ private:
     const TriggerSourceSettings* triggerSource_ = nullptr;
     std::array<bool, 4> icpCheck_ {};
     LevelCrossingDetector levelDetector_;
+    std::atomic<bool> manualTrigger_ { false };
 };

@@ -120,7 +120,9 @@
     TEXT(SetBrightness, L"Set Brightness") \
     TEXT(NoHelp, L"No help pages are installed") \
     TEXT(MeasNotLoaded, L"Meas not loaded.") \
-    TEXT(LogFilesNotCopied, L"%d log files could not be copied", L"%d: number of files")
+    TEXT(LogFilesNotCopied, L"%d log files could not be copied", L"%d: number of files") \
+    TEXT(TxtExportError, L"Txt Export Error") \
+    TEXT(MultirecordDone, L"Multirecord done")
 
 class MessagesSection : public LanguageSection {
 public:

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -15,6 +16,10 @@
 class CDrwListBox;
 class CMyStatusBar;
 class CSelectDialog;
+
+namespace k6200 {
+struct MeasurementSet;
+}
 
 // The base of every full-screen page: a status bar at the top, the body below it, the soft keys
 // beside it, up to four popup menus on F5 to F8, a selection list and a second-level list over the
@@ -139,6 +144,11 @@ public:
     void editSettlingProlongation();
     // The channel set-up of every hardware unit whose supplies changed, sent under a busy notice.
     static void sendChannelSetupToUnits();
+    // A route point's stored sensors of the positions its measurements use: with the measuring
+    // hardware as the only unit, those that differ from the unit's are taken over and named in a
+    // message; changed tells whether that happened.
+    void adoptRecordSensors(
+        const k6200::MeasurementSet& stored, std::array<uint8_t, 4> acUsed, std::array<uint8_t, 4> dcUsed, bool& changed);
     // A sensor dialog saved: the units get their channel set-up and the page is told.
     void sensorSettingsSaved();
 

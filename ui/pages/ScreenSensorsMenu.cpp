@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/instrument/InstrumentState.h"
+#include "core/instrument/MeasuringUnit.h"
+#include "core/project/MeasurementSet.h"
 #include "core/settings/Config.h"
 #include "core/util/Printf.h"
 #include "device/ftdi/FtdiLibrary.h"
@@ -24,6 +26,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CheckedNumber.h"
 #include "ui/dialogs/SensorSettings.h"
+#include "ui/model/RecordSensors.h"
 #include "ui/model/SensorsMenuItems.h"
 #include "ui/pages/ChannelSetup.h"
 #include "ui/pages/Screen.h"
@@ -189,6 +192,30 @@ void Screen::sensorSettingsSaved()
 void Screen::sendChannelSetupToUnits()
 {
     sendChannelSetup(FtdiLibrary::instance(), UsbUnitTable::instance());
+}
+
+void Screen::adoptRecordSensors(
+    const k6200::MeasurementSet& stored, std::array<uint8_t, 4> acUsed, std::array<uint8_t, 4> dcUsed, bool& changed)
+{
+    changed = false;
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    if (state.unitCount() != 1 || state.unit(0)->kind != k6200::UnitKindHardware) {
+        return;
+    }
+    k6200::MeasuringUnit& unit = *state.unit(0);
+    unit.setup.settlingProlongation = stored.settlingProlongation;
+    const RecordSensors sensors(stored, acUsed, dcUsed);
+    if (!sensors.compareAndMark(unit)) {
+        return;
+    }
+    changed = true;
+    updateStatusBar();
+    std::vector<std::wstring> lines = sensors.lines();
+    showMessageLines((lines.size() > 1 ? CommonTexts.UsedSensors : CommonTexts.UsedSensor).str(), lines);
+    unit.rememberIcpFlags();
+    sensors.adopt(unit);
+    sendChannelSetupToUnits();
+    unit.rememberedIcp.reset();
 }
 
 void sendChannelSetup(FtdiDriver& driver, const UsbUnitTable& units)

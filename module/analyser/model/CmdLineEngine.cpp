@@ -13,8 +13,8 @@
 #include "core/paths/PathTable.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
-#include "online/config/OnlineQueueCfg.h"
 #include "online/interface/OnlineInterface.h"
+#include "online/interface/OnlineLink.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "text/format/LinesText.h"
@@ -39,18 +39,6 @@ constexpr std::array<const wchar_t*, 11> resultTexts {
 };
 
 constexpr auto pollStep = std::chrono::milliseconds(200);
-
-// The online link of the run, when the online settings ask for the result queue.
-std::unique_ptr<OnlineInterface> makeOnlineLink(const std::wstring& projectName)
-{
-    OnlineQueueCfg& config = OnlineQueueCfg::instance();
-    config.load(platform::fsPath(PathTable::current().onlineConfigPath()));
-    if (!config.isQueueUsed()) {
-        return nullptr;
-    }
-    Log::instance().print(0, L"MeasEngine: registering OnlineInterface");
-    return std::make_unique<OnlineInterface>(projectName);
-}
 
 } // namespace
 

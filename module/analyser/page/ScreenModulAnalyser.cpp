@@ -19,6 +19,7 @@
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "online/interface/OnlineInterface.h"
 #include "text/format/DateText.h"
 #include "text/format/NumberText.h"
 #include "text/sections/AnalyzerTexts.h"
@@ -149,8 +150,8 @@ void ScreenModulAnalyser::updateSoftKeys()
     }
     SoftKeyBar& bar = SoftKeyBar::normal();
     if (isMeasuring()) {
-        // The engine tells no waiting for a trigger: the runs of this page are free-running.
-        bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Trigger, false);
+        triggerKey_ = runEngine()->anyUnitWaitsForTrigger();
+        bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Trigger, triggerKey_);
         bar.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
         if (graphs_) {
             applyGraphKeys(*graphs_);
@@ -183,17 +184,13 @@ void ScreenModulAnalyser::updateSoftKeys()
             bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.StartNext, true);
         } else {
             bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start,
-                graphs_->selectedGraph() != nullptr && !historyView_);
+                graphs_->selectedGraph() != nullptr && !inHistoryView());
         }
-        const LocalizedText* esc = historyView_ ? &ButtonsTexts.ViewActual
+        const LocalizedText* esc = inHistoryView() ? &ButtonsTexts.ViewActual
             : controller_.isStructured()        ? &ButtonsTexts.Back
                                                 : &MenuTexts.CloseProject;
         bar.setKey(EscKey, KeyPictureId::Stop, esc, true);
         applyGraphKeys(*graphs_);
-        if (historyView_) {
-            bar.setKeyEnabled(LeftKey, true);
-            bar.setKeyEnabled(RightKey, true);
-        }
     } else {
         disableGraphKeys();
         bar.setKey(EnterKey, KeyPictureId::Start, &noText, false);
@@ -221,7 +218,7 @@ void ScreenModulAnalyser::updateStatusBar()
             FILETIME first {};
             FILETIME last {};
             controller_.trendTimeRange(first, last);
-            const std::wstring when = fileTimeGreater(first, last) ? ErrorTexts.NoData.str() : fileTimeText(trendTime_);
+            const std::wstring when = fileTimeGreater(first, last) ? ErrorTexts.NoData.str() : fileTimeText(first);
             text = printfText(std::wstring_view(L"%s - %s"), AnalyzerTexts.TrendHistory.str(), when);
         } else if (inActualView()) {
             text = AnalyzerTexts.Actual.str();
@@ -256,12 +253,6 @@ bool ScreenModulAnalyser::onArrowKey(uint32_t key)
 {
     if (!graphs_) {
         return false;
-    }
-    // Until the graph container steps through stored results itself, the history view's Left and
-    // Right step to the previous and the next one.
-    if (historyView_ && (key == vk::Left || key == vk::Right)) {
-        stepTrend(key == vk::Right);
-        return true;
     }
     const int repeats = arrowRepeatCount();
     switch (key) {
@@ -327,7 +318,7 @@ bool ScreenModulAnalyser::onF2Key()
 
 bool ScreenModulAnalyser::onF3Key()
 {
-    return true;
+    return !graphs_ || graphs_->showProperties();
 }
 
 bool ScreenModulAnalyser::onF10Key()
@@ -339,6 +330,13 @@ void ScreenModulAnalyser::onChannelSettingsChanged()
 {
     if (graphs_) {
         graphs_->reloadAll();
+    }
+}
+
+void ScreenModulAnalyser::onInputDeviceChanged()
+{
+    if (graphs_) {
+        graphs_->onSignalSourceChanged();
     }
 }
 
@@ -380,103 +378,85 @@ bool ScreenModulAnalyser::checkSetLoaded()
     return true;
 }
 
-void ScreenModulAnalyser::buildGraphs(const std::vector<k6200::DataBuffer*>& buffers, uint32_t selectNode)
+CGraphWnd& ScreenModulAnalyser::graphContainer()
 {
-    const bool maximised = graphs_ && graphs_->isMaximised();
     if (!graphs_) {
-        auto* container = new CGraphWnd(this);
+        auto* container = new CGraphWnd(this, statusBar(), &controller_);
         container->setClassHeights(PageMetrics::current().graphHeights);
         container->setGeometry(toQRect(PageMetrics::current().workArea));
+        container->show();
         graphs_ = container;
     }
-    graphs_->clear();
-    for (k6200::DataBuffer* buffer : buffers) {
-        graphs_->addBufferGraph(buffer);
-    }
-    int selected = 0;
-    for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-        if (graphs_->graphAt(i)->nodeNumber() == static_cast<int>(selectNode)) {
-            selected = i;
-        }
-    }
-    graphs_->select(selected);
-    if (maximised != graphs_->isMaximised()) {
-        graphs_->toggleMaximised();
-    }
-    graphs_->layout();
-    graphs_->show();
+    return *graphs_;
 }
 
-bool ScreenModulAnalyser::showActualGraphs()
+bool ScreenModulAnalyser::isQtxItem(const k6200::TreeNode& node)
+{
+    return node.externalKey1 != 0 || node.externalKey2 != 0;
+}
+
+bool ScreenModulAnalyser::showActualGraphs(bool* sensorsShown)
 {
     if (!checkSetLoaded()) {
         return false;
     }
     const uint32_t selected = selectedNodeId();
+    const bool maximised = graphs_ && graphs_->isMaximised();
+    CGraphWnd& container = graphContainer();
+    container.clear();
     controller_.closeTrendSet();
-    historyView_ = false;
-    std::vector<k6200::DataBuffer*> buffers;
-    for (const auto& buffer : controller_.set()->buffers()) {
-        buffers.push_back(buffer.get());
+    container.buildLive(selected, maximised);
+    container.updateMode();
+    if (!routeCheckDone_) {
+        const bool shown = checkRouteSettings();
+        if (sensorsShown != nullptr) {
+            *sensorsShown = shown;
+        }
     }
-    buildGraphs(buffers, selected);
     return true;
+}
+
+bool ScreenModulAnalyser::checkRouteSettings()
+{
+    routeCheckDone_ = true;
+    const k6200::TreeNode* place = controller_.setNode();
+    const k6200::MeasurementSet* stored = place != nullptr ? place->content.measurementSet() : nullptr;
+    const GlobalSettings& settings = GlobalSettings::live();
+    if (stored == nullptr || !(isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
+        return false;
+    }
+    k6200::AnalyzerSet::ChannelFlags ac {};
+    k6200::AnalyzerSet::ChannelFlags dc {};
+    k6200::AnalyzerSet::ChannelFlags acPairs {};
+    k6200::AnalyzerSet::ChannelFlags dcPairs {};
+    if (!controller_.usedChannels(ac, dc, acPairs, dcPairs)) {
+        return false;
+    }
+    for (size_t p = 0; p < ac.size(); ++p) {
+        ac[p] |= acPairs[p];
+        dc[p] |= dcPairs[p];
+    }
+    bool shown = false;
+    adoptRecordSensors(*stored, ac, dc, shown);
+    return shown;
 }
 
 void ScreenModulAnalyser::showHistoryGraphs()
 {
-    const auto* trend = controller_.trendBuffers();
-    if (trend == nullptr) {
+    if (controller_.trendBuffers() == nullptr) {
         return;
     }
     const uint32_t selected = selectedNodeId();
-    historyView_ = true;
-    std::vector<k6200::DataBuffer*> buffers;
-    for (const auto& buffer : *trend) {
-        buffers.push_back(buffer.get());
-    }
-    buildGraphs(buffers, selected);
-    FILETIME first {};
-    FILETIME last {};
-    controller_.trendTimeRange(first, last);
-    showTrendTime(last);
-}
-
-void ScreenModulAnalyser::showTrendTime(FILETIME time)
-{
-    trendTime_ = time;
-    if (const auto* trend = controller_.trendBuffers()) {
-        for (const auto& buffer : *trend) {
-            std::lock_guard lock(*buffer);
-            buffer->selectResultAtTime(time);
-        }
-    }
-    if (graphs_) {
-        graphs_->reloadAll();
-    }
-}
-
-bool ScreenModulAnalyser::stepTrend(bool forward)
-{
-    FILETIME next = trendTime_;
-    if (forward) {
-        next = fileTimeFromTicks(std::numeric_limits<int64_t>::max());
-        controller_.trendNextResultTime(trendTime_, next);
-    } else {
-        next = {};
-        controller_.trendPrevResultTime(trendTime_, next);
-    }
-    if (fileTimeIsZero(next) || fileTimeTicks(next) == std::numeric_limits<int64_t>::max()) {
-        return false;
-    }
-    showTrendTime(next);
-    return true;
+    const bool maximised = graphs_ && graphs_->isMaximised();
+    CGraphWnd& container = graphContainer();
+    container.buildTrend(selected, maximised);
+    container.updateMode();
 }
 
 void ScreenModulAnalyser::deleteGraphs()
 {
     delete graphs_.data();
-    historyView_ = false;
+    trendState().mode = 0;
 }
 
 void ScreenModulAnalyser::closeGraphSet()
@@ -543,6 +523,9 @@ void ScreenModulAnalyser::timerEvent(QTimerEvent* event)
         }
     }
     refreshCountDown();
+    if (runEngine() != nullptr && runEngine()->anyUnitWaitsForTrigger() != triggerKey_) {
+        updateSoftKeys();
+    }
     if (runEngine() != nullptr && !runEngine()->isRunning()) {
         onMeasurementFinished();
     }

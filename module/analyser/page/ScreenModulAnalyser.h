@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class CGraph;
 
 namespace k6200 {
 class DataBuffer;
+class OnlineInterface;
 struct MeasurementRecord;
 } // namespace k6200
 
@@ -27,7 +29,7 @@ struct MeasurementRecord;
 class ScreenModulAnalyser : public ScreenModul {
 public:
     // List kinds of the page's list windows.
-    enum ListKind { ProjectList = 2, TreeList = 3, TrendList = 4 };
+    enum ListKind { ProjectList = 2, TreeList = 3, TrendList = 4, BasicKindList = 7 };
 
     ScreenModulAnalyser(int moduleId, std::wstring project);
     ~ScreenModulAnalyser() override;
@@ -52,7 +54,9 @@ public:
     void onMenu3Choice(int index, int32_t id, const std::wstring& text) override;
     void onListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
     void onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
+    bool onSubListRight() override;
     void onChannelSettingsChanged() override;
+    void onInputDeviceChanged() override;
     void onSettingsChanged() override;
     void stopMeasurement() override;
     void onMeasurementFinished() override;
@@ -60,25 +64,26 @@ public:
     const k6200::AnalyserMode& mode() const { return mode_; }
     k6200::AnalyzerController& controller() { return controller_; }
     CGraphWnd* graphs() const { return graphs_.data(); }
-    bool inActualView() const { return graphs_ && !historyView_; }
-    bool inHistoryView() const { return graphs_ && historyView_; }
+    bool inActualView() const { return graphs_ && trendState().mode == 0; }
+    bool inHistoryView() const { return graphs_ && trendState().mode == 1; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Made by the PC database program, not on the instrument.
+    static bool isQtxItem(const k6200::TreeNode& node);
+
     // ---- graphs
     bool checkSetLoaded();
-    // False when no set is open.
-    bool showActualGraphs();
+    // False when no set is open. The first time after a set was opened the route settings check
+    // runs; sensorsShown tells whether it showed the sensors it took over.
+    bool showActualGraphs(bool* sensorsShown = nullptr);
+    bool checkRouteSettings();
     void showHistoryGraphs();
-    // The history graphs show their stored results of the time (the nearest earlier one where a
-    // measurement has none then).
-    void showTrendTime(FILETIME time);
-    bool stepTrend(bool forward);
-    // The graphs of the buffers in the container, the one of the node selected.
-    void buildGraphs(const std::vector<k6200::DataBuffer*>& buffers, uint32_t selectNode);
+    // The graph container, made when there is none.
+    CGraphWnd& graphContainer();
     void deleteGraphs();
     void closeGraphSet();
     uint32_t selectedNodeId() const;
@@ -115,6 +120,7 @@ private:
     void exportCheckedProjects();
     void deleteCheckedProjects();
     void clearCheckedProjects();
+    void clearChecksOfProjects();
     void newProject(int level);
     void copyProject();
     void renameProject();
@@ -127,6 +133,7 @@ private:
     void renameTreeItem();
     void deleteTreeItems();
     void clearTreeItemData();
+    void clearTreeItemChecks();
     std::vector<uint32_t> checkedTreeIds(int* firstIndex = nullptr) const;
     bool checkedItemsHaveData() const;
     bool askItemName(const std::wstring& prompt, std::wstring& name, bool inSet);
@@ -138,9 +145,12 @@ private:
     void viewActual();
     void openTrendEntry(size_t index);
     void deleteTrendEntries();
+    void exportTrendItems();
     void enterManualSpeed();
 
     // ---- measurements
+    void openSubtypeList();
+    void newBasicMeasurement(int kind);
     void newAdvancedMeasurement();
     void copyMeasurement();
     void defineAndAddMeasurements(std::wstring name, k6200::MeasurementRecord record, bool withView);
@@ -156,6 +166,8 @@ private:
     void finishMeasurement(bool step);
     bool addGraphBuffersToRun();
     bool addSetBuffersToRun();
+    // The data folder's "txt" emptied; with "txt export" on, the value files of the run go there.
+    bool prepareTextExport();
     // Asks the values of the manual-entry measurements of the run; allManual: every one was.
     void enterManualValues(bool& allManual);
     void enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer);
@@ -181,15 +193,18 @@ private:
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     QPointer<CGraphWnd> graphs_;
-    bool historyView_ = false;
-    // The time of the stored results the history view shows.
-    FILETIME trendTime_ {};
     std::array<k6200::TreeNode, 4> templates_ {};
     std::wstring localFolder_;
     std::wstring projectToOpen_;
     // The names of the project list's items, by item id.
     std::vector<std::wstring> projectNames_;
     int speedDetectionMode_ = 0;
+    // The route settings check ran for the open set.
+    bool routeCheckDone_ = false;
+    // The TRIGGER key is offered: a unit of the run waits for its trigger.
+    bool triggerKey_ = false;
+    // The run's link to the online result queue, when the online settings ask for it.
+    std::unique_ptr<k6200::OnlineInterface> onlineLink_;
     // The page's timer of a run, 0 while none runs.
     int runTimer_ = 0;
     static constexpr int runTimerMs = 125;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/buffer/DataBuffer.h"
+#include "device/engine/MeasEngine.h"
 #include "core/files/DataDiscTransfers.h"
 #include "core/files/DirListing.h"
 #include "core/files/FileCopy.h"
@@ -242,12 +243,14 @@ void ScreenModulAnalyser::goUpLevel()
 
 bool ScreenModulAnalyser::openSet(uint32_t id)
 {
+    routeCheckDone_ = false;
     closeGraphSet();
     return controller_.openSet(id);
 }
 
 bool ScreenModulAnalyser::openSetAtMeasurement(uint32_t setId, uint32_t measurementId)
 {
+    routeCheckDone_ = false;
     closeGraphSet();
     return controller_.openSetAtMeasurement(setId, measurementId);
 }
@@ -305,8 +308,8 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
     if (isMeasuring()) {
         if (action == 2) {
             stopMeasurement();
-        } else if (action == 1) {
-            closeRunWindows();
+        } else if (action == 1 && !closeRunWindows()) {
+            runEngine()->triggerNow();
         }
         return;
     }
@@ -350,6 +353,13 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
 
 void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text)
 {
+    if (kind == BasicKindList) {
+        closeSubList();
+        if (action == 1 || action == 4) {
+            newBasicMeasurement(id);
+        }
+        return;
+    }
     if (kind != TrendList) {
         // The lists every page shares: signal sources, profiles.
         Screen::onSubListSelect(action, kind, id, index, text);
@@ -506,6 +516,20 @@ void ScreenModulAnalyser::clearCheckedProjects()
             }
             createProjectOnDisc(name);
         }
+    }
+    fillProjectList();
+    if (list() != nullptr && list()->count() > 0) {
+        list()->select(std::min(first, list()->count() - 1));
+    }
+}
+
+void ScreenModulAnalyser::clearChecksOfProjects()
+{
+    int first = 0;
+    const std::vector<std::wstring> names = checkedProjects(first);
+    for (const std::wstring& name : names) {
+        k6200::resetProjectMeasuredStates(localFolder_, name);
+        createProjectOnDisc(name);
     }
     fillProjectList();
     if (list() != nullptr && list()->count() > 0) {
@@ -749,7 +773,7 @@ void ScreenModulAnalyser::renameTreeItem()
     if (node == nullptr) {
         return;
     }
-    if (node->externalKey1 != 0 || node->externalKey2 != 0) {
+    if (isQtxItem(*node)) {
         showMessage(MessagesTexts.CannotRenameItem, MessagesTexts.CannotRenameQtxItems);
         return;
     }
@@ -779,7 +803,7 @@ void ScreenModulAnalyser::deleteTreeItems()
     std::vector<uint32_t> deletable;
     for (uint32_t id : ids) {
         const k6200::TreeNode* node = controller_.findChild(id);
-        if (node != nullptr && !(mode_.route && (node->externalKey1 != 0 || node->externalKey2 != 0))) {
+        if (node != nullptr && !(mode_.route && isQtxItem(*node))) {
             deletable.push_back(id);
         }
     }
@@ -837,6 +861,20 @@ void ScreenModulAnalyser::clearTreeItemData()
     }
 }
 
+void ScreenModulAnalyser::clearTreeItemChecks()
+{
+    int first = 0;
+    for (uint32_t id : checkedTreeIds(&first)) {
+        // Asked for no question, it reports nothing either.
+        std::vector<std::wstring> errors;
+        controller_.clearChildChecks(id, errors);
+    }
+    fillTreeList();
+    if (list() != nullptr && list()->count() > 0) {
+        list()->select(first);
+    }
+}
+
 // ---- stored results
 
 void ScreenModulAnalyser::saveData()
@@ -887,18 +925,8 @@ void ScreenModulAnalyser::clearLastData()
         return;
     }
     const BusyNotice clearing(MessagesTexts.Clearing);
-    for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-        k6200::DataBuffer* buffer = graphs_->graphAt(i)->dataBuffer();
-        FILETIME first = fileTimeFromTicks(std::numeric_limits<int64_t>::max());
-        FILETIME last {};
-        buffer->extendTimeRange(first, last);
-        if (!fileTimeIsZero(last)) {
-            buffer->removeLastStoredResult(last);
-        }
-    }
+    graphs_->clearLastResult();
     controller_.setModified();
-    controller_.openTrendDataFiles();
-    showHistoryGraphs();
 }
 
 void ScreenModulAnalyser::viewTrend()
@@ -995,6 +1023,35 @@ void ScreenModulAnalyser::deleteTrendEntries()
     }
 }
 
+void ScreenModulAnalyser::exportTrendItems()
+{
+    CSelectDialog* entries = subList();
+    if (entries == nullptr || !controller_.hasProject()) {
+        return;
+    }
+    std::vector<int32_t> ids = entries->collectCheckedIds();
+    if (ids.empty() && entries->selectedIndex() >= 0) {
+        ids.push_back(entries->selectedItemId());
+    }
+    DataDiscAccess& disc = screenDataDisc();
+    const std::wstring root = disc.waitForDataDisc();
+    if (root.empty() || !disc.ensureFolderExists(k6200::pathJoin(root, mode_.folderName))) {
+        return;
+    }
+    // The entries go into the project's folder on the disc, beside what an earlier export put there.
+    const std::wstring target = k6200::pathJoin(mode_.folderName, controller_.projectNameText());
+    for (int32_t id : ids) {
+        const std::wstring name = controller_.trendName(static_cast<size_t>(id));
+        if (name.empty()) {
+            continue;
+        }
+        if (!k6200::exportToDataDisc(disc, target, controller_.projectPathText(), { name })) {
+            break;
+        }
+        entries->uncheckById(id);
+    }
+}
+
 void ScreenModulAnalyser::enterManualSpeed()
 {
     double speed = controller_.defaultSpeed();
@@ -1058,6 +1115,8 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
     if (open != nullptr && open->id() == TrendList) {
         if (id == 38) {
             deleteTrendEntries();
+        } else if (id == 39) {
+            exportTrendItems();
         }
         return;
     }
@@ -1087,6 +1146,9 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         case 8:
             clearCheckedProjects();
             break;
+        case 9:
+            clearChecksOfProjects();
+            break;
         case 11:
             exportCheckedProjects();
             break;
@@ -1099,6 +1161,9 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         switch (id) {
         case 15:
             newTreeItem();
+            break;
+        case 16:
+            openSubtypeList();
             break;
         case 17:
             newAdvancedMeasurement();
@@ -1120,6 +1185,9 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
             break;
         case 23:
             clearTreeItemData();
+            break;
+        case 24:
+            clearTreeItemChecks();
             break;
         case 27:
             viewTrend();

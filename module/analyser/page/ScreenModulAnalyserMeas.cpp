@@ -9,25 +9,21 @@
 #include "core/settings/GlobalSettings.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "core/units/DisplayUnits.h"
 #include "module/analyser/model/AnalyserMenus.h"
+#include "module/analyser/model/BasicKindDefinition.h"
 #include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
+#include "text/format/SettingsEnumTexts.h"
 #include "text/format/TreeNodeNameText.h"
 #include "text/sections/MenuMeasTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MeasDlgTexts.h"
 #include "text/sections/MessagesTexts.h"
+#include "text/sections/SubtypesTexts.h"
+#include "text/sections/ButtonsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/windows/CSelectDialog.h"
-
-namespace {
-
-bool isQtxItem(const k6200::TreeNode& node)
-{
-    return node.externalKey1 != 0 || node.externalKey2 != 0;
-}
-
-} // namespace
 
 void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
 {
@@ -56,6 +52,9 @@ void ScreenModulAnalyser::onMenu3Choice(int, int32_t id, const std::wstring&)
     case 1:
         newAdvancedMeasurement();
         break;
+    case 2:
+        openSubtypeList();
+        break;
     case 3:
         copyMeasurement();
         break;
@@ -83,6 +82,55 @@ void ScreenModulAnalyser::onMenu3Choice(int, int32_t id, const std::wstring&)
     default:
         break;
     }
+}
+
+void ScreenModulAnalyser::openSubtypeList()
+{
+    if (!openSubList(BasicKindList)) {
+        return;
+    }
+    CSelectDialog& kinds = *subList();
+    kinds.title = SubtypesTexts.SelectSubtype.str();
+    kinds.enterText = &ButtonsTexts.Ok;
+    kinds.escText = &ButtonsTexts.Cancel;
+    // Right shows the definition the kind would get.
+    kinds.flags.rightProperties = true;
+    for (int kind = k6200::basicKindFirst; kind <= k6200::basicKindLast; ++kind) {
+        kinds.addItem(subtypeText(kind), kind);
+    }
+    showList();
+    kinds.select(0);
+}
+
+bool ScreenModulAnalyser::onSubListRight()
+{
+    const CSelectDialog* kinds = subList();
+    if (kinds == nullptr || kinds->id() != BasicKindList) {
+        return ScreenModul::onSubListRight();
+    }
+    k6200::MeasurementRecord record = *levelTemplate(3).content.measurement();
+    if (kinds->selectedIndex() >= 0
+        && k6200::fillBasicKindDefinition(
+            kinds->selectedItemId(), record.params, k6200::speedUnit(), GlobalSettings::live().unitsType == 1)) {
+        CGraphDialog dialog(true);
+        dialog.setDefinition(record, false, mode_.octave);
+        dialog.runParams();
+    }
+    return true;
+}
+
+void ScreenModulAnalyser::newBasicMeasurement(int kind)
+{
+    k6200::MeasurementRecord record = *levelTemplate(3).content.measurement();
+    if (!k6200::fillBasicKindDefinition(kind, record.params, k6200::speedUnit(), GlobalSettings::live().unitsType == 1)) {
+        return;
+    }
+    std::wstring name;
+    if (mode_.route) {
+        const std::wstring prefix = subtypeText(kind);
+        name = controller_.set() != nullptr ? controller_.uniqueMeasurementName(prefix) : controller_.uniqueChildName(prefix);
+    }
+    defineAndAddMeasurements(name, record, false);
 }
 
 void ScreenModulAnalyser::newAdvancedMeasurement()

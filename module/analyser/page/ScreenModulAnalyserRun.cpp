@@ -4,13 +4,17 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/files/PathText.h"
 #include "core/log/Log.h"
+#include "core/paths/PathTable.h"
 #include "core/project/AnalyserProjectFolder.h"
+#include "core/records/RecordBatch.h"
 #include "core/result/ResultHeader.h"
 #include "core/result/StoreTrigger.h"
 #include "core/settings/GlobalSettings.h"
@@ -19,7 +23,10 @@
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "online/interface/OnlineInterface.h"
+#include "online/interface/OnlineLink.h"
 #include "module/analyser/model/AnalyserRunRules.h"
+#include "platform/FsPath.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "text/format/TreeNodeNameText.h"
 #include "text/format/UnitText.h"
@@ -62,12 +69,13 @@ bool ScreenModulAnalyser::onEnterKey()
         return true;
     }
     if (isMeasuring()) {
+        runEngine()->triggerNow();
         return true;
     }
     if (!controller_.hasProject()) {
         return false;
     }
-    if ((!graphs_ || historyView_) && !showActualGraphs()) {
+    if ((!graphs_ || inHistoryView()) && !showActualGraphs()) {
         return true;
     }
     if (canStartNext()) {
@@ -86,6 +94,9 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     speedDetectionMode_ = 0;
     if (!continuation) {
         controller_.clearMeasuredSpeed();
+    }
+    if (checkBatteryLow()) {
+        return;
     }
     Log::instance().print(0, L"Starting meas");
     k6200::InstrumentState::instance().resetUnitStatus();
@@ -144,7 +155,7 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
         return;
     }
     applyTriggerModes();
-    if (!(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun())) {
+    if (!checkTachoTrigger() || !(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun()) || !prepareTextExport()) {
         finishMeasurement(false);
         return;
     }
@@ -159,6 +170,8 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     }
     engine.setManualSpeed(controller_.speed());
     controller_.clearMeasuredSpeed();
+    onlineLink_ = k6200::makeOnlineLink(controller_.projectNameText());
+    engine.setOnlineCells(onlineLink_.get());
     if (!engine.prepare(errors)) {
         showMessageLines(MessagesTexts.Error, errors);
         finishMeasurement(controller_.anySaveRequest());
@@ -167,6 +180,7 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     if (const k6200::MeasurementSet* setup = k6200::InstrumentState::instance().unitSetup(0)) {
         controller_.updateSetSetup(*setup);
     }
+    askRecordAnalysisStart();
     if (mode_.continuousSaving()) {
         const k6200::ContinuousSavingLimits limits = k6200::continuousSavingLimits(ModuleSettings::live().runup);
         StoreTrigger::instance().configure(true, limits.byteLimit, limits.interval, true);
@@ -180,6 +194,23 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     }
     runTimer_ = startTimer(runTimerMs);
     updateSoftKeys();
+}
+
+bool ScreenModulAnalyser::prepareTextExport()
+{
+    // What an earlier run wrote goes whether or not this one writes.
+    const std::filesystem::path folder = platform::fsPath(k6200::pathJoin(k6200::PathTable::current().dataFolder, L"txt"));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!GlobalSettings::live().txtExport) {
+        return true;
+    }
+    std::filesystem::create_directories(folder, ignored);
+    if (!runEngine()->openValueFiles(platform::widePath(folder))) {
+        showMessage(MessagesTexts.TxtExportError);
+        return false;
+    }
+    return true;
 }
 
 void ScreenModulAnalyser::applyTriggerModes()
@@ -369,6 +400,11 @@ void ScreenModulAnalyser::stopMeasurement()
         engine->stopDevices(false);
         return;
     }
+    if (k6200::RecordBatch* batch = k6200::RecordBatch::running()) {
+        batch->requestStop();
+        engine->stopDevices(false);
+        return;
+    }
     const MeasStatusPanel* panel = measStatusPanel();
     if (panel != nullptr && panel->isRunning()) {
         engine->stopDevices(mode_.continuousSaving());
@@ -410,18 +446,20 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
         runTimer_ = 0;
     }
     if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
+        panel->finish(k6200::RecordBatch::running() != nullptr);
         destroyMeasStatusPanel();
     }
     const bool detection = speedDetectionMode_ != 0;
     if (!detection && runEngine() != nullptr) {
         runEngine()->stopAndFreeAll();
         setRunEngine(nullptr);
+        onlineLink_.reset();
     }
     controller_.stopContinuousSaving();
     StoreTrigger::instance().configure(false, 0, 0, false);
+    checkBatteryLow();
     if (graphs_) {
-        graphs_->reloadAll();
+        graphs_->reloadAll(true);
     }
     if (detection) {
         bool found = false;
@@ -435,6 +473,15 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
             startMeasurement(true);
             return;
         }
+    } else if (k6200::RecordBatch* batch = k6200::RecordBatch::running()) {
+        saveData();
+        if (batch->openNext()) {
+            onInputDeviceChanged();
+            startMeasurement(true);
+            return;
+        }
+        k6200::RecordBatch::setRunning(nullptr);
+        showMessage(MessagesTexts.MultirecordDone);
     } else {
         if (mode_.route && step && GlobalSettings::live().routeSave) {
             reportRunResults();
@@ -504,7 +551,8 @@ void ScreenModulAnalyser::startNext()
     deleteGraphs();
     controller_.closeSet();
     const bool opened = atMeasurements ? openSetAtMeasurement(placeId, next) : openSet(next);
-    if (opened && showActualGraphs()) {
+    bool sensorsShown = false;
+    if (opened && showActualGraphs(&sensorsShown) && !sensorsShown) {
         startMeasurement(false);
     }
 }
@@ -518,9 +566,14 @@ void ScreenModulAnalyser::startFromList()
     }
     if (GlobalSettings::live().routeGraphVisibility) {
         closeLists();
-        if (showActualGraphs()) {
+        bool sensorsShown = false;
+        if (showActualGraphs(&sensorsShown) && !sensorsShown) {
             startMeasurement(false);
         }
+        return;
+    }
+    if (!routeCheckDone_ && checkRouteSettings()) {
+        controller_.closeSet();
         return;
     }
     startMeasurement(false);

@@ -5,19 +5,27 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/instrument/MeasuringUnit.h"
 #include "core/paths/PathTable.h"
 #include "core/project/NodeContent.h"
+#include "core/project/ProjectAnalyser.h"
 #include "core/project/TreeNode.h"
 #include "core/result/StoreTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/textfile/UnicodeTextFile.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
+#include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CSelectDialog.h"
 
@@ -159,6 +167,43 @@ TEST(AnalyserModes, ARouteIsWalkedWithStartAndStartNext)
     ASSERT_NE(page->list(), nullptr);
     EXPECT_EQ(page->list()->title, L"Machine List");
     EXPECT_EQ(page->list()->selectedText(), L"Fan");
+
+    // "Clear Checks" on the machine takes the walked marks off its points, asking nothing; on the
+    // route list it does so for the whole route.
+    const std::wstring root = page->mode().localFolder(k6200::PathTable::current().dataFolder);
+    auto walked = [&] {
+        k6200::ProjectAnalyser project;
+        EXPECT_EQ(project.open(root, L"Round"), 0);
+        int count = 0;
+        for (const auto& node : project.nodes) {
+            const k6200::MeasurementRecord* measurement = node->content.measurement();
+            count += measurement != nullptr && measurement->measuredState != 0 ? 1 : 0;
+        }
+        return count;
+    };
+    pressKey(vk::Escape);
+    ASSERT_EQ(page->list()->id(), ScreenModulAnalyser::ProjectList);
+    EXPECT_EQ(walked(), 2);
+    pressKey(vk::Return);
+    s.choose(vk::F5, 24);
+    EXPECT_EQ(page->list()->selectedText(), L"Fan");
+    pressKey(vk::Escape);
+    EXPECT_EQ(walked(), 0);
+
+    {
+        k6200::ProjectAnalyser project;
+        ASSERT_EQ(project.open(root, L"Round"), 0);
+        for (const auto& node : project.nodes) {
+            if (k6200::MeasurementRecord* measurement = node->content.measurement()) {
+                measurement->measuredState = k6200::MeasurementRecord::ResultStored;
+            }
+        }
+        ASSERT_EQ(project.save(), 0);
+    }
+    EXPECT_EQ(walked(), 2);
+    s.choose(vk::F5, 9);
+    EXPECT_EQ(walked(), 0);
+    EXPECT_EQ(page->list()->selectedText().rfind(L"Round", 0), 0u);
 }
 
 TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
@@ -198,6 +243,12 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     EXPECT_EQ(page->subList()->title, L"Trend List");
     EXPECT_EQ(page->subList()->count(), 2);
     s.savePicture("runup-trend-list");
+
+    // Export: the selected entry into the project's folder on the data disc.
+    const std::filesystem::path onDisc = s.discFolder() / "Orvrunup" / "Ramp";
+    const size_t discBefore = entriesWithResults(onDisc);
+    s.choose(vk::F5, 39, { letRun() });
+    EXPECT_EQ(entriesWithResults(onDisc), discBefore + 1) << "the entry with its results";
 }
 
 // The lists every page shares work on the analyser page too: a record chosen as the signal source
@@ -221,4 +272,151 @@ TEST(AnalyserModes, TheSignalSourceIsChosenFromThePagesGlobalMenu)
     pressKey(vk::Return);
     EXPECT_EQ(page->subList(), nullptr);
     EXPECT_TRUE(k6200::InstrumentState::instance().hasRecordUnit());
+}
+
+// A unit that waits for a level its signal never reaches offers TRIGGER on Enter; the key starts
+// its results.
+TEST(AnalyserModes, TheTriggerKeyTriggersAUnitThatWaits)
+{
+    AnalyserScenario s;
+    k6200::MeasuringUnit& unit = *k6200::InstrumentState::instance().unit(0);
+    unit.setup.trigger.triggerSource = 3;
+    unit.setup.trigger.thresholdLevel = 1e6f;
+    unit.workingTrigger = unit.setup.trigger;
+    s.openFromLauncher(ModuleAnalyser);
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Triggered");
+    ASSERT_NE(spectrum, nullptr);
+    const SoftKeyBar& keys = SoftKeyBar::normal();
+    s.pressAnswering(vk::Return, {});
+    ASSERT_TRUE(s.page()->isMeasuring());
+    EXPECT_FALSE(keys.entry(softkeys::EnterKey).enabled) << "no trigger awaited yet";
+
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return keys.entry(softkeys::EnterKey).enabled;
+    }));
+    {
+        std::lock_guard lock(*spectrum);
+        EXPECT_FALSE(spectrum->hasResult) << "nothing measured before the trigger";
+    }
+    s.pressAnswering(vk::Return, {});
+    EXPECT_TRUE(s.waitForResult(*spectrum));
+    s.pressAnswering(vk::Escape, {});
+    EXPECT_TRUE(s.waitForRunEnd());
+}
+
+// The online settings that ask for the result queue link the page's runs to it; without them no
+// link is made.
+TEST(AnalyserModes, ARunIsLinkedToTheOnlineQueueWhenTheSettingsAskForIt)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Online");
+    ASSERT_NE(spectrum, nullptr);
+    for (const bool queue : { false, true }) {
+        SCOPED_TRACE(queue);
+        const std::string config = unicodeFileBytes(queue ? L"[Queue]\r\nuse queue=2\r\n" : L"[Queue]\r\nuse queue=0\r\n");
+        testing_support::writeBytes(platform::fsPath(k6200::PathTable::current().onlineConfigPath()),
+            std::vector<unsigned char>(config.begin(), config.end()));
+        testing_support::LogCapture log;
+        s.pressAnswering(vk::Return, {});
+        ASSERT_TRUE(s.waitForResult(*spectrum));
+        s.pressAnswering(vk::Escape, {});
+        ASSERT_TRUE(s.waitForRunEnd());
+        EXPECT_EQ(log.contains("registering OnlineInterface"), queue);
+    }
+}
+
+// A route point keeps the sensors it was set up with: opened for its first START while the unit
+// carries another sensor there, it takes its own over, tells which and waits for the next START.
+TEST(AnalyserModes, ARoutePointBringsBackItsSensorsBeforeItIsMeasured)
+{
+    AnalyserScenario s;
+    GlobalSettings::live().checkOffRouteSettings = true;
+    s.fixture().window().OpenModule(ModuleRoute, {});
+    processEvents();
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 1, { typeText(L"Sensors") });
+    pressKey(vk::Return);
+    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    pressKey(vk::Return);
+    s.choose(vk::F5, 15, { typeText(L"P1") });
+    pressKey(vk::Right);
+    s.choose(vk::F5, 17, { typeText(L"S"), defineType(L"spectrum") });
+    pressKey(vk::Escape);
+
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    const k6200::SensorAC pointSensor = *state.unit(0)->acSensor(0);
+    k6200::SensorAC other = pointSensor;
+    other.sensitivity = pointSensor.sensitivity * 2.0f;
+    state.setAcSensor(0, other);
+
+    std::wstring message;
+    s.pressAnswering(vk::Return, { [&](QWidget& dialog) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            message = box->mainText();
+        }
+        pressKey(vk::Return);
+    } });
+    EXPECT_EQ(message, L"Used Sensor");
+    EXPECT_FALSE(page->isMeasuring()) << "the user looks at the sensor first";
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(state.unit(0)->acSensor(0)->sensitivity, pointSensor.sensitivity);
+
+    s.pressAnswering(vk::Return, {});
+    EXPECT_TRUE(page->isMeasuring()) << "checked once per opened point";
+    s.pressAnswering(vk::Escape, {});
+    EXPECT_TRUE(s.waitForRunEnd());
+}
+
+// A tacho with more than one pulse per rotation cannot trigger: START says so and measures nothing.
+TEST(AnalyserModes, ATachoOfSeveralPulsesStopsTheStart)
+{
+    AnalyserScenario s;
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    k6200::SensorTacho tacho = *state.speedSensor(0);
+    tacho.pulsesPerRotation = 2.0;
+    state.setSpeedSensor(0, tacho);
+    s.openFromLauncher(ModuleAnalyser);
+    ASSERT_NE(openSetWithSpectrum(s, 2, L"Tacho"), nullptr);
+    std::wstring message;
+    s.pressAnswering(vk::Return, { [&](QWidget& dialog) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            message = box->mainText();
+        }
+        pressKey(vk::Return);
+    } });
+    EXPECT_EQ(message.rfind(L"Tacho pulses per rotation not equal 1.", 0), 0u) << platform::toUtf8(message);
+    EXPECT_FALSE(s.page()->isMeasuring());
+    tacho.pulsesPerRotation = 1.0;
+    state.setSpeedSensor(0, tacho);
+}
+
+// With "txt export" on, a run's values are written into the data folder's "txt", which each start
+// empties first.
+TEST(AnalyserModes, TheTextExportWritesTheRunsValuesIntoAFreshFolder)
+{
+    AnalyserScenario s;
+    GlobalSettings::live().txtExport = true;
+    const std::filesystem::path txt = s.dataFolder() / "txt";
+    std::filesystem::create_directories(txt);
+    testing_support::writeBytes(txt / "earlier.txt", { 'x' });
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Values") });
+    pressKey(vk::Return);
+    s.choose(vk::F7, 2);
+    pressKey(vk::Down);
+    ASSERT_EQ(page->subList()->selectedText(), L"ISO RMS");
+    s.pressAnswering(vk::Return, { press(vk::Left) });
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    k6200::DataBuffer* value = page->graphs()->graphAt(0)->dataBuffer();
+
+    s.pressAnswering(vk::Return, {});
+    ASSERT_TRUE(s.waitForResult(*value));
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
+    EXPECT_FALSE(std::filesystem::exists(txt / "earlier.txt"));
+    EXPECT_EQ(entriesIn(txt), 1u) << "the value's file";
+    GlobalSettings::live().txtExport = false;
 }

@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/measure/TypeParams.h"
 #include "core/util/FileTime.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
@@ -133,24 +135,26 @@ TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleare
     EXPECT_EQ(s.menuLabels(vk::F5), (std::vector<std::wstring> { L"Notices", L"Clear Data", L"Clear Last Data", L"View Actual" }));
     s.savePicture("analyser-history");
 
-    // The trend steps between the two stored results.
+    // The container's trend mode steps between the two stored results: Up back, Down forward.
     auto shownTime = [&] {
         const k6200::DataBuffer* shown = page->graphs()->selectedGraph()->dataBuffer();
         return fileTimeTicks(shown->currentHeader->timeStamp);
     };
-    auto statusRow = [&] { return page->statusBar()->row(1).left; };
+    auto position = [&] { return page->statusBar()->row(1).right; };
+    const std::wstring firstRow = page->statusBar()->row(1).left;
     const int64_t latest = shownTime();
-    const std::wstring latestRow = statusRow();
+    EXPECT_NE(position().find(L"(2/2)"), std::wstring::npos) << position();
     EXPECT_TRUE(history->hasResult);
-    pressKey(vk::Left);
+    pressKey(vk::Up);
     const int64_t earlier = shownTime();
     EXPECT_LT(earlier, latest);
-    EXPECT_NE(statusRow(), latestRow);
-    pressKey(vk::Left);
+    EXPECT_NE(position().find(L"(1/2)"), std::wstring::npos) << position();
+    pressKey(vk::Up);
     EXPECT_EQ(shownTime(), earlier) << "nothing before the first";
-    pressKey(vk::Right);
+    pressKey(vk::Down);
     EXPECT_EQ(shownTime(), latest);
-    EXPECT_EQ(statusRow(), latestRow);
+    EXPECT_NE(position().find(L"(2/2)"), std::wstring::npos) << position();
+    EXPECT_EQ(page->statusBar()->row(1).left, firstRow) << "the history's first result stays on the left";
 
     s.choose(vk::F5, 31, { yes() });
     ASSERT_TRUE(page->inHistoryView());
@@ -204,4 +208,53 @@ TEST(AnalyserScenario, FourGraphsTheMeasurementMenuAndTheDefinitionDialog)
         pressKey(vk::Escape);
     } });
     EXPECT_EQ(page->graphs()->pageGraphCount(), 4);
+
+    // F3: the selected graph's properties.
+    std::string properties;
+    s.pressAnswering(vk::F3, { [&](QWidget& dialog) {
+        properties = dialog.metaObject()->className();
+        s.savePicture("analyser-graph-properties");
+        pressKey(vk::Escape);
+    } });
+    EXPECT_FALSE(properties.empty());
+}
+
+// "New Basic" lists the basic kinds by name; Right shows a kind's definition, Enter defines it.
+TEST(AnalyserScenario, ABasicMeasurementIsChosenByItsName)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Basic") });
+    pressKey(vk::Return);
+    s.choose(vk::F7, 2);
+    CSelectDialog* kinds = page->subList();
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->id(), ScreenModulAnalyser::BasicKindList);
+    EXPECT_EQ(kinds->title, L"Select required measurement");
+    ASSERT_EQ(kinds->count(), 15);
+    EXPECT_EQ(kinds->item(0).label, L"SPEED");
+    EXPECT_EQ(kinds->item(14).label, L"OVERALL SPECTRUM");
+    s.savePicture("analyser-basic-kinds");
+
+    pressKey(vk::Down);
+    pressKey(vk::Down);
+    ASSERT_EQ(kinds->selectedText(), L"BEARING RMS");
+    bool shown = false;
+    s.pressAnswering(vk::Right, { [&](QWidget& dialog) {
+        shown = dynamic_cast<CGraphDialog*>(&dialog) != nullptr;
+        pressKey(vk::Escape);
+    } });
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(page->subList(), kinds) << "Right only shows the definition";
+    EXPECT_EQ(page->graphs()->pageGraphCount(), 0);
+
+    s.pressAnswering(vk::Return, { press(vk::Left) });
+    EXPECT_EQ(page->subList(), nullptr);
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    const k6200::MeasParams& params = *page->graphs()->graphAt(0)->dataBuffer()->currentParams;
+    EXPECT_EQ(params.dataType(), k6200::DataTypeWideband);
+    EXPECT_FLOAT_EQ(*params.getBandFmax(), 12800.0f);
+    EXPECT_TRUE(*params.getUnit() == k6200::unitG);
+    EXPECT_EQ(page->controller().set()->buffers().size(), 1u);
 }

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/records/RecordBatch.h"
+#include "graph/CGraph.h"
+#include "graph/CGraphWnd.h"
+#include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "platform/FsPath.h"
+#include "testing/WaitUntil.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/model/GlobalMenuItems.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/windows/CSelectDialog.h"
+
+using namespace analyser_testing;
+using guitest::pressKey;
+using guitest::processEvents;
+
+namespace {
+
+const std::filesystem::path sampleFolder = std::filesystem::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample";
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int graphOfType(const CGraphWnd& graphs, int type)
+{
+    for (int i = 0; i < graphs.pageGraphCount(); ++i) {
+        if (graphs.graphAt(i)->dataBuffer()->dataType() == type) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void selectGraph(const CGraphWnd& graphs, int index)
+{
+    while (graphs.selectedIndex() != index) {
+        pressKey(graphs.selectedIndex() > index ? vk::Up : vk::Down);
+    }
+}
+
+} // namespace
+
+// What a new user does first: the shipped sample project measured from the shipped sample record,
+// its overall value and its spectrum stored and exported, with the function keys only.
+TEST(AnalyserNewUser, MeasuresStoresAndExportsAValueAndASpectrumOfTheSample)
+{
+    AnalyserScenario s;
+    std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
+    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+        std::filesystem::copy_options::recursive);
+    const std::filesystem::path records = platform::fsPath(k6200::PathTable::current().recorderFolder);
+    std::filesystem::create_directories(records);
+    std::filesystem::copy(sampleFolder / "Orvrecorder/Sample", records / "Sample", std::filesystem::copy_options::recursive);
+
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    ASSERT_EQ(page->list()->selectedText(), L"Sample:");
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+    CGraphWnd* graphs = page->graphs();
+    const int rms = graphOfType(*graphs, k6200::DataTypeWideband);
+    const int spectrum = graphOfType(*graphs, k6200::DataTypeSpec);
+    ASSERT_GE(rms, 0);
+    ASSERT_GE(spectrum, 0);
+
+    s.choose(vk::F8, globalmenu::SignalSource);
+    CSelectDialog* sources = page->subList();
+    ASSERT_NE(sources, nullptr);
+    while (sources->selectedText() != L"Sample" && sources->selectedIndex() + 1 < sources->count()) {
+        pressKey(vk::Down);
+    }
+    pressKey(vk::Return);
+    ASSERT_TRUE(k6200::InstrumentState::instance().hasRecordUnit());
+    EXPECT_NE(graphs->previewLayer(), nullptr) << "the record's strip shows over the graphs";
+
+    // The record plays to its end, which the run reports.
+    std::vector<std::wstring> reports;
+    {
+        guitest::DialogAnswerer answerer([&](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog); box != nullptr && !dialog.property("answered").toBool()) {
+                dialog.setProperty("answered", true);
+                reports.push_back(box->mainText());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::Return);
+        EXPECT_TRUE(page->isMeasuring());
+        ASSERT_TRUE(s.waitForRunEnd());
+        testing_support::waitUntil([&] {
+            processEvents();
+            return !reports.empty();
+        });
+    }
+    EXPECT_EQ(reports, std::vector<std::wstring> { L"End of Record" });
+    graphs = page->graphs();
+    const k6200::DataBuffer* value = graphs->graphAt(rms)->dataBuffer();
+    EXPECT_TRUE(value->hasResult);
+    EXPECT_TRUE(graphs->graphAt(spectrum)->dataBuffer()->hasResult);
+
+    s.choose(vk::F5, 29);
+    const std::filesystem::path data = s.dataFolder() / "Orvanalyser/Sample/data";
+    EXPECT_EQ(filesIn(data).size(), static_cast<size_t>(graphs->pageGraphCount())) << "a data file per measurement";
+
+    // The spectrum's current result to UFF from the actual view.
+    selectGraph(*graphs, spectrum);
+    s.choose(vk::F7, 7, { press(vk::Return), letRun() });
+    const auto uff = filesIn(s.discFolder() / "uff");
+    ASSERT_EQ(uff.size(), 1u);
+    EXPECT_EQ(linesOf(uff[0]).front(), "    -1");
+
+    // A value has no waveform of its own: its stored results go to CSV from the history view.
+    s.choose(vk::F5, 27);
+    ASSERT_TRUE(page->inHistoryView());
+    graphs = page->graphs();
+    selectGraph(*graphs, rms);
+    s.choose(vk::F7, 9, { press(vk::Return), letRun() });
+    const auto csv = filesIn(s.discFolder() / "csv");
+    ASSERT_EQ(csv.size(), 1u);
+    EXPECT_EQ(csv[0].filename(), "overall_001.csv");
+    const auto rows = linesOf(csv[0]);
+    ASSERT_EQ(rows.size(), 2u) << "the column names and the one stored value";
+    EXPECT_NE(rows[1].find("0.99"), std::string::npos) << rows[0] << " / " << rows[1];
+}
+
+// A batch of records: START measures the first, and each end saves the results, opens the next
+// record and measures it, until "Multirecord done".
+TEST(AnalyserNewUser, ARecordBatchMeasuresEveryRecordInTurn)
+{
+    AnalyserScenario s;
+    std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
+    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+        std::filesystem::copy_options::recursive);
+    const std::wstring recorder = k6200::PathTable::current().recorderFolder;
+    const std::filesystem::path records = platform::fsPath(recorder);
+    for (const char* name : { "First", "Second" }) {
+        std::filesystem::create_directories(records);
+        std::filesystem::copy(sampleFolder / "Orvrecorder/Sample", records / name, std::filesystem::copy_options::recursive);
+    }
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+    const int spectrum = graphOfType(*page->graphs(), k6200::DataTypeSpec);
+
+    k6200::RecordBatch::setRunning(std::make_unique<k6200::RecordBatch>(recorder,
+        [](std::wstring_view folder, std::wstring_view name) {
+            return k6200::InstrumentState::instance().openRecordUnit(folder, name, false);
+        }));
+    ASSERT_TRUE(k6200::RecordBatch::running()->openNext());
+    page->onInputDeviceChanged();
+
+    std::vector<std::wstring> reports;
+    {
+        guitest::DialogAnswerer answerer([&](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog); box != nullptr && !dialog.property("answered").toBool()) {
+                dialog.setProperty("answered", true);
+                reports.push_back(box->mainText());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::Return);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !reports.empty() && !page->isMeasuring();
+        }));
+    }
+    EXPECT_EQ(reports, std::vector<std::wstring> { L"Multirecord done" }) << "no \"End of Record\" between the records";
+    EXPECT_EQ(k6200::RecordBatch::running(), nullptr);
+
+    s.choose(vk::F5, 27);
+    ASSERT_TRUE(page->inHistoryView());
+    EXPECT_EQ(page->graphs()->graphAt(spectrum)->dataBuffer()->getResultCount(), 2u) << "one result per record";
+}
