@@ -7,6 +7,7 @@
 #include "core/result/ResultStatus.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
+#include "module/balancer/model/BalanceResultPainter.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/StatusText.h"
 
@@ -363,7 +364,7 @@ void BalancerSession::storeAndMark()
 
 bool BalancerSession::arcFor(uint32_t plane) const
 {
-    return (project_.settings().rotation == 0) != (plane % 2 == 1);
+    return correctionArcClockwise(project_.settings(), plane);
 }
 
 } // namespace k6200
