@@ -9,9 +9,6 @@
 #include "core/project/Project.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
-#include "core/util/FileModifiedTime.h"
-#include "platform/FsPath.h"
-#include "text/format/DateText.h"
 
 namespace k6200 {
 
@@ -27,7 +24,7 @@ void BalancerProjects::fillList(ProjectList& list)
     listCleanFiles(files, rootFolder, L"*");
     sortEntriesByName(files);
     for (const DirEntry& file : files) {
-        list.addItem(file.name, 0, { fileTimeText(fileModifiedTime(platform::fsPath(projectPath(file.name)))) });
+        nameRow(list, file.name);
     }
 }
 

@@ -52,7 +52,6 @@ TEST(BalancerProjects, FilesInTheModuleFolderWithTheDiscCopyKept)
     Names list;
     projects.fillList(list);
     EXPECT_EQ(list.names, (std::vector<std::wstring> { L"a", L"b" }));
-    EXPECT_FALSE(list.times[0].empty());
 
     // Runs of "a"; the copy takes its settings but none of its runs.
     {
