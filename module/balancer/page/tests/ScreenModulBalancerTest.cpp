@@ -5,9 +5,11 @@
 #include <iterator>
 
 #include "core/balancer/ProjectBalancer.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/util/NoValue.h"
 #include "module/balancer/model/BalancerMessages.h"
+#include "module/balancer/model/BalancerSettingsRules.h"
 #include "module/balancer/page/BalBasicDialog.h"
 #include "module/balancer/page/BalancerMeasWnd.h"
 #include "module/balancer/page/BalancerPlaneWnd.h"
@@ -301,4 +303,57 @@ TEST_F(ScreenModulBalancerTest, ATwoPlaneJobOnOneChannelMeasuresOnePlaneAtATime)
     EXPECT_EQ(messages.front(), L"Remove trial mass|");
     EXPECT_EQ(page().session().currentRun(), 2);
     EXPECT_EQ(k6200::balancerPageText(window().page(), 2, 2), L"Measurements with trial in plane2");
+}
+
+TEST_F(ScreenModulBalancerTest, BasicSettingsDialogCodesAndCounts)
+{
+    k6200::BalancerSettings settings;
+    settings.rotorArrangement = k6200::InsideRotorTwoPlanes;
+    std::vector<k6200::BalancerPlaneEntry> table(2);
+    table[1].channel = 1;
+    BalBasicDialog dialog(settings, table);
+    const auto rowText = [&](int32_t id) {
+        std::vector<ParamRow> rows;
+        dialog.fillRows(rows);
+        for (const ParamRow& row : rows) {
+            if (row.id == id) {
+                return row.valueText;
+            }
+        }
+        return std::wstring(L"(none)");
+    };
+
+    // The measurement mode: the first choice "single" is the code 1, which the page's start turns
+    // into the unit stop mode 1 (stop after a result).
+    std::vector<ParamChoice> modes;
+    dialog.fillChoices(BalBasicDialog::MeasModeRow, modes);
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0].label, L"single");
+    EXPECT_EQ(modes[1].label, L"online meter");
+    dialog.applyChoice(BalBasicDialog::MeasModeRow, 1);
+    EXPECT_EQ(dialog.settings().measMode, k6200::measModeOnlineMeter);
+    EXPECT_EQ(rowText(BalBasicDialog::MeasModeRow), L"online meter");
+    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 0u);
+    dialog.applyChoice(BalBasicDialog::MeasModeRow, 0);
+    EXPECT_EQ(dialog.settings().measMode, k6200::measModeSingle);
+    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 1u);
+
+    // Typed counts above a byte are held at 255.
+    ASSERT_TRUE(dialog.parseText(BalBasicDialog::BladesRow, L"300"));
+    EXPECT_EQ(dialog.settings().bladeCount, 255);
+    EXPECT_EQ(rowText(BalBasicDialog::BladesRow), L"255");
+    ASSERT_TRUE(dialog.parseText(BalBasicDialog::BladesRow, L"2"));
+    EXPECT_EQ(rowText(BalBasicDialog::BladesRow), L"not used");
+    ASSERT_TRUE(dialog.parseText(BalBasicDialog::AveragesRow, L"257"));
+    EXPECT_EQ(dialog.settings().averageCount, 255);
+
+    // Dual inputs keep the channels apart; from dual to single planes the rotor stays inside.
+    k6200::InstrumentState::instance().createUnits(1, 1);
+    ASSERT_GE(k6200::InstrumentState::instance().acChannelCount(), 2);
+    dialog.applyChoice(BalBasicDialog::ChannelBRow, 0);
+    EXPECT_EQ(dialog.table()[0].channel, 1);
+    EXPECT_EQ(dialog.table()[1].channel, 0);
+    dialog.applyChoice(BalBasicDialog::PlanesRow, 0);
+    rowText(BalBasicDialog::PlanesRow);
+    EXPECT_EQ(dialog.settings().rotorArrangement, k6200::InsideRotorOnePlane);
 }
