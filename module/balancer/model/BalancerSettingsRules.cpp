@@ -98,7 +98,7 @@ uint8_t typedAverageCount(std::wstring_view text)
 
 uint32_t unitStopModeFor(uint32_t measMode)
 {
-    return measMode == measModeSingle ? 1 : 0;
+    return measMode == measModeSingle ? 0 : 1;
 }
 
 } // namespace k6200

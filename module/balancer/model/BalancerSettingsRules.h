@@ -24,7 +24,9 @@ void keepChannelsApart(uint8_t& channelA, uint8_t& channelB, bool singleInput, b
 uint8_t typedBladeCount(std::wstring_view text);
 uint8_t typedAverageCount(std::wstring_view text);
 
-// Measurement modes: 1 single (the units stop after a result), 0 online meter (they go on).
+// Measurement modes: 1 single (the run ends with one result of each plane), 0 online meter (the
+// results go on until the user stops). The units' stop mode 0 ends the run once every processor
+// has its result; stop mode 1 begins the next results as soon as one is done.
 inline constexpr uint32_t measModeOnlineMeter = 0;
 inline constexpr uint32_t measModeSingle = 1;
 uint32_t unitStopModeFor(uint32_t measMode);

@@ -90,6 +90,12 @@ ScreenModulBalancer::ScreenModulBalancer(std::wstring startProject)
 
 ScreenModulBalancer::~ScreenModulBalancer()
 {
+    // The engine's threads fill the session's buffers: they stop before the buffers go.
+    if (runEngine() != nullptr) {
+        runEngine()->stopAndFreeAll();
+        setRunEngine(nullptr);
+    }
+    session_.discardMeasurement();
     deleteWindow();
 }
 

@@ -74,8 +74,8 @@ TEST(BalancerSettingsRules, MeasurementModeCodesMeanTheSameEverywhere)
 {
     // The settings' default, the dialog's choices and the units' stop mode all read 1 as single.
     EXPECT_EQ(BalancerSettings {}.measMode, measModeSingle);
-    EXPECT_EQ(unitStopModeFor(measModeSingle), 1u) << "single: the unit stops after a result";
-    EXPECT_EQ(unitStopModeFor(measModeOnlineMeter), 0u) << "online meter: the unit goes on";
+    EXPECT_EQ(unitStopModeFor(measModeSingle), 0u) << "single: the run ends with one result each";
+    EXPECT_EQ(unitStopModeFor(measModeOnlineMeter), 1u) << "online meter: the results go on";
 }
 
 TEST(BalancerEntryRanges, TypedValuesOutsideTheirRangesAreRefused)

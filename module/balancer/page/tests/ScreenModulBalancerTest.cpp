@@ -6,6 +6,7 @@
 
 #include "core/balancer/ProjectBalancer.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorAC.h"
 #include "core/paths/PathTable.h"
 #include "core/util/NoValue.h"
 #include "module/balancer/model/BalancerMessages.h"
@@ -14,7 +15,10 @@
 #include "module/balancer/page/BalancerMeasWnd.h"
 #include "module/balancer/page/BalancerPlaneWnd.h"
 #include "module/balancer/page/ScreenModulBalancer.h"
+#include "device/engine/MeasEngine.h"
 #include "platform/FsPath.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/WaitUntil.h"
 #include "testing/SourceDir.h"
 #include "text/sections/MenuBalancerTexts.h"
 #include "text/sections/MenuProjectTexts.h"
@@ -324,7 +328,8 @@ TEST_F(ScreenModulBalancerTest, BasicSettingsDialogCodesAndCounts)
     };
 
     // The measurement mode: the first choice "single" is the code 1, which the page's start turns
-    // into the unit stop mode 1 (stop after a result).
+    // into the units' stop mode 0 (the run ends with one result each); a measured run below shows
+    // that it ends by itself.
     std::vector<ParamChoice> modes;
     dialog.fillChoices(BalBasicDialog::MeasModeRow, modes);
     ASSERT_EQ(modes.size(), 2u);
@@ -333,10 +338,10 @@ TEST_F(ScreenModulBalancerTest, BasicSettingsDialogCodesAndCounts)
     dialog.applyChoice(BalBasicDialog::MeasModeRow, 1);
     EXPECT_EQ(dialog.settings().measMode, k6200::measModeOnlineMeter);
     EXPECT_EQ(rowText(BalBasicDialog::MeasModeRow), L"online meter");
-    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 0u);
+    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 1u);
     dialog.applyChoice(BalBasicDialog::MeasModeRow, 0);
     EXPECT_EQ(dialog.settings().measMode, k6200::measModeSingle);
-    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 1u);
+    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 0u);
 
     // Typed counts above a byte are held at 255.
     ASSERT_TRUE(dialog.parseText(BalBasicDialog::BladesRow, L"300"));
@@ -356,4 +361,59 @@ TEST_F(ScreenModulBalancerTest, BasicSettingsDialogCodesAndCounts)
     dialog.applyChoice(BalBasicDialog::PlanesRow, 0);
     rowText(BalBasicDialog::PlanesRow);
     EXPECT_EQ(dialog.settings().rotorArrangement, k6200::InsideRotorOnePlane);
+}
+
+namespace {
+
+// The page on the computed unit: a 50 Hz cosine of 1 mm/s RMS on the first input and one tacho
+// pulse per turn.
+class ComputedBalancerPage : public ScreenModulBalancer {
+public:
+    using ScreenModulBalancer::ScreenModulBalancer;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = std::make_unique<MeasEngine>();
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenModulBalancerTest, RunZeroMeasuredOnTheUnit)
+{
+    COrvDlg::registerModulePage(
+        ModuleBalancer, [](const std::wstring& project) { return new ComputedBalancerPage(project); });
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    k6200::SensorAC velocity;
+    velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    velocity.sensitivity = 100.0f;
+    for (int32_t channel = 0; channel < state.acChannelCount(); ++channel) {
+        state.setAcSensor(channel, velocity);
+    }
+    state.unit(0)->workingTrigger.triggerSource = 0;
+    state.useComputedUnits();
+
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    {
+        MessageRecorder recorder(messages, vk::Return);
+        pressKey(vk::Return);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !page().isMeasuring();
+        }));
+    }
+    state.useHardwareUnits();
+    double amplitude = 0.0;
+    double phase = 0.0;
+    double speed = 0.0;
+    ASSERT_TRUE(page().session().runVector(0, amplitude, phase, speed));
+    EXPECT_NEAR(amplitude, 1.0, 0.02);
+    EXPECT_NEAR(speed, 3000.0, 5.0) << "50 Hz in RPM";
+    EXPECT_TRUE(page().session().project().isRunComplete(0));
+    EXPECT_EQ(page().session().project().getRecord(0, 0)->manual, 0);
 }
