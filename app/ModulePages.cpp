@@ -2,6 +2,7 @@
 
 #include "app/COrvDlg.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
+#include "module/balancer/page/ScreenModulBalancer.h"
 #include "module/calibration/page/ScreenModulCalib.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/service/page/ScreenModulBumpTest.h"
@@ -25,6 +26,7 @@ void registerModulePages()
     COrvDlg::registerModulePage(ModuleUltrasound, [](const std::wstring&) { return new ScreenModulUltrasound(); });
     COrvDlg::registerModulePage(ModuleTests, [](const std::wstring&) { return new ScreenModulTests(); });
     COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
+    COrvDlg::registerModulePage(ModuleBalancer, [](const std::wstring& project) { return new ScreenModulBalancer(project); });
     COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
     for (int id : { ModuleAnalyser, ModuleRoute, ModuleRunup, ModuleOctave }) {
         COrvDlg::registerModulePage(id, [id](const std::wstring& project) { return new ScreenModulAnalyser(id, project); });

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/balancer/BalancerVectorPlot.h"
+#include "core/balancer/PlaneRunVectors.h"
 #include "core/balancer/ProjectBalancer.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/FsPath.h"
@@ -35,7 +35,7 @@ void askEveryValue(const k6200::ProjectBalancer& project)
         double angle = 0.0;
         project.sumCorrections(plane, mass, angle);
     }
-    k6200::BalancerVectorPlot plot;
+    k6200::PlaneRunVectors plot;
     project.fillVectorPlot(plot);
     double mass = 0.0;
     project.estimateTrialMass(mass);

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/balancer/BalancerValues.h"
-#include "core/balancer/BalancerVectorPlot.h"
+#include "core/balancer/PlaneRunVectors.h"
 #include "core/balancer/ProjectBalancer.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValueMath.h"
@@ -320,7 +320,7 @@ bool ProjectBalancer::hasRotorData() const
         && settings_.correctionRadius != 0.0;
 }
 
-void ProjectBalancer::fillVectorPlot(BalancerVectorPlot& plot) const
+void ProjectBalancer::fillVectorPlot(PlaneRunVectors& plot) const
 {
     const uint32_t planes = planeCount();
     plot.setup(planes, settings_.vibrationUnit, settings_.detector);

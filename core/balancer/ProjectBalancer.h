@@ -24,7 +24,7 @@
 namespace k6200 {
 
 class Stream;
-struct BalancerVectorPlot;
+struct PlaneRunVectors;
 
 inline constexpr uint32_t balancerFileVersion = 4;
 
@@ -154,7 +154,7 @@ public:
         int32_t k, uint32_t plane, double& initialAmplitude, double& reduction, double& achievedGrade) const;
     bool hasRotorData() const;
     // Run 0 and the runs after the trial runs, per plane, until one cannot be shown.
-    void fillVectorPlot(BalancerVectorPlot& plot) const;
+    void fillVectorPlot(PlaneRunVectors& plot) const;
     bool isMirroredIndex(int32_t index) const;
 
 private:

@@ -50,6 +50,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "testing/EmulatedUnit.h"
+#include "tools/screens/BalancerScreens.h"
 #include "tools/screens/DrawingSheet.h"
 #include "tools/screens/GraphScreens.h"
 #include "tools/screens/ViewerScreens.h"
@@ -670,6 +671,7 @@ int main(int argc, char** argv)
     const WexMesh box = sampleBoxMesh(shape);
     saveMeshViews(box, shape);
     saveWexPage(main, disc, box);
+    saveBalancerScreens(main, save, saveDialog);
 
     main.OpenModule(ModuleLauncher, {});
     // A demo file, a record and a profile for the lists, and a clock the menu may set.

@@ -1,6 +1,6 @@
 #include "core/balancer/BalancerRun.h"
 #include "core/balancer/BalancerSettings.h"
-#include "core/balancer/BalancerVectorPlot.h"
+#include "core/balancer/PlaneRunVectors.h"
 
 #include <gtest/gtest.h>
 
@@ -258,9 +258,9 @@ TEST(BalancerPlaneEntry, FiveByteBlock)
     EXPECT_TRUE(back.equals(entry));
 }
 
-TEST(BalancerVectorPlot, PointsOfPlanesInsideThePlotOnly)
+TEST(PlaneRunVectors, PointsOfPlanesInsideThePlotOnly)
 {
-    BalancerVectorPlot plot;
+    PlaneRunVectors plot;
     plot.setup(2, Unit(UnitMetrePerSecond, PrefixMilli), 0);
     EXPECT_EQ(plot.maxMagnitude(), 0.0);
     plot.addPoint(0, { 3.0, 4.0 });

@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "core/balancer/BalancerVectorPlot.h"
+#include "core/balancer/PlaneRunVectors.h"
 
 using namespace k6200;
 
@@ -576,7 +576,7 @@ TEST(BalancerProject, VectorPlotShowsInitialAndCorrectionRuns)
     Job job;
     job.measureTrialRun();
     ASSERT_TRUE(job.measure(2, 0, 2.0, 90.0));
-    BalancerVectorPlot plot;
+    PlaneRunVectors plot;
     job.project.fillVectorPlot(plot);
     ASSERT_EQ(plot.planeCount, 1u);
     ASSERT_EQ(plot.points[0].size(), 2u); // run 0 and run 2; run 3 is not measured

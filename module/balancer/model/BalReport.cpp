@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "core/balancer/BalancerValues.h"
-#include "core/balancer/BalancerVectorPlot.h"
+#include "core/balancer/PlaneRunVectors.h"
 #include "core/balancer/ProjectBalancer.h"
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
@@ -385,7 +385,7 @@ std::wstring BalReport::coefficientLabel(int32_t trialPlane, uint32_t plane, boo
 
 std::string BalReport::vectorPicture(int32_t planeNumber) const
 {
-    BalancerVectorPlot plot;
+    PlaneRunVectors plot;
     project_->fillVectorPlot(plot);
     if (planeNumber < 1 || static_cast<std::size_t>(planeNumber) > plot.points.size() || !picture_) {
         return std::string();

@@ -1,19 +1,48 @@
 #include "module/balancer/model/BalancerSession.h"
 
+#include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferAps.h"
+#include "core/measure/DataType.h"
+#include "core/project/TreeNode.h"
+#include "core/result/ResultStatus.h"
+#include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
+#include "module/balancer/model/BalanceResultPainter.h"
 #include "text/format/InterfaceErrorText.h"
+#include "text/format/StatusText.h"
 
 namespace k6200 {
 
 namespace {
 
 constexpr int32_t olderFileVersion = 4;
+constexpr uint32_t rmsDetector = 0;
+
+bool hasFault(uint32_t status)
+{
+    return hasIcpError1(status) || hasIcpError2(status) || hasLowSpeed(status) || hasHighSpeed(status);
+}
 
 } // namespace
+
+// A measurement node of the job and its result buffer; the node id is the plane it measures.
+struct BalancerSession::Measured {
+    TreeNode node;
+    std::unique_ptr<DataBuffer> buffer;
+};
+
+BalancerSession::BalancerSession() = default;
+
+BalancerSession::~BalancerSession()
+{
+    discardMeasurement();
+    project_.clear();
+}
 
 bool BalancerSession::open(
     std::wstring_view root, std::wstring_view name, bool& convert, std::vector<std::wstring>& messages)
 {
+    discardMeasurement();
     project_.clear();
     modified_ = false;
     const int32_t code = project_.open(root, name);
@@ -27,6 +56,7 @@ bool BalancerSession::open(
 
 void BalancerSession::close()
 {
+    discardMeasurement();
     project_.clear();
 }
 
@@ -81,6 +111,13 @@ void BalancerSession::updatePlaneSelection()
         planeSelection_ = -1;
     } else if (planeSelection_ < 0 || planeSelection_ >= planes) {
         planeSelection_ = 0;
+    }
+}
+
+void BalancerSession::setPlaneSelection(int32_t plane)
+{
+    if (planeSelection_ >= 0 && plane >= 0 && plane < static_cast<int32_t>(project_.planeCount())) {
+        planeSelection_ = plane;
     }
 }
 
@@ -195,6 +232,130 @@ bool BalancerSession::influence(uint32_t plane, int32_t& trialPlane, double& amp
     return project_.getCoefficient(trialPlane, plane, amplitude, angle);
 }
 
+std::vector<DataBuffer*> BalancerSession::prepareMeasurement()
+{
+    discardMeasurement();
+    const BalancerSettings& settings = project_.settings();
+    const int32_t channels = project_.countChannels();
+    std::vector<DataBuffer*> list;
+    for (int32_t a = 0; a < channels; ++a) {
+        const uint32_t plane = planeSelection_ >= 0 ? static_cast<uint32_t>(planeSelection_) : static_cast<uint32_t>(a);
+        auto measured = std::make_unique<Measured>();
+        TreeNode& node = measured->node;
+        node.initDefaultMeasurement();
+        node.id = plane;
+        MeasParams& params = node.content.measurement()->params;
+        params = MeasParams(DataTypeAps);
+        params.setModeWord(0);
+        if (uint8_t* channel = params.getChannel1()) {
+            *channel = project_.getPlaneChannel(plane);
+        }
+        if (uint8_t* averages = params.getAverageCount()) {
+            *averages = settings.averageCount;
+        }
+        if (uint8_t* rate = params.getRateCode()) {
+            *rate = settings.rateCode;
+        }
+        if (Unit* unit = params.getUnit()) {
+            *unit = settings.vibrationUnit;
+        }
+        measured->buffer = CreateDataBuffer(&node);
+        list.push_back(measured->buffer.get());
+        buffers_.push_back(std::move(measured));
+    }
+    return list;
+}
+
+void BalancerSession::discardMeasurement()
+{
+    buffers_.clear();
+}
+
+bool BalancerSession::measuredValues(
+    const Measured& measured, double& amplitude, double& phase, double& speed, uint32_t& status) const
+{
+    amplitude = kNoValue;
+    phase = kNoValue;
+    speed = kNoValue;
+    status = 0;
+    auto* buffer = dynamic_cast<DataBufferAps*>(measured.buffer.get());
+    if (buffer == nullptr) {
+        return false;
+    }
+    std::lock_guard lock(*buffer);
+    if (!buffer->hasResult) {
+        return false;
+    }
+    status = buffer->header.status;
+    if (hasFault(status)) {
+        return true;
+    }
+    const BalancerSettings& settings = project_.settings();
+    const Unit hertz(UnitHertz);
+    amplitude = buffer->amplitude * detectorFactor(rmsDetector, settings.detector);
+    phase = buffer->phase;
+    speed = buffer->header.speed * unitConversionFactor(&hertz, &settings.speedUnit);
+    return true;
+}
+
+bool BalancerSession::liveValues(
+    uint32_t plane, double& amplitude, double& phase, double& speed, bool& lowSpeed, bool& highSpeed) const
+{
+    lowSpeed = false;
+    highSpeed = false;
+    for (const auto& measured : buffers_) {
+        if (measured->node.id != plane) {
+            continue;
+        }
+        uint32_t status = 0;
+        if (!measuredValues(*measured, amplitude, phase, speed, status)) {
+            return false;
+        }
+        lowSpeed = hasLowSpeed(status);
+        highSpeed = hasHighSpeed(status);
+        return true;
+    }
+    return false;
+}
+
+bool BalancerSession::anyBufferFault() const
+{
+    return !firstFaultText().empty();
+}
+
+std::wstring BalancerSession::firstFaultText() const
+{
+    for (const auto& measured : buffers_) {
+        std::lock_guard lock(*measured->buffer);
+        if (measured->buffer->hasResult && hasFault(measured->buffer->header.status)) {
+            std::wstring text = resultStatusText(&measured->buffer->header);
+            return text.empty() ? resultFlagsText(measured->buffer->header.status) : text;
+        }
+    }
+    return {};
+}
+
+void BalancerSession::storeMeasuredRun(const FILETIME& time)
+{
+    if (buffers_.empty()) {
+        return;
+    }
+    for (const auto& measured : buffers_) {
+        double amplitude = kNoValue;
+        double phase = kNoValue;
+        double speed = kNoValue;
+        uint32_t status = 0;
+        if (!measuredValues(*measured, amplitude, phase, speed, status) || hasFault(status)) {
+            amplitude = kNoValue;
+            phase = kNoValue;
+            speed = kNoValue;
+        }
+        project_.storeMeasurement(currentRun_, measured->node.id, time, 0, amplitude, phase, speed);
+    }
+    storeAndMark();
+    discardMeasurement();
+}
+
 void BalancerSession::storeAndMark()
 {
     project_.save();
@@ -203,7 +364,7 @@ void BalancerSession::storeAndMark()
 
 bool BalancerSession::arcFor(uint32_t plane) const
 {
-    return (project_.settings().rotation == 0) != (plane % 2 == 1);
+    return correctionArcClockwise(project_.settings(), plane);
 }
 
 } // namespace k6200

@@ -5,6 +5,7 @@
 // file at once. The balancing itself is the project's; this passes the run cursor.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,15 @@
 
 namespace k6200 {
 
+class DataBuffer;
+
 class BalancerSession {
 public:
+    BalancerSession();
+    ~BalancerSession();
+    BalancerSession(const BalancerSession&) = delete;
+    BalancerSession& operator=(const BalancerSession&) = delete;
+
     // False with the interface error text appended to messages; convert is set for a file of an
     // older format that a converter can bring up to date.
     bool open(std::wstring_view root, std::wstring_view name, bool& convert, std::vector<std::wstring>& messages);
@@ -35,6 +43,8 @@ public:
     // -1 while every plane has its own channel, else the plane the next run measures.
     int32_t planeSelection() const { return planeSelection_; }
     void updatePlaneSelection();
+    // Left and Right on the run page; only while the planes share a channel.
+    void setPlaneSelection(int32_t plane);
 
     // Edits; each is stored at once except truncateAfterCurrent and clearCurrentRun, which the
     // next stored edit writes.
@@ -65,7 +75,28 @@ public:
     // Of the current trial run's mass (trialPlane) on the plane, as stored in that run.
     bool influence(uint32_t plane, int32_t& trialPlane, double& amplitude, double& angle) const;
 
+    // Measuring. One 1x amplitude-and-phase node and buffer per channel of the job (only the
+    // selected plane while the planes share a channel). The runs stay as they are until
+    // storeMeasuredRun: a start that fails or is cancelled leaves them untouched.
+    std::vector<DataBuffer*> prepareMeasurement();
+    // Buffers and nodes go; the project is not touched.
+    void discardMeasurement();
+    bool measuring() const { return !buffers_.empty(); }
+    // False for a plane without a buffer or while its buffer has no result. A result with a sensor
+    // fault or the speed out of range gives no-value values and its speed flags.
+    bool liveValues(
+        uint32_t plane, double& amplitude, double& phase, double& speed, bool& lowSpeed, bool& highSpeed) const;
+    bool anyBufferFault() const;
+    // The status text of the first buffer with a fault; empty without one.
+    std::wstring firstFaultText() const;
+    // The measured planes' records of the current run are replaced by the buffers' results
+    // (no-value where a buffer has none or a fault), the runs after it go, and the project is
+    // stored; the buffers and nodes go.
+    void storeMeasuredRun(const FILETIME& time);
+
 private:
+    struct Measured;
+    bool measuredValues(const Measured& measured, double& amplitude, double& phase, double& speed, uint32_t& status) const;
     void storeAndMark();
     bool arcFor(uint32_t plane) const;
 
@@ -73,6 +104,7 @@ private:
     bool modified_ = false;
     int32_t currentRun_ = 0;
     int32_t planeSelection_ = -1;
+    std::vector<std::unique_ptr<Measured>> buffers_;
 };
 
 } // namespace k6200

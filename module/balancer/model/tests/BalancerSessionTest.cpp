@@ -2,7 +2,12 @@
 
 #include <filesystem>
 
+#include "core/buffer/DataBufferAps.h"
+#include "core/measure/DataType.h"
+#include "core/project/TreeNode.h"
+#include "core/result/ResultStatus.h"
 #include "core/util/FileTime.h"
+#include "core/util/NoValue.h"
 #include "module/balancer/model/BalancerSession.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
@@ -138,4 +143,130 @@ TEST(BalancerSession, InfluenceOnlyInATrialRunAndArcByDirectionAndPlane)
     EXPECT_TRUE(arc) << "rotation 0, plane 0";
     session.correctionMass(1, mass, angle, arc);
     EXPECT_FALSE(arc) << "rotation 0, plane 1";
+}
+
+namespace {
+
+// A result as the 1x processor leaves it in a buffer.
+void deliver(DataBuffer* buffer, double amplitude, double phase, double hz, uint32_t status = 0)
+{
+    auto* aps = dynamic_cast<DataBufferAps*>(buffer);
+    ASSERT_NE(aps, nullptr);
+    std::lock_guard lock(*aps);
+    aps->amplitude = amplitude;
+    aps->phase = phase;
+    aps->header.speed = hz;
+    aps->header.status = status;
+    aps->hasResult = true;
+}
+
+} // namespace
+
+TEST(BalancerSession, ACancelledMeasurementLeavesTheStoredRunsAsTheyWere)
+{
+    Session s;
+    BalancerSession& session = s.session;
+    session.storeValues(0, fileTimeNow(), true, 10.0, 30.0, rpm);
+    ASSERT_EQ(session.project().getRunCount(), 2);
+    session.previous();
+    const auto before = s.written();
+
+    const std::vector<DataBuffer*> buffers = session.prepareMeasurement();
+    ASSERT_EQ(buffers.size(), 1u);
+    EXPECT_TRUE(session.measuring());
+    deliver(buffers[0], 99.0, 0.0, 50.0);
+    session.discardMeasurement();
+
+    EXPECT_FALSE(session.measuring());
+    EXPECT_EQ(session.project().getRunCount(), 2) << "the run after the measured one stays";
+    double amplitude = 0.0;
+    double phase = 0.0;
+    double speed = 0.0;
+    ASSERT_TRUE(session.runVector(0, amplitude, phase, speed));
+    EXPECT_DOUBLE_EQ(amplitude, 10.0);
+    EXPECT_EQ(s.written(), before);
+}
+
+TEST(BalancerSession, AMeasuredRunIsStoredFromTheBuffers)
+{
+    Session s;
+    BalancerSession& session = s.session;
+    const std::vector<DataBuffer*> buffers = session.prepareMeasurement();
+    ASSERT_EQ(buffers.size(), 1u);
+    EXPECT_EQ(buffers[0]->getNode()->id, 0u);
+    EXPECT_EQ(buffers[0]->dataType(), DataTypeAps);
+
+    double amplitude = 0.0;
+    double phase = 0.0;
+    double speed = 0.0;
+    bool low = false;
+    bool high = false;
+    EXPECT_FALSE(session.liveValues(0, amplitude, phase, speed, low, high)) << "no result yet";
+    deliver(buffers[0], 4.0, 45.0, 50.0);
+    ASSERT_TRUE(session.liveValues(0, amplitude, phase, speed, low, high));
+    EXPECT_DOUBLE_EQ(amplitude, 4.0) << "RMS shown as RMS";
+    EXPECT_DOUBLE_EQ(speed, 3000.0) << "50 Hz in RPM";
+    EXPECT_FALSE(session.liveValues(1, amplitude, phase, speed, low, high)) << "no such plane";
+
+    session.storeMeasuredRun(fileTimeNow());
+    EXPECT_FALSE(session.measuring());
+    EXPECT_TRUE(session.project().isRunComplete(0));
+    ASSERT_TRUE(session.runVector(0, amplitude, phase, speed));
+    EXPECT_DOUBLE_EQ(phase, 45.0);
+    EXPECT_NEAR(speed, 3000.0, 1e-9);
+}
+
+TEST(BalancerSession, AFaultyResultGivesNoValuesAndItsSpeedFlags)
+{
+    Session s;
+    BalancerSession& session = s.session;
+    const std::vector<DataBuffer*> buffers = session.prepareMeasurement();
+    deliver(buffers[0], 4.0, 45.0, 1.0, ResultStatus::LowSpeed);
+    double amplitude = 0.0;
+    double phase = 0.0;
+    double speed = 0.0;
+    bool low = false;
+    bool high = false;
+    ASSERT_TRUE(session.liveValues(0, amplitude, phase, speed, low, high));
+    EXPECT_TRUE(isNoValue(amplitude));
+    EXPECT_TRUE(low);
+    EXPECT_FALSE(high);
+    EXPECT_TRUE(session.anyBufferFault());
+    EXPECT_FALSE(session.firstFaultText().empty());
+
+    session.storeMeasuredRun(fileTimeNow());
+    EXPECT_FALSE(session.project().isRunComplete(0));
+    EXPECT_FALSE(session.runVector(0, amplitude, phase, speed) && !isNoValue(amplitude));
+}
+
+TEST(BalancerSession, NodesFollowThePlanesChannels)
+{
+    Session own(InsideRotorTwoPlanes);
+    own.session.updatePlaneSelection();
+    const std::vector<DataBuffer*> both = own.session.prepareMeasurement();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0]->getNode()->id, 0u);
+    EXPECT_EQ(both[1]->getNode()->id, 1u);
+
+    // On one channel only the selected plane is measured, and the other plane's record stays.
+    Session s(InsideRotorTwoPlanes);
+    BalancerSession& session = s.session;
+    std::vector<BalancerPlaneEntry> shared(2);
+    ASSERT_TRUE(session.applySettings(session.project().settings(), &shared));
+    session.updatePlaneSelection();
+    session.setPlaneSelection(1);
+    session.storeValues(0, fileTimeNow(), true, 7.0, 10.0, rpm);
+    const std::vector<DataBuffer*> one = session.prepareMeasurement();
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0]->getNode()->id, 1u);
+    deliver(one[0], 5.0, 20.0, 50.0);
+    session.storeMeasuredRun(fileTimeNow());
+    double amplitude = 0.0;
+    double phase = 0.0;
+    double speed = 0.0;
+    ASSERT_TRUE(session.runVector(0, amplitude, phase, speed));
+    EXPECT_DOUBLE_EQ(amplitude, 7.0);
+    ASSERT_TRUE(session.runVector(1, amplitude, phase, speed));
+    EXPECT_DOUBLE_EQ(amplitude, 5.0);
+    EXPECT_TRUE(session.project().isRunComplete(0));
 }

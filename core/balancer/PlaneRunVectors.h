@@ -10,7 +10,7 @@
 
 namespace k6200 {
 
-struct BalancerVectorPlot {
+struct PlaneRunVectors {
     uint32_t planeCount = 0;
     std::vector<std::vector<std::complex<double>>> points; // one list per plane
     Unit unit;

@@ -1,10 +1,10 @@
-#include "core/balancer/BalancerVectorPlot.h"
+#include "core/balancer/PlaneRunVectors.h"
 
 #include <algorithm>
 
 namespace k6200 {
 
-void BalancerVectorPlot::setup(uint32_t planes, const Unit& plotUnit, uint32_t plotDetector)
+void PlaneRunVectors::setup(uint32_t planes, const Unit& plotUnit, uint32_t plotDetector)
 {
     planeCount = planes;
     points.assign(planes, {});
@@ -12,14 +12,14 @@ void BalancerVectorPlot::setup(uint32_t planes, const Unit& plotUnit, uint32_t p
     detector = plotDetector;
 }
 
-void BalancerVectorPlot::addPoint(uint32_t plane, std::complex<double> point)
+void PlaneRunVectors::addPoint(uint32_t plane, std::complex<double> point)
 {
     if (plane < planeCount) {
         points[plane].push_back(point);
     }
 }
 
-double BalancerVectorPlot::maxMagnitude() const
+double PlaneRunVectors::maxMagnitude() const
 {
     double largest = 0.0;
     for (const auto& plane : points) {

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+#include "module/balancer/model/BalancerProjects.h"
+#include "module/balancer/model/BalancerSession.h"
+#include "module/balancer/page/BalancerMeasWnd.h"
+#include "module/common/page/ScreenModulProject.h"
+
+// The balancer module's page: the list of balancer projects, and with a project open the
+// measurement window on which the user works through the runs of a balancing job (initial run,
+// trial runs, correction and trim runs), measured on the unit or typed in, sees the correction
+// masses and writes the balancing report.
+class ScreenModulBalancer : public ScreenModulProject {
+public:
+    enum MenuItem : int32_t {
+        NewItem = 1,
+        ReportItem = 35,
+        VectorsItem = 36,
+        TotalMassItem = 37,
+        BasicSettingsItem = 11,
+        UnitsSettingsItem = 12,
+        RotorSettingsItem = 13,
+    };
+
+    explicit ScreenModulBalancer(std::wstring startProject);
+    ~ScreenModulBalancer() override;
+
+    void onCreated() override;
+    bool isProjectModified() const override { return session_.modified(); }
+    bool openProject(const std::wstring& name) override;
+    void onProjectOpened() override;
+    void closeProject() override;
+
+    void updateSoftKeys() override;
+    void updateStatusBar() override;
+    void fillMenu1(CDrwListBox& menu) override;
+    void onMenu1Choice(int index, int32_t id, const std::wstring& text) override;
+    void fillMenu3(CDrwListBox& menu) override;
+    void onMenu3Choice(int index, int32_t id, const std::wstring& text) override;
+    bool isMeasuring() const override { return runEngine() != nullptr; }
+    bool onArrowKey(uint32_t key) override;
+    bool onEnterKey() override;
+    bool onEscKey() override;
+    bool onTabKey() override;
+    bool onF2Key() override;
+    bool onF10Key() override;
+    void onSettingsChanged() override;
+    void stopMeasurement() override;
+    void onMeasurementFinished() override;
+
+    k6200::BalancerSession& session() { return session_; }
+    BalancerMeasWnd* window() const { return window_.data(); }
+    // The menu items, as the menus run them.
+    void newProject();
+    void writeReport();
+    void showVectors();
+    void showTotalMass();
+    void runBasicSettings();
+    void runUnitsSettings();
+    void runRotorSettings();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void createWindow();
+    void deleteWindow();
+    QRect windowArea() const;
+    void afterOpening();
+    // The settings of a dialog that ended with Save; false when the user kept the runs instead.
+    void applySettings(const k6200::BalancerSettings& settings, const std::vector<k6200::BalancerPlaneEntry>* table);
+    // A measurement leaves the later runs to the storing of its results, so that a start that
+    // fails or is cancelled changes nothing.
+    bool checkBeforeTyping(bool trialTest, bool truncate = true);
+    void checkRun();
+    void enterTrial();
+    void storeEntry();
+    void cancelEntry();
+    void stepDown();
+    void startMeasurement();
+    void finishMeasurement();
+    void showPicture(const LocalizedText& title, const std::function<void(QPainter&, const QRect&)>& draw);
+    void setEntryKeys(bool influence);
+    void setRunKeys();
+
+    k6200::BalancerProjects projects_;
+    k6200::BalancerSession session_;
+    QPointer<BalancerMeasWnd> window_;
+    int liveTimer_ = 0;
+    // The engine started: its end stores the run's results.
+    bool runStarted_ = false;
+};

@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/balancer/ProjectBalancer.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorAC.h"
+#include "core/paths/PathTable.h"
+#include "core/util/NoValue.h"
+#include "module/balancer/model/BalancerMessages.h"
+#include "module/balancer/model/BalancerSettingsRules.h"
+#include "module/balancer/page/BalBasicDialog.h"
+#include "module/balancer/page/BalancerMeasWnd.h"
+#include "module/balancer/page/BalancerPlaneWnd.h"
+#include "module/balancer/page/ScreenModulBalancer.h"
+#include "device/engine/MeasEngine.h"
+#include "platform/FsPath.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/WaitUntil.h"
+#include "testing/SourceDir.h"
+#include "text/sections/MenuBalancerTexts.h"
+#include "text/sections/MenuProjectTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/DlgImage.h"
+#include "ui/dialogs/ModalParamDlg.h"
+#include "ui/model/MessageAnswers.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CDrwListBox.h"
+#include "ui/windows/CSelectDialog.h"
+
+using namespace guitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScreenModulBalancerTest : public ::testing::Test {
+protected:
+    ScreenModulBalancerTest()
+    {
+        COrvDlg::registerModulePage(
+            ModuleBalancer, [](const std::wstring& project) { return new ScreenModulBalancer(project); });
+    }
+    ~ScreenModulBalancerTest() override { COrvDlg::registerModulePage(ModuleBalancer, nullptr); }
+
+    fs::path disc() const { return platform::fsPath(k6200::PathTable::current().discFolder); }
+    fs::path root() const { return fs::path(platform::fsPath(k6200::PathTable::current().dataFolder)) / "Orvbalancer"; }
+    ScreenModulBalancer& page() { return *dynamic_cast<ScreenModulBalancer*>(fixture.window().currentPage()); }
+    BalancerMeasWnd& window() { return *page().window(); }
+    BalancerPlaneWnd& panel(int i) { return *window().panels()[static_cast<size_t>(i)]; }
+
+    // F5, then Down to the item and Enter.
+    bool choose(const LocalizedText& item)
+    {
+        pressKey(vk::F5);
+        CDrwListBox* menu = page().menu();
+        if (menu == nullptr) {
+            return false;
+        }
+        for (int i = 0; i < menu->count(); ++i) {
+            if (menu->item(i).label == item.str() && menu->item(i).selectable) {
+                while (menu->selectedIndex() != i) {
+                    pressKey(vk::Down);
+                }
+                pressKey(vk::Return);
+                processEvents();
+                return true;
+            }
+        }
+        pressKey(vk::Escape);
+        return false;
+    }
+
+    // A new project through the list's menu, then opened: the basic settings come first and
+    // are saved as the dialog leaves them, after the given edit.
+    void newProject(const std::function<void(BalBasicDialog&)>& edit)
+    {
+        fixture.window().OpenModule(ModuleBalancer, {});
+        processEvents();
+        {
+            DialogAnswerer answerer([](QWidget& dialog) {
+                if (dynamic_cast<CTextEditDlg*>(&dialog) != nullptr) {
+                    pressKey(vk::Return);
+                }
+            });
+            ASSERT_TRUE(choose(MenuProjectTexts.New));
+        }
+        ASSERT_TRUE(fs::is_regular_file(root() / "Balancer01"));
+        ASSERT_NE(page().list(), nullptr);
+        EXPECT_EQ(page().list()->selectedText(), L"Balancer01");
+        DialogAnswerer answerer([&](QWidget& dialog) {
+            if (auto* basic = dynamic_cast<BalBasicDialog*>(&dialog)) {
+                edit(*basic);
+                pressKey(vk::Left);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+
+    // Types the texts into the panels' fields of the entry page and confirms with Enter; message
+    // boxes that follow are answered with their first answer.
+    void typeAndEnter(const std::vector<std::vector<const wchar_t*>>& texts, uint32_t answerKey = vk::Return)
+    {
+        for (size_t p = 0; p < texts.size(); ++p) {
+            const std::vector<MyDisplay*> fields = panel(static_cast<int>(p)).entryFields(window().page());
+            ASSERT_EQ(fields.size(), texts[p].size());
+            for (size_t f = 0; f < fields.size(); ++f) {
+                fields[f]->hideInvalid();
+                fields[f]->setText(QString::fromWCharArray(texts[p][f]));
+            }
+        }
+        DialogAnswerer answerer([answerKey](QWidget& dialog) {
+            if (dynamic_cast<CMsgDlg*>(&dialog) != nullptr) {
+                pressKey(answerKey);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+
+    std::vector<std::wstring> messages;
+    MainWindowFixture fixture;
+};
+
+// Answers every message box with its answer and keeps its text.
+class MessageRecorder {
+public:
+    MessageRecorder(std::vector<std::wstring>& texts, uint32_t answerKey)
+        : answerer_([&texts, answerKey](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+                texts.push_back(box->mainText() + L"|" + box->detailText());
+                pressKey(answerKey);
+            }
+        })
+    {
+    }
+
+private:
+    DialogAnswerer answerer_;
+};
+
+} // namespace
+
+TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
+{
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    EXPECT_EQ(page().currentProject(), L"Balancer01");
+    EXPECT_EQ(window().page(), k6200::RunPage);
+    ASSERT_EQ(window().panels().size(), 1u);
+
+    // Run 0 typed: F2, the values, Enter.
+    pressKey(vk::F2);
+    ASSERT_EQ(window().page(), k6200::ValuesPage);
+    EXPECT_TRUE(page().isKeyboardMode());
+    typeAndEnter({ { L"10", L"30", L"3000" } });
+    EXPECT_EQ(window().page(), k6200::RunPage);
+    const k6200::ProjectBalancer& project = page().session().project();
+    EXPECT_TRUE(project.isRunComplete(0));
+
+    // The trial run: its mass (F10), then its values.
+    pressKey(vk::Down);
+    ASSERT_EQ(page().session().currentRun(), 1);
+    pressKey(vk::F10);
+    ASSERT_EQ(window().page(), k6200::TrialMassPage);
+    typeAndEnter({ { L"20" } });
+    EXPECT_DOUBLE_EQ(page().session().trialMassWeight(0), 20.0);
+    pressKey(vk::F2);
+    typeAndEnter({ { L"6", L"120", L"3000" } }, vk::Return);
+    ASSERT_TRUE(project.isRunComplete(1));
+    ASSERT_TRUE(project.hasCorrectionResult(1));
+
+    // Down shows the correction, and again the next run.
+    pressKey(vk::Down);
+    ASSERT_EQ(window().page(), k6200::ResultPage);
+    EXPECT_EQ(panel(0).resultField(0, 0).value().displayText().empty(), false);
+    EXPECT_TRUE(panel(0).resultField(0, 0).value().isVisible());
+    pressKey(vk::Down);
+    EXPECT_EQ(window().page(), k6200::RunPage);
+    EXPECT_EQ(page().session().currentRun(), 2);
+
+    // The correction run, typed.
+    pressKey(vk::F2);
+    typeAndEnter({ { L"1", L"10", L"3000" } }, vk::Return);
+    double initial = 0.0;
+    double reduction = 0.0;
+    double grade = 0.0;
+    ASSERT_TRUE(project.getBalancingResult(2, 0, initial, reduction, grade));
+    EXPECT_NEAR(reduction, 90.0, 1e-6);
+
+    // A start without a measuring unit fails, and the stored runs stay, also the later ones the
+    // user agreed to replace.
+    const int32_t runs = project.getRunCount();
+    {
+        MessageRecorder recorder(messages, vk::Return);
+        pressKey(vk::Up);
+        pressKey(vk::Up);
+        ASSERT_EQ(window().page(), k6200::RunPage);
+        ASSERT_EQ(page().session().currentRun(), 1);
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_FALSE(page().isMeasuring());
+    EXPECT_EQ(project.getRunCount(), runs);
+    EXPECT_TRUE(project.isRunComplete(2));
+
+    // The report goes to the data disc, from the templates delivered with the program.
+    fs::copy(testing_support::sourceDir() / "resources" / "Orvtemplate",
+        platform::fsPath(k6200::PathTable::current().programTemplateFolder), fs::copy_options::recursive);
+    {
+        MessageRecorder recorder(messages, vk::Return);
+        ASSERT_TRUE(choose(MenuBalancerTexts.BalancingReport));
+    }
+    EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer_protocol" / "Balancer01.rtf"));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), L"Balancing Report saved|");
+
+    // Esc closes the project; the changed file is copied to the disc.
+    pressKey(vk::Escape);
+    processEvents();
+    EXPECT_EQ(page().window(), nullptr);
+    EXPECT_NE(page().list(), nullptr);
+    EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Balancer01"));
+}
+
+TEST_F(ScreenModulBalancerTest, InvalidEntriesKeepThePageAndStoreNothing)
+{
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    pressKey(vk::F2);
+    typeAndEnter({ { L"10", L"30", L"60060" } });
+    EXPECT_EQ(window().page(), k6200::ValuesPage) << "1001 Hz is out of range";
+    EXPECT_TRUE(panel(0).speed().value().isInvalidShown());
+    EXPECT_FALSE(page().session().project().isRunUsed(0));
+
+    // Esc leaves the entry without storing.
+    pressKey(vk::Escape);
+    EXPECT_EQ(window().page(), k6200::RunPage);
+    EXPECT_FALSE(page().isKeyboardMode());
+    EXPECT_FALSE(page().session().project().isRunUsed(0));
+
+    // F2 on the trial run without a trial mass leads to the trial mass page.
+    pressKey(vk::F2);
+    typeAndEnter({ { L"10", L"30", L"3000" } });
+    pressKey(vk::Down);
+    ASSERT_EQ(page().session().currentRun(), 1);
+    ASSERT_EQ(window().page(), k6200::RunPage);
+    ASSERT_FALSE(page().session().project().trialMassDefined(0));
+    {
+        MessageRecorder recorder(messages, vk::Return);
+        pressKey(vk::F2);
+        processEvents();
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), L"Trial not defined|");
+    EXPECT_EQ(window().page(), k6200::TrialMassPage);
+    typeAndEnter({ { L"0.005" } });
+    EXPECT_EQ(window().page(), k6200::TrialMassPage) << "0.005 g is refused";
+    EXPECT_TRUE(panel(0).trial().value().isInvalidShown());
+}
+
+TEST_F(ScreenModulBalancerTest, ATwoPlaneJobOnOneChannelMeasuresOnePlaneAtATime)
+{
+    newProject([](BalBasicDialog& dialog) {
+        // Planes: dual, then one input.
+        dialog.applyChoice(BalBasicDialog::PlanesRow, 1);
+        std::vector<ParamRow> rows;
+        dialog.fillRows(rows);
+        dialog.applyChoice(BalBasicDialog::InputsRow, 0);
+    });
+    ASSERT_NE(page().window(), nullptr);
+    ASSERT_EQ(window().panels().size(), 2u);
+    EXPECT_EQ(page().session().planeSelection(), 0);
+    EXPECT_EQ(page().session().project().settings().rotorArrangement, k6200::UndefinedTwoPlanes);
+    EXPECT_TRUE(panel(0).isMeasured());
+    EXPECT_FALSE(panel(1).isMeasured());
+    pressKey(vk::Right);
+    EXPECT_EQ(page().session().planeSelection(), 1);
+    pressKey(vk::Left);
+    EXPECT_EQ(page().session().planeSelection(), 0);
+
+    // Run 0 of both planes typed at once; one plane left empty is "Undefined values".
+    pressKey(vk::F2);
+    typeAndEnter({ { L"10", L"0", L"3000" }, { L"-", L"-", L"-" } });
+    EXPECT_FALSE(page().session().project().isRunComplete(0));
+    pressKey(vk::F2);
+    typeAndEnter({ { L"10", L"0", L"3000" }, { L"8", L"90", L"3000" } });
+    EXPECT_TRUE(page().session().project().isRunComplete(0));
+
+    // After plane 1's trial run, Down reminds to remove its trial mass.
+    pressKey(vk::Down);
+    pressKey(vk::F10);
+    typeAndEnter({ { L"10" }, {} });
+    pressKey(vk::F2);
+    typeAndEnter({ { L"5", L"60", L"3000" }, { L"7", L"100", L"3000" } }, vk::Return);
+    {
+        MessageRecorder recorder(messages, vk::Return);
+        pressKey(vk::Down);
+        processEvents();
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), L"Remove trial mass|");
+    EXPECT_EQ(page().session().currentRun(), 2);
+    EXPECT_EQ(k6200::balancerPageText(window().page(), 2, 2), L"Measurements with trial in plane2");
+}
+
+TEST_F(ScreenModulBalancerTest, BasicSettingsDialogCodesAndCounts)
+{
+    k6200::BalancerSettings settings;
+    settings.rotorArrangement = k6200::InsideRotorTwoPlanes;
+    std::vector<k6200::BalancerPlaneEntry> table(2);
+    table[1].channel = 1;
+    BalBasicDialog dialog(settings, table);
+    const auto rowText = [&](int32_t id) {
+        std::vector<ParamRow> rows;
+        dialog.fillRows(rows);
+        for (const ParamRow& row : rows) {
+            if (row.id == id) {
+                return row.valueText;
+            }
+        }
+        return std::wstring(L"(none)");
+    };
+
+    // The measurement mode: the first choice "single" is the code 1, which the page's start turns
+    // into the units' stop mode 0 (the run ends with one result each); a measured run below shows
+    // that it ends by itself.
+    std::vector<ParamChoice> modes;
+    dialog.fillChoices(BalBasicDialog::MeasModeRow, modes);
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0].label, L"single");
+    EXPECT_EQ(modes[1].label, L"online meter");
+    dialog.applyChoice(BalBasicDialog::MeasModeRow, 1);
+    EXPECT_EQ(dialog.settings().measMode, k6200::measModeOnlineMeter);
+    EXPECT_EQ(rowText(BalBasicDialog::MeasModeRow), L"online meter");
+    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 1u);
+    dialog.applyChoice(BalBasicDialog::MeasModeRow, 0);
+    EXPECT_EQ(dialog.settings().measMode, k6200::measModeSingle);
+    EXPECT_EQ(k6200::unitStopModeFor(dialog.settings().measMode), 0u);
+
+    // Typed counts above a byte are held at 255.
+    ASSERT_TRUE(dialog.parseText(BalBasicDialog::BladesRow, L"300"));
+    EXPECT_EQ(dialog.settings().bladeCount, 255);
+    EXPECT_EQ(rowText(BalBasicDialog::BladesRow), L"255");
+    ASSERT_TRUE(dialog.parseText(BalBasicDialog::BladesRow, L"2"));
+    EXPECT_EQ(rowText(BalBasicDialog::BladesRow), L"not used");
+    ASSERT_TRUE(dialog.parseText(BalBasicDialog::AveragesRow, L"257"));
+    EXPECT_EQ(dialog.settings().averageCount, 255);
+
+    // Dual inputs keep the channels apart; from dual to single planes the rotor stays inside.
+    k6200::InstrumentState::instance().createUnits(1, 1);
+    ASSERT_GE(k6200::InstrumentState::instance().acChannelCount(), 2);
+    dialog.applyChoice(BalBasicDialog::ChannelBRow, 0);
+    EXPECT_EQ(dialog.table()[0].channel, 1);
+    EXPECT_EQ(dialog.table()[1].channel, 0);
+    dialog.applyChoice(BalBasicDialog::PlanesRow, 0);
+    rowText(BalBasicDialog::PlanesRow);
+    EXPECT_EQ(dialog.settings().rotorArrangement, k6200::InsideRotorOnePlane);
+}
+
+namespace {
+
+// The page on the computed unit: a 50 Hz cosine of 1 mm/s RMS on the first input and one tacho
+// pulse per turn.
+class ComputedBalancerPage : public ScreenModulBalancer {
+public:
+    using ScreenModulBalancer::ScreenModulBalancer;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = std::make_unique<MeasEngine>();
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+} // namespace
+
+TEST_F(ScreenModulBalancerTest, RunZeroMeasuredOnTheUnit)
+{
+    COrvDlg::registerModulePage(
+        ModuleBalancer, [](const std::wstring& project) { return new ComputedBalancerPage(project); });
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    k6200::SensorAC velocity;
+    velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    velocity.sensitivity = 100.0f;
+    for (int32_t channel = 0; channel < state.acChannelCount(); ++channel) {
+        state.setAcSensor(channel, velocity);
+    }
+    state.unit(0)->workingTrigger.triggerSource = 0;
+    state.useComputedUnits();
+
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    {
+        MessageRecorder recorder(messages, vk::Return);
+        pressKey(vk::Return);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !page().isMeasuring();
+        }));
+    }
+    state.useHardwareUnits();
+    double amplitude = 0.0;
+    double phase = 0.0;
+    double speed = 0.0;
+    ASSERT_TRUE(page().session().runVector(0, amplitude, phase, speed));
+    EXPECT_NEAR(amplitude, 1.0, 0.02);
+    EXPECT_NEAR(speed, 3000.0, 5.0) << "50 Hz in RPM";
+    EXPECT_TRUE(page().session().project().isRunComplete(0));
+    EXPECT_EQ(page().session().project().getRecord(0, 0)->manual, 0);
+}
