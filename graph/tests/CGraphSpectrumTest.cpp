@@ -202,7 +202,8 @@ TEST_F(CGraphSpectrumTest, TheSpeedSelectionShowsTheSpectrumBesideItsList)
     store(0);
     registerGraphKinds(GraphFactory::instance());
     setMainWindow(page, nullptr);
-    DlgSelectSpeed dialog(L"Speed", { 25.0, 50.0 }, &buffer);
+    const std::vector<double> speeds { 25.0, 50.0 };
+    DlgSelectSpeed dialog(speeds.begin(), speeds.end(), SpeedToStr {}, L"Speed", &buffer);
     bool ran = false;
     QTimer::singleShot(0, [&] {
         ran = true;
