@@ -18,6 +18,7 @@
 #include "core/project/BearingSetting.h"
 #include "graph/GraphPropertiesDlg.h"
 #include "graph/model/ResultStatusText.h"
+#include "graph/model/SignalWindowDynamic.h"
 #include "graph/model/TrendWindow.h"
 #include "text/format/MeasDescriptionText.h"
 #include "text/format/TreeNodeNameText.h"
@@ -89,6 +90,30 @@ void CGraph::updateSpeedText()
         return;
     const double s = buffer_->useLastSpeed ? buffer_->lastSpeed : buffer_->currentHeader->speed;
     speedText_ = s == 0.0 ? L"-" + k6200::speedUnitName() : speedText(s, 4, true) + k6200::speedUnitName();
+}
+
+int CGraph::triggerIndex() const
+{
+    const ResultHeader& header = *buffer_->currentHeader;
+    return header.triggerState != 0 ? header.triggerPosition : 0;
+}
+
+bool CGraph::applyTriggerOffset(GraphAxis& axis, ViewWindow& view, int min, int max)
+{
+    const int trigger = triggerIndex();
+    axis.setUnitOffset(-trigger);
+    if (trigger == view.triggerIndex())
+        return false;
+    view.triggerIndex() = trigger;
+    view.cursor() = std::clamp(trigger, min, std::max(min, max));
+    return true;
+}
+
+void CGraph::drawTriggerMarker(Canvas& canvas, const SignalWindowDynamic& plot, const ViewWindow& view) const
+{
+    const int trigger = triggerIndex();
+    if (buffer_->currentHeader->triggerState != 0 && view.start() <= trigger && trigger <= view.end())
+        plot.drawTriggerMark(canvas, trigger);
 }
 
 void CGraph::updateStatusText()
@@ -356,7 +381,7 @@ void CGraph::stepWindow(int repeats, int which, bool shift, int direction)
     const double period = buffer_->currentParams->getSamplePeriodMs();
     if (period <= 0.0)
         return;
-    const int trigger = buffer_->currentHeader->triggerState != 0 ? buffer_->currentHeader->triggerPosition : 0;
+    const int trigger = triggerIndex();
     k6200::MeasParams& params = buffer_->nodeParams();
     for (k6200::WindowParam* w : { params.getWindow(), params.getOutputWindow() }) {
         if (which != 2 && w != (which == 0 ? params.getWindow() : params.getOutputWindow()))

@@ -352,9 +352,7 @@ void CGraphOrbit::drawSignal(Canvas& canvas, SignalWindowProporcional& plot, con
     plot.drawYGrid(canvas, plot.plotRect, allLines);
     plot.selectPlotClip(canvas);
     plot.drawCurve(canvas, pen, values, view().start(), view().end());
-    const int trigger = dataBuffer()->currentHeader->triggerPosition;
-    if (trigger > 0 && view().start() <= trigger && trigger <= view().end())
-        plot.drawTriggerMark(canvas, trigger);
+    drawTriggerMarker(canvas, plot, view());
     k6200::DataBufferOrbit& o = orbit();
     if (o.flags.size() >= static_cast<size_t>(pointCount_))
         plot.drawFlagMarks(

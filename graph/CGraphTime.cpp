@@ -163,9 +163,7 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     linePlot.selectPlotClip(canvas);
     linePlot.drawCurve(
         canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, view().start(), view().end());
-    const int trigger = dataBuffer()->currentHeader->triggerPosition;
-    if (trigger > 0 && view().start() <= trigger && trigger <= view().end())
-        linePlot.drawTriggerMark(canvas, trigger);
+    drawTriggerMarker(canvas, linePlot, view());
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_))
         linePlot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
