@@ -475,6 +475,8 @@ void CGraphFresp::recompute()
     }
     k6200::DataBufferFresp& f = fresp();
     updateView(static_cast<int>(f.currentHeader->dataLength), 0.0);
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     magnitudePlot.yAxis.setDataRange(0.0, f.maximum);
     magnitudeFullPlot.yAxis.setDataRange(0.0, f.maximum);

@@ -262,6 +262,8 @@ void CGraphOrbit::recompute()
     }
     k6200::DataBufferOrbit& o = orbit();
     updateView(static_cast<int>(o.currentHeader->dataLength), 0.0);
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     if (pointCount_ < 1)
         return;

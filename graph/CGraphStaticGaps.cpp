@@ -214,9 +214,13 @@ void CGraphStaticGaps::initAxes()
 void CGraphStaticGaps::recompute()
 {
     if (!hasData()) {
+        averagesText_.clear();
+        speedText_.clear();
         statusText_.clear();
         return;
     }
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
 }
 

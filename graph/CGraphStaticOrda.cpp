@@ -369,10 +369,14 @@ void CGraphStaticOrda::initAxes()
 void CGraphStaticOrda::recompute()
 {
     if (!hasData()) {
+        averagesText_.clear();
+        speedText_.clear();
         statusText_.clear();
         orderAmplitudePlot.yAxis.resetDataExtent();
         return;
     }
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     tableDirty_ = true;
 }

@@ -107,6 +107,8 @@ void CGraphTime::recompute()
     }
     k6200::DataBuffer& buffer = *dataBuffer();
     updateView(static_cast<int>(buffer.currentHeader->dataLength), 0.0);
+    updateSpeedText();
+    updateAveragesText();
     updateStatusText();
     if (pointCount_ <= 0)
         return;

@@ -29,6 +29,7 @@ void CGraphZELT::recompute()
     }
     const auto& zelt = dynamic_cast<const k6200::DataBufferZelt&>(*dataBuffer());
     updateView(static_cast<int>(zelt.currentHeader->dataLength), 0.0);
+    updateSpeedText();
     updateStatusText();
     signalPlot.yAxis.setDataRange(zelt.minimum, zelt.maximum);
     if (applyTriggerOffset(signalPlot.xAxis, view(), firstUsableIndex(), lastUsableIndex()))
