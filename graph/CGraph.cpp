@@ -88,8 +88,46 @@ void CGraph::updateSpeedText()
     const k6200::MeasParams& params = *buffer_->currentParams;
     if (!titleLine_ || !hasData() || params.isSpeed() || params.isBinary() || params.isManualEntry())
         return;
-    const double s = buffer_->useLastSpeed ? buffer_->lastSpeed : buffer_->currentHeader->speed;
+    const double s = speed();
     speedText_ = s == 0.0 ? L"-" + k6200::speedUnitName() : speedText(s, 4, true) + k6200::speedUnitName();
+}
+
+double CGraph::speed() const
+{
+    return buffer_->useLastSpeed ? buffer_->lastSpeed : buffer_->currentHeader->speed;
+}
+
+void CGraph::drawSpeedPeriods(Canvas& canvas, const SignalWindowDynamic& plot, int cursor) const
+{
+    if (viewSettings().periodBase[k6200::GraphViewSettings::PeriodSpeed] != 0)
+        drawPeriodMarkers(canvas, plot, cursor, 1.0);
+}
+
+void CGraph::drawPeriodMarkers(Canvas& canvas, const SignalWindowDynamic& plot, int cursor, double factor) const
+{
+    const double s = speed();
+    if (s <= 0.0 || factor <= 0.0 || xResolution_ <= 0.0)
+        return;
+    const DrawPen pen { GuiResources::instance().scheme()[ColourScheme::FaultFreqs], 1, PenStyle::Dotted };
+    plot.drawPeriodMarks(canvas, pen, cursor, 1.0 / (s * factor * xResolution_), 5);
+}
+
+void CGraph::drawBearingPeriods(Canvas& canvas, const SignalWindowDynamic& plot, int cursor) const
+{
+    const uint8_t* channel = buffer_->currentParams->getChannel1();
+    const k6200::BearingSetting* bearing = k6200::InstrumentState::instance().bearing(channel ? *channel : 0);
+    if (!bearing || bearing->source == k6200::BearingSetting::NoBearing)
+        return;
+    using View = k6200::GraphViewSettings;
+    const k6200::BearingRecord& b = bearing->bearing;
+    const std::pair<View::PeriodBase, double> periods[]
+        = { { View::PeriodFtf, b.ftf }, { View::PeriodBsf, b.bsf }, { View::PeriodBpfo, b.bpfo }, { View::PeriodBpfi, b.bpfi } };
+    for (const auto& [base, factor] : periods) {
+        if (viewSettings().periodBase[base] != 0) {
+            drawPeriodMarkers(canvas, plot, cursor, factor);
+            return;
+        }
+    }
 }
 
 int CGraph::triggerIndex() const

@@ -359,6 +359,7 @@ void CGraphOrbit::drawSignal(Canvas& canvas, SignalWindowProporcional& plot, con
     if (o.flags.size() >= static_cast<size_t>(pointCount_))
         plot.drawFlagMarks(
             canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, o.flags.data(), view().start(), view().end());
+    drawSpeedPeriods(canvas, plot, view().cursor());
     readout = writeTimeReadout(canvas, plot, values, rms, peak, name);
     plot.clearClip(canvas);
     if (!showReadouts)

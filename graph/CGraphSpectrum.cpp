@@ -53,12 +53,6 @@ const k6200::ReferenceSpectrum* CGraphSpectrum::reference() const
     return dataBuffer() ? dynamic_cast<const k6200::ReferenceSpectrum*>(dataBuffer()->reference.get()) : nullptr;
 }
 
-double CGraphSpectrum::speed() const
-{
-    const k6200::DataBuffer& b = *dataBuffer();
-    return b.useLastSpeed ? b.lastSpeed : b.currentHeader->speed;
-}
-
 int CGraphSpectrum::timeCount() const
 {
     const k6200::DataBufferSpec* s = spec();

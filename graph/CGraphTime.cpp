@@ -170,6 +170,8 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_))
         linePlot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
             view().start(), view().end());
+    drawSpeedPeriods(canvas, linePlot, view().cursor());
+    drawBearingPeriods(canvas, linePlot, view().cursor());
     readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
     linePlot.clearClip(canvas);
     drawReadoutAndStatus(canvas, linePlot);
