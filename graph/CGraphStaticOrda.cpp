@@ -546,6 +546,14 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         t.columnMaximum(base + 3), yRangeMax());
     setTrendPolarRange(vectorTrendPlot, t.columnMinimum(base + 2), t.columnMaximum(base + 2), t.columnMinimum(base + 3),
         t.columnMaximum(base + 3), yRangeMax());
+    if (firstTrendDrawSinceBound()) {
+        for (GraphAxis* axis : { &speedTimePlot.yAxis, &amplitudeSpeedPlot.xAxis, &phaseSpeedPlot.xAxis, &deviationSpeedPlot.xAxis })
+            axis->EnsureVisible(values_[Speed].shown);
+        for (GraphAxis* axis : { &vectorPlot.xAxis, &vectorTrendPlot.xAxis })
+            axis->EnsureVisible(values_[Real].shown);
+        for (GraphAxis* axis : { &vectorPlot.yAxis, &vectorTrendPlot.yAxis })
+            axis->EnsureVisible(values_[Imaginary].shown);
+    }
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const DrawPen pen { scheme.channel(0), 1, PenStyle::Solid };
     const std::wstring speedTitle = k6200::speedUnitName();
@@ -564,6 +572,7 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         writeReadout(canvas, phaseTimePlot, phaseReadout(L"P", values_[PhaseValue].exact));
         writeReadout(canvas, speedTimePlot, valueReadout(speedTimePlot.yAxis, L"S", values_[Speed].exact));
         drawStatusText(canvas, amplitudeTimePlot, 1);
+        drawTimeRange(canvas, speedTimePlot);
         break;
     case AmplitudePhaseSpeed:
         drawTrendPlot(canvas, amplitudeSpeedPlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown, speed,
