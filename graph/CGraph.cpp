@@ -18,6 +18,7 @@
 #include "core/project/BearingSetting.h"
 #include "graph/GraphPropertiesDlg.h"
 #include "graph/model/ResultStatusText.h"
+#include "graph/model/SignalWindowDynamic.h"
 #include "graph/model/TrendWindow.h"
 #include "text/format/MeasDescriptionText.h"
 #include "text/format/TreeNodeNameText.h"
@@ -87,8 +88,70 @@ void CGraph::updateSpeedText()
     const k6200::MeasParams& params = *buffer_->currentParams;
     if (!titleLine_ || !hasData() || params.isSpeed() || params.isBinary() || params.isManualEntry())
         return;
-    const double s = buffer_->useLastSpeed ? buffer_->lastSpeed : buffer_->currentHeader->speed;
+    const double s = speed();
     speedText_ = s == 0.0 ? L"-" + k6200::speedUnitName() : speedText(s, 4, true) + k6200::speedUnitName();
+}
+
+double CGraph::speed() const
+{
+    return buffer_->useLastSpeed ? buffer_->lastSpeed : buffer_->currentHeader->speed;
+}
+
+void CGraph::drawSpeedPeriods(Canvas& canvas, const SignalWindowDynamic& plot, int cursor) const
+{
+    if (viewSettings().periodBase[k6200::GraphViewSettings::PeriodSpeed] != 0)
+        drawPeriodMarkers(canvas, plot, cursor, 1.0);
+}
+
+void CGraph::drawPeriodMarkers(Canvas& canvas, const SignalWindowDynamic& plot, int cursor, double factor) const
+{
+    const double s = speed();
+    if (s <= 0.0 || factor <= 0.0 || xResolution_ <= 0.0)
+        return;
+    const DrawPen pen { GuiResources::instance().scheme()[ColourScheme::FaultFreqs], 1, PenStyle::Dotted };
+    plot.drawPeriodMarks(canvas, pen, cursor, 1.0 / (s * factor * xResolution_), 5);
+}
+
+void CGraph::drawBearingPeriods(Canvas& canvas, const SignalWindowDynamic& plot, int cursor) const
+{
+    const uint8_t* channel = buffer_->currentParams->getChannel1();
+    const k6200::BearingSetting* bearing = k6200::InstrumentState::instance().bearing(channel ? *channel : 0);
+    if (!bearing || bearing->source == k6200::BearingSetting::NoBearing)
+        return;
+    using View = k6200::GraphViewSettings;
+    const k6200::BearingRecord& b = bearing->bearing;
+    const std::pair<View::PeriodBase, double> periods[]
+        = { { View::PeriodFtf, b.ftf }, { View::PeriodBsf, b.bsf }, { View::PeriodBpfo, b.bpfo }, { View::PeriodBpfi, b.bpfi } };
+    for (const auto& [base, factor] : periods) {
+        if (viewSettings().periodBase[base] != 0) {
+            drawPeriodMarkers(canvas, plot, cursor, factor);
+            return;
+        }
+    }
+}
+
+int CGraph::triggerIndex() const
+{
+    const ResultHeader& header = *buffer_->currentHeader;
+    return header.triggerState != 0 ? header.triggerPosition : 0;
+}
+
+bool CGraph::applyTriggerOffset(GraphAxis& axis, ViewWindow& view, int min, int max)
+{
+    const int trigger = triggerIndex();
+    axis.setUnitOffset(-trigger);
+    if (trigger == view.triggerIndex())
+        return false;
+    view.triggerIndex() = trigger;
+    view.cursor() = std::clamp(trigger, min, std::max(min, max));
+    return true;
+}
+
+void CGraph::drawTriggerMarker(Canvas& canvas, const SignalWindowDynamic& plot, const ViewWindow& view) const
+{
+    const int trigger = triggerIndex();
+    if (buffer_->currentHeader->triggerState != 0 && view.start() <= trigger && trigger <= view.end())
+        plot.drawTriggerMark(canvas, trigger);
 }
 
 void CGraph::updateStatusText()
@@ -356,7 +419,7 @@ void CGraph::stepWindow(int repeats, int which, bool shift, int direction)
     const double period = buffer_->currentParams->getSamplePeriodMs();
     if (period <= 0.0)
         return;
-    const int trigger = buffer_->currentHeader->triggerState != 0 ? buffer_->currentHeader->triggerPosition : 0;
+    const int trigger = triggerIndex();
     k6200::MeasParams& params = buffer_->nodeParams();
     for (k6200::WindowParam* w : { params.getWindow(), params.getOutputWindow() }) {
         if (which != 2 && w != (which == 0 ? params.getWindow() : params.getOutputWindow()))

@@ -16,6 +16,7 @@
 #include "ui/windows/WindowBases.h"
 
 class GraphAxis;
+class SignalWindowDynamic;
 
 namespace k6200 {
 class DataBuffer;
@@ -183,6 +184,22 @@ protected:
     // The header's right side: averages done of the total, and the result's speed.
     void updateAveragesText();
     void updateSpeedText();
+    // The speed of the shown result in Hz (the last known one where the buffer keeps it); 0 unknown.
+    double speed() const;
+    // Period marks in a time plot from the cursor index, five of them: every revolution when the
+    // node's speed period is on; every 1 / (speed x factor); at the bearing frequency whose period
+    // switch is on.
+    void drawSpeedPeriods(Canvas& canvas, const SignalWindowDynamic& plot, int cursor) const;
+    void drawPeriodMarkers(Canvas& canvas, const SignalWindowDynamic& plot, int cursor, double factor) const;
+    void drawBearingPeriods(Canvas& canvas, const SignalWindowDynamic& plot, int cursor) const;
+    // The trigger index of the current result: samples before the trigger (negative when the block
+    // starts after it); 0 without a trigger.
+    int triggerIndex() const;
+    // The axis counts samples from the trigger. A new trigger index moves the view's cursor onto it,
+    // within min..max; true then.
+    bool applyTriggerOffset(GraphAxis& axis, ViewWindow& view, int min, int max);
+    // The trigger marker, when the result has a trigger inside the view's window.
+    void drawTriggerMarker(Canvas& canvas, const SignalWindowDynamic& plot, const ViewWindow& view) const;
 
     int heightClass_ = 1;
     int pointCount_ = 0;

@@ -29,6 +29,7 @@ void CGraphBinary::recompute()
         statusText_.clear();
         return;
     }
+    updateSpeedText();
     updateStatusText();
 }
 

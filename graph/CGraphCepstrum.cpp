@@ -29,6 +29,8 @@ void CGraphCepstrum::recompute()
     }
     const auto& ceps = dynamic_cast<const k6200::DataBufferCeps&>(*dataBuffer());
     updateView(static_cast<int>(ceps.currentHeader->dataLength), 0.0);
+    updateSpeedText();
+    updateAveragesText();
     updateStatusText();
     if (pointCount_ > 0)
         signalPlot.yAxis.setDataRange(ceps.minimum, ceps.maximum);

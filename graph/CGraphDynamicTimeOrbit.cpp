@@ -72,14 +72,11 @@ void CGraphDynamicTimeOrbit::setTimeAxisUnit(SignalWindowDynamic& plot)
 
 void CGraphDynamicTimeOrbit::placeTrigger(std::initializer_list<SignalWindowDynamic*> plots)
 {
-    const int trigger = dataBuffer()->currentHeader->triggerPosition;
+    bool moved = false;
     for (SignalWindowDynamic* plot : plots)
-        plot->xAxis.setUnitOffset(-trigger);
-    if (trigger != view().triggerIndex()) {
-        view().triggerIndex() = trigger;
-        view().cursor() = std::clamp(trigger, firstUsableIndex(), lastUsableIndex());
+        moved = applyTriggerOffset(plot->xAxis, view(), firstUsableIndex(), lastUsableIndex()) || moved;
+    if (moved)
         clampCursor();
-    }
 }
 
 void CGraphDynamicTimeOrbit::setTimeWindow(SignalWindowDynamic& plot)

@@ -475,6 +475,8 @@ void CGraphFresp::recompute()
     }
     k6200::DataBufferFresp& f = fresp();
     updateView(static_cast<int>(f.currentHeader->dataLength), 0.0);
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     magnitudePlot.yAxis.setDataRange(0.0, f.maximum);
     magnitudeFullPlot.yAxis.setDataRange(0.0, f.maximum);
@@ -485,9 +487,9 @@ void CGraphFresp::recompute()
     spectrumAPlot.yAxis.setDataRange(0.0, f.scales[2]);
     spectrumBPlot.yAxis.setDataRange(0.0, f.scales[3]);
     timeView_.setAxis(timeSampleCount(), dataBuffer()->currentParams->getSamplePeriod(), 0.0);
-    const int trigger = f.currentHeader->triggerPosition;
-    inputTimePlot.xAxis.setUnitOffset(-trigger);
-    outputTimePlot.xAxis.setUnitOffset(-trigger);
+    const int lastSample = timeSampleCount() - 1;
+    applyTriggerOffset(inputTimePlot.xAxis, timeView_, 0, lastSample);
+    applyTriggerOffset(outputTimePlot.xAxis, timeView_, 0, lastSample);
     followTimeWindow();
     const k6200::GraphViewSettings& settings = viewSettings();
     const ChannelSensors& sensors = *f.currentSensors;
@@ -574,9 +576,8 @@ void CGraphFresp::drawTimeSignal(Canvas& canvas, SignalWindowDynamic& plot, cons
     drawAxes(canvas, plot);
     plot.selectPlotClip(canvas);
     plot.drawCurve(canvas, { colour, 1, PenStyle::Solid }, values, timeView_.start(), timeView_.end());
-    const int trigger = dataBuffer()->currentHeader->triggerPosition;
-    if (trigger > 0 && timeView_.start() <= trigger && trigger <= timeView_.end())
-        plot.drawTriggerMark(canvas, trigger);
+    drawTriggerMarker(canvas, plot, timeView_);
+    const int trigger = triggerIndex();
     const k6200::MeasParams& params = *dataBuffer()->currentParams;
     const k6200::WindowParam* window = input ? params.getWindow() : params.getOutputWindow();
     if (window && (window->type == k6200::WindowTransient || window->type == k6200::WindowExponential)) {

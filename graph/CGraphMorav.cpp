@@ -96,6 +96,7 @@ void CGraphMorav::recompute()
         statusText_.clear();
         return;
     }
+    updateSpeedText();
     updateStatusText();
 }
 

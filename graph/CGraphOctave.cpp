@@ -142,6 +142,8 @@ void CGraphOctave::recompute()
         return;
     }
     updateView(static_cast<int>(dataBuffer()->currentHeader->dataLength), 0.0);
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     const auto* buffer = octaveOf(dataBuffer());
     if (buffer && buffer->overall)

@@ -262,6 +262,8 @@ void CGraphOrbit::recompute()
     }
     k6200::DataBufferOrbit& o = orbit();
     updateView(static_cast<int>(o.currentHeader->dataLength), 0.0);
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     if (pointCount_ < 1)
         return;
@@ -352,13 +354,12 @@ void CGraphOrbit::drawSignal(Canvas& canvas, SignalWindowProporcional& plot, con
     plot.drawYGrid(canvas, plot.plotRect, allLines);
     plot.selectPlotClip(canvas);
     plot.drawCurve(canvas, pen, values, view().start(), view().end());
-    const int trigger = dataBuffer()->currentHeader->triggerPosition;
-    if (trigger > 0 && view().start() <= trigger && trigger <= view().end())
-        plot.drawTriggerMark(canvas, trigger);
+    drawTriggerMarker(canvas, plot, view());
     k6200::DataBufferOrbit& o = orbit();
     if (o.flags.size() >= static_cast<size_t>(pointCount_))
         plot.drawFlagMarks(
             canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, o.flags.data(), view().start(), view().end());
+    drawSpeedPeriods(canvas, plot, view().cursor());
     readout = writeTimeReadout(canvas, plot, values, rms, peak, name);
     plot.clearClip(canvas);
     if (!showReadouts)

@@ -53,12 +53,6 @@ const k6200::ReferenceSpectrum* CGraphSpectrum::reference() const
     return dataBuffer() ? dynamic_cast<const k6200::ReferenceSpectrum*>(dataBuffer()->reference.get()) : nullptr;
 }
 
-double CGraphSpectrum::speed() const
-{
-    const k6200::DataBuffer& b = *dataBuffer();
-    return b.useLastSpeed ? b.lastSpeed : b.currentHeader->speed;
-}
-
 int CGraphSpectrum::timeCount() const
 {
     const k6200::DataBufferSpec* s = spec();
@@ -367,8 +361,10 @@ void CGraphSpectrum::recompute()
     timePlot.yAxis.setDataRange(-s->scale, s->scale);
     updateAveragesText();
     updateSpeedText();
-    if (timeCount() > 0)
+    if (timeCount() > 0) {
         timeView_.setAxis(timeCount(), dataBuffer()->currentParams->getSamplePeriod(), 0.0);
+        applyTriggerOffset(timePlot.xAxis, timeView_, timeView_.fullStart(), timeView_.fullEnd());
+    }
     setTimeAxisFromWindow();
     if (viewSettings().peaksList)
         fillPeakTable();
@@ -559,6 +555,7 @@ void CGraphSpectrum::drawTimeView(Canvas& canvas)
     timePlot.selectPlotClip(canvas);
     timePlot.drawCurve(canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, timeView_.start(),
         timeView_.end());
+    drawTriggerMarker(canvas, timePlot, timeView_);
     drawAnalysisWindow(canvas, count);
     const int cursor = std::clamp(timeView_.cursor(), 0, count - 1);
     const GlobalSettings& g = GlobalSettings::live();
@@ -579,8 +576,7 @@ void CGraphSpectrum::drawAnalysisWindow(Canvas& canvas, int count)
     const double period = params.getSamplePeriodMs();
     if (!w || period <= 0.0 || (w->type != k6200::WindowTransient && w->type != k6200::WindowExponential))
         return;
-    const ResultHeader& h = *dataBuffer()->currentHeader;
-    const int start = (h.triggerState != 0 ? h.triggerPosition : 0) + static_cast<int>(w->shift / period);
+    const int start = triggerIndex() + static_cast<int>(w->shift / period);
     const int length = static_cast<int>(w->length / period);
     timePlot.style.cursor = { GuiResources::instance().scheme()[ColourScheme::Trigger], 1, PenStyle::Solid };
     if (w->type == k6200::WindowTransient)

@@ -85,7 +85,6 @@ private:
     k6200::DataBufferSpec* spec() const;
     const k6200::ReferenceSpectrum* reference() const;
     // The speed of the result in Hz: the buffer's own when it keeps one.
-    double speed() const;
     int timeCount() const;
     bool usableSecondCursor() const;
     SignalWindowDynamic& yPlot() { return isTimeView() ? timePlot : amplitudePlot; }

@@ -8,6 +8,8 @@
 #include "core/settings/GlobalSettings.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/StaticTrend.h"
+#include "core/util/FileTime.h"
+#include "text/format/DateText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/NumberText.h"
 #include "text/format/UnitText.h"
@@ -285,6 +287,24 @@ std::wstring CGraphStatic::valueNotice(bool& warning) const
     warning = true;
     const ResultHeader& header = *dataBuffer()->currentHeader;
     return speedNoticeText(header.status, dataBuffer()->currentParams->isTriggerControlled(), header.speed);
+}
+
+void CGraphStatic::drawTimeRange(Canvas& canvas, const SignalWindow& plot) const
+{
+    CanvasStateGuard keep(canvas);
+    canvas.setFont(GraphFont::Axis);
+    canvas.setTextColour(GuiResources::instance().scheme()[ColourScheme::TextNotSelected]);
+    canvas.setTextBackground(false);
+    canvas.text(plot.plotRect.left, plotBottom_, fileTimeText(fileTimeFromTicks(window_.from)), TextAlign::Left | TextAlign::Top);
+    canvas.text(plot.plotRect.right, plotBottom_, fileTimeText(fileTimeFromTicks(window_.to)), TextAlign::Right | TextAlign::Top);
+}
+
+bool CGraphStatic::firstTrendDrawSinceBound()
+{
+    if (trendDrawnFor_ == dataBuffer())
+        return false;
+    trendDrawnFor_ = dataBuffer();
+    return true;
 }
 
 void CGraphStatic::drawStatusText(Canvas& canvas, const SignalWindow& plot, int line)

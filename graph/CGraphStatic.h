@@ -76,6 +76,11 @@ protected:
     // The speed notice or "No Data" of the value display; empty when the value can be shown.
     std::wstring valueNotice(bool& warning) const;
     void drawStatusText(Canvas& canvas, const SignalWindow& plot, int line);
+    // The date and time of the window's two ends on the line under the plots, at the plot's edges.
+    void drawTimeRange(Canvas& canvas, const SignalWindow& plot) const;
+    // True on the first trend draw after the graph was bound to its buffer: the kinds then bring
+    // the shown cursor values into their axes.
+    bool firstTrendDrawSinceBound();
 
     std::wstring valueLabel_;
     std::wstring unitText_;
@@ -94,4 +99,7 @@ protected:
     TrendWindow window_;
     FILETIME liveStart_ {};
     FILETIME liveEnd_ {};
+
+private:
+    const k6200::DataBuffer* trendDrawnFor_ = nullptr;
 };

@@ -263,9 +263,13 @@ void CGraphStaticFOrbit::recompute()
     orbitY_.clear();
     const k6200::DataBufferOrders* buffer = orders();
     if (!hasData() || !buffer || buffer->channelCount() < 2) {
+        averagesText_.clear();
+        speedText_.clear();
         statusText_.clear();
         return;
     }
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     const ResultHeader& header = *buffer->currentHeader;
     buildFilteredOrbit({ buffer->amplitudes[0].data(), buffer->phases[0].data() },

@@ -214,9 +214,13 @@ void CGraphStaticGaps::initAxes()
 void CGraphStaticGaps::recompute()
 {
     if (!hasData()) {
+        averagesText_.clear();
+        speedText_.clear();
         statusText_.clear();
         return;
     }
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
 }
 
@@ -273,6 +277,10 @@ void CGraphStaticGaps::drawTrend(Canvas& canvas)
     }
     setTrendPolarDeviationRange(centrePlot, t.column(X), t.column(Y), lastIndex_, t.columnMinimum(X),
         t.columnMaximum(X), t.columnMinimum(Y), t.columnMaximum(Y), yRangeMax());
+    if (firstTrendDrawSinceBound()) {
+        centrePlot.xAxis.EnsureVisible(cursor_[X].shown);
+        centrePlot.yAxis.EnsureVisible(cursor_[Y].shown);
+    }
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const int v = gapsView();
     if (v == 0) {
@@ -301,4 +309,5 @@ void CGraphStaticGaps::drawTrend(Canvas& canvas)
     writeReadout(canvas, upper(), valueReadout(upper().yAxis, xy ? L"X" : L"A", cursor_[first].exact));
     writeReadout(canvas, lower(), valueReadout(lower().yAxis, xy ? L"Y" : L"B", cursor_[second].exact));
     drawStatusText(canvas, upper(), 1);
+    drawTimeRange(canvas, lower());
 }

@@ -369,10 +369,14 @@ void CGraphStaticOrda::initAxes()
 void CGraphStaticOrda::recompute()
 {
     if (!hasData()) {
+        averagesText_.clear();
+        speedText_.clear();
         statusText_.clear();
         orderAmplitudePlot.yAxis.resetDataExtent();
         return;
     }
+    updateAveragesText();
+    updateSpeedText();
     updateStatusText();
     tableDirty_ = true;
 }
@@ -542,6 +546,14 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         t.columnMaximum(base + 3), yRangeMax());
     setTrendPolarRange(vectorTrendPlot, t.columnMinimum(base + 2), t.columnMaximum(base + 2), t.columnMinimum(base + 3),
         t.columnMaximum(base + 3), yRangeMax());
+    if (firstTrendDrawSinceBound()) {
+        for (GraphAxis* axis : { &speedTimePlot.yAxis, &amplitudeSpeedPlot.xAxis, &phaseSpeedPlot.xAxis, &deviationSpeedPlot.xAxis })
+            axis->EnsureVisible(values_[Speed].shown);
+        for (GraphAxis* axis : { &vectorPlot.xAxis, &vectorTrendPlot.xAxis })
+            axis->EnsureVisible(values_[Real].shown);
+        for (GraphAxis* axis : { &vectorPlot.yAxis, &vectorTrendPlot.yAxis })
+            axis->EnsureVisible(values_[Imaginary].shown);
+    }
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const DrawPen pen { scheme.channel(0), 1, PenStyle::Solid };
     const std::wstring speedTitle = k6200::speedUnitName();
@@ -560,6 +572,7 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         writeReadout(canvas, phaseTimePlot, phaseReadout(L"P", values_[PhaseValue].exact));
         writeReadout(canvas, speedTimePlot, valueReadout(speedTimePlot.yAxis, L"S", values_[Speed].exact));
         drawStatusText(canvas, amplitudeTimePlot, 1);
+        drawTimeRange(canvas, speedTimePlot);
         break;
     case AmplitudePhaseSpeed:
         drawTrendPlot(canvas, amplitudeSpeedPlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown, speed,

@@ -107,6 +107,8 @@ void CGraphTime::recompute()
     }
     k6200::DataBuffer& buffer = *dataBuffer();
     updateView(static_cast<int>(buffer.currentHeader->dataLength), 0.0);
+    updateSpeedText();
+    updateAveragesText();
     updateStatusText();
     if (pointCount_ <= 0)
         return;
@@ -169,13 +171,13 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     linePlot.selectPlotClip(canvas);
     linePlot.drawCurve(
         canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, view().start(), view().end());
-    const int trigger = dataBuffer()->currentHeader->triggerPosition;
-    if (trigger > 0 && view().start() <= trigger && trigger <= view().end())
-        linePlot.drawTriggerMark(canvas, trigger);
+    drawTriggerMarker(canvas, linePlot, view());
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_))
         linePlot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
             view().start(), view().end());
+    drawSpeedPeriods(canvas, linePlot, view().cursor());
+    drawBearingPeriods(canvas, linePlot, view().cursor());
     readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
     linePlot.clearClip(canvas);
     drawReadoutAndStatus(canvas, linePlot);

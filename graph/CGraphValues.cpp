@@ -1,6 +1,7 @@
 #include "graph/CGraphValues.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <cmath>
 #include <numbers>
@@ -68,10 +69,30 @@ QSize CGraphValues::dialSize() const
     return picture_.isEmpty() ? dialWithoutPicture : picture_.size();
 }
 
+void CGraphValues::renderDrawing(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    QSvgRenderer renderer(QString::fromStdString(path.string()));
+    if (!renderer.isValid())
+        return;
+    // Over the page's background, so the scheme's texts and needle read on it.
+    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+    image.fill(toQColor(GuiResources::instance().scheme()[ColourScheme::Background]));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+    }
+    picture_.assign(image);
+}
+
 void CGraphValues::onResize(int cx, int cy)
 {
     const std::wstring folder = k6200::pathJoin(k6200::PathTable::current().programPictureFolder, L"stethoscope");
-    picture_.loadBmp(platform::fsPath(k6200::pathJoin(folder, L"stethoscope.bmp")));
+    if (!picture_.loadBmp(platform::fsPath(k6200::pathJoin(folder, L"stethoscope.bmp"))))
+        renderDrawing(platform::fsPath(k6200::pathJoin(folder, L"stethoscope.svg")));
     const QSize size = dialSize();
     const std::vector<GraphPoint> places
         = placeValueItems(static_cast<int>(dials_.size()), cx, cy, size.width(), size.height());

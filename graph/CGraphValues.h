@@ -3,6 +3,7 @@
 // A grid of needle dials, one per input channel, for the stethoscope and bump-test pages: each
 // dial shows the peak level of its channel, the needle moving at limited rates.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ protected:
 
 private:
     QSize dialSize() const;
+    // The shipped drawing of the dial, where no skin gives a bitmap; nothing when it is missing.
+    void renderDrawing(const std::filesystem::path& path);
 
     std::vector<Dial> dials_;
     BitmapImage picture_;

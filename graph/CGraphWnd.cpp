@@ -353,6 +353,17 @@ k6200::TreeNode* CGraphWnd::selectedNode() const
     return hasSelection() ? selectedGraph()->dataBuffer()->getNode() : nullptr;
 }
 
+void CGraphWnd::collectMarkedGraphs(std::vector<CGraph*>& list) const
+{
+    for (const std::unique_ptr<CGraph>& graph : all_) {
+        const k6200::TreeNode* node = graph->dataBuffer()->getNode();
+        const k6200::MeasurementRecord* record = node != nullptr ? node->content.measurement() : nullptr;
+        if (record != nullptr && record->inRoute != 0) {
+            list.push_back(graph.get());
+        }
+    }
+}
+
 bool CGraphWnd::graphHasFocus() const
 {
     return hasSelection() && (!preview_ || !preview_->isActive());

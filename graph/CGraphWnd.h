@@ -68,6 +68,9 @@ public:
     k6200::DataBuffer* selectedDataBuffer() const;
     uint32_t selectedNodeId() const;
     k6200::TreeNode* selectedNode() const;
+    // Appends, in set order, every graph whose measurement is marked to be measured and exported:
+    // in the route. Those taken out of the route stay in the tree only for their stored results.
+    void collectMarkedGraphs(std::vector<CGraph*>& list) const;
     // A graph is selected and the record preview strip does not have the keys.
     bool graphHasFocus() const;
     int pageGraphCount() const { return static_cast<int>(page_.size()); }

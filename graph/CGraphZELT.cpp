@@ -29,15 +29,11 @@ void CGraphZELT::recompute()
     }
     const auto& zelt = dynamic_cast<const k6200::DataBufferZelt&>(*dataBuffer());
     updateView(static_cast<int>(zelt.currentHeader->dataLength), 0.0);
+    updateSpeedText();
     updateStatusText();
     signalPlot.yAxis.setDataRange(zelt.minimum, zelt.maximum);
-    const int trigger = zelt.currentHeader->triggerPosition;
-    signalPlot.xAxis.setUnitOffset(-trigger);
-    if (trigger != view().triggerIndex()) {
-        view().triggerIndex() = trigger;
-        view().cursor() = std::clamp(trigger, firstUsableIndex(), lastUsableIndex());
+    if (applyTriggerOffset(signalPlot.xAxis, view(), firstUsableIndex(), lastUsableIndex()))
         clampCursor();
-    }
 }
 
 void CGraphZELT::draw(Canvas& canvas)
@@ -54,9 +50,7 @@ void CGraphZELT::draw(Canvas& canvas)
     signalPlot.selectPlotClip(canvas);
     signalPlot.drawMinMaxEnvelope(canvas, { scheme.channel(0), 1, PenStyle::Solid }, zelt->minimumCurve.data(),
         zelt->maximumCurve.data(), view().start(), view().end());
-    const int trigger = zelt->currentHeader->triggerPosition;
-    if (trigger > 0 && view().start() <= trigger && trigger <= view().end())
-        signalPlot.drawTriggerMark(canvas, trigger);
+    drawTriggerMarker(canvas, signalPlot, view());
     if (zelt->flags.size() >= static_cast<size_t>(pointCount_))
         signalPlot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, zelt->flags.data(),
             view().start(), view().end());

@@ -72,6 +72,8 @@ public:
     // over its width.
     void drawVerticalLineAt(Canvas& canvas, double x) const;
     void drawCursorLine(Canvas& canvas, const DrawPen& pen, double x) const;
+    // At start + k period, k = 1..n (inside the X span).
+    void drawPeriodMarks(Canvas& canvas, const DrawPen& pen, double start, double period, int n) const;
     // At centre +- k spacing, k = 1..n; not at the centre.
     void drawSidebandLines(Canvas& canvas, const DrawPen& pen, double centre, double spacing, int n) const;
     void drawHorizontalLineAt(Canvas& canvas, double y) const;

@@ -36,6 +36,15 @@ void SignalWindowDynamic::drawCursorLine(Canvas& canvas, const DrawPen& pen, dou
     drawVerticalLineAt(canvas, x);
 }
 
+void SignalWindowDynamic::drawPeriodMarks(Canvas& canvas, const DrawPen& pen, double start, double period, int n) const
+{
+    CanvasStateGuard keep(canvas);
+    canvas.setPen(pen);
+    for (int i = 1; i <= n; ++i) {
+        drawVerticalLineAt(canvas, start + i * period);
+    }
+}
+
 void SignalWindowDynamic::drawSidebandLines(Canvas& canvas, const DrawPen& pen, double centre, double spacing, int n) const
 {
     CanvasStateGuard keep(canvas);

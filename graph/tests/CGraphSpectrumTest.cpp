@@ -16,7 +16,9 @@
 #include "text/format/NumberText.h"
 #include "core/units/DisplayUnits.h"
 #include "core/project/GraphViewSettings.h"
+#include "graph/model/testing/RecordingCanvas.h"
 #include "graph/tests/GraphTestApplication.h"
+#include "ui/resources/GuiResources.h"
 
 using namespace buffer_testing;
 
@@ -202,7 +204,8 @@ TEST_F(CGraphSpectrumTest, TheSpeedSelectionShowsTheSpectrumBesideItsList)
     store(0);
     registerGraphKinds(GraphFactory::instance());
     setMainWindow(page, nullptr);
-    DlgSelectSpeed dialog(L"Speed", { 25.0, 50.0 }, &buffer);
+    const std::vector<double> speeds { 25.0, 50.0 };
+    DlgSelectSpeed dialog(speeds.begin(), speeds.end(), SpeedToStr {}, L"Speed", &buffer);
     bool ran = false;
     QTimer::singleShot(0, [&] {
         ran = true;
@@ -263,4 +266,58 @@ TEST_F(CGraphSpectrumTest, TheHeaderShowsTheAveragesAndTheSpeed)
     graph->Reload();
     EXPECT_EQ(graph->headerRightText().rfind(L"1/8;", 0), 0u);
     EXPECT_NE(graph->headerRightText().find(k6200::speedUnitName()), std::wstring::npos);
+}
+
+namespace {
+
+struct DrawnSpectrum : CGraphSpectrum {
+    std::vector<DrawCall> drawn()
+    {
+        RecordingCanvas canvas(textMeasure());
+        std::lock_guard lock(*dataBuffer());
+        draw(canvas);
+        return canvas.calls;
+    }
+    double timeOfIndex(int index) const { return timePlot.xAxis.scaleMapping().toPixelF(index); }
+};
+
+} // namespace
+
+TEST_F(CGraphSpectrumTest, TheTimeViewCountsTimeFromTheTriggerAndMarksIt)
+{
+    settings().trendSpectrumView = 1;
+    struct Case {
+        const char* name;
+        uint32_t triggerState;
+        int32_t triggerPosition;
+        int cursor;
+        bool marked;
+    };
+    const Case cases[] = {
+        { "pre-trigger", 1, 100, 100, true },
+        { "post-trigger: the block starts after the trigger", 1, -100, 0, false },
+        { "no trigger", 0, 100, 0, false },
+    };
+    for (const Case& c : cases) {
+        buffer.secondViewState = {};
+        {
+            std::lock_guard lock(buffer);
+            store(0);
+            buffer.header.triggerState = c.triggerState;
+            buffer.header.triggerPosition = c.triggerPosition;
+        }
+        DrawnSpectrum graph;
+        graph.Attach(page, &buffer);
+        graph.showAt(QRect(0, 0, 600, 300), 0);
+        graph.Reload();
+        const int trigger = c.triggerState != 0 ? c.triggerPosition : 0;
+        EXPECT_EQ(graph.timeView().cursor(), c.cursor) << c.name;
+        EXPECT_NEAR(graph.timeOfIndex(trigger), 0.0, 1e-9) << c.name;
+        EXPECT_GT(graph.timeOfIndex(trigger + 10), 0.0) << c.name;
+        const uint32_t triggerColour = GuiResources::instance().scheme()[ColourScheme::Trigger];
+        int marks = 0;
+        for (const DrawCall& call : graph.drawn())
+            marks += call.op.starts_with("line") && call.pen.colour == triggerColour && call.pen.width == 3;
+        EXPECT_EQ(marks, c.marked ? 1 : 0) << c.name;
+    }
 }

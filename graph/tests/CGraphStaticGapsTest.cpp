@@ -6,6 +6,7 @@
 #include "core/util/ProbePair.h"
 #include "graph/CGraphStaticGaps.h"
 #include "graph/tests/StaticGraphFixture.h"
+#include "text/format/DateText.h"
 #include "text/format/NumberText.h"
 
 namespace {
@@ -72,5 +73,21 @@ TEST_F(CGraphStaticGapsTest, TrendViewsShowTheirPair)
         EXPECT_EQ(graph.readout(), c.readout)
             << c.view << " " << std::string(graph.readout().begin(), graph.readout().end());
         EXPECT_TRUE(graph.canZoomY()) << c.view;
+    }
+}
+
+TEST_F(CGraphStaticGapsTest, TheTrendPairsShowTheirTimeRangeUnderThem)
+{
+    storeHistory(
+        { 10, 20, 30 }, [](k6200::DataBufferGaps& g, ResultHeader&, int i) { set(g, i); }, 20);
+    const std::string from = QString::fromStdWString(fileTimeText(buffer_testing::stamp(10))).toStdString();
+    const std::string to = QString::fromStdWString(fileTimeText(buffer_testing::stamp(30))).toStdString();
+    for (const uint32_t view : { 0u, 1u, 2u }) {
+        node.content.measurement()->view.orbitView = view;
+        Recorded<CGraphStaticGaps> graph;
+        show(graph);
+        const std::vector<std::string> ops = graph.drawn();
+        EXPECT_EQ(endsWith(ops, " " + from), view != 0) << view;
+        EXPECT_EQ(endsWith(ops, " " + to), view != 0) << view;
     }
 }

@@ -10,6 +10,7 @@
 #include "graph/CGraphTime.h"
 #include "graph/model/testing/RecordingCanvas.h"
 #include "graph/tests/GraphTestApplication.h"
+#include "ui/resources/GuiResources.h"
 
 using namespace buffer_testing;
 
@@ -24,6 +25,20 @@ public:
         std::lock_guard lock(*dataBuffer());
         draw(canvas);
         return canvas.ops();
+    }
+    // The vertical lines drawn in the period-marker pen: their x pixels.
+    std::vector<int> periodMarks()
+    {
+        RecordingCanvas canvas(textMeasure());
+        std::lock_guard lock(*dataBuffer());
+        draw(canvas);
+        const uint32_t colour = GuiResources::instance().scheme()[ColourScheme::FaultFreqs];
+        std::vector<int> xs;
+        for (const DrawCall& call : canvas.calls) {
+            if (call.op.starts_with("move ") && call.pen.colour == colour && call.pen.style == PenStyle::Dotted)
+                xs.push_back(std::stoi(call.op.substr(5)));
+        }
+        return xs;
     }
 };
 
@@ -148,4 +163,38 @@ TEST_F(CGraphTimeTest, WithoutAResultOnlyNoData)
     EXPECT_FALSE(graph.canMoveCursor());
     EXPECT_FALSE(graph.canMoveSecondCursor());
     EXPECT_TRUE(graph.readout().empty());
+}
+
+TEST_F(CGraphTimeTest, ThePeriodMarksFollowTheCursorEveryRevolution)
+{
+    struct Case {
+        const char* name;
+        bool speedPeriod;
+        double speed;
+        bool marked;
+    };
+    const Case cases[] = {
+        { "speed period on", true, 400.0, true },
+        { "speed period off", false, 400.0, false },
+        { "no speed", true, 0.0, false },
+    };
+    for (const Case& c : cases) {
+        node.content.measurement()->view.periodBase[k6200::GraphViewSettings::PeriodSpeed] = c.speedPeriod;
+        store(0, c.speed);
+        RecordedTime graph;
+        show(graph);
+        const std::vector<int> marks = graph.periodMarks();
+        if (!c.marked) {
+            EXPECT_TRUE(marks.empty()) << c.name;
+            continue;
+        }
+        const double period = 1.0 / (c.speed * buffer.currentParams->getResolution());
+        const int fit = std::min(5, static_cast<int>((graph.view().end() - graph.view().cursor()) / period));
+        ASSERT_GE(fit, 2) << c.name;
+        ASSERT_EQ(static_cast<int>(marks.size()), fit) << c.name;
+        const int step = marks[1] - marks[0];
+        EXPECT_GT(step, 0) << c.name;
+        for (size_t i = 2; i < marks.size(); ++i)
+            EXPECT_NEAR(marks[i] - marks[i - 1], step, 1) << c.name;
+    }
 }

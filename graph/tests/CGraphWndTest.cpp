@@ -297,3 +297,14 @@ TEST_F(CGraphWndTest, GlobalSpectrumSettingsReachEveryGraph)
     EXPECT_TRUE(wnd->graphHasFocus());
     EXPECT_EQ(wnd->selectedNode(), &nodes[0]->node);
 }
+
+TEST_F(CGraphWndTest, TheMarkedGraphsAreThoseOfMeasurementsInTheRoute)
+{
+    nodes[1]->node.content.measurement()->inRoute = 0;
+    nodes[3]->node.content.measurement()->inRoute = 0;
+    std::vector<CGraph*> marked { nullptr };
+    wnd->collectMarkedGraphs(marked);
+    ASSERT_EQ(marked.size(), 3u) << "appended to what the list held";
+    EXPECT_EQ(marked[1]->dataBuffer(), &nodes[0]->buffer);
+    EXPECT_EQ(marked[2]->dataBuffer(), &nodes[2]->buffer);
+}

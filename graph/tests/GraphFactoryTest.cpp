@@ -22,41 +22,48 @@
 #include "graph/CGraphZELT.h"
 #include "graph/GraphFactory.h"
 #include "graph/tests/GraphTestApplication.h"
+#include "core/units/DisplayUnits.h"
+#include "text/format/NumberText.h"
+#include <mutex>
 
 namespace {
+
+// The header's right side with a result: the averages done of the total, the speed.
+enum Header { Nothing, Speed, AveragesAndSpeed };
 
 struct Row {
     int type;
     const std::type_info& kind;
     int heightClass; // in the live view, without a result
+    Header header = Nothing;
 };
 
 const Row rows[] = {
     { 1, typeid(CGraphStaticWideband), 0 },
-    { 2, typeid(CGraphTime), 1 },
-    { 3, typeid(CGraphOrbit), 2 },
+    { 2, typeid(CGraphTime), 1, AveragesAndSpeed },
+    { 3, typeid(CGraphOrbit), 2, AveragesAndSpeed },
     { 6, typeid(CGraphStaticWideband), 0 },
-    { 7, typeid(CGraphZELT), 1 },
-    { 8, typeid(CGraphZELT), 1 },
-    { 9, typeid(CGraphStaticOrda), 2 },
-    { 10, typeid(CGraphStaticOrda), 0 },
-    { 11, typeid(CGraphFresp), 1 },
+    { 7, typeid(CGraphZELT), 1, Speed },
+    { 8, typeid(CGraphZELT), 1, Speed },
+    { 9, typeid(CGraphStaticOrda), 2, AveragesAndSpeed },
+    { 10, typeid(CGraphStaticOrda), 0, AveragesAndSpeed },
+    { 11, typeid(CGraphFresp), 1, AveragesAndSpeed },
     { 12, typeid(CGraphStaticWideband), 0 },
-    { 14, typeid(CGraphTime), 1 },
+    { 14, typeid(CGraphTime), 1, AveragesAndSpeed },
     { 15, typeid(CGraphStaticWideband), 0 },
-    { 16, typeid(CGraphStaticGaps), 0 },
+    { 16, typeid(CGraphStaticGaps), 0, AveragesAndSpeed },
     { 17, typeid(CGraphStaticWideband), 0 },
     { 18, typeid(CGraphBinary), 0 },
-    { 19, typeid(CGraphOctave), 1 },
+    { 19, typeid(CGraphOctave), 1, AveragesAndSpeed },
     { 20, typeid(CGraphStaticWideband), 0 },
     { 21, typeid(CGraphStaticWideband), 0 },
-    { 22, typeid(CGraphCepstrum), 1 },
-    { 23, typeid(CGraphMorav), 4 },
+    { 22, typeid(CGraphCepstrum), 1, AveragesAndSpeed },
+    { 23, typeid(CGraphMorav), 4, Speed },
     { 24, typeid(CGraphStaticPhaseShift), 0 },
     { 25, typeid(CGraphRecord), 0 },
     { 26, typeid(CGraphStaticWideband), 0 },
     { 27, typeid(CGraphStaticUltrasound), 0 },
-    { 28, typeid(CGraphStaticFOrbit), 2 },
+    { 28, typeid(CGraphStaticFOrbit), 2, AveragesAndSpeed },
 };
 
 } // namespace
@@ -87,4 +94,35 @@ TEST(GraphFactoryTest, EachTypeMakesItsKindWithItsHeightClassAndNothingToDoWitho
     }
     EXPECT_FALSE(factory.create(0, false));
     EXPECT_FALSE(factory.create(29, false));
+}
+
+TEST(GraphFactoryTest, TheHeaderShowsTheAveragesAndTheSpeedOfAResultWhereTheKindHasThem)
+{
+    graphTestApplication();
+    GraphFactory factory;
+    registerGraphKinds(factory);
+    QWidget page;
+    page.resize(600, 400);
+    for (const Row& row : rows) {
+        k6200::TreeNode node;
+        buffer_testing::makeMeasurementNode(node, static_cast<k6200::DataType>(row.type), 50);
+        std::unique_ptr<k6200::DataBuffer> buffer = k6200::CreateDataBuffer(&node);
+        if (!buffer)
+            continue;
+        {
+            std::lock_guard lock(*buffer);
+            const ResultHeader header = buffer_testing::processorHeader(*buffer, 0);
+            buffer->resize(header.dataLength);
+            buffer->storeResult(header, false);
+        }
+        std::unique_ptr<CGraph> graph = factory.create(row.type, false);
+        graph->Attach(&page, buffer.get());
+        graph->showAt(QRect(0, 0, 600, 400), 0);
+        graph->Reload();
+        const std::wstring text = graph->headerRightText();
+        const std::wstring speed = speedText(25.0, 4, true) + k6200::speedUnitName();
+        EXPECT_EQ(text.ends_with(speed), row.header != Nothing) << row.type << " " << QString::fromStdWString(text).toStdString();
+        EXPECT_EQ(text.find(L"1/") == 0, row.header == AveragesAndSpeed && node.content.measurement()->params.isAveragingApplicable())
+            << row.type << " " << QString::fromStdWString(text).toStdString();
+    }
 }

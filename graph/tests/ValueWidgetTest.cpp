@@ -3,6 +3,12 @@
 #include "graph/CGraphUltrasound.h"
 #include "graph/CGraphValues.h"
 #include "graph/tests/GraphTestApplication.h"
+#include "core/paths/PathTable.h"
+#include "platform/FsPath.h"
+#include "testing/SourceDir.h"
+#include "testing/TempDir.h"
+
+#include <filesystem>
 
 TEST(CGraphUltrasoundTest, ReadoutTextsAndFaultNotices)
 {
@@ -50,4 +56,27 @@ TEST(CGraphValuesTest, DialsAreLabelledByChannelAndFollowTheirValues)
     widget.setCount(0);
     widget.resize(500, 300); // no items, no division by the rows
     EXPECT_TRUE(widget.dials().empty());
+}
+
+TEST(CGraphValuesTest, WithoutASkinBitmapTheDialsTakeTheShippedDrawing)
+{
+    graphTestApplication();
+    testing_support::TempDir program;
+    std::filesystem::create_directories(program.path() / "Bmp/stethoscope");
+    std::filesystem::copy_file(testing_support::sourceDir() / "resources/pictures/stethoscope/stethoscope.svg",
+        program.path() / "Bmp/stethoscope/stethoscope.svg");
+    k6200::PathTable::build(L"", platform::widePath(program.path() / "Orv"));
+    CGraphValues widget;
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.setCount(1);
+    widget.resize(400, 300);
+    widget.show();
+    ASSERT_EQ(widget.dials().size(), 1u);
+    // The 0 dB tick at the top of the scale, in the accent colour.
+    const GraphPoint corner = widget.dials()[0].position;
+    const QColor tick = widget.grab().toImage().pixelColor(corner.x + 80, corner.y + 28);
+    EXPECT_NEAR(tick.red(), 0x2B, 40);
+    EXPECT_NEAR(tick.green(), 0xB3, 40);
+    EXPECT_NEAR(tick.blue(), 0xC0, 40);
+    k6200::PathTable::build(L"");
 }

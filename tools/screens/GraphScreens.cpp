@@ -171,7 +171,8 @@ void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>&
         wnd->onKey(vk::F3, 1);
     }
     {
-        DlgSelectSpeed selection(L"Speed Entry Required", { 24.7, 49.4, 12.35 }, &nodes[0]->buffer);
+        const std::vector<double> speeds { 24.7, 49.4, 12.35 };
+        DlgSelectSpeed selection(speeds.begin(), speeds.end(), SpeedToStr {}, L"Speed Entry Required", &nodes[0]->buffer);
         saveDialog(selection, "speed-selection-spectrum", {});
     }
     {

@@ -627,7 +627,8 @@ int main(int argc, char** argv)
         save("speed-detection");
     }
     {
-        DlgSelectSpeed selection(L"Speed Entry Required [" + k6200::speedUnitName() + L"]", { 24.7, 49.4, 12.35 });
+        const std::vector<double> speeds { 24.7, 49.4, 12.35 };
+        DlgSelectSpeed selection(speeds.begin(), speeds.end(), SpeedToStr {}, L"Speed Entry Required [" + k6200::speedUnitName() + L"]");
         saveDialog(selection, "speed-selection");
     }
     saveGraphScreens(*static_cast<ScreenModul*>(main.currentPage()), save,

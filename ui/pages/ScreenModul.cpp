@@ -275,16 +275,17 @@ bool ScreenModul::evaluateSpeedDetection(bool& found, double& speed)
 
 bool ScreenModul::chooseDetectedSpeed(double& speed, const std::vector<double>& candidates, k6200::DataBuffer* spectrum)
 {
-    DlgSelectSpeed dialog(printfText(std::wstring_view(L"%s [%s]"), std::wstring(SpeedDetectionTexts.SpeedEntryRequired),
-                              k6200::speedUnitName()),
-        candidates, spectrum);
+    DlgSelectSpeed dialog(candidates.begin(), candidates.end(), SpeedToStr { 4, 1 },
+        printfText(std::wstring_view(L"%s [%s]"), std::wstring(SpeedDetectionTexts.SpeedEntryRequired),
+            k6200::speedUnitName()),
+        spectrum);
     if (dialog.runModal() != 1) {
         speed = 0;
         return false;
     }
-    const int row = dialog.selectedIndex();
-    if (row >= 0 && row < static_cast<int>(candidates.size())) {
-        speed = candidates[static_cast<size_t>(row)];
+    const auto chosen = dialog.selectedPosition();
+    if (chosen != candidates.end()) {
+        speed = *chosen;
         return true;
     }
     return enterSpeed(speed);

@@ -6,6 +6,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgImage.h"
+#include "ui/dialogs/DlgSelectValue.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/SoftKeyBar.h"
@@ -344,4 +345,78 @@ TEST_F(DialogTest, PictureDialogShowsThePictureUnderItsTitleUntilEnter)
         EXPECT_EQ(shortTitle.grab().toImage().pixelColor(shortTitle.pictureRect().topLeft() + QPoint(2, 2)), QColor(Qt::red));
     }),
         1);
+}
+
+namespace {
+
+std::wstring hertzText(int value)
+{
+    return std::to_wstring(value) + L" Hz";
+}
+
+using IntSelection = DlgSelectValue<std::vector<int>::const_iterator, std::wstring (*)(int)>;
+
+} // namespace
+
+TEST_F(DialogTest, ValueSelectionListsTheValuesAndAManualRowAndMovesWithWrapping)
+{
+    const std::vector<int> values { 10, 20, 30 };
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> keys;
+        int result;
+        int index;
+        std::vector<int>::const_iterator position;
+    };
+    const Case cases[] = {
+        { "first row", { vk::Return }, 1, 0, values.begin() },
+        { "second row", { vk::Down, vk::Return }, 1, 1, values.begin() + 1 },
+        { "Up from the first row is the manual row", { vk::Up, vk::Return }, 1, 3, values.end() },
+        { "Down past the manual row is the first row", { vk::Down, vk::Down, vk::Down, vk::Down, vk::Return }, 1, 0,
+            values.begin() },
+        { "Left and Right are off", { vk::Down, vk::Left, vk::Right, vk::Return }, 1, 1, values.begin() + 1 },
+        { "Esc", { vk::Down, vk::Escape }, 2, -1, values.end() },
+    };
+    for (const Case& c : cases) {
+        IntSelection dialog(values.begin(), values.end(), &hertzText, L"Frequency");
+        std::vector<std::wstring> rows;
+        EXPECT_EQ(runWithKeys(dialog, c.keys,
+                      [&] {
+                          for (int i = 0; i < dialog.list().count(); ++i) {
+                              rows.push_back(dialog.list().item(i).label);
+                          }
+                          const SoftKeyBar& keys = SoftKeyBar::keyboard();
+                          EXPECT_TRUE(keys.entry(UpKey).enabled);
+                          EXPECT_FALSE(keys.entry(LeftKey).enabled);
+                      }),
+            c.result)
+            << c.name;
+        EXPECT_EQ(rows, (std::vector<std::wstring> { L"10 Hz", L"20 Hz", L"30 Hz", L"manual entry" })) << c.name;
+        EXPECT_EQ(dialog.selectedIndex(), c.index) << c.name;
+        EXPECT_TRUE(dialog.selectedPosition() == c.position) << c.name;
+    }
+}
+
+TEST_F(DialogTest, ValueSelectionOverAnEmptyRangeOffersOnlyTheManualRow)
+{
+    const std::vector<int> none;
+    IntSelection dialog(none.begin(), none.end(), &hertzText, L"Frequency");
+    int rows = 0;
+    EXPECT_EQ(runWithKeys(dialog, { vk::Down, vk::Return }, [&] { rows = dialog.list().count(); }), 1);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(dialog.selectedIndex(), 0);
+    EXPECT_TRUE(dialog.selectedPosition() == none.end());
+}
+
+TEST_F(DialogTest, ASelectionWithALongTitleStartsItsListLower)
+{
+    const std::vector<int> values { 10 };
+    IntSelection shortTitle(values.begin(), values.end(), &hertzText, L"Frequency");
+    IntSelection longTitle(values.begin(), values.end(), &hertzText,
+        L"Frequency of the strongest line of the spectrum that the detection found in the last run of the machine");
+    int shortTop = 0;
+    int longTop = 0;
+    runWithKeys(shortTitle, { vk::Escape }, [&] { shortTop = shortTitle.list().geometry().top(); });
+    runWithKeys(longTitle, { vk::Escape }, [&] { longTop = longTitle.list().geometry().top(); });
+    EXPECT_GT(longTop, shortTop);
 }

@@ -481,12 +481,9 @@ k6200::DataBuffer* ScreenModulAnalyser::selectedBuffer() const
 
 std::vector<CGraph*> ScreenModulAnalyser::markedGraphs() const
 {
-    // Every graph of the set counts as marked until the container keeps marks of its own.
     std::vector<CGraph*> graphs;
     if (graphs_) {
-        for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-            graphs.push_back(graphs_->graphAt(i));
-        }
+        graphs_->collectMarkedGraphs(graphs);
     }
     return graphs;
 }
