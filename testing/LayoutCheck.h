@@ -1,0 +1,48 @@
+#pragma once
+
+// Checks a rendered window for texts a person cannot read: texts that run past the widget or clip
+// rectangle they are drawn in, texts drawn over each other or over tick marks, texts smaller than
+// the smallest font, and texts too faint against what lies beneath them. The window is painted
+// once into a recording device, so every text any widget draws is seen with its font, pen and clip.
+
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace layoutcheck {
+
+enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast };
+
+struct Finding {
+    Fault fault;
+    // The class of the widget that draws the text, the text and its ink box in window coordinates.
+    QString widget;
+    QString text;
+    QRect box;
+    // Overlap: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped: the
+    // rectangle the text had to stay inside.
+    QString detail;
+    std::string describe() const;
+};
+
+struct Rules {
+    // No text is drawn smaller than this many pixels (the font's pixel size).
+    int smallestPixels = 0;
+    // Contrast ratios (as the WCAG defines them) a text needs against its background; large texts
+    // (from 24 px, or 19 px bold) need the smaller one.
+    double contrast = 4.5;
+    double largeContrast = 3.0;
+    // Axis-parallel lines up to this long count as tick marks.
+    int tickLength = 10;
+};
+
+std::vector<Finding> check(QWidget& window, const Rules& rules);
+
+// The contrast ratio of two colours given as 0xRRGGBB.
+double contrastRatio(unsigned rgbA, unsigned rgbB);
+
+} // namespace layoutcheck
