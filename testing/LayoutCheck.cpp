@@ -11,10 +11,11 @@
 
 #include <cxxabi.h>
 
+#include "core/skin/Colour.h"
+#include "ui/model/ColourContrast.h"
 #include "ui/windows/WindowBases.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -206,15 +207,6 @@ bool isAncestor(const QWidget* ancestor, const QWidget* widget)
     return false;
 }
 
-double luminance(unsigned rgb)
-{
-    const auto channel = [](unsigned c) {
-        const double v = c / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
-}
-
 int distance(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
@@ -248,6 +240,11 @@ std::optional<QRgb> backgroundOf(const QImage& image, const DrawnText& text)
         ->first;
 }
 
+uint32_t colourOf(QRgb rgb)
+{
+    return k6200::rgbColour(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)), static_cast<uint8_t>(qBlue(rgb)));
+}
+
 bool isLarge(const QFont& font)
 {
     const int pixels = QFontInfo(font).pixelSize();
@@ -255,13 +252,6 @@ bool isLarge(const QFont& font)
 }
 
 } // namespace
-
-double contrastRatio(unsigned rgbA, unsigned rgbB)
-{
-    const double a = luminance(rgbA);
-    const double b = luminance(rgbB);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 std::string Finding::describe() const
 {
@@ -317,7 +307,7 @@ std::vector<Finding> check(QWidget& window, const Rules& rules)
             }
         }
         if (const std::optional<QRgb> background = backgroundOf(image, text)) {
-            const double ratio = contrastRatio(text.pen.rgb() & 0xFFFFFF, *background);
+            const double ratio = contrastRatio(colourOf(text.pen.rgb()), colourOf(*background));
             if (ratio < (isLarge(text.font) ? rules.largeContrast : rules.contrast)) {
                 add(Fault::LowContrast, text,
                     QStringLiteral("%1:1, #%2 on #%3")

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/model/ColourContrast.h"
+
 class QWidget;
 
 namespace layoutcheck {
@@ -32,17 +34,14 @@ struct Finding {
 struct Rules {
     // No text is drawn smaller than this many pixels (the font's pixel size).
     int smallestPixels = 0;
-    // Contrast ratios (as the WCAG defines them) a text needs against its background; large texts
-    // (from 24 px, or 19 px bold) need the smaller one.
-    double contrast = 4.5;
-    double largeContrast = 3.0;
+    // Contrast ratios a text needs against its background; large texts (from 24 px, or 19 px
+    // bold) need the smaller one.
+    double contrast = legibleContrast;
+    double largeContrast = legibleLargeContrast;
     // Axis-parallel lines up to this long count as tick marks.
     int tickLength = 10;
 };
 
 std::vector<Finding> check(QWidget& window, const Rules& rules);
-
-// The contrast ratio of two colours given as 0xRRGGBB.
-double contrastRatio(unsigned rgbA, unsigned rgbB);
 
 } // namespace layoutcheck

@@ -160,13 +160,6 @@ TEST(LayoutCheck, FindsEachFaultInPlainAndBufferedWindows)
     }
 }
 
-TEST(LayoutCheck, ContrastRatiosAsTheWebGuidelinesGiveThem)
-{
-    EXPECT_NEAR(layoutcheck::contrastRatio(0x000000, 0xFFFFFF), 21.0, 0.01);
-    EXPECT_NEAR(layoutcheck::contrastRatio(0xFFFFFF, 0xFFFFFF), 1.0, 0.01);
-    EXPECT_NEAR(layoutcheck::contrastRatio(0x777777, 0xFFFFFF), 4.48, 0.01);
-}
-
 TEST(LayoutCheck, AWidgetReachingPastItsParentClipsItsText)
 {
     QWidget window;

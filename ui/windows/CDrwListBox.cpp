@@ -406,8 +406,9 @@ void CDrwListBox::paintEvent(QPaintEvent*)
         painter.setPen(colour);
         const QRect labelRect(r.left() + leftMargin, r.top(), right - r.left() - leftMargin, h);
         const std::wstring label = fitTextToWidth(resources.font(GuiFont::Dialog), item.label, labelRect.width());
-        painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qText(label));
-        painter.drawText(QRect(r.left(), r.top(), right - r.left(), h), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-            qText(item.valueText));
+        // Not clipped to the row: a row lower than the font's line would cut descenders and overhangs.
+        const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+        painter.drawText(labelRect, flags | Qt::AlignLeft, qText(label));
+        painter.drawText(QRect(r.left(), r.top(), right - r.left(), h), flags | Qt::AlignRight, qText(item.valueText));
     }
 }
