@@ -245,6 +245,26 @@ uint32_t colourOf(QRgb rgb)
     return k6200::rgbColour(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)), static_cast<uint8_t>(qBlue(rgb)));
 }
 
+// Whether a window stacked above the widget (a dialog over the page) hides part of the box.
+bool isCovered(const QWidget& widget, const QRectF& box, const QWidget& window)
+{
+    for (const QWidget* w = &widget; w != nullptr && w != &window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (parent == nullptr) {
+            break;
+        }
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above != nullptr && above->isVisible()
+                && QRectF(above->mapTo(&window, QPoint(0, 0)), above->size()).intersects(box)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool isLarge(const QFont& font)
 {
     const int pixels = QFontInfo(font).pixelSize();
@@ -279,7 +299,8 @@ std::vector<Finding> check(QWidget& window, const Rules& rules)
     };
     for (size_t i = 0; i < texts.size(); ++i) {
         const DrawnText& text = texts[i];
-        if (!text.allowed.adjusted(-1, -1, 1, 1).contains(text.ink)) {
+        // A glyph may overhang its advance by a pixel or two.
+        if (!text.allowed.adjusted(-2, -2, 2, 2).contains(text.ink)) {
             add(Fault::Clipped, text, QStringLiteral("outside ") + rectText(text.allowed));
         }
         const int pixels = QFontInfo(text.font).pixelSize();
@@ -306,7 +327,10 @@ std::vector<Finding> check(QWidget& window, const Rules& rules)
                 break;
             }
         }
-        if (const std::optional<QRgb> background = backgroundOf(image, text)) {
+        const bool exempt = std::find(rules.contrastExempt.begin(), rules.contrastExempt.end(), colourOf(text.pen.rgb()))
+            != rules.contrastExempt.end();
+        const bool hidden = exempt || isCovered(*text.widget, text.ink, window);
+        if (const std::optional<QRgb> background = hidden ? std::nullopt : backgroundOf(image, text)) {
             const double ratio = contrastRatio(colourOf(text.pen.rgb()), colourOf(*background));
             if (ratio < (isLarge(text.font) ? rules.largeContrast : rules.contrast)) {
                 add(Fault::LowContrast, text,

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct Rules {
     // bold) need the smaller one.
     double contrast = legibleContrast;
     double largeContrast = legibleLargeContrast;
+    // Texts in these colours (0x00BBGGRR) are left out of the contrast check.
+    std::vector<uint32_t> contrastExempt;
     // Axis-parallel lines up to this long count as tick marks.
     int tickLength = 10;
 };

@@ -108,11 +108,18 @@ void settle()
     }
 }
 
-// The smallest font of the screens is the clock's 8 pt.
+// The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
+// scheme the user picks, and disabled rows are grey on purpose: their texts are left out of the
+// contrast check.
 layoutcheck::Rules screenLayoutRules()
 {
     layoutcheck::Rules rules;
     rules.smallestPixels = GuiResources::pointsToPixels(8);
+    for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
+        rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());
+        rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());
+    }
+    rules.contrastExempt.push_back(k6200::rgbColour(192, 192, 192));
     return rules;
 }
 
