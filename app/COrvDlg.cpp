@@ -113,44 +113,13 @@ COrvDlg::~COrvDlg()
 
 void COrvDlg::initDialog(bool showOnScreen)
 {
-    setWindowTitle(QStringLiteral("R2616 Kestrel Unit"));
     logKeysHeldAtStart(platform::heldKeyCodes());
-    setMainWindow(this, this);
-    loadLanguage();
-
-    const k6200::PathTable& paths = k6200::PathTable::current();
-    setWindowIcon(QIcon(qText(k6200::pathJoin(paths.programPictureFolder, L"orv.svg"))));
     DataDiscAccess& disc = screenDataDisc();
     StartupDiscWork discWork(screenPrompts(), disc);
-    discWork.importSkin();
-    k6200::SkinResources& skin = k6200::SkinResources::instance();
-    skin.load(paths.localPictureFolder, paths.programPictureFolder);
-
-    placeWindow();
-    GuiResources::instance().init(
-        SkinLook { skin.mainScreenColour, skin.mainScreenTextColour, skin.iconTextFontHeight }, width(), height());
-
-    keypictures::create();
-    BtnWindows& buttons = BtnWindows::instance();
-    buttons.create(this);
-    SoftKeyBar::normal().attachButtons(&buttons);
-    SoftKeyBar::normal().resetEnabled(1);
-    buttons.createKeyCaptions();
-
+    createShell([&discWork] { discWork.importSkin(); });
     initPowerManagement();
-
-    auto* clock = new ClockBar();
-    clock->create(this, toQRect(GuiResources::instance().layout().clockRect()));
-    clock_ = clock;
-
+    const k6200::PathTable& paths = k6200::PathTable::current();
     const GlobalSettings& settings = GlobalSettings::live();
-    auto* battery = new BatteryChecker();
-    if (powerSource_) {
-        battery->setPowerSource(powerSource_);
-    }
-    battery->create(this, toQRect(GuiResources::instance().layout().batteryRect()), settings.batteryAlert,
-        settings.batteryDanger);
-    battery_ = battery;
 
     // From here on a resize lays the window out again.
     initialised_ = true;
@@ -181,6 +150,54 @@ void COrvDlg::initDialog(bool showOnScreen)
     }
     raise();
     activateWindow();
+}
+
+void COrvDlg::createShell(const std::function<void()>& beforeSkin)
+{
+    setWindowTitle(QStringLiteral("R2616 Kestrel Unit"));
+    setMainWindow(this, this);
+    loadLanguage();
+
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    setWindowIcon(QIcon(qText(k6200::pathJoin(paths.programPictureFolder, L"orv.svg"))));
+    if (beforeSkin) {
+        beforeSkin();
+    }
+    k6200::SkinResources& skin = k6200::SkinResources::instance();
+    skin.load(paths.localPictureFolder, paths.programPictureFolder);
+
+    placeWindow();
+    GuiResources::instance().init(
+        SkinLook { skin.mainScreenColour, skin.mainScreenTextColour, skin.iconTextFontHeight }, width(), height());
+
+    keypictures::create();
+    BtnWindows& buttons = BtnWindows::instance();
+    buttons.create(this);
+    SoftKeyBar::normal().attachButtons(&buttons);
+    SoftKeyBar::normal().resetEnabled(1);
+    buttons.createKeyCaptions();
+
+    auto* clock = new ClockBar();
+    clock->create(this, toQRect(GuiResources::instance().layout().clockRect()));
+    clock_ = clock;
+
+    const GlobalSettings& settings = GlobalSettings::live();
+    auto* battery = new BatteryChecker();
+    if (powerSource_) {
+        battery->setPowerSource(powerSource_);
+    }
+    battery->create(this, toQRect(GuiResources::instance().layout().batteryRect()), settings.batteryAlert,
+        settings.batteryDanger);
+    battery_ = battery;
+}
+
+void COrvDlg::showAlone(const LocalizedText& message)
+{
+    createShell({});
+    initialised_ = true;
+    showForScreen();
+    CMsgDlg box(message, answer::Ok);
+    box.runModal();
 }
 
 void COrvDlg::initPowerManagement()

@@ -15,6 +15,7 @@
 
 class BatteryChecker;
 class ClockBar;
+class LocalizedText;
 class Screen;
 class ScreenLauncher;
 
@@ -36,6 +37,9 @@ public:
     // data disc's start-up work, the online projects, the probe of the measuring units, the
     // disc-space warning, and the page of the calibration module or of the module the settings name.
     void initDialog(bool showOnScreen = false);
+    // The window with its soft keys, clock and battery and nothing else, showing the message (in the
+    // language the settings name) until it is answered: what a second start of the program gets.
+    void showAlone(const LocalizedText& message);
 
     // Replaces the page by the module's; ids without a page open the launcher.
     void OpenModule(int id, std::wstring_view projectName);
@@ -63,6 +67,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Title, language, skin (after the step given), drawing resources, soft keys, clock and battery.
+    void createShell(const std::function<void()>& beforeSkin);
     void loadLanguage();
     // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
     // elsewhere.

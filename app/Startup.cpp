@@ -1,15 +1,18 @@
 #include "app/Startup.h"
 
-#include <QMessageBox>
-
 #include <memory>
 
 #include "app/COrvDlg.h"
 #include "app/ModulePages.h"
 #include "app/OrvApplication.h"
 #include "app/TerminationSignals.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/settings/IniValue.h"
 #include "graph/GraphFactory.h"
 #include "platform/SleepInhibitor.h"
+#include "text/lang/Localization.h"
+#include "text/sections/LauncherTexts.h"
 
 OrvScreens::OrvScreens(int& argc, char** argv)
     : argc_(argc)
@@ -20,7 +23,12 @@ OrvScreens::OrvScreens(int& argc, char** argv)
 void OrvScreens::refuseSecondInstance()
 {
     OrvApplication application(argc_, argv_);
-    QMessageBox::critical(nullptr, QStringLiteral("Error"), QStringLiteral("R2600 running"));
+    // In the language of the instance that runs; its settings are only read.
+    Localization::instance().registerSections();
+    GlobalSettings& settings = GlobalSettings::live();
+    settings.language = readIniText(L"globals", L"language", settings.language, k6200::PathTable::current().settingsFile);
+    COrvDlg window;
+    window.showAlone(LauncherTexts.AlreadyRunning);
 }
 
 void OrvScreens::runMainWindow()

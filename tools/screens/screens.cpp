@@ -44,6 +44,8 @@
 #include "module/wex/page/WexWindow.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "testing/LayoutCheck.h"
+#include "testing/TempDir.h"
 #include "text/format/NumberText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
@@ -98,6 +100,9 @@ namespace {
 
 std::filesystem::path output;
 COrvDlg* window = nullptr;
+// With -check every screen is also checked for texts a person cannot read.
+bool checking = false;
+int findingCount = 0;
 
 void settle()
 {
@@ -106,12 +111,33 @@ void settle()
     }
 }
 
+// The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
+// scheme the user picks, and disabled rows are grey on purpose: their texts are left out of the
+// contrast check.
+layoutcheck::Rules screenLayoutRules()
+{
+    layoutcheck::Rules rules;
+    rules.smallestPixels = GuiResources::pointsToPixels(8);
+    for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
+        rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());
+        rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());
+    }
+    rules.contrastExempt.push_back(k6200::rgbColour(192, 192, 192));
+    return rules;
+}
+
 void save(const char* name)
 {
     settle();
     const std::filesystem::path file = output / (std::string(name) + ".png");
     if (!window->grab().save(QString::fromStdString(file.string()))) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    }
+    if (checking) {
+        for (const layoutcheck::Finding& finding : layoutcheck::check(*window, screenLayoutRules())) {
+            std::printf("%s: %s\n", name, finding.describe().c_str());
+            ++findingCount;
+        }
     }
 }
 
@@ -445,17 +471,33 @@ void saveWexPage(COrvDlg& main, const std::filesystem::path& disc, const WexMesh
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <program folder> <output folder> [folder of the sample record]\n", argv[0]);
+    std::vector<std::string> arguments;
+    QSize size(800, 600);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        int width = 0;
+        int height = 0;
+        if (argument == "-check") {
+            checking = true;
+        } else if (std::sscanf(argument.c_str(), "-size:%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+            size = QSize(width, height);
+        } else {
+            arguments.push_back(argument);
+        }
+    }
+    if (arguments.size() < 2) {
+        std::fprintf(stderr,
+            "usage: %s <program folder> <output folder> [folder of the sample record] [-size:<width>x<height>] [-check]\n",
+            argv[0]);
         return 2;
     }
     OrvApplication application(argc, argv);
-    output = argv[2];
+    output = arguments[1];
     std::filesystem::create_directories(output);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "orv-screens-data";
-    std::filesystem::remove_all(data);
+    const testing_support::TempDir temporary;
+    const std::filesystem::path data = temporary.path() / "data";
     std::filesystem::create_directories(data);
-    k6200::PathTable::build(platform::widePath(data), platform::widePath(std::filesystem::path(argv[1]) / "Orv"));
+    k6200::PathTable::build(platform::widePath(data), platform::widePath(std::filesystem::path(arguments[0]) / "Orv"));
     // A data disc of its own, so the start finds one without asking.
     const std::filesystem::path disc = data / "ORV_DISC";
     std::filesystem::create_directories(disc);
@@ -476,6 +518,7 @@ int main(int argc, char** argv)
     main.setPowerSource([&power] { return power; });
     main.initDialog();
     main.show();
+    main.resize(size);
     BatteryChecker* battery = main.batteryIndicator();
     const auto setBattery = [&power, battery](int percent, bool charging) {
         power.percent = percent;
@@ -633,7 +676,7 @@ int main(int argc, char** argv)
     }
     saveGraphScreens(*static_cast<ScreenModul*>(main.currentPage()), save,
         [](MyDialog& dialog, const char* name, std::function<void()> beforeGrab) { saveDialog(dialog, name, std::move(beforeGrab)); },
-        argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
+        arguments.size() > 2 ? std::filesystem::path(arguments[2]) : std::filesystem::path());
 
     {
         // The analyser page over its project list with a set and a structured project, and the
@@ -684,14 +727,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(Config::instance().profilesFolder());
     Config::instance().saveProfile(L"Winter");
     Screen::setClockService([] { return true; }, [](std::time_t) { return std::optional<std::string>(); });
-    main.resize(1024, 768);
-    save("launcher-1024x768");
-    // The PC edition's window on a full-HD desktop.
-    main.resize(1920, 1080);
-    save("launcher-1920x1080");
-    // The settings dialogs on both colour schemes, on the instrument's screen and a larger one.
-    for (const auto& [width, height] : { std::pair { 800, 600 }, std::pair { 1024, 768 } }) {
-        main.resize(width, height);
+    // The settings dialogs, menus and lists on both colour schemes.
+    {
+        const int width = size.width();
+        const int height = size.height();
         for (const int scheme : { 0, 1 }) {
             GlobalSettings::live().colorScheme = scheme;
             GuiResources::instance().applyColorScheme();
@@ -799,6 +838,8 @@ int main(int argc, char** argv)
     GlobalSettings::live().colorScheme = 0;
     GuiResources::instance().applyColorScheme();
     saveViewerScreens(output);
-    std::filesystem::remove_all(data);
-    return 0;
+    if (checking) {
+        std::printf("%d findings\n", findingCount);
+    }
+    return checking && findingCount > 0 ? 1 : 0;
 }

@@ -112,8 +112,8 @@ void CNotifyWnd::drawBuffer(QPainter& painter)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const int fontHeight = resources.fontHeight(GuiFont::Dialog);
     painter.setFont(resources.font(GuiFont::Dialog));
-    painter.drawText(QRect(0, fontHeight, width(), fontHeight), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-        qText(text_));
+    painter.drawText(QRect(0, fontHeight, width(), fontHeight),
+        Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, qText(text_));
     if (!detail_.empty()) {
         painter.setFont(resources.font(GuiFont::SmallDialog));
         painter.drawText(QRect(0, 0, width(), height() - 5), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,

@@ -12,6 +12,7 @@
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/resources/GuiResources.h"
+#include "ui/resources/MessageColour.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/MainWindow.h"
 
@@ -69,7 +70,7 @@ bool CMsgDlg::onInitDialog()
     const int top = top_ != 0 ? top_ : area.top + area.height() / 2 - height / 2;
     setGeometry(left, top, width, height);
 
-    const uint32_t textColour = resources.colour(FixedColour::DialogFrame);
+    const uint32_t textColour = messageTextColour();
     const uint32_t background = resources.colour(FixedColour::DialogBackground);
     mainDisplay_.create(mainText, this, resources.font(GuiFont::Dialog), textColour, background,
         QRect(8, 8, width - 16, mainSize.height()), MyStaticDisplay::leftNoWrap);

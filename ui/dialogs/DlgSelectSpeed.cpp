@@ -1,5 +1,7 @@
 #include "ui/dialogs/DlgSelectSpeed.h"
 
+#include <algorithm>
+
 #include "text/format/NumberText.h"
 
 namespace {
@@ -37,6 +39,13 @@ bool DlgSelectSpeed::onInitDialog()
     if (spectrum_ && spectrumMaker()) {
         const QRect beside(QPoint(list_.geometry().right() + 3, list_.geometry().top()), QPoint(width() - 9, height() - 9));
         spectrumView_ = spectrumMaker()(this, spectrum_, beside);
+    } else {
+        // Without the spectrum beside it the dialog holds only the title and the list.
+        const QRect list = list_.geometry();
+        const int fitWidth = std::max(titleSize.width(), list.width()) + 16;
+        const int fitHeight = list.bottom() + 1 + 8;
+        setGeometry(area.left + area.width() / 2 - fitWidth / 2, area.top + area.height() / 2 - fitHeight / 2, fitWidth,
+            fitHeight);
     }
     return true;
 }

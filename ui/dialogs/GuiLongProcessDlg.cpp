@@ -12,6 +12,7 @@
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
+#include "ui/resources/MessageColour.h"
 #include "ui/resources/QtDrawing.h"
 
 GuiLongProcessDlg::GuiLongProcessDlg()
@@ -46,7 +47,7 @@ bool GuiLongProcessDlg::onInitDialog()
     const int width = std::min(std::max(barWidth, titleSize.width()) + 16, w);
     const int height = titleSize.height() + resources.fontHeight(GuiFont::Dialog) * 3 / 4 + 29;
     setGeometry(toQRect(centredRect(area, width, height)));
-    titleDisplay_.create(title, this, resources.font(GuiFont::Dialog), resources.colour(FixedColour::DialogFrame),
+    titleDisplay_.create(title, this, resources.font(GuiFont::Dialog), messageTextColour(),
         resources.colour(FixedColour::DialogBackground), QRect(8, 8, width - 16, titleSize.height()),
         MyStaticDisplay::leftNoWrap);
     bar_.create(this, QRect(width / 2 - barWidth / 2, titleSize.height() + 21, barWidth, height - 8 - (titleSize.height() + 21)),

@@ -10,6 +10,7 @@
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
+#include "ui/resources/MessageColour.h"
 #include "ui/resources/QtDrawing.h"
 
 using namespace softkeys;
@@ -38,7 +39,7 @@ bool MyDialogBrightness::onInitDialog()
     const int height = titleSize.height() + valueSize.height() + 22;
     setGeometry(area.left + area.width() / 2 - width / 2, area.top + area.height() / 2 - height / 2, width, height);
 
-    const uint32_t text = resources.colour(FixedColour::DialogFrame);
+    const uint32_t text = messageTextColour();
     const uint32_t background = resources.colour(FixedColour::DialogBackground);
     title_.create(title, this, resources.font(GuiFont::Dialog), text, background,
         QRect(8, 8, width - 16, titleSize.height()), MyStaticDisplay::leftNoWrap);

@@ -12,6 +12,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
+#include "ui/resources/MessageColour.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/MainWindow.h"
 
@@ -44,7 +45,7 @@ bool ProcessorsDlg::onInitDialog()
     const int width = std::min(std::max(w / 4, titleSize.width()) + 16, screenWidth);
     const int height = titleSize.height() + resources.fontHeight(GuiFont::Dialog) * 3 / 4 + 29;
     setGeometry((screenWidth - width) / 2, (screenHeight - height) / 2, width, height);
-    titleDisplay_.create(title, this, resources.font(GuiFont::Dialog), resources.colour(FixedColour::DialogFrame),
+    titleDisplay_.create(title, this, resources.font(GuiFont::Dialog), messageTextColour(),
         resources.colour(FixedColour::DialogBackground), QRect(8, 8, width - 16, titleSize.height()),
         MyStaticDisplay::leftNoWrap);
     const int barTop = titleSize.height() + 21;

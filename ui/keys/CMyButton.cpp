@@ -67,8 +67,9 @@ void CMyButton::setEntry(const SoftKeyEntry& entry)
 
 QRect CMyButton::textBand() const
 {
-    // Clear of the key's rounded border on every side the label may reach.
-    return column_ == Column::Bottom ? rect().adjusted(6, 0, -6, 0) : rect().adjusted(4, 6, -4, -6);
+    // Clear of the key's rounded border on every side: a bottom-row label at the screen's lower
+    // edge would sit on the border.
+    return column_ == Column::Bottom ? rect().adjusted(6, 6, -6, -6) : rect().adjusted(4, 6, -4, -6);
 }
 
 QFont CMyButton::labelFont() const
@@ -114,7 +115,7 @@ void CMyButton::layoutText()
     int y = 0;
     if (column_ == Column::Bottom) {
         x = band.left() + (band.width() - size.width()) / 2;
-        y = band.bottom() + 1 - 2 - size.height();
+        y = band.bottom() + 1 - size.height();
     } else {
         const int offset = column_ == Column::Left ? -ScreenLayout::keyTextOffset : ScreenLayout::keyTextOffset;
         x = band.left() + (band.width() - size.width()) / 2 + offset;
@@ -139,6 +140,7 @@ void CMyButton::paintEvent(QPaintEvent*)
     }
     painter.setPen(toQColor(GlobalSettings::live().buttonTextColor));
     painter.setFont(labelFont());
+    painter.setClipRect(textBand());
     painter.drawText(textRect_, Qt::AlignCenter, qText(label));
     if (!entry_.secondText.empty()) {
         if (entry_.secondFont != KeyFontId::None) {

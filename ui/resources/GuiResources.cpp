@@ -11,6 +11,8 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
+#include "ui/model/ColourContrast.h"
+#include "ui/resources/MessageColour.h"
 #include "ui/resources/QtDrawing.h"
 
 namespace {
@@ -138,12 +140,15 @@ void GuiResources::init(const SkinLook& skin, int clientWidth, int clientHeight)
 {
     impl_->scheme = ColourScheme::dark();
     applyColorScheme();
-    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    // The desktop's highlight, deepened where the yellow text of selected rows would not read on it.
+    const QColor system = QApplication::palette().color(QPalette::Highlight);
+    const uint32_t highlight = darkenedUntilLegible(
+        rgbColour(system.red(), system.green(), system.blue()), rgbColour(255, 255, 0));
     impl_->fixed = {
         rgbColour(0, 0, 0),
         rgbColour(255, 255, 255),
         rgbColour(236, 233, 216),
-        rgbColour(highlight.red(), highlight.green(), highlight.blue()),
+        highlight,
         rgbColour(255, 0, 0),
         rgbColour(0, 0, 255),
         rgbColour(235, 235, 235),
@@ -324,4 +329,11 @@ int GuiResources::valueTextHeight() const
 int GuiResources::valueTextWidth() const
 {
     return impl_->valueTextWidth;
+}
+
+uint32_t messageTextColour()
+{
+    const GuiResources& resources = GuiResources::instance();
+    return darkenedUntilLegible(
+        resources.colour(FixedColour::DialogFrame), resources.colour(FixedColour::DialogBackground));
 }

@@ -3,11 +3,13 @@
 #include <fstream>
 
 #include "core/log/Log.h"
+#include "core/paths/PathTable.h"
 #include "device/engine/MeasEngine.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
+#include "text/sections/LauncherTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ShellMessages.h"
@@ -307,4 +309,33 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileThePageMeasures)
     page->measuring = false;
     EXPECT_TRUE(fixture.window().close());
     EXPECT_EQ(page->leaves, 1);
+}
+
+TEST(MainWindowStart, ASecondStartTellsInTheProgramsOwnMessageInTheSettingsLanguage)
+{
+    ProgramFolders folders;
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    std::filesystem::create_directories(platform::fsPath(paths.languageFolder));
+    // A language file in UTF-16LE with a byte-order mark.
+    std::ofstream file(platform::fsPath(paths.languageFolder) / "DEU.txt", std::ios::binary);
+    file.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
+    for (const wchar_t c : std::wstring(L"[Launcher]\nAlreadyRunning=Orv laeuft schon\n[END]\n")) {
+        file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+    }
+    file.close();
+    GlobalSettings::live().language = L"DEU";
+    std::wstring shown;
+    bool okOffered = false;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            shown = message->mainText();
+            okOffered = SoftKeyBar::IsKeyEnabled(SoftKeyBar::keyboard(), vk::Return);
+            pressKey(vk::Return);
+        }
+    });
+    COrvDlg window;
+    window.showAlone(LauncherTexts.AlreadyRunning);
+    EXPECT_EQ(shown, L"Orv laeuft schon");
+    EXPECT_TRUE(okOffered);
+    EXPECT_EQ(window.currentPage(), nullptr) << "no page: the running instance owns the data";
 }

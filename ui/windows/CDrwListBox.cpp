@@ -9,6 +9,7 @@
 #include "text/sections/CommonTexts.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/resources/GuiResources.h"
+#include "ui/resources/MessageColour.h"
 #include "ui/resources/QtDrawing.h"
 
 namespace {
@@ -389,7 +390,7 @@ void CDrwListBox::paintEvent(QPaintEvent*)
             painter.fillRect(r, toQColor(resources.colour(FixedColour::Highlight)));
         }
         if (item.kind == 1) {
-            painter.setPen(Qt::red);
+            painter.setPen(toQColor(messageTextColour()));
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, qText(item.label));
             continue;
         }
@@ -398,7 +399,7 @@ void CDrwListBox::paintEvent(QPaintEvent*)
             if (!item.selectable || empty_) {
                 colour = QColor(192, 192, 192);
             } else if (multiCheckAllowed_ && item.checked) {
-                colour = Qt::red;
+                colour = toQColor(messageTextColour());
             } else if (isSelected) {
                 colour = Qt::yellow;
             }
@@ -406,8 +407,9 @@ void CDrwListBox::paintEvent(QPaintEvent*)
         painter.setPen(colour);
         const QRect labelRect(r.left() + leftMargin, r.top(), right - r.left() - leftMargin, h);
         const std::wstring label = fitTextToWidth(resources.font(GuiFont::Dialog), item.label, labelRect.width());
-        painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qText(label));
-        painter.drawText(QRect(r.left(), r.top(), right - r.left(), h), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-            qText(item.valueText));
+        // Not clipped to the row: a row lower than the font's line would cut descenders and overhangs.
+        const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+        painter.drawText(labelRect, flags | Qt::AlignLeft, qText(label));
+        painter.drawText(QRect(r.left(), r.top(), right - r.left(), h), flags | Qt::AlignRight, qText(item.valueText));
     }
 }

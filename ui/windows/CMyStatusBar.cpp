@@ -7,6 +7,18 @@
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 
+namespace {
+
+// Texts keep clear of the page's edges.
+constexpr int textInset = 3;
+
+int textWidth(const QWidget& bar)
+{
+    return bar.width() - 2 * textInset;
+}
+
+} // namespace
+
 void CMyStatusBar::create(
     QWidget* parent, const QFont& titleFont, const QFont& textFont, int rowCount, int x, int y, int width)
 {
@@ -40,7 +52,7 @@ const QFont& CMyStatusBar::rowFont(int row) const
 
 bool CMyStatusBar::textTooWide(std::wstring_view text, const QFont& font) const
 {
-    return lineWidth(font, text) > width();
+    return lineWidth(font, text) > textWidth(*this);
 }
 
 std::wstring CMyStatusBar::withBlanks(std::wstring_view text)
@@ -105,7 +117,7 @@ void CMyStatusBar::setRowTextFitted(std::wstring_view text, int row, int mode)
         r.left.clear();
         r.right.clear();
     }
-    const int available = width();
+    const int available = textWidth(*this);
     shortenPath(
         r.left, [&](std::wstring_view left) { return lineWidth(font, std::wstring(left) + r.right) <= available; }, 7);
     if (r.left == before.left && r.centred == before.centred && r.right == before.right) {
@@ -128,10 +140,11 @@ void CMyStatusBar::drawRow(int row)
     painter.setPen(Qt::black);
     painter.setFont(textFont_);
     const int flags = Qt::TextSingleLine | Qt::AlignVCenter;
-    painter.drawText(r.rect, flags | Qt::AlignRight, qText(r.right));
+    const QRect text = r.rect.adjusted(textInset, 0, -textInset, 0);
+    painter.drawText(text, flags | Qt::AlignRight, qText(r.right));
     painter.setFont(rowFont(row));
-    painter.drawText(r.rect, flags | Qt::AlignHCenter, qText(r.centred));
-    painter.drawText(r.rect, flags | Qt::AlignLeft, qText(r.left));
+    painter.drawText(text, flags | Qt::AlignHCenter, qText(r.centred));
+    painter.drawText(text, flags | Qt::AlignLeft, qText(r.left));
 }
 
 void CMyStatusBar::drawAll()

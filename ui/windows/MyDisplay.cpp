@@ -345,5 +345,8 @@ void MyDisplay::updateColours()
     const uint32_t text = invalidShown_ ? GuiResources::instance().scheme()[ColourScheme::TextError] : textColour_;
     p.setColor(QPalette::Text, toQColor(text));
     p.setColor(QPalette::Base, toQColor(hasFocus() ? focusBackground_ : background_));
+    // Selected text on the screens' own highlight, which white text reads on.
+    p.setColor(QPalette::Highlight, toQColor(GuiResources::instance().colour(FixedColour::Highlight)));
+    p.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(p);
 }

@@ -34,6 +34,17 @@ void CWndDoubleBuffer::blit()
     }
 }
 
+void CWndDoubleBuffer::redrawInto(QPaintEngine& engine)
+{
+    if (buffer_.isNull()) {
+        return;
+    }
+    buffer_.setRecording(&engine);
+    onResize(width(), height());
+    buffer_.setRecording(nullptr);
+    onResize(width(), height());
+}
+
 void CWndDoubleBuffer::drawBuffer(QPainter&)
 {
 }

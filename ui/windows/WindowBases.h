@@ -10,6 +10,22 @@
 // Places a window as a shown child of the parent on a rectangle of the parent's client area.
 void createChildWindow(QWidget* window, QWidget* parent, const QRect& rect);
 
+// The picture of a double-buffered window. While a recording engine is set, painters on it paint
+// into that engine and leave the picture as it was.
+class DrawingBuffer : public QImage {
+public:
+    DrawingBuffer& operator=(const QImage& image)
+    {
+        QImage::operator=(image);
+        return *this;
+    }
+    QPaintEngine* paintEngine() const override { return recording_ != nullptr ? recording_ : QImage::paintEngine(); }
+    void setRecording(QPaintEngine* engine) { recording_ = engine; }
+
+private:
+    QPaintEngine* recording_ = nullptr;
+};
+
 // Keeps the whole picture of the window in a buffer of its size: a kind draws into the buffer and
 // painting only copies it, so nothing flickers while it is redrawn several times a second. Every
 // resize starts an empty buffer in the scheme's background and lets the kind lay itself out.
@@ -23,6 +39,9 @@ public:
     void blit();
 
     QImage& buffer() { return buffer_; }
+    // Draws the whole picture once into the engine instead of the buffer, then again into the
+    // buffer: what the window draws, for a check of the screens.
+    void redrawInto(QPaintEngine& engine);
     int bufferWidth() const { return buffer_.width(); }
     int bufferHeight() const { return buffer_.height(); }
 
@@ -35,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage buffer_;
+    DrawingBuffer buffer_;
 };
 
 // A picture its owner draws into now and then; a new size starts a new, undefined picture.

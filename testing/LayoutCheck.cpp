@@ -1,0 +1,347 @@
+#include "testing/LayoutCheck.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextItem>
+#include <QWidget>
+
+#include <cxxabi.h>
+
+#include "core/skin/Colour.h"
+#include "ui/model/ColourContrast.h"
+#include "ui/windows/WindowBases.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <memory>
+#include <typeinfo>
+
+namespace layoutcheck {
+
+namespace {
+
+struct DrawnText {
+    const QWidget* widget = nullptr;
+    QString text;
+    QFont font;
+    QColor pen;
+    QRectF ink;
+    // The widget's rectangle as far as its parents show it, narrowed by the painter's clip.
+    QRectF allowed;
+};
+
+struct DrawnLine {
+    const QWidget* widget = nullptr;
+    QLineF line;
+};
+
+QRectF visibleRect(const QWidget& widget, const QWidget& window)
+{
+    QRectF rect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    for (const QWidget* w = widget.parentWidget(); w != nullptr && w != &window; w = w->parentWidget()) {
+        rect &= QRectF(w->mapTo(&window, QPoint(0, 0)), w->size());
+    }
+    return rect & QRectF(QPointF(0, 0), window.size());
+}
+
+// Keeps what the painters of the widgets draw: texts and lines, in window coordinates.
+class RecordingEngine : public QPaintEngine {
+public:
+    explicit RecordingEngine(const QWidget& window)
+        : QPaintEngine(QPaintEngine::AllFeatures)
+        , window_(window)
+    {
+    }
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override { }
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { }
+    void drawPath(const QPainterPath&) override { }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+
+    void drawLines(const QLineF* lines, int count) override
+    {
+        const QWidget* widget = paintingWidget();
+        const QTransform toWindow = this->toWindow();
+        for (int i = 0; i < count; ++i) {
+            this->lines.push_back({ widget, toWindow.map(lines[i]) });
+        }
+    }
+
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QWidget* widget = paintingWidget();
+        if (widget == nullptr) {
+            return;
+        }
+        const QRectF tight = QFontMetricsF(item.font()).tightBoundingRect(item.text());
+        if (tight.isEmpty()) {
+            return;
+        }
+        const QTransform toWindow = this->toWindow();
+        DrawnText drawn;
+        drawn.widget = widget;
+        drawn.text = item.text();
+        drawn.font = item.font();
+        drawn.pen = painter()->pen().color();
+        drawn.ink = toWindow.mapRect(tight.translated(at));
+        drawn.allowed = visibleRect(*widget, window_);
+        if (painter()->hasClipping()) {
+            drawn.allowed &= toWindow.mapRect(painter()->clipBoundingRect());
+        }
+        texts.push_back(drawn);
+    }
+
+    // What a double-buffered window paints into its picture, in its own coordinates.
+    void recordBuffer(CWndDoubleBuffer& window)
+    {
+        buffered_ = &window;
+        window.redrawInto(*this);
+        buffered_ = nullptr;
+    }
+
+    std::vector<DrawnText> texts;
+    std::vector<DrawnLine> lines;
+
+private:
+    const QWidget* paintingWidget() const
+    {
+        const QWidget* widget = dynamic_cast<const QWidget*>(painter()->device());
+        return widget != nullptr ? widget : buffered_;
+    }
+    QTransform toWindow() const
+    {
+        const QTransform& device = painter()->deviceTransform();
+        if (buffered_ == nullptr || dynamic_cast<const QWidget*>(painter()->device()) != nullptr) {
+            return device;
+        }
+        const QPoint offset = buffered_->mapTo(&window_, QPoint(0, 0));
+        return device * QTransform::fromTranslate(offset.x(), offset.y());
+    }
+
+    const QWidget* buffered_ = nullptr;
+
+    const QWidget& window_;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(const QWidget& window)
+        : engine(window)
+        , window_(window)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &engine; }
+
+    mutable RecordingEngine engine;
+
+protected:
+    // The window's own measures, so that fonts come out as they do on the screen.
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return window_.width();
+        case PdmHeight:
+            return window_.height();
+        case PdmWidthMM:
+            return window_.widthMM();
+        case PdmHeightMM:
+            return window_.heightMM();
+        case PdmNumColors:
+            return window_.colorCount();
+        case PdmDepth:
+            return window_.depth();
+        case PdmDpiX:
+            return window_.logicalDpiX();
+        case PdmDpiY:
+            return window_.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return window_.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return window_.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    const QWidget& window_;
+};
+
+QString className(const QWidget& widget)
+{
+    const char* mangled = typeid(widget).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 ? name.get() : mangled);
+}
+
+QString rectText(const QRectF& r)
+{
+    const QRect i = r.toAlignedRect();
+    return QStringLiteral("(%1,%2 %3x%4)").arg(i.x()).arg(i.y()).arg(i.width()).arg(i.height());
+}
+
+bool isAncestor(const QWidget* ancestor, const QWidget* widget)
+{
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (w == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The colour most of the text's box shows apart from the text's own: its background. Nothing when
+// the text's colour shows nowhere in its box (something else covers it).
+std::optional<QRgb> backgroundOf(const QImage& image, const DrawnText& text)
+{
+    const QRect box = (text.ink & text.allowed).toAlignedRect() & image.rect();
+    if (box.isEmpty()) {
+        return std::nullopt;
+    }
+    const QRgb pen = text.pen.rgb() & 0xFFFFFF;
+    std::map<QRgb, int> counts;
+    bool penShows = false;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            if (distance(pixel, pen) <= 24) {
+                penShows = true;
+            } else {
+                ++counts[pixel];
+            }
+        }
+    }
+    if (!penShows || counts.empty()) {
+        return std::nullopt;
+    }
+    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+uint32_t colourOf(QRgb rgb)
+{
+    return k6200::rgbColour(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)), static_cast<uint8_t>(qBlue(rgb)));
+}
+
+// Whether a window stacked above the widget (a dialog over the page) hides part of the box.
+bool isCovered(const QWidget& widget, const QRectF& box, const QWidget& window)
+{
+    for (const QWidget* w = &widget; w != nullptr && w != &window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (parent == nullptr) {
+            break;
+        }
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above != nullptr && above->isVisible()
+                && QRectF(above->mapTo(&window, QPoint(0, 0)), above->size()).intersects(box)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isLarge(const QFont& font)
+{
+    const int pixels = QFontInfo(font).pixelSize();
+    return pixels >= 24 || (font.bold() && pixels >= 19);
+}
+
+} // namespace
+
+std::string Finding::describe() const
+{
+    static const char* const names[] = { "clipped", "overlap", "over tick marks", "too small", "low contrast" };
+    return QStringLiteral("%1: %2 \"%3\" at %4 %5")
+        .arg(QString::fromLatin1(names[static_cast<int>(fault)]), widget, text, rectText(box), detail)
+        .toStdString();
+}
+
+std::vector<Finding> check(QWidget& window, const Rules& rules)
+{
+    const QImage image = window.grab().toImage();
+    RecordingDevice device(window);
+    window.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (auto* buffered = dynamic_cast<CWndDoubleBuffer*>(child); buffered != nullptr && buffered->isVisibleTo(&window)) {
+            device.engine.recordBuffer(*buffered);
+        }
+    }
+    const std::vector<DrawnText>& texts = device.engine.texts;
+
+    std::vector<Finding> findings;
+    const auto add = [&](Fault fault, const DrawnText& text, const QString& detail) {
+        findings.push_back({ fault, className(*text.widget), text.text, text.ink.toAlignedRect(), detail });
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const DrawnText& text = texts[i];
+        // A glyph may overhang its advance by a pixel or two.
+        if (!text.allowed.adjusted(-2, -2, 2, 2).contains(text.ink)) {
+            add(Fault::Clipped, text, QStringLiteral("outside ") + rectText(text.allowed));
+        }
+        const int pixels = QFontInfo(text.font).pixelSize();
+        if (pixels < rules.smallestPixels) {
+            add(Fault::TooSmall, text, QStringLiteral("%1 px").arg(pixels));
+        }
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const DrawnText& other = texts[j];
+            if (!isAncestor(text.widget, other.widget) && !isAncestor(other.widget, text.widget)) {
+                continue;
+            }
+            const QRectF common = text.ink & other.ink;
+            if (common.width() >= 2 && common.height() >= 2 && !(text.text == other.text && text.ink == other.ink)) {
+                add(Fault::Overlap, text, QStringLiteral("and \"%1\"").arg(other.text));
+            }
+        }
+        const QRectF inner = text.ink.adjusted(1, 1, -1, -1);
+        for (const DrawnLine& line : device.engine.lines) {
+            const QLineF& l = line.line;
+            const bool axisParallel = l.dx() == 0 || l.dy() == 0;
+            if (line.widget == text.widget && axisParallel && l.length() >= 1 && l.length() <= rules.tickLength
+                && inner.intersects(QRectF(l.p1(), l.p2()).normalized().adjusted(0, 0, 1, 1))) {
+                add(Fault::OverTicks, text, QString());
+                break;
+            }
+        }
+        const bool exempt = std::find(rules.contrastExempt.begin(), rules.contrastExempt.end(), colourOf(text.pen.rgb()))
+            != rules.contrastExempt.end();
+        const bool hidden = exempt || isCovered(*text.widget, text.ink, window);
+        if (const std::optional<QRgb> background = hidden ? std::nullopt : backgroundOf(image, text)) {
+            const double ratio = contrastRatio(colourOf(text.pen.rgb()), colourOf(*background));
+            if (ratio < (isLarge(text.font) ? rules.largeContrast : rules.contrast)) {
+                add(Fault::LowContrast, text,
+                    QStringLiteral("%1:1, #%2 on #%3")
+                        .arg(ratio, 0, 'f', 1)
+                        .arg(text.pen.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                        .arg(*background, 6, 16, QLatin1Char('0')));
+            }
+        }
+    }
+    return findings;
+}
+
+} // namespace layoutcheck
