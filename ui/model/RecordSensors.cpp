@@ -27,7 +27,8 @@ template <typename Sensor> std::wstring sensorLine(const Sensor& sensor, const s
 {
     std::wstring line;
     writeSensorAxisText(line, sensor.name.view(), static_cast<int>(sensor.trailingWord));
-    line += printfText(std::wstring_view(L" %s %s: "), CommonTexts.PrepositionOn_OnChannel.str(), channel);
+    appendBlankIfNotEmpty(line);
+    line += printfText(std::wstring_view(L"%s %s: "), CommonTexts.PrepositionOn_OnChannel.str(), channel);
     return line;
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -11,6 +12,11 @@
 #include <string_view>
 
 #include "ui/windows/PostedMessage.h"
+
+namespace k6200 {
+struct MeasurementSet;
+struct SensorAC;
+} // namespace k6200
 
 class CDrwListBox;
 class CMyStatusBar;
@@ -126,6 +132,8 @@ public:
     void editBrightness();
     void saveScreenshot();
     void showHelp();
+    // The user's ready-made notices in the notices dialog, kept in the user's copy of the file.
+    void editUserNotices(std::wstring_view title);
 
     // The sensors menu's items (ScreenSensorsMenu.cpp).
     void editAcChannel(int32_t channel);
@@ -160,6 +168,16 @@ public:
     bool checkTachoTrigger();
     // Where a replayed record that was analysed before goes on from: the setting, or the user's answer.
     void askRecordAnalysisStart();
+    // The notes of a project item kept in the notices file at path, in the notes dialog titled with
+    // the item. `changed` when the file was written or removed; false when the user gave up on a
+    // file that could not be read or the result could not be kept.
+    bool editNotices(const std::wstring& path, const std::wstring& item, bool& changed);
+    // Takes the sensors a measuring point was measured with into the only, hardware unit; when they
+    // differ from its own the user is shown them and `changed` is set. `config` may be null.
+    void adoptRecordSensors(const k6200::MeasurementSet* config, const std::array<bool, 4>& acUsed,
+        const std::array<bool, 4>& dcUsed, bool& changed);
+    // The same for one AC sensor at one position 0-3 of unit 0.
+    void adoptRecordSensor(const k6200::SensorAC& sensor, int32_t position, bool& changed);
 
     // The clock the Date/Time item sets: whether it can be set, and the setter that gives the
     // system's reason when it refuses. The system's time service unless replaced (tests).
