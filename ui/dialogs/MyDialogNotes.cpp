@@ -80,6 +80,10 @@ void MyDialogNotes::fillList(int select)
     for (const Notice& note : notes_.items) {
         list_.addItem(dateTimeRecordText(note.time) + L"\n" + fromUtf8Text(note.text), 0);
     }
+    // Sized to its rows first, for the scroll bar a long list needs, then back into its place.
+    const QRect place = list_.geometry();
+    list_.fitToItems();
+    list_.setGeometry(place);
     if (!notes_.items.empty()) {
         list_.select(std::clamp(select, 0, static_cast<int>(notes_.items.size()) - 1));
     }

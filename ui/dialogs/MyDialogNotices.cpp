@@ -63,6 +63,7 @@ bool MyDialogNotices::onInitDialog()
     const int entryTop = 8 + titleHeight + lineHeight;
     entry_.create(this, resources.font(GuiFont::SmallDialog), black, white, white, 0, QRect(8, entryTop, inner, half),
         false, Qt::AlignLeft | Qt::AlignTop);
+    entry_.setMultiLine(true);
     entry_.setText(qText(text_));
     entry_.selectAllText();
     const QRect listRect(8, entryTop + half + 8, inner, half);
@@ -90,6 +91,10 @@ void MyDialogNotices::fillList()
             list_.addItem(notice.str(), 0);
         }
     }
+    // Sized to its rows first, for the scroll bar a long list needs, then back into its place.
+    const QRect place = list_.geometry();
+    list_.fitToItems();
+    list_.setGeometry(place);
 }
 
 void MyDialogNotices::enterTextMode()
