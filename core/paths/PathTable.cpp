@@ -95,6 +95,7 @@ PathTable PathTable::compose(
     t.dataTemplateFolder = pathJoin(t.dataFolder, programFiles::templateFolder);
     t.programTemplateFolder = pathJoin(t.programFolder, programFiles::templateFolder);
     t.userNoticesFile = pathJoin(t.dataTemplateFolder, userNoticesName);
+    t.programUserNoticesFile = pathJoin(t.programTemplateFolder, userNoticesName);
     t.balancerProtocolFolder = pathJoin(t.dataFolder, programFiles::balancerProtocolFolder);
     t.databaseFolder = pathJoin(t.dataFolder, databaseFolderName);
     t.bearingDatabase = pathJoin(t.databaseFolder, programFiles::bearingDatabase);

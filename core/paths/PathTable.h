@@ -50,7 +50,9 @@ struct PathTable {
     std::wstring driverTool;
     std::wstring dataTemplateFolder;
     std::wstring programTemplateFolder;
+    // The user's writable copy, and the program's read-only default.
     std::wstring userNoticesFile;
+    std::wstring programUserNoticesFile;
     std::wstring balancerProtocolFolder;
     std::wstring databaseFolder;
     std::wstring bearingDatabase;

@@ -27,7 +27,7 @@ bool RecordSettings::write(Stream& stream) const
     return writer.begin(stream, blockBytes) && stream.writeU32(samplingRate) && stream.writeU8(flag)
         && stream.writeU32(acChannels) && stream.writeU32(dcChannels) && stream.writeU32(tachoChannels)
         && stream.write(acEnable.data(), acChannels) && stream.write(dcEnable.data(), dcChannels)
-        && stream.writeU8(tachoEnable) && stream.writeU32(word) && writer.end();
+        && stream.writeU8(tachoEnable) && stream.writeU32(group) && writer.end();
 }
 
 bool RecordSettings::read(Stream& stream)
@@ -37,7 +37,7 @@ bool RecordSettings::read(Stream& stream)
     return reader.begin(stream) && reader.readU32(samplingRate) && reader.readU8(flag) && reader.readU32(acChannelCount)
         && reader.readU32(dcChannelCount) && reader.readU32(tachoChannelCount)
         && reader.readBytes(acEnable.data(), acChannels) && reader.readBytes(dcEnable.data(), dcChannels)
-        && reader.readU8(tachoEnable) && reader.readU32(word) && reader.end();
+        && reader.readU8(tachoEnable) && reader.readU32(group) && reader.end();
 }
 
 int RecordSettings::getAcChannelCount() const
@@ -54,7 +54,7 @@ bool RecordSettings::equals(const RecordSettings& other) const
 {
     return acEnable == other.acEnable && dcEnable == other.dcEnable && tachoEnable == other.tachoEnable
         && samplingRate == other.samplingRate && flag == other.flag && acChannelCount == other.acChannelCount
-        && dcChannelCount == other.dcChannelCount && tachoChannelCount == other.tachoChannelCount && word == other.word;
+        && dcChannelCount == other.dcChannelCount && tachoChannelCount == other.tachoChannelCount && group == other.group;
 }
 
 } // namespace k6200

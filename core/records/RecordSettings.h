@@ -24,7 +24,9 @@ struct RecordSettings {
     std::array<uint8_t, acChannels> acEnable { 1, 0, 0, 0 }; // non-zero: recorded
     std::array<uint8_t, dcChannels> dcEnable {};
     uint8_t tachoEnable = 0;
-    uint32_t word = 0; // stored and compared only
+    // The measuring unit whose channels are recorded: kept here for the settings dialog, not
+    // interpreted by the record code.
+    uint32_t group = 0;
 
     static const RecordSettings& defaultRecord();
 

@@ -21,7 +21,7 @@ void SignalSettings::copyTo(k6200::RecordSettings& settings) const
         settings.dcEnable[c] = bytes[25 + c];
     }
     settings.tachoEnable = bytes[29];
-    settings.word = bytes[30] | (uint32_t(bytes[31]) << 8) | (uint32_t(extra) << 16);
+    settings.group = bytes[30] | (uint32_t(bytes[31]) << 8) | (uint32_t(extra) << 16);
 }
 
 SignalSettings SignalSettings::from(const k6200::RecordSettings& settings)
@@ -38,8 +38,8 @@ SignalSettings SignalSettings::from(const k6200::RecordSettings& settings)
         result.bytes[25 + c] = settings.dcEnable[c];
     }
     result.bytes[29] = settings.tachoEnable;
-    result.bytes[30] = static_cast<uint8_t>(settings.word);
-    result.bytes[31] = static_cast<uint8_t>(settings.word >> 8);
-    result.extra = static_cast<uint16_t>(settings.word >> 16);
+    result.bytes[30] = static_cast<uint8_t>(settings.group);
+    result.bytes[31] = static_cast<uint8_t>(settings.group >> 8);
+    result.extra = static_cast<uint16_t>(settings.group >> 16);
     return result;
 }

@@ -75,6 +75,10 @@
 #include "ui/dialogs/HtmlDlg.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/MyDialogBrightness.h"
+#include "ui/dialogs/MyDialogNotes.h"
+#include "ui/dialogs/MyDialogNotices.h"
+#include "ui/dialogs/RecPropertiesDlg.h"
+#include "ui/dialogs/RecSettingsDlg.h"
 #include "ui/dialogs/ProcessorsDlg.h"
 #include "ui/dialogs/RunupGlobalsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
@@ -770,9 +774,19 @@ int main(int argc, char** argv)
                 saveDialog(units, ("ac-sensor-units" + suffix).c_str(), [&units] {
                     pressInto(units, { vk::Down, vk::Down, vk::Down, vk::Right });
                 });
+                AcPointDialog position;
+                position.loadAll(probe, bearing, iso);
+                saveDialog(position, ("ac-point-position" + suffix).c_str(), [&position] {
+                    pressInto(position, { vk::Down, vk::Down, vk::Down, vk::Down, vk::Right });
+                });
                 CSensorDCDialog dc;
                 dc.load(k6200::SensorDC::defaultRecord(), false);
                 saveDialog(dc, ("dc-sensor" + suffix).c_str());
+                CSensorDCDialog dcPosition;
+                dcPosition.load(k6200::SensorDC::defaultRecord(), false);
+                saveDialog(dcPosition, ("dc-sensor-position" + suffix).c_str(), [&dcPosition] {
+                    pressInto(dcPosition, { vk::Down, vk::Down, vk::Down, vk::Right });
+                });
                 CSensorTachoDlg tacho;
                 tacho.load(k6200::SensorTacho::defaultRecord());
                 saveDialog(tacho, ("tacho-sensor" + suffix).c_str(), [&tacho] {
@@ -800,6 +814,27 @@ int main(int argc, char** argv)
                 CalibDialog calibration(CalibProcedureConfig {});
                 saveDialog(calibration, ("calibration-settings" + suffix).c_str(),
                     [&calibration] { pressInto(calibration, { vk::Down, vk::Down, vk::Down, vk::Down, vk::Down, vk::Right }); });
+                RecSettingsDlg recordSettings;
+                k6200::RecordTrigger start;
+                start.mode = k6200::TriggerAmplitude;
+                start.lengthLimit = 10.0f;
+                recordSettings.load(nullptr, &start);
+                saveDialog(recordSettings, ("record-settings" + suffix).c_str());
+                RecPropertiesDlg recordProperties;
+                k6200::RecordFormat format;
+                format.settings.acEnable = { 1, 1, 0, 0 };
+                format.settings.dcEnable = { 1, 0, 0, 0 };
+                recordProperties.load(format, 36000000000LL, true);
+                saveDialog(recordProperties, ("record-properties" + suffix).c_str());
+                NoticeList notes;
+                notes.items.push_back({ { 2026, 12, 14, 9, 30, 0 }, "New bearing" });
+                notes.items.push_back({ { 2026, 12, 15, 14, 5, 12 }, "High noise after the belt was changed" });
+                MyDialogNotes notesDialog(L"Notices", L"Pump/Motor DE", notes);
+                saveDialog(notesDialog, ("notes" + suffix).c_str(), [&notesDialog] { pressInto(notesDialog, { vk::Down }); });
+                MyDialogNotices noticesText(L"Oil under machine\nHigh noise", L"Edit Note", L"Pump/Motor DE", false);
+                saveDialog(noticesText, ("notices-text" + suffix).c_str());
+                MyDialogNotices noticesList(L"", L"Edit Note", L"Pump/Motor DE", false);
+                saveDialog(noticesList, ("notices-list" + suffix).c_str(), [&noticesList] { pressInto(noticesList, { vk::Down }); });
                 AboutDlg about;
                 saveDialog(about, ("about" + suffix).c_str());
                 HtmlDlg help(platform::widePath(data / "help.htm"));

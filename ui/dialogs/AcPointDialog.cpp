@@ -24,6 +24,7 @@
 #include "ui/model/EnteredNumber.h"
 #include "ui/model/SensorChoices.h"
 #include "ui/windows/HelperWindow.h"
+#include "ui/windows/SensorHelperWindow.h"
 
 using namespace k6200;
 
@@ -371,19 +372,25 @@ void AcPointDialog::onChoicesOpened(int32_t rowId)
     if (rowId == RowMachineGroup) {
         isoHint_ = std::make_unique<HelperWindow>();
         isoHint_->create();
+    } else if (rowId == RowSensorAngle) {
+        positionPicture_ = showSensorPositionPicture();
     }
 }
 
 void AcPointDialog::onChoicesClosed()
 {
     isoHint_.reset();
+    positionPicture_.reset();
 }
 
 int AcPointDialog::choiceListBottom(int32_t rowId) const
 {
-    if (rowId != RowMachineGroup) {
-        return -1;
+    // The pictures are made when the list opens, before the list is placed.
+    if (rowId == RowMachineGroup && isoHint_) {
+        return isoHint_->geometry().top() - 20;
     }
-    // The hint is made when the list opens, before the list is placed.
-    return isoHint_ ? isoHint_->geometry().top() - 20 : -1;
+    if (rowId == RowSensorAngle && positionPicture_) {
+        return positionPicture_->geometry().top() - 20;
+    }
+    return -1;
 }

@@ -11,6 +11,7 @@
 #include "ui/model/TypedChoices.h"
 
 class HelperWindow;
+class SensorHelperWindow;
 
 // The sensor of an AC input together with the machine description of its measuring point: ISO
 // machine group and foundation, and the rolling bearing. A load function chooses the row groups;
@@ -74,4 +75,5 @@ private:
     TypedChoices<int32_t> bearingTypes_;
     TypedChoices<uint8_t> races_;
     std::unique_ptr<HelperWindow> isoHint_;
+    std::unique_ptr<SensorHelperWindow> positionPicture_;
 };

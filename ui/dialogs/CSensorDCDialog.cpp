@@ -11,6 +11,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/EnteredNumber.h"
 #include "ui/model/SensorChoices.h"
+#include "ui/windows/SensorHelperWindow.h"
 
 using namespace k6200;
 
@@ -33,6 +34,8 @@ CSensorDCDialog::CSensorDCDialog(bool readOnly)
     }
     positions_.addManualEntry(MeasDlgTexts.USER);
 }
+
+CSensorDCDialog::~CSensorDCDialog() = default;
 
 void CSensorDCDialog::load(const SensorDC& sensor, bool hidePosition)
 {
@@ -141,4 +144,21 @@ int CSensorDCDialog::maxTextLength(int32_t rowId) const
 std::wstring CSensorDCDialog::entryText(int32_t rowId, const std::wstring& valueText) const
 {
     return rowId == RowSensorUnit ? userUnitText(&sensor_.unit) : valueText;
+}
+
+void CSensorDCDialog::onChoicesOpened(int32_t rowId)
+{
+    if (rowId == RowSensorAngle) {
+        positionPicture_ = showSensorPositionPicture();
+    }
+}
+
+void CSensorDCDialog::onChoicesClosed()
+{
+    positionPicture_.reset();
+}
+
+int CSensorDCDialog::choiceListBottom(int32_t rowId) const
+{
+    return rowId == RowSensorAngle && positionPicture_ ? positionPicture_->geometry().top() - 20 : -1;
 }

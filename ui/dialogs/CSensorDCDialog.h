@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "core/measure/SensorDC.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/model/TypedChoices.h"
+
+class SensorHelperWindow;
 
 // The sensor of a DC input, edited in a copy; the caller takes sensor() after a run that
 // returned true.
@@ -10,6 +14,7 @@ class CSensorDCDialog : public ModalParamDlg {
 public:
     // hidePosition: the "All DC Sensors" entry edits no mounting angle.
     explicit CSensorDCDialog(bool readOnly = false);
+    ~CSensorDCDialog() override;
     void load(const k6200::SensorDC& sensor, bool hidePosition);
     const k6200::SensorDC& sensor() const { return sensor_; }
 
@@ -21,6 +26,9 @@ protected:
     bool isNumericEntry(int32_t rowId) const override;
     int maxTextLength(int32_t rowId) const override;
     std::wstring entryText(int32_t rowId, const std::wstring& valueText) const override;
+    void onChoicesOpened(int32_t rowId) override;
+    void onChoicesClosed() override;
+    int choiceListBottom(int32_t rowId) const override;
 
 private:
     k6200::SensorDC sensor_;
@@ -29,4 +37,5 @@ private:
     TypedChoices<float> offsets_;
     TypedChoices<k6200::Unit> units_;
     TypedChoices<float> positions_;
+    std::unique_ptr<SensorHelperWindow> positionPicture_;
 };

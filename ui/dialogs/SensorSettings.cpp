@@ -19,20 +19,39 @@ InstrumentState& state()
     return InstrumentState::instance();
 }
 
-// A replayed record keeps its own sensors: the change only serves the analysis.
-void keepSensorChanges()
+// Which sections of the settings file an edit changed.
+enum Sections : unsigned {
+    AcSensors = 1,
+    Bearings = 2,
+    MachineClasses = 4,
+    DcSensors = 8,
+    TachoSensors = 16,
+};
+
+// Saves the changed sections. A replayed record keeps its own sensors: a sensor change only serves
+// the analysis and is not saved, which the user is told; bearings and machine classes are saved.
+void keepChanges(unsigned changed)
 {
-    if (state().hasRecordUnit()) {
-        showMessage(MessagesTexts.VirtualSensorEditing);
-        return;
-    }
+    constexpr unsigned sensors = AcSensors | DcSensors | TachoSensors;
     Config& config = Config::instance();
-    config.writeSensors();
-    config.writeMachineSettings();
-    config.writeBearings();
-    config.writeRecentBearings();
-    config.writeDcSensors();
-    config.writeTachoSensors();
+    if ((changed & sensors) != 0) {
+        if (state().hasRecordUnit()) {
+            showMessage(MessagesTexts.VirtualSensorEditing);
+        } else if ((changed & AcSensors) != 0) {
+            config.writeSensors();
+        } else if ((changed & DcSensors) != 0) {
+            config.writeDcSensors();
+        } else {
+            config.writeTachoSensors();
+        }
+    }
+    if ((changed & Bearings) != 0) {
+        config.writeBearings();
+        config.writeRecentBearings();
+    }
+    if ((changed & MachineClasses) != 0) {
+        config.writeMachineSettings();
+    }
 }
 
 // A table over every row the sensor dialogs have.
@@ -43,7 +62,8 @@ ParamChangeTable changeTable()
     return table;
 }
 
-template <typename Dialog, typename Compare, typename Apply> bool editAll(Dialog& dialog, Compare compare, Apply apply)
+template <typename Dialog, typename Compare, typename Apply>
+bool editAll(Dialog& dialog, unsigned section, Compare compare, Apply apply)
 {
     ParamChangeTable table = changeTable();
     compare(table);
@@ -52,7 +72,7 @@ template <typename Dialog, typename Compare, typename Apply> bool editAll(Dialog
         return false;
     }
     apply(table);
-    keepSensorChanges();
+    keepChanges(section);
     return true;
 }
 
@@ -71,14 +91,25 @@ bool editAcPoint(int32_t channel)
     if (!dialog.runParams()) {
         return false;
     }
-    state().setAcSensor(channel, dialog.sensor());
-    state().setBearing(channel, dialog.bearing());
-    state().setMachineClass(channel, dialog.iso());
-    if (dialog.bearing().source == BearingSetting::FromDatabase) {
-        state().recentBearings.addBearing(&dialog.bearing().bearing);
+    unsigned changed = 0;
+    if (!(dialog.sensor() == *sensor)) {
+        changed |= AcSensors;
+        state().setAcSensor(channel, dialog.sensor());
     }
-    keepSensorChanges();
-    return true;
+    if (!dialog.bearing().equals(*bearing)) {
+        changed |= Bearings;
+        state().setBearing(channel, dialog.bearing());
+        // Only bearings of the database are offered again; typed ones are not.
+        if (dialog.bearing().source == BearingSetting::FromDatabase) {
+            state().recentBearings.addBearing(&dialog.bearing().bearing);
+        }
+    }
+    if (!dialog.iso().equals(*iso)) {
+        changed |= MachineClasses;
+        state().setMachineClass(channel, dialog.iso());
+    }
+    keepChanges(changed);
+    return changed != 0;
 }
 
 bool editAllAcSensors()
@@ -90,7 +121,7 @@ bool editAllAcSensors()
     AcPointDialog dialog;
     dialog.loadSensor(*first);
     return editAll(
-        dialog, [](ParamChangeTable& t) { state().compareAcSensors(t); },
+        dialog, AcSensors, [](ParamChangeTable& t) { state().compareAcSensors(t); },
         [&dialog](ParamChangeTable& t) { state().applyAcSensorChanges(dialog.sensor(), t); });
 }
 
@@ -103,7 +134,7 @@ bool editAllBearings()
     AcPointDialog dialog;
     dialog.loadBearing(*first);
     return editAll(
-        dialog, [](ParamChangeTable& t) { state().compareBearings(t); },
+        dialog, Bearings, [](ParamChangeTable& t) { state().compareBearings(t); },
         [&dialog](ParamChangeTable& t) { state().applyBearingChanges(dialog.bearing(), t); });
 }
 
@@ -116,7 +147,7 @@ bool editAllIso()
     AcPointDialog dialog;
     dialog.loadIso(*first);
     return editAll(
-        dialog, [](ParamChangeTable& t) { state().compareMachineClasses(t); },
+        dialog, MachineClasses, [](ParamChangeTable& t) { state().compareMachineClasses(t); },
         [&dialog](ParamChangeTable& t) { state().applyMachineClassChanges(dialog.iso(), t); });
 }
 
@@ -128,11 +159,11 @@ bool editDcSensor(int32_t channel)
     }
     CSensorDCDialog dialog;
     dialog.load(*sensor, false);
-    if (!dialog.runParams()) {
+    if (!dialog.runParams() || dialog.sensor() == *sensor) {
         return false;
     }
     state().setDcSensor(channel, dialog.sensor());
-    keepSensorChanges();
+    keepChanges(DcSensors);
     return true;
 }
 
@@ -145,7 +176,7 @@ bool editAllDcSensors()
     CSensorDCDialog dialog;
     dialog.load(*first, true);
     return editAll(
-        dialog, [](ParamChangeTable& t) { state().compareDcSensors(t); },
+        dialog, DcSensors, [](ParamChangeTable& t) { state().compareDcSensors(t); },
         [&dialog](ParamChangeTable& t) { state().applyDcSensorChanges(dialog.sensor(), t); });
 }
 
@@ -157,11 +188,11 @@ bool editSpeedSensor(int32_t unitIndex)
     }
     CSensorTachoDlg dialog;
     dialog.load(*sensor);
-    if (!dialog.runParams()) {
+    if (!dialog.runParams() || dialog.sensor() == *sensor) {
         return false;
     }
     state().setSpeedSensor(unitIndex, dialog.sensor());
-    keepSensorChanges();
+    keepChanges(TachoSensors);
     return true;
 }
 
@@ -174,6 +205,6 @@ bool editAllSpeedSensors()
     CSensorTachoDlg dialog;
     dialog.load(*first);
     return editAll(
-        dialog, [](ParamChangeTable& t) { state().compareSpeedSensors(t); },
+        dialog, TachoSensors, [](ParamChangeTable& t) { state().compareSpeedSensors(t); },
         [&dialog](ParamChangeTable& t) { state().applySpeedSensorChanges(dialog.sensor(), t); });
 }

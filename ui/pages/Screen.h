@@ -13,6 +13,11 @@
 
 #include "ui/windows/PostedMessage.h"
 
+namespace k6200 {
+struct MeasurementSet;
+struct SensorAC;
+} // namespace k6200
+
 class CDrwListBox;
 class CMyStatusBar;
 class CSelectDialog;
@@ -131,6 +136,8 @@ public:
     void editBrightness();
     void saveScreenshot();
     void showHelp();
+    // The user's ready-made notices in the notices dialog, kept in the user's copy of the file.
+    void editUserNotices(std::wstring_view title);
 
     // The sensors menu's items (ScreenSensorsMenu.cpp).
     void editAcChannel(int32_t channel);
@@ -170,6 +177,12 @@ public:
     bool checkTachoTrigger();
     // Where a replayed record that was analysed before goes on from: the setting, or the user's answer.
     void askRecordAnalysisStart();
+    // The notes of a project item kept in the notices file at path, in the notes dialog titled with
+    // the item. `changed` when the file was written or removed; false when the user gave up on a
+    // file that could not be read or the result could not be kept.
+    bool editNotices(const std::wstring& path, const std::wstring& item, bool& changed);
+    // adoptRecordSensors for one AC sensor at one position 0-3 of unit 0.
+    void adoptRecordSensor(const k6200::SensorAC& sensor, int32_t position, bool& changed);
 
     // The clock the Date/Time item sets: whether it can be set, and the setter that gives the
     // system's reason when it refuses. The system's time service unless replaced (tests).

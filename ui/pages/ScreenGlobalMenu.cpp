@@ -20,6 +20,7 @@
 #include "text/format/UnitNameText.h"
 #include "text/sections/BalancerProtocolTexts.h"
 #include "text/sections/MenuGlobalsTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/AboutDlg.h"
@@ -30,10 +31,12 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/HtmlDlg.h"
 #include "ui/dialogs/MyDialogBrightness.h"
+#include "ui/dialogs/MyDialogNotices.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/dialogs/SettingsMenuDialogs.h"
 #include "ui/model/FileTitles.h"
 #include "ui/model/GlobalMenuItems.h"
+#include "ui/model/UserNotices.h"
 #include "ui/pages/Screen.h"
 #include "ui/pictures/BitmapImage.h"
 #include "ui/resources/GuiResources.h"
@@ -81,7 +84,7 @@ void editUserNoticesSettings(Screen& page)
         showMessage(MessagesTexts.Error, L"Could not create OrvTemplate directory");
         return;
     }
-    // The notices dialog edits the path table's user notices file here.
+    page.editUserNotices(MenuGlobalsTexts.UserNotices);
 }
 
 } // namespace
@@ -296,4 +299,13 @@ void Screen::showHelp()
 {
     setLastStatusRow(MenuGlobalsTexts.Help);
     ::showHelp();
+}
+
+void Screen::editUserNotices(std::wstring_view title)
+{
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    MyDialogNotices dialog(usernotices::readText(paths), MenuProjectTexts.Notices, std::wstring(title), false);
+    if (dialog.runModal() == 1 && !usernotices::writeText(paths, dialog.text())) {
+        showMessage(MessagesTexts.NoticesNotSaved);
+    }
 }

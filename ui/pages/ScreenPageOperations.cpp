@@ -1,11 +1,22 @@
 // Checks that the module pages make before a measurement starts.
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/SensorTacho.h"
+#include "core/notices/NoticesReader.h"
+#include "core/notices/NoticesWriter.h"
+#include "core/project/MeasurementSet.h"
 #include "core/settings/GlobalSettings.h"
+#include "platform/FsPath.h"
+#include "platform/WideText.h"
+#include "text/sections/CommonTexts.h"
 #include "text/sections/GlobalDlgTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/MyDialogNotes.h"
 #include "ui/pages/Screen.h"
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/MainWindowChild.h"
@@ -49,4 +60,58 @@ void Screen::askRecordAnalysisStart()
         mode = chosen == answer::Custom1 ? again : chosen == answer::Custom2 ? fromBeginning : fromHere;
     }
     state.setRecordStartMode(mode);
+}
+
+void Screen::adoptRecordSensor(const k6200::SensorAC& sensor, int32_t position, bool& changed)
+{
+    changed = false;
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    if (position < 0 || position > 3 || state.unitCount() == 0) {
+        return;
+    }
+    k6200::MeasurementSet config = state.unit(0)->setup;
+    config.acSensors[static_cast<size_t>(position)] = sensor;
+    std::array<uint8_t, 4> acUsed {};
+    acUsed[static_cast<size_t>(position)] = 1;
+    adoptRecordSensors(config, acUsed, {}, changed);
+}
+
+bool Screen::editNotices(const std::wstring& path, const std::wstring& item, bool& changed)
+{
+    changed = false;
+    setLastStatusRow(MenuProjectTexts.Notices);
+    if (path.empty()) {
+        showMessage(MessagesTexts.NoticesNotOpened);
+        return false;
+    }
+    const std::filesystem::path file = platform::fsPath(path);
+    std::error_code error;
+    NoticeList read;
+    if (std::filesystem::exists(file, error)) {
+        NoticesReader reader;
+        if (!reader.read(path, read)) {
+            CMsgDlg question(MessagesTexts.NoticesNotOpened, answer::OkCancel, 0, platform::fromUtf8(reader.errorText()));
+            if (question.runModal() != static_cast<int>(answer::Ok)) {
+                return false;
+            }
+            read = {};
+        }
+    }
+    MyDialogNotes dialog(MenuProjectTexts.Notices, item, read);
+    if (dialog.runModal() == 1 && !dialog.notes().equals(read) && !dialog.notes().items.empty()) {
+        NoticesWriter writer;
+        if (!writer.write(path, dialog.notes())) {
+            showMessage(MessagesTexts.NoticesNotSaved, platform::fromUtf8(writer.errorText()));
+            return false;
+        }
+        changed = true;
+    }
+    if (dialog.notes().items.empty() && std::filesystem::exists(file, error)) {
+        if (!std::filesystem::remove(file, error)) {
+            showMessage(MessagesTexts.NoticesNotSaved, platform::fromUtf8(error.message()));
+            return false;
+        }
+        changed = true;
+    }
+    return true;
 }

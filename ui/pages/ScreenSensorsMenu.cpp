@@ -32,6 +32,21 @@
 #include "ui/pages/Screen.h"
 #include "ui/windows/CDrwListBox.h"
 
+namespace {
+
+// Only units whose supplies the edit switched get their channel set-up again.
+template <typename Edit> void editSensors(Screen& page, Edit edit)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.rememberIcpFlags();
+    if (edit()) {
+        page.sensorSettingsSaved();
+    }
+    state.forgetIcpFlags();
+}
+
+} // namespace
+
 void Screen::fillMenu2(CDrwListBox& menu)
 {
     const k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -89,66 +104,50 @@ void Screen::onMenu2Choice(int, int32_t id, const std::wstring&)
 void Screen::editAcChannel(int32_t channel)
 {
     setLastStatusRow(acChannelText(channel));
-    if (editAcPoint(channel)) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [channel] { return editAcPoint(channel); });
 }
 
 void Screen::editAllAcSensors()
 {
     setLastStatusRow(MenuSensorsTexts.AllAcSensors);
-    if (::editAllAcSensors()) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [] { return ::editAllAcSensors(); });
 }
 
 void Screen::editAllBearings()
 {
     setLastStatusRow(MenuSensorsTexts.AllBearings);
-    if (::editAllBearings()) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [] { return ::editAllBearings(); });
 }
 
 void Screen::editAllIso()
 {
     setLastStatusRow(MenuSensorsTexts.AllIso);
-    if (::editAllIso()) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [] { return ::editAllIso(); });
 }
 
 void Screen::editDcChannel(int32_t channel)
 {
     setLastStatusRow(dcChannelText(channel));
-    if (editDcSensor(channel)) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [channel] { return editDcSensor(channel); });
 }
 
 void Screen::editAllDcSensors()
 {
     setLastStatusRow(MenuSensorsTexts.AllDcSensors);
-    if (::editAllDcSensors()) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [] { return ::editAllDcSensors(); });
 }
 
 void Screen::editTachoChannel(int32_t unit)
 {
     const bool oneUnit = k6200::InstrumentState::instance().unitCount() == 1;
     setLastStatusRow(oneUnit ? MenuSensorsTexts.Tacho.str() : tachoChannelText(unit));
-    if (editSpeedSensor(unit)) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [unit] { return editSpeedSensor(unit); });
 }
 
 void Screen::editAllTachoSensors()
 {
     setLastStatusRow(MenuSensorsTexts.AllTachoSensors);
-    if (editAllSpeedSensors()) {
-        sensorSettingsSaved();
-    }
+    editSensors(*this, [] { return editAllSpeedSensors(); });
 }
 
 void Screen::editSettlingProlongation()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/bearing/BearingDatabase.h"
 #include "core/instrument/InstrumentState.h"
@@ -17,6 +18,8 @@
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/SensorHelperWindow.h"
 
 using namespace guitest;
 using namespace k6200;
@@ -276,4 +279,45 @@ TEST_F(SensorDialogTest, UserBearingInInchesIsStoredInMillimetres)
     GlobalSettings::live().unitsType = 0;
     EXPECT_EQ(state().bearing(0)->source, BearingSetting::GeometryOnly);
     EXPECT_DOUBLE_EQ(state().bearing(0)->bearing.ballDiameter, 25.4);
+}
+
+TEST_F(SensorDialogTest, ThePositionPictureShowsWithThePositionChoicesAndTheListEndsAboveIt)
+{
+    // The picture window has no meta-object of its own: found by its type.
+    const auto picture = []() -> const SensorHelperWindow* {
+        for (const QWidget* child : mainWindow()->findChildren<QWidget*>()) {
+            if (const auto* found = dynamic_cast<const SensorHelperWindow*>(child); found != nullptr && found->isVisible()) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    const auto check = [&picture](int downs) {
+        for (int i = 0; i < downs; ++i) {
+            pressKey(vk::Down);
+        }
+        EXPECT_EQ(picture(), nullptr);
+        pressKey(vk::Right);
+        ASSERT_NE(dialog().choiceList(), nullptr);
+        ASSERT_NE(picture(), nullptr);
+        const QRect list(dialog().choiceList()->mapTo(mainWindow(), QPoint()), dialog().choiceList()->size());
+        EXPECT_LE(list.bottom(), picture()->geometry().top() - 20);
+        pressKey(vk::Escape);
+        EXPECT_EQ(picture(), nullptr);
+        pressKey(vk::Escape);
+    };
+    // AC: sensitivity, unit, ICP, position; DC: sensitivity, offset, unit, position.
+    EXPECT_FALSE(run([] { return editAcPoint(0); }, [&check] { check(3); }));
+    EXPECT_FALSE(run([] { return editDcSensor(0); }, [&check] { check(3); }));
+}
+
+TEST_F(SensorDialogTest, OkWithoutAChangeSavesNothing)
+{
+    const auto contents = [this] {
+        std::ifstream in(settingsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = contents();
+    EXPECT_FALSE(run([] { return editAcPoint(0); }, [] { pressKey(vk::Left); }));
+    EXPECT_EQ(contents(), before);
 }

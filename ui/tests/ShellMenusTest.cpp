@@ -10,7 +10,9 @@
 #include <fstream>
 
 #include "core/instrument/InstrumentState.h"
+#include "core/notices/NoticesReader.h"
 #include "core/paths/PathTable.h"
+#include "core/project/MeasurementSet.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
@@ -24,9 +26,13 @@
 #include "ui/dialogs/CSensorTachoDlg.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/MyDialogNotes.h"
+#include "ui/dialogs/MyDialogNotices.h"
+#include "ui/dialogs/RecPropertiesDlg.h"
 #include "ui/dialogs/RunupGlobalsDlg.h"
 #include "ui/dialogs/SpecSettingsDlg.h"
 #include "ui/model/GlobalMenuItems.h"
+#include "ui/model/SoftKeyBar.h"
 #include "ui/model/SensorsMenuItems.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
@@ -493,4 +499,173 @@ TEST_F(ShellMenusTest, DateAndTimeOnTheTwelveHourClockSetTheSystemClock)
     std::tm local {};
     localtime_r(&set[0], &local);
     EXPECT_EQ(local.tm_hour, 21);
+}
+
+TEST_F(ShellMenusTest, UserNoticesAreTakenFromTheFactoryListSavedAndDeletedOnlyAfterOkWithNoText)
+{
+    const fs::path file = platform::fsPath(k6200::PathTable::current().userNoticesFile);
+    const auto fileText = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    bool listMode = false;
+    {
+        // No text yet: the list of factory notices; F5 takes the selected one, Down and F5 the next.
+        DialogScript script({ [&listMode](QWidget& dialog) {
+            auto& notices = dynamic_cast<MyDialogNotices&>(dialog);
+            listMode = notices.inListMode() && !notices.showsUserNotices();
+            for (const uint32_t key : { vk::F5, vk::Down, vk::F5, vk::Return }) {
+                pressKey(key);
+            }
+        } });
+        choose(vk::F8, globalmenu::UserNotices);
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    EXPECT_TRUE(listMode);
+    EXPECT_EQ(fileText(), "Machine is not running\r\nNew bearing\r\n");
+
+    // Esc keeps the file whatever was done.
+    {
+        DialogScript script({ keys({ vk::Tab, vk::Escape }), keys({ vk::Return }) });
+        choose(vk::F8, globalmenu::UserNotices);
+        EXPECT_EQ(script.stepsDone(), 2u);
+    }
+    EXPECT_EQ(fileText(), "Machine is not running\r\nNew bearing\r\n");
+
+    // With a text it opens on the text; "Delete All" after Yes empties it, and Save removes the file.
+    std::wstring opened;
+    {
+        DialogScript script({ [&opened](QWidget& dialog) {
+                                 auto& notices = dynamic_cast<MyDialogNotices&>(dialog);
+                                 opened = notices.inListMode() ? L"list" : notices.entryField().displayText();
+                                 pressKey(vk::Tab);
+                                 pressKey(vk::Return);
+                             },
+            keys({ vk::Return }) });
+        choose(vk::F8, globalmenu::UserNotices);
+        EXPECT_EQ(script.stepsDone(), 2u);
+    }
+    EXPECT_EQ(opened, L"Machine is not running\nNew bearing");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(ShellMenusTest, NotesOfAnItemAreAddedEditedAndDeletedWithTheKeys)
+{
+    const fs::path folder = platform::fsPath(k6200::PathTable::current().dataFolder) / "item";
+    fs::create_directories(folder);
+    const std::wstring path = (folder / "notices.txt").wstring();
+    const fs::path userNotices = platform::fsPath(k6200::PathTable::current().userNoticesFile);
+    fs::create_directories(userNotices.parent_path());
+    std::ofstream(userNotices) << "Guard missing\n";
+    bool changed = false;
+    std::wstring row;
+    {
+        // Add from the user's notices; Add again, left with Esc, adds nothing; Edit types a text.
+        // The notes dialog's keys run from a timer of their own, so that the answerer is free for
+        // the notices dialog each of them opens; each key returns once that dialog has ended.
+        int notices = 0;
+        bool notesStarted = false;
+        DialogAnswerer answerer([&](QWidget& dialog) {
+            if (auto* notes = dynamic_cast<MyDialogNotes*>(&dialog); notes != nullptr && !notesStarted) {
+                notesStarted = true;
+                QTimer::singleShot(0, [notes, &row] {
+                    EXPECT_TRUE(notes->list().isEmptyState());
+                    EXPECT_FALSE(SoftKeyBar::IsKeyEnabled(SoftKeyBar::keyboard(), vk::F6));
+                    pressKey(vk::F5);
+                    pressKey(vk::F5);
+                    EXPECT_EQ(notes->notes().items.size(), 1u);
+                    row = notes->list().item(0).label;
+                    pressKey(vk::F6);
+                    pressKey(vk::Return);
+                });
+            } else if (auto* text = dynamic_cast<MyDialogNotices*>(&dialog)) {
+                switch (++notices) {
+                case 1:
+                    EXPECT_TRUE(text->showsUserNotices());
+                    pressKey(vk::F5);
+                    pressKey(vk::Return);
+                    break;
+                case 2:
+                    pressKey(vk::Escape);
+                    break;
+                default:
+                    EXPECT_FALSE(text->inListMode());
+                    EXPECT_EQ(text->entryField().displayText(), L"Guard missing");
+                    text->entryField().setText(QStringLiteral("  Guard refitted "));
+                    pressKey(vk::Return);
+                    break;
+                }
+            }
+        });
+        EXPECT_TRUE(page().editNotices(path, L"Pump", changed));
+        EXPECT_EQ(notices, 3);
+    }
+    EXPECT_NE(row.find(L"\nGuard missing"), std::wstring::npos) << row;
+    EXPECT_TRUE(changed);
+    NoticeList stored;
+    ASSERT_TRUE(NoticesReader().read(path, stored));
+    ASSERT_EQ(stored.items.size(), 1u);
+    EXPECT_EQ(stored.items[0].text, "Guard refitted");
+
+    // Delete leaves no notes: the file goes.
+    {
+        DialogScript script({ keys({ vk::F7, vk::Return }) });
+        EXPECT_TRUE(page().editNotices(path, L"Pump", changed));
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(ShellMenusTest, RightOnARecordOfTheSignalSourceListShowsItsProperties)
+{
+    const fs::path records = platform::fsPath(k6200::PathTable::current().recorderFolder);
+    fs::create_directories(records);
+    fs::copy(fs::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample/Orvrecorder/Sample", records / "Sample",
+        fs::copy_options::recursive);
+    std::vector<std::wstring> labels;
+    std::vector<std::wstring> values;
+    {
+        DialogScript script({ [&](QWidget& dialog) {
+            auto& properties = dynamic_cast<RecPropertiesDlg&>(dialog);
+            for (const ParamRow& row : properties.cycle().rows()) {
+                labels.push_back(row.label);
+                values.push_back(row.valueText);
+            }
+            pressKey(vk::Escape);
+        } });
+        choose(vk::F8, globalmenu::SignalSource);
+        selectInList(L"Sample");
+        pressKey(vk::Right);
+        processEvents();
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    ASSERT_GE(labels.size(), 4u);
+    EXPECT_EQ(labels[0], L"Sampling Frequency[Hz]");
+    const auto length = std::find(labels.begin(), labels.end(), L"Length");
+    ASSERT_NE(length, labels.end());
+    EXPECT_EQ(values[static_cast<size_t>(length - labels.begin())], L"00:00:03");
+    EXPECT_NE(std::find(values.begin(), values.end(), L"off"), values.end());
+    EXPECT_FALSE(k6200::InstrumentState::instance().hasRecordUnit()) << "looking changes no source";
+}
+
+TEST_F(ShellMenusTest, SensorsOfAMeasuringPointThatDifferAreShownAndTakenIntoTheUnit)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    k6200::MeasurementSet stored = state.unit(0)->setup;
+    stored.acSensors[0].sensitivity = 55.0f;
+    std::vector<std::wstring> messages;
+    bool changed = false;
+    {
+        DialogScript script({ answerMessage(messages) });
+        page().adoptRecordSensors(stored, { 1, 0, 0, 0 }, {}, changed);
+    }
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(L"Used Sensor: on AC 1: 55 mV / g", 0), 0u) << messages[0];
+    EXPECT_FLOAT_EQ(state.acSensor(0)->sensitivity, 55.0f);
+
+    // The same again: nothing to say.
+    page().adoptRecordSensors(stored, { 1, 0, 0, 0 }, {}, changed);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(messages.size(), 1u);
 }

@@ -46,7 +46,7 @@ void CDrwListBox::create(const QRect& limits, const QRect& anchor, QWidget* pare
 
 int CDrwListBox::rowHeight() const
 {
-    return GuiResources::instance().fontHeight(GuiFont::Dialog);
+    return GuiResources::instance().fontHeight(GuiFont::Dialog) * rowLines_;
 }
 
 int CDrwListBox::addItem(
@@ -406,10 +406,23 @@ void CDrwListBox::paintEvent(QPaintEvent*)
         }
         painter.setPen(colour);
         const QRect labelRect(r.left() + leftMargin, r.top(), right - r.left() - leftMargin, h);
-        const std::wstring label = fitTextToWidth(resources.font(GuiFont::Dialog), item.label, labelRect.width());
         // Not clipped to the row: a row lower than the font's line would cut descenders and overhangs.
         const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-        painter.drawText(labelRect, flags | Qt::AlignLeft, qText(label));
+        if (rowLines_ > 1) {
+            const int lineHeight = h / rowLines_;
+            std::wstring_view rest = item.label;
+            for (int line = 0; line < rowLines_ && !rest.empty(); ++line) {
+                const size_t end = line + 1 < rowLines_ ? rest.find(L'\n') : std::wstring_view::npos;
+                const std::wstring text = fitTextToWidth(resources.font(GuiFont::Dialog),
+                    std::wstring(rest.substr(0, end)), labelRect.width());
+                painter.drawText(QRect(labelRect.left(), r.top() + line * lineHeight, labelRect.width(), lineHeight),
+                    flags | Qt::AlignLeft, qText(text));
+                rest = end == std::wstring_view::npos ? std::wstring_view() : rest.substr(end + 1);
+            }
+        } else {
+            const std::wstring label = fitTextToWidth(resources.font(GuiFont::Dialog), item.label, labelRect.width());
+            painter.drawText(labelRect, flags | Qt::AlignLeft, qText(label));
+        }
         painter.drawText(QRect(r.left(), r.top(), right - r.left(), h), flags | Qt::AlignRight, qText(item.valueText));
     }
 }

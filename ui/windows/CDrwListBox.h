@@ -32,6 +32,8 @@ public:
     // Limits and anchor in the parent's coordinates; the owner gets the list's messages.
     void create(const QRect& limits, const QRect& anchor, QWidget* parent, platform::MessageTarget* owner, int id);
     int id() const { return id_; }
+    // Rows of several lines: a label's line breaks start new lines within its row.
+    void setRowLines(int lines) { rowLines_ = lines < 1 ? 1 : lines; }
 
     int addItem(std::wstring_view label, int32_t id, std::wstring_view valueText = {}, bool selectable = true,
         int32_t kind = 0, int64_t timeStamp = 0);
@@ -91,6 +93,7 @@ protected:
 
     platform::MessageTarget* owner_ = nullptr;
     int id_ = 0;
+    int rowLines_ = 1;
 
 private:
     int nextSelectable(int from, int step) const;

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QTextLayout>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 
@@ -309,6 +312,50 @@ void MyDisplay::mousePressEvent(QMouseEvent* event)
 {
     if (hasFocus() || mouseFocusAllowed_) {
         QLineEdit::mousePressEvent(event);
+    }
+}
+
+void MyDisplay::paintEvent(QPaintEvent* event)
+{
+    if (!multiLine_) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    QString text = QLineEdit::text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    constexpr int margin = 2;
+    const int width = rect().width() - 2 * margin;
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    // The caret's line stays in sight: lines above it scroll out at the top.
+    const QTextLine caretLine = layout.lineForTextPosition(cursorPosition());
+    const qreal scroll = caretLine.isValid() ? std::max(0.0, caretLine.y() + caretLine.height() - (height() - margin)) : 0.0;
+    const QPointF origin(margin, margin - scroll);
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        QTextLayout::FormatRange selected;
+        selected.start = selectionStart();
+        selected.length = static_cast<int>(selectedText().size());
+        selected.format.setBackground(palette().color(QPalette::Highlight));
+        selected.format.setForeground(palette().color(QPalette::HighlightedText));
+        selections.append(selected);
+    }
+    painter.setPen(palette().color(QPalette::Text));
+    layout.draw(&painter, origin, selections);
+    if (hasFocus() && !hasSelectedText()) {
+        layout.drawCursor(&painter, origin, cursorPosition(), 1);
     }
 }
 

@@ -19,6 +19,12 @@ public:
     void create(QWidget* parent, const QFont& font, uint32_t textColour, uint32_t focusBackground,
         uint32_t background, int maxLength, const QRect& rect, bool selectAllOnFocus, Qt::Alignment alignment = {});
     void setMouseFocusAllowed(bool allowed) { mouseFocusAllowed_ = allowed; }
+    // Line breaks in the text start new lines and long lines wrap, from the top of the field.
+    void setMultiLine(bool multiLine)
+    {
+        multiLine_ = multiLine;
+        update();
+    }
 
     // The largest double while the marker shows or when the text is not exactly one number.
     double value();
@@ -47,6 +53,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum Timer { Commit, LongPress, MarkerEnd, BlinkOn, BlinkOff, TimerCount };
@@ -65,6 +72,7 @@ private:
     bool modified_ = false;
     bool selectAllOnFocus_ = false;
     bool mouseFocusAllowed_ = true;
+    bool multiLine_ = false;
     QFont normalFont_;
     bool keyHeld_ = false;
     int pendingKey_ = -1;

@@ -37,6 +37,14 @@ void SensorHelperWindow::paintEvent(QPaintEvent*)
     picture_.play(painter, rect().adjusted(1, 1, -2, -2));
 }
 
+std::unique_ptr<SensorHelperWindow> showSensorPositionPicture()
+{
+    auto picture = std::make_unique<SensorHelperWindow>();
+    picture->create();
+    picture->show();
+    return picture;
+}
+
 int windowTopOf(const QWidget& window)
 {
     return window.isWindow() ? window.normalGeometry().top() : window.geometry().top();

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "ui/pictures/EmfImage.h"
 
 // The picture of how the sensors sit around the shaft and which angles they measure, shown beside
@@ -21,6 +23,9 @@ protected:
 private:
     EmfImage picture_;
 };
+
+// The picture shown beside the choice list of a sensor's position row; gone with the pointer.
+std::unique_ptr<SensorHelperWindow> showSensorPositionPicture();
 
 // The top of a window's normal position, in its parent's coordinates: where dialogs place themselves.
 int windowTopOf(const QWidget& window);

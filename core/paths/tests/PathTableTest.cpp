@@ -110,6 +110,7 @@ TEST(PathTableTest, TheProcessTableIsBuiltFromAProgramAndADataFolderWithoutTouch
         { t.dataTemplateFolder, data + L"/Orvtemplate" },
         { t.programTemplateFolder, p + L"/Orvtemplate" },
         { t.userNoticesFile, data + L"/Orvtemplate/user_notices.txt" },
+        { t.programUserNoticesFile, p + L"/Orvtemplate/user_notices.txt" },
         { t.balancerProtocolFolder, data + L"/Orvbalancer_protocol" },
         { t.databaseFolder, data + L"/Dtb" },
         { t.bearingDatabase, data + L"/Dtb/bdx01.orv" },

@@ -22,7 +22,7 @@ TEST(RecordSettings, BlockLayout)
     settings.acEnable = { 1, 0, 1, 0 };
     settings.dcEnable = { 0, 1, 0, 0 };
     settings.tachoEnable = 1;
-    settings.word = 0xA1B2C3D4;
+    settings.group = 0xA1B2C3D4;
     std::vector<uint8_t> expected = GoldenBytes()
                                         .u32(34)
                                         .u32(8192)
@@ -80,7 +80,7 @@ TEST(RecordSettings, CountsAndComparison)
     EXPECT_EQ(settings.getAcChannelCount(), 0);
 
     const RecordSettings& defaults = RecordSettings::defaultRecord();
-    for (auto change : { +[](RecordSettings& s) { s.flag = 0; }, +[](RecordSettings& s) { s.word = 1; },
+    for (auto change : { +[](RecordSettings& s) { s.flag = 0; }, +[](RecordSettings& s) { s.group = 1; },
              +[](RecordSettings& s) { s.dcChannelCount = 3; }, +[](RecordSettings& s) { s.acEnable[3] = 1; },
              +[](RecordSettings& s) { s.samplingRate = 32; } }) {
         RecordSettings other = defaults;

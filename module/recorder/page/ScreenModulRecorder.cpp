@@ -28,9 +28,11 @@
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
+#include "text/sections/RecordDlgTexts.h"
 #include "text/sections/RecorderTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/RecSettingsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/dialogs/ScreenPrompts.h"
 #include "ui/keys/BtnWindows.h"
@@ -238,6 +240,7 @@ void ScreenModulRecorder::fillMenu1(CDrwListBox& menu)
         { recordlist::Rename, &MenuProjectTexts.Rename },
         { recordlist::Delete, &MenuProjectTexts.Delete },
         { recordlist::ClearData, &MenuProjectTexts.ClearData },
+        { recordlist::Notices, &MenuProjectTexts.Notices },
         { recordlist::Export, &MenuProjectTexts.Export },
         { recordlist::ExportToWav, &MenuMeasTexts.ExportToWav },
     };
@@ -266,6 +269,9 @@ void ScreenModulRecorder::onMenu1Choice(int, int32_t id, const std::wstring&)
         break;
     case recordlist::ClearData:
         clearRecords();
+        break;
+    case recordlist::Notices:
+        editRecordNotices();
         break;
     case recordlist::Export:
         exportRecords();
@@ -336,6 +342,46 @@ void ScreenModulRecorder::showRecord()
 {
     if (record_.isOpen) {
         openPreview();
+    }
+}
+
+bool ScreenModulRecorder::openMenu3()
+{
+    if (record_.isOpen && !isMeasuring()) {
+        editRecordSettings();
+    }
+    return true;
+}
+
+void ScreenModulRecorder::editRecordSettings()
+{
+    setLastStatusRow(RecordDlgTexts.EditRecord);
+    RecSettingsDlg dialog;
+    dialog.load(&record_.getHeader().settings, &record_.getHeader().trigger);
+    if (!dialog.runParams()) {
+        return;
+    }
+    record_.setTriggerParams(&dialog.trigger());
+    record_.setRecordParams(&dialog.settings());
+    const int code = record_.writeHeader();
+    if (code != 0) {
+        showStorageError(code);
+    }
+}
+
+void ScreenModulRecorder::editRecordNotices()
+{
+    int first = -1;
+    const std::vector<std::wstring> names = selection(first);
+    if (names.size() != 1) {
+        return;
+    }
+    bool changed = false;
+    editNotices(k6200::recordNoticesPath(folder_, names.front()), names.front(), changed);
+    fillRecordList();
+    if (recordListOpen() && !list()->isEmptyState()) {
+        list()->select(std::min(first, list()->count() - 1));
+        showListTitle();
     }
 }
 
@@ -569,8 +615,7 @@ void ScreenModulRecorder::updateSoftKeys()
     } else {
         keys.setKey(F5Key, KeyPictureId::None, &MenuTexts.Project, recordListOpen());
         keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
-        // The record settings dialog is not built yet: F7 stays off.
-        keys.setKey(F7Key, KeyPictureId::None, &ModulsTexts.Recorder, false);
+        keys.setKey(F7Key, KeyPictureId::None, &ModulsTexts.Recorder, record_.isOpen);
         keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
         keys.setKey(F9Key, KeyPictureId::None, record_.isOpen ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
     }

@@ -39,6 +39,8 @@ public:
     bool onEscKey() override;
     bool onF2Key() override;
     bool onTabKey() override;
+    // F7: the open record's settings.
+    bool openMenu3() override;
     void onMenu1Choice(int index, int32_t id, const std::wstring& text) override;
     void onListSelect(int action, int listId, int32_t itemId, int index, const std::wstring& text) override;
     void onSettingsChanged() override;
@@ -68,6 +70,8 @@ private:
     bool openRecord(const std::wstring& name);
     void closeRecord();
     void showRecord();
+    void editRecordSettings();
+    void editRecordNotices();
     void openPreview();
     void closePreview();
     void deleteLiveGraph();

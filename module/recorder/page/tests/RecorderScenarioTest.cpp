@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "text/sections/MenuMeasTexts.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/RecSettingsDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
@@ -325,11 +328,11 @@ TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
     ASSERT_EQ(page.list()->selectedText(), L"a");
     EXPECT_EQ(menuItems(page),
         (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", true },
-            { L"Export", true }, { L"Export to wav", true } }));
+            { L"Notices", true }, { L"Export", true }, { L"Export to wav", true } }));
     pressKey(vk::Down);
     EXPECT_EQ(menuItems(page),
         (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", false },
-            { L"Export", true }, { L"Export to wav", false } }));
+            { L"Notices", true }, { L"Export", true }, { L"Export to wav", false } }));
 
     // Copy: the settings without the data, under the first free "_copy" name.
     Answers answers;
@@ -362,7 +365,7 @@ TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
     ASSERT_TRUE(page.list()->hasCheckedItems());
     EXPECT_EQ(menuItems(page),
         (Items { { L"New", true }, { L"Copy", false }, { L"Rename", false }, { L"Delete", true }, { L"Clear Data", false },
-            { L"Export", true }, { L"Export to wav", false } }));
+            { L"Notices", false }, { L"Export", true }, { L"Export to wav", false } }));
     answers = {};
     {
         DialogAnswerer answerer(std::ref(answers));
@@ -481,4 +484,67 @@ TEST_F(RecorderScenarioTest, ARecordOfTheOldFormatIsOfferedForConversion)
         EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"legacy" }));
         EXPECT_EQ(page.list()->selectedText(), L"legacy");
     }
+}
+
+TEST_F(RecorderScenarioTest, F7EditsTheOpenRecordsSettingsAndATypedLevelOfZeroIsRefused)
+{
+    ASSERT_EQ(k6200::createRecord(k6200::PathTable::current().recorderFolder, L"r"), 0);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    pressKey(vk::Return);
+    processEvents();
+    ASSERT_TRUE(page.record().isOpen);
+    std::vector<std::wstring> messages;
+    bool started = false;
+    DialogAnswerer answerer([&messages, &started](QWidget& dialog) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            messages.push_back(box->detailText());
+            pressKey(vk::Return);
+        } else if (auto* entry = dynamic_cast<CTextEditDlg*>(&dialog)) {
+            entry->entryField().setText(QStringLiteral("0"));
+            pressKey(vk::Return);
+        } else if (auto* settings = dynamic_cast<RecSettingsDlg*>(&dialog); settings != nullptr && !started) {
+            started = true;
+            // From a timer of its own, so that the answerer is free for the dialogs it opens: rate
+            // 16384, DC 1 on, start on an amplitude, its level typed as 0, then Save.
+            QTimer::singleShot(0, [settings] {
+                const ParamEditCycle& cycle = settings->cycle();
+                const auto row = [&cycle] { return cycle.rows()[static_cast<size_t>(cycle.selectedRow())].label; };
+                const auto choice = [&cycle] { return cycle.choices()[static_cast<size_t>(cycle.selectedChoice())].label; };
+                // The row whose label begins with the text.
+                const auto toRow = [&cycle, &row](const std::wstring& label) {
+                    for (size_t i = 0; i < cycle.rows().size() && row().rfind(label, 0) != 0; ++i) {
+                        pressKey(vk::Down);
+                    }
+                    EXPECT_EQ(row().rfind(label, 0), 0u) << row();
+                };
+                const auto choose = [&cycle, &choice](const std::wstring& label) {
+                    pressKey(vk::Right);
+                    for (size_t i = 0; i < cycle.choices().size() && choice() != label; ++i) {
+                        pressKey(vk::Down);
+                    }
+                    EXPECT_EQ(choice(), label);
+                    pressKey(vk::Return);
+                };
+                toRow(L"Sampling Frequency[Hz]");
+                choose(L"16384");
+                toRow(L"DC1");
+                choose(L"on");
+                toRow(L"Start of Rec");
+                choose(L"amplitude");
+                toRow(L"Ampl Trig Level [");
+                pressKey(vk::Right);
+                pressKey(vk::Left);
+            });
+        }
+    });
+    pressKey(vk::F7);
+    processEvents();
+    k6200::RecorderHeader header;
+    ASSERT_EQ(k6200::readHeaderFile(k6200::PathTable::current().recorderFolder, L"r", header), 0);
+    EXPECT_EQ(header.settings.samplingRate, 16384u);
+    EXPECT_EQ(header.settings.dcEnable[0], 1);
+    EXPECT_EQ(header.trigger.mode, k6200::TriggerAmplitude);
+    EXPECT_FLOAT_EQ(header.trigger.level, 1.0f);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(L"Ampl Trig Level"), std::wstring::npos) << messages[0];
 }
