@@ -7,6 +7,7 @@
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/records/ProjectRecorder.h"
 #include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
@@ -21,6 +22,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgFind.h"
+#include "ui/dialogs/RecPropertiesDlg.h"
 #include "ui/model/ProfileItems.h"
 #include "ui/model/SignalSourceItems.h"
 #include "ui/pages/Screen.h"
@@ -178,9 +180,13 @@ bool Screen::onSubListRight()
     return true;
 }
 
-void Screen::showRecordProperties(const std::wstring&)
+void Screen::showRecordProperties(const std::wstring& record)
 {
-    // The record properties dialog of the settings dialogs shows the record's header here.
+    k6200::ProjectRecorder project;
+    if (project.open(k6200::PathTable::current().recorderFolder, record) == 0) {
+        showRecordPropertiesOf(project);
+        project.close();
+    }
 }
 
 void Screen::runFindDialog(CSelectDialog& list)

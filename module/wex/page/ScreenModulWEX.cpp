@@ -9,6 +9,7 @@
 #include "core/units/DisplayUnits.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/Printf.h"
+#include "device/engine/MeasEngine.h"
 #include "graph/CGraphWnd.h"
 #include "module/wex/model/ProjectFiles.h"
 #include "module/wex/model/WexException.h"
@@ -72,6 +73,12 @@ ScreenModulWEX::ScreenModulWEX(std::wstring startProject)
 
 ScreenModulWEX::~ScreenModulWEX()
 {
+    // The run and the graphs use the binder's buffer: both go before it.
+    if (MeasEngine* engine = runEngine()) {
+        engine->stopAndFreeAll();
+    }
+    clearRunObjects();
+    deleteGraphs();
     deleteMeshView();
 }
 
@@ -130,6 +137,7 @@ bool ScreenModulWEX::openProject(const std::wstring& name)
     });
     if (!opened) {
         deleteGraphs();
+        binder_.reset();
         BtnWindows::instance().setKeyCaptionsVisible(false);
         deleteMeshView();
         project_.close();
@@ -156,6 +164,7 @@ void ScreenModulWEX::closeProject()
     guarded([&] { storeViewSettings(); });
     storeBinderWindows();
     deleteGraphs();
+    binder_.reset();
     BtnWindows::instance().setKeyCaptionsVisible(false);
     deleteMeshView();
     project_.close();
