@@ -168,6 +168,7 @@ public:
     // After a question; true when the profile's file is gone.
     bool deleteProfile(const std::wstring& name);
     void showRecordProperties(const std::wstring& record);
+    static void showRecordProperties(const k6200::ProjectRecorder& record);
     void runFindDialog(CSelectDialog& list);
 
     // Checks of the module pages before a measurement starts (ScreenPageOperations.cpp).

@@ -186,9 +186,14 @@ void Screen::showRecordProperties(const std::wstring& record)
     if (recorder.open(k6200::PathTable::current().recorderFolder, record) != 0) {
         return;
     }
-    RecPropertiesDlg properties;
-    properties.load(recorder.getHeader().format, recorder.getDurationTicks(), false);
+    showRecordProperties(recorder);
     recorder.close();
+}
+
+void Screen::showRecordProperties(const k6200::ProjectRecorder& record)
+{
+    RecPropertiesDlg properties;
+    properties.load(record.getHeader().format, record.getDurationTicks(), false);
     properties.runParams(true);
 }
 

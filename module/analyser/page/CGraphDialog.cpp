@@ -90,6 +90,11 @@ void CGraphDialog::getDefinition(k6200::MeasurementRecord& definition, bool* all
     }
 }
 
+std::span<const uint32_t> CGraphDialog::offeredTypes() const
+{
+    return octaveMode_ ? std::span<const uint32_t>(octaveTypeChoices) : std::span<const uint32_t>(typeChoices);
+}
+
 void CGraphDialog::fillRows(std::vector<ParamRow>& rows)
 {
     k6200::MeasParams& p = definition_.params;
@@ -173,7 +178,7 @@ void CGraphDialog::fillChoices(int32_t rowId, std::vector<ParamChoice>& choices)
     switch (rowId) {
     case TypeRow: {
         const bool runup = k6200::InstrumentState::instance().currentModule == runupModule;
-        for (uint32_t type : octaveMode_ ? std::span<const uint32_t>(octaveTypeChoices) : std::span<const uint32_t>(typeChoices)) {
+        for (uint32_t type : offeredTypes()) {
             if (type == 25 && runup) {
                 continue;
             }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "core/project/NodeContent.h"
 #include "ui/dialogs/ModalParamDlg.h"
 
@@ -32,6 +35,8 @@ public:
     void getDefinition(k6200::MeasurementRecord& definition, bool* allChannels) const;
 
 protected:
+    // The measurement types the type row offers, in its order.
+    virtual std::span<const uint32_t> offeredTypes() const;
     void fillRows(std::vector<ParamRow>& rows) override;
     void fillChoices(int32_t rowId, std::vector<ParamChoice>& choices) override;
     void applyChoice(int32_t rowId, int index) override;

@@ -165,6 +165,7 @@ void ScreenModulRecorder::fillRecordList()
     shown.flags.multiCheckCapable = true;
     shown.flags.pageKeys = true;
     shown.flags.find = true;
+    shown.flags.rightProperties = true;
     shown.flags.timed = true;
     // Esc only cancels the ticks.
     shown.flags.escAllowed = false;
@@ -592,6 +593,28 @@ bool ScreenModulRecorder::onEscKey()
     return true;
 }
 
+bool ScreenModulRecorder::onF3Key()
+{
+    if (!record_.isOpen || engine_) {
+        return false;
+    }
+    showRecordProperties(record_);
+    return true;
+}
+
+bool ScreenModulRecorder::onListRight()
+{
+    CSelectDialog* shown = list();
+    if (!recordListOpen() || shown == nullptr) {
+        return false;
+    }
+    const int32_t row = shown->selectedItemId();
+    if (row >= 0 && row < static_cast<int32_t>(listedNames_.size())) {
+        showRecordProperties(listedNames_[static_cast<size_t>(row)]);
+    }
+    return true;
+}
+
 bool ScreenModulRecorder::onF2Key()
 {
     if (!preview_) {
@@ -633,6 +656,7 @@ void ScreenModulRecorder::updateSoftKeys()
     }
     if (preview_) {
         preview_->updateSoftKeys();
+        keys.setKey(F3Key, KeyPictureId::None, &ButtonsTexts.Properties, true);
         keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, true);
         keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, true);
         return;

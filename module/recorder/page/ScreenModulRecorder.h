@@ -38,9 +38,13 @@ public:
     bool onEnterKey() override;
     bool onEscKey() override;
     bool onF2Key() override;
+    // The open record's properties.
+    bool onF3Key() override;
     bool onTabKey() override;
     // F7: the open record's settings.
     bool openMenu3() override;
+    // The selected record's properties.
+    bool onListRight() override;
     void onMenu1Choice(int index, int32_t id, const std::wstring& text) override;
     void onListSelect(int action, int listId, int32_t itemId, int index, const std::wstring& text) override;
     void onSettingsChanged() override;

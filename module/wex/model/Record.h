@@ -11,6 +11,8 @@ namespace wex {
 class Record : public IRecord {
 public:
     Record(int channelCount, int arrayCount, int valueCount);
+    // A copy of another result of any kind.
+    explicit Record(const IRecord& other);
 
     int channelCount() const override { return static_cast<int>(sensors_.size()); }
     int arrayCount() const override { return static_cast<int>(arrays_.size()); }
@@ -42,5 +44,9 @@ class RecordFresp : public Record {
 public:
     explicit RecordFresp(int valueCount) : Record(2, 3, valueCount) {}
 };
+
+// Turns a result by 180 degrees: phases in degrees (two arrays) are turned, a frequency response's
+// real and imaginary parts (three arrays) negated.
+void turnResult180(IRecord& result);
 
 } // namespace wex

@@ -552,4 +552,22 @@ void Project::setGraphViewSettings(const k6200::GraphViewSettings& view)
     saveTree();
 }
 
+void Project::setWindows(const k6200::MeasParams& edited)
+{
+    k6200::MeasParams& own = definitionRecord().params;
+    bool changed = false;
+    const auto take = [&](k6200::WindowParam* mine, const k6200::WindowParam* theirs) {
+        if (mine != nullptr && theirs != nullptr && !(*mine == *theirs)) {
+            *mine = *theirs;
+            changed = true;
+        }
+    };
+    take(own.getWindow(), edited.getWindow());
+    take(own.getOutputWindow(), edited.getOutputWindow());
+    if (changed) {
+        changed_ = true;
+        saveTree();
+    }
+}
+
 } // namespace wex

@@ -69,6 +69,9 @@ public:
     void setDefinitionAndSettings(const k6200::MeasurementRecord& definition, const WexViewSettings& settings);
     void setCurrentDirection(int32_t number);
     void setGraphViewSettings(const k6200::GraphViewSettings& view);
+    // The analysis windows as the graph edited them in a copy of the definition; the tree is saved
+    // only when they changed.
+    void setWindows(const k6200::MeasParams& edited);
 
     const WexViewSettings& viewSettings() const { return settings_; }
     const k6200::TreeNode& placeNode() const { return place_; }

@@ -10,6 +10,13 @@ constexpr size_t sensorSlots = 2;
 
 } // namespace
 
+bool WexViewSettings::equals(const WexViewSettings& other) const
+{
+    return referenceDirection == other.referenceDirection && animationFrequency == other.animationFrequency
+        && currentDirection == other.currentDirection && hideMeasured == other.hideMeasured
+        && blinkUnmeasured == other.blinkUnmeasured;
+}
+
 bool WexViewSettings::write(k6200::Stream& stream) const
 {
     k6200::BlockWriter block;

@@ -19,6 +19,7 @@ struct WexViewSettings {
     uint8_t hideMeasured = 0;
     uint8_t blinkUnmeasured = 0;
 
+    bool equals(const WexViewSettings& other) const;
     bool write(k6200::Stream& stream) const;
     // Over the defaults: a shorter block keeps those of the missing fields.
     bool read(k6200::Stream& stream);

@@ -6,11 +6,19 @@
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
+#include "core/units/DisplayUnits.h"
+#include "core/units/UnitConversion.h"
 #include "core/util/Printf.h"
+#include "device/engine/MeasEngine.h"
+#include "graph/CGraphWnd.h"
 #include "module/wex/model/ProjectFiles.h"
 #include "module/wex/model/WexException.h"
 #include "module/wex/model/WexPageModes.h"
+#include "text/format/FixedNumberText.h"
 #include "text/format/InterfaceErrorText.h"
+#include "text/format/NumberText.h"
+#include "text/format/UnitText.h"
+#include "text/sections/DeviceMsgTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MenuTexts.h"
@@ -23,6 +31,7 @@
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ColourScheme.h"
+#include "ui/model/MessageAnswers.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
@@ -39,6 +48,7 @@ constexpr double zoomIn = 1.5;
 constexpr double shiftStep = 10;
 constexpr double rotateStep = 0.1;
 constexpr int directionDigits = 6;
+constexpr double radiansToDegrees = 57.29577951308232;
 const LocalizedText noText;
 
 void runCopyJob(const std::wstring& title, Processor& job)
@@ -63,11 +73,16 @@ ScreenModulWEX::ScreenModulWEX(std::wstring startProject)
 
 ScreenModulWEX::~ScreenModulWEX()
 {
+    // The run and the graphs use the binder's buffer: both go before it.
+    if (MeasEngine* engine = runEngine()) {
+        engine->stopAndFreeAll();
+    }
+    clearRunObjects();
+    deleteGraphs();
     deleteMeshView();
 }
 
-template <typename Work>
-bool ScreenModulWEX::guarded(Work work)
+bool ScreenModulWEX::guarded(const std::function<void()>& work)
 {
     try {
         work();
@@ -112,11 +127,18 @@ QRect ScreenModulWEX::viewArea() const
 bool ScreenModulWEX::openProject(const std::wstring& name)
 {
     BusyNotice notice(MessagesTexts.Loading);
+    phaseShift180_ = false;
     const bool opened = guarded([&] {
         project_.open(projects_.projectPath(name));
+        definitionDirty_ = true;
         createMeshView();
+        createGraphs();
+        bindDirection();
     });
     if (!opened) {
+        deleteGraphs();
+        binder_.reset();
+        BtnWindows::instance().setKeyCaptionsVisible(false);
         deleteMeshView();
         project_.close();
     }
@@ -126,9 +148,11 @@ bool ScreenModulWEX::openProject(const std::wstring& name)
 void ScreenModulWEX::onProjectOpened()
 {
     arrowMode_ = wexmodes::Point;
+    setLayout(MeshOnly);
     // A project made from an imported mesh holds only the mesh until it is first opened.
     if (!k6200::isExistingFile(wex::treeFilePath(project_.folder()))) {
         guarded([&] { project_.create(project_.folder()); });
+        editSettings();
     }
     applyProjectState();
     updateSoftKeys();
@@ -138,6 +162,9 @@ void ScreenModulWEX::onProjectOpened()
 void ScreenModulWEX::closeProject()
 {
     guarded([&] { storeViewSettings(); });
+    storeBinderWindows();
+    deleteGraphs();
+    binder_.reset();
     BtnWindows::instance().setKeyCaptionsVisible(false);
     deleteMeshView();
     project_.close();
@@ -148,7 +175,7 @@ void ScreenModulWEX::createMeshView()
     deleteMeshView();
     auto* panel = new CWndFramed(this, viewArea());
     panel->setFrameWidth(panelFrame);
-    panel->setFrameColor(GuiResources::instance().scheme().graph[ColourScheme::GraphSelected]);
+    panel->setFrameColor(GuiResources::instance().scheme().graph[ColourScheme::GraphNotSelected]);
     panel->show();
     panel_ = panel;
     view_ = new WexWindow(panel, panel->innerRect());
@@ -222,24 +249,58 @@ void ScreenModulWEX::stopAnimation()
 
 bool ScreenModulWEX::onEnterKey()
 {
+    if (isMeasuring()) {
+        closeRunWindows();
+        return true;
+    }
     if (!view_) {
         return false;
     }
-    if (view_->cursorMoved() && view_->selectCursorVertex()) {
-        rememberSelection();
+    if (meshActive() && view_->cursorMoved()) {
+        if (view_->selectCursorVertex()) {
+            rememberSelection();
+            bindDirection();
+        }
+        return true;
     }
+    if (!binder_) {
+        return true;
+    }
+    if (project_.referenceDirection() == view_->selectedDirection()) {
+        CMsgDlg(WEXTexts.RefDirNtf.str(), answer::StopMeas).runModal();
+        return true;
+    }
+    prepareBinder();
+    setLayout(layout_ == MeshOverGraphs || layout_ == GraphsUnderMesh ? GraphsUnderMesh : GraphsOnly);
+    startMeasurement();
     return true;
 }
 
 bool ScreenModulWEX::onEscKey()
 {
+    if (isMeasuring()) {
+        if (!stopIfRunPanelShown()) {
+            showRunNotice(DeviceMsgTexts.MeasNotComplet.str());
+        }
+        return true;
+    }
+    if (graphsActive()) {
+        if (freshResult()) {
+            phaseShift180_ = !phaseShift180_;
+        }
+        return true;
+    }
     closeAndListProjects();
     return true;
 }
 
 bool ScreenModulWEX::onTabKey()
 {
-    if (!view_) {
+    if (graphsActive()) {
+        graphs_->onModeKey();
+        return true;
+    }
+    if (!view_ || isMeasuring()) {
         return false;
     }
     arrowMode_ = wexmodes::nextArrowMode(arrowMode_, view_->isAnimating());
@@ -248,7 +309,11 @@ bool ScreenModulWEX::onTabKey()
 
 bool ScreenModulWEX::onF10Key()
 {
-    if (view_) {
+    if (graphsActive()) {
+        graphs_->onSubModeKey();
+        return true;
+    }
+    if (view_ && !isMeasuring()) {
         view_->fitToWindow();
     }
     return view_ != nullptr;
@@ -256,6 +321,13 @@ bool ScreenModulWEX::onF10Key()
 
 bool ScreenModulWEX::onF2Key()
 {
+    if (isMeasuring()) {
+        return true;
+    }
+    if (graphsActive()) {
+        storeResult();
+        return true;
+    }
     if (!view_) {
         return false;
     }
@@ -269,6 +341,15 @@ bool ScreenModulWEX::onF2Key()
 
 bool ScreenModulWEX::onF3Key()
 {
+    if (isMeasuring()) {
+        return true;
+    }
+    if (graphsActive()) {
+        if (graphs_->showProperties() && binder_) {
+            guarded([&] { project_.setGraphViewSettings(binder_->node().content.measurement()->view); });
+        }
+        return true;
+    }
     if (!view_) {
         return false;
     }
@@ -276,24 +357,35 @@ bool ScreenModulWEX::onF3Key()
     if (editor.runModal() == 1) {
         const double entered = editor.number();
         selectDirection(entered < 1 ? 0 : static_cast<int>(entered));
+        bindDirection();
     }
     return true;
 }
 
 bool ScreenModulWEX::onArrowKey(uint32_t key)
 {
-    if (!view_) {
-        return false;
-    }
     const bool up = key == vk::Up;
     const bool down = key == vk::Down;
     const bool left = key == vk::Left;
+    if (graphsActive()) {
+        const int repeats = arrowRepeatCount();
+        if (up || down) {
+            up ? graphs_->onUp(repeats) : graphs_->onDown(repeats);
+        } else {
+            left ? graphs_->cursorLeft(repeats) : graphs_->cursorRight(repeats);
+        }
+        return true;
+    }
+    if (!view_ || isMeasuring()) {
+        return false;
+    }
     switch (arrowMode_) {
     case wexmodes::Point:
         if (up || down) {
             up ? view_->previousVertex() : view_->nextVertex();
         } else if (!view_->cursorMoved() && (left ? view_->previousDirection() : view_->nextDirection())) {
             rememberSelection();
+            bindDirection();
         }
         break;
     case wexmodes::Zoom:
@@ -329,10 +421,59 @@ bool ScreenModulWEX::onArrowKey(uint32_t key)
     return true;
 }
 
+bool ScreenModulWEX::openMenu1()
+{
+    if (list() != nullptr || !view_) {
+        return ScreenModulProject::openMenu1();
+    }
+    setLayout((layout_ + 1) % LayoutCount);
+    return true;
+}
+
+bool ScreenModulWEX::openMenu3()
+{
+    if (!view_ || isMeasuring()) {
+        return false;
+    }
+    const bool animating = view_->isAnimating();
+    if (animating) {
+        stopAnimation();
+    }
+    editSettings();
+    if (animating && view_ && !view_->isAnimating()) {
+        startAnimation();
+    }
+    return true;
+}
+
 void ScreenModulWEX::onSettingsChanged()
 {
+    if (graphs_) {
+        graphs_->reloadAll();
+    }
     if (view_) {
         view_->update();
+    }
+}
+
+void ScreenModulWEX::onChannelSettingsChanged()
+{
+    if (graphs_) {
+        graphs_->reloadAll();
+    }
+}
+
+void ScreenModulWEX::onSpecSettingsChanged()
+{
+    if (graphs_) {
+        graphs_->reloadAll();
+    }
+}
+
+void ScreenModulWEX::onInputDeviceChanged()
+{
+    if (graphs_) {
+        graphs_->onSignalSourceChanged();
     }
 }
 
@@ -375,6 +516,16 @@ void ScreenModulWEX::setArrowKeys()
     }
 }
 
+void ScreenModulWEX::setGraphKeys()
+{
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    graphs_->updateSoftKeys();
+    const bool fresh = freshResult();
+    keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, true);
+    keys.setKey(EscKey, KeyPictureId::None, phaseShift180_ ? &WEXTexts.Button180Off : &WEXTexts.Button180On, fresh);
+    keys.setKey(F2Key, KeyPictureId::None, phaseShift180_ ? &WEXTexts.ButtonSave180 : &WEXTexts.ButtonSave, fresh);
+}
+
 void ScreenModulWEX::updateSoftKeys()
 {
     if (setRunPanelKeys()) {
@@ -382,13 +533,32 @@ void ScreenModulWEX::updateSoftKeys()
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
     const bool open = !currentProject().empty() && view_;
+    if (isMeasuring()) {
+        SoftKeyBar::refreshStandardKeyIcons();
+        keys.setKeyEnabled(EnterKey, false);
+        keys.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
+        if (graphs_) {
+            graphs_->updateMode();
+            graphs_->updateSoftKeys();
+        } else {
+            BtnWindows::instance().setKeyCaptionsVisible(false);
+            for (int key : { F10Key, TabKey, F2Key, F3Key, RightKey, LeftKey, DownKey, UpKey }) {
+                keys.setKeyEnabled(key, false);
+            }
+        }
+        keys.setKey(F5Key, KeyPictureId::None, &WEXTexts.ButtonView, true);
+        for (int key : { F6Key, F7Key, F8Key, F9Key }) {
+            keys.setKeyEnabled(key, false);
+        }
+        return;
+    }
     if (list() != nullptr) {
         keys.setKey(F5Key, KeyPictureId::None, &MenuTexts.Project, true);
     } else {
-        keys.setKeyEnabled(F5Key, false);
+        keys.setKey(F5Key, KeyPictureId::None, &WEXTexts.ButtonView, open);
     }
     keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
-    keys.setKey(F7Key, KeyPictureId::None, &WEXTexts.WEXSettings, false);
+    keys.setKey(F7Key, KeyPictureId::None, &WEXTexts.WEXSettings, open);
     keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
     keys.setKey(F9Key, KeyPictureId::None, open ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
     if (menu() != nullptr) {
@@ -407,8 +577,11 @@ void ScreenModulWEX::updateSoftKeys()
         return;
     }
     SoftKeyBar::refreshStandardKeyIcons();
-    // Measuring is not offered yet: Enter only takes the direction the cursor points at.
-    keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, view_->cursorMoved());
+    if (graphsActive()) {
+        setGraphKeys();
+        return;
+    }
+    keys.setKey(EnterKey, KeyPictureId::Start, view_->cursorMoved() ? &ButtonsTexts.Ok : &ButtonsTexts.Start, true);
     keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, true);
     keys.setKey(F10Key, KeyPictureId::None, &WEXTexts.ButtonFit, true);
     keys.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.ArrowSwitch, true);
@@ -421,7 +594,7 @@ void ScreenModulWEX::updateSoftKeys()
 void ScreenModulWEX::updateStatusBar()
 {
     CMyStatusBar* bar = statusBar();
-    if (bar == nullptr) {
+    if (bar == nullptr || isMeasuring()) {
         return;
     }
     const int listRow = showListTitle();
@@ -431,14 +604,42 @@ void ScreenModulWEX::updateStatusBar()
     if (listRow == 1 || bar->rowCount() < 2) {
         return;
     }
-    bar->setRowText(L"", 1, CMyStatusBar::Left);
+    bar->setRowText(directionValueText(), 1, CMyStatusBar::Left);
     std::wstring marks;
-    if (view_ && !view_->isAnimating()) {
+    if (meshActive() && !view_->isAnimating()) {
         if (view_->hideMeasured()) {
             marks = WEXTexts.DirsHidden;
         } else if (view_->blinkUnmeasured()) {
             marks = WEXTexts.DirsBlinking;
         }
+    } else if (graphsActive() && phaseShift180_ && freshResult()) {
+        marks = WEXTexts.PhaseShift180;
     }
     bar->setRowText(marks, 1, CMyStatusBar::Right);
+}
+
+std::wstring ScreenModulWEX::directionValueText()
+{
+    if (!view_ || !binder_) {
+        return {};
+    }
+    try {
+        const int direction = view_->selectedDirection();
+        const WexDeflection& deflection = project_.deflectionCache();
+        const auto found = deflection.find(direction);
+        if (found == deflection.end() || found->second.empty()) {
+            return {};
+        }
+        const WexComponent& value = found->second.front();
+        const k6200::Unit unit = binder_->commonUnit();
+        const uint32_t detection = binder_->detection();
+        const std::wstring unitLabel = unit.type == k6200::UnitNotUnit
+            ? std::wstring()
+            : unitLabelText(&unit, &detection, nullptr, false, false, false, nullptr);
+        return printfText(std::wstring_view(L"%d: A = %s %s, P = %s°, f = %s %s"), direction,
+            graphNumberText(value.amplitude * k6200::detectorFactor(0, detection)), unitLabel,
+            phaseText(value.phase * radiansToDegrees), frequencyText(value.frequency, 3, false), k6200::frequencyUnitName());
+    } catch (const std::exception&) {
+        return {};
+    }
 }

@@ -25,6 +25,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/RecSettingsDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/RecPropertiesDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -547,4 +548,56 @@ TEST_F(RecorderScenarioTest, F7EditsTheOpenRecordsSettingsAndATypedLevelOfZeroIs
     EXPECT_FLOAT_EQ(header.trigger.level, 1.0f);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(L"Ampl Trig Level"), std::wstring::npos) << messages[0];
+
+TEST_F(RecorderScenarioTest, TheRecordsPropertiesShowFromThePreviewAndTheList)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
+    setRecordLength(L"run", 0.5);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    pressKey(vk::Return);
+    pressKey(vk::Return);
+    waitForTheEnd(page);
+    ASSERT_NE(page.preview(), nullptr);
+
+    // Read-only rows; Enter closes the dialog.
+    std::vector<std::vector<std::pair<std::wstring, std::wstring>>> shown;
+    DialogAnswerer answerer([&](QWidget& dialog) {
+        if (auto* properties = dynamic_cast<RecPropertiesDlg*>(&dialog)) {
+            std::vector<std::pair<std::wstring, std::wstring>> rows;
+            for (const ParamRow& row : properties->cycle().rows()) {
+                rows.emplace_back(row.label, row.valueText);
+            }
+            shown.push_back(rows);
+            pressKey(vk::Return);
+        }
+    });
+    pressKey(vk::F3);
+    processEvents();
+    ASSERT_EQ(shown.size(), 1u);
+    const auto value = [&](const std::wstring& label) {
+        for (const auto& [rowLabel, rowValue] : shown.back()) {
+            if (rowLabel == label) {
+                return rowValue;
+            }
+        }
+        return std::wstring(L"<absent>");
+    };
+    EXPECT_EQ(value(L"Sampling Frequency[Hz]"), L"65536, Frequency Range=25600Hz");
+    EXPECT_EQ(value(L"Length"), L"00:00:00");
+    EXPECT_EQ(value(L"AC1").rfind(L"on/100[mV/", 0), 0u) << value(L"AC1");
+    EXPECT_EQ(value(L"AC2"), L"off");
+    EXPECT_EQ(value(L"Trigger Channel"), L"on") << "a new record records its trigger input";
+    EXPECT_NE(value(L"Date"), L"<absent>");
+
+    // Right in the list shows the selected record's.
+    pressKey(vk::Escape);
+    processEvents();
+    ASSERT_NE(page.list(), nullptr);
+    select(page, L"run");
+    pressKey(vk::Right);
+    processEvents();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_NE(page.list(), nullptr);
 }

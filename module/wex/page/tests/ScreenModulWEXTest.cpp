@@ -8,6 +8,7 @@
 #include "module/wex/model/Record.h"
 #include "module/wex/model/WexMesh.h"
 #include "module/wex/page/ScreenModulWEX.h"
+#include "module/wex/page/WexDialog.h"
 #include "platform/FsPath.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
@@ -69,9 +70,19 @@ TEST_F(ScreenModulWEXTest, AnImportedMeshIsOpenedViewedAndItsShapeAnimated)
     EXPECT_TRUE(fs::exists(root() / "pump" / "mesh"));
     EXPECT_FALSE(fs::exists(disc() / "Orvwex" / "pump.wex")) << "the import moves the mesh";
 
-    // Enter opens it: the project files are written next to the mesh.
-    pressKey(vk::Return);
-    processEvents();
+    // Enter opens it: the project files are written next to the mesh, and its settings asked for.
+    {
+        bool asked = false;
+        DialogAnswerer answerer([&](QWidget& dialog) {
+            if (dynamic_cast<WexDialog*>(&dialog) != nullptr && !asked) {
+                asked = true;
+                pressKey(vk::Left);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+        EXPECT_TRUE(asked);
+    }
     ASSERT_NE(wex.meshView(), nullptr);
     EXPECT_EQ(wex.currentProject(), L"pump");
     EXPECT_TRUE(fs::exists(root() / "pump" / "script"));

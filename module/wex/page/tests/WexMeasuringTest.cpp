@@ -1,0 +1,368 @@
+// The deflection-shape page's measuring path, driven by its keys: the settings dialog, a
+// frequency response measured on an emulated unit, stored turned by 180 degrees, and a store
+// that fails.
+
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/buffer/DataBufferFresp.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "device/engine/MeasEngine.h"
+#include "device/usb/UsbUnitTable.h"
+#include "graph/CGraphWnd.h"
+#include "graph/GraphFactory.h"
+#include "module/wex/model/Record.h"
+#include "module/wex/model/WexMesh.h"
+#include "module/wex/page/ScreenModulWEX.h"
+#include "module/wex/page/WexDialog.h"
+#include "platform/FsPath.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/CSelectDialog.h"
+
+using namespace guitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+testing_support::EmulatedUnitDriver* emulatedDriver = nullptr;
+UsbUnitTable* emulatedTable = nullptr;
+
+class EmulatedWexPage : public ScreenModulWEX {
+public:
+    using ScreenModulWEX::ScreenModulWEX;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = std::make_unique<MeasEngine>(nullptr, *emulatedDriver, *emulatedTable);
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+WexMesh lineMesh()
+{
+    WexMesh mesh;
+    const char* names[] = { "A", "B", "C" };
+    for (int i = 0; i < 3; ++i) {
+        mesh.vertices.push_back({ names[i], 0.5 * i, 0, 0 });
+        mesh.directions.push_back({ i + 1, names[i], 0, 0 });
+    }
+    mesh.edges.push_back({ "A", "B" });
+    mesh.edges.push_back({ "B", "C" });
+    return mesh;
+}
+
+// Each dialog that opens is handed to the next step, once it is of the step's kind. A step may
+// open the next dialog itself.
+class DialogSteps {
+public:
+    template <typename Dialog> void add(std::function<void(Dialog&)> step)
+    {
+        steps_.push_back({ [](QWidget& open) { return dynamic_cast<Dialog*>(&open) != nullptr; },
+            [step](QWidget& open) { step(dynamic_cast<Dialog&>(open)); } });
+    }
+    bool done() const { return steps_.empty(); }
+
+private:
+    struct Step {
+        std::function<bool(QWidget&)> takes;
+        std::function<void(QWidget&)> run;
+    };
+    std::deque<Step> steps_;
+    // The step runs from the event loop, not from inside the answerer, so that a dialog it opens
+    // is answered in turn.
+    DialogAnswerer answerer_ { [this](QWidget& open) {
+        if (!steps_.empty() && steps_.front().takes(open)) {
+            const Step step = steps_.front();
+            steps_.pop_front();
+            QTimer::singleShot(0, [step, dialog = QPointer<QWidget>(&open)] {
+                if (dialog) {
+                    step.run(*dialog);
+                }
+            });
+        }
+    } };
+};
+
+void typeEntry(CTextEditDlg& entry, const wchar_t* text)
+{
+    entry.entryField().setText(QString::fromWCharArray(text));
+    pressKey(vk::Return);
+}
+
+void selectRow(WexDialog& dialog, int32_t rowId)
+{
+    for (size_t i = 0; i <= dialog.cycle().rows().size() && dialog.cycle().selectedRowId() != rowId; ++i) {
+        pressKey(vk::Down);
+    }
+    ASSERT_EQ(dialog.cycle().selectedRowId(), rowId);
+}
+
+class WexMeasuringTest : public ::testing::Test {
+protected:
+    WexMeasuringTest()
+    {
+        driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        emulatedDriver = &driver;
+        emulatedTable = &table;
+        registerGraphKinds(GraphFactory::instance());
+        COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new EmulatedWexPage(project); });
+        fixture = std::make_unique<MainWindowFixture>();
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        k6200::SensorAC velocity;
+        velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+        velocity.sensitivity = 100.0f;
+        for (int32_t channel = 0; channel < state.acChannelCount(); ++channel) {
+            state.setAcSensor(channel, velocity);
+        }
+    }
+    ~WexMeasuringTest() override
+    {
+        if (ScreenModulWEX* shown = page()) {
+            shown->clearRunObjects();
+        }
+        fixture.reset();
+        COrvDlg::registerModulePage(ModuleWex, nullptr);
+        emulatedDriver = nullptr;
+        emulatedTable = nullptr;
+    }
+
+    fs::path disc() const { return platform::fsPath(k6200::PathTable::current().discFolder); }
+    fs::path root() const { return fs::path(platform::fsPath(k6200::PathTable::current().dataFolder)) / "Orvwex"; }
+    ScreenModulWEX* page() const { return dynamic_cast<ScreenModulWEX*>(fixture->window().currentPage()); }
+    const CMyStatusBar::StatusRow& statusRow1() const { return page()->statusBar()->row(1); }
+
+    // The module has no launcher icon: the main window opens it as from another page.
+    void openModule()
+    {
+        fixture->window().OpenModule(ModuleWex, {});
+        processEvents();
+        ASSERT_NE(page(), nullptr);
+    }
+    void savePicture(const char* name)
+    {
+        if (const char* folder = std::getenv("ORV_SCREENS")) {
+            processEvents();
+            fixture->window().grab().save(QString::fromStdString((fs::path(folder) / name).string() + ".png"));
+        }
+    }
+
+    testing_support::EmulatedUnitDriver driver;
+    UsbUnitTable table;
+    std::unique_ptr<MainWindowFixture> fixture;
+};
+
+} // namespace
+
+TEST_F(WexMeasuringTest, AResponseIsMeasuredAgainstTheReferenceAndStoredTurned)
+{
+    fs::create_directories(disc() / "Orvwex");
+    ASSERT_TRUE(writeMeshFile(lineMesh(), platform::widePath(disc() / "Orvwex" / "frame.wex")));
+    openModule();
+    ScreenModulWEX& wex = *page();
+    ASSERT_NE(wex.list(), nullptr);
+
+    // The first open of an imported mesh asks for the settings: a reference direction below 1 is
+    // refused, 2 is taken.
+    std::vector<std::wstring> refusals;
+    {
+        DialogSteps steps;
+        steps.add<WexDialog>([](WexDialog& dialog) {
+            selectRow(dialog, WexDialog::ReferenceRow);
+            pressKey(vk::Right);
+        });
+        steps.add<CTextEditDlg>([](CTextEditDlg& entry) { typeEntry(entry, L"0"); });
+        steps.add<CMsgDlg>([&](CMsgDlg& box) {
+            refusals.push_back(box.detailText());
+            pressKey(vk::Return);
+        });
+        steps.add<WexDialog>([](WexDialog& dialog) {
+            EXPECT_EQ(dialog.viewSettings().referenceDirection, 1);
+            pressKey(vk::Right);
+        });
+        steps.add<CTextEditDlg>([](CTextEditDlg& entry) { typeEntry(entry, L"2"); });
+        steps.add<WexDialog>([](WexDialog&) { pressKey(vk::Left); });
+        pressKey(vk::Return);
+        processEvents();
+        EXPECT_TRUE(steps.done());
+    }
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find(L"Reference Direction"), std::wstring::npos) << refusals[0];
+    ASSERT_NE(wex.binder(), nullptr);
+    EXPECT_EQ(wex.project().viewSettings().referenceDirection, 2);
+    {
+        wex::Project onDisc;
+        onDisc.open(platform::widePath(root() / "frame"));
+        EXPECT_EQ(onDisc.viewSettings().referenceDirection, 2);
+    }
+
+    // F5 shows the graph under the mesh; Enter measures direction 1 into it.
+    EXPECT_EQ(wex.meshView()->selectedDirection(), 1);
+    pressKey(vk::F5);
+    EXPECT_EQ(wex.layout(), ScreenModulWEX::MeshOverGraphs);
+    pressKey(vk::Return);
+    ASSERT_TRUE(wex.isMeasuring());
+    EXPECT_EQ(wex.layout(), ScreenModulWEX::GraphsUnderMesh);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return wex.freshResult();
+    }));
+    savePicture("wex-measuring");
+    // The first Esc asks, the second stops.
+    pressKey(vk::Escape);
+    EXPECT_TRUE(wex.isMeasuring());
+    pressKey(vk::Escape);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return !wex.isMeasuring();
+    }));
+    ASSERT_TRUE(wex.freshResult());
+
+    // Esc turns the 180 degrees on; F2 stores the result turned and returns to the mesh.
+    const wex::Record measured(*wex.binder());
+    pressKey(vk::Escape);
+    EXPECT_TRUE(wex.phaseShift180());
+    EXPECT_EQ(statusRow1().right, L"Phase shift 180°");
+    savePicture("wex-result-180");
+    pressKey(vk::F2);
+    EXPECT_FALSE(wex.freshResult());
+    EXPECT_FALSE(wex.phaseShift180());
+    EXPECT_EQ(wex.layout(), ScreenModulWEX::MeshOverGraphs);
+    EXPECT_TRUE(fs::exists(root() / "frame" / "data" / "Data_00002.bin"));
+    EXPECT_EQ(wex.project().measuredDirections(), (std::set<int> { 1, 2 }));
+    EXPECT_EQ(statusRow1().left.rfind(L"1: A = ", 0), 0u) << statusRow1().left;
+    {
+        wex::Project onDisc;
+        onDisc.open(platform::widePath(root() / "frame"));
+        wex::RecordFresp stored(onDisc.definition().params.getDataLength());
+        stored.params() = onDisc.definition().params;
+        onDisc.readResult(1, stored);
+        const int line = 10;
+        EXPECT_EQ(stored.array(0)[line], -measured.array(0)[line]);
+        EXPECT_EQ(stored.array(1)[line], -measured.array(1)[line]);
+        EXPECT_EQ(stored.array(2)[line], measured.array(2)[line]);
+        wex::RecordFresp reference(onDisc.definition().params.getDataLength());
+        reference.params() = onDisc.definition().params;
+        onDisc.readResult(2, reference);
+        EXPECT_EQ(reference.header().averages, 1);
+        EXPECT_GT(reference.array(0)[line], 0.0) << "the reference spectrum survived the turn";
+    }
+    // The graph shows what was stored.
+    EXPECT_EQ(wex.binder()->array(0)[10], -measured.array(0)[10]);
+    savePicture("wex-stored");
+
+    // The reference direction is not measured.
+    std::vector<std::wstring> notices;
+    {
+        DialogSteps steps;
+        steps.add<CTextEditDlg>([](CTextEditDlg& entry) { typeEntry(entry, L"2"); });
+        steps.add<CMsgDlg>([&](CMsgDlg& box) {
+            notices.push_back(box.mainText());
+            pressKey(vk::Escape);
+        });
+        pressKey(vk::F3);
+        EXPECT_EQ(wex.meshView()->selectedDirection(), 2);
+        pressKey(vk::Return);
+        processEvents();
+        EXPECT_TRUE(steps.done());
+    }
+    EXPECT_EQ(notices, std::vector<std::wstring> { L"Reference direction selected.\nMeasurement is not possible." });
+    EXPECT_FALSE(wex.isMeasuring());
+
+    // F2 on the mesh animates the shape of the stored results.
+    pressKey(vk::F2);
+    EXPECT_TRUE(wex.meshView()->isAnimating());
+    pressKey(vk::F2);
+    pressKey(vk::Escape);
+    processEvents();
+    EXPECT_EQ(wex.meshView(), nullptr);
+}
+
+TEST_F(WexMeasuringTest, AFailedStoreLeavesTheResultAsMeasuredAndTheTurnOff)
+{
+    fs::create_directories(root() / "pump");
+    {
+        wex::Project project;
+        project.create(platform::widePath(root() / "pump"));
+        k6200::MeasurementRecord definition = project.definition();
+        definition.params = k6200::MeasParams(k6200::DataTypeAps);
+        project.setDefinition(definition);
+        ASSERT_TRUE(writeMeshFile(lineMesh(), platform::widePath(root() / "pump" / "mesh")));
+    }
+    openModule();
+    ScreenModulWEX& wex = *page();
+    pressKey(vk::Return);
+    processEvents();
+    ASSERT_NE(wex.binder(), nullptr);
+    pressKey(vk::F5);
+    pressKey(vk::F5);
+    ASSERT_EQ(wex.layout(), ScreenModulWEX::GraphsUnderMesh);
+
+    // A measured 1x result with an overload: the project refuses it.
+    wex::Binder& binder = *wex.binder();
+    {
+        std::lock_guard lock(binder.buffer());
+        binder.array(0)[0] = 0.004;
+        binder.array(1)[0] = 30.0;
+        binder.header().nodeId = 2;
+        binder.header().dataLength = 1;
+        binder.header().status = 1u << 1;
+        binder.buffer().hasResult = true;
+        binder.buffer().unsaved = true;
+    }
+    // The end of a run shows the keys of the fresh result.
+    wex.updateSoftKeys();
+    pressKey(vk::Escape);
+    ASSERT_TRUE(wex.phaseShift180());
+    std::vector<std::wstring> errors;
+    {
+        DialogSteps steps;
+        steps.add<CMsgDlg>([&](CMsgDlg& box) {
+            errors.push_back(box.mainText());
+            pressKey(vk::Return);
+        });
+        pressKey(vk::F2);
+        processEvents();
+    }
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(binder.array(1)[0], 30.0) << "the result is not turned";
+    EXPECT_FALSE(wex.phaseShift180());
+    EXPECT_TRUE(wex.freshResult());
+    EXPECT_EQ(wex.layout(), ScreenModulWEX::GraphsUnderMesh);
+    EXPECT_FALSE(fs::exists(root() / "pump" / "data" / "Data_00002.bin"));
+
+    // Without the fault a second F2 stores it as measured, turned by nothing.
+    {
+        std::lock_guard lock(binder.buffer());
+        binder.header().status = 0;
+    }
+    pressKey(vk::F2);
+    EXPECT_FALSE(wex.freshResult());
+    wex::Project onDisc;
+    onDisc.open(platform::widePath(root() / "pump"));
+    wex::RecordOrda stored(1);
+    stored.params() = onDisc.definition().params;
+    onDisc.readResult(1, stored);
+    EXPECT_EQ(stored.array(1)[0], 30.0);
+}
