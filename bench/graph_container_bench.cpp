@@ -2,7 +2,7 @@
 // offscreen image, against the same page drawn by bare QPainter calls: the background, frames,
 // header texts, axes with their labels, a min/max polyline per pixel column and the read-out.
 // Also counts the allocations of one repaint once the graphs exist, beside those of the bare
-// drawing (Qt's text drawing allocates on its own).
+// drawing (Qt's text drawing allocates on its own; graph/tests pins the graphs' own drawing at none).
 
 #include <benchmark/benchmark.h>
 
@@ -90,10 +90,19 @@ struct Page {
     }
 };
 
+// Made on first use and gone before the application: widgets outliving it end the program badly.
+std::unique_ptr<Page>& pageHolder()
+{
+    static std::unique_ptr<Page> p;
+    return p;
+}
+
 Page& page()
 {
-    static Page p;
-    return p;
+    std::unique_ptr<Page>& p = pageHolder();
+    if (!p)
+        p = std::make_unique<Page>();
+    return *p;
 }
 
 void containerRepaint(benchmark::State& state)
@@ -183,8 +192,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     GuiResources::instance().createFonts();
-    return bench::runComparisons(argc, argv,
+    const int result = bench::runComparisons(argc, argv,
         "a graph container of four 3200-line spectra repainted after new data into an offscreen image vs the "
         "same page drawn by bare QPainter calls, in bench/graph_container_bench.cpp",
         { { "container of four spectra / bare QPainter", "containerRepaint", "bareQPainter", 2.0 } });
+    pageHolder().reset();
+    return result;
 }

@@ -654,20 +654,31 @@ bool CGraph::ShowProperties()
     return true;
 }
 
-std::wstring CGraph::headerRightText() const
+const std::wstring& CGraph::headerRightText() const
 {
-    std::wstring right = averagesText_;
-    if (!right.empty() && !speedText_.empty())
-        right += L";";
-    return right + speedText_;
+    headerRightText_.assign(averagesText_);
+    if (!headerRightText_.empty() && !speedText_.empty())
+        headerRightText_ += L";";
+    headerRightText_ += speedText_;
+    return headerRightText_;
 }
 
 const std::wstring& CGraph::headerText() const
 {
-    headerText_ = numberLabel_ + title_;
+    headerText_.assign(numberLabel_);
+    headerText_ += title_;
     if (showResolution_)
         headerText_ += resolution_.text();
     return headerText_;
+}
+
+const QString& CGraph::HeaderLine::of(const std::wstring& text)
+{
+    if (text != source) {
+        source.assign(text);
+        shown = QString::fromStdWString(text);
+    }
+    return shown;
 }
 
 void CGraph::onResize(int cx, int cy)
@@ -717,12 +728,11 @@ void CGraph::drawFrameTexts(QPainter& painter)
     const GuiResources& gui = GuiResources::instance();
     const ColourScheme& scheme = gui.scheme();
     painter.setFont(gui.font(GuiFont::SmallBold));
-    painter.setPen(toQColor(scheme[active_ && focused_ ? ColourScheme::TextSelected : ColourScheme::TextNotSelected]));
-    painter.drawText(header_, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdWString(headerText()));
+    painter.setPen(colourPen(scheme[active_ && focused_ ? ColourScheme::TextSelected : ColourScheme::TextNotSelected]));
+    painter.drawText(header_, Qt::AlignLeft | Qt::AlignVCenter, headerLeft_.of(headerText()));
     if (!hasData())
         return;
-    const std::wstring right = headerRightText();
-    painter.drawText(header_, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdWString(right));
+    painter.drawText(header_, Qt::AlignRight | Qt::AlignVCenter, headerRight_.of(headerRightText()));
 }
 
 void CGraph::drawBuffer(QPainter& painter)

@@ -80,7 +80,7 @@ public:
     const std::wstring& numberLabel() const { return numberLabel_; }
     const std::wstring& headerText() const;
     // Averages done of the total and the speed, joined by ";".
-    std::wstring headerRightText() const;
+    const std::wstring& headerRightText() const;
     const std::wstring& statusText() const { return statusText_; }
     // The X window from x values.
     void setWindowByValue(double x1, double x2);
@@ -251,6 +251,15 @@ private:
     bool hasFixedLabel_ = false;
     bool excluded_ = false;
     mutable std::wstring headerText_;
+    mutable std::wstring headerRightText_;
+    // A header text as Qt draws it, converted again only when it changed.
+    struct HeaderLine {
+        std::wstring source;
+        QString shown;
+        const QString& of(const std::wstring& text);
+    };
+    HeaderLine headerLeft_;
+    HeaderLine headerRight_;
     std::vector<CGraph*> linked_;
     QtTextMeasure measure_;
 };

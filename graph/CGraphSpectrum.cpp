@@ -628,20 +628,26 @@ void CGraphSpectrum::drawSpectrumCursor(Canvas& canvas, const SignalWindowDynami
     const GlobalSettings& g = GlobalSettings::live();
     plot.drawCursorCross(canvas, cursorPen, cursor, y, g.showCursorValues, g.showCursorValues);
 
-    const std::wstring fText = fixed4TrimmedText(f);
-    if (phase) {
-        readout_ = withOrder(fText, s, order, L"P=" + phaseText(y));
-        return;
-    }
     const double factor = plot.yAxis.unitFactor();
-    const std::wstring tot = L";tot=" + statusValueText(totalRms_ * factor);
-    const std::wstring d = L"d=" + fixed4TrimmedText(view().secondOffset() * plot.xAxis.unitFactor()) + L";";
-    if (kind == 2)
-        readout_ = withOrder(fText, s, order, d + L"Y=" + statusValueText(y * factor) + tot);
-    else if (kind == 3)
-        readout_ = withOrder(fText, s, order, d + L"b=" + statusValueText(y * factor) + tot);
-    else
-        readout_ = withOrder(fText, s, order, L"Y=" + statusValueText(y * factor) + tot);
+    const double delta = view().secondOffset() * plot.xAxis.unitFactor();
+    // Made again only when what it shows changed: the texts allocate, and a live graph repaints
+    // many times a second.
+    const ReadoutKey key { phase, kind, f, s, y, factor, totalRms_, delta };
+    if (key != cursorReadoutKey_ || cursorReadout_.empty()) {
+        cursorReadoutKey_ = key;
+        const std::wstring fText = fixed4TrimmedText(f);
+        const std::wstring tot = L";tot=" + statusValueText(totalRms_ * factor);
+        const std::wstring d = L"d=" + fixed4TrimmedText(delta) + L";";
+        if (phase)
+            cursorReadout_ = withOrder(fText, s, order, L"P=" + phaseText(y));
+        else if (kind == 2)
+            cursorReadout_ = withOrder(fText, s, order, d + L"Y=" + statusValueText(y * factor) + tot);
+        else if (kind == 3)
+            cursorReadout_ = withOrder(fText, s, order, d + L"b=" + statusValueText(y * factor) + tot);
+        else
+            cursorReadout_ = withOrder(fText, s, order, L"Y=" + statusValueText(y * factor) + tot);
+    }
+    readout_ = cursorReadout_;
 }
 
 void CGraphSpectrum::drawBearingMarkers(Canvas& canvas)
@@ -685,7 +691,7 @@ void CGraphSpectrum::drawTables(Canvas& canvas)
     const k6200::GraphViewSettings& v = viewSettings();
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const PixelRect& plot = amplitudePlot.plotRect;
-    const int labelLine = textMeasure().extent(GraphFont::Axis, L"+888888.88888").height;
+    const int labelLine = textMeasure().height(GraphFont::Axis);
     // Below the read-out and status lines, so the table never hides them.
     const int top = std::max(plot.top, amplitudePlot.textRect.top + 2 * amplitudePlot.lineHeight) + 1;
     const PixelRect area { plot.left, top, plot.right - 1, plot.bottom - labelLine };

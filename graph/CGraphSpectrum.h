@@ -117,6 +117,20 @@ private:
     std::wstring frequencyUnit_;
     std::wstring unitLabel_;
     std::wstring readout_;
+    // The spectrum cursor's read-out and what it was made from.
+    struct ReadoutKey {
+        bool phase = false;
+        int kind = 0;
+        double frequency = 0.0;
+        double speed = 0.0;
+        double value = 0.0;
+        double factor = 0.0;
+        double totalRms = 0.0;
+        double delta = 0.0;
+        bool operator==(const ReadoutKey&) const = default;
+    };
+    ReadoutKey cursorReadoutKey_;
+    std::wstring cursorReadout_;
     PlotTable peakTable_;
     PlotTable synchTable_;
     bool axes_ = true;

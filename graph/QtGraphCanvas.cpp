@@ -34,7 +34,57 @@ Qt::Alignment qtAlignment(TextAlign align)
     return h | v;
 }
 
+// Pens and brushes are made once and reused: a QPen or QBrush made anew allocates its data each
+// time, and the graphs repaint many times a second. Graphs draw in the user-interface thread.
+constexpr size_t cachedCount = 64;
+
+const QPen& cachedPen(uint32_t colour, int width, Qt::PenStyle style, Qt::PenCapStyle cap)
+{
+    struct Entry {
+        uint32_t colour;
+        int width;
+        Qt::PenStyle style;
+        Qt::PenCapStyle cap;
+        QPen pen;
+    };
+    thread_local std::vector<Entry> pens;
+    for (const Entry& e : pens) {
+        if (e.colour == colour && e.width == width && e.style == style && e.cap == cap) {
+            return e.pen;
+        }
+    }
+    if (pens.size() == cachedCount) {
+        pens.clear();
+    }
+    pens.reserve(cachedCount);
+    QPen pen(toQColor(colour), width, style);
+    pen.setCapStyle(cap);
+    pens.push_back({ colour, width, style, cap, pen });
+    return pens.back().pen;
+}
+
+const QBrush& cachedBrush(uint32_t colour)
+{
+    thread_local std::vector<std::pair<uint32_t, QBrush>> brushes;
+    for (const auto& [c, brush] : brushes) {
+        if (c == colour) {
+            return brush;
+        }
+    }
+    if (brushes.size() == cachedCount) {
+        brushes.clear();
+    }
+    brushes.reserve(cachedCount);
+    brushes.emplace_back(colour, QBrush(toQColor(colour)));
+    return brushes.back().second;
+}
+
 } // namespace
+
+const QPen& colourPen(uint32_t colour)
+{
+    return cachedPen(colour, 1, Qt::SolidLine, Qt::SquareCap);
+}
 
 QtTextMeasure::QtTextMeasure()
 {
@@ -88,15 +138,17 @@ void QtGraphCanvas::applyPen()
         painter_.setPen(Qt::NoPen);
         return;
     }
-    QPen qp(toQColor(p.colour), p.width, p.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-    qp.setCapStyle(Qt::FlatCap);
-    painter_.setPen(qp);
+    painter_.setPen(cachedPen(p.colour, p.width, p.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap));
 }
 
 void QtGraphCanvas::applyBrush()
 {
     const DrawBrush& b = brush();
-    painter_.setBrush(b.hollow ? QBrush(Qt::NoBrush) : QBrush(toQColor(b.colour)));
+    if (b.hollow) {
+        painter_.setBrush(Qt::NoBrush);
+    } else {
+        painter_.setBrush(cachedBrush(b.colour));
+    }
 }
 
 void QtGraphCanvas::moveTo(int x, int y)
@@ -169,7 +221,7 @@ void QtGraphCanvas::gradientRect(const PixelRect& r, uint32_t top, uint32_t bott
 void QtGraphCanvas::setPixel(int x, int y, uint32_t colour)
 {
     flush();
-    painter_.setPen(toQColor(colour));
+    painter_.setPen(colourPen(colour));
     painter_.drawPoint(x, y);
 }
 
@@ -186,13 +238,16 @@ void QtGraphCanvas::text(int x, int y, std::wstring_view text, TextAlign align)
 void QtGraphCanvas::textInRect(const PixelRect& box, std::wstring_view text, TextAlign align)
 {
     flush();
-    painter_.setFont(fonts_.font(font()));
+    if (font() != appliedFont_) {
+        painter_.setFont(fonts_.font(font()));
+        appliedFont_ = font();
+    }
     const QString s = qText(text);
     if (opaqueText()) {
         const QRect bounds = painter_.boundingRect(toQRect(box), static_cast<int>(qtAlignment(align)) | Qt::TextSingleLine, s);
         painter_.fillRect(bounds, toQColor(backgroundColour()));
     }
-    painter_.setPen(toQColor(textColour()));
+    painter_.setPen(colourPen(textColour()));
     painter_.drawText(toQRect(box), static_cast<int>(qtAlignment(align)) | Qt::TextSingleLine | Qt::TextDontClip, s);
 }
 

@@ -9,14 +9,20 @@
 #include <QPoint>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "graph/model/Canvas.h"
+
+// The pen QPainter::setPen makes of a colour alone, made once: for texts and points.
+const QPen& colourPen(uint32_t colour);
 
 class QtTextMeasure : public TextMeasure {
 public:
     QtTextMeasure();
     TextSize extent(GraphFont font, std::wstring_view text) const override;
+    // The font's line height without laying out a text (which allocates).
+    int height(GraphFont font) const override { return metrics_[static_cast<size_t>(font)].height(); }
     const QFont& font(GraphFont font) const { return fonts_[static_cast<size_t>(font)]; }
 
 private:
@@ -64,6 +70,8 @@ private:
     QPainter& painter_;
     const QtTextMeasure& fonts_;
     bool allowXor_;
+    // The font last set on the painter: setting a font allocates, even the same one again.
+    std::optional<GraphFont> appliedFont_;
     // Consecutive lineTo calls become one polyline.
     std::vector<QPoint> path_;
     QPoint current_;

@@ -30,5 +30,5 @@ public:
     virtual ~TextMeasure() = default;
     virtual TextSize extent(GraphFont font, std::wstring_view text) const = 0;
     int width(GraphFont font, std::wstring_view text) const { return extent(font, text).width; }
-    int height(GraphFont font) const { return extent(font, L"8").height; }
+    virtual int height(GraphFont font) const { return extent(font, L"8").height; }
 };

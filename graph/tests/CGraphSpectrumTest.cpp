@@ -279,6 +279,8 @@ struct DrawnSpectrum : CGraphSpectrum {
         return canvas.calls;
     }
     double timeOfIndex(int index) const { return timePlot.xAxis.scaleMapping().toPixelF(index); }
+    const TextMeasure& measureForTest() const { return textMeasure(); }
+    void drawForTest(Canvas& canvas) { draw(canvas); }
 };
 
 } // namespace
@@ -320,4 +322,26 @@ TEST_F(CGraphSpectrumTest, TheTimeViewCountsTimeFromTheTriggerAndMarksIt)
             marks += call.op.starts_with("line") && call.pen.colour == triggerColour && call.pen.width == 3;
         EXPECT_EQ(marks, c.marked ? 1 : 0) << c.name;
     }
+}
+
+#include "testing/AllocationCounter.h"
+
+TEST_F(CGraphSpectrumTest, ARepaintOfTheSameResultAllocatesNothingOfItsOwn)
+{
+    store(0);
+    DrawnSpectrum graph;
+    graph.Attach(page, &buffer);
+    graph.showAt(QRect(0, 0, 600, 150), 0);
+    graph.Reload();
+    // Qt's text drawing allocates on its own; the counting canvas leaves only the graph's drawing.
+    CountingCanvas canvas(graph.measureForTest());
+    const auto draw = [&] {
+        std::lock_guard lock(buffer);
+        graph.drawForTest(canvas);
+    };
+    draw();
+    testing_support::AllocationCounter counter;
+    draw();
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_FALSE(graph.readout().empty());
 }

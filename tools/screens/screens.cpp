@@ -41,6 +41,7 @@
 #include "module/calibration/page/ScreenModulCalib.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/wex/page/ScreenModulWEX.h"
+#include "module/wex/page/WexDialog.h"
 #include "module/wex/page/WexWindow.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
@@ -69,6 +70,8 @@
 #include "ui/dialogs/CSensorDCDialog.h"
 #include "ui/dialogs/CSensorTachoDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/dialogs/RecPropertiesDlg.h"
+#include "ui/keys/KeyRouting.h"
 #include "ui/dialogs/DlgFind.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/dialogs/GuiLongProcessDlg.h"
@@ -143,6 +146,23 @@ void save(const char* name)
             ++findingCount;
         }
     }
+}
+
+// Runs the action on the page's dialog of the kind once it runs and shows, from a timer that polls
+// until then (the dialog may open only after other event loops have run).
+template <typename Dialog> void whenShown(std::function<void(Dialog&)> action)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* dialog = dynamic_cast<Dialog*>(keyrouting::modalDialog());
+        if (dialog == nullptr || !dialog->isRunning() || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        action(*dialog);
+    });
+    timer->start(10);
 }
 
 // Grabs the window once the dialog runs (its set-up may run event loops of its own), then ends it.
@@ -341,6 +361,13 @@ void saveRecorder(COrvDlg& main)
     }
     runEventsFor(std::chrono::milliseconds(500));
     save("recorder-preview");
+    // F3: the record's properties beside the preview; Enter closes them.
+    whenShown<RecPropertiesDlg>([](RecPropertiesDlg& dialog) {
+        save("recorder-properties");
+        KeyMessage enter { vk::Return, 0, true, &dialog };
+        dialog.preTranslateKey(enter);
+    });
+    page.handleKey(vk::F3, 0);
     main.OpenModule(ModuleLauncher, {});
     COrvDlg::registerModulePage(ModuleRecorder, nullptr);
 }
@@ -459,10 +486,22 @@ void saveWexPage(COrvDlg& main, const std::filesystem::path& disc, const WexMesh
     main.OpenModule(ModuleWex, {});
     save("wex-project-list");
     main.currentPage()->handleKey(vk::Down, 0);
+    // The first open of an imported mesh asks for the project's settings; Left keeps them.
+    whenShown<WexDialog>([](WexDialog& dialog) {
+        save("wex-settings");
+        KeyMessage left { vk::Left, 0, true, &dialog };
+        dialog.preTranslateKey(left);
+    });
     main.currentPage()->handleKey(vk::Return, 0);
     settle();
     main.currentPage()->handleKey(vk::Down, 0);
     save("wex-project-open");
+    main.currentPage()->handleKey(vk::F5, 0);
+    save("wex-project-mesh-over-graph");
+    main.currentPage()->handleKey(vk::F5, 0);
+    save("wex-project-graph-active");
+    main.currentPage()->handleKey(vk::F5, 0);
+    main.currentPage()->handleKey(vk::F5, 0);
     main.currentPage()->handleKey(vk::Tab, 0);
     main.currentPage()->handleKey(vk::Tab, 0);
     main.currentPage()->handleKey(vk::Tab, 0);

@@ -15,16 +15,13 @@
 
 namespace k6200 {
 struct MeasurementSet;
+class ProjectRecorder;
 struct SensorAC;
 } // namespace k6200
 
 class CDrwListBox;
 class CMyStatusBar;
 class CSelectDialog;
-
-namespace k6200 {
-struct MeasurementSet;
-}
 
 // The base of every full-screen page: a status bar at the top, the body below it, the soft keys
 // beside it, up to four popup menus on F5 to F8, a selection list and a second-level list over the

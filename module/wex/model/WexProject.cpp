@@ -9,6 +9,7 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/measure/MeasLimits.h"
 #include "core/project/NodeContent.h"
 #include "core/project/ProjectFolder.h"
 #include "core/result/ResultStatus.h"
@@ -37,6 +38,23 @@ bool isFaulty(const IRecord& result)
 bool isProjectType(uint32_t type)
 {
     return type == k6200::DataTypeOrda || type == k6200::DataTypeAps || type == k6200::DataTypeFresp;
+}
+
+// A damaged tree could ask for results of millions of lines: only the line counts the instrument
+// measures are taken.
+bool lineCountMeasurable(const k6200::MeasParams& params)
+{
+    const uint32_t* lines = params.getLineCount();
+    if (lines == nullptr) {
+        return true;
+    }
+    const auto& offered = k6200::measLimits().lineCountList;
+    for (uint32_t i = 0; i < offered.count; ++i) {
+        if (offered.values[i] >= 0 && static_cast<uint32_t>(offered.values[i]) == *lines) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Writes what the writer puts into a stream into the file as a whole: a crash keeps the old file.
@@ -99,6 +117,9 @@ void Project::open(const std::wstring& folder)
     // A tree of another kind of project is no deflection-shape project.
     if (measurement_.content.measurement() == nullptr || !isProjectType(definition().params.dataType())) {
         fail(InterfaceError::CompatibilityError, __LINE__);
+    }
+    if (!lineCountMeasurable(definition().params)) {
+        fail(InterfaceError::CorruptedData, __LINE__);
     }
     loadData();
 }
@@ -239,6 +260,11 @@ void Project::loadData()
                 break;
             }
             throw;
+        }
+        // A settings file without the sensors of every channel takes the missing ones from the
+        // results, so that a later store cannot give them sensors the stored results do not have.
+        for (int c = static_cast<int>(sensors_.size()); c < target.channelCount(); ++c) {
+            sensors_.push_back(target.sensor(c));
         }
         if (!sensorsMatch(target)) {
             fail(InterfaceError::CompatibilityError, __LINE__);

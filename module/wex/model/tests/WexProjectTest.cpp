@@ -164,6 +164,48 @@ TEST_F(WexProjectTest, AProjectOfAnotherTypeIsRefusedOnOpen)
     EXPECT_EQ(codeOf([&] { opened.open(folder("odd")); }), InterfaceError::CompatibilityError);
 }
 
+TEST_F(WexProjectTest, SettingsWithoutSensorsTakeThoseOfTheStoredResults)
+{
+    {
+        wex::Project project;
+        createAps(project, "pump");
+        project.storeResult(1, aps(project, 0.004, 90.0), nullptr, place);
+    }
+    {
+        k6200::StreamFile stream;
+        ASSERT_TRUE(stream.openCreate(dir / "pump" / "wex"));
+        wex::writeSettingsFile(stream, WexViewSettings {}, {});
+    }
+    wex::Project project;
+    project.open(folder("pump"));
+    ASSERT_EQ(project.sensors().size(), 1u);
+    EXPECT_EQ(project.sensors()[0].sensitivity, 100.0f);
+    // A result of another unit would leave the project with results that no longer open together.
+    wex::RecordOrda otherUnit = aps(project, 0.004, 90.0);
+    otherUnit.sensor(0).unit = k6200::Unit(k6200::UnitMetre, k6200::PrefixMilli);
+    EXPECT_EQ(codeOf([&] { project.storeResult(2, otherUnit, nullptr, place); }), InterfaceError::CompatibilityError);
+    wex::Project reopened;
+    EXPECT_EQ(codeOf([&] { reopened.open(folder("pump")); }), 0);
+}
+
+TEST_F(WexProjectTest, ATreeAskingForLinesTheInstrumentDoesNotMeasureIsRefused)
+{
+    for (const uint32_t lines : { 400u, 67'108'863u, 0xFFFF'FFFFu }) {
+        wex::Project project;
+        project.create(folder("damaged"));
+        {
+            k6200::TreeNode measurement = project.measurementNode();
+            measurement.content.measurement()->params.setLineCount(&lines);
+            k6200::StreamFile stream;
+            ASSERT_TRUE(stream.openCreate(dir / "damaged" / "script"));
+            wex::writeTreeFile(stream, project.placeNode(), measurement);
+        }
+        wex::Project opened;
+        EXPECT_EQ(codeOf([&] { opened.open(folder("damaged")); }), lines == 400u ? 0 : InterfaceError::CorruptedData)
+            << lines;
+    }
+}
+
 TEST_F(WexProjectTest, TheFrequencyResponseAveragesItsReferenceFirstInTheFile)
 {
     wex::Project project;
