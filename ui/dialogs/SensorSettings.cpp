@@ -135,7 +135,12 @@ bool editAllBearings()
     dialog.loadBearing(*first);
     return editAll(
         dialog, Bearings, [](ParamChangeTable& t) { state().compareBearings(t); },
-        [&dialog](ParamChangeTable& t) { state().applyBearingChanges(dialog.bearing(), t); });
+        [&dialog](ParamChangeTable& t) {
+            state().applyBearingChanges(dialog.bearing(), t);
+            if (dialog.bearing().source == BearingSetting::FromDatabase) {
+                state().recentBearings.addBearing(&dialog.bearing().bearing);
+            }
+        });
 }
 
 bool editAllIso()

@@ -232,8 +232,12 @@ TEST_F(SensorDialogTest, BearingIsFoundInTheDatabaseByALowerCasePrefix)
     ASSERT_TRUE(database.ConvertCsv(platform::widePath(csv), target, report)) << database.error();
 
     std::vector<std::wstring> findLabels;
-    DialogAnswerer finder([&findLabels](QWidget& open) {
-        if (auto* find = dynamic_cast<DlgFindBear*>(&open)) {
+    bool allBearings = false;
+    DialogAnswerer finder([&findLabels, &allBearings](QWidget& open) {
+        if (auto* find = dynamic_cast<DlgFindBear*>(&open); find != nullptr && allBearings) {
+            find->entryField().setText(QStringLiteral("62"));
+            pressKey(vk::Return);
+        } else if (find != nullptr) {
             for (int i = 0; i < find->list().count(); ++i) {
                 findLabels.push_back(find->list().item(i).label);
             }
@@ -259,6 +263,23 @@ TEST_F(SensorDialogTest, BearingIsFoundInTheDatabaseByALowerCasePrefix)
     ASSERT_EQ(state().recentBearings.count(), 1);
     EXPECT_EQ(std::wstring(state().recentBearings.at(0)->name), L"NU206");
     EXPECT_EQ(readIniText(L"BEARING1", L"type", {}, settingsFile()), L"NU206");
+
+    // All bearings from the database: taken into the recent bearings too.
+    allBearings = true;
+    EXPECT_TRUE(run([] { return editAllBearings(); },
+        [] {
+            while (dialog().cycle().selectedRowId() != RowBearing) {
+                pressKey(vk::Down);
+            }
+            pressKey(vk::Right);
+            while (dialog().cycle().selectedChoice() != 0) {
+                pressKey(vk::Up);
+            }
+            pressKey(vk::Return);
+            pressKey(vk::Left);
+        }));
+    EXPECT_EQ(std::wstring(state().bearing(0)->bearing.name), L"6204");
+    ASSERT_EQ(state().recentBearings.count(), 2);
 }
 
 TEST_F(SensorDialogTest, UserBearingInInchesIsStoredInMillimetres)
