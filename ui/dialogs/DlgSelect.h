@@ -23,8 +23,8 @@ protected:
     virtual void fillList(CDrwListBox& list) = 0;
 
     CDrwListBox list_;
+    MyStaticDisplay titleDisplay_;
 
 private:
     std::wstring title_;
-    MyStaticDisplay titleDisplay_;
 };

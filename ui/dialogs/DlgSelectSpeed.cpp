@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/format/NumberText.h"
+#include "ui/resources/GuiResources.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ bool DlgSelectSpeed::onInitDialog()
     } else {
         // Without the spectrum beside it the dialog holds only the title and the list.
         const QRect list = list_.geometry();
-        const int fitWidth = std::max(titleSize.width(), list.width()) + 16;
+        const PixelRect& area = GuiResources::instance().layout().pageArea;
+        const int fitWidth = std::max(titleDisplay_.width(), list.width()) + 16;
         const int fitHeight = list.bottom() + 1 + 8;
         setGeometry(area.left + area.width() / 2 - fitWidth / 2, area.top + area.height() / 2 - fitHeight / 2, fitWidth,
             fitHeight);

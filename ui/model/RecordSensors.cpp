@@ -17,7 +17,9 @@ template <typename Sensor> void addLine(std::vector<std::wstring>& lines, const 
 {
     std::wstring line;
     writeSensorAxisText(line, sensor.name.view(), static_cast<int>(sensor.trailingWord));
-    line += L" " + CommonTexts.PrepositionOn_OnChannel.str() + L" " + channel + L": ";
+    // A nameless sensor's line starts with "on".
+    appendBlankIfNotEmpty(line);
+    line += CommonTexts.PrepositionOn_OnChannel.str() + L" " + channel + L": ";
     if constexpr (std::is_same_v<Sensor, k6200::SensorAC>) {
         acSensorSummaryText(line, sensor);
     } else {

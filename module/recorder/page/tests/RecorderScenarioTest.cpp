@@ -548,6 +548,7 @@ TEST_F(RecorderScenarioTest, F7EditsTheOpenRecordsSettingsAndATypedLevelOfZeroIs
     EXPECT_FLOAT_EQ(header.trigger.level, 1.0f);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(L"Ampl Trig Level"), std::wstring::npos) << messages[0];
+}
 
 TEST_F(RecorderScenarioTest, TheRecordsPropertiesShowFromThePreviewAndTheList)
 {
