@@ -561,7 +561,12 @@ bool ScreenModulBalancer::onEnterKey()
 bool ScreenModulBalancer::onEscKey()
 {
     if (!window_) {
-        return false;
+        // A new project whose basic settings were cancelled is open without a window.
+        if (currentProject().empty()) {
+            return false;
+        }
+        closeAndListProjects();
+        return true;
     }
     if (isMeasuring()) {
         stopMeasurement();

@@ -12,6 +12,7 @@
 #include "module/balancer/model/BalancerMessages.h"
 #include "module/balancer/model/BalancerSettingsRules.h"
 #include "module/balancer/page/BalBasicDialog.h"
+#include "module/balancer/page/BalancerAnimation.h"
 #include "module/balancer/page/BalancerMeasWnd.h"
 #include "module/balancer/page/BalancerPlaneWnd.h"
 #include "module/balancer/page/ScreenModulBalancer.h"
@@ -416,4 +417,49 @@ TEST_F(ScreenModulBalancerTest, RunZeroMeasuredOnTheUnit)
     EXPECT_NEAR(speed, 3000.0, 5.0) << "50 Hz in RPM";
     EXPECT_TRUE(page().session().project().isRunComplete(0));
     EXPECT_EQ(page().session().project().getRecord(0, 0)->manual, 0);
+}
+
+TEST_F(ScreenModulBalancerTest, ANewProjectWhoseSettingsAreCancelledStaysWithoutRuns)
+{
+    fixture.window().OpenModule(ModuleBalancer, {});
+    processEvents();
+    {
+        DialogAnswerer answerer([](QWidget& dialog) {
+            if (dynamic_cast<CTextEditDlg*>(&dialog) != nullptr) {
+                pressKey(vk::Return);
+            }
+        });
+        ASSERT_TRUE(choose(MenuProjectTexts.New));
+    }
+    {
+        DialogAnswerer answerer([](QWidget& dialog) {
+            if (dynamic_cast<BalBasicDialog*>(&dialog) != nullptr) {
+                pressKey(vk::Escape);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_EQ(page().currentProject(), L"Balancer01");
+    EXPECT_EQ(page().window(), nullptr);
+    EXPECT_EQ(page().session().project().getRunCount(), 0);
+    for (QWidget* widget : fixture.window().findChildren<QWidget*>()) {
+        EXPECT_EQ(dynamic_cast<BalancerAnimation*>(widget), nullptr) << "the dialog's picture went with it";
+    }
+
+    // The basic settings from the menu give the job its first run and the window.
+    {
+        DialogAnswerer answerer([](QWidget& dialog) {
+            if (dynamic_cast<BalBasicDialog*>(&dialog) != nullptr) {
+                pressKey(vk::Left);
+            }
+        });
+        page().runBasicSettings();
+    }
+    ASSERT_NE(page().window(), nullptr);
+    EXPECT_EQ(page().session().project().getRunCount(), 1);
+    pressKey(vk::Escape);
+    processEvents();
+    EXPECT_TRUE(page().currentProject().empty());
+    EXPECT_NE(page().list(), nullptr);
 }
