@@ -14,7 +14,7 @@ namespace k6200 {
 
 void ProjectManager::nameRow(ProjectList& list, const std::wstring& name)
 {
-    list.addItem(name, 0, {});
+    list.addItem(name, 0, {}, 0);
 }
 
 std::wstring ProjectManager::projectPath(const std::wstring& name) const

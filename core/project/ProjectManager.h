@@ -21,7 +21,10 @@ class DataDiscUser;
 class ProjectList {
 public:
     virtual ~ProjectList() = default;
-    virtual void addItem(const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values) = 0;
+    // timeStamp: file-time ticks of the project's last change, shown for the selected row; 0 for none.
+    virtual void addItem(
+        const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values, int64_t timeStamp)
+        = 0;
 };
 
 class ProjectManager {
@@ -49,7 +52,7 @@ public:
     virtual bool copyToFlash(const std::vector<std::wstring>& names) = 0;
     // Called with a project's name after it was copied, reworked or closed.
     virtual void setCurrent(const std::wstring& name) = 0;
-    // One row labelled with the name, identifier 0 and no values.
+    // One row labelled with the name, identifier 0, no values and no time.
     virtual void nameRow(ProjectList& list, const std::wstring& name);
 
     std::wstring projectPath(const std::wstring& name) const;

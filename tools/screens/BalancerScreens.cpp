@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 #include "app/COrvDlg.h"
 #include "core/balancer/ProjectBalancer.h"
 #include "core/files/FileCreation.h"
 #include "core/files/PathText.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/records/RecordPlayer.h"
 #include "core/util/FileTime.h"
 #include "module/balancer/model/BalancerMessages.h"
 #include "module/balancer/model/BalancerSession.h"
@@ -18,6 +23,7 @@
 #include "module/balancer/page/ScreenModulBalancer.h"
 #include "ui/dialogs/MyDialog.h"
 #include "ui/model/ModuleTable.h"
+#include "platform/FsPath.h"
 #include "ui/model/VirtualKeys.h"
 
 namespace {
@@ -126,7 +132,8 @@ void saveJobPages(COrvDlg& main, const std::wstring& name, const std::string& pr
 } // namespace
 
 void saveBalancerScreens(COrvDlg& main, const std::function<void(const char*)>& save,
-    const std::function<void(MyDialog&, const char*, std::function<void()>)>& saveDialog)
+    const std::function<void(MyDialog&, const char*, std::function<void()>)>& saveDialog,
+    const std::filesystem::path& recordRoot)
 {
     const std::wstring root = k6200::pathJoin(k6200::PathTable::current().dataFolder, L"Orvbalancer");
     k6200::ensureDirectory(root);
@@ -148,6 +155,24 @@ void saveBalancerScreens(COrvDlg& main, const std::function<void(const char*)>& 
         saveDialog(units, "balancer-units-settings", {});
         BalRotorDialog rotor(project.settings());
         saveDialog(rotor, "balancer-rotor-settings", {});
+    }
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    if (!recordRoot.empty() && std::filesystem::exists(recordRoot / "Sample" / "data")) {
+        state.createUnits(1, 1);
+        if (state.openRecordUnit(platform::widePath(recordRoot), L"Sample", true)) {
+            main.OpenModule(ModuleBalancer, L"Fan 1");
+            for (int i = 0; i < 200 && state.recordPlayer()->streams().isBusy(); ++i) {
+                QApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            press(main, vk::F3);
+            for (int i = 0; i < 40; ++i) {
+                press(main, vk::Right);
+            }
+            save("balancer-record-preview");
+            press(main, vk::F3);
+        }
+        state.useHardwareUnits();
     }
     main.OpenModule(ModuleLauncher, {});
     COrvDlg::registerModulePage(ModuleBalancer, nullptr);

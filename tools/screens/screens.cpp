@@ -758,7 +758,7 @@ int main(int argc, char** argv)
     const WexMesh box = sampleBoxMesh(shape);
     saveMeshViews(box, shape);
     saveWexPage(main, disc, box);
-    saveBalancerScreens(main, save, saveDialog);
+    saveBalancerScreens(main, save, saveDialog, argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
 
     main.OpenModule(ModuleLauncher, {});
     // A demo file, a record and a profile for the lists, and a clock the menu may set.

@@ -62,8 +62,10 @@ public:
 class Rows : public ProjectList {
 public:
     std::vector<std::wstring> labels;
-    void addItem(const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values) override
+    void addItem(const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values,
+        int64_t timeStamp) override
     {
+        EXPECT_EQ(timeStamp, 0);
         EXPECT_EQ(identifier, 0);
         EXPECT_TRUE(values.empty());
         labels.push_back(label);

@@ -9,6 +9,8 @@
 #include "core/project/Project.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
+#include "core/util/FileModifiedTime.h"
+#include "platform/FsPath.h"
 
 namespace k6200 {
 
@@ -24,7 +26,7 @@ void BalancerProjects::fillList(ProjectList& list)
     listCleanFiles(files, rootFolder, L"*");
     sortEntriesByName(files);
     for (const DirEntry& file : files) {
-        nameRow(list, file.name);
+        list.addItem(file.name, 0, {}, fileTimeTicks(fileModifiedTime(platform::fsPath(projectPath(file.name)))));
     }
 }
 

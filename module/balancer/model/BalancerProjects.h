@@ -15,7 +15,7 @@ public:
 
     bool offersFlashCopy() const override { return true; }
     bool offersExport() const override { return false; }
-    // The files of the folder by name.
+    // The files of the folder by name, each with its last change.
     void fillList(ProjectList& list) override;
     // Default settings; imperial units when the global units type says so.
     int32_t createProject(const std::wstring& name) override;

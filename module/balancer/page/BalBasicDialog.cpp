@@ -40,7 +40,11 @@ BalBasicDialog::BalBasicDialog(const k6200::BalancerSettings& settings, const st
     singleInput_ = planes_ == 2 && table_[0].channel == table_[1].channel;
 }
 
-BalBasicDialog::~BalBasicDialog() = default;
+BalBasicDialog::~BalBasicDialog()
+{
+    // The picture stands beside the dialog on the main window: it goes with the dialog.
+    delete picture_.data();
+}
 
 bool BalBasicDialog::onInitDialog()
 {
@@ -278,7 +282,7 @@ std::wstring BalBasicDialog::entryText(int32_t rowId, const std::wstring& valueT
 
 void BalBasicDialog::showPicture(const k6200::BalancerSettings& settings)
 {
-    if (picture_ == nullptr) {
+    if (!picture_) {
         return;
     }
     const ScreenLayout& layout = GuiResources::instance().layout();

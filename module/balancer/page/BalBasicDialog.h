@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QPointer>
+
 #include <vector>
 
 #include "core/balancer/BalancerRun.h"
 #include "core/balancer/BalancerSettings.h"
+#include "module/balancer/page/BalancerAnimation.h"
 #include "ui/dialogs/ModalParamDlg.h"
-
-class BalancerAnimation;
 
 // The job's basic settings: planes, rotor arrangement and view, rotation, the planes' input
 // channels, trial-mass handling, balancing masses, blades, measurement mode, averages and
@@ -34,7 +35,7 @@ public:
 
     const k6200::BalancerSettings& settings() const { return settings_; }
     const std::vector<k6200::BalancerPlaneEntry>& table() const { return table_; }
-    BalancerAnimation* picture() const { return picture_; }
+    BalancerAnimation* picture() const { return picture_.data(); }
 
     void fillRows(std::vector<ParamRow>& rows) override;
     void fillChoices(int32_t rowId, std::vector<ParamChoice>& choices) override;
@@ -59,5 +60,5 @@ private:
     std::vector<k6200::BalancerPlaneEntry> table_;
     uint32_t planes_ = 1;
     bool singleInput_ = false;
-    BalancerAnimation* picture_ = nullptr;
+    QPointer<BalancerAnimation> picture_;
 };

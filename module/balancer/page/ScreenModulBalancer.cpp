@@ -167,11 +167,38 @@ void ScreenModulBalancer::createWindow()
     BusyNotice notice(MessagesTexts.LoadingBitmaps);
     deleteWindow();
     window_ = new BalancerMeasWnd(this, session_, windowArea());
+    layout();
 }
 
 void ScreenModulBalancer::deleteWindow()
 {
+    deletePreview();
     delete window_.data();
+}
+
+void ScreenModulBalancer::deletePreview()
+{
+    if (preview_) {
+        previewActive_ = preview_->isActive();
+        delete preview_.data();
+    }
+}
+
+void ScreenModulBalancer::layout()
+{
+    deletePreview();
+    if (!window_) {
+        return;
+    }
+    QRect area = windowArea();
+    if (k6200::RecordPlayer* player = k6200::InstrumentState::instance().recordPlayer()) {
+        preview_ = new LayerWndRecPreview;
+        preview_->create(player, this, QRect(area.left(), area.top(), area.width(), GuiResources::instance().valueBoxHeight()));
+        preview_->setActive(previewActive_, true);
+        // One pixel of the page between the two.
+        area.setTop(preview_->geometry().bottom() + 2);
+    }
+    window_->setGeometry(area);
 }
 
 void ScreenModulBalancer::fillMenu1(CDrwListBox& menu)
@@ -340,6 +367,19 @@ void ScreenModulBalancer::onSettingsChanged()
     if (window_) {
         createWindow();
     }
+}
+
+void ScreenModulBalancer::onChannelSettingsChanged()
+{
+    if (preview_) {
+        preview_->refreshAll();
+    }
+}
+
+void ScreenModulBalancer::onInputDeviceChanged()
+{
+    layout();
+    updateSoftKeys();
 }
 
 // ---- pictures and report
@@ -515,6 +555,19 @@ void ScreenModulBalancer::stepDown()
 
 bool ScreenModulBalancer::onArrowKey(uint32_t key)
 {
+    if (previewHasKeys()) {
+        if (key == vk::Left) {
+            preview_->stepBack(1);
+        } else if (key == vk::Right) {
+            preview_->stepForward(1);
+        } else if (key == vk::Up) {
+            preview_->previousChannel();
+        } else if (key == vk::Down) {
+            preview_->nextChannel();
+        }
+        updateSoftKeys();
+        return true;
+    }
     if (!window_ || isMeasuring()) {
         return window_ != nullptr;
     }
@@ -560,8 +613,16 @@ bool ScreenModulBalancer::onEnterKey()
 
 bool ScreenModulBalancer::onEscKey()
 {
+    if (previewHasKeys()) {
+        return true;
+    }
     if (!window_) {
-        return false;
+        // A new project whose basic settings were cancelled is open without a window.
+        if (currentProject().empty()) {
+            return false;
+        }
+        closeAndListProjects();
+        return true;
     }
     if (isMeasuring()) {
         stopMeasurement();
@@ -579,6 +640,9 @@ bool ScreenModulBalancer::onEscKey()
 
 bool ScreenModulBalancer::onTabKey()
 {
+    if (previewHasKeys()) {
+        return true;
+    }
     if (!window_ || isMeasuring()) {
         return window_ != nullptr;
     }
@@ -596,6 +660,9 @@ bool ScreenModulBalancer::onTabKey()
 
 bool ScreenModulBalancer::onF2Key()
 {
+    if (previewHasKeys()) {
+        return true;
+    }
     if (!window_ || isMeasuring()) {
         return window_ != nullptr;
     }
@@ -608,8 +675,22 @@ bool ScreenModulBalancer::onF2Key()
     return true;
 }
 
+bool ScreenModulBalancer::onF3Key()
+{
+    if (!preview_) {
+        return window_ != nullptr;
+    }
+    preview_->setActive(!preview_->isActive(), true);
+    updateSoftKeys();
+    updateStatusBar();
+    return true;
+}
+
 bool ScreenModulBalancer::onF10Key()
 {
+    if (previewHasKeys()) {
+        return true;
+    }
     if (!window_ || isMeasuring()) {
         return window_ != nullptr;
     }
@@ -698,6 +779,9 @@ void ScreenModulBalancer::timerEvent(QTimerEvent* event)
     if (window_) {
         window_->showLiveValues();
     }
+    if (preview_) {
+        preview_->refresh();
+    }
     MeasStatusPanel* panel = measStatusPanel();
     if (panel != nullptr) {
         panel->refresh();
@@ -734,6 +818,9 @@ void ScreenModulBalancer::finishMeasurement()
     if (liveTimer_ != 0) {
         killTimer(liveTimer_);
         liveTimer_ = 0;
+    }
+    if (preview_) {
+        preview_->refresh();
     }
     bool panelShowedMessage = false;
     if (MeasStatusPanel* panel = measStatusPanel()) {
@@ -800,7 +887,7 @@ void ScreenModulBalancer::setRunKeys()
         keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, false);
         keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, true);
         keys.setKey(F2Key, KeyPictureId::None, &ButtonsTexts.Edit, false);
-        keys.setKey(F3Key, KeyPictureId::None, &SignalSourceTexts.Record, false);
+        keys.setKey(F3Key, KeyPictureId::None, &SignalSourceTexts.Record, preview_ != nullptr);
         keys.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.EnterDF, false);
         return;
     }
@@ -813,7 +900,7 @@ void ScreenModulBalancer::setRunKeys()
     keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, true);
     keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, true);
     keys.setKey(F2Key, KeyPictureId::None, &ButtonsTexts.Edit, true);
-    keys.setKey(F3Key, KeyPictureId::None, &SignalSourceTexts.Record, false);
+    keys.setKey(F3Key, KeyPictureId::None, &SignalSourceTexts.Record, preview_ != nullptr);
     keys.setKey(TabKey, KeyPictureId::None, &ButtonsTexts.EnterDF, trial);
 }
 
@@ -858,11 +945,21 @@ void ScreenModulBalancer::updateSoftKeys()
         keys.setKey(EscKey, KeyPictureId::Stop, &MenuTexts.CloseProject, open);
         return;
     }
-    if (isMeasuring()) {
-        BtnWindows::instance().setKeyCaptionsVisible(false);
-        for (int key : { F10Key, RightKey, LeftKey, EnterKey, DownKey, UpKey, F2Key, F3Key, TabKey }) {
+    if (previewHasKeys()) {
+        for (int key : { F10Key, EscKey, F2Key, TabKey, RightKey, LeftKey, DownKey, UpKey }) {
             keys.setKeyEnabled(key, false);
         }
+        keys.setKey(F3Key, KeyPictureId::None, &SignalSourceTexts.Record, true);
+        keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, true);
+        preview_->updateSoftKeys();
+        return;
+    }
+    if (isMeasuring()) {
+        BtnWindows::instance().setKeyCaptionsVisible(false);
+        for (int key : { F10Key, RightKey, LeftKey, EnterKey, DownKey, UpKey, F2Key, TabKey }) {
+            keys.setKeyEnabled(key, false);
+        }
+        keys.setKey(F3Key, KeyPictureId::None, &SignalSourceTexts.Record, preview_ != nullptr);
         keys.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
         return;
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "graph/LayerWndRecPreview.h"
 #include "module/balancer/model/BalancerProjects.h"
 #include "module/balancer/model/BalancerSession.h"
 #include "module/balancer/page/BalancerMeasWnd.h"
@@ -13,7 +14,8 @@
 // The balancer module's page: the list of balancer projects, and with a project open the
 // measurement window on which the user works through the runs of a balancing job (initial run,
 // trial runs, correction and trim runs), measured on the unit or typed in, sees the correction
-// masses and writes the balancing report.
+// masses and writes the balancing report. While the input is a replayed record, the record's
+// preview stands above the window; F3 gives it the arrows.
 class ScreenModulBalancer : public ScreenModulProject {
 public:
     enum MenuItem : int32_t {
@@ -47,13 +49,17 @@ public:
     bool onEscKey() override;
     bool onTabKey() override;
     bool onF2Key() override;
+    bool onF3Key() override;
     bool onF10Key() override;
+    void onChannelSettingsChanged() override;
     void onSettingsChanged() override;
+    void onInputDeviceChanged() override;
     void stopMeasurement() override;
     void onMeasurementFinished() override;
 
     k6200::BalancerSession& session() { return session_; }
     BalancerMeasWnd* window() const { return window_.data(); }
+    LayerWndRecPreview* previewLayer() const { return preview_.data(); }
     // The menu items, as the menus run them.
     void newProject();
     void writeReport();
@@ -68,8 +74,14 @@ protected:
 
 private:
     void createWindow();
+    // The window and the preview layer.
     void deleteWindow();
+    void deletePreview();
     QRect windowArea() const;
+    // The preview layer anew for the current input, and the window below it.
+    void layout();
+    // The preview is active: the arrows are its own and the keys that leave the page are off.
+    bool previewHasKeys() const { return preview_ && preview_->isActive(); }
     void afterOpening();
     // The settings of a dialog that ended with Save; false when the user kept the runs instead.
     void applySettings(const k6200::BalancerSettings& settings, const std::vector<k6200::BalancerPlaneEntry>* table);
@@ -90,6 +102,9 @@ private:
     k6200::BalancerProjects projects_;
     k6200::BalancerSession session_;
     QPointer<BalancerMeasWnd> window_;
+    QPointer<LayerWndRecPreview> preview_;
+    // Whether the preview had the arrows, kept across its rebuilding.
+    bool previewActive_ = false;
     int liveTimer_ = 0;
     // The engine started: its end stores the run's results.
     bool runStarted_ = false;

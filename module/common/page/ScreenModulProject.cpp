@@ -27,9 +27,13 @@ public:
         : list_(list)
     {
     }
-    void addItem(const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values) override
+    void addItem(
+        const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values, int64_t timeStamp) override
     {
-        list_.addItem(label, identifier, values.empty() ? std::wstring() : values.front());
+        list_.addItem(label, identifier, values.empty() ? std::wstring() : values.front(), true, 0, timeStamp);
+        if (timeStamp != 0) {
+            list_.flags.timed = true;
+        }
     }
 
 private:

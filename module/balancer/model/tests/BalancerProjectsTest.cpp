@@ -5,7 +5,7 @@
 #include "core/balancer/ProjectBalancer.h"
 #include "core/files/DataDiscTransfers.h"
 #include "core/thread/LongProcess.h"
-#include "core/util/FileTime.h"
+#include "core/util/FileModifiedTime.h"
 #include "module/balancer/model/BalancerProjects.h"
 #include "testing/TempDir.h"
 
@@ -26,11 +26,12 @@ public:
 class Names : public ProjectList {
 public:
     std::vector<std::wstring> names;
-    std::vector<std::wstring> times;
-    void addItem(const std::wstring& label, int32_t, const std::vector<std::wstring>& values) override
+    std::vector<int64_t> times;
+    void addItem(const std::wstring& label, int32_t, const std::vector<std::wstring>& values, int64_t timeStamp) override
     {
+        EXPECT_TRUE(values.empty()) << "a value would be drawn after the name";
         names.push_back(label);
-        times.push_back(values.empty() ? std::wstring() : values.front());
+        times.push_back(timeStamp);
     }
 };
 
@@ -52,6 +53,9 @@ TEST(BalancerProjects, FilesInTheModuleFolderWithTheDiscCopyKept)
     Names list;
     projects.fillList(list);
     EXPECT_EQ(list.names, (std::vector<std::wstring> { L"a", L"b" }));
+    ASSERT_EQ(list.times.size(), 2U);
+    EXPECT_EQ(list.times[0], fileTimeTicks(fileModifiedTime(local.path() / "a"))) << "the file's own time";
+    EXPECT_NE(list.times[0], 0);
 
     // Runs of "a"; the copy takes its settings but none of its runs.
     {

@@ -8,10 +8,14 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/SensorAC.h"
 #include "core/paths/PathTable.h"
+#include "core/records/RecordPlayer.h"
+#include "core/records/tests/RecordFixture.h"
+#include "core/util/FileModifiedTime.h"
 #include "core/util/NoValue.h"
 #include "module/balancer/model/BalancerMessages.h"
 #include "module/balancer/model/BalancerSettingsRules.h"
 #include "module/balancer/page/BalBasicDialog.h"
+#include "module/balancer/page/BalancerAnimation.h"
 #include "module/balancer/page/BalancerMeasWnd.h"
 #include "module/balancer/page/BalancerPlaneWnd.h"
 #include "module/balancer/page/ScreenModulBalancer.h"
@@ -21,6 +25,7 @@
 #include "testing/WaitUntil.h"
 #include "testing/SourceDir.h"
 #include "text/sections/MenuBalancerTexts.h"
+#include "text/format/DateText.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -31,6 +36,7 @@
 #include "ui/model/VirtualKeys.h"
 #include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CDrwListBox.h"
+#include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 
 using namespace guitest;
@@ -416,4 +422,136 @@ TEST_F(ScreenModulBalancerTest, RunZeroMeasuredOnTheUnit)
     EXPECT_NEAR(speed, 3000.0, 5.0) << "50 Hz in RPM";
     EXPECT_TRUE(page().session().project().isRunComplete(0));
     EXPECT_EQ(page().session().project().getRecord(0, 0)->manual, 0);
+}
+
+TEST_F(ScreenModulBalancerTest, ANewProjectWhoseSettingsAreCancelledStaysWithoutRuns)
+{
+    fixture.window().OpenModule(ModuleBalancer, {});
+    processEvents();
+    {
+        DialogAnswerer answerer([](QWidget& dialog) {
+            if (dynamic_cast<CTextEditDlg*>(&dialog) != nullptr) {
+                pressKey(vk::Return);
+            }
+        });
+        ASSERT_TRUE(choose(MenuProjectTexts.New));
+    }
+    {
+        DialogAnswerer answerer([](QWidget& dialog) {
+            if (dynamic_cast<BalBasicDialog*>(&dialog) != nullptr) {
+                pressKey(vk::Escape);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_EQ(page().currentProject(), L"Balancer01");
+    EXPECT_EQ(page().window(), nullptr);
+    EXPECT_EQ(page().session().project().getRunCount(), 0);
+    for (QWidget* widget : fixture.window().findChildren<QWidget*>()) {
+        EXPECT_EQ(dynamic_cast<BalancerAnimation*>(widget), nullptr) << "the dialog's picture went with it";
+    }
+
+    // The basic settings from the menu give the job its first run and the window.
+    {
+        DialogAnswerer answerer([](QWidget& dialog) {
+            if (dynamic_cast<BalBasicDialog*>(&dialog) != nullptr) {
+                pressKey(vk::Left);
+            }
+        });
+        page().runBasicSettings();
+    }
+    ASSERT_NE(page().window(), nullptr);
+    EXPECT_EQ(page().session().project().getRunCount(), 1);
+    pressKey(vk::Escape);
+    processEvents();
+    EXPECT_TRUE(page().currentProject().empty());
+    ASSERT_NE(page().list(), nullptr);
+
+    // The list shows when the selected project last changed, and Enter opens it by its name.
+    const CMyStatusBar& bar = *page().statusBar();
+    EXPECT_EQ(bar.row(bar.lastRow()).right, fileTimeText(fileModifiedTime(root() / "Balancer01")));
+    EXPECT_EQ(page().list()->selectedText(), L"Balancer01");
+    {
+        // Still without a stored run, the project opens on its basic settings.
+        DialogAnswerer answerer([](QWidget& dialog) {
+            if (dynamic_cast<BalBasicDialog*>(&dialog) != nullptr) {
+                pressKey(vk::Left);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_EQ(page().currentProject(), L"Balancer01");
+    EXPECT_NE(page().window(), nullptr);
+    EXPECT_TRUE(bar.row(bar.lastRow()).right.empty()) << "the time went with the list";
+}
+
+TEST_F(ScreenModulBalancerTest, TheReplayedRecordsPreviewTakesTheArrowsWithF3)
+{
+    // A record of 50 blocks on two inputs as the signal source.
+    testing_support::TempDir records;
+    const k6200::RecorderHeader header = testing_support::smallRecordHeader({ 1, 1, 0, 0 });
+    const testing_support::StoredLayout layout = testing_support::layoutOf(header);
+    std::vector<uint8_t> data;
+    for (int b = 0; b < 50; ++b) {
+        const std::vector<uint8_t> block = testing_support::storedBlock(layout, static_cast<uint8_t>(b),
+            [b](int channel, int sample) { return (b % 10) * 100 * (channel + 1) + sample; });
+        data.insert(data.end(), block.begin(), block.end());
+    }
+    testing_support::writeRecord(records.path(), L"run1", header, data);
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    ASSERT_TRUE(state.openRecordUnit(records.path().wstring(), L"run1", true));
+    k6200::RecordPlayer& player = *state.recordPlayer();
+
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    LayerWndRecPreview* preview = page().previewLayer();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isActive()) << "inactive the first time";
+    EXPECT_EQ(window().geometry().top(), preview->geometry().bottom() + 2) << "the window one pixel below";
+    EXPECT_EQ(window().geometry().bottom(), page().height() - 1);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return !player.streams().isBusy();
+    }));
+
+    // F3 gives the preview the arrows: Right steps the play position, Down the channel; the keys
+    // that would change the run page are off.
+    pressKey(vk::F3);
+    EXPECT_TRUE(preview->isActive());
+    const int64_t start = player.getPosition();
+    pressKey(vk::Right);
+    EXPECT_GT(player.getPosition(), start);
+    pressKey(vk::Left);
+    EXPECT_EQ(player.getPosition(), start);
+    pressKey(vk::Down);
+    EXPECT_EQ(player.getChannel(), 1);
+    pressKey(vk::Up);
+    EXPECT_EQ(player.getChannel(), 0);
+    pressKey(vk::F2);
+    pressKey(vk::Escape);
+    EXPECT_EQ(window().page(), k6200::RunPage);
+    EXPECT_FALSE(page().isKeyboardMode());
+    EXPECT_EQ(page().currentProject(), L"Balancer01");
+
+    // Rebuilt with the window, the preview keeps the arrows; F3 hands them back to the run page.
+    page().onSettingsChanged();
+    preview = page().previewLayer();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isActive());
+    pressKey(vk::F3);
+    EXPECT_FALSE(preview->isActive());
+    pressKey(vk::F2);
+    EXPECT_EQ(window().page(), k6200::ValuesPage);
+    pressKey(vk::Escape);
+
+    // The live input: the preview goes and the window takes the whole area again.
+    state.useHardwareUnits();
+    page().onInputDeviceChanged();
+    EXPECT_EQ(page().previewLayer(), nullptr);
+    EXPECT_EQ(window().geometry().top(), page().statusBar()->bottomEdge());
+    pressKey(vk::F3);
+    EXPECT_EQ(window().page(), k6200::RunPage);
 }
