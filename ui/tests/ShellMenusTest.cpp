@@ -661,7 +661,7 @@ TEST_F(ShellMenusTest, SensorsOfAMeasuringPointThatDifferAreShownAndTakenIntoThe
     }
     EXPECT_TRUE(changed);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind(L"Used Sensor: on AC 1: 55 mV / g", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[0].rfind(L"Used Sensor: on AC1: 55 mV / g", 0), 0u) << messages[0];
     EXPECT_FLOAT_EQ(state.acSensor(0)->sensitivity, 55.0f);
 
     // The same again: nothing to say.

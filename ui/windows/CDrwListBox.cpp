@@ -382,7 +382,9 @@ void CDrwListBox::paintEvent(QPaintEvent*)
     painter.setFont(resources.font(GuiFont::Dialog));
     const int h = rowHeight();
     const int right = width() - (scrollBar_->isVisible() ? scrollBarWidth + 1 : 0) - rightMargin;
-    for (int row = topRow_; row < count() && (row - topRow_) * h < height(); ++row) {
+    // Rows whose top lies inside the frame; a row starting on the frame's bottom would be drawn
+    // wholly outside.
+    for (int row = topRow_; row < count() && 1 + (row - topRow_) * h < height() - 1; ++row) {
         const DrwListItem& item = items_[static_cast<size_t>(row)];
         const QRect r(1, 1 + (row - topRow_) * h, width() - 2, h);
         const bool isSelected = row == selected_ && !empty_;

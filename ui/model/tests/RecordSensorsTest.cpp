@@ -30,7 +30,7 @@ TEST(RecordSensors, AStoredSensorIsTakenOverUntilTheUnitCarriesIt)
 
     EXPECT_TRUE(sensors.compareAndMark(unit)) << "the unit's sensor differs";
     ASSERT_EQ(sensors.lines().size(), 1u);
-    EXPECT_NE(sensors.lines()[0].find(L" on "), std::wstring::npos) << sensors.lines()[0];
+    EXPECT_EQ(sensors.lines()[0], L"on AC1: 100 mV / mm/s, ICP off") << "a nameless sensor";
     sensors.adopt(unit);
     EXPECT_TRUE(*unit.acSensor(0) == stored.acSensors[0]);
     EXPECT_FALSE(sensors.compareAndMark(unit)) << "marked and equal now";

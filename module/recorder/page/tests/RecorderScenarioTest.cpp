@@ -584,7 +584,7 @@ TEST_F(RecorderScenarioTest, TheRecordsPropertiesShowFromThePreviewAndTheList)
         }
         return std::wstring(L"<absent>");
     };
-    EXPECT_EQ(value(L"Sampling Frequency[Hz]"), L"65536, Frequency Range=25600Hz");
+    EXPECT_EQ(value(L"Sampling Frequency[Hz]"), L"65536  Frequency Range=25600Hz");
     EXPECT_EQ(value(L"Length"), L"00:00:00");
     EXPECT_EQ(value(L"AC1").rfind(L"on/100[mV/", 0), 0u) << value(L"AC1");
     EXPECT_EQ(value(L"AC2"), L"off");
