@@ -167,9 +167,14 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     if (trigger > 0 && view().start() <= trigger && trigger <= view().end())
         linePlot.drawTriggerMark(canvas, trigger);
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
-    if (time && time->flags.size() >= static_cast<size_t>(pointCount_))
-        linePlot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
+    if (time && time->flags.size() >= static_cast<size_t>(pointCount_)) {
+        // Below the read-out and status lines at the plot's top, which they would run through.
+        const int readout = textMeasure().height(GraphFont::Readout);
+        SignalWindowProporcional belowText = linePlot;
+        belowText.plotRect.top += statusText_.empty() ? readout : linePlot.lineHeight + readout;
+        belowText.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
             view().start(), view().end());
+    }
     readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
     linePlot.clearClip(canvas);
     drawReadoutAndStatus(canvas, linePlot);
