@@ -473,6 +473,7 @@ void COrvDlg::resizeEvent(QResizeEvent*)
     resources.layoutScreen(width(), height());
     resources.createKeyFonts();
     keypictures::create();
+    BtnWindows::instance().setKeyCaptionFont(resources.font(GuiFont::Caption));
     BtnWindows::instance().place();
     SoftKeyBar::active().showPage(false);
     if (battery_) {
@@ -480,6 +481,7 @@ void COrvDlg::resizeEvent(QResizeEvent*)
     }
     if (clock_) {
         clock_->setGeometry(toQRect(resources.layout().clockRect()));
+        clock_->update();
     }
     if (Screen* page = currentPage()) {
         page->setGeometry(toQRect(resources.layout().pageArea));

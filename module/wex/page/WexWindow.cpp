@@ -44,6 +44,7 @@ WexWindow::WexWindow(QWidget* parent, const QRect& area)
     : QWidget(parent)
 {
     setGeometry(area);
+    view_.setAxesScale(GuiResources::instance().layout().scale);
     view_.resize(area.width(), area.height());
     blinkTimer_ = startTimer(blinkMs);
     show();
@@ -192,6 +193,7 @@ void WexWindow::timerEvent(QTimerEvent* event)
 
 void WexWindow::resizeEvent(QResizeEvent* event)
 {
+    view_.setAxesScale(GuiResources::instance().layout().scale);
     view_.resize(event->size().width(), event->size().height());
 }
 
