@@ -489,4 +489,7 @@ void COrvDlg::resizeEvent(QResizeEvent*)
         page->updateSoftKeys();
         page->updateStatusBar();
     }
+    // Children drawn at once while they were moved and resized leave their old pictures where no
+    // widget of the new layout paints again (beside the title after a shrink): all of it anew.
+    update();
 }
