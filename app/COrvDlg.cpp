@@ -473,6 +473,7 @@ void COrvDlg::resizeEvent(QResizeEvent*)
     resources.layoutScreen(width(), height());
     resources.createKeyFonts();
     keypictures::create();
+    BtnWindows::instance().setKeyCaptionFont(resources.font(GuiFont::Caption));
     BtnWindows::instance().place();
     SoftKeyBar::active().showPage(false);
     if (battery_) {
@@ -480,6 +481,7 @@ void COrvDlg::resizeEvent(QResizeEvent*)
     }
     if (clock_) {
         clock_->setGeometry(toQRect(resources.layout().clockRect()));
+        clock_->update();
     }
     if (Screen* page = currentPage()) {
         page->setGeometry(toQRect(resources.layout().pageArea));
@@ -487,4 +489,7 @@ void COrvDlg::resizeEvent(QResizeEvent*)
         page->updateSoftKeys();
         page->updateStatusBar();
     }
+    // Children drawn at once while they were moved and resized leave their old pictures where no
+    // widget of the new layout paints again (beside the title after a shrink): all of it anew.
+    update();
 }

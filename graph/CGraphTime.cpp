@@ -173,9 +173,14 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
         canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, view().start(), view().end());
     drawTriggerMarker(canvas, linePlot, view());
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
-    if (time && time->flags.size() >= static_cast<size_t>(pointCount_))
-        linePlot.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
+    if (time && time->flags.size() >= static_cast<size_t>(pointCount_)) {
+        // Below the read-out and status lines at the plot's top, which they would run through.
+        const int readout = textMeasure().height(GraphFont::Readout);
+        SignalWindowProporcional belowText = linePlot;
+        belowText.plotRect.top += statusText_.empty() ? readout : linePlot.lineHeight + readout;
+        belowText.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
             view().start(), view().end());
+    }
     drawSpeedPeriods(canvas, linePlot, view().cursor());
     drawBearingPeriods(canvas, linePlot, view().cursor());
     readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");

@@ -67,7 +67,17 @@ public:
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { }
     void drawPath(const QPainterPath&) override { }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode) {
+            return;
+        }
+        std::vector<QLineF> segments;
+        for (int i = 1; i < count; ++i) {
+            segments.emplace_back(points[i - 1], points[i]);
+        }
+        drawLines(segments.data(), static_cast<int>(segments.size()));
+    }
 
     void drawLines(const QLineF* lines, int count) override
     {

@@ -42,7 +42,7 @@ struct Rules {
     // Texts in these colours (0x00BBGGRR) are left out of the contrast check.
     std::vector<uint32_t> contrastExempt;
     // Axis-parallel lines up to this long count as tick marks.
-    int tickLength = 10;
+    int tickLength = 24;
 };
 
 std::vector<Finding> check(QWidget& window, const Rules& rules);

@@ -87,7 +87,7 @@ int CMyButton::fittingPixelSize(int largest, int smallest) const
     }
     const QFont& font = keyFont(entry_.font);
     // A side key's label is moved off the middle, away from the key's picture, by the text offset.
-    const int inset = column_ == Column::Bottom ? 0 : 2 * ScreenLayout::keyTextOffset;
+    const int inset = column_ == Column::Bottom ? 0 : 2 * GuiResources::instance().layout().keyTextOffset;
     const QSize band = textBand().size() - QSize(inset, 0);
     for (int pixels = std::min(largest, font.pixelSize()); pixels > smallest; --pixels) {
         const QSize size = textExtent(withPixelSize(font, pixels), label);
@@ -117,7 +117,7 @@ void CMyButton::layoutText()
         x = band.left() + (band.width() - size.width()) / 2;
         y = band.bottom() + 1 - size.height();
     } else {
-        const int offset = column_ == Column::Left ? -ScreenLayout::keyTextOffset : ScreenLayout::keyTextOffset;
+        const int offset = column_ == Column::Left ? -GuiResources::instance().layout().keyTextOffset : GuiResources::instance().layout().keyTextOffset;
         x = band.left() + (band.width() - size.width()) / 2 + offset;
         y = band.top() + (band.height() - size.height()) / 2;
     }

@@ -1,6 +1,7 @@
 #include "ui/model/ScreenLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace softkeys;
 
@@ -16,18 +17,28 @@ constexpr int fixedBottomRowTop = 536;
 void placeColumns(ScreenLayout& layout, int width, const std::array<std::pair<int, int>, 5>& rows)
 {
     for (int i = 0; i < 5; ++i) {
-        layout.keys[i] = { 0, rows[i].first, ScreenLayout::keyWidth, rows[i].second };
-        layout.keys[UpKey - i] = { width - ScreenLayout::keyWidth, rows[i].first, width, rows[i].second };
+        layout.keys[i] = { 0, rows[i].first, layout.keyWidth, rows[i].second };
+        layout.keys[UpKey - i] = { width - layout.keyWidth, rows[i].first, width, rows[i].second };
     }
 }
 
 } // namespace
+
+double ScreenLayout::scaleFor(int width, int height)
+{
+    return std::max(1.0, std::min(width / 800.0, height / 600.0));
+}
 
 ScreenLayout ScreenLayout::compute(int width, int height, int keyFontPixels, int smallFontHeight)
 {
     ScreenLayout layout;
     layout.clientWidth = width;
     layout.clientHeight = height;
+    layout.scale = scaleFor(width, height);
+    const auto scaled = [&layout](int pixels) { return static_cast<int>(std::lround(pixels * layout.scale)); };
+    layout.keyWidth = scaled(handheldKeyWidth);
+    layout.keyTextOffset = scaled(handheldKeyTextOffset);
+    const int keyWidth = layout.keyWidth;
     const int p = keyFontPixels;
     if (width == 800 && height == 600) {
         placeColumns(layout, width, fixedRows);
@@ -36,13 +47,13 @@ ScreenLayout ScreenLayout::compute(int width, int height, int keyFontPixels, int
         }
         layout.bottomRowTop = fixedBottomRowTop;
     } else {
-        const int d = height - 64;
+        const int d = height - scaled(handheldBottomRowHeight);
         int keyHeight = (d - 4 * p) / 5;
         int gap = p;
         if (keyHeight > keyWidth) {
-            gap = (d - 430) / 4;
+            gap = (d - 5 * keyWidth) / 4;
             if (gap > 2 * p) {
-                gap = (d - 2 * smallFontHeight - 430) / 4;
+                gap = (d - 2 * smallFontHeight - 5 * keyWidth) / 4;
             }
             keyHeight = keyWidth;
             gap = std::max(gap, p);
@@ -57,7 +68,7 @@ ScreenLayout ScreenLayout::compute(int width, int height, int keyFontPixels, int
         placeColumns(layout, width, rows);
 
         const int l = (width - 2 * keyWidth - 4 * p) / 5;
-        const int rowGap = l > keyWidth ? (width - 2 * keyWidth - 5 * std::min(width * keyWidth / 800, l)) / 4 : p;
+        const int rowGap = l > keyWidth ? (width - 2 * keyWidth - 5 * std::min(width * handheldKeyWidth / 800, l)) / 4 : p;
         std::array<PixelRect, 5> columns;
         divideIntoColumns(columns, 5, d, height, keyWidth, width - keyWidth, rowGap);
         std::copy(columns.begin(), columns.end(), layout.keys.begin() + F5Key);

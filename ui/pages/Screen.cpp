@@ -139,6 +139,9 @@ void Screen::computeMetrics()
 void Screen::resizeEvent(QResizeEvent*)
 {
     if (statusBar_) {
+        // The fonts may have been made again for another scale of the window.
+        const GuiResources& resources = GuiResources::instance();
+        statusBar_->setFonts(resources.font(GuiFont::SmallBold), resources.font(GuiFont::SmallDialog));
         statusBar_->resize(width(), statusBar_->height());
         computeMetrics();
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/files/FileCopy.h"
 #include "core/instrument/InstrumentState.h"
@@ -127,7 +128,11 @@ void ScreenLauncher::onCreate()
 void ScreenLauncher::layOutIcons()
 {
     const k6200::SkinResources& skin = k6200::SkinResources::instance();
-    const LauncherGrid::Skin placement { skin.iconTop, skin.iconWidth, skin.iconHeight, skin.iconSpaceX, skin.iconSpaceY };
+    // The skin's tiles are for the 800 x 600 screen; a larger window scales them.
+    const double scale = GuiResources::instance().layout().scale;
+    const auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+    const LauncherGrid::Skin placement { scaled(skin.iconTop), scaled(skin.iconWidth), scaled(skin.iconHeight),
+        scaled(skin.iconSpaceX), scaled(skin.iconSpaceY) };
     const PixelRect& work = PageMetrics::current().workArea;
     grid_ = LauncherGrid::layOut(iconCount(), placement, work.width(), height());
     for (int i = 0; i < iconCount(); ++i) {

@@ -42,10 +42,10 @@ constexpr std::array<uint32_t, 20> levelColours = {
 
 constexpr std::wstring_view valueFontSample = L"888888.888e+888MMM 888888.888e+888M";
 
-QFont arialFont(double points, bool bold)
+QFont arialFont(int pixels, bool bold)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, GuiResources::pointsToPixels(points)));
+    font.setPixelSize(std::max(1, pixels));
     font.setBold(bold);
     return font;
 }
@@ -193,31 +193,31 @@ void GuiResources::setScheme(const ColourScheme& scheme)
 void GuiResources::createFonts()
 {
     Impl& d = *impl_;
-    d.setFont(GuiFont::Dialog, arialFont(14, false));
-    d.setFont(GuiFont::SmallDialog, arialFont(12, false));
-    d.setFont(GuiFont::SmallBold, arialFont(12, true));
-    d.setFont(GuiFont::ValueLabel, arialFont(15, false));
-    d.setFont(GuiFont::Clock, arialFont(8, false));
-    d.setFont(GuiFont::Graph, arialFont(10, false));
-    d.setFont(GuiFont::GraphBold, arialFont(10, true));
-    d.setFont(GuiFont::LargeDisplay, arialFont(14, false));
-    d.setFont(GuiFont::LargeDisplayBold, arialFont(14, true));
-    d.setFont(GuiFont::Skin, arialFont(d.iconTextPoints, true));
+    d.setFont(GuiFont::Dialog, arialFont(fontPixels(14), false));
+    d.setFont(GuiFont::SmallDialog, arialFont(fontPixels(12), false));
+    d.setFont(GuiFont::SmallBold, arialFont(fontPixels(12), true));
+    d.setFont(GuiFont::ValueLabel, arialFont(fontPixels(15), false));
+    d.setFont(GuiFont::Clock, arialFont(fontPixels(8), false));
+    d.setFont(GuiFont::Graph, arialFont(fontPixels(10), false));
+    d.setFont(GuiFont::GraphBold, arialFont(fontPixels(10), true));
+    d.setFont(GuiFont::LargeDisplay, arialFont(fontPixels(14), false));
+    d.setFont(GuiFont::LargeDisplayBold, arialFont(fontPixels(14), true));
+    d.setFont(GuiFont::Skin, arialFont(fontPixels(d.iconTextPoints), true));
     QFont symbol(QStringLiteral("Wingdings"));
-    symbol.setPixelSize(pointsToPixels(14));
+    symbol.setPixelSize(fontPixels(14));
     d.setFont(GuiFont::Symbol, symbol);
-    d.setFont(GuiFont::Caption, arialFont(10, false));
+    d.setFont(GuiFont::Caption, arialFont(fontPixels(10), false));
 
     const int pointSizes[valueFontCount] = { 10, 15, 20, 25, 30, 35, 40, 45 };
     for (int i = 0; i < valueFontCount; ++i) {
-        d.valueFonts[i] = arialFont(pointSizes[i], false);
+        d.valueFonts[i] = arialFont(fontPixels(pointSizes[i]), false);
         d.valueFontExtents[i] = textExtent(d.valueFonts[i], valueFontSample);
     }
     for (int kind = 0; kind < 4; ++kind) {
         const QString face = kind < 2 ? QStringLiteral("Arial") : QStringLiteral("Wingdings");
         for (int i = 0; i < fontSetSize; ++i) {
             QFont font(face);
-            font.setPixelSize(pointsToPixels(8 + i));
+            font.setPixelSize(fontPixels(8 + i));
             font.setBold(kind % 2 == 1);
             d.fontSets[static_cast<size_t>(kind)][static_cast<size_t>(i)] = font;
         }
@@ -232,7 +232,7 @@ void GuiResources::createKeyFonts()
     Impl& d = *impl_;
     QFont key(QStringLiteral("Arial"));
     key.setBold(true);
-    key.setPixelSize(pointsToPixels(15));
+    key.setPixelSize(fontPixels(15));
     d.setFont(GuiFont::Key, key);
     QFont digit = key;
     digit.setPixelSize(std::max(1, d.layout.rightColumn(0).height() / 2));
@@ -241,7 +241,12 @@ void GuiResources::createKeyFonts()
 
 void GuiResources::layoutScreen(int width, int height)
 {
-    impl_->layout = ScreenLayout::compute(width, height, pointsToPixels(15), fontHeight(GuiFont::SmallDialog));
+    const bool rescaled = ScreenLayout::scaleFor(width, height) != impl_->layout.scale;
+    impl_->layout.scale = ScreenLayout::scaleFor(width, height);
+    if (rescaled) {
+        createFonts();
+    }
+    impl_->layout = ScreenLayout::compute(width, height, fontPixels(15), fontHeight(GuiFont::SmallDialog));
 }
 
 const ColourScheme& GuiResources::scheme() const
@@ -314,6 +319,11 @@ int GuiResources::pointsToPixels(double points)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
     return static_cast<int>(points * dpi / 72.0);
+}
+
+int GuiResources::fontPixels(double points) const
+{
+    return pointsToPixels(points * impl_->layout.scale);
 }
 
 int GuiResources::valueBoxHeight() const

@@ -97,7 +97,8 @@ struct SkinLook {
 
 // The process-wide drawing resources: the colour scheme with its pens and brushes, the fixed colours,
 // the fonts and the screen layout. Made by the main window at start; the scheme follows the settings
-// and the fonts are made again after a language change. User-interface thread only.
+// and the fonts are made again after a language change and when a resize changes the window's
+// scale. User-interface thread only.
 class GuiResources {
 public:
     static GuiResources& instance();
@@ -110,6 +111,7 @@ public:
     void setScheme(const ColourScheme& scheme);
     void createFonts();
     void createKeyFonts();
+    // Lays the soft keys out for a client size; makes the fonts again when the scale changed.
     void layoutScreen(int width, int height);
 
     const ColourScheme& scheme() const;
@@ -135,6 +137,8 @@ public:
     const ScreenLayout& layout() const;
     // Points at the screen's vertical resolution.
     static int pointsToPixels(double points);
+    // Points at the screen's resolution and the window's scale: the size every font is made at.
+    int fontPixels(double points) const;
     int valueBoxHeight() const;
     // Metrics of "+888888.88888" in the graph font.
     int valueTextHeight() const;

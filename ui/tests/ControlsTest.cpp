@@ -15,8 +15,10 @@
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "ui/keys/BtnWindows.h"
+#include "ui/model/PageMetrics.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/Screen.h"
 #include "ui/pictures/BitmapImage.h"
 #include "ui/pictures/EmfImage.h"
 #include "ui/resources/GuiResources.h"
@@ -262,17 +264,37 @@ TEST(Resources, AResizedWindowIsLaidOutAgain)
     // The offscreen screen is the handheld's: the window starts at 800 x 600 and is then made larger,
     // as the PC edition's window is.
     MainWindowFixture fixture;
+    const GuiResources& resources = GuiResources::instance();
+    const auto statusBarHeight = [&fixture] { return fixture.window().currentPage()->statusBar()->height(); };
+    const int handheldDialogFont = resources.font(GuiFont::Dialog).pixelSize();
+    const int handheldStatusBar = statusBarHeight();
+    const QRect handheldPage = fixture.window().currentPage()->geometry();
+
     fixture.window().resize(1024, 768);
     processEvents();
-    const ScreenLayout& layout = GuiResources::instance().layout();
+    const ScreenLayout& layout = resources.layout();
     EXPECT_EQ(layout.clientWidth, 1024);
-    EXPECT_EQ(layout.bottomRowTop, 768 - 64);
+    EXPECT_EQ(layout.bottomRowTop, 768 - 82);
+    EXPECT_EQ(layout.keyWidth, 110);
     for (int key = 0; key < keyCount; ++key) {
         EXPECT_EQ(BtnWindows::instance().button(key)->geometry(), toQRect(layout.keys[static_cast<size_t>(key)])) << key;
     }
     EXPECT_EQ(fixture.window().currentPage()->geometry(), toQRect(layout.pageArea));
     EXPECT_EQ(fixture.window().batteryIndicator()->geometry().bottomRight(), QPoint(1023, 767));
     EXPECT_EQ(fixture.window().clockBar()->geometry(), toQRect(layout.clockRect()));
+    // The fonts and the status bar grow with the window.
+    EXPECT_EQ(resources.font(GuiFont::Dialog).pixelSize(), resources.fontPixels(14));
+    EXPECT_GT(resources.font(GuiFont::Dialog).pixelSize(), handheldDialogFont);
+    EXPECT_GT(statusBarHeight(), handheldStatusBar);
+    EXPECT_EQ(PageMetrics::current().workArea.top, fixture.window().currentPage()->statusBar()->bottomEdge());
+
+    // Back at the handheld's size everything is as it was.
+    fixture.window().resize(800, 600);
+    processEvents();
+    EXPECT_EQ(resources.font(GuiFont::Dialog).pixelSize(), handheldDialogFont);
+    EXPECT_EQ(statusBarHeight(), handheldStatusBar);
+    EXPECT_EQ(fixture.window().currentPage()->geometry(), handheldPage);
+    EXPECT_EQ(BtnWindows::instance().button(F10Key)->geometry(), QRect(0, 4, 86, 86));
 }
 
 TEST(Resources, EachRowOfKeysFitsItsLabelsInOneSize)

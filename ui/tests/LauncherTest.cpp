@@ -215,6 +215,20 @@ TEST_F(LauncherTest, TheSelectionOutlivesMenusAndDialogs)
     EXPECT_EQ(launcher().focusedIndex(), selected);
 }
 
+TEST_F(LauncherTest, TheTilesGrowWithTheWindowAndComeBackAtTheHandheldSize)
+{
+    const QSize handheld = launcher().icon(0)->size();
+    fixture.window().resize(1280, 1024);
+    processEvents();
+    // 1280 x 1024 is drawn at 1.6 times the handheld's size (1024 / 600 is the larger ratio).
+    EXPECT_NEAR(launcher().icon(0)->width(), handheld.width() * 1.6, 1.0);
+    EXPECT_NEAR(launcher().icon(0)->height(), handheld.height() * 1.6, 1.0);
+    EXPECT_TRUE(launcher().icon(0)->isVisible());
+    fixture.window().resize(800, 600);
+    processEvents();
+    EXPECT_EQ(launcher().icon(0)->size(), handheld);
+}
+
 TEST_F(LauncherTest, AResizeRelabelsTheKeysAtOnce)
 {
     for (const QSize size : { QSize(640, 480), QSize(1280, 1024), QSize(800, 600) }) {

@@ -24,17 +24,33 @@ void CMyStatusBar::create(
 {
     titleFont_ = titleFont;
     textFont_ = textFont;
-    rows_.clear();
-    int top = 0;
-    for (int i = 0; i < rowCount; ++i) {
-        const int h = QFontMetrics(i == 0 ? titleFont : textFont).height();
-        rows_.push_back({ QRect(0, top, width, h), {}, {}, {} });
-        top += h;
-    }
-    bottom_ = y + top + 1;
+    rows_.assign(static_cast<size_t>(rowCount), StatusRow { QRect(0, 0, width, 0), {}, {}, {} });
+    const int height = stackRows();
+    bottom_ = y + height;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    createChildWindow(this, parent, QRect(x, y, width, top + 1));
+    createChildWindow(this, parent, QRect(x, y, width, height));
+}
+
+void CMyStatusBar::setFonts(const QFont& titleFont, const QFont& textFont)
+{
+    titleFont_ = titleFont;
+    textFont_ = textFont;
+    const int height = stackRows();
+    bottom_ = y() + height;
+    resize(width(), height);
+    drawAll();
+}
+
+int CMyStatusBar::stackRows()
+{
+    int top = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int h = QFontMetrics(i == 0 ? titleFont_ : textFont_).height();
+        rows_[i].rect = QRect(0, top, rows_[i].rect.width(), h);
+        top += h;
+    }
+    return top + 1;
 }
 
 void CMyStatusBar::onResize(int cx, int)

@@ -24,6 +24,8 @@ public:
     };
 
     void create(QWidget* parent, const QFont& titleFont, const QFont& textFont, int rowCount, int x, int y, int width);
+    // New fonts after the window's scale changed: the rows take their heights again and keep their texts.
+    void setFonts(const QFont& titleFont, const QFont& textFont);
     // The y just below the bar in the parent.
     int bottomEdge() const { return bottom_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
@@ -49,6 +51,8 @@ protected:
 
 private:
     const QFont& rowFont(int row) const;
+    // Stacks the rows by their fonts' heights; returns the bar's height.
+    int stackRows();
     static std::wstring withBlanks(std::wstring_view text);
 
     int bottom_ = 0;

@@ -1,6 +1,5 @@
 #include "ui/windows/ClockBar.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -20,8 +19,6 @@ void ClockBar::create(QWidget* parent, const QRect& rect)
     if (!clock_) {
         clock_ = systemTimeNowLocal;
     }
-    font_ = GuiResources::instance().font(GuiFont::Clock);
-    lineHeight_ = QFontMetrics(font_).height();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     createChildWindow(this, parent, rect);
@@ -75,13 +72,14 @@ void ClockBar::draw()
     const GuiResources& resources = GuiResources::instance();
     QPainter painter(&buffer());
     painter.fillRect(rect(), toQColor(resources.colour(FixedColour::MainScreen)));
-    painter.setFont(font_);
+    // The font of the moment: a resize to another scale makes the fonts again.
+    painter.setFont(resources.font(GuiFont::Clock));
     painter.setPen(toQColor(resources.colour(FixedColour::MainScreenText)));
     // Clear of the screen's left and bottom edges, which the bar touches.
     constexpr int edgeMargin = 3;
     QRect area = rect().adjusted(edgeMargin, 0, 0, -edgeMargin);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, qText(dateText_));
-    area.setBottom(area.bottom() - lineHeight_);
+    area.setBottom(area.bottom() - resources.fontHeight(GuiFont::Clock));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, qText(timeText_));
     painter.end();
     blit();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QFont>
-
 #include <functional>
 #include <string>
 
@@ -35,8 +33,6 @@ private:
     void draw();
 
     Clock clock_;
-    QFont font_;
-    int lineHeight_ = 0;
     SYSTEMTIME shown_;
     std::wstring dateText_;
     std::wstring timeText_;

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 #include "core/skin/SkinResources.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
@@ -28,6 +30,9 @@ bool Icon::loadPicture(const k6200::PictureFile& file)
 void Icon::paintEvent(QPaintEvent*)
 {
     const k6200::SkinResources& skin = k6200::SkinResources::instance();
+    // The skin places the picture and caption for the 800 x 600 screen; a larger window scales them.
+    const double scale = GuiResources::instance().layout().scale;
+    const auto scaled = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -35,7 +40,8 @@ void Icon::paintEvent(QPaintEvent*)
         background->draw(painter, rect(), skin.transparentColour);
     }
     picture_.draw(painter,
-        QRect(QPoint(skin.iconPictureLeft, skin.iconPictureTop), QPoint(skin.iconPictureRight - 1, skin.iconPictureBottom - 1)),
+        QRect(QPoint(scaled(skin.iconPictureLeft), scaled(skin.iconPictureTop)),
+            QPoint(scaled(skin.iconPictureRight) - 1, scaled(skin.iconPictureBottom) - 1)),
         skin.transparentColour);
     if (caption_ == nullptr || caption_->empty() || skin.iconTextFontHeight == 0) {
         return;
@@ -44,14 +50,14 @@ void Icon::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(toQColor(skin.iconTextColour));
     std::wstring caption = *caption_;
-    if (width() - 20 < textExtent(font, caption).width() + skin.iconPictureRight) {
+    if (width() - scaled(20) < textExtent(font, caption).width() + scaled(skin.iconPictureRight)) {
         for (wchar_t& c : caption) {
             if (c == L' ') {
                 c = L'\n';
             }
         }
     }
-    drawTextAligned(painter, caption, skin.iconTextX, skin.iconTextY, skin.iconTextVerticalAlignment,
+    drawTextAligned(painter, caption, scaled(skin.iconTextX), scaled(skin.iconTextY), skin.iconTextVerticalAlignment,
         skin.iconTextHorizontalAlignment);
 }
 

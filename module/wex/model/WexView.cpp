@@ -358,7 +358,9 @@ WexScene WexView::scene(bool animating) const
             scene.arrows.push_back(arrow);
         }
     }
-    const WexScene::Point origin { width_ - axesInset, axesInset };
+    const double inset = axesInset * axesScale_;
+    const double length = axisLength * axesScale_;
+    const WexScene::Point origin { width_ - inset, inset };
     const std::pair<Matrix4::Row, const wchar_t*> units[] = {
         { { 1, 0, 0, 0 }, L"x" },
         { { 0, 1, 0, 0 }, L"y" },
@@ -366,7 +368,7 @@ WexScene WexView::scene(bool animating) const
     };
     for (const auto& [unit, label] : units) {
         const WexScene::Point along = screenDirection(m, unit);
-        scene.axes.push_back({ { origin, { origin.x + axisLength * along.x, origin.y + axisLength * along.y } }, label });
+        scene.axes.push_back({ { origin, { origin.x + length * along.x, origin.y + length * along.y } }, label });
     }
     if (!animating) {
         const std::string vertex = selectedVertex();

@@ -75,6 +75,8 @@ public:
     void resize(double width, double height);
     double width() const { return width_; }
     double height() const { return height_; }
+    // The axes cross grows with the window's scale, as its labels' font does.
+    void setAxesScale(double scale) { axesScale_ = scale; }
     Matrix4 matrix() const;
 
     // Animation: t advances by timeStep() on every tick; stopping puts it back to 0.
@@ -118,6 +120,7 @@ private:
     WexCamera camera_ { 2.0, 2.1, 1.0, 0, 0 };
     double width_ = 0;
     double height_ = 0;
+    double axesScale_ = 1;
     double time_ = 0;
     bool blinkPhase_ = true;
     int selected_ = 0;

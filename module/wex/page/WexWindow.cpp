@@ -1,5 +1,6 @@
 #include "module/wex/page/WexWindow.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -27,9 +28,14 @@ void dot(QPainter& painter, const WexScene::Point& p, double radius)
     painter.drawEllipse(QRect(QPoint(x - r, y - r), QPoint(x + r, y + r)));
 }
 
-void label(QPainter& painter, const WexScene::Point& end, const std::wstring& text)
+// Beyond the line's end, on the side it points to, so that the label never lies on its own line.
+void label(QPainter& painter, const WexScene::Point& from, const WexScene::Point& end, const std::wstring& text)
 {
-    painter.drawText(QPointF(end.x + 1, end.y - 1), QString::fromStdWString(text));
+    const QString shown = QString::fromStdWString(text);
+    const QFontMetricsF metrics(painter.font());
+    const double x = end.x >= from.x ? end.x + 2 : end.x - 2 - metrics.horizontalAdvance(shown);
+    const double y = end.y <= from.y ? end.y - 2 - metrics.descent() : end.y + 2 + metrics.ascent();
+    painter.drawText(QPointF(x, y), shown);
 }
 
 } // namespace
@@ -38,6 +44,7 @@ WexWindow::WexWindow(QWidget* parent, const QRect& area)
     : QWidget(parent)
 {
     setGeometry(area);
+    view_.setAxesScale(GuiResources::instance().layout().scale);
     view_.resize(area.width(), area.height());
     blinkTimer_ = startTimer(blinkMs);
     show();
@@ -186,6 +193,7 @@ void WexWindow::timerEvent(QTimerEvent* event)
 
 void WexWindow::resizeEvent(QResizeEvent* event)
 {
+    view_.setAxesScale(GuiResources::instance().layout().scale);
     view_.resize(event->size().width(), event->size().height());
 }
 
@@ -215,7 +223,7 @@ void WexWindow::paintEvent(QPaintEvent*)
         painter.setPen(QPen(c, 2, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(at(arrow.line.from), at(arrow.line.to));
         if (!arrow.label.empty()) {
-            label(painter, arrow.line.to, arrow.label);
+            label(painter, arrow.line.from, arrow.line.to, arrow.label);
         }
     };
     for (const WexScene::Arrow& arrow : scene.arrows) {
@@ -224,7 +232,7 @@ void WexWindow::paintEvent(QPaintEvent*)
     painter.setPen(QPen(colour(ColourScheme::WexAxes), 1, Qt::SolidLine, Qt::FlatCap));
     for (const WexScene::Axis& axis : scene.axes) {
         painter.drawLine(at(axis.line.from), at(axis.line.to));
-        label(painter, axis.line.to, axis.label);
+        label(painter, axis.line.from, axis.line.to, axis.label);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour(ColourScheme::SelectedVertices));

@@ -39,17 +39,46 @@ TEST(ScreenLayout, OtherSizesAreComputed)
         EXPECT_LE(l.keys[key - 1].width() - l.keys[key].width(), 1);
     }
 
-    // A tall screen keeps its gaps off the small font's two lines.
+    // A larger screen scales the keys by the narrower ratio (1024 / 600 against 1280 / 800) and keeps
+    // its gaps off the small font's two lines.
     const ScreenLayout tall = ScreenLayout::compute(1280, 1024, 20, 18);
-    EXPECT_EQ(tall.keys[F10Key].height(), 86);
-    EXPECT_EQ(tall.keys[F2Key].bottom, tall.keys[F3Key].top - (960 - 36 - 430) / 4);
-    // A short one gives smaller keys with gaps of 15 points.
+    EXPECT_DOUBLE_EQ(tall.scale, 1.6);
+    EXPECT_EQ(tall.keyWidth, 138);
+    EXPECT_EQ(tall.keyTextOffset, 18);
+    const int tallRowTop = 1024 - 102;
+    EXPECT_EQ(tall.keys[F10Key].height(), 138);
+    EXPECT_EQ(tall.keys[UpKey].width(), 138);
+    EXPECT_EQ(tall.keys[F2Key].bottom, tall.keys[F3Key].top - (tallRowTop - 36 - 5 * 138) / 4);
+    EXPECT_EQ(tall.keys[F3Key].bottom, tallRowTop);
+    EXPECT_GE(tall.keys[F10Key].top, 0);
+    EXPECT_EQ(tall.pageArea, (PixelRect { 142, 0, 1280 - 142, tallRowTop - 1 }));
+    EXPECT_EQ(tall.keys[F5Key].left, 138);
+    EXPECT_EQ(tall.keys[F9Key].right, 1280 - 138);
+    // A short one keeps the handheld's scale and gives smaller keys with gaps of 15 points.
     const ScreenLayout small = ScreenLayout::compute(640, 480, 20, 18);
+    EXPECT_DOUBLE_EQ(small.scale, 1.0);
+    EXPECT_EQ(small.keyWidth, 86);
     EXPECT_EQ(small.keys[F3Key].height(), (416 - 80) / 5);
     EXPECT_EQ(small.keys[F2Key].bottom, small.keys[F3Key].top - 20);
-    EXPECT_EQ(tall.keys[F3Key].bottom, 1024 - 64);
-    EXPECT_GE(tall.keys[F10Key].top, 0);
-    EXPECT_EQ(tall.pageArea, (PixelRect { 90, 0, 1280 - 90, 1024 - 64 - 1 }));
+}
+
+TEST(ScreenLayout, TheScaleFollowsTheNarrowerRatioAndNeverShrinks)
+{
+    const struct {
+        int width;
+        int height;
+        double scale;
+    } cases[] = {
+        { 800, 600, 1.0 },
+        { 640, 480, 1.0 },
+        { 1024, 768, 1.28 },
+        { 1920, 1080, 1.8 },
+        { 1920, 600, 1.0 },
+        { 2000, 480, 1.0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(ScreenLayout::scaleFor(c.width, c.height), c.scale) << c.width << "x" << c.height;
+    }
 }
 
 TEST(ScreenLayout, ColumnsShareTheRemainderFromTheLeft)

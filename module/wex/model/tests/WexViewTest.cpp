@@ -178,6 +178,14 @@ TEST(WexView, ArrowsFollowTheMeasuredStateHidingAndBlinking)
     ASSERT_EQ(scene.axes.size(), 3u);
     EXPECT_EQ(scene.axes[2].line.from.x, 350);
     EXPECT_EQ(scene.axes[2].line.from.y, 50);
+    // On a window drawn at twice the scale the triad and its distance from the corner double.
+    view.setAxesScale(2);
+    const WexScene::Segment large = view.scene(false).axes[2].line;
+    EXPECT_EQ(large.from.x, 300);
+    EXPECT_EQ(large.from.y, 100);
+    EXPECT_DOUBLE_EQ(std::hypot(large.to.x - large.from.x, large.to.y - large.from.y),
+        2 * std::hypot(scene.axes[2].line.to.x - scene.axes[2].line.from.x, scene.axes[2].line.to.y - scene.axes[2].line.from.y));
+    view.setAxesScale(1);
 
     // Hidden measured: the selected one stays; blinking: unmeasured ones only in phase 0.
     view.setHideMeasured(true);
