@@ -5,6 +5,7 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
 #include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
 #include "device/ftdi/FtdiLibrary.h"
@@ -13,9 +14,12 @@
 #include "module/service/page/TestScreenCalibAc.h"
 #include "module/service/page/TestScreenCalibDc.h"
 #include "module/service/page/TestScreenIcp.h"
+#include "module/service/page/TestScreenStrobo.h"
+#include "module/service/page/TestScreenTmprAndBat.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/TestsTexts.h"
+#include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/MeasStatusPanel.h"
@@ -48,7 +52,11 @@ void ScreenModulTests::onEnter()
 {
     ScreenModul::onEnter();
     if (pages_.empty()) {
-        pages_ = { new TestScreenIcp(*this), new TestScreenCalibAc(*this), new TestScreenCalibDc(*this) };
+        const bool monitored = GlobalSettings::live().internalMonitoring;
+        if (monitored) {
+            pages_ = { new TestScreenTmprAndBat(*this), new TestScreenStrobo(*this) };
+        }
+        pages_.insert(pages_.end(), { new TestScreenIcp(*this), new TestScreenCalibAc(*this), new TestScreenCalibDc(*this) });
         placePages();
     }
     current_ = 0;
@@ -293,6 +301,7 @@ void ScreenModulTests::showPage(int index)
     page->show();
     page->onEnter();
     page->tick();
+    BtnWindows::instance().setKeyCaptionsVisible(false);
     updateSoftKeys();
     updateStatusBar();
 }

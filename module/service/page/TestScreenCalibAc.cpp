@@ -1,5 +1,6 @@
 #include "module/service/page/TestScreenCalibAc.h"
 
+#include "core/settings/GlobalSettings.h"
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/TestsTexts.h"
 
@@ -44,6 +45,6 @@ void TestScreenCalibAc::writeConstants()
     }
     const calibConstants::Range range { testsDouble(L"ac cal min", 0.5), testsDouble(L"ac cal max", 1.5) };
     confirmAndWrite(calibConstants::evaluateFactors(
-                        block_, calibConstants::FactorKind::Ac, label_, readings(), reference_, range, false),
+                        block_, calibConstants::FactorKind::Ac, label_, readings(), reference_, range, GlobalSettings::live().internalMonitoring),
         TestsTexts.WriteAcConstants);
 }

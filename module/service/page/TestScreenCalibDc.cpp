@@ -1,5 +1,6 @@
 #include "module/service/page/TestScreenCalibDc.h"
 
+#include "core/settings/GlobalSettings.h"
 #include "module/service/page/DeviceConfigAccess.h"
 #include "module/service/page/ScreenModulTests.h"
 #include "text/sections/MenuSensorsTexts.h"
@@ -49,11 +50,11 @@ void TestScreenCalibDc::writeConstants()
 {
     if (step() == 0) {
         const calibConstants::Range range { testsDouble(L"dc off min", -1.0), testsDouble(L"dc off max", 1.0) };
-        confirmAndWrite(calibConstants::evaluateOffsets(block_, label_, readings(), range, false), TestsTexts.WriteDcOffsets);
+        confirmAndWrite(calibConstants::evaluateOffsets(block_, label_, readings(), range, GlobalSettings::live().internalMonitoring), TestsTexts.WriteDcOffsets);
     } else if (step() == 1) {
         const calibConstants::Range range { testsDouble(L"dc cal min", 0.5), testsDouble(L"dc cal max", 1.5) };
         confirmAndWrite(calibConstants::evaluateFactors(
-                            block_, calibConstants::FactorKind::Dc, label_, readings(), reference_, range, false),
+                            block_, calibConstants::FactorKind::Dc, label_, readings(), reference_, range, GlobalSettings::live().internalMonitoring),
             TestsTexts.WriteDcConstants);
     }
 }
