@@ -129,7 +129,8 @@ void EmulatedUnit::setConfigBlock(const std::vector<uint8_t>& block)
     configBlock_.resize(ConfigBlockSize, 0);
 }
 
-void EmulatedUnit::setStatusValues(uint32_t periodCount, uint16_t batteryWord, uint16_t temperature1, uint16_t temperature2)
+void EmulatedUnit::setStatusValues(
+    uint32_t periodCount, uint16_t batteryWord, uint16_t temperature1, uint16_t temperature2)
 {
     std::lock_guard guard(lock_);
     periodCount_ = periodCount;
@@ -276,7 +277,8 @@ int32_t EmulatedUnit::sampleAt(int channel, uint64_t index) const
         // The phase's whole turns are dropped before the product, so long runs keep their precision.
         const double turns = tone.frequency * t;
         millivolts += tone.millivolts
-            * std::cos(2.0 * std::numbers::pi * (turns - std::floor(turns)) + tone.phaseDegrees * std::numbers::pi / 180.0);
+            * std::cos(
+                2.0 * std::numbers::pi * (turns - std::floor(turns)) + tone.phaseDegrees * std::numbers::pi / 180.0);
     }
     millivolts += noiseAt(channel, index);
     const double code = std::round(millivolts / (MillivoltsPerCount * calibration_[channel]));
@@ -568,7 +570,8 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
             continue;
         }
         // The bytes still to be sampled, or the time-out when no more come.
-        auto wake = streaming_ && streamBytes_ < held ? std::min(deadline, timeSampled(streamBytes_ + (length - count))) : deadline;
+        auto wake = streaming_ && streamBytes_ < held ? std::min(deadline, timeSampled(streamBytes_ + (length - count)))
+                                                      : deadline;
         if (outputMode_) {
             wake = std::min(wake, nextStatus_);
         }

@@ -21,6 +21,9 @@
     TEXT(Hz, L"Hz") \
     TEXT(Tacho, L"TACHO") \
     TEXT(User, L"USER") \
+    TEXT(CalibrationBattery, L"Calibration Battery") \
+    TEXT(BatteryNotDefault, L"Battery calibration constants is not default!!!\nWrite default?") \
+    TEXT(WriteBatteryConstant, L"Write battery calibration constant?") \
     TEXT(Channel, L"%s %d", L"%s: AC or DC; %d: channel number") \
     TEXT(All, L"ALL") \
     TEXT(Calibrate, L"Cals") \

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool sameRequest(const StroboOutput& a, const StroboOutput& b) { return a.tacho == b.tacho && a.hertz == b.hertz; }
+bool sameRequest(const StroboOutput& a, const StroboOutput& b)
+{
+    return a.tacho == b.tacho && a.hertz == b.hertz;
+}
 
 } // namespace
 
@@ -15,7 +18,10 @@ StatEngine::StatEngine(FtdiDriver& driver, const UsbUnitTable& units)
 {
 }
 
-StatEngine::~StatEngine() { stopAndWait(); }
+StatEngine::~StatEngine()
+{
+    stopAndWait();
+}
 
 void StatEngine::setOutput(const StroboOutput& output)
 {
@@ -66,7 +72,8 @@ void StatEngine::run()
     int32_t readings = 0;
     while (keepRunning()) {
         StatusValues read;
-        if (!source.readOutputValues(read.periodCount, read.batteryWord, read.temperatureWord1, read.temperatureWord2)) {
+        if (!source.readOutputValues(
+                read.periodCount, read.batteryWord, read.temperatureWord1, read.temperatureWord2)) {
             break;
         }
         read.readings = ++readings;

@@ -14,7 +14,10 @@ constexpr double PeriodClockHz = 12582912.0;
 
 } // namespace
 
-double batteryVolts(uint16_t word) { return word / 65536.0 * 8.55; }
+double batteryVolts(uint16_t word)
+{
+    return word / 65536.0 * 8.55;
+}
 
 std::wstring temperatureText(uint16_t word)
 {
@@ -26,9 +29,15 @@ std::wstring temperatureText(uint16_t word)
     return k6200::temperatureReadingText(reading);
 }
 
-std::wstring voltageText(double volts) { return k6200::voltageReadingText({ volts }); }
+std::wstring voltageText(double volts)
+{
+    return k6200::voltageReadingText({ volts });
+}
 
-double periodFrequency(uint32_t periodCount) { return periodCount == 0 ? 0.0 : PeriodClockHz / periodCount; }
+double periodFrequency(uint32_t periodCount)
+{
+    return periodCount == 0 ? 0.0 : PeriodClockHz / periodCount;
+}
 
 } // namespace statusValues
 
@@ -38,4 +47,7 @@ void StroboOutput::setHertz(double value)
     hertz = std::clamp(value, MinHz, MaxHz);
 }
 
-void StroboOutput::step(double deltaHertz) { setHertz(hertz + deltaHertz); }
+void StroboOutput::step(double deltaHertz)
+{
+    setHertz(hertz + deltaHertz);
+}

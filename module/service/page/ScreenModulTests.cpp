@@ -12,6 +12,7 @@
 #include "device/usb/SignalSourceHw.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/page/TestScreenCalibAc.h"
+#include "module/service/page/TestScreenCalibBat.h"
 #include "module/service/page/TestScreenCalibDc.h"
 #include "module/service/page/TestScreenIcp.h"
 #include "module/service/page/TestScreenStrobo.h"
@@ -56,7 +57,11 @@ void ScreenModulTests::onEnter()
         if (monitored) {
             pages_ = { new TestScreenTmprAndBat(*this), new TestScreenStrobo(*this) };
         }
-        pages_.insert(pages_.end(), { new TestScreenIcp(*this), new TestScreenCalibAc(*this), new TestScreenCalibDc(*this) });
+        pages_.insert(
+            pages_.end(), { new TestScreenIcp(*this), new TestScreenCalibAc(*this), new TestScreenCalibDc(*this) });
+        if (monitored) {
+            pages_.push_back(new TestScreenCalibBat(*this));
+        }
         placePages();
     }
     current_ = 0;
@@ -69,7 +74,10 @@ void ScreenModulTests::onLeave()
     restoreSensors();
 }
 
-std::wstring ScreenModulTests::title() const { return ModulsTexts.Tests; }
+std::wstring ScreenModulTests::title() const
+{
+    return ModulsTexts.Tests;
+}
 
 TestScreen* ScreenModulTests::currentPage() const
 {
@@ -118,8 +126,8 @@ void ScreenModulTests::updateStatusBar()
     if (bar == nullptr || page == nullptr) {
         return;
     }
-    bar->setRowText(printfText(std::wstring_view(TestsTexts.PageCounter.str()), current_ + 1, pageCount()), 0,
-        CMyStatusBar::Left);
+    bar->setRowText(
+        printfText(std::wstring_view(TestsTexts.PageCounter.str()), current_ + 1, pageCount()), 0, CMyStatusBar::Left);
     bar->setRowText(page->title(), 1, CMyStatusBar::Left);
 }
 
@@ -251,7 +259,10 @@ void ScreenModulTests::sendChannelSetupToUnits()
     }
 }
 
-std::unique_ptr<MeasEngine> ScreenModulTests::newEngine() { return makeRunEngine(); }
+std::unique_ptr<MeasEngine> ScreenModulTests::newEngine()
+{
+    return makeRunEngine();
+}
 
 std::unique_ptr<MeasEngine> ScreenModulTests::makeRunEngine()
 {

@@ -13,7 +13,10 @@ TestScreenStat::TestScreenStat(ScreenModulTests& module)
     valueBox_->alignment = Qt::AlignCenter;
 }
 
-TestScreenStat::~TestScreenStat() { engine_.stopAndWait(); }
+TestScreenStat::~TestScreenStat()
+{
+    engine_.stopAndWait();
+}
 
 bool TestScreenStat::start()
 {
@@ -28,7 +31,10 @@ void TestScreenStat::tick()
     drawValues();
 }
 
-const std::wstring& TestScreenStat::valueText() const { return valueBox_->text(); }
+const std::wstring& TestScreenStat::valueText() const
+{
+    return valueBox_->text();
+}
 
 void TestScreenStat::resizeEvent(QResizeEvent* event)
 {

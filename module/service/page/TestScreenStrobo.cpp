@@ -15,7 +15,10 @@ namespace {
 
 constexpr int maxEntryLength = 7;
 
-std::wstring frequencyText(double hertz) { return numberText(hertz, 3, false, false, false); }
+std::wstring frequencyText(double hertz)
+{
+    return numberText(hertz, 3, false, false, false);
+}
 
 } // namespace
 
@@ -25,7 +28,10 @@ TestScreenStrobo::TestScreenStrobo(ScreenModulTests& module)
     output_.hertz = 1.0;
 }
 
-std::wstring TestScreenStrobo::title() const { return TestsTexts.Strobo; }
+std::wstring TestScreenStrobo::title() const
+{
+    return TestsTexts.Strobo;
+}
 
 void TestScreenStrobo::updateSoftKeys()
 {

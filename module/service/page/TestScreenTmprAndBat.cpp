@@ -4,12 +4,16 @@
 #include "text/sections/TestsTexts.h"
 #include "ui/model/SoftKeyBar.h"
 
-std::wstring TestScreenTmprAndBat::title() const { return TestsTexts.TemperatureBattery; }
+std::wstring TestScreenTmprAndBat::title() const
+{
+    return TestsTexts.TemperatureBattery;
+}
 
 void TestScreenTmprAndBat::updateSoftKeys()
 {
     SoftKeyBar& keys = SoftKeyBar::normal();
-    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::EscKey, softkeys::F2Key, softkeys::F3Key, softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
+    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::EscKey, softkeys::F2Key, softkeys::F3Key,
+             softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
         keys.setKeyText(key, KeyPictureId::None, L"", false);
     }
 }

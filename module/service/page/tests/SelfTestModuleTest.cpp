@@ -9,11 +9,13 @@
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
+#include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
 #include "device/usb/DeviceCommand.h"
 #include "device/usb/UsbUnitTable.h"
 #include "frame/BlockHead.h"
 #include "module/service/page/ScreenModulTests.h"
+#include "module/service/page/TestScreenCalibBat.h"
 #include "module/service/page/TestScreenCalibDc.h"
 #include "module/service/page/TestScreenIcp.h"
 #include "module/service/page/TestScreenStrobo.h"
@@ -338,8 +340,8 @@ TEST_F(SelfTestModule, StatusPagesFollowTheUnitsReportsAndDriveTheStroboscope)
     unit->setStatusPeriod(std::chrono::milliseconds(20));
     unit->setStatusValues(0, 52428, 14658, 0xE12C);
     openModule();
-    ASSERT_EQ(module->pageCount(), 5);
-    EXPECT_EQ(statusRow(0), L"Test 1 / 5");
+    ASSERT_EQ(module->pageCount(), 6);
+    EXPECT_EQ(statusRow(0), L"Test 1 / 6");
     EXPECT_EQ(statusRow(1), L"Temperature / Battery");
     auto* status = dynamic_cast<TestScreenTmprAndBat*>(module->currentPage());
     ASSERT_NE(status, nullptr);
@@ -427,4 +429,51 @@ TEST_F(SelfTestModule, AStatusRunEndsByItselfWhenTheUnitFallsSilent)
     EXPECT_TRUE(module->isMeasuring());
     waitForClosedRun();
     EXPECT_EQ(dynamic_cast<TestScreenStat&>(*module->currentPage()).values().readings, 0);
+}
+
+TEST_F(SelfTestModule, BatteryCalibrationTakesOneReadingAndWritesTheFactor)
+{
+    GlobalSettings::live().internalMonitoring = true;
+    DeviceConfigBlock stored = defaultBlock();
+    stored.setBatteryFactor(0.9f);
+    stored.seal();
+    unit->setConfigBlock({ stored.bytes.begin(), stored.bytes.end() });
+    unit->setStatusPeriod(std::chrono::milliseconds(20));
+    unit->setStatusValues(0, 52428, 14658, 14658);
+    openModule();
+    for (int page = 1; page < 6; ++page) {
+        pressKey(vk::F6);
+    }
+    EXPECT_EQ(statusRow(0), L"Test 6 / 6");
+    EXPECT_EQ(statusRow(1), L"Calibration Battery");
+    auto& page = dynamic_cast<TestScreenCalibBat&>(*module->currentPage());
+    ASSERT_EQ(page.step(), 0);
+
+    std::vector<std::wstring> asked;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            asked.push_back(message->mainText());
+            if (message->mainText() == L"Write battery calibration constant?") {
+                asked.push_back(message->detailText());
+            }
+            pressKey(vk::Return);
+        }
+    });
+    pressKey(vk::Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return asked.size() >= 6 && !module->isMeasuring();
+    }));
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_EQ(asked[0], L"Battery calibration constants is not default!!!\nWrite default?");
+    EXPECT_EQ(asked[1], L"Writing successful");
+    EXPECT_EQ(asked[2], L"SET 7.4 V !!!");
+    EXPECT_EQ(asked[3], L"Write battery calibration constant?");
+    EXPECT_EQ(asked[5], L"Writing successful");
+    const float factor = static_cast<float>(7.4 / statusValues::batteryVolts(52428));
+    EXPECT_EQ(asked[4], printfText(L"battery: %g \n", factor));
+    EXPECT_FLOAT_EQ(blockOf(*unit).batteryFactor(), factor);
+    EXPECT_EQ(page.step(), 1);
+    EXPECT_EQ(page.valueText(), L"Vbat: 6.84 V");
+    savePicture("tests-calibration-battery-written.png");
 }
