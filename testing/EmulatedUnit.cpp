@@ -54,7 +54,7 @@ uint8_t xorOf(const uint8_t* bytes, size_t count)
     return sum;
 }
 
-using Packet = std::array<uint8_t, EmulatedUnit::CommandSize>;
+using Packet = EmulatedUnit::Packet;
 
 // An answer checked over bytes 0..60, as every answer of this unit.
 Packet answerPacket(uint8_t code, uint8_t second)
@@ -127,6 +127,20 @@ void EmulatedUnit::setConfigBlock(const std::vector<uint8_t>& block)
     std::lock_guard guard(lock_);
     configBlock_ = block;
     configBlock_.resize(ConfigBlockSize, 0);
+}
+
+void EmulatedUnit::setStatusValues(
+    uint32_t periodCount, uint16_t batteryWord, uint16_t temperature1, uint16_t temperature2)
+{
+    std::lock_guard guard(lock_);
+    periodCount_ = periodCount;
+    statusWords_ = { batteryWord, temperature1, temperature2 };
+}
+
+void EmulatedUnit::setStatusPeriod(std::chrono::milliseconds period)
+{
+    std::lock_guard guard(lock_);
+    statusPeriod_ = period;
 }
 
 std::vector<uint8_t> EmulatedUnit::configBlock() const
@@ -263,7 +277,8 @@ int32_t EmulatedUnit::sampleAt(int channel, uint64_t index) const
         // The phase's whole turns are dropped before the product, so long runs keep their precision.
         const double turns = tone.frequency * t;
         millivolts += tone.millivolts
-            * std::cos(2.0 * std::numbers::pi * (turns - std::floor(turns)) + tone.phaseDegrees * std::numbers::pi / 180.0);
+            * std::cos(
+                2.0 * std::numbers::pi * (turns - std::floor(turns)) + tone.phaseDegrees * std::numbers::pi / 180.0);
     }
     millivolts += noiseAt(channel, index);
     const double code = std::round(millivolts / (MillivoltsPerCount * calibration_[channel]));
@@ -430,18 +445,33 @@ void EmulatedUnit::handleCommand(const uint8_t* packet)
     case CmdWriteConfig:
         expectConfigBlock_ = true;
         break;
-    case CmdSetOutput: {
-        Packet reply = answerPacket(CmdSetOutput, CmdSetOutput);
-        const uint8_t values[] = { 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xAD, 0xBE, 0xEF };
-        std::copy(values, values + 2, &reply[18]);
-        std::copy(values + 2, values + 6, &reply[26]);
-        std::copy(values + 6, values + 10, &reply[30]);
-        answer(reply);
+    case CmdSetOutput:
+        // Mode 0 ends the output; any other starts it or changes it, answered at once.
+        outputMode_ = packet[4] != 0;
+        if (outputMode_) {
+            answer(statusReply());
+            nextStatus_ = std::chrono::steady_clock::now() + statusPeriod_;
+        }
         break;
-    }
     default:
         break;
     }
+}
+
+EmulatedUnit::Packet EmulatedUnit::statusReply() const
+{
+    Packet reply = answerPacket(CmdSetOutput, CmdSetOutput);
+    const auto putWord = [&](size_t at, uint16_t word) {
+        reply[at] = static_cast<uint8_t>(word >> 8);
+        reply[at + 1] = static_cast<uint8_t>(word);
+    };
+    putWord(18, statusWords_[0]);
+    putWord(26, statusWords_[1]);
+    putWord(28, statusWords_[2]);
+    for (int b = 0; b < 4; ++b) {
+        reply[30 + b] = static_cast<uint8_t>(periodCount_ >> (24 - 8 * b));
+    }
+    return reply;
 }
 
 void EmulatedUnit::startStream()
@@ -460,6 +490,7 @@ void EmulatedUnit::startStream()
 void EmulatedUnit::stopStream()
 {
     streaming_ = false;
+    outputMode_ = false;
     output_.assign(TailAfterStop, 0xA5);
     block_.clear();
     blockPosition_ = 0;
@@ -503,6 +534,10 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
     count = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        if (outputMode_ && !faults_.silent && std::chrono::steady_clock::now() >= nextStatus_) {
+            answer(statusReply());
+            nextStatus_ = std::chrono::steady_clock::now() + statusPeriod_;
+        }
         while (count < length && !output_.empty()) {
             buffer[count++] = output_.front();
             output_.pop_front();
@@ -523,7 +558,7 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
         }
         // A unit that sends nothing more lets the read time-out run out at once; one that has
         // fallen silent mid-stream keeps the host waiting for the whole time-out, as a real one.
-        const bool stalled = streaming_ && !faults_.silent;
+        const bool stalled = (streaming_ || outputMode_) && !faults_.silent;
         if (count == length || !open_ || !stalled) {
             return FtOk;
         }
@@ -535,7 +570,11 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
             continue;
         }
         // The bytes still to be sampled, or the time-out when no more come.
-        const auto wake = streamBytes_ < held ? std::min(deadline, timeSampled(streamBytes_ + (length - count))) : deadline;
+        auto wake = streaming_ && streamBytes_ < held ? std::min(deadline, timeSampled(streamBytes_ + (length - count)))
+                                                      : deadline;
+        if (outputMode_) {
+            wake = std::min(wake, nextStatus_);
+        }
         if (changed_.wait_until(guard, wake) == std::cv_status::timeout && wake == deadline) {
             return FtOk;
         }

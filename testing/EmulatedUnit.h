@@ -61,7 +61,8 @@ struct EmulatedSignal {
 };
 
 // A measuring unit behind an emulated USB bridge. It speaks the unit's 62-byte command packets
-// (set-up with its answer, status, start, stop, reset, configuration block, status values) and
+// (set-up with its answer, status, start, stop, reset, configuration block, status values: once
+// asked, a status reply every status period until the output or the unit is stopped) and
 // streams sample blocks built from the block layout: 1024 frames of 8 sub-samples (3 bytes per
 // sampled channel, least significant first, in input-map slot order) and a tacho byte, then the
 // 16-byte head "Orv", counter, two zero bytes, sensor bits, four big-endian DC words, XOR of the
@@ -71,6 +72,7 @@ struct EmulatedSignal {
 class EmulatedUnit {
 public:
     static constexpr size_t CommandSize = 62;
+    using Packet = std::array<uint8_t, CommandSize>;
     static constexpr size_t HeadSize = 16;
     static constexpr size_t ConfigBlockSize = 528;
     static constexpr size_t FramesPerBlock = 1024;
@@ -89,6 +91,11 @@ public:
     void setDcWords(const std::array<int16_t, 4>& words);
     void setSensorErrorBits(uint8_t bits);
     void setConfigBlock(const std::vector<uint8_t>& block);
+    // The status values the unit reports in output mode: period count, battery word and the two
+    // temperature words.
+    void setStatusValues(uint32_t periodCount, uint16_t batteryWord, uint16_t temperature1, uint16_t temperature2);
+    // Time between two status replies in output mode.
+    void setStatusPeriod(std::chrono::milliseconds period);
     std::vector<uint8_t> configBlock() const;
 
     // Every well-formed 62-byte command received, in order.
@@ -131,10 +138,11 @@ private:
     uint32_t hostRead(uint8_t* buffer, uint32_t length, uint32_t& count, uint32_t timeoutMs);
 
     void handleCommand(const uint8_t* packet);
-    void answer(std::array<uint8_t, CommandSize> packet, bool badChecksum = false);
+    void answer(Packet packet, bool badChecksum = false);
     void startStream();
     void stopStream();
     void nextBlock();
+    Packet statusReply() const;
     std::vector<int> slotChannels() const;
     size_t blockBytes() const;
     // The code and tacho level the unit sends at a sample index: the set signal's or the fixed ones.
@@ -173,6 +181,11 @@ private:
     bool streaming_ = false;
     std::vector<uint8_t> block_;
     size_t blockPosition_ = 0;
+    uint32_t periodCount_ = 0xDEADBEEF;
+    std::array<uint16_t, 3> statusWords_ { 0x1234, 0x5678, 0x9ABC };
+    std::chrono::milliseconds statusPeriod_ { 100 };
+    bool outputMode_ = false;
+    std::chrono::steady_clock::time_point nextStatus_;
     uint64_t blockIndex_ = 0;
     uint64_t streamBytes_ = 0;
     uint64_t pauseAfter_ = std::numeric_limits<uint64_t>::max();

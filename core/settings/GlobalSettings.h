@@ -32,6 +32,9 @@ struct GlobalSettings {
     std::wstring updatePath;
     // Full path of the remote-access program; none by default.
     std::wstring remoteProgram;
+    // The unit reports its own supply voltage and board temperatures. No setting turns it on: only
+    // a unit built for it does, and with it the self-tests show their status pages.
+    bool internalMonitoring = false;
     int32_t obsoleteProjectSpace = 50;
     int32_t obsoleteProjectDays = 30;
     int32_t maxUpdateFiles = 10;

@@ -12,6 +12,18 @@
     TEXT(IcpSeparation, L"ICP Separation") \
     TEXT(CalibrationAc, L"Calibration AC") \
     TEXT(CalibrationDc, L"Calibration DC") \
+    TEXT(TemperatureBattery, L"Temperature / Battery") \
+    TEXT(Strobo, L"Strobo") \
+    TEXT(InsideTemperature, L"Tin: ") \
+    TEXT(OutsideTemperature, L"Tout: ") \
+    TEXT(BatteryVoltage, L"Vbat: ") \
+    TEXT(Rpm, L"RPM") \
+    TEXT(Hz, L"Hz") \
+    TEXT(Tacho, L"TACHO") \
+    TEXT(User, L"USER") \
+    TEXT(CalibrationBattery, L"Calibration Battery") \
+    TEXT(BatteryNotDefault, L"Battery calibration constants is not default!!!\nWrite default?") \
+    TEXT(WriteBatteryConstant, L"Write battery calibration constant?") \
     TEXT(Channel, L"%s %d", L"%s: AC or DC; %d: channel number") \
     TEXT(All, L"ALL") \
     TEXT(Calibrate, L"Cals") \

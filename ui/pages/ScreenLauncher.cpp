@@ -285,6 +285,18 @@ bool ScreenLauncher::openMenu2()
     return Screen::openMenu2();
 }
 
+bool ScreenLauncher::openMenu3()
+{
+    // The self-tests are a service tool without an icon: F7 with F10 held opens them.
+    if (keyrouting::isKeyDown(vk::F10)) {
+        if (platform::MessageTarget* target = mainWindowTarget()) {
+            target->postMessage(shellmsg::WM_USER_ACTIVITY, 0, 0);
+            target->postMessage(shellmsg::WM_OPEN_MODULE, 0, ModuleTests);
+        }
+    }
+    return true;
+}
+
 void ScreenLauncher::toggleMouseCursor()
 {
     if (QApplication::overrideCursor() != nullptr) {
@@ -341,10 +353,11 @@ void ScreenLauncher::updateSoftKeys()
     keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, true);
     keys.setKey(EscKey, KeyPictureId::None, nullptr, false);
     keys.setKeyEnabled(F2Key, false);
+    // F5 and F7 show nothing but stay enabled for their hidden uses with F10 held.
     keys.setKey(F5Key, KeyPictureId::None, nullptr, true);
     keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
     keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
-    keys.setKey(F7Key, KeyPictureId::None, nullptr, false);
+    keys.setKey(F7Key, KeyPictureId::None, nullptr, true);
     keys.setKey(F9Key, KeyPictureId::None, &MenuTexts.Exit, true);
 }
 

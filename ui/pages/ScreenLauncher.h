@@ -26,7 +26,7 @@ public:
     void updateStatusBar() override;
     bool openMenu1() override;
     bool openMenu2() override;
-    bool openMenu3() override { return true; }
+    bool openMenu3() override;
     bool goBack() override;
     bool onArrowKey(uint32_t virtualKey) override;
     bool onEnterKey() override;

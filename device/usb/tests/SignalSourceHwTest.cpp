@@ -267,8 +267,20 @@ TEST_F(UsbSource, StatusValueStream)
     EXPECT_EQ(a, 0x1234);
     EXPECT_EQ(b, 0x5678);
     EXPECT_EQ(c, 0x9ABC);
+    // The unit goes on reporting, every period, what it reads then.
+    emulated->setStatusPeriod(std::chrono::milliseconds(20));
+    emulated->setStatusValues(4194304, 52428, 14658, 0xE12C);
+    for (int reading = 0; reading < 3; ++reading) {
+        ASSERT_TRUE(source->readOutputValues(value32, a, b, c));
+    }
+    EXPECT_EQ(value32, 4194304u);
+    EXPECT_EQ(a, 52428);
+    EXPECT_EQ(b, 14658);
+    EXPECT_EQ(c, 0xE12C);
     EXPECT_TRUE(source->stopOutput());
     EXPECT_EQ(emulated->commandCodes(), (std::vector<uint8_t> { 9, 9, 221 }));
+    // Stopped, it reports nothing more.
+    EXPECT_FALSE(source->readOutputValues(value32, a, b, c));
 }
 
 TEST_F(UsbSource, EachRunDumpsIntoItsOwnFile)

@@ -5,17 +5,22 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
 #include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/SignalSourceHw.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/page/TestScreenCalibAc.h"
+#include "module/service/page/TestScreenCalibBat.h"
 #include "module/service/page/TestScreenCalibDc.h"
 #include "module/service/page/TestScreenIcp.h"
+#include "module/service/page/TestScreenStrobo.h"
+#include "module/service/page/TestScreenTmprAndBat.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/TestsTexts.h"
+#include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/MeasStatusPanel.h"
@@ -48,7 +53,15 @@ void ScreenModulTests::onEnter()
 {
     ScreenModul::onEnter();
     if (pages_.empty()) {
-        pages_ = { new TestScreenIcp(*this), new TestScreenCalibAc(*this), new TestScreenCalibDc(*this) };
+        const bool monitored = GlobalSettings::live().internalMonitoring;
+        if (monitored) {
+            pages_ = { new TestScreenTmprAndBat(*this), new TestScreenStrobo(*this) };
+        }
+        pages_.insert(
+            pages_.end(), { new TestScreenIcp(*this), new TestScreenCalibAc(*this), new TestScreenCalibDc(*this) });
+        if (monitored) {
+            pages_.push_back(new TestScreenCalibBat(*this));
+        }
         placePages();
     }
     current_ = 0;
@@ -61,7 +74,10 @@ void ScreenModulTests::onLeave()
     restoreSensors();
 }
 
-std::wstring ScreenModulTests::title() const { return ModulsTexts.Tests; }
+std::wstring ScreenModulTests::title() const
+{
+    return ModulsTexts.Tests;
+}
 
 TestScreen* ScreenModulTests::currentPage() const
 {
@@ -110,8 +126,8 @@ void ScreenModulTests::updateStatusBar()
     if (bar == nullptr || page == nullptr) {
         return;
     }
-    bar->setRowText(printfText(std::wstring_view(TestsTexts.PageCounter.str()), current_ + 1, pageCount()), 0,
-        CMyStatusBar::Left);
+    bar->setRowText(
+        printfText(std::wstring_view(TestsTexts.PageCounter.str()), current_ + 1, pageCount()), 0, CMyStatusBar::Left);
     bar->setRowText(page->title(), 1, CMyStatusBar::Left);
 }
 
@@ -243,7 +259,10 @@ void ScreenModulTests::sendChannelSetupToUnits()
     }
 }
 
-std::unique_ptr<MeasEngine> ScreenModulTests::newEngine() { return makeRunEngine(); }
+std::unique_ptr<MeasEngine> ScreenModulTests::newEngine()
+{
+    return makeRunEngine();
+}
 
 std::unique_ptr<MeasEngine> ScreenModulTests::makeRunEngine()
 {
@@ -293,6 +312,7 @@ void ScreenModulTests::showPage(int index)
     page->show();
     page->onEnter();
     page->tick();
+    BtnWindows::instance().setKeyCaptionsVisible(false);
     updateSoftKeys();
     updateStatusBar();
 }

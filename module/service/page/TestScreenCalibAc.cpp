@@ -1,5 +1,6 @@
 #include "module/service/page/TestScreenCalibAc.h"
 
+#include "core/settings/GlobalSettings.h"
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/TestsTexts.h"
 
@@ -12,7 +13,7 @@ const k6200::Unit millivolt { k6200::UnitVolt, k6200::PrefixMilli };
 TestScreenCalibAc::TestScreenCalibAc(ScreenModulTests& module)
     : TestScreenCalib(module, MenuSensorsTexts.Ac, millivolt, { &TestsTexts.Calibrate, &TestsTexts.Measure }, 1)
 {
-    reference_ = 100.0;
+    calib_.reference = 100.0;
     makeNodes(k6200::DataTypeWideband, millivolt);
     const float fmin = 10.0f;
     const float fmax = 12800.0f;
@@ -25,12 +26,16 @@ TestScreenCalibAc::TestScreenCalibAc(ScreenModulTests& module)
     setAverages(8);
 }
 
-std::wstring TestScreenCalibAc::title() const { return TestsTexts.CalibrationAc; }
+std::wstring TestScreenCalibAc::title() const
+{
+    return TestsTexts.CalibrationAc;
+}
 
 bool TestScreenCalibAc::readConstants()
 {
     if (step() == 0
-        && (!readBlockWithDefaults(calibConstants::ConstantSet::Ac, TestsTexts.AcNotDefault) || !askReference(L"ac ref"))) {
+        && (!calib_.readBlockWithDefaults(calibConstants::ConstantSet::Ac, TestsTexts.AcNotDefault, label_)
+            || !calib_.askReference(L"ac ref", unitText_))) {
         return false;
     }
     setAverages(testsInt(L"ac cal avgs", 8));
@@ -43,7 +48,7 @@ void TestScreenCalibAc::writeConstants()
         return;
     }
     const calibConstants::Range range { testsDouble(L"ac cal min", 0.5), testsDouble(L"ac cal max", 1.5) };
-    confirmAndWrite(calibConstants::evaluateFactors(
-                        block_, calibConstants::FactorKind::Ac, label_, readings(), reference_, range, false),
+    calib_.confirmAndWrite(calibConstants::evaluateFactors(calib_.block, calibConstants::FactorKind::Ac, label_,
+                               readings(), calib_.reference, range, GlobalSettings::live().internalMonitoring),
         TestsTexts.WriteAcConstants);
 }

@@ -1,5 +1,6 @@
 #include "module/service/page/TestScreenCalibDc.h"
 
+#include "core/settings/GlobalSettings.h"
 #include "module/service/page/DeviceConfigAccess.h"
 #include "module/service/page/ScreenModulTests.h"
 #include "text/sections/MenuSensorsTexts.h"
@@ -17,17 +18,20 @@ TestScreenCalibDc::TestScreenCalibDc(ScreenModulTests& module)
     : TestScreenCalib(
         module, MenuSensorsTexts.Dc, volt, { &TestsTexts.Offsets, &TestsTexts.Calibrate, &TestsTexts.Measure }, 2)
 {
-    reference_ = 24.0;
+    calib_.reference = 24.0;
     makeNodes(k6200::DataTypeDc, volt);
     setAverages(32);
 }
 
-std::wstring TestScreenCalibDc::title() const { return TestsTexts.CalibrationDc; }
+std::wstring TestScreenCalibDc::title() const
+{
+    return TestsTexts.CalibrationDc;
+}
 
 bool TestScreenCalibDc::readConstants()
 {
     if (step() == 0) {
-        if (!readBlockWithDefaults(calibConstants::ConstantSet::Dc, TestsTexts.DcNotDefault)) {
+        if (!calib_.readBlockWithDefaults(calibConstants::ConstantSet::Dc, TestsTexts.DcNotDefault, label_)) {
             return false;
         }
         CMsgDlg ask(TestsTexts.ShortDcChannels, answer::OkCancel);
@@ -37,7 +41,8 @@ bool TestScreenCalibDc::readConstants()
     } else if (step() == 1) {
         // The factors go into the block as the unit holds it now, with the offsets of step 0,
         // also when this step was chosen without running that one first.
-        if (!DeviceConfigAccess(module_.driver(), module_.units()).read(block_) || !askReference(L"dc ref")) {
+        if (!DeviceConfigAccess(module_.driver(), module_.units()).read(calib_.block)
+            || !calib_.askReference(L"dc ref", unitText_)) {
             return false;
         }
     }
@@ -49,11 +54,13 @@ void TestScreenCalibDc::writeConstants()
 {
     if (step() == 0) {
         const calibConstants::Range range { testsDouble(L"dc off min", -1.0), testsDouble(L"dc off max", 1.0) };
-        confirmAndWrite(calibConstants::evaluateOffsets(block_, label_, readings(), range, false), TestsTexts.WriteDcOffsets);
+        calib_.confirmAndWrite(calibConstants::evaluateOffsets(
+                                   calib_.block, label_, readings(), range, GlobalSettings::live().internalMonitoring),
+            TestsTexts.WriteDcOffsets);
     } else if (step() == 1) {
         const calibConstants::Range range { testsDouble(L"dc cal min", 0.5), testsDouble(L"dc cal max", 1.5) };
-        confirmAndWrite(calibConstants::evaluateFactors(
-                            block_, calibConstants::FactorKind::Dc, label_, readings(), reference_, range, false),
+        calib_.confirmAndWrite(calibConstants::evaluateFactors(calib_.block, calibConstants::FactorKind::Dc, label_,
+                                   readings(), calib_.reference, range, GlobalSettings::live().internalMonitoring),
             TestsTexts.WriteDcConstants);
     }
 }

@@ -2,22 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
+#include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
+#include "device/usb/DeviceCommand.h"
 #include "device/usb/UsbUnitTable.h"
 #include "frame/BlockHead.h"
 #include "module/service/page/ScreenModulTests.h"
+#include "module/service/page/TestScreenCalibBat.h"
 #include "module/service/page/TestScreenCalibDc.h"
 #include "module/service/page/TestScreenIcp.h"
+#include "module/service/page/TestScreenStrobo.h"
+#include "module/service/page/TestScreenTmprAndBat.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
@@ -84,6 +91,7 @@ protected:
     }
     ~SelfTestModule() override
     {
+        GlobalSettings::live().internalMonitoring = false;
         fixture.window().OpenModule(ModuleLauncher, {});
         processEvents();
         COrvDlg::registerModulePage(ModuleTests, nullptr);
@@ -104,6 +112,14 @@ protected:
             return !module->isMeasuring();
         }));
         processEvents();
+    }
+    // The run has ended and the module's timer has closed it: the page keys are back.
+    void waitForClosedRun()
+    {
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !module->isMeasuring() && SoftKeyBar::normal().entry(softkeys::F9Key).enabled;
+        }));
     }
     void savePicture(const char* name)
     {
@@ -285,3 +301,179 @@ TEST_F(SelfTestModule, AUnitThatDoesNotGiveItsBlockCancelsTheCalibration)
 }
 
 } // namespace
+
+namespace {
+
+// The output requests the unit received: mode byte and value.
+std::vector<std::pair<uint8_t, float>> outputRequests(const testing_support::EmulatedUnit& unit)
+{
+    std::vector<std::pair<uint8_t, float>> requests;
+    for (const auto& command : unit.commands()) {
+        if (command[0] == UnitCommand::SetOutput) {
+            requests.emplace_back(command[4], readFloatBE(&command[5]));
+        }
+    }
+    return requests;
+}
+
+} // namespace
+
+TEST_F(SelfTestModule, TheLauncherOpensItWithF7WhileF10IsHeld)
+{
+    fixture.window().OpenModule(ModuleLauncher, {});
+    processEvents();
+    pressKey(vk::F7); // alone it does nothing
+    processEvents();
+    EXPECT_EQ(module, nullptr);
+    keyDown(vk::F10);
+    pressKey(vk::F7);
+    keyUp(vk::F10);
+    processEvents();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(fixture.window().currentPage(), module);
+    EXPECT_EQ(statusRow(0), L"Test 1 / 3");
+}
+
+TEST_F(SelfTestModule, StatusPagesFollowTheUnitsReportsAndDriveTheStroboscope)
+{
+    GlobalSettings::live().internalMonitoring = true;
+    unit->setStatusPeriod(std::chrono::milliseconds(20));
+    unit->setStatusValues(0, 52428, 14658, 0xE12C);
+    openModule();
+    ASSERT_EQ(module->pageCount(), 6);
+    EXPECT_EQ(statusRow(0), L"Test 1 / 6");
+    EXPECT_EQ(statusRow(1), L"Temperature / Battery");
+    auto* status = dynamic_cast<TestScreenTmprAndBat*>(module->currentPage());
+    ASSERT_NE(status, nullptr);
+    savePicture("tests-temperature-battery-idle.png");
+
+    // Temperatures and battery until Enter stops the run.
+    pressKey(vk::Return);
+    EXPECT_TRUE(module->isMeasuring());
+    EXPECT_FALSE(SoftKeyBar::normal().entry(softkeys::F6Key).enabled);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return status->values().readings >= 3;
+    }));
+    EXPECT_EQ(status->valueText(), L"Tin: 20.0 °C\nTout: error I2C (0xe12c)\nVbat: 6.84 V");
+    savePicture("tests-temperature-battery-values.png");
+    pressKey(vk::Return);
+    waitForClosedRun();
+    EXPECT_FALSE(unit->isOpen());
+    EXPECT_EQ(outputRequests(*unit).back().first, 0); // the output ended
+
+    // The stroboscope: the arrows step the set frequency, the dialogs set it within its range.
+    pressKey(vk::F6);
+    EXPECT_EQ(statusRow(1), L"Strobo");
+    auto* strobo = dynamic_cast<TestScreenStrobo*>(module->currentPage());
+    ASSERT_NE(strobo, nullptr);
+    EXPECT_EQ(strobo->valueText(), L"USER\n1.00 Hz\n60.0 RPM");
+    pressKey(vk::Right); // stays at 1 Hz
+    pressKey(vk::Left);
+    pressKey(vk::Left);
+    pressKey(vk::Up);
+    EXPECT_DOUBLE_EQ(strobo->output().hertz * 60, 181.0);
+    std::vector<std::wstring> presets;
+    std::vector<QString> answers { QStringLiteral("10000"), QStringLiteral("12.5") };
+    {
+        DialogAnswerer answerer([&](QWidget& open) {
+            if (auto* editor = dynamic_cast<CTextEditDlg*>(&open)) {
+                presets.push_back(editor->entryField().text().toStdWString());
+                editor->entryField().setText(answers.front());
+                answers.erase(answers.begin());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::F10); // RPM
+        EXPECT_EQ(strobo->output().hertz, 111.0);
+        pressKey(vk::Tab); // Hz
+    }
+    EXPECT_EQ(presets, (std::vector<std::wstring> { L"181", L"111" }));
+    EXPECT_EQ(strobo->output().hertz, 12.5);
+    EXPECT_EQ(strobo->valueText(), L"USER\n12.5 Hz\n750 RPM");
+    EXPECT_TRUE(SoftKeyBar::normal().entry(softkeys::UpKey).enabled);
+    savePicture("tests-strobo-user.png");
+
+    // Running, a change reaches the unit at its next report; TACHO shows what the tacho measures.
+    pressKey(vk::Return);
+    ASSERT_TRUE(module->isMeasuring());
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return strobo->values().readings > 0;
+    }));
+    pressKey(vk::Left);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return outputRequests(*unit).size() >= 4; }));
+    EXPECT_EQ(outputRequests(*unit)[2], std::make_pair(uint8_t(65), 12.5f));
+    EXPECT_EQ(outputRequests(*unit)[3], std::make_pair(uint8_t(65), 13.5f));
+    unit->setStatusValues(4194304, 52428, 14658, 14658);
+    pressKey(vk::Escape); // TACHO
+    EXPECT_FALSE(SoftKeyBar::normal().entry(softkeys::UpKey).enabled);
+    pressKey(vk::Up); // ignored in TACHO mode
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return strobo->valueText() == L"TACHO\n3.00 Hz\n180 RPM";
+    }));
+    EXPECT_EQ(outputRequests(*unit).back().first, 129);
+    savePicture("tests-strobo-tacho.png");
+    pressKey(vk::Return);
+    waitForClosedRun();
+    EXPECT_FALSE(unit->isOpen());
+}
+
+TEST_F(SelfTestModule, AStatusRunEndsByItselfWhenTheUnitFallsSilent)
+{
+    GlobalSettings::live().internalMonitoring = true;
+    unit->setFaults({ .silent = true });
+    openModule();
+    pressKey(vk::Return);
+    EXPECT_TRUE(module->isMeasuring());
+    waitForClosedRun();
+    EXPECT_EQ(dynamic_cast<TestScreenStat&>(*module->currentPage()).values().readings, 0);
+}
+
+TEST_F(SelfTestModule, BatteryCalibrationTakesOneReadingAndWritesTheFactor)
+{
+    GlobalSettings::live().internalMonitoring = true;
+    DeviceConfigBlock stored = defaultBlock();
+    stored.setBatteryFactor(0.9f);
+    stored.seal();
+    unit->setConfigBlock({ stored.bytes.begin(), stored.bytes.end() });
+    unit->setStatusPeriod(std::chrono::milliseconds(20));
+    unit->setStatusValues(0, 52428, 14658, 14658);
+    openModule();
+    for (int page = 1; page < 6; ++page) {
+        pressKey(vk::F6);
+    }
+    EXPECT_EQ(statusRow(0), L"Test 6 / 6");
+    EXPECT_EQ(statusRow(1), L"Calibration Battery");
+    auto& page = dynamic_cast<TestScreenCalibBat&>(*module->currentPage());
+    ASSERT_EQ(page.step(), 0);
+
+    std::vector<std::wstring> asked;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            asked.push_back(message->mainText());
+            if (message->mainText() == L"Write battery calibration constant?") {
+                asked.push_back(message->detailText());
+            }
+            pressKey(vk::Return);
+        }
+    });
+    pressKey(vk::Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return asked.size() >= 6 && !module->isMeasuring();
+    }));
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_EQ(asked[0], L"Battery calibration constants is not default!!!\nWrite default?");
+    EXPECT_EQ(asked[1], L"Writing successful");
+    EXPECT_EQ(asked[2], L"SET 7.4 V !!!");
+    EXPECT_EQ(asked[3], L"Write battery calibration constant?");
+    EXPECT_EQ(asked[5], L"Writing successful");
+    const float factor = static_cast<float>(7.4 / statusValues::batteryVolts(52428));
+    EXPECT_EQ(asked[4], printfText(L"battery: %g \n", factor));
+    EXPECT_FLOAT_EQ(blockOf(*unit).batteryFactor(), factor);
+    EXPECT_EQ(page.step(), 1);
+    EXPECT_EQ(page.valueText(), L"Vbat: 6.84 V");
+    savePicture("tests-calibration-battery-written.png");
+}
