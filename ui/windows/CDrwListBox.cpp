@@ -382,9 +382,8 @@ void CDrwListBox::paintEvent(QPaintEvent*)
     painter.setFont(resources.font(GuiFont::Dialog));
     const int h = rowHeight();
     const int right = width() - (scrollBar_->isVisible() ? scrollBarWidth + 1 : 0) - rightMargin;
-    // Rows whose top lies inside the frame; a row starting on the frame's bottom would be drawn
-    // wholly outside.
-    for (int row = topRow_; row < count() && 1 + (row - topRow_) * h < height() - 1; ++row) {
+    // Whole rows only: a sliver of the next row under the last one would show a cut text.
+    for (int row = topRow_; row < count() && 1 + (row - topRow_ + 1) * h <= height() - 1; ++row) {
         const DrwListItem& item = items_[static_cast<size_t>(row)];
         const QRect r(1, 1 + (row - topRow_) * h, width() - 2, h);
         const bool isSelected = row == selected_ && !empty_;

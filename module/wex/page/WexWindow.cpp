@@ -1,5 +1,7 @@
 #include "module/wex/page/WexWindow.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
@@ -35,7 +37,12 @@ void label(QPainter& painter, const WexScene::Point& from, const WexScene::Point
     const QFontMetricsF metrics(painter.font());
     const double x = end.x >= from.x ? end.x + 2 : end.x - 2 - metrics.horizontalAdvance(shown);
     const double y = end.y <= from.y ? end.y - 2 - metrics.descent() : end.y + 2 + metrics.ascent();
-    painter.drawText(QPointF(x, y), shown);
+    // Kept inside the view: an arrow near its edge would push its label out.
+    const double width = painter.device()->width();
+    const double height = painter.device()->height();
+    painter.drawText(QPointF(std::clamp(x, 0.0, std::max(0.0, width - metrics.horizontalAdvance(shown))),
+                         std::clamp(y, metrics.ascent(), std::max(metrics.ascent(), height - metrics.descent()))),
+        shown);
 }
 
 } // namespace
