@@ -89,7 +89,7 @@ ChainBinding* FilterBank::bind(const FilterStage& first, const FilterStage* seco
         chosen = &*cursor;
     } else {
         SampleCursor made;
-        if (!made.init(input_.blockLength, first.outputLength())) {
+        if (!made.init(input_.blockLength, first.outputLength(), &position_)) {
             return nullptr;
         }
         cursors_.push_back(made);
@@ -197,9 +197,6 @@ void FilterBank::processBlock()
     if (dcValues_) {
         dcValues_->triggerSeen = triggerSeen_ ? 1 : 0;
     }
-    for (SampleCursor& cursor : cursors_) {
-        cursor.restart();
-    }
     for (auto& bank : octaveBanks_) {
         bank->feed();
     }
@@ -218,9 +215,6 @@ void FilterBank::processBlock()
 bool FilterBank::nextSample()
 {
     ++position_;
-    for (SampleCursor& cursor : cursors_) {
-        cursor.advance();
-    }
     return position_ < input_.blockLength;
 }
 
