@@ -171,6 +171,13 @@ bool FilterBank::requestOctaves(
     if (!made->init(binding->firstOutput, binding->outputLength, params)) {
         return false;
     }
+    // A bank on the raw signal or one of its halvings reads its lower octaves from the chain's
+    // halvings: the same filter on the same signal, run once.
+    std::vector<const double*> halvings;
+    FilterChain* chain = chainFor(spec.channel);
+    if (made->canShareHalvings() && chain->halvingsBelow(*binding->first, params.octaveCount, halvings)) {
+        made->shareHalvings(std::move(halvings));
+    }
     octaveBanks_.push_back(std::move(made));
     bank = octaveBanks_.back().get();
     return true;
