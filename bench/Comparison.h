@@ -6,6 +6,7 @@
 // printed at the end as the project's time over the reference's, with the goal beside it. Times
 // are processor time (user and system), which waiting for a busy processor does not inflate;
 // comparisons whose work runs on threads of their own (a server's) take wall-clock time instead.
+// Each benchmark also states the instruction set its project code and its reference were built for.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,19 @@ struct RealTimeGoal {
     double atLeast = 0.0; // times real time
 };
 
+// The instruction set that kernels built with ORV_TARGET_CLONES (x86-64-v4, x86-64-v3 and the
+// baseline) run on this machine; everything else is built for baseline x86-64.
+inline std::string dispatchedInstructionSet()
+{
+    if (__builtin_cpu_supports("x86-64-v4")) {
+        return "x86-64-v4 (AVX-512)";
+    }
+    if (__builtin_cpu_supports("x86-64-v3")) {
+        return "x86-64-v3 (AVX2, FMA)";
+    }
+    return "baseline x86-64 (SSE2)";
+}
+
 inline double fastest(const std::vector<double>& times)
 {
     return *std::min_element(times.begin(), times.end());
@@ -48,8 +62,10 @@ inline benchmark::internal::Benchmark* repeated(benchmark::internal::Benchmark* 
 
 class ComparisonReporter : public benchmark::ConsoleReporter {
 public:
-    ComparisonReporter(std::vector<Comparison> comparisons, std::vector<RealTimeGoal> realTimeGoals)
-        : comparisons_(std::move(comparisons))
+    ComparisonReporter(
+        std::string builtFor, std::vector<Comparison> comparisons, std::vector<RealTimeGoal> realTimeGoals)
+        : builtFor_(std::move(builtFor))
+        , comparisons_(std::move(comparisons))
         , realTimeGoals_(std::move(realTimeGoals))
     {
     }
@@ -71,7 +87,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nproject time / reference time (fastest repetition of each):\n");
+        std::printf("\nbuilt for: %s\n", builtFor_.c_str());
+        std::printf("project time / reference time (fastest repetition of each):\n");
         for (const Comparison& c : comparisons_) {
             const auto& times = c.wallClock ? realTimes_ : times_;
             const auto project = times.find(c.project);
@@ -103,16 +120,18 @@ public:
     }
 
 private:
+    std::string builtFor_;
     std::vector<Comparison> comparisons_;
     std::vector<RealTimeGoal> realTimeGoals_;
     std::map<std::string, double> times_; // seconds
     std::map<std::string, double> realTimes_;
 };
 
-// The benchmark main: states what is compared in the context header, interleaves the runs and
-// reports only the aggregates (flags given on the command line come later and win).
-inline int runComparisons(int argc, char** argv, const std::string& statement, std::vector<Comparison> comparisons,
-    std::vector<RealTimeGoal> realTimeGoals = {})
+// The benchmark main: states what is compared and the instruction sets both sides were built for in
+// the context header, interleaves the runs and reports only the aggregates (flags given on the
+// command line come later and win).
+inline int runComparisons(int argc, char** argv, const std::string& statement, const std::string& builtFor,
+    std::vector<Comparison> comparisons, std::vector<RealTimeGoal> realTimeGoals = {})
 {
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
@@ -120,11 +139,12 @@ inline int runComparisons(int argc, char** argv, const std::string& statement, s
     args.insert(args.begin() + 1, { interleave.data(), aggregatesOnly.data() });
     int count = static_cast<int>(args.size());
     benchmark::AddCustomContext("compares", statement);
+    benchmark::AddCustomContext("built for", builtFor);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
-    ComparisonReporter reporter(std::move(comparisons), std::move(realTimeGoals));
+    ComparisonReporter reporter(builtFor, std::move(comparisons), std::move(realTimeGoals));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -4,12 +4,13 @@
 // unit of 4 channels and on four units of 4 channels, all at 65536 Hz, one result each. The
 // signal time of a run is its settling plus its longest measurement. "xRealTime" is that time per
 // second of wall time from start to end (every unit runs its own loop); "xRealTimePerCore" the
-// same per second of the process's CPU time.
+// same per second of the process's CPU time; "peakRssMB" the process's peak resident memory so far.
 //
 // Run: ORV_SOURCE_DIR=$PWD build/release/bench/engine_bench
 
-#include <benchmark/benchmark.h>
+#include "bench/Comparison.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -141,10 +142,24 @@ void BM_EngineRun(benchmark::State& state)
     }
     state.counters["xRealTime"] = benchmark::Counter(signalSeconds, benchmark::Counter::kIsRate);
     state.counters["xRealTimePerCore"] = cpu > 0.0 ? signalSeconds / cpu : 0.0;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakRssMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 BENCHMARK(BM_EngineRun)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::AddCustomContext("built for",
+        "baseline x86-64, the signal kernels dispatched to " + bench::dispatchedInstructionSet() + "; no reference");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

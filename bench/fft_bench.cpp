@@ -1,14 +1,14 @@
-// The spectrum path (window, real FFT, magnitudes, RMS averaging over 8 spectra) beside the bare
-// FFTW real transform of the same length with the same planner flags, at three lengths. The
-// reference is the plain fftw_execute loop in this file, run in the same process.
+// The spectrum path of the spectrum processor (AmplitudeSpectrum: window, real FFT, magnitudes, RMS
+// averaging over 8 spectra, on the lines the processor shows of the block and with line 0 zeroed as
+// it does) beside the bare FFTW real transform of the same length with the same planner flags, at
+// three lengths. The reference is the plain fftw_execute loop in this file, run
+// in the same process.
 
 #include "bench/Comparison.h"
 
 #include "signal/fft/AlignedArray.h"
+#include "signal/fft/AmplitudeSpectrum.h"
 #include "signal/fft/FftPlanCache.h"
-#include "signal/fft/FftWindow.h"
-#include "signal/fft/RealFft.h"
-#include "signal/fft/SpectrumAverager.h"
 
 #include <fftw3.h>
 
@@ -18,6 +18,12 @@
 namespace {
 
 constexpr int averages = 8;
+
+// The lines a spectrum processor shows of a block of n samples: 400 of 1024, 3200 of 8192.
+int linesOf(int n)
+{
+    return n / 64 * 25;
+}
 
 AlignedArray testSignal(int n)
 {
@@ -31,22 +37,14 @@ AlignedArray testSignal(int n)
 void spectrumPath(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    const int lines = n / 2 + 1;
     AlignedArray signal = testSignal(n);
-    AlignedArray windowed(n);
-    AlignedArray spectrum(n + 2);
-    AlignedArray magnitudes(lines);
-    FftWindow window;
-    window.setHann(n);
-    RealFft fft;
-    fft.setLength(n);
-    SpectrumAverager averager;
-    averager.init(lines, averages, SpectrumAverager::Linear, false);
+    AmplitudeSpectrum spectrum;
+    spectrum.init(n, linesOf(n), averages, SpectrumAverager::Linear);
+    spectrum.setZeroLines(1);
+    spectrum.window().setHann(n);
     for (auto _ : state) {
-        window.apply(signal.data(), windowed.data(), n);
-        fft.forwardUnscaled(windowed.data(), spectrum.data(), n);
-        averager.averageComplex(spectrum.data(), fft.scale(), magnitudes.data());
-        benchmark::DoNotOptimize(magnitudes.data());
+        spectrum.compute(signal.data());
+        benchmark::DoNotOptimize(spectrum.magnitudes());
         benchmark::ClobberMemory();
     }
 }
@@ -68,8 +66,8 @@ void bareRealTransform(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(spectrumPath)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 15); });
-BENCHMARK(bareRealTransform)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 15); });
+BENCHMARK(spectrumPath)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
+BENCHMARK(bareRealTransform)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
 
 int main(int argc, char** argv)
 {
@@ -77,10 +75,12 @@ int main(int argc, char** argv)
     for (int n : { 1024, 8192, 65536 }) {
         const std::string length = std::to_string(n);
         comparisons.push_back({ length + " points: spectrum path / bare r2c", "spectrumPath/" + length,
-            "bareRealTransform/" + length, n == 1024 ? 0.0 : 1.3 });
+            "bareRealTransform/" + length, 1.3 });
     }
     return bench::runComparisons(argc, argv,
         "window + real FFT + magnitudes + averaging vs the bare FFTW r2c of the same length and planner flags; the "
         "reference is the fftw_execute loop in bench/fft_bench.cpp",
+        "project: window, magnitude and averaging kernels dispatched to " + bench::dispatchedInstructionSet()
+            + "; both: the same FFTW library and plan, which picks its own codelets at run time",
         comparisons);
 }

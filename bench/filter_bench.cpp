@@ -1,11 +1,13 @@
 // The filter work of one channel at 65536 Hz beside straightforward references in the same process:
 // a polyphase decimator that computes only the kept outputs, and a transposed direct-form II biquad
-// cascade per band. "filter_bench --export-octave-tables=FOLDER" writes the anti-alias taps and the
+// cascade per band. The references' loops are built for the same instruction sets as the project's
+// kernels and dispatched the same way. "filter_bench --export-octave-tables=FOLDER" writes the anti-alias taps and the
 // third-octave band filters for bench/octave_reference.py, which runs the same bank with scipy.
 
 #include "bench/Comparison.h"
 
 #include "core/measure/OctaveBandTables.h"
+#include "platform/TargetClones.h"
 #include "signal/filter/AntiAliasFir.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/octave/OctaveBank.h"
@@ -41,6 +43,19 @@ void countRealTime(benchmark::State& state)
         static_cast<double>(state.iterations()) * blockLength / rawRate, benchmark::Counter::kIsRate);
 }
 
+// out[j] = sum over k of h[k] x[2j - k] for j < kept; x has the history of taps - 1 values in front.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void referenceDecimate(
+    const double* __restrict h, int taps, const double* __restrict x, double* __restrict out, uint32_t kept)
+{
+    std::fill(out, out + kept, 0.0);
+    for (int k = 0; k < taps; ++k) {
+        const double* from = x - k;
+        for (uint32_t j = 0; j < kept; ++j) {
+            out[j] += h[k] * from[2 * j];
+        }
+    }
+}
+
 // Halves the rate with the 87-tap anti-alias filter, computing only the kept outputs: output j is
 // the sum over k of h[k] x[2j - k], the history of the previous block in front.
 class ReferenceDecimator {
@@ -55,13 +70,7 @@ public:
         const auto& h = AntiAliasFir::taps();
         std::copy(in, in + n, line_.begin() + history);
         const uint32_t kept = n / 2;
-        std::fill(out, out + kept, 0.0);
-        for (int k = 0; k < AntiAliasFir::tapCount; ++k) {
-            const double* x = line_.data() + history - k;
-            for (uint32_t j = 0; j < kept; ++j) {
-                out[j] += h[k] * x[2 * j];
-            }
-        }
+        referenceDecimate(h.data(), AntiAliasFir::tapCount, line_.data() + history, out, kept);
         std::copy(line_.begin() + n, line_.begin() + n + history, line_.begin());
         return kept;
     }
@@ -70,6 +79,30 @@ private:
     static constexpr uint32_t history = AntiAliasFir::tapCount - 1;
     std::vector<double> line_;
 };
+
+struct ReferenceSection {
+    double b0, b1, b2, a1, a2;
+};
+constexpr int referenceSections = 5;
+
+// The sections one sample after the other in transposed direct form II; the sum of the squares
+// of the output.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") double referenceCascade(
+    const ReferenceSection* c, double* s1, double* s2, const double* in, uint32_t n)
+{
+    double sum = 0.0;
+    for (uint32_t i = 0; i < n; ++i) {
+        double x = in[i];
+        for (int s = 0; s < referenceSections; ++s) {
+            const double y = c[s].b0 * x + s1[s];
+            s1[s] = c[s].b1 * x - c[s].a1 * y + s2[s];
+            s2[s] = c[s].b2 * x - c[s].a2 * y;
+            x = y;
+        }
+        sum += x * x;
+    }
+    return sum;
+}
 
 // Five biquads in transposed direct form II, normalised by a0, one sample through all of them at a
 // time; returns the mean square of the output.
@@ -83,29 +116,11 @@ public:
         }
     }
 
-    double meanSquare(const double* in, uint32_t n)
-    {
-        double sum = 0.0;
-        for (uint32_t i = 0; i < n; ++i) {
-            double x = in[i];
-            for (int s = 0; s < sections; ++s) {
-                const Section& c = sections_[s];
-                const double y = c.b0 * x + s1_[s];
-                s1_[s] = c.b1 * x - c.a1 * y + s2_[s];
-                s2_[s] = c.b2 * x - c.a2 * y;
-                x = y;
-            }
-            sum += x * x;
-        }
-        return sum / n;
-    }
+    double meanSquare(const double* in, uint32_t n) { return referenceCascade(sections_, s1_, s2_, in, n) / n; }
 
 private:
-    static constexpr int sections = 5;
-    struct Section {
-        double b0, b1, b2, a1, a2;
-    };
-    Section sections_[sections] {};
+    static constexpr int sections = referenceSections;
+    ReferenceSection sections_[sections] {};
     double s1_[sections] {};
     double s2_[sections] {};
 };
@@ -305,9 +320,11 @@ int main(int argc, char** argv)
     return bench::runComparisons(argc, argv,
         "octave bank and halving chain vs a polyphase decimator and direct-form II biquads in "
         "bench/filter_bench.cpp; bench/octave_reference.py runs the bank's scipy reference",
+        "project kernels and reference loops alike dispatched at run time (x86-64-v4, x86-64-v3, baseline), here "
+            + bench::dispatchedInstructionSet(),
         {
             { "halving chain to 32 Hz / reference", "decimationChain", "decimationChainReference" },
             { "third-octave bank, 11 octaves / reference", "thirdOctaveBank", "thirdOctaveBankReference" },
         },
-        { { "whole channel at 65536 Hz", "wholeChannel", blockLength / rawRate, 300.0 } });
+        { { "whole channel at 65536 Hz", "wholeChannel", blockLength / rawRate, 600.0 } });
 }

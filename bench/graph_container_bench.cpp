@@ -195,6 +195,7 @@ int main(int argc, char** argv)
     const int result = bench::runComparisons(argc, argv,
         "a graph container of four 3200-line spectra repainted after new data into an offscreen image vs the "
         "same page drawn by bare QPainter calls, in bench/graph_container_bench.cpp",
+        "both baseline x86-64, drawing with the same Qt library",
         { { "container of four spectra / bare QPainter", "containerRepaint", "bareQPainter", 2.0 } });
     pageHolder().reset();
     return result;

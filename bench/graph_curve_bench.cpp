@@ -75,5 +75,6 @@ int main(int argc, char** argv)
     return bench::runComparisons(argc, argv,
         "a million-sample curve decimated into 700 pixel columns through the drawing interface vs a bare "
         "min/max pass over the same doubles, in bench/graph_curve_bench.cpp",
+        "both baseline x86-64 (the curve code has no dispatched kernels)",
         { { "curve of 1e6 samples / min-max pass", "curveThroughCanvas", "bareMinMax", 1.5 } });
 }

@@ -1,10 +1,12 @@
 // Result files: appending an overall value and a 3200-line spectrum through the result file, each
-// beside one write() of the same encoded record; indexing 10,000 stored overall values and 10,000
-// stored spectra, each beside one pread() per record header. The references are the plain POSIX
-// loops in this file, run in the same process.
+// beside one write() of the same encoded record; indexing 10,000 stored overall values beside the
+// record headers picked out of 4096-byte windows of the file, one pread() per window, and 10,000
+// stored spectra beside one pread() per record header: the buffering the index itself uses for
+// each kind. The references are the plain POSIX loops in this file, run in the same process.
 
 #include "bench/Comparison.h"
 
+#include <algorithm>
 #include <bit>
 #include <fcntl.h>
 #include <filesystem>
@@ -24,6 +26,8 @@ constexpr uint32_t kSpectrumLines = 3200;
 constexpr int kIndexedRecords = 10000;
 // Where a result header keeps the size of its record's data section.
 constexpr uint32_t kDataSizeOffset = 57;
+// The window through which the index reads records of single values.
+constexpr size_t kScanWindowBytes = 4096;
 
 std::filesystem::path benchFolder()
 {
@@ -209,6 +213,43 @@ void readEveryHeader(benchmark::State& state, const ResultKind& kind)
     state.SetItemsProcessed(state.iterations() * kIndexedRecords);
 }
 
+// Every record's header out of windows of the file, as the index reads single values: a window of
+// kScanWindowBytes from the first header that does not lie whole in the last one.
+void readHeadersThroughWindow(benchmark::State& state, const ResultKind& kind)
+{
+    const auto& path = storedFile(kind);
+    const k6200::MeasParams params(kind.type);
+    const off_t firstBlocks = ResultIndex::blocksSize(params, ChannelSensors {});
+    std::vector<uint8_t> window(kScanWindowBytes);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int records = 0;
+        off_t at = 0;
+        off_t windowStart = 0;
+        off_t windowEnd = 0;
+        for (;;) {
+            if (at + static_cast<off_t>(ResultHeader::byteSize) > windowEnd) {
+                const ssize_t got = ::pread(fd, window.data(), window.size(), at);
+                windowStart = at;
+                windowEnd = at + std::max<ssize_t>(got, 0);
+                if (at + static_cast<off_t>(ResultHeader::byteSize) > windowEnd) {
+                    break;
+                }
+            }
+            const uint8_t* header = window.data() + (at - windowStart);
+            at += ResultHeader::byteSize + k6200::loadU32LE(header + kDataSizeOffset)
+                + (records == 0 ? firstBlocks : 0);
+            ++records;
+        }
+        ::close(fd);
+        if (records != kIndexedRecords) {
+            state.SkipWithError("unexpected record count");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kIndexedRecords);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(appendThroughResultFile, overallValue, overallValue())->Apply([](auto* b) {
@@ -226,7 +267,7 @@ BENCHMARK_CAPTURE(appendEncodedRecord, spectrum, spectrum())->Apply([](auto* b) 
 BENCHMARK_CAPTURE(indexThroughResultFile, overallValues, overallValue())->Apply([](auto* b) {
     bench::repeated(b->Unit(benchmark::kMillisecond));
 });
-BENCHMARK_CAPTURE(readEveryHeader, overallValues, overallValue())->Apply([](auto* b) {
+BENCHMARK_CAPTURE(readHeadersThroughWindow, overallValues, overallValue())->Apply([](auto* b) {
     bench::repeated(b->Unit(benchmark::kMillisecond));
 });
 BENCHMARK_CAPTURE(indexThroughResultFile, spectra, spectrum())->Apply([](auto* b) {
@@ -239,15 +280,17 @@ BENCHMARK_CAPTURE(readEveryHeader, spectra, spectrum())->Apply([](auto* b) {
 int main(int argc, char** argv)
 {
     const int result = bench::runComparisons(argc, argv,
-        "result append vs one write() of the same encoded record, index of 10,000 results vs one pread() per "
-        "record header; the references are the plain POSIX loops in bench/result_bench.cpp",
+        "result append vs one write() of the same encoded record, index of 10,000 results vs their headers read "
+        "through the same buffering (4096-byte windows for single values, one pread() per header for spectra); the "
+        "references are the plain POSIX loops in bench/result_bench.cpp",
+        "both baseline x86-64",
         {
             { "append overall value / write", "appendThroughResultFile/overallValue",
                 "appendEncodedRecord/overallValue", 1.25 },
             { "append 3200-line spectrum / write", "appendThroughResultFile/spectrum", "appendEncodedRecord/spectrum",
                 1.25 },
             { "index 10,000 overall values / header reads", "indexThroughResultFile/overallValues",
-                "readEveryHeader/overallValues", 2.0 },
+                "readHeadersThroughWindow/overallValues", 2.0 },
             { "index 10,000 spectra / header reads", "indexThroughResultFile/spectra", "readEveryHeader/spectra", 2.0 },
         });
     std::filesystem::remove_all(benchFolder());

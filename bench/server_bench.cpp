@@ -218,6 +218,7 @@ int main(int argc, char** argv)
     return bench::runComparisons(argc, argv,
         "pings of 8 clients over loopback, the server vs a server of the same framing without commands or log "
         "(ReferenceServer in bench/server_bench.cpp)",
+        "both baseline x86-64",
         { { "ping, 8 clients: server / reference server", "BM_PingServer", "BM_PingReferenceServer", 1.0 / 0.9,
             true } });
 }

@@ -1,16 +1,19 @@
 // A full load and save of a realistic settings file (about 400 keys in 40 sections, the size of
 // an instrument with eight channels and two units) through the typed readers and writers, beside
-// reading and writing the same bytes raw. "vs_raw" is the ratio to the raw operation. Saves are
-// crash-safe (a synced copy renamed over the file); the raw write is a plain truncate and write.
+// plain POSIX references on the same bytes in this file: loads beside one read of the file, saves
+// beside the same crash-safe replacement the settings make (a fresh file written, synced and
+// renamed over the old one, the folder synced). Saves are set against their reference in wall-clock
+// time, as syncing waits for the disc.
 
-#include <benchmark/benchmark.h>
+#include "bench/Comparison.h"
 
-#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/settings/IniValue.h"
@@ -107,10 +110,24 @@ std::string readRaw(const std::filesystem::path& file)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-void writeRaw(const std::filesystem::path& file, const std::string& bytes)
+// What platform::replaceFile does, in plain calls: the bytes into a fresh file beside the old one,
+// synced, renamed over it, and the folder synced.
+bool replaceRaw(const std::filesystem::path& file, const std::string& bytes)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::filesystem::path temporary = file.string() + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), file.c_str()) == 0;
+    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return ok;
 }
 
 struct Fixture {
@@ -136,40 +153,21 @@ Fixture& fixture()
     return shared;
 }
 
-template <typename Operation> double secondsPerRun(Operation operation, int runs)
+void countKeys(benchmark::State& state)
 {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) {
-        operation();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
-
-// Runs the benchmark loop, then reports the file's size and the ratio to the raw operation.
-template <typename Operation, typename Raw> void measure(benchmark::State& state, Operation operation, Raw raw)
-{
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        operation();
-    }
-    double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-        / static_cast<double>(state.iterations());
     state.counters["keys"] = static_cast<double>(fixture().keys.size());
     state.counters["bytes"] = static_cast<double>(fixture().bytes.size());
-    state.counters["vs_raw"] = perRun / secondsPerRun(raw, 200);
 }
 
 // A full load as the store does it: one copy of the file for all keys.
 void SettingsLoad(benchmark::State& state)
 {
     Fixture& f = fixture();
-    measure(
-        state,
-        [&] {
-            platform::ProfileSession session(f.file);
-            benchmark::DoNotOptimize(readAll(f.keys, f.file));
-        },
-        [&] { benchmark::DoNotOptimize(readRaw(f.file)); });
+    for (auto _ : state) {
+        platform::ProfileSession session(f.file);
+        benchmark::DoNotOptimize(readAll(f.keys, f.file));
+    }
+    countKeys(state);
 }
 
 // A full save in which every value changed (as after selecting another profile): one rewrite.
@@ -177,13 +175,11 @@ void SettingsSave(benchmark::State& state)
 {
     Fixture& f = fixture();
     int generation = 0;
-    measure(
-        state,
-        [&] {
-            platform::ProfileSession session(f.file);
-            writeAll(f.keys, f.file, ++generation);
-        },
-        [&] { writeRaw(f.file, f.bytes); });
+    for (auto _ : state) {
+        platform::ProfileSession session(f.file);
+        writeAll(f.keys, f.file, ++generation);
+    }
+    countKeys(state);
     writeAll(f.keys, f.file, 0);
 }
 
@@ -191,30 +187,31 @@ void SettingsSave(benchmark::State& state)
 void SettingsSaveUnchanged(benchmark::State& state)
 {
     Fixture& f = fixture();
-    measure(
-        state,
-        [&] {
-            platform::ProfileSession session(f.file);
-            writeAll(f.keys, f.file, 0);
-        },
-        [&] { writeRaw(f.file, f.bytes); });
+    for (auto _ : state) {
+        platform::ProfileSession session(f.file);
+        writeAll(f.keys, f.file, 0);
+    }
+    countKeys(state);
 }
 
 // Every key straight to the file, as single values outside a full load or save go.
 void KeyByKeyLoad(benchmark::State& state)
 {
     Fixture& f = fixture();
-    measure(
-        state, [&] { benchmark::DoNotOptimize(readAll(f.keys, f.file)); },
-        [&] { benchmark::DoNotOptimize(readRaw(f.file)); });
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readAll(f.keys, f.file));
+    }
+    countKeys(state);
 }
 
 void KeyByKeySave(benchmark::State& state)
 {
     Fixture& f = fixture();
     int generation = 0;
-    measure(
-        state, [&] { writeAll(f.keys, f.file, ++generation); }, [&] { writeRaw(f.file, f.bytes); });
+    for (auto _ : state) {
+        writeAll(f.keys, f.file, ++generation);
+    }
+    countKeys(state);
     writeAll(f.keys, f.file, 0);
 }
 
@@ -226,22 +223,38 @@ void RawRead(benchmark::State& state)
     }
 }
 
-void RawWrite(benchmark::State& state)
+void RawReplace(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
-        writeRaw(f.file, f.bytes);
+        if (!replaceRaw(f.file, f.bytes)) {
+            state.SkipWithError("replace failed");
+            break;
+        }
     }
 }
 
 } // namespace
 
-BENCHMARK(RawRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SettingsLoad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(KeyByKeyLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SettingsSave)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SettingsSaveUnchanged)->Unit(benchmark::kMicrosecond);
-BENCHMARK(KeyByKeySave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RawRead)->Apply([](auto* b) { bench::repeated(b->Unit(benchmark::kMicrosecond)); });
+BENCHMARK(SettingsLoad)->Apply([](auto* b) { bench::repeated(b->Unit(benchmark::kMicrosecond)); });
+BENCHMARK(KeyByKeyLoad)->Apply([](auto* b) { bench::repeated(b->Unit(benchmark::kMillisecond)); });
+BENCHMARK(RawReplace)->Apply([](auto* b) { bench::repeated(b->Unit(benchmark::kMicrosecond)); });
+BENCHMARK(SettingsSave)->Apply([](auto* b) { bench::repeated(b->Unit(benchmark::kMicrosecond)); });
+BENCHMARK(SettingsSaveUnchanged)->Apply([](auto* b) { bench::repeated(b->Unit(benchmark::kMicrosecond)); });
+BENCHMARK(KeyByKeySave)->Apply([](auto* b) { bench::repeated(b->Unit(benchmark::kMillisecond)->Iterations(1), 3); });
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runComparisons(argc, argv,
+        "settings load and save through the typed readers and writers vs one read of the same bytes and the same "
+        "crash-safe replacement (write, fsync, rename, folder fsync) in bench/settings_bench.cpp",
+        "both baseline x86-64",
+        {
+            { "full load / read", "SettingsLoad", "RawRead" },
+            { "key-by-key load / read", "KeyByKeyLoad", "RawRead" },
+            { "full save, all changed / replace", "SettingsSave", "RawReplace", 0.0, true },
+            { "full save, unchanged / replace", "SettingsSaveUnchanged", "RawReplace", 0.0, true },
+            { "key-by-key save / replace", "KeyByKeySave", "RawReplace", 0.0, true },
+        });
+}

@@ -110,10 +110,54 @@ uint32_t nextPulse(const uint8_t* levels, uint32_t i, uint32_t n)
 
 } // namespace
 
+uint32_t TachoSpeedMeter::addDenseSamples(
+    const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
+{
+    // With the last period below the glitch ratio every pulse is valid (its distance times the
+    // ratio is at least the ratio), and every sample is that of addSample.
+    int count = count_;
+    int lastPeriod = lastPeriod_;
+    double lastFrequency = lastFrequency_;
+    double newestFrequency = newestFrequency_;
+    double speedFrequency = speedFrequency_;
+    double speed = speed_;
+    bool changed = changed_;
+    for (; i < n && lastPeriod < glitchRatio_ && count < timeout_; ++i) {
+        ++count;
+        const bool pulse = levels[i] != 0;
+        const double frequency = sampleRate_ / count;
+        const double averaged = (lastFrequency + frequency) / 2.0;
+        const double averagedSpeed = averaged / pulsesPerRevolution_;
+        lastPeriod = pulse ? count : lastPeriod;
+        newestFrequency = pulse ? frequency : newestFrequency;
+        speedFrequency = pulse ? averaged : speedFrequency;
+        speed = pulse ? averagedSpeed : speed;
+        lastFrequency = pulse ? frequency : lastFrequency;
+        count = pulse ? 0 : count;
+        changed = changed || pulse;
+        newValues[i] = pulse ? 1 : 0;
+        speeds[i] = speed;
+    }
+    count_ = count;
+    lastPeriod_ = lastPeriod;
+    lastFrequency_ = lastFrequency;
+    newestFrequency_ = newestFrequency;
+    speedFrequency_ = speedFrequency;
+    speed_ = speed;
+    changed_ = changed;
+    return i;
+}
+
 void TachoSpeedMeter::addSamples(const uint8_t* levels, uint32_t n, uint8_t* newValues, double* speeds)
 {
     uint32_t i = 0;
     while (i < n) {
+        if (started_ && lastPeriod_ != 0 && lastPeriod_ < glitchRatio_ && glitchCount_ == 0) {
+            i = addDenseSamples(levels, i, n, newValues, speeds);
+            if (i == n) {
+                break;
+            }
+        }
         const uint32_t pulse = nextPulse(levels, i, n);
         // The samples before the pulse: those up to the timeout keep the speed, the one that passes
         // it stops the meter, and so does every later one.

@@ -1,5 +1,6 @@
 #include "device/source/SignalSource.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <new>
@@ -87,10 +88,13 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
     {
         std::lock_guard guard(lock_);
         filledCount_ = 0;
+        queue_.assign(blockCount_, 0);
+        inUse_.assign(blockCount_, 0);
+        queueHead_ = 0;
+        consumerHasBlock_ = false;
     }
     bytesWaiting_ = 0;
     writeIndex_ = 0;
-    readIndex_ = 0;
     Log::instance().print(0, L"%s: alloc (blocklen = %d, blockcnt = %d, rtmin = %d, rtmax = %d)", name_, blockLength_,
         blockCount_, rtMin_, rtMax_);
 }
@@ -98,6 +102,13 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
 void SignalSource::freeRing()
 {
     ring_ = {};
+    {
+        std::lock_guard guard(lock_);
+        queue_ = {};
+        inUse_ = {};
+        filledCount_ = 0;
+        consumerHasBlock_ = false;
+    }
     blockCount_ = 0;
     blockLength_ = 0;
 }
@@ -152,15 +163,25 @@ void SignalSource::readerLoop()
     }
 }
 
+uint8_t* SignalSource::writeBlock()
+{
+    std::lock_guard guard(lock_);
+    // A ring that waits for space before every block leaves one free: at most blockCount_ - 2
+    // filled and one with the consumer.
+    writeIndex_ = static_cast<uint32_t>(std::find(inUse_.begin(), inUse_.end(), 0) - inUse_.begin());
+    inUse_[writeIndex_] = 1;
+    return ring_.data() + size_t { writeIndex_ } * blockLength_;
+}
+
 bool SignalSource::commitBlock()
 {
-    dumpBytes(writeBlock(), blockLength_);
+    dumpBytes(ring_.data() + size_t { writeIndex_ } * blockLength_, blockLength_);
     {
         std::lock_guard guard(lock_);
+        queue_[(queueHead_ + filledCount_) % blockCount_] = writeIndex_;
         ++filledCount_;
     }
     dataEvent_.set();
-    writeIndex_ = (writeIndex_ + 1) % blockCount_;
     for (;;) {
         {
             std::lock_guard guard(lock_);
@@ -237,9 +258,17 @@ bool SignalSource::getBlockFromRing(const uint8_t*& block, uint32_t& length)
             filled = filledCount_;
         }
     }
+    uint32_t index = 0;
     {
         std::lock_guard guard(lock_);
         filled = --filledCount_;
+        if (consumerHasBlock_) {
+            inUse_[consumerBlock_] = 0;
+        }
+        index = queue_[queueHead_];
+        queueHead_ = (queueHead_ + 1) % blockCount_;
+        consumerBlock_ = index;
+        consumerHasBlock_ = true;
     }
     spaceEvent_.set();
     bytesWaiting_ = filled * blockLength_;
@@ -250,9 +279,8 @@ bool SignalSource::getBlockFromRing(const uint8_t*& block, uint32_t& length)
         nonRealTime_ = true;
         reportRealTime(true);
     }
-    block = ring_.data() + size_t { readIndex_ } * blockLength_;
+    block = ring_.data() + size_t { index } * blockLength_;
     length = blockLength_;
-    readIndex_ = (readIndex_ + 1) % blockCount_;
     return true;
 }
 

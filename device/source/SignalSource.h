@@ -83,8 +83,8 @@ protected:
     bool getBlockFromRing(const uint8_t*& block, uint32_t& length);
     void freeRing();
 
-    // The block the reader fills next.
-    uint8_t* writeBlock() { return ring_.data() + size_t { writeIndex_ } * blockLength_; }
+    // The block the reader fills next; called once per block, before filling it.
+    uint8_t* writeBlock();
     // Hands the block just filled to the consumer (dump, count, wake, advance) and waits while the
     // ring is full; false when reading shall end.
     bool commitBlock();
@@ -118,9 +118,17 @@ private:
     uint32_t blockCount_ = 0;
     uint32_t fullCount_ = 0;
     // The blocks one after another; left unfilled, as every block is written before it is read.
+    // The reader fills the lowest block that is neither waiting nor still with the consumer, so
+    // only as much of the ring is touched as the longest backlog needs.
     platform::HugePageBuffer ring_;
     uint32_t writeIndex_ = 0;
-    uint32_t readIndex_ = 0;
+    // Under lock_: the filled blocks in the order they were filled (filledCount_ of them from
+    // queueHead_ on), which blocks are in use, and the one the consumer has.
+    std::vector<uint32_t> queue_;
+    std::vector<uint8_t> inUse_;
+    uint32_t queueHead_ = 0;
+    uint32_t consumerBlock_ = 0;
+    bool consumerHasBlock_ = false;
     uint32_t filledCount_ = 0;
     platform::Event dataEvent_ { platform::Event::Reset::Auto };
     platform::Event spaceEvent_ { platform::Event::Reset::Auto };

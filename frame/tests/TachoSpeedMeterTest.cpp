@@ -126,8 +126,8 @@ TEST(TachoSpeedMeter, NoMinimumSpeedNeverTimesOut)
 }
 
 // A block fed at once gives, sample by sample, what feeding each sample gives: over regular
-// pulses, glitches, bursts that stop the meter, pauses past the timeout and blocks that end inside
-// all of them.
+// pulses, glitches, bursts that stop the meter, pauses past the timeout, stretches of random
+// levels (a dense tacho) and blocks that end inside all of them.
 TEST(TachoSpeedMeter, BlockOfSamplesAsSampleBySample)
 {
     std::mt19937 random(5);
@@ -138,6 +138,13 @@ TEST(TachoSpeedMeter, BlockOfSamplesAsSampleBySample)
         i += gap;
         if (i < levels.size()) {
             levels[i] = static_cast<uint8_t>(1 + random() % 3);
+        }
+    }
+    for (int stretch = 0; stretch < 12; ++stretch) {
+        const size_t start = random() % (levels.size() - 500);
+        const size_t end = start + 50 + random() % 450;
+        for (size_t i = start; i < end; ++i) {
+            levels[i] = static_cast<uint8_t>(random() % 2);
         }
     }
     TachoSpeedMeter single;

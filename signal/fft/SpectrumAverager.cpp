@@ -63,12 +63,11 @@ ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void peakOfMagn
 void SpectrumAverager::init(int length, int averages, int mode, bool exponentialAllowed)
 {
     sums_.clear();
-    sums_.shrink_to_fit();
     length_ = std::max(0, length);
     averages_ = std::max(1, averages);
     mode_ = (mode == Exponential && !exponentialAllowed) ? Linear : mode;
     if (averages_ > 1) {
-        sums_.assign(length_, 0.0);
+        sums_.resize(length_);
     }
     restart();
 }
@@ -125,21 +124,25 @@ void SpectrumAverager::averageMagnitude(double* x)
     }
 }
 
-void SpectrumAverager::averageComplex(const double* packed, double scale, double* x)
+void SpectrumAverager::averageComplex(const double* packed, double scale, double* x, int zeroLines)
 {
     const int n = length_;
-    if (!countMagnitude()) {
+    const bool averaging = countMagnitude();
+    if (!averaging) {
         magnitudes(packed, scale, x, n);
-        return;
-    }
-    double* sums = sums_.data();
-    if (mode_ == PeakHold) {
-        peakOfMagnitudes(packed, scale, sums, x, n, count_ == 1);
+    } else if (mode_ == PeakHold) {
+        peakOfMagnitudes(packed, scale, sums_.data(), x, n, count_ == 1);
     } else if (count_ == 1) {
-        magnitudesAndSquares(packed, scale, sums, x, n);
+        magnitudesAndSquares(packed, scale, sums_.data(), x, n);
     } else {
         const double keep = static_cast<double>(count_ - 1) / count_;
-        averageSquares(packed, scale * scale / count_, keep, sums, x, n);
+        averageSquares(packed, scale * scale / count_, keep, sums_.data(), x, n);
+    }
+    // Zeroed afterwards rather than left out, so the kernels keep the arrays' alignment.
+    const int zeros = std::clamp(zeroLines, 0, n);
+    std::fill_n(x, zeros, 0.0);
+    if (averaging) {
+        std::fill_n(sums_.data(), zeros, 0.0);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "signal/fft/AlignedArray.h"
 
 // Averages successive spectra or time blocks in place on the caller's array.
 // Modes: 0 linear (restarts after n averages), 1 peak hold, 2 exponential (weight 1/n once n
@@ -17,8 +17,9 @@ public:
     // The same for a complex spectrum of length() re, im pairs, as a transform leaves it: x gets
     // the magnitudes times scale, averaged, in one pass with one square root per line. Equal to
     // the magnitudes followed by averageMagnitude, except that a root-mean-square average past its
-    // first spectrum sums the squares directly (within a few units in the last place).
-    void averageComplex(const double* packed, double scale, double* x);
+    // first spectrum sums the squares directly (within a few units in the last place). The lowest
+    // zeroLines lines count as 0.
+    void averageComplex(const double* packed, double scale, double* x, int zeroLines = 0);
     // For time blocks: linear average or peak hold.
     void averageLinear(double* x);
     // The next spectrum begins a new average.
@@ -35,7 +36,7 @@ private:
     // Counts one more magnitude spectrum; false when there is no averaging.
     bool countMagnitude();
 
-    std::vector<double> sums_;
+    AlignedArray sums_; // aligned for the kernels' vectors
     int length_ = 0;
     int mode_ = Linear;
     int averages_ = 1;

@@ -21,8 +21,9 @@ void scaled(const double* in, double* out, int n, double factor)
     }
 }
 
-// The window of every spectrum; built also for processors with 256-bit vectors, chosen at run time.
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void multiply(const double* a, const double* b, double* out, int n)
+// The window of every spectrum; built also for processors with 256-bit and 512-bit vectors, chosen
+// at run time.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void multiply(const double* a, const double* b, double* out, int n)
 {
     for (int i = 0; i < n; ++i) {
         out[i] = a[i] * b[i];

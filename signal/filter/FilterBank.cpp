@@ -89,7 +89,7 @@ ChainBinding* FilterBank::bind(const FilterStage& first, const FilterStage* seco
         chosen = &*cursor;
     } else {
         SampleCursor made;
-        if (!made.init(input_.blockLength, first.outputLength())) {
+        if (!made.init(input_.blockLength, first.outputLength(), &position_)) {
             return nullptr;
         }
         cursors_.push_back(made);
@@ -171,6 +171,13 @@ bool FilterBank::requestOctaves(
     if (!made->init(binding->firstOutput, binding->outputLength, params)) {
         return false;
     }
+    // A bank on the raw signal or one of its halvings reads its lower octaves from the chain's
+    // halvings: the same filter on the same signal, run once.
+    std::vector<const double*> halvings;
+    FilterChain* chain = chainFor(spec.channel);
+    if (made->canShareHalvings() && chain->halvingsBelow(*binding->first, params.octaveCount, halvings)) {
+        made->shareHalvings(std::move(halvings));
+    }
     octaveBanks_.push_back(std::move(made));
     bank = octaveBanks_.back().get();
     return true;
@@ -197,9 +204,6 @@ void FilterBank::processBlock()
     if (dcValues_) {
         dcValues_->triggerSeen = triggerSeen_ ? 1 : 0;
     }
-    for (SampleCursor& cursor : cursors_) {
-        cursor.restart();
-    }
     for (auto& bank : octaveBanks_) {
         bank->feed();
     }
@@ -218,9 +222,6 @@ void FilterBank::processBlock()
 bool FilterBank::nextSample()
 {
     ++position_;
-    for (SampleCursor& cursor : cursors_) {
-        cursor.advance();
-    }
     return position_ < input_.blockLength;
 }
 

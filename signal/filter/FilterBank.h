@@ -26,7 +26,7 @@ struct DcValues {
 
 // The filter trees of the four AC channels of one measuring unit. Processors describe the signals
 // they need; the bank builds or shares the stages, hands out bindings with aligned trigger and
-// tacho marks, filters everything once per block and walks the raw positions with every cursor.
+// tacho marks, filters everything once per block and keeps the raw position that every cursor reads.
 // Everything runs on the measuring loop's thread; nothing allocates per block.
 class FilterBank {
 public:
@@ -52,7 +52,7 @@ public:
     bool requestOctaves(FilterSpec& spec, const OctaveBankParams& params, ChainBinding*& binding, OctaveBank*& bank);
 
     void processBlock();
-    // Advances the raw position and every cursor; false past the end of the block.
+    // Advances the raw position; false past the end of the block.
     bool nextSample();
 
     float settlingTime() const;

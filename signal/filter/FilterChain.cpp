@@ -74,6 +74,19 @@ bool FilterChain::request(const FilterSpec& spec, const FilterStage*& stage)
     return true;
 }
 
+bool FilterChain::halvingsBelow(const FilterStage& stage, int32_t count, std::vector<const double*>& outputs)
+{
+    const int32_t steps = decimation_.stepsTo(stage);
+    if (steps < 0) {
+        return false;
+    }
+    outputs.clear();
+    for (int32_t k = 1; k <= count; ++k) {
+        outputs.push_back(decimation_.stageFor(steps + k).output());
+    }
+    return true;
+}
+
 bool FilterChain::requestZoom(const FilterSpec& spec, const FilterStage*& iStage, const FilterStage*& qStage)
 {
     if (spec.channel != root_.spec().channel || !spec.heterodyne) {

@@ -22,6 +22,9 @@ public:
 
     // The final stage of the requested signal; false when the request is for another channel.
     bool request(const FilterSpec& spec, const FilterStage*& stage);
+    // The outputs of the count halvings below a stage on the chain's row of halvings (the raw
+    // block or one of its halvings), made where missing; false for any other stage.
+    bool halvingsBelow(const FilterStage& stage, int32_t count, std::vector<const double*>& outputs);
     // The I and Q signals of a zoom band; false for another channel or a spec without heterodyne.
     bool requestZoom(const FilterSpec& spec, const FilterStage*& iStage, const FilterStage*& qStage);
     // One block is filtered in three steps, each after the stages it reads: the halvings and

@@ -3,34 +3,25 @@
 #include <cstdint>
 
 // Tells a processor, raw sample by raw sample, when its slower signal has a new sample and at
-// which index of its output block.
+// which index of its output block. It reads the raw position its owner keeps, so stepping through
+// a block costs nothing per cursor.
 class SampleCursor {
 public:
-    // False when the raw length is not a whole multiple of the output length.
-    bool init(uint32_t rawLength, uint32_t outputLength);
-    // At the start of a block: a sample at output index 0.
-    void restart();
-    // Without branches: every raw sample passes here for every cursor, and cursors of different
-    // ratios side by side defeat the branch predictor.
-    void advance()
-    {
-        ++phase_;
-        const bool wraps = phase_ >= ratio_;
-        outputIndex_ += wraps ? 1 : 0;
-        phase_ = wraps ? 0 : phase_;
-    }
+    // False when the raw length is not a whole multiple of the output length. position stays with
+    // the owner for the cursor's life.
+    bool init(uint32_t rawLength, uint32_t outputLength, const uint32_t* position);
 
     uint32_t rawLength() const { return rawLength_; }
     uint32_t outputLength() const { return outputLength_; }
-    // A new sample comes with every wrap of the phase.
-    bool hasSample() const { return phase_ == 0; }
-    uint32_t outputIndex() const { return outputIndex_; }
+    // A new sample at every whole multiple of the ratio.
+    bool hasSample() const { return shift_ >= 0 ? (*position_ & (ratio_ - 1)) == 0 : *position_ % ratio_ == 0; }
+    uint32_t outputIndex() const { return shift_ >= 0 ? *position_ >> shift_ : *position_ / ratio_; }
     uint32_t ratio() const { return ratio_; }
 
 private:
+    const uint32_t* position_ = nullptr;
     uint32_t rawLength_ = 0;
     uint32_t outputLength_ = 0;
-    uint32_t phase_ = 0;
     uint32_t ratio_ = 0;
-    uint32_t outputIndex_ = 0;
+    int shift_ = -1; // the ratio's power of two, -1 for other ratios
 };

@@ -39,6 +39,20 @@ public:
         }
     }
 
+    // How many steps from the base the stage lies (0 for the base); -1 for a stage not on this row.
+    int32_t stepsTo(const FilterStage& stage) const
+    {
+        if (&stage == base_) {
+            return 0;
+        }
+        for (size_t k = 0; k < stages_.size(); ++k) {
+            if (stages_[k].get() == &stage) {
+                return static_cast<int32_t>(k + 1);
+            }
+        }
+        return -1;
+    }
+
     const FilterStage& base() const { return *base_; }
     size_t size() const { return stages_.size(); }
 

@@ -20,6 +20,7 @@ void OctaveBank::release()
     groupsPerOctave_ = 0;
     halved_ = {};
     halvedAgain_ = {};
+    sharedHalvings_ = {};
     results_ = {};
     blockLength_ = 0;
     fill_ = 0;
@@ -70,13 +71,17 @@ bool OctaveBank::init(const double* input, uint32_t inputLength, const OctaveBan
 
 void OctaveBank::feed()
 {
+    if (!sharedHalvings_.empty()) {
+        compute(input_);
+        return;
+    }
     if (block_.empty()) {
         return;
     }
     std::memcpy(block_.data() + fill_, input_, inputLength_ * sizeof(double));
     fill_ += inputLength_;
     if (fill_ >= blockLength_) {
-        compute();
+        compute(block_.data());
         fill_ = 0;
     }
 }
@@ -96,19 +101,41 @@ void OctaveBank::measureOctave(const double* signal, uint32_t length, int32_t oc
     }
 }
 
-void OctaveBank::compute()
+void OctaveBank::compute(const double* top)
 {
     uint32_t length = blockLength_;
-    const double* signal = block_.data();
+    const double* signal = top;
     measureOctave(signal, length, 0);
     double* target = halved_.data();
     for (int32_t octave = 1; octave <= params_.octaveCount; ++octave) {
-        int32_t phase = 0;
-        length = octaveFilters_[octave - 1].decimate(signal, target, length, phase);
-        signal = target;
-        target = target == halved_.data() ? halvedAgain_.data() : halved_.data();
+        if (!sharedHalvings_.empty()) {
+            signal = sharedHalvings_[octave - 1];
+            length /= 2;
+        } else {
+            int32_t phase = 0;
+            length = octaveFilters_[octave - 1].decimate(signal, target, length, phase);
+            signal = target;
+            target = target == halved_.data() ? halvedAgain_.data() : halved_.data();
+        }
         measureOctave(signal, length, octave);
     }
+}
+
+bool OctaveBank::canShareHalvings() const
+{
+    return !results_.empty() && params_.octaveCount > 0 && blockLength_ == inputLength_ && blockLength_ % (1u << params_.octaveCount) == 0;
+}
+
+void OctaveBank::shareHalvings(std::vector<const double*> halvings)
+{
+    if (!canShareHalvings() || halvings.size() != static_cast<size_t>(params_.octaveCount)) {
+        return;
+    }
+    sharedHalvings_ = std::move(halvings);
+    block_ = {};
+    octaveFilters_ = {};
+    halved_ = {};
+    halvedAgain_ = {};
 }
 
 bool OctaveBank::matches(const double* input, uint32_t inputLength, const OctaveBankParams& params) const

@@ -23,6 +23,12 @@ public:
     // Takes one input block; computes the levels when a whole bank block has gathered.
     void feed();
     bool matches(const double* input, uint32_t inputLength, const OctaveBankParams& params) const;
+    // Every input block is one bank block and halves evenly down to the lowest octave, so the lower
+    // octaves can come from halving stages that run on the same input block by block.
+    bool canShareHalvings() const;
+    // One array per octave below the top, each the one above halved by the anti-alias filter and
+    // filled before every feed; they replace the bank's own halvings.
+    void shareHalvings(std::vector<const double*> halvings);
     // Copies the band levels (index 0 the lowest band) when count equals the number of bands.
     void copyResults(double* destination, int32_t count) const;
     uint32_t lowestOctaveLength() const;
@@ -34,7 +40,7 @@ public:
 
 private:
     void release();
-    void compute();
+    void compute(const double* top);
     void measureOctave(const double* signal, uint32_t length, int32_t octave);
 
     const double* input_ = nullptr;
@@ -49,5 +55,6 @@ private:
     int32_t groupsPerOctave_ = 0;
     std::vector<double> halved_;
     std::vector<double> halvedAgain_;
+    std::vector<const double*> sharedHalvings_;
     std::vector<double> results_;
 };

@@ -42,12 +42,8 @@ template <typename Buffer> bool takeChangedWindow(Buffer& buffer, k6200::WindowP
 void DataProcessorSpec::releaseBuffers()
 {
     CollectingProcessor::releaseBuffers();
-    windowed_ = {};
-    transformed_ = {};
-    magnitudes_ = {};
+    spectrum_.release();
     phases_ = {};
-    weights_ = {};
-    averager_.init(0, 1, SpectrumAverager::Linear, false);
     phaseAverager_.init(1, 0);
 }
 
@@ -101,28 +97,25 @@ bool DataProcessorSpec::setup(int)
         return false;
     }
 
-    windowed_.assign(blockLength_ + 2, 0.0);
-    transformed_.assign(blockLength_ + 2, 0.0);
-    magnitudes_.assign(blockLength_ + 2, 0.0);
-    phases_.assign(blockLength_ + 2, 0.0);
+    phases_.assign(lines_, 0.0);
     const uint8_t overlap = filterBank->settingWhenUntriggered(params.getOverlap());
     block_.init(blockLength_, overlap);
-    windowParam_ = windowOf(params);
-    applyWindow(window_, &windowParam_, static_cast<int>(blockLength_), samplePeriod_);
-    fft_.setLength(static_cast<int>(blockLength_));
     const int32_t averages = averageCountOf(params);
-    averager_.init(static_cast<int>(lines_), averages, spectrumAveragingOf(params), false);
+    spectrum_.init(static_cast<int>(blockLength_), static_cast<int>(lines_), averages, spectrumAveragingOf(params));
+    spectrum_.setZeroLines(static_cast<int>(zeroLines_));
+    windowParam_ = windowOf(params);
+    applyWindow(spectrum_.window(), &windowParam_, static_cast<int>(blockLength_), samplePeriod_);
     phaseAverager_.init(averages, static_cast<int>(lines_));
 
     {
         std::lock_guard lock(*spec_);
-        weighted_ = spec_->zoom != 0;
-        if (weighted_) {
+        if (spec_->zoom != 0) {
             // 1 / omega weighting; line 0 has no frequency and is left at 0 (it is zeroed anyway).
-            weights_.assign(lines_, 0.0);
+            std::vector<double> weights(lines_, 0.0);
             for (uint32_t i = 1; i < lines_; ++i) {
-                weights_[i] = spec_->zoomDivisor / (i * 2.0 * std::numbers::pi * resolution_);
+                weights[i] = spec_->zoomDivisor / (i * 2.0 * std::numbers::pi * resolution_);
             }
+            spectrum_.setWeights(std::move(weights));
         }
     }
     setupGate(blockLength_);
@@ -135,23 +128,19 @@ void DataProcessorSpec::computeResult()
     const int m = static_cast<int>(blockLength_);
     const int n = static_cast<int>(lines_);
     if (takeChangedWindow(*spec_, windowParam_)) {
-        applyWindow(window_, &windowParam_, m, samplePeriod_);
+        applyWindow(spectrum_.window(), &windowParam_, m, samplePeriod_);
     }
-    window_.apply(block_.channel(0), windowed_.data(), m);
-    fft_.forward(windowed_.data(), transformed_.data(), m);
-    VectorKernels::magnitudes(transformed_.data(), magnitudes_.data(), n);
-    if (weighted_) {
-        VectorKernels::multiply(magnitudes_.data(), weights_.data(), magnitudes_.data(), n);
-    }
-    std::fill_n(magnitudes_.begin(), zeroLines_, 0.0);
-    averager_.averageMagnitude(magnitudes_.data());
-    phaseAverager_.fromComplex(transformed_.data(), phases_.data());
-    header.averages = static_cast<uint8_t>(averager_.count());
-    done = averager_.count() >= averager_.averages();
+    spectrum_.compute(block_.channel(0));
+    // The phases of the transform before its division by the length: a power of two, so the
+    // same angles.
+    phaseAverager_.fromComplex(spectrum_.transform(), phases_.data());
+    const SpectrumAverager& averager = spectrum_.averager();
+    header.averages = static_cast<uint8_t>(averager.count());
+    done = averager.count() >= averager.averages();
 
     {
         std::lock_guard lock(*spec_);
-        VectorKernels::scaled(magnitudes_.data(), spec_->amplitude.data(), n, amplitudeScale_);
+        VectorKernels::scaled(spectrum_.magnitudes(), spec_->amplitude.data(), n, amplitudeScale_);
         spec_->maximum = *std::max_element(spec_->amplitude.begin(), spec_->amplitude.begin() + n);
         std::copy_n(phases_.begin(), n, spec_->phase.begin());
         const uint32_t timeLength = std::min<uint32_t>(spec_->workLength, blockLength_);

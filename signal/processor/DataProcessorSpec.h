@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/measure/WindowParam.h"
+#include "signal/fft/AmplitudeSpectrum.h"
 #include "signal/fft/ComplexFft.h"
 #include "signal/fft/FftWindow.h"
 #include "signal/fft/PhaseAverager.h"
-#include "signal/fft/RealFft.h"
 #include "signal/fft/SpectrumAverager.h"
 #include "signal/processor/CollectingProcessor.h"
 
@@ -27,17 +27,10 @@ private:
     void computeResult() override;
 
     k6200::DataBufferSpec* spec_ = nullptr;
-    FftWindow window_;
     k6200::WindowParam windowParam_;
-    RealFft fft_;
-    SpectrumAverager averager_;
+    AmplitudeSpectrum spectrum_;
     PhaseAverager phaseAverager_;
-    std::vector<double> windowed_;
-    std::vector<double> transformed_;
-    std::vector<double> magnitudes_;
     std::vector<double> phases_;
-    bool weighted_ = false;
-    std::vector<double> weights_;
     double resolution_ = 1.0;
     double zoomStart_ = 0.0;
     double samplePeriod_ = 0.0;

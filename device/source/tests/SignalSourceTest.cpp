@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "device/source/EndOfData.h"
@@ -22,6 +23,9 @@ public:
     uint32_t endAfter = UINT32_MAX;
     bool failInsteadOfEnd = false;
     bool holdBack = false;
+    // Fills a block only once the consumer has taken every block before it.
+    bool paced = false;
+    std::atomic<uint32_t> taken { 0 };
     uint32_t rtMin = 0;
     uint32_t rtMax = 0;
     std::atomic<uint32_t> produced { 0 };
@@ -59,6 +63,9 @@ protected:
     {
         while (holdBack && running_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        while (paced && taken < produced && running_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (produced == endAfter) {
             (failInsteadOfEnd ? readError_ : endOfData_) = true;
@@ -132,6 +139,26 @@ TEST_F(SourceRing, FullAtOneBlockLessThanItHolds)
     EXPECT_FALSE(source.getBlock(block, length)) << "this kind's stop ends the hand-over at once";
     source.disconnect();
     EXPECT_FALSE(source.readerActive());
+}
+
+// A consumer that keeps up is served from the front of the ring, so its pages stay untouched (the
+// measuring unit's ring is 24 MB); blocks still come in order.
+TEST_F(SourceRing, ConsumerThatKeepsUpUsesTheFrontOfTheRing)
+{
+    source.paced = true;
+    source.endAfter = 40;
+    ASSERT_TRUE(source.startReading(0));
+    std::vector<uint32_t> numbers;
+    std::set<const uint8_t*> blocks;
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    while (source.getBlock(block, length)) {
+        numbers.push_back(numberOf(block));
+        blocks.insert(block);
+        ++source.taken;
+    }
+    EXPECT_EQ(numbers, upTo(40));
+    EXPECT_LE(blocks.size(), 3u) << "of a ring of 18 blocks";
 }
 
 TEST_F(SourceRing, DataEndingByItselfIsReportedAfterTheLastBlock)

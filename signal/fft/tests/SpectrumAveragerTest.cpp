@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -111,25 +112,30 @@ TEST(SpectrumAverager, LinearTimeBlocks)
 
 // Averaging a complex spectrum in one pass gives what its magnitudes give through
 // averageMagnitude: exactly without averaging, for peak hold and for the first spectrum of an
-// average; within four units in the last place once squares are summed.
+// average; within four units in the last place once squares are summed. Lines counted as 0 stay 0
+// through every mode.
 TEST(SpectrumAverager, ComplexSpectraAverageAsTheirMagnitudes)
 {
     struct Case {
         int averages;
         int mode;
+        int zeroLines;
     };
     const Case cases[] = {
-        { 1, SpectrumAverager::Linear },
-        { 4, SpectrumAverager::Linear },
-        { 3, SpectrumAverager::PeakHold },
-        { 4, SpectrumAverager::Exponential },
+        { 1, SpectrumAverager::Linear, 0 },
+        { 4, SpectrumAverager::Linear, 0 },
+        { 3, SpectrumAverager::PeakHold, 0 },
+        { 4, SpectrumAverager::Exponential, 0 },
+        { 1, SpectrumAverager::Linear, 2 },
+        { 4, SpectrumAverager::Linear, 3 },
+        { 3, SpectrumAverager::PeakHold, 1 },
     };
     const int lines = 37;
     const double scale = 1.0 / 64;
     std::mt19937 random(11);
     std::uniform_real_distribution<double> value(-100.0, 100.0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode * 10 + c.averages);
+        SCOPED_TRACE(c.zeroLines * 100 + c.mode * 10 + c.averages);
         SpectrumAverager fused;
         fused.init(lines, c.averages, c.mode, true);
         SpectrumAverager separate;
@@ -146,9 +152,10 @@ TEST(SpectrumAverager, ComplexSpectraAverageAsTheirMagnitudes)
             }
             std::vector<double> expected(lines);
             VectorKernels::magnitudes(scaled.data(), expected.data(), lines);
+            std::fill_n(expected.begin(), c.zeroLines, 0.0);
             separate.averageMagnitude(expected.data());
-            std::vector<double> actual(lines);
-            fused.averageComplex(packed.data(), scale, actual.data());
+            std::vector<double> actual(lines, -1.0);
+            fused.averageComplex(packed.data(), scale, actual.data(), c.zeroLines);
             ASSERT_EQ(fused.count(), separate.count());
             const bool exact = c.averages == 1 || c.mode == SpectrumAverager::PeakHold || fused.count() == 1;
             for (int i = 0; i < lines; ++i) {

@@ -521,3 +521,46 @@ TEST(FilterBank, BlocksAllocateNothing)
         EXPECT_EQ(allocations.count(), before) << "block " << b;
     }
 }
+
+// A bank on the raw signal or one of its halvings reads its lower octaves from the chain's halvings;
+// its levels equal, bit for bit, those of a bank that halves the same input itself.
+TEST(FilterBank, OctaveBanksOnHalvingsEqualBanksHalvingThemselves)
+{
+    struct Case {
+        int32_t rate;
+        OctaveBankParams params;
+    };
+    const Case cases[] = { { 65536, { 10, 3, 65536 } }, { 32768, { 9, 1, 32768 } }, { 65536, { 11, 3, 65536 } },
+        { 65536, { 12, 1, 65536 } }, { 16384, { 0, 3, 16384 } } };
+    for (const Case& c : cases) {
+        Block block(2048);
+        FilterBank bank;
+        block.start(bank, 0, 0, filter_test::committedEnvironment());
+        auto lowPassed = specFor(0, 65536);
+        lowPassed.lowPass = 5000.0f;
+        ChainBinding* other = nullptr;
+        ASSERT_TRUE(bank.request(lowPassed, nullptr, other));
+        auto spec = specFor(0, c.rate);
+        ChainBinding* binding = nullptr;
+        OctaveBank* shared = nullptr;
+        ASSERT_TRUE(bank.requestOctaves(spec, c.params, binding, shared));
+        OctaveBank alone;
+        ASSERT_TRUE(alone.init(binding->firstOutput, binding->outputLength, c.params));
+        const int32_t bands = shared->bandCount();
+        std::vector<double> levels(bands);
+        std::vector<double> expected(bands);
+        for (int b = 0; b < 5; ++b) {
+            const auto x = sine(2048, 300.0 + 40.0 * b, 65536.0, 1.0, 2048 * b);
+            const auto y = sine(2048, 9000.0, 65536.0, 0.3, 2048 * b);
+            for (size_t i = 0; i < x.size(); ++i) {
+                block.samples[0][i] = x[i] + y[i];
+            }
+            bank.processBlock();
+            alone.feed();
+            shared->copyResults(levels.data(), bands);
+            alone.copyResults(expected.data(), bands);
+            ASSERT_EQ(levels, expected) << c.rate << " Hz, " << c.params.octaveCount << " octaves, block " << b;
+        }
+        EXPECT_GT(*std::max_element(levels.begin(), levels.end()), 0.0) << c.rate;
+    }
+}

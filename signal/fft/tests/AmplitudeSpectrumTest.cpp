@@ -1,0 +1,89 @@
+#include "signal/fft/AmplitudeSpectrum.h"
+
+#include "signal/fft/VectorKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+// The one-pass spectrum gives what the separate passes give: the windowed block through the
+// transform divided by its length, its magnitudes, weights and zeroed lines, then averageMagnitude.
+// Exactly for the first block of an average, within four units in the last place once squares are
+// summed.
+TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
+{
+    struct Case {
+        int averages;
+        int mode;
+        int zeroLines;
+        bool weighted;
+    };
+    const Case cases[] = {
+        { 1, SpectrumAverager::Linear, 1, false },
+        { 4, SpectrumAverager::Linear, 0, false },
+        { 4, SpectrumAverager::Linear, 3, false },
+        { 3, SpectrumAverager::PeakHold, 1, false },
+        { 4, SpectrumAverager::Linear, 1, true },
+    };
+    const int blockLength = 256;
+    const int lines = 101;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> value(-10.0, 10.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.averages << " " << c.mode << " " << c.zeroLines << " " << c.weighted);
+        AmplitudeSpectrum spectrum;
+        spectrum.init(blockLength, lines, c.averages, c.mode);
+        spectrum.window().setHann(blockLength);
+        spectrum.setZeroLines(c.zeroLines);
+        std::vector<double> weights(lines);
+        for (int i = 0; i < lines; ++i) {
+            weights[i] = 1.0 / (i + 1);
+        }
+        if (c.weighted) {
+            spectrum.setWeights(weights);
+        }
+        FftWindow window;
+        window.setHann(blockLength);
+        RealFft fft;
+        SpectrumAverager averager;
+        averager.init(lines, c.averages, c.mode, false);
+        for (int block = 0; block < 6; ++block) {
+            SCOPED_TRACE(block);
+            std::vector<double> signal(blockLength);
+            for (double& v : signal) {
+                v = value(random);
+            }
+            std::vector<double> windowed(blockLength);
+            window.apply(signal.data(), windowed.data(), blockLength);
+            std::vector<double> transformed(blockLength + 2);
+            fft.forward(windowed.data(), transformed.data(), blockLength);
+            std::vector<double> expected(lines);
+            VectorKernels::magnitudes(transformed.data(), expected.data(), lines);
+            if (c.weighted) {
+                VectorKernels::multiply(expected.data(), weights.data(), expected.data(), lines);
+            }
+            std::fill_n(expected.begin(), c.zeroLines, 0.0);
+            averager.averageMagnitude(expected.data());
+
+            spectrum.compute(signal.data());
+            ASSERT_EQ(spectrum.averager().count(), averager.count());
+            const bool exact = c.averages == 1 || c.mode == SpectrumAverager::PeakHold || averager.count() == 1;
+            for (int i = 0; i < lines; ++i) {
+                if (exact) {
+                    ASSERT_EQ(spectrum.magnitudes()[i], expected[i]) << "line " << i;
+                } else {
+                    ASSERT_NEAR(spectrum.magnitudes()[i], expected[i],
+                        4 * std::numeric_limits<double>::epsilon() * expected[i])
+                        << "line " << i;
+                }
+            }
+            for (int i = 0; i < 2 * lines; ++i) {
+                ASSERT_EQ(spectrum.transform()[i] / blockLength, transformed[i]) << "value " << i;
+            }
+        }
+    }
+}
