@@ -255,10 +255,10 @@ void ScreenModulBalancer::onMenu3Choice(int, int32_t id, const std::wstring&)
         runBasicSettings();
         break;
     case UnitsSettingsItem:
-        runUnitsSettings();
+        runSettingsDialog<BalUnitsDialog>(MenuBalancerSettingsTexts.UnitsSettings);
         break;
     case RotorSettingsItem:
-        runRotorSettings();
+        runSettingsDialog<BalRotorDialog>(MenuBalancerSettingsTexts.RotorSettings);
         break;
     default:
         break;
@@ -328,31 +328,14 @@ void ScreenModulBalancer::runBasicSettings()
     updateStatusBar();
 }
 
-void ScreenModulBalancer::runUnitsSettings()
+template <typename Dialog> void ScreenModulBalancer::runSettingsDialog(const LocalizedText& title)
 {
     if (!window_) {
         return;
     }
     window_->stopAnimations();
-    BalUnitsDialog dialog(session_.project().settings());
-    setLastStatusRow(MenuBalancerSettingsTexts.UnitsSettings.str());
-    if (dialog.runParams()) {
-        applySettings(dialog.settings(), nullptr);
-    } else {
-        window_->restartAnimations();
-    }
-    updateSoftKeys();
-    updateStatusBar();
-}
-
-void ScreenModulBalancer::runRotorSettings()
-{
-    if (!window_) {
-        return;
-    }
-    window_->stopAnimations();
-    BalRotorDialog dialog(session_.project().settings());
-    setLastStatusRow(MenuBalancerSettingsTexts.RotorSettings.str());
+    Dialog dialog(session_.project().settings());
+    setLastStatusRow(title.str());
     if (dialog.runParams()) {
         applySettings(dialog.settings(), nullptr);
     } else {

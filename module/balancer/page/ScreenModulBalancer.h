@@ -66,8 +66,8 @@ public:
     void showVectors();
     void showTotalMass();
     void runBasicSettings();
-    void runUnitsSettings();
-    void runRotorSettings();
+    // The units or rotor settings dialog; the animations pause while it is open.
+    template <typename Dialog> void runSettingsDialog(const LocalizedText& title);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
