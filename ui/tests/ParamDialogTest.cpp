@@ -110,6 +110,7 @@ protected:
             pressKey(vk::Return);
         } else if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
             messages.push_back(message->detailText());
+            messageMains.push_back(message->mainText());
             pressKey(vk::Return);
         }
     } };
@@ -118,6 +119,7 @@ protected:
     std::vector<std::wstring> typed;
     std::vector<std::wstring> titles;
     std::vector<std::wstring> messages;
+    std::vector<std::wstring> messageMains;
 };
 
 } // namespace
@@ -241,15 +243,9 @@ TEST_F(ParamDialogTest, RefusedClockChangeIsReported)
 {
     CDateTimeDialog dialog([](std::time_t) -> std::optional<std::string> { return "Access denied"; });
     dialog.loadLocalTime(makeSystemTime(2024, 4, 10, 9, 5));
-    std::wstring main;
-    DialogAnswerer noted([&](QWidget& open) {
-        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
-            main = message->mainText();
-        }
-    });
     EXPECT_FALSE(dialog.storeLocalTime());
     EXPECT_EQ(messages, (std::vector<std::wstring> { L"Access denied" }));
-    EXPECT_EQ(main, L"Date and time could not be set");
+    EXPECT_EQ(messageMains, (std::vector<std::wstring> { L"Date and time could not be set" }));
 }
 
 TEST_F(ParamDialogTest, GlobalSettingsShowThePowerFrequencyInTheFrequencyUnitAndStoreHertz)
