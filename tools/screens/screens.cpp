@@ -357,6 +357,12 @@ void saveRecorder(COrvDlg& main)
     main.OpenModule(ModuleRecorder, {});
     save("recorder-list");
     auto& page = *static_cast<ScreenModulRecorder*>(main.currentPage());
+    // The record holds no data yet, so its settings open with it; Esc keeps them.
+    whenShown<RecSettingsDlg>([](RecSettingsDlg& dialog) {
+        save("recorder-empty-record-settings");
+        KeyMessage escape { vk::Escape, 0, true, &dialog };
+        dialog.preTranslateKey(escape);
+    });
     page.handleKey(vk::Return, 0);
     settle();
     page.handleKey(vk::Return, 0);

@@ -341,8 +341,15 @@ void ScreenModulRecorder::closeRecord()
 
 void ScreenModulRecorder::showRecord()
 {
-    if (record_.isOpen) {
-        openPreview();
+    if (!record_.isOpen) {
+        return;
+    }
+    openPreview();
+    // A record without data has nothing to show; what it needs first are its settings.
+    if (!preview_) {
+        editRecordSettings();
+        updateStatusBar();
+        updateSoftKeys();
     }
 }
 

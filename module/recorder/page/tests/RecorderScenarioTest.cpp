@@ -85,6 +85,29 @@ struct Answers {
     }
 };
 
+// Down to the row of a parameter dialog whose label begins with the text.
+void toRow(const ParamEditCycle& cycle, const std::wstring& label)
+{
+    const auto row = [&cycle] { return cycle.rows()[static_cast<size_t>(cycle.selectedRow())].label; };
+    for (size_t i = 0; i < cycle.rows().size() && row().rfind(label, 0) != 0; ++i) {
+        pressKey(vk::Down);
+    }
+    EXPECT_EQ(row().rfind(label, 0), 0u) << row();
+}
+
+// The row's choice with that label, through its choice list.
+void chooseInRow(const ParamEditCycle& cycle, const std::wstring& row, const std::wstring& label)
+{
+    toRow(cycle, row);
+    const auto choice = [&cycle] { return cycle.choices()[static_cast<size_t>(cycle.selectedChoice())].label; };
+    pressKey(vk::Right);
+    for (size_t i = 0; i < cycle.choices().size() && choice() != label; ++i) {
+        pressKey(vk::Down);
+    }
+    EXPECT_EQ(choice(), label);
+    pressKey(vk::Return);
+}
+
 class RecorderScenarioTest : public ::testing::Test {
 protected:
     RecorderScenarioTest()
@@ -172,6 +195,21 @@ protected:
         header.trigger.lengthLimit = static_cast<float>(seconds / 60.0);
         ASSERT_EQ(k6200::writeHeaderFile(k6200::PathTable::current().recorderFolder, name, header), 0);
     }
+    // Enter opens the selected record, and its settings with it when it holds no data; the key
+    // ends them. The number of settings dialogs that came up.
+    int openSelectedRecord(uint32_t key = vk::Escape)
+    {
+        int shown = 0;
+        DialogAnswerer answerer([&shown, key](QWidget& dialog) {
+            if (dynamic_cast<RecSettingsDlg*>(&dialog) != nullptr) {
+                ++shown;
+                pressKey(key);
+            }
+        });
+        pressKey(vk::Return);
+        processEvents();
+        return shown;
+    }
     void waitForTheEnd(ScreenModulRecorder& page)
     {
         ASSERT_TRUE(testing_support::waitUntil([&] {
@@ -214,9 +252,9 @@ TEST_F(RecorderScenarioTest, RecordReplayRenameConvertAndDelete)
     EXPECT_TRUE(fs::exists(folder() / "Recorder01" / "header"));
     setRecordLength(L"Recorder01", 10.0);
 
-    // Enter opens the empty record; Enter again records ten seconds.
-    pressKey(vk::Return);
-    processEvents();
+    // Enter opens the empty record (its settings come up and are left with Esc); Enter again
+    // records ten seconds.
+    EXPECT_EQ(openSelectedRecord(), 1);
     ASSERT_TRUE(page.record().isOpen);
     EXPECT_EQ(page.title(), L"Recorder01");
     EXPECT_EQ(page.preview(), nullptr);
@@ -382,7 +420,7 @@ TEST_F(RecorderScenarioTest, ARecordWithDataIsRewrittenOnlyAfterYes)
     ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
     setRecordLength(L"run", 0.5);
     EmulatedRecorderPage& page = enterFromLauncher();
-    pressKey(vk::Return);
+    EXPECT_EQ(openSelectedRecord(), 1);
     pressKey(vk::Return);
     waitForTheEnd(page);
     ASSERT_NE(page.preview(), nullptr);
@@ -422,7 +460,7 @@ TEST_F(RecorderScenarioTest, TheReplayedRecordIsPreselectedAndReplayedAgainAfter
     }
     EmulatedRecorderPage& page = enterFromLauncher();
     select(page, L"second");
-    pressKey(vk::Return);
+    EXPECT_EQ(openSelectedRecord(), 1);
     pressKey(vk::Return);
     waitForTheEnd(page);
     pressKey(vk::F9);
@@ -491,8 +529,7 @@ TEST_F(RecorderScenarioTest, F7EditsTheOpenRecordsSettingsAndATypedLevelOfZeroIs
 {
     ASSERT_EQ(k6200::createRecord(k6200::PathTable::current().recorderFolder, L"r"), 0);
     EmulatedRecorderPage& page = enterFromLauncher();
-    pressKey(vk::Return);
-    processEvents();
+    EXPECT_EQ(openSelectedRecord(), 1);
     ASSERT_TRUE(page.record().isOpen);
     std::vector<std::wstring> messages;
     bool started = false;
@@ -509,30 +546,10 @@ TEST_F(RecorderScenarioTest, F7EditsTheOpenRecordsSettingsAndATypedLevelOfZeroIs
             // 16384, DC 1 on, start on an amplitude, its level typed as 0, then Save.
             QTimer::singleShot(0, [settings] {
                 const ParamEditCycle& cycle = settings->cycle();
-                const auto row = [&cycle] { return cycle.rows()[static_cast<size_t>(cycle.selectedRow())].label; };
-                const auto choice = [&cycle] { return cycle.choices()[static_cast<size_t>(cycle.selectedChoice())].label; };
-                // The row whose label begins with the text.
-                const auto toRow = [&cycle, &row](const std::wstring& label) {
-                    for (size_t i = 0; i < cycle.rows().size() && row().rfind(label, 0) != 0; ++i) {
-                        pressKey(vk::Down);
-                    }
-                    EXPECT_EQ(row().rfind(label, 0), 0u) << row();
-                };
-                const auto choose = [&cycle, &choice](const std::wstring& label) {
-                    pressKey(vk::Right);
-                    for (size_t i = 0; i < cycle.choices().size() && choice() != label; ++i) {
-                        pressKey(vk::Down);
-                    }
-                    EXPECT_EQ(choice(), label);
-                    pressKey(vk::Return);
-                };
-                toRow(L"Sampling Frequency[Hz]");
-                choose(L"16384");
-                toRow(L"DC1");
-                choose(L"on");
-                toRow(L"Start of Rec");
-                choose(L"amplitude");
-                toRow(L"Ampl Trig Level [");
+                chooseInRow(cycle, L"Sampling Frequency[Hz]", L"16384");
+                chooseInRow(cycle, L"DC1", L"on");
+                chooseInRow(cycle, L"Start of Rec", L"amplitude");
+                toRow(cycle, L"Ampl Trig Level [");
                 pressKey(vk::Right);
                 pressKey(vk::Left);
             });
@@ -556,7 +573,7 @@ TEST_F(RecorderScenarioTest, TheRecordsPropertiesShowFromThePreviewAndTheList)
     ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
     setRecordLength(L"run", 0.5);
     EmulatedRecorderPage& page = enterFromLauncher();
-    pressKey(vk::Return);
+    EXPECT_EQ(openSelectedRecord(), 1);
     pressKey(vk::Return);
     waitForTheEnd(page);
     ASSERT_NE(page.preview(), nullptr);
@@ -601,4 +618,52 @@ TEST_F(RecorderScenarioTest, TheRecordsPropertiesShowFromThePreviewAndTheList)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_NE(page.list(), nullptr);
+}
+
+TEST_F(RecorderScenarioTest, ARecordWithoutDataOpensItsSettingsByItself)
+{
+    const std::wstring root = k6200::PathTable::current().recorderFolder;
+    ASSERT_EQ(k6200::createRecord(root, L"fresh"), 0);
+    setRecordLength(L"fresh", 0.5);
+    EmulatedRecorderPage& page = enterFromLauncher();
+
+    // Enter opens the record and, as it holds no data, its settings: rate 16384, then Save.
+    std::wstring statusRow;
+    bool shown = false;
+    {
+        DialogAnswerer answerer([&](QWidget& dialog) {
+            auto* settings = dynamic_cast<RecSettingsDlg*>(&dialog);
+            if (settings == nullptr || shown) {
+                return;
+            }
+            shown = true;
+            statusRow = page.statusBar()->row(page.statusBar()->lastRow()).left;
+            QTimer::singleShot(0, [settings] {
+                chooseInRow(settings->cycle(), L"Sampling Frequency[Hz]", L"16384");
+                pressKey(vk::Left);
+            });
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(statusRow, L"Edit Record Settings");
+    ASSERT_TRUE(page.record().isOpen);
+    EXPECT_EQ(page.preview(), nullptr);
+    EXPECT_EQ(page.statusBar()->row(0).left, L"fresh");
+    EXPECT_TRUE(SoftKeyBar::IsKeyEnabled(SoftKeyBar::normal(), vk::Escape)) << "the record can be closed";
+    k6200::RecorderHeader header;
+    ASSERT_EQ(k6200::readHeaderFile(root, L"fresh", header), 0);
+    EXPECT_EQ(header.settings.samplingRate, 16384u);
+    EXPECT_FLOAT_EQ(header.trigger.lengthLimit, static_cast<float>(0.5 / 60.0)) << "the rest is kept";
+
+    // Recorded, closed and opened again: the record shows its preview, and no settings.
+    pressKey(vk::Return);
+    waitForTheEnd(page);
+    EXPECT_GT(blocksOf(L"fresh"), 0);
+    pressKey(vk::Escape);
+    processEvents();
+    ASSERT_EQ(page.list()->selectedText(), L"fresh");
+    EXPECT_EQ(openSelectedRecord(), 0);
+    EXPECT_NE(page.preview(), nullptr);
 }
