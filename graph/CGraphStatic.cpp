@@ -4,20 +4,35 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/project/GraphViewSettings.h"
+#include "core/project/TreeNode.h"
 #include "core/result/TrendBuffer.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/util/NoValue.h"
 #include "graph/model/GraphNotice.h"
+#include "graph/model/LimitBand.h"
 #include "graph/model/StaticTrend.h"
 #include "core/util/FileTime.h"
 #include "text/format/DateText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/NumberText.h"
 #include "text/format/UnitText.h"
+#include "text/sections/GraphTexts.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
 
 bool runUpModule = false;
+
+// The alarm limits of the buffer's measurement node, when its relay alarms are on and any limit is
+// set. They are in the node's unit, as its trends are.
+bool measurementLimits(const k6200::DataBuffer& buffer, AlarmLimitValues& limits)
+{
+    const k6200::TreeNode* node = buffer.getNode();
+    if (node == nullptr || node->hasRelayAlarms == 0)
+        return false;
+    limits = node->relayAlarms.limits.limits;
+    return !std::all_of(limits.begin(), limits.end(), isNoValue);
+}
 
 } // namespace
 
@@ -176,6 +191,18 @@ double CGraphStatic::yRangeMax() const
 void CGraphStatic::drawTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* values, const DrawPen& pen,
     std::wstring_view yTitle, double cursorY, const double* xs, double cursorX)
 {
+    drawTrendPlotWithLimits(canvas, plot, values, pen, yTitle, cursorY, xs, cursorX, false);
+}
+
+void CGraphStatic::drawLimitTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* values,
+    const DrawPen& pen, std::wstring_view yTitle, double cursorY)
+{
+    drawTrendPlotWithLimits(canvas, plot, values, pen, yTitle, cursorY, nullptr, DBL_MAX, true);
+}
+
+void CGraphStatic::drawTrendPlotWithLimits(Canvas& canvas, SignalWindowDynamic& plot, const double* values,
+    const DrawPen& pen, std::wstring_view yTitle, double cursorY, const double* xs, double cursorX, bool withLimits)
+{
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const TrendBuffer& t = *trend();
     canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
@@ -188,12 +215,19 @@ void CGraphStatic::drawTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, cons
     else
         plot.drawXAxisStyle5(canvas, plot.plotRect, t.origin());
     plot.drawYAxis(canvas, plot.plotRect);
+    AlarmLimitValues limits {};
+    const bool withBand = withLimits && measurementLimits(*dataBuffer(), limits);
+    const LimitColours colours = withBand ? LimitColours::from(scheme) : LimitColours {};
+    if (withBand)
+        drawLimitBand(canvas, plot, limits, colours);
     const bool grid = GlobalSettings::live().graphGrid;
     plot.drawXGrid(canvas, plot.plotRect, grid);
     plot.drawYGrid(canvas, plot.plotRect, grid);
     plot.selectPlotClip(canvas);
     plot.drawXYCurve(canvas, pen, { pen.colour, false }, xs ? xs : t.seconds(), values, firstIndex_, lastIndex_,
         viewSettings().graphLines == 1);
+    if (withBand)
+        drawLimitLines(canvas, plot, limits, GraphTexts.AlarmLimits, colours);
     if (historyMode_ && showReadouts) {
         const DrawPen cursor { scheme[ColourScheme::Cursor], 1, PenStyle::Solid };
         const double x = xs ? cursorX : cursorSeconds();

@@ -61,6 +61,10 @@ protected:
     // time, or over other x values (speeds) when given.
     void drawTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* values, const DrawPen& pen,
         std::wstring_view yTitle, double cursorY, const double* xs = nullptr, double cursorX = DBL_MAX);
+    // The same over time, for the plot of the value that the measurement's alarm limits test: with
+    // the limits' band, lines and name when the measurement has them.
+    void drawLimitTrendPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* values, const DrawPen& pen,
+        std::wstring_view yTitle, double cursorY);
     // The path through (xs, ys) and the cursor cross.
     void drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* xs, const double* ys, const DrawPen& pen,
         double cursorX, double cursorY);
@@ -101,5 +105,8 @@ protected:
     FILETIME liveEnd_ {};
 
 private:
+    void drawTrendPlotWithLimits(Canvas& canvas, SignalWindowDynamic& plot, const double* values, const DrawPen& pen,
+        std::wstring_view yTitle, double cursorY, const double* xs, double cursorX, bool withLimits);
+
     const k6200::DataBuffer* trendDrawnFor_ = nullptr;
 };

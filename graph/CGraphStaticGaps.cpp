@@ -302,10 +302,16 @@ void CGraphStaticGaps::drawTrend(Canvas& canvas)
     const Column second = xy ? Y : B;
     const uint32_t colourFirst = xy ? scheme[ColourScheme::Signal1] : scheme.channel(0);
     const uint32_t colourSecond = xy ? scheme[ColourScheme::Signal1] : scheme.channel(1);
-    drawTrendPlot(
-        canvas, upper(), t.column(first), { colourFirst, 1, PenStyle::Solid }, unitText_, cursor_[first].shown);
-    drawTrendPlot(
-        canvas, lower(), t.column(second), { colourSecond, 1, PenStyle::Solid }, unitText_, cursor_[second].shown);
+    // The alarm limits are of the gaps, not of the shaft's position.
+    const auto plotColumn = [&](SignalWindowDynamic& plot, Column column, uint32_t colour) {
+        const DrawPen pen { colour, 1, PenStyle::Solid };
+        if (xy)
+            drawTrendPlot(canvas, plot, t.column(column), pen, unitText_, cursor_[column].shown);
+        else
+            drawLimitTrendPlot(canvas, plot, t.column(column), pen, unitText_, cursor_[column].shown);
+    };
+    plotColumn(upper(), first, colourFirst);
+    plotColumn(lower(), second, colourSecond);
     writeReadout(canvas, upper(), valueReadout(upper().yAxis, xy ? L"X" : L"A", cursor_[first].exact));
     writeReadout(canvas, lower(), valueReadout(lower().yAxis, xy ? L"Y" : L"B", cursor_[second].exact));
     drawStatusText(canvas, upper(), 1);

@@ -565,7 +565,7 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         + phaseReadout(L"P", values_[PhaseValue].exact);
     switch (apsView()) {
     case AmplitudePhaseTime:
-        drawTrendPlot(canvas, amplitudeTimePlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown);
+        drawLimitTrendPlot(canvas, amplitudeTimePlot, amplitude, pen, amplitudeTitle_, values_[Amplitude].shown);
         drawTrendPlot(canvas, phaseTimePlot, phase, pen, L"\u00b0", values_[PhaseValue].shown);
         drawTrendPlot(canvas, speedTimePlot, speed, pen, speedTitle, values_[Speed].shown);
         writeReadout(canvas, amplitudeTimePlot, valueReadout(amplitudeTimePlot.yAxis, L"A", values_[Amplitude].exact));

@@ -175,7 +175,7 @@ void CGraphStaticWideband::drawChart(Canvas& canvas)
     setTrendValueRange(trendPlot.yAxis, t.columnMinimum(0), t.columnMaximum(0), hasReference_, referenceLevel_,
         yRangeMode(), yRangeMax());
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    drawTrendPlot(
+    drawLimitTrendPlot(
         canvas, trendPlot, values, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, unitText_, nearest_);
     if (hasReference_ && showReadouts) {
         trendPlot.selectPlotClip(canvas);

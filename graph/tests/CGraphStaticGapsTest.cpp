@@ -3,6 +3,7 @@
 #include "core/buffer/DataBufferGaps.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/result/ResultStatus.h"
+#include "core/util/NoValue.h"
 #include "core/util/ProbePair.h"
 #include "graph/CGraphStaticGaps.h"
 #include "graph/tests/StaticGraphFixture.h"
@@ -89,5 +90,22 @@ TEST_F(CGraphStaticGapsTest, TheTrendPairsShowTheirTimeRangeUnderThem)
         const std::vector<std::string> ops = graph.drawn();
         EXPECT_EQ(endsWith(ops, " " + from), view != 0) << view;
         EXPECT_EQ(endsWith(ops, " " + to), view != 0) << view;
+    }
+}
+
+TEST_F(CGraphStaticGapsTest, TheGapTrendsCarryTheAlarmLimitsAndThePositionDoesNot)
+{
+    storeHistory(
+        { 10, 20, 30 }, [](k6200::DataBufferGaps& g, ResultHeader&, int i) { set(g, i); }, 20);
+    node.hasRelayAlarms = 1;
+    node.relayAlarms.limits.limits = { 100.5, 201.5, kNoValue, kNoValue };
+    for (const uint32_t view : { 0u, 1u, 2u }) {
+        node.content.measurement()->view.orbitView = view;
+        Recorded<CGraphStaticGaps> graph;
+        show(graph);
+        const std::vector<std::string> ops = graph.drawn();
+        EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const std::string& op) { return op.ends_with(" Alarm limits"); }),
+            view == 1 ? 2 : 0)
+            << view;
     }
 }

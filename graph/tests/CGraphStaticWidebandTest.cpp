@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/buffer/DataBufferStatic.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/result/ResultStatus.h"
 #include "core/result/TrendBuffer.h"
+#include "core/util/NoValue.h"
 #include "graph/CGraphStaticWideband.h"
+#include "graph/model/LimitBand.h"
 #include "graph/tests/StaticGraphFixture.h"
+#include "ui/resources/GuiResources.h"
 
 using buffer_testing::stamp;
 
@@ -106,6 +111,57 @@ TEST_F(CGraphStaticWidebandTest, TrendViewDrawsTheStoredResultsWithStatistics)
     EXPECT_EQ(graph.timeWindow().width(), 10 * kFileTimeTicksPerSecond);
     EXPECT_TRUE(graph.canZoomOutX());
     EXPECT_TRUE(graph.canShiftX());
+}
+
+TEST_F(CGraphStaticWidebandTest, TrendDrawsTheAlarmLimitsOfTheMeasurementOnlyWhenItHasThem)
+{
+    storeHistory();
+    const ColourScheme& scheme = GuiResources::instance().scheme();
+    const LimitColours colours = LimitColours::from(scheme);
+    // Where the band, the curve, the limit lines and the name were drawn (-1: not drawn).
+    struct Drawn {
+        int band = -1;
+        int curve = -1;
+        int alertLines = 0;
+        int name = -1;
+        bool opaqueName = false;
+    };
+    const auto draw = [&](uint8_t alarmsOn, const AlarmLimitValues& limits) {
+        node.hasRelayAlarms = alarmsOn;
+        node.relayAlarms.limits.limits = limits;
+        RecordedWideband graph;
+        show(graph);
+        const std::vector<DrawCall> calls = graph.drawnCalls();
+        Drawn d;
+        for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+            const DrawCall& c = calls[static_cast<size_t>(i)];
+            if (c.op.starts_with("fill ") && c.op.ends_with(fmt::format(" {:06x}", colours.band)))
+                d.band = i;
+            if (d.curve < 0 && c.pen.colour == scheme[ColourScheme::Signal1] && !c.op.starts_with("text"))
+                d.curve = i;
+            if (c.op.starts_with("move ") && c.pen.colour == colours.alert)
+                ++d.alertLines;
+            if (c.op.ends_with(" Alarm limits")) {
+                d.name = i;
+                d.opaqueName = c.opaque;
+            }
+        }
+        return d;
+    };
+    const AlarmLimitValues set { 1.5, 2.5, kNoValue, kNoValue };
+    const Drawn with = draw(1, set);
+    ASSERT_GE(with.band, 0);
+    EXPECT_LT(with.band, with.curve) << "the band goes under the curve";
+    EXPECT_EQ(with.alertLines, 2);
+    EXPECT_GT(with.name, with.curve);
+    EXPECT_TRUE(with.opaqueName);
+    for (const auto& [alarmsOn, limits] : { std::pair<uint8_t, AlarmLimitValues> { 0, set },
+             { 1, { kNoValue, kNoValue, kNoValue, kNoValue } } }) {
+        const Drawn without = draw(alarmsOn, limits);
+        EXPECT_EQ(without.band, -1) << int(alarmsOn);
+        EXPECT_EQ(without.alertLines, 0) << int(alarmsOn);
+        EXPECT_EQ(without.name, -1) << int(alarmsOn);
+    }
 }
 
 TEST_F(CGraphStaticWidebandTest, TrendViewBetweenResultsHasNoExactValue)

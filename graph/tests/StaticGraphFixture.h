@@ -19,12 +19,19 @@
 // The drawing of a graph kind, recorded.
 template <typename Graph> class Recorded : public Graph {
 public:
-    std::vector<std::string> drawn()
+    std::vector<DrawCall> drawnCalls()
     {
         RecordingCanvas canvas(this->textMeasure());
         std::lock_guard lock(*this->dataBuffer());
         this->draw(canvas);
-        return canvas.ops();
+        return canvas.calls;
+    }
+    std::vector<std::string> drawn()
+    {
+        std::vector<std::string> ops;
+        for (const DrawCall& call : drawnCalls())
+            ops.push_back(call.op);
+        return ops;
     }
 };
 

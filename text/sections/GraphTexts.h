@@ -19,7 +19,8 @@
     TEXT(DeltaX, L"Delta X") \
     TEXT(Length, L"Length") \
     TEXT(Of, L"of") \
-    TEXT(DecibelScale, L"[dB]", L"unit under the colour scale of a spectrogram")
+    TEXT(DecibelScale, L"[dB]", L"unit under the colour scale of a spectrogram") \
+    TEXT(AlarmLimits, L"Alarm limits", L"name of the band and lines of a measurement's alarm limits on a trend")
 
 class GraphSection : public LanguageSection {
 public:

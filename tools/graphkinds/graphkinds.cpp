@@ -29,6 +29,7 @@
 #include "core/buffer/DataBufferRecord.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferStatic.h"
+#include "core/util/NoValue.h"
 #include "core/buffer/DataBufferTime.h"
 #include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferZelt.h"
@@ -353,6 +354,7 @@ struct Kind {
     std::function<void(k6200::MeasurementRecord&)> view;
     bool history = false;
     bool runUp = false;
+    bool alarmLimits = false;
 };
 
 void render(const Kind& kind, const std::filesystem::path& folder, bool withData)
@@ -363,6 +365,11 @@ void render(const Kind& kind, const std::filesystem::path& folder, bool withData
     node.content.measurement()->params = k6200::MeasParams(kind.type);
     if (kind.view)
         kind.view(*node.content.measurement());
+    if (kind.alarmLimits) {
+        // The series runs from about 1.85 to 4: under limit 1 at its first dip, over 2 and 4 at the end.
+        node.hasRelayAlarms = 1;
+        node.relayAlarms.limits.limits = { 1.9, 3.0, kNoValue, 3.6 };
+    }
     std::unique_ptr<k6200::DataBuffer> buffer = k6200::CreateDataBuffer(&node);
     trendState() = TrendState {};
     CGraphStatic::setRunUpModule(kind.runUp);
@@ -541,6 +548,7 @@ int main(int argc, char** argv)
         { "wideband", k6200::DataTypeWideband, fillValue, nullptr },
         { "wideband-trend", k6200::DataTypeWideband, fillValue,
             [](k6200::MeasurementRecord& m) { m.view.statisticsTable = 1; }, true },
+        { "wideband-trend-limits", k6200::DataTypeWideband, fillValue, nullptr, true, false, true },
         { "ultrasound", k6200::DataTypeUltrasound, fillValues, nullptr },
         { "ultrasound-trend", k6200::DataTypeUltrasound, fillValues, nullptr, true },
         { "phase-shift", k6200::DataTypePhaseShift, fillValues, nullptr },

@@ -102,7 +102,7 @@ const std::vector<SectionRow>& sectionTable()
         {&ModulsTexts, L"Moduls", 14, {{&ModulsTexts.Analyzer, 0, L"Analyzer", L"Analyzer"}, {&ModulsTexts.Ultrasound, 13, L"Ultrasound", L"Ultrasound"}}},
         {&ButtonsTexts, L"Buttons", 48, {{&ButtonsTexts.PageUp, 0, L"PageUp", L"Page\nUp"}, {&ButtonsTexts.AlwaysRunMeas, 35, L"AlwaysRunMeas", L"Always\nRun\nMeas"}, {&ButtonsTexts.ExportLog, 46, L"ExportLog", L"Export\nLog"}, {&ButtonsTexts.Remote, 47, L"Remote", L"Remote"}}},
         {&DlgFindTexts, L"DlgFind", 1, {{&DlgFindTexts.ItemNotExists, 0, L"ItemNotExists", L"Entered item does not exist"}}},
-        {&GraphTexts, L"Graph", 15, {{&GraphTexts.Select, 0, L"Select", L"Select"}, {&GraphTexts.DecibelScale, 14, L"DecibelScale", L"[dB]"}}},
+        {&GraphTexts, L"Graph", 16, {{&GraphTexts.Select, 0, L"Select", L"Select"}, {&GraphTexts.DecibelScale, 14, L"DecibelScale", L"[dB]"}, {&GraphTexts.AlarmLimits, 15, L"AlarmLimits", L"Alarm limits"}}},
         {&MenuTexts, L"Menu", 21, {{&MenuTexts.Project, 0, L"Project", L"Project"}, {&MenuTexts.MainScreen, 18, L"MainScreen", L"Main\nScreen"}, {&MenuTexts.Exit, 20, L"Exit", L"Exit"}}},
         {&MenuSensorsTexts, L"MenuSensors", 9, {{&MenuSensorsTexts.Ac, 0, L"Ac", L"AC"}, {&MenuSensorsTexts.SettlingProlongation, 8, L"SettlingProlongation", L"Settling Prolongation"}}},
         {&MenuGlobalsTexts, L"MenuGlobals", 12, {{&MenuGlobalsTexts.About, 0, L"About", L"About..."}, {&MenuGlobalsTexts.Brightness, 11, L"Brightness", L"Brightness"}}},
