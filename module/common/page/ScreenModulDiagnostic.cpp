@@ -193,6 +193,7 @@ void ScreenModulDiagnostic::refreshRunPanel()
 
 QRect ScreenModulDiagnostic::layoutPreview()
 {
+    const bool hadPreview = preview_ != nullptr;
     deletePreview();
     const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
     QRect area(0, top, width(), std::max(0, height() - top));
@@ -202,6 +203,10 @@ QRect ScreenModulDiagnostic::layoutPreview()
         preview_->setActive(previewActive_, true);
         // One pixel of the page between the two.
         area.setTop(preview_->geometry().bottom() + 2);
+    }
+    if (hadPreview || preview_) {
+        // The layer that went took its key captions along.
+        updateSoftKeys();
     }
     return area;
 }

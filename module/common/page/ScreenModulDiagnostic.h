@@ -55,6 +55,7 @@ protected:
     // Runs a settings dialog with its title in the second status row; true when it was saved.
     bool runSettingsDialog(std::wstring_view title, const std::function<bool()>& run);
 
+    // The page's own tick while a run goes (the base's run timer watches a speed detection).
     void startTick(int periodMs);
     void stopTick();
     bool isTick(const QTimerEvent* event) const;

@@ -48,6 +48,8 @@ struct PreviewPage {
     int module;
     std::function<ScreenModulDiagnostic*(FtdiDriver&, const UsbUnitTable&, audio_test::FakeSpeaker&)> make;
     std::function<QWidget*(ScreenModulDiagnostic&)> view;
+    // The page shows the listening gain over Left and Right.
+    bool listening = false;
 };
 
 // A record of 50 blocks on two inputs is the signal source.
@@ -118,6 +120,15 @@ TEST_P(RecordPreviewPages, F3GivesThePreviewTheArrows)
     }));
     EXPECT_TRUE(key(softkeys::F3Key).enabled);
     EXPECT_EQ(key(softkeys::F3Key).labelText(), L"Record");
+    // A layout makes the preview anew; the gain stays shown over the arrows.
+    page->resize(page->size() - QSize(0, 1));
+    processEvents();
+    preview = page->previewLayer();
+    ASSERT_NE(preview, nullptr);
+    if (GetParam().listening) {
+        EXPECT_FALSE(BtnWindows::instance().caption(1)->isHidden());
+        EXPECT_EQ(BtnWindows::instance().caption(1)->text(), L"Volume");
+    }
     if (const char* keep = std::getenv("ORV_SCREENS")) {
         fixture.window().grab().save(QString::fromStdString(
             (std::filesystem::path(keep) / (std::string(GetParam().name) + "-record-preview.png")).string()));
@@ -170,14 +181,16 @@ INSTANTIATE_TEST_SUITE_P(DiagnosticPages, RecordPreviewPages,
             [](FtdiDriver& driver, const UsbUnitTable& table, audio_test::FakeSpeaker& speaker) -> ScreenModulDiagnostic* {
                 return new ScreenModulStethoscope(driver, table, audio_test::fakeSinks(speaker), {});
             },
-            [](ScreenModulDiagnostic& page) -> QWidget* { return static_cast<ScreenModulStethoscope&>(page).values(); } },
+            [](ScreenModulDiagnostic& page) -> QWidget* { return static_cast<ScreenModulStethoscope&>(page).values(); },
+            true },
         PreviewPage { "ultrasound", ModuleUltrasound,
             [](FtdiDriver& driver, const UsbUnitTable& table, audio_test::FakeSpeaker& speaker) -> ScreenModulDiagnostic* {
                 return new ScreenModulUltrasound(driver, table, audio_test::fakeSinks(speaker), {});
             },
             [](ScreenModulDiagnostic& page) -> QWidget* {
                 return static_cast<ScreenModulUltrasound&>(page).levelWidget();
-            } },
+            },
+            true },
         PreviewPage { "bump-test", ModuleBumpTest,
             [](FtdiDriver& driver, const UsbUnitTable& table, audio_test::FakeSpeaker&) -> ScreenModulDiagnostic* {
                 return new ScreenModulBumpTest(driver, table);
