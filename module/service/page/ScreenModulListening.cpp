@@ -1,5 +1,7 @@
 #include "module/service/page/ScreenModulListening.h"
 
+#include <QTimerEvent>
+
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/records/RecordPlayer.h"
@@ -143,14 +145,22 @@ void ScreenModulListening::setGainKeys()
     }
 }
 
-void ScreenModulListening::tickListening()
+void ScreenModulListening::timerEvent(QTimerEvent* event)
 {
+    if (!isTick(event)) {
+        ScreenModulDiagnostic::timerEvent(event);
+        return;
+    }
+    if (!engine_) {
+        return;
+    }
+    showLevels(*engine_);
     if (!previewHasKeys() || !recordPositionable()) {
         showGainOnKeys();
     }
     refreshPreview();
     refreshRunPanel();
-    const int32_t percent = engine_ ? engine_->bufferingProgress() : -1;
+    const int32_t percent = engine_->bufferingProgress();
     if (percent < 0) {
         delete buffering_.data();
         return;
@@ -162,7 +172,7 @@ void ScreenModulListening::tickListening()
     buffering_->setPercent(percent);
 }
 
-void ScreenModulListening::endListening()
+void ScreenModulListening::onMeasurementFinished()
 {
     stopTick();
     refreshPreview();
@@ -175,6 +185,10 @@ void ScreenModulListening::endListening()
         engine_.reset();
     }
     delete buffering_.data();
+    showEnded();
+    updateSoftKeys();
+    updateStatusBar();
+    Log::instance().print(0, L"Meas stopped");
 }
 
 void ScreenModulListening::deleteRun()

@@ -33,23 +33,26 @@ public:
     bool onEnterKey() override;
     bool onArrowKey(uint32_t key) override;
     void stopMeasurement() override;
+    // Tick, run panel, engine (reporting an audio error) and buffering notice go; the page's
+    // levels stay as they ended.
+    void onMeasurementFinished() override;
 
     // The caption over Left and Right: "Volume" with the gain + 50, or "overload" while clipping.
     static void showGainOnKeys();
 
 protected:
     virtual void start() = 0;
+    // The page shows what the engine measured since the last tick, or that listening ended.
+    virtual void showLevels(MeasEngineStethoscope& engine) = 0;
+    virtual void showEnded() = 0;
     MeasEngineStethoscope* engine() const { return engine_.get(); }
     // Makes the engine and starts it with the page's tick; set runs between preparing and starting.
     // False, with the engine gone, when it could not start.
     bool startListening(bool ultrasound, uint8_t channel, int tickMs, const std::function<void(MeasEngineStethoscope&)>& set);
     // The gain and mute keys on the arrows, or the preview's while it has them.
     void setGainKeys();
-    // The tick's shared part: gain caption, preview, run panel and buffering notice.
-    void tickListening();
-    // Tick, run panel, engine (reporting an audio error) and buffering notice go.
-    void endListening();
-    // The same without asking anything: the page goes.
+    void timerEvent(QTimerEvent* event) override;
+    // Tick, run panel, engine and buffering notice go without asking anything: the page goes.
     void deleteRun();
 
 private:

@@ -1,11 +1,8 @@
 #include "module/service/page/ScreenModulStethoscope.h"
 
-#include <QTimerEvent>
-
 #include <array>
 
 #include "core/instrument/InstrumentState.h"
-#include "core/log/Log.h"
 #include "core/util/DisplayValue.h"
 #include "core/util/Printf.h"
 #include "device/audio/MeasEngineStethoscope.h"
@@ -124,31 +121,19 @@ void ScreenModulStethoscope::updateSoftKeys()
 
 void ScreenModulStethoscope::updateStatusBar() { showChannelStatus(ModulsTexts.Stethoscope, selected_); }
 
-void ScreenModulStethoscope::onMeasurementFinished()
+void ScreenModulStethoscope::showEnded()
 {
-    endListening();
     if (values_) {
         values_->resetValues();
         values_->redraw();
     }
-    updateSoftKeys();
-    updateStatusBar();
-    Log::instance().print(0, L"Meas stopped");
 }
 
-void ScreenModulStethoscope::timerEvent(QTimerEvent* event)
+void ScreenModulStethoscope::showLevels(MeasEngineStethoscope& listening)
 {
-    if (!isTick(event)) {
-        ScreenModulListening::timerEvent(event);
-        return;
-    }
-    MeasEngineStethoscope* listening = engine();
-    if (listening == nullptr) {
-        return;
-    }
     if (values_) {
         std::array<DisplayValue, channelCount> levels {};
-        listening->readLevels(levels.data(), channelCount);
+        listening.readLevels(levels.data(), channelCount);
         std::array<CGraphValues::Value, channelCount> shown {};
         for (size_t i = 0; i < levels.size(); ++i) {
             shown[i] = { levels[i].value, levels[i].factor, levels[i].unit, levels[i].sensorError, levels[i].overload };
@@ -156,7 +141,6 @@ void ScreenModulStethoscope::timerEvent(QTimerEvent* event)
         values_->setValues(shown.data(), channelCount);
         values_->redraw();
     }
-    tickListening();
 }
 
 void ScreenModulStethoscope::resizeEvent(QResizeEvent* event)

@@ -28,7 +28,6 @@ public:
     void onInputDeviceChanged() override { layoutView(); }
     void updateSoftKeys() override;
     void updateStatusBar() override;
-    void onMeasurementFinished() override;
 
     uint8_t selectedChannel() const { return selected_; }
     double playbackSpeed() const { return playbackSpeed_; }
@@ -36,7 +35,8 @@ public:
 
 protected:
     void start() override;
-    void timerEvent(QTimerEvent* event) override;
+    void showLevels(MeasEngineStethoscope& engine) override;
+    void showEnded() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

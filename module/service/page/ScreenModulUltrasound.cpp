@@ -1,14 +1,11 @@
 #include "module/service/page/ScreenModulUltrasound.h"
 
-#include <QTimerEvent>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
 #include "core/buffer/DataBufferTime.h"
 #include "core/instrument/InstrumentState.h"
-#include "core/log/Log.h"
 #include "core/settings/ModuleSettings.h"
 #include "device/audio/MeasEngineStethoscope.h"
 #include "device/ftdi/FtdiLibrary.h"
@@ -171,28 +168,16 @@ void ScreenModulUltrasound::updateStatusBar()
     }
 }
 
-void ScreenModulUltrasound::onMeasurementFinished()
+void ScreenModulUltrasound::showEnded()
 {
-    endListening();
     if (level_) {
         level_->redraw();
     }
-    updateSoftKeys();
-    updateStatusBar();
-    Log::instance().print(0, L"Meas stopped");
 }
 
-void ScreenModulUltrasound::timerEvent(QTimerEvent* event)
+void ScreenModulUltrasound::showLevels(MeasEngineStethoscope& listening)
 {
-    if (!isTick(event)) {
-        ScreenModulListening::timerEvent(event);
-        return;
-    }
-    MeasEngineStethoscope* listening = engine();
-    if (listening == nullptr) {
-        return;
-    }
-    readout_ = listening->readUltrasound();
+    readout_ = listening.readUltrasound();
     if (level_) {
         level_->setReadout(readout_);
         level_->redraw();
@@ -217,7 +202,6 @@ void ScreenModulUltrasound::timerEvent(QTimerEvent* event)
     if (time_) {
         time_->refresh();
     }
-    tickListening();
 }
 
 void ScreenModulUltrasound::autoScale()

@@ -37,7 +37,6 @@ public:
     void onInputDeviceChanged() override { layoutView(); }
     void updateSoftKeys() override;
     void updateStatusBar() override;
-    void onMeasurementFinished() override;
 
     CGraphUltrasound* levelWidget() const { return level_.data(); }
     UltrasoundTimeGraph* timeGraph() const { return time_.data(); }
@@ -45,7 +44,8 @@ public:
 
 protected:
     void start() override;
-    void timerEvent(QTimerEvent* event) override;
+    void showLevels(MeasEngineStethoscope& engine) override;
+    void showEnded() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,8 +1,6 @@
 #include "module/service/page/UltrasoundTimeGraph.h"
 
 #include "core/buffer/DataBuffer.h"
-#include "core/project/GraphViewSettings.h"
-#include "core/settings/GlobalSettings.h"
 #include "ui/resources/GuiResources.h"
 
 UltrasoundTimeGraph::UltrasoundTimeGraph()
@@ -30,17 +28,8 @@ void UltrasoundTimeGraph::draw(Canvas& canvas)
     if (!hasData() || values == nullptr || pointCount_ <= 0) {
         return;
     }
-    const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
+    canvas.setTextColour(GuiResources::instance().scheme()[ColourScheme::TextNotSelected]);
     canvas.setFont(GraphFont::Axis);
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    linePlot.drawXAxis(canvas, linePlot.plotRect);
-    linePlot.drawYAxis(canvas, linePlot.plotRect);
-    const bool allLines = GlobalSettings::live().graphGrid && viewSettings().cursorType == 0;
-    linePlot.drawXGrid(canvas, linePlot.plotRect, allLines);
-    linePlot.drawYGrid(canvas, linePlot.plotRect, allLines);
-    linePlot.selectPlotClip(canvas);
-    linePlot.drawCurve(
-        canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, view().start(), view().end());
+    drawCurveOnAxes(canvas, values);
     linePlot.clearClip(canvas);
 }
