@@ -712,7 +712,7 @@ void CGraph::drawFrame(QPainter& painter)
     if (!framed_)
         return;
     const GuiResources& gui = GuiResources::instance();
-    const QBrush& brush = gui.brush(active_ && focused_ ? GraphBrush::ActiveFrame : GraphBrush::Frame);
+    const QBrush& brush = gui.brush(active_ && focused_ && highlightFrame_ ? GraphBrush::ActiveFrame : GraphBrush::Frame);
     const int w = width();
     const int h = height();
     painter.fillRect(0, 0, w, 3, brush);

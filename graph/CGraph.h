@@ -210,6 +210,8 @@ protected:
     bool hideWhenEmpty_ = false;
     bool showResolution_ = true;
     bool framed_ = true;
+    // The frame of the active, focused graph in the highlight brush.
+    bool highlightFrame_ = true;
     bool titleLine_ = true;
     int rightMargin_ = 0;
     int topMargin_ = 0;

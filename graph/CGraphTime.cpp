@@ -159,7 +159,7 @@ void CGraphTime::draw(Canvas& canvas)
     recomputed_ = false;
 }
 
-void CGraphTime::drawLineView(Canvas& canvas, const double* values)
+void CGraphTime::drawCurveOnAxes(Canvas& canvas, const double* values)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
     canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
@@ -171,6 +171,12 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     linePlot.selectPlotClip(canvas);
     linePlot.drawCurve(
         canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, view().start(), view().end());
+}
+
+void CGraphTime::drawLineView(Canvas& canvas, const double* values)
+{
+    const ColourScheme& scheme = GuiResources::instance().scheme();
+    drawCurveOnAxes(canvas, values);
     drawTriggerMarker(canvas, linePlot, view());
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_)) {

@@ -40,6 +40,8 @@ protected:
     void shiftUp(int) override;
     void shiftDown(int) override;
     void setXAxisFromWindow() override;
+    // The axes, the grid and the curve of the line view; the plot's clip stays selected.
+    void drawCurveOnAxes(Canvas& canvas, const double* values);
 
     SignalWindowProporcional linePlot;
     SignalWindowCircular revolutionPlot;

@@ -288,13 +288,27 @@ bool ScreenLauncher::openMenu2()
 bool ScreenLauncher::openMenu3()
 {
     // The self-tests are a service tool without an icon: F7 with F10 held opens them.
-    if (keyrouting::isKeyDown(vk::F10)) {
-        if (platform::MessageTarget* target = mainWindowTarget()) {
-            target->postMessage(shellmsg::WM_USER_ACTIVITY, 0, 0);
-            target->postMessage(shellmsg::WM_OPEN_MODULE, 0, ModuleTests);
-        }
-    }
+    openHiddenModule(ModuleTests);
     return true;
+}
+
+bool ScreenLauncher::onF2Key()
+{
+    // The ultrasound module has no icon either, and the start setting cannot name it: F2 with F10
+    // held opens it.
+    openHiddenModule(ModuleUltrasound);
+    return true;
+}
+
+void ScreenLauncher::openHiddenModule(int module)
+{
+    if (!keyrouting::isKeyDown(vk::F10)) {
+        return;
+    }
+    if (platform::MessageTarget* target = mainWindowTarget()) {
+        target->postMessage(shellmsg::WM_USER_ACTIVITY, 0, 0);
+        target->postMessage(shellmsg::WM_OPEN_MODULE, 0, module);
+    }
 }
 
 void ScreenLauncher::toggleMouseCursor()
@@ -352,8 +366,8 @@ void ScreenLauncher::updateSoftKeys()
     keys.setKeyEnabled(RightKey, true);
     keys.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, true);
     keys.setKey(EscKey, KeyPictureId::None, nullptr, false);
-    keys.setKeyEnabled(F2Key, false);
-    // F5 and F7 show nothing but stay enabled for their hidden uses with F10 held.
+    // F2, F5 and F7 show nothing but stay enabled for their hidden uses with F10 held.
+    keys.setKey(F2Key, KeyPictureId::None, nullptr, true);
     keys.setKey(F5Key, KeyPictureId::None, nullptr, true);
     keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
     keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);

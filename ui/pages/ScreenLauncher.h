@@ -32,6 +32,7 @@ public:
     bool onEnterKey() override;
     bool onEscKey() override { return true; }
     bool onTabKey() override;
+    bool onF2Key() override;
     bool onF3Key() override;
     bool onF10Key() override;
 
@@ -62,6 +63,8 @@ private:
     // The settings file in use, copied to the data disc after a question.
     void exportConfiguration();
     void toggleMouseCursor();
+    // A module without an icon, opened by its key while F10 is held.
+    void openHiddenModule(int module);
 
     Picture background_;
     Picture frame_;

@@ -54,6 +54,21 @@ inline void writeRecord(const std::filesystem::path& root, const std::wstring& n
     writeBytes(root / name / "preview", preview);
 }
 
+// A record of the given number of blocks on the first two inputs whose samples rise with the
+// block (again every tenth block) and the input, so that its preview shows a saw.
+inline void writeSawRecord(const std::filesystem::path& root, const std::wstring& name, int blocks)
+{
+    const k6200::RecorderHeader header = smallRecordHeader({ 1, 1, 0, 0 });
+    const StoredLayout layout = layoutOf(header);
+    std::vector<uint8_t> data;
+    for (int b = 0; b < blocks; ++b) {
+        const std::vector<uint8_t> block = storedBlock(layout, static_cast<uint8_t>(b),
+            [b](int channel, int sample) { return (b % 10) * 100 * (channel + 1) + sample; });
+        data.insert(data.end(), block.begin(), block.end());
+    }
+    writeRecord(root, name, header, data);
+}
+
 // Waits (generously) for the preview reader and publishes what it made.
 inline int32_t publishWhenDone(k6200::RecordStreams& streams)
 {

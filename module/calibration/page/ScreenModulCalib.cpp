@@ -57,8 +57,7 @@ ScreenModulCalib::ScreenModulCalib()
 }
 
 ScreenModulCalib::ScreenModulCalib(FtdiDriver& unitDriver, const UsbUnitTable& units, FtdiDriver& stationDriver)
-    : unitDriver_(unitDriver)
-    , units_(units)
+    : ScreenModulDiagnostic(unitDriver, units)
     , stationDriver_(stationDriver)
 {
 }
@@ -104,18 +103,12 @@ void ScreenModulCalib::onLeave()
         engine_->stop();
         engine_.reset();
     }
-    if (runTimer_ != 0) {
-        killTimer(runTimer_);
-        runTimer_ = 0;
-    }
+    stopTick();
     if (connectTimer_ != 0) {
         killTimer(connectTimer_);
         connectTimer_ = 0;
     }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
+    finishRunPanel();
     if (reportTimer_ != 0) {
         writeReport();
     }
@@ -196,24 +189,14 @@ void ScreenModulCalib::onSettingsChanged() { rebuildDisplay(); }
 
 void ScreenModulCalib::updateSoftKeys()
 {
-    if (setRunPanelKeys()) {
-        return;
-    }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
+    if (setOverlayKeys()) {
         return;
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
     const bool measuring = isMeasuring();
-    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
-    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, false);
-    keys.setKey(softkeys::F7Key, KeyPictureId::None, &CalibTexts.Settings, !measuring);
-    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
-    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !measuring);
+    setMenuKeys(&CalibTexts.Settings, !measuring);
+    // The page's neutral sensors stand while it is open.
+    keys.setKeyEnabled(softkeys::F6Key, false);
     keys.setKey(softkeys::EnterKey, measuring ? KeyPictureId::Stop : KeyPictureId::Start,
         measuring ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
     keys.setKeyText(softkeys::TabKey, KeyPictureId::None, L"ICP\noff", !measuring && someIcpOn());
@@ -255,14 +238,8 @@ void ScreenModulCalib::stopMeasurement()
 
 void ScreenModulCalib::onMeasurementFinished()
 {
-    if (runTimer_ != 0) {
-        killTimer(runTimer_);
-        runTimer_ = 0;
-    }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
+    stopTick();
+    finishRunPanel();
     if (station_) {
         station_->stopAndWait();
         const bool failed = !station_->errorOpen();
@@ -299,20 +276,20 @@ void ScreenModulCalib::onMeasurementFinished()
 void ScreenModulCalib::timerEvent(QTimerEvent* event)
 {
     const int id = event->timerId();
-    if (id == runTimer_) {
+    if (isTick(event)) {
         runTick();
     } else if (id == connectTimer_) {
         tryConnecting();
     } else if (id == reportTimer_) {
         writeReport();
     } else {
-        ScreenModul::timerEvent(event);
+        ScreenModulDiagnostic::timerEvent(event);
     }
 }
 
 void ScreenModulCalib::resizeEvent(QResizeEvent* event)
 {
-    ScreenModul::resizeEvent(event);
+    ScreenModulDiagnostic::resizeEvent(event);
     if (display_) {
         const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
         display_->setGeometry(0, top, width(), std::max(0, height() - top));
@@ -321,13 +298,10 @@ void ScreenModulCalib::resizeEvent(QResizeEvent* event)
 
 void ScreenModulCalib::openSettings()
 {
-    if (CMyStatusBar* bar = statusBar()) {
-        std::wstring title = CalibTexts.Settings.str();
-        std::replace(title.begin(), title.end(), L'\n', L' ');
-        bar->setRowText(title, 1, CMyStatusBar::Left);
-    }
+    std::wstring title = CalibTexts.Settings.str();
+    std::replace(title.begin(), title.end(), L'\n', L' ');
     CalibProcedureConfig edited = config_;
-    if (editCalibration(edited)) {
+    if (runSettingsDialog(title, [&] { return editCalibration(edited); })) {
         delete display_.data();
         config_ = edited;
         result_ = KpResult();
@@ -357,15 +331,6 @@ void ScreenModulCalib::neutralSensors()
     sendChannelSetupToUnits();
 }
 
-bool ScreenModulCalib::checkSignalBoard() const
-{
-    if (unitDriver_.isLoaded() || !k6200::InstrumentState::instance().hasHardwareUnit()) {
-        return true;
-    }
-    showMessage(MessagesTexts.SignalBoardNotConnected);
-    return false;
-}
-
 bool ScreenModulCalib::someIcpOn() const
 {
     const k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -386,11 +351,11 @@ void ScreenModulCalib::start(std::unique_ptr<KpEngine> engine)
     Log::instance().print(0, L"Starting meas");
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
-    if (!checkSignalBoard()) {
+    if (!signalBoardReady()) {
         onMeasurementFinished();
         return;
     }
-    engine_ = local ? std::make_unique<KpEngine>(unitDriver_, units_) : std::move(engine);
+    engine_ = local ? std::make_unique<KpEngine>(driver(), units()) : std::move(engine);
     config_.stamp = nextStamp();
     engine_->setConfig(config_);
     askRecordAnalysisStart();
@@ -398,7 +363,7 @@ void ScreenModulCalib::start(std::unique_ptr<KpEngine> engine)
     if (local) {
         engine_->start();
     }
-    runTimer_ = startTimer(runTickMs);
+    startTick(runTickMs);
     updateSoftKeys();
     updateStatusBar();
 }
@@ -409,7 +374,7 @@ void ScreenModulCalib::tryConnecting()
         return;
     }
     // The station's thread needs its engine from the start; the run takes it over once the line is open.
-    auto engine = std::make_unique<KpEngine>(unitDriver_, units_);
+    auto engine = std::make_unique<KpEngine>(driver(), units());
     line_ = std::make_unique<CommDevFtdi>(stationDriver_);
     station_ = std::make_unique<KpThread>(*line_, *engine, platform::toUtf8(k6200::InstrumentState::computerName()));
     if (!openCommPort(*line_, *station_, comm_, lineTimeoutMs, lineTimeoutMs)) {

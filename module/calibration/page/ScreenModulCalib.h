@@ -13,7 +13,7 @@
 #include "device/calibration/CalibProcedureConfig.h"
 #include "device/calibration/KpResult.h"
 #include "module/calibration/page/KpWnd.h"
-#include "ui/pages/ScreenModul.h"
+#include "module/common/page/ScreenModulDiagnostic.h"
 
 class BusyNotice;
 class CommDevFtdi;
@@ -22,7 +22,7 @@ class KpEngine;
 class KpThread;
 class UsbUnitTable;
 
-class ScreenModulCalib : public ScreenModul {
+class ScreenModulCalib : public ScreenModulDiagnostic {
 public:
     enum class Connection { Idle, Connecting, Connected };
 
@@ -72,11 +72,8 @@ private:
     void dropStation();
     void beginReport();
     void writeReport();
-    bool checkSignalBoard() const;
     bool someIcpOn() const;
 
-    FtdiDriver& unitDriver_;
-    const UsbUnitTable& units_;
     FtdiDriver& stationDriver_;
     CalibProcedureConfig config_;
     CommSettings comm_ = CommSettings::pageDefaults();
@@ -87,7 +84,6 @@ private:
     std::unique_ptr<KpThread> station_;
     QPointer<KpWnd> display_;
     Connection connection_ = Connection::Idle;
-    int runTimer_ = 0;
     int connectTimer_ = 0;
     int reportTimer_ = 0;
     std::string reportLine_;

@@ -16,6 +16,7 @@
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphWnd.h"
+#include "graph/LayerWndRecPreview.h"
 #include "module/service/model/BumpTest.h"
 #include "module/common/page/AnalyserExport.h"
 #include "module/service/page/BumpTestDialog.h"
@@ -26,6 +27,7 @@
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/ShellMessages.h"
@@ -52,8 +54,7 @@ ScreenModulBumpTest::ScreenModulBumpTest()
 }
 
 ScreenModulBumpTest::ScreenModulBumpTest(FtdiDriver& driver, const UsbUnitTable& units)
-    : driver_(driver)
-    , units_(units)
+    : ScreenModulDiagnostic(driver, units)
 {
     node_.initDefaultMeasurement();
     node_.id = 1;
@@ -114,6 +115,7 @@ void ScreenModulBumpTest::onLeave()
         Config::instance().writeBumpTest();
     }
     deleteRun();
+    deletePreview();
     delete graphs_;
     graphs_ = nullptr;
     view_ = View::None;
@@ -123,15 +125,7 @@ bool ScreenModulBumpTest::isMeasuring() const { return levelEngine_ != nullptr |
 
 void ScreenModulBumpTest::updateSoftKeys()
 {
-    if (setRunPanelKeys()) {
-        return;
-    }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
+    if (setOverlayKeys()) {
         return;
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
@@ -141,11 +135,8 @@ void ScreenModulBumpTest::updateSoftKeys()
         std::lock_guard lock(*buffer_);
         hasResult = buffer_->hasResult;
     }
+    setMenuKeys(nullptr, false);
     keys.setKey(softkeys::F5Key, KeyPictureId::None, &MenuProjectTexts.Export, hasResult && !measuring);
-    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, !measuring);
-    keys.setKeyText(softkeys::F7Key, KeyPictureId::None, L"", false);
-    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
-    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !measuring);
     keys.setKey(softkeys::EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, !measuring);
     keys.setKey(softkeys::EscKey, measuring ? KeyPictureId::Stop : KeyPictureId::None,
         measuring ? &ButtonsTexts.Stop : &ButtonsTexts.NewTest, true);
@@ -155,6 +146,9 @@ void ScreenModulBumpTest::updateSoftKeys()
     }
     for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
         keys.setKeyEnabled(key, false);
+    }
+    if (view_ == View::Values) {
+        setPreviewKeys();
     }
     if (view_ != View::Spectrum || graphs_ == nullptr) {
         return;
@@ -171,12 +165,11 @@ void ScreenModulBumpTest::updateSoftKeys()
 
 void ScreenModulBumpTest::updateStatusBar()
 {
-    CMyStatusBar* bar = statusBar();
-    if (bar == nullptr) {
+    if (statusBar() == nullptr) {
         return;
     }
     if (list() == nullptr) {
-        bar->setRowText(printfText(L"%s %d", MenuSensorsTexts.Ac.str(), settings().channel + 1), 0, CMyStatusBar::Left);
+        showChannelStatus(ModulsTexts.BumpTest, settings().channel);
     }
     if (levelEngine_) {
         info_ = BumpTestTexts.Mesg2;
@@ -198,15 +191,9 @@ void ScreenModulBumpTest::stopMeasurement()
 void ScreenModulBumpTest::onMeasurementFinished()
 {
     deleteCountDown();
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
-    bool problem = false;
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        problem = panel->finish();
-        destroyMeasStatusPanel();
-    }
+    stopTick();
+    refreshPreview();
+    const bool problem = finishRunPanel();
     const bool levelStage = levelEngine_ != nullptr;
     if (levelStage) {
         peak_ = levelEngine_->maxSinceStart();
@@ -229,6 +216,10 @@ void ScreenModulBumpTest::onMeasurementFinished()
 
 bool ScreenModulBumpTest::onArrowKey(uint32_t key)
 {
+    if (view_ == View::Values) {
+        previewArrowKey(key);
+        return true;
+    }
     if (view_ != View::Spectrum || graphs_ == nullptr) {
         return true;
     }
@@ -299,6 +290,9 @@ bool ScreenModulBumpTest::openMenu1()
 
 bool ScreenModulBumpTest::onF3Key()
 {
+    if (view_ == View::Values) {
+        return ScreenModulDiagnostic::onF3Key();
+    }
     if (view_ == View::Spectrum && graphs_ != nullptr && !isMeasuring()) {
         graphs_->showProperties();
         updateSoftKeys();
@@ -314,15 +308,10 @@ bool ScreenModulBumpTest::onF2Key()
     return true;
 }
 
-std::unique_ptr<MeasEngine> ScreenModulBumpTest::makeRunEngine()
-{
-    return std::make_unique<MeasEngine>(nullptr, driver_, units_);
-}
-
 void ScreenModulBumpTest::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != timer_) {
-        ScreenModul::timerEvent(event);
+    if (!isTick(event)) {
+        ScreenModulDiagnostic::timerEvent(event);
         return;
     }
     if (view_ == View::Values && levelEngine_) {
@@ -348,12 +337,8 @@ void ScreenModulBumpTest::timerEvent(QTimerEvent* event)
             update(infoRect());
         }
     }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->refresh();
-        if (panel->stopRequested()) {
-            stopMeasurement();
-        }
-    }
+    refreshPreview();
+    refreshRunPanel();
     refreshCountDown();
     if (spectrumEngine_ && !spectrumEngine_->isRunning()) {
         onMeasurementFinished();
@@ -362,7 +347,7 @@ void ScreenModulBumpTest::timerEvent(QTimerEvent* event)
 
 void ScreenModulBumpTest::paintEvent(QPaintEvent* event)
 {
-    ScreenModul::paintEvent(event);
+    ScreenModulDiagnostic::paintEvent(event);
     const GuiResources& resources = GuiResources::instance();
     QPainter painter(this);
     const QRect info = infoRect();
@@ -374,8 +359,7 @@ void ScreenModulBumpTest::paintEvent(QPaintEvent* event)
         return;
     }
     // The peak of the level stage, large in the middle of the page.
-    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
-    const QRect area(0, top, width(), info.top() - top);
+    const QRect area = peakRect();
     painter.setPen(toQColor(resources.colour(peak_.overload || peak_.sensorError ? FixedColour::Red : FixedColour::Black)));
     QFont big = resources.font(GuiFont::LargeDisplayBold);
     if (big.pixelSize() > 0) {
@@ -390,20 +374,14 @@ void ScreenModulBumpTest::paintEvent(QPaintEvent* event)
 
 void ScreenModulBumpTest::resizeEvent(QResizeEvent* event)
 {
-    ScreenModul::resizeEvent(event);
+    ScreenModulDiagnostic::resizeEvent(event);
     layoutView();
 }
 
 void ScreenModulBumpTest::openSettings()
 {
-    if (CMyStatusBar* bar = statusBar()) {
-        bar->setRowText(BumpTestTexts.Settings, 1, CMyStatusBar::Left);
-    }
     BumpTestDialog dialog(settings());
-    const bool saved = dialog.runParams();
-    if (CMyStatusBar* bar = statusBar()) {
-        bar->setRowText(L"", 1, CMyStatusBar::Left);
-    }
+    const bool saved = runSettingsDialog(BumpTestTexts.Settings.str(), [&] { return dialog.runParams(); });
     if (saved) {
         deleteRun();
         settings() = dialog.settings();
@@ -424,14 +402,8 @@ void ScreenModulBumpTest::deleteRun()
         levelEngine_.reset();
     }
     spectrumEngine_.reset();
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
+    stopTick();
+    finishRunPanel();
     deleteCountDown();
 }
 
@@ -460,6 +432,12 @@ void ScreenModulBumpTest::showSpectrumView()
 
 void ScreenModulBumpTest::layoutView()
 {
+    if (view_ == View::Values) {
+        layoutPreview();
+        update();
+    } else {
+        deletePreview();
+    }
     if (graphs_ == nullptr) {
         return;
     }
@@ -475,6 +453,15 @@ QRect ScreenModulBumpTest::infoRect() const
 {
     const int rowHeight = QFontMetrics(GuiResources::instance().font(GuiFont::Dialog)).height() + 8;
     return { 0, height() - rowHeight, width(), rowHeight };
+}
+
+QRect ScreenModulBumpTest::peakRect() const
+{
+    int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    if (LayerWndRecPreview* preview = previewLayer()) {
+        top = preview->geometry().bottom() + 2;
+    }
+    return { 0, top, width(), std::max(0, infoRect().top() - top) };
 }
 
 void ScreenModulBumpTest::start()
@@ -495,7 +482,7 @@ void ScreenModulBumpTest::startLevelStage()
         return;
     }
     k6200::InstrumentState::instance().resetUnitStatus();
-    levelEngine_ = std::make_unique<MeasEngineValue>(driver_, units_);
+    levelEngine_ = std::make_unique<MeasEngineValue>(driver(), units());
     std::vector<std::wstring> errors;
     if (!levelEngine_->prepare(settings().channel, errors)) {
         levelEngine_.reset();
@@ -508,7 +495,7 @@ void ScreenModulBumpTest::startLevelStage()
         destroyMeasStatusPanel();
         return;
     }
-    timer_ = startTimer(levelTickMs);
+    startTick(levelTickMs);
 }
 
 void ScreenModulBumpTest::startSpectrumStage()
@@ -564,5 +551,5 @@ void ScreenModulBumpTest::startSpectrumStage()
         onMeasurementFinished();
         return;
     }
-    timer_ = startTimer(spectrumTickMs);
+    startTick(spectrumTickMs);
 }

@@ -11,7 +11,7 @@
 
 #include "core/project/TreeNode.h"
 #include "core/util/DisplayValue.h"
-#include "ui/pages/ScreenModul.h"
+#include "module/common/page/ScreenModulDiagnostic.h"
 
 class CGraphWnd;
 class FtdiDriver;
@@ -22,7 +22,7 @@ namespace k6200 {
 class DataBuffer;
 }
 
-class ScreenModulBumpTest : public ScreenModul {
+class ScreenModulBumpTest : public ScreenModulDiagnostic {
 public:
     enum class View { None, Values, Spectrum };
 
@@ -47,6 +47,7 @@ public:
     bool onF2Key() override;
     bool onF3Key() override;
     bool openMenu1() override;
+    void onInputDeviceChanged() override { layoutView(); }
 
     View view() const { return view_; }
     const DisplayValue& peak() const { return peak_; }
@@ -55,7 +56,6 @@ public:
     CGraphWnd* graphs() const { return graphs_; }
 
 protected:
-    std::unique_ptr<MeasEngine> makeRunEngine() override;
     void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -72,9 +72,9 @@ private:
     // The settings' channel and hits into the node.
     void applySettingsToNode();
     QRect infoRect() const;
+    // Where the values view shows the peak: below the preview, above the info box.
+    QRect peakRect() const;
 
-    FtdiDriver& driver_;
-    const UsbUnitTable& units_;
     k6200::TreeNode node_;
     std::unique_ptr<k6200::DataBuffer> buffer_;
     std::unique_ptr<MeasEngineValue> levelEngine_;
@@ -84,5 +84,4 @@ private:
     CGraphWnd* graphs_ = nullptr;
     std::wstring info_;
     bool firstDataPending_ = false;
-    int timer_ = 0;
 };

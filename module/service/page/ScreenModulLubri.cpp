@@ -6,19 +6,15 @@
 #include "core/log/Log.h"
 #include "core/settings/Config.h"
 #include "core/settings/ModuleSettings.h"
-#include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/page/ChannelSettingsDialog.h"
-#include "text/sections/ButtonsTexts.h"
 #include "text/sections/LubriTexts.h"
-#include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
-#include "ui/model/SoftKeyBar.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -36,8 +32,7 @@ ScreenModulLubri::ScreenModulLubri()
 }
 
 ScreenModulLubri::ScreenModulLubri(FtdiDriver& driver, const UsbUnitTable& units)
-    : driver_(driver)
-    , units_(units)
+    : ScreenModulDiagnostic(driver, units)
 {
 }
 
@@ -61,18 +56,12 @@ void ScreenModulLubri::onEnter()
 
 void ScreenModulLubri::onLeave()
 {
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
+    stopTick();
     if (MeasEngine* engine = runEngine()) {
         engine->stopAndFreeAll();
         setRunEngine(nullptr);
     }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
+    finishRunPanel();
     destroyWindow();
     if (!Config::instance().currentFile().empty()) {
         Config::instance().writeLubriChannel();
@@ -118,50 +107,14 @@ void ScreenModulLubri::onSettingsChanged()
 
 void ScreenModulLubri::updateSoftKeys()
 {
-    if (setRunPanelKeys()) {
+    if (setOverlayKeys()) {
         return;
     }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
-        return;
-    }
-    SoftKeyBar& keys = SoftKeyBar::normal();
-    const bool measuring = isMeasuring();
-    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
-    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, !measuring);
-    keys.setKey(softkeys::F7Key, KeyPictureId::None, &MenuTexts.LubriSettings, !measuring);
-    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
-    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !measuring);
-    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::F2Key, softkeys::F3Key }) {
-        keys.setKeyText(key, KeyPictureId::None, L"", false);
-    }
-    if (window_) {
-        keys.setKey(softkeys::EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, !measuring);
-        keys.setKey(softkeys::EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, measuring);
-    } else {
-        keys.setKeyText(softkeys::EnterKey, KeyPictureId::None, L"", false);
-        keys.setKeyText(softkeys::EscKey, KeyPictureId::None, L"", false);
-    }
-    SoftKeyBar::refreshStandardKeyIcons();
-    for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
-        keys.setKeyEnabled(key, false);
-    }
+    setMenuKeys(&MenuTexts.LubriSettings, !isMeasuring());
+    setStartStopKeys(window_ != nullptr);
 }
 
-void ScreenModulLubri::updateStatusBar()
-{
-    CMyStatusBar* bar = statusBar();
-    if (bar == nullptr) {
-        return;
-    }
-    const std::wstring title = list() != nullptr ? ModulsTexts.Lubri.str()
-                                                 : printfText(L"%s %d", MenuSensorsTexts.Ac.str(), channelSetting() + 1);
-    bar->setRowText(title, 0, CMyStatusBar::Left);
-}
+void ScreenModulLubri::updateStatusBar() { showChannelStatus(ModulsTexts.Lubri, channelSetting()); }
 
 void ScreenModulLubri::stopMeasurement()
 {
@@ -172,14 +125,9 @@ void ScreenModulLubri::stopMeasurement()
 
 void ScreenModulLubri::onMeasurementFinished()
 {
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
+    stopTick();
+    refreshPreview();
+    finishRunPanel();
     if (MeasEngine* engine = runEngine()) {
         engine->stopAndFreeAll();
         setRunEngine(nullptr);
@@ -193,15 +141,10 @@ void ScreenModulLubri::onMeasurementFinished()
     Log::instance().print(0, L"Meas stopped");
 }
 
-std::unique_ptr<MeasEngine> ScreenModulLubri::makeRunEngine()
-{
-    return std::make_unique<MeasEngine>(nullptr, driver_, units_);
-}
-
 void ScreenModulLubri::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != timer_) {
-        ScreenModul::timerEvent(event);
+    if (!isTick(event)) {
+        ScreenModulDiagnostic::timerEvent(event);
         return;
     }
     MeasEngine* engine = runEngine();
@@ -211,12 +154,8 @@ void ScreenModulLubri::timerEvent(QTimerEvent* event)
     if (window_) {
         window_->refresh();
     }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->refresh();
-        if (panel->stopRequested()) {
-            stopMeasurement();
-        }
-    }
+    refreshPreview();
+    refreshRunPanel();
     if (!engine->isRunning()) {
         onMeasurementFinished();
     }
@@ -224,20 +163,14 @@ void ScreenModulLubri::timerEvent(QTimerEvent* event)
 
 void ScreenModulLubri::resizeEvent(QResizeEvent* event)
 {
-    ScreenModul::resizeEvent(event);
+    ScreenModulDiagnostic::resizeEvent(event);
     layoutWindow();
 }
 
 void ScreenModulLubri::openSettings()
 {
-    if (CMyStatusBar* bar = statusBar()) {
-        bar->setRowText(LubriTexts.Settings, 1, CMyStatusBar::Left);
-    }
     LubriDialog dialog(channelSetting());
-    const bool saved = dialog.runParams();
-    if (CMyStatusBar* bar = statusBar()) {
-        bar->setRowText(L"", 1, CMyStatusBar::Left);
-    }
+    const bool saved = runSettingsDialog(LubriTexts.Settings.str(), [&] { return dialog.runParams(); });
     if (saved && dialog.channel() != channelSetting()) {
         channelSetting() = dialog.channel();
         destroyWindow();
@@ -255,6 +188,7 @@ void ScreenModulLubri::openSettings()
 
 void ScreenModulLubri::destroyWindow()
 {
+    deletePreview();
     delete window_.data();
     measurement_.reset();
 }
@@ -264,8 +198,7 @@ void ScreenModulLubri::layoutWindow()
     if (!window_) {
         return;
     }
-    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
-    window_->setGeometry(0, top, width(), std::max(0, height() - top));
+    window_->setGeometry(layoutPreview());
 }
 
 void ScreenModulLubri::start()
@@ -277,8 +210,7 @@ void ScreenModulLubri::start()
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
     std::vector<std::wstring> errors;
-    if (!driver_.isLoaded() && k6200::InstrumentState::instance().hasHardwareUnit()) {
-        showMessage(MessagesTexts.SignalBoardNotConnected);
+    if (!signalBoardReady()) {
         onMeasurementFinished();
         return;
     }
@@ -311,7 +243,7 @@ void ScreenModulLubri::start()
         failStart(errors);
         return;
     }
-    timer_ = startTimer(runTickMs);
+    startTick(runTickMs);
     updateSoftKeys();
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "module/service/page/WndLubri.h"
-#include "ui/pages/ScreenModul.h"
+#include "module/common/page/ScreenModulDiagnostic.h"
 
 class FtdiDriver;
 class UsbUnitTable;
 
-class ScreenModulLubri : public ScreenModul {
+class ScreenModulLubri : public ScreenModulDiagnostic {
 public:
     ScreenModulLubri();
     ScreenModulLubri(FtdiDriver& driver, const UsbUnitTable& units);
@@ -28,6 +28,7 @@ public:
     bool openMenu3() override;
     bool onEnterKey() override;
     bool onEscKey() override;
+    bool onArrowKey(uint32_t key) override { return previewArrowKey(key); }
     void onSettingsChanged() override;
     void onInputDeviceChanged() override { layoutWindow(); }
     void updateSoftKeys() override;
@@ -39,7 +40,6 @@ public:
     const LubriMeasurement* measurement() const { return measurement_.get(); }
 
 protected:
-    std::unique_ptr<MeasEngine> makeRunEngine() override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -51,9 +51,6 @@ private:
     // Shows the lines under "Error" and ends the run that could not start.
     void failStart(std::vector<std::wstring>& errors);
 
-    FtdiDriver& driver_;
-    const UsbUnitTable& units_;
     std::unique_ptr<LubriMeasurement> measurement_;
     QPointer<WndLubri> window_;
-    int timer_ = 0;
 };

@@ -7,20 +7,16 @@
 #include "core/settings/Config.h"
 #include "core/settings/ModuleSettings.h"
 #include "core/units/UnitConversion.h"
-#include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/model/MoravDecisions.h"
 #include "module/service/page/ChannelSettingsDialog.h"
-#include "text/sections/ButtonsTexts.h"
-#include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/MoravTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
-#include "ui/model/SoftKeyBar.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -38,8 +34,7 @@ ScreenModulMorav::ScreenModulMorav()
 }
 
 ScreenModulMorav::ScreenModulMorav(FtdiDriver& driver, const UsbUnitTable& units)
-    : driver_(driver)
-    , units_(units)
+    : ScreenModulDiagnostic(driver, units)
 {
 }
 
@@ -63,18 +58,13 @@ void ScreenModulMorav::onEnter()
 
 void ScreenModulMorav::onLeave()
 {
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
+    stopTick();
     if (MeasEngine* engine = runEngine()) {
         engine->stopAndFreeAll();
     }
     clearRunObjects();
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
+    finishRunPanel();
+    deletePreview();
     delete window_.data();
     if (!Config::instance().currentFile().empty()) {
         Config::instance().writeMoravChannel();
@@ -120,50 +110,14 @@ void ScreenModulMorav::onSettingsChanged()
 
 void ScreenModulMorav::updateSoftKeys()
 {
-    if (setRunPanelKeys()) {
+    if (setOverlayKeys()) {
         return;
     }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
-        return;
-    }
-    SoftKeyBar& keys = SoftKeyBar::normal();
-    const bool measuring = isMeasuring();
-    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
-    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, !measuring);
-    keys.setKey(softkeys::F7Key, KeyPictureId::None, &MenuTexts.MoravSettings, !measuring);
-    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !measuring);
-    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !measuring);
-    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::F2Key, softkeys::F3Key }) {
-        keys.setKeyText(key, KeyPictureId::None, L"", false);
-    }
-    if (window_) {
-        keys.setKey(softkeys::EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, !measuring);
-        keys.setKey(softkeys::EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, measuring);
-    } else {
-        keys.setKeyText(softkeys::EnterKey, KeyPictureId::None, L"", false);
-        keys.setKeyText(softkeys::EscKey, KeyPictureId::None, L"", false);
-    }
-    SoftKeyBar::refreshStandardKeyIcons();
-    for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
-        keys.setKeyEnabled(key, false);
-    }
+    setMenuKeys(&MenuTexts.MoravSettings, !isMeasuring());
+    setStartStopKeys(window_ != nullptr);
 }
 
-void ScreenModulMorav::updateStatusBar()
-{
-    CMyStatusBar* bar = statusBar();
-    if (bar == nullptr) {
-        return;
-    }
-    const std::wstring title = list() != nullptr ? ModulsTexts.MORAV.str()
-                                                 : printfText(L"%s %d", MenuSensorsTexts.Ac.str(), channelSetting() + 1);
-    bar->setRowText(title, 0, CMyStatusBar::Left);
-}
+void ScreenModulMorav::updateStatusBar() { showChannelStatus(ModulsTexts.MORAV, channelSetting()); }
 
 void ScreenModulMorav::stopMeasurement()
 {
@@ -174,17 +128,12 @@ void ScreenModulMorav::stopMeasurement()
 
 void ScreenModulMorav::onMeasurementFinished()
 {
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
+    stopTick();
     if (window_) {
         window_->refreshAll();
     }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
+    refreshPreview();
+    finishRunPanel();
     bool detected = false;
     if (speedDetectionPending_) {
         speedDetectionPending_ = false;
@@ -202,14 +151,9 @@ void ScreenModulMorav::onMeasurementFinished()
     Log::instance().print(0, L"Meas stopped");
 }
 
-std::unique_ptr<MeasEngine> ScreenModulMorav::makeRunEngine()
-{
-    return std::make_unique<MeasEngine>(nullptr, driver_, units_);
-}
-
 void ScreenModulMorav::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != timer_) {
+    if (!isTick(event)) {
         // The base watches the speed detection with its own run timer.
         if (speedDetectionPending_ && event->timerId() == runTimerId()) {
             if (MeasStatusPanel* panel = measStatusPanel()) {
@@ -220,18 +164,14 @@ void ScreenModulMorav::timerEvent(QTimerEvent* event)
             }
             return;
         }
-        ScreenModul::timerEvent(event);
+        ScreenModulDiagnostic::timerEvent(event);
         return;
     }
     if (window_) {
         window_->refresh();
     }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->refresh();
-        if (panel->stopRequested()) {
-            stopMeasurement();
-        }
-    }
+    refreshPreview();
+    refreshRunPanel();
     if (runEngine() != nullptr && !runEngine()->isRunning()) {
         onMeasurementFinished();
     }
@@ -239,22 +179,17 @@ void ScreenModulMorav::timerEvent(QTimerEvent* event)
 
 void ScreenModulMorav::resizeEvent(QResizeEvent* event)
 {
-    ScreenModul::resizeEvent(event);
+    ScreenModulDiagnostic::resizeEvent(event);
     layoutWindow();
 }
 
 void ScreenModulMorav::openSettings()
 {
-    if (CMyStatusBar* bar = statusBar()) {
-        bar->setRowText(MoravTexts.Settings, 1, CMyStatusBar::Left);
-    }
     MoravDialog dialog(channelSetting());
-    const bool saved = dialog.runParams();
-    if (CMyStatusBar* bar = statusBar()) {
-        bar->setRowText(L"", 1, CMyStatusBar::Left);
-    }
+    const bool saved = runSettingsDialog(MoravTexts.Settings.str(), [&] { return dialog.runParams(); });
     if (saved && dialog.channel() != channelSetting()) {
         channelSetting() = dialog.channel();
+        deletePreview();
         delete window_.data();
     }
     if (!window_) {
@@ -278,8 +213,7 @@ void ScreenModulMorav::layoutWindow()
     if (!window_) {
         return;
     }
-    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
-    window_->setGeometry(0, top, width(), std::max(0, height() - top));
+    window_->setGeometry(layoutPreview());
 }
 
 void ScreenModulMorav::start(bool speedKnown)
@@ -291,8 +225,7 @@ void ScreenModulMorav::start(bool speedKnown)
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
     if (!speedKnown) {
-        if (!driver_.isLoaded() && k6200::InstrumentState::instance().hasHardwareUnit()) {
-            showMessage(MessagesTexts.SignalBoardNotConnected);
+        if (!signalBoardReady()) {
             endFailedStart();
             return;
         }
@@ -352,7 +285,7 @@ bool ScreenModulMorav::startExpertRun()
     if (!engine.start()) {
         return false;
     }
-    timer_ = startTimer(runTickMs);
+    startTick(runTickMs);
     return true;
 }
 

@@ -11,12 +11,12 @@
 
 #include "module/service/model/MoravExpert.h"
 #include "module/service/page/WndMorav.h"
-#include "ui/pages/ScreenModul.h"
+#include "module/common/page/ScreenModulDiagnostic.h"
 
 class FtdiDriver;
 class UsbUnitTable;
 
-class ScreenModulMorav : public ScreenModul {
+class ScreenModulMorav : public ScreenModulDiagnostic {
 public:
     ScreenModulMorav();
     ScreenModulMorav(FtdiDriver& driver, const UsbUnitTable& units);
@@ -30,6 +30,7 @@ public:
     bool openMenu3() override;
     bool onEnterKey() override;
     bool onEscKey() override;
+    bool onArrowKey(uint32_t key) override { return previewArrowKey(key); }
     void onSettingsChanged() override;
     void onInputDeviceChanged() override { layoutWindow(); }
     void updateSoftKeys() override;
@@ -42,7 +43,6 @@ public:
     bool speedDetectionPending() const { return speedDetectionPending_; }
 
 protected:
-    std::unique_ptr<MeasEngine> makeRunEngine() override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -55,10 +55,7 @@ private:
     bool startExpertRun();
     void endFailedStart();
 
-    FtdiDriver& driver_;
-    const UsbUnitTable& units_;
     MoravExpert expert_;
     QPointer<WndMorav> window_;
     bool speedDetectionPending_ = false;
-    int timer_ = 0;
 };

@@ -1,59 +1,40 @@
 #include "module/service/page/ScreenModulUltrasound.h"
 
-#include <QTimerEvent>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
 #include "core/buffer/DataBufferTime.h"
 #include "core/instrument/InstrumentState.h"
-#include "core/log/Log.h"
 #include "core/settings/ModuleSettings.h"
-#include "core/util/Printf.h"
 #include "device/audio/MeasEngineStethoscope.h"
-#include "device/audio/SpeakerMute.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/service/page/UltrasoundDlg.h"
-#include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuTexts.h"
-#include "text/sections/MessagesTexts.h"
+#include "text/sections/ButtonsTexts.h"
 #include "text/sections/ModulsTexts.h"
-#include "text/sections/StethoscopeTexts.h"
 #include "text/sections/UltrasoundTexts.h"
-#include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
-#include "ui/model/MessageAnswers.h"
-#include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
-#include "ui/model/VirtualKeys.h"
 #include "ui/windows/CMyStatusBar.h"
-#include "ui/windows/MainWindow.h"
-#include "ui/windows/MeasStatusPanel.h"
 
 namespace {
 
 constexpr int tickMs = 125;
-constexpr int32_t lowestGain = -50;
-constexpr int32_t highestGain = 100;
 
 UltrasoundSettings& settings() { return ModuleSettings::live().ultrasound; }
 
 } // namespace
 
 ScreenModulUltrasound::ScreenModulUltrasound()
-    : ScreenModulUltrasound(FtdiLibrary::instance(), UsbUnitTable::instance(), AudioOutput::defaultSink(),
-          ScreenModulStethoscope::SpeakerSwitch { getSpeakerMute, setSpeakerMute })
+    : ScreenModulUltrasound(FtdiLibrary::instance(), UsbUnitTable::instance(), AudioOutput::defaultSink(), systemSpeaker())
 {
 }
 
-ScreenModulUltrasound::ScreenModulUltrasound(FtdiDriver& driver, const UsbUnitTable& units,
-    AudioOutput::SinkFactory sinks, ScreenModulStethoscope::SpeakerSwitch speaker)
-    : driver_(driver)
-    , units_(units)
-    , sinks_(std::move(sinks))
-    , speaker_(std::move(speaker))
+ScreenModulUltrasound::ScreenModulUltrasound(
+    FtdiDriver& driver, const UsbUnitTable& units, AudioOutput::SinkFactory sinks, SpeakerSwitch speaker)
+    : ScreenModulListening(driver, units, std::move(sinks), std::move(speaker))
 {
     timeNode_.initDefaultMeasurement();
     timeNode_.id = 1;
@@ -98,7 +79,7 @@ void ScreenModulUltrasound::onEnter()
     level_ = new CGraphUltrasound(this);
     level_->setLevelScale(settings().dbMin, settings().dbMax);
     level_->show();
-    time_ = new CGraphTime();
+    time_ = new UltrasoundTimeGraph();
     time_->Attach(this, timeBuffer_.get());
     time_->SetActive(true, true);
     layoutView();
@@ -143,43 +124,9 @@ bool ScreenModulUltrasound::onF2Key()
     return true;
 }
 
-bool ScreenModulUltrasound::onEnterKey()
-{
-    if (closeRunWindows()) {
-        return true;
-    }
-    if (engine_) {
-        stopMeasurement();
-    } else {
-        start();
-    }
-    return true;
-}
-
 bool ScreenModulUltrasound::onEscKey()
 {
     stopIfRunPanelShown();
-    return true;
-}
-
-bool ScreenModulUltrasound::onArrowKey(uint32_t key)
-{
-    switch (key) {
-    case vk::Left:
-        AudioOutput::setGain(AudioOutput::gain() + 1);
-        break;
-    case vk::Right:
-        AudioOutput::setGain(AudioOutput::gain() - 1);
-        break;
-    case vk::Up:
-        if (speaker_.set) {
-            speaker_.set(!muted());
-        }
-        break;
-    default:
-        break;
-    }
-    updateSoftKeys();
     return true;
 }
 
@@ -191,33 +138,15 @@ void ScreenModulUltrasound::onSettingsChanged()
     layoutView();
 }
 
-bool ScreenModulUltrasound::muted() const
-{
-    bool state = false;
-    return speaker_.get && speaker_.get(state) == 0 && state;
-}
-
 void ScreenModulUltrasound::updateSoftKeys()
 {
-    if (setRunPanelKeys()) {
-        return;
-    }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
+    if (setOverlayKeys()) {
         return;
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
     const bool listening = isMeasuring();
-    keys.setKeyText(softkeys::F5Key, KeyPictureId::None, L"", false);
-    keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, !listening);
-    keys.setKey(softkeys::F7Key, KeyPictureId::None, &UltrasoundTexts.UltrasoundSettings, !listening);
-    keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, !listening);
-    keys.setKey(softkeys::F9Key, KeyPictureId::None, &MenuTexts.MainScreen, !listening);
-    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::EscKey, softkeys::F3Key }) {
+    setMenuKeys(&UltrasoundTexts.UltrasoundSettings, !listening);
+    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::EscKey }) {
         keys.setKeyText(key, KeyPictureId::None, L"", false);
     }
     bool hasResult = false;
@@ -229,19 +158,7 @@ void ScreenModulUltrasound::updateSoftKeys()
     keys.setKey(softkeys::EnterKey, listening ? KeyPictureId::Stop : KeyPictureId::Start,
         listening ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
     SoftKeyBar::refreshStandardKeyIcons();
-    keys.setKeyText(softkeys::LeftKey, KeyPictureId::Up, L"", AudioOutput::gain() < highestGain);
-    keys.setKeyText(softkeys::RightKey, KeyPictureId::Down, L"", AudioOutput::gain() > lowestGain);
-    keys.setKeyEnabled(softkeys::DownKey, false);
-    keys.setKey(softkeys::UpKey, KeyPictureId::None, muted() ? &StethoscopeTexts.Unmute : &StethoscopeTexts.Mute, true);
-    showGainOnKeys();
-}
-
-void ScreenModulUltrasound::showGainOnKeys()
-{
-    BtnWindows& buttons = BtnWindows::instance();
-    buttons.setKeyCaptionsVisible(true);
-    buttons.setFirstKeyCaption(printfText(L"%s %d", StethoscopeTexts.Volume.str(), AudioOutput::gain() + 50));
-    buttons.setSecondKeyCaption(L"");
+    setGainKeys();
 }
 
 void ScreenModulUltrasound::updateStatusBar()
@@ -251,49 +168,16 @@ void ScreenModulUltrasound::updateStatusBar()
     }
 }
 
-void ScreenModulUltrasound::stopMeasurement()
+void ScreenModulUltrasound::showEnded()
 {
-    if (engine_) {
-        engine_->stop();
-    }
-}
-
-void ScreenModulUltrasound::onMeasurementFinished()
-{
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
-    if (engine_) {
-        const AudioError error = engine_->audioError();
-        if (error.stage != AudioError::none) {
-            CMsgDlg(L"Audio Error:\n" + error.stageText(), answer::OkCancel).runModal();
-        }
-        engine_.reset();
-    }
-    delete buffering_.data();
     if (level_) {
         level_->redraw();
     }
-    updateSoftKeys();
-    updateStatusBar();
-    Log::instance().print(0, L"Meas stopped");
 }
 
-void ScreenModulUltrasound::timerEvent(QTimerEvent* event)
+void ScreenModulUltrasound::showLevels(MeasEngineStethoscope& listening)
 {
-    if (event->timerId() != timer_) {
-        ScreenModul::timerEvent(event);
-        return;
-    }
-    if (!engine_) {
-        return;
-    }
-    readout_ = engine_->readUltrasound();
+    readout_ = listening.readUltrasound();
     if (level_) {
         level_->setReadout(readout_);
         level_->redraw();
@@ -317,23 +201,6 @@ void ScreenModulUltrasound::timerEvent(QTimerEvent* event)
     }
     if (time_) {
         time_->refresh();
-    }
-    showGainOnKeys();
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->refresh();
-        if (panel->stopRequested()) {
-            engine_->stop();
-        }
-    }
-    const int32_t percent = engine_->bufferingProgress();
-    if (percent < 0) {
-        delete buffering_.data();
-    } else {
-        if (!buffering_) {
-            buffering_ = new CNotifyWnd(StethoscopeTexts.Buffering, false, true);
-            buffering_->show();
-        }
-        buffering_->setPercent(percent);
     }
 }
 
@@ -359,7 +226,7 @@ void ScreenModulUltrasound::autoScale()
 
 void ScreenModulUltrasound::resizeEvent(QResizeEvent* event)
 {
-    ScreenModul::resizeEvent(event);
+    ScreenModulListening::resizeEvent(event);
     layoutView();
 }
 
@@ -368,16 +235,16 @@ void ScreenModulUltrasound::layoutView()
     if (!level_ || !time_) {
         return;
     }
-    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
-    const int levelHeight = level_->preferredHeight();
-    level_->setGeometry(0, top, width(), levelHeight);
-    time_->showAt(QRect(0, top + levelHeight, width(), std::max(0, height() - top - levelHeight)), 0);
+    const QRect area = layoutPreview();
+    const int levelHeight = std::min(level_->preferredHeight(), area.height());
+    level_->setGeometry(area.left(), area.top(), area.width(), levelHeight);
+    time_->showAt(QRect(area.left(), area.top() + levelHeight, area.width(), area.height() - levelHeight), 0);
     time_->Reload();
 }
 
 void ScreenModulUltrasound::start()
 {
-    if (engine_) {
+    if (engine() != nullptr) {
         return;
     }
     if (level_) {
@@ -391,40 +258,21 @@ void ScreenModulUltrasound::start()
     if (time_) {
         time_->Reload();
     }
-    if (!driver_.isLoaded() && k6200::InstrumentState::instance().hasHardwareUnit()) {
-        showMessage(MessagesTexts.SignalBoardNotConnected);
+    if (!signalBoardReady()) {
         return;
     }
-    Log::instance().print(0, L"Starting meas");
-    engine_ = std::make_unique<MeasEngineStethoscope>(true, driver_, units_, sinks_);
-    k6200::InstrumentState::instance().resetUnitStatus();
-    std::vector<std::wstring> errors;
-    if (!engine_->prepare(errors, 0)) {
-        showMessageLines(MessagesTexts.Error, errors);
-        engine_.reset();
-        return;
+    if (startListening(true, 0, tickMs, nullptr)) {
+        autoScaled_ = false;
     }
-    askRecordAnalysisStart();
-    createMeasStatusPanel(statusBar(), false);
-    if (!engine_->start(mainWindowTarget(), shellmsg::WM_MEAS_THREAD_ENDED)) {
-        engine_.reset();
-        destroyMeasStatusPanel();
-        return;
-    }
-    autoScaled_ = false;
-    timer_ = startTimer(tickMs);
     updateSoftKeys();
 }
 
 void ScreenModulUltrasound::openSettings()
 {
-    if (CMyStatusBar* bar = statusBar()) {
-        std::wstring title = UltrasoundTexts.UltrasoundSettings.str();
-        std::replace(title.begin(), title.end(), L'\n', L' ');
-        bar->setRowText(title, 1, CMyStatusBar::Left);
-    }
+    std::wstring title = UltrasoundTexts.UltrasoundSettings.str();
+    std::replace(title.begin(), title.end(), L'\n', L' ');
     UltrasoundDlg dialog(settings());
-    if (dialog.runParams()) {
+    if (runSettingsDialog(title, [&] { return dialog.runParams(); })) {
         const bool rescaled
             = dialog.settings().dbMin != settings().dbMin || dialog.settings().dbMax != settings().dbMax;
         settings() = dialog.settings();
@@ -433,26 +281,6 @@ void ScreenModulUltrasound::openSettings()
             level_->redraw();
         }
     }
-    if (CMyStatusBar* bar = statusBar()) {
-        bar->setRowText(L"", 1, CMyStatusBar::Left);
-    }
     updateSoftKeys();
     updateStatusBar();
-}
-
-void ScreenModulUltrasound::deleteRun()
-{
-    if (timer_ != 0) {
-        killTimer(timer_);
-        timer_ = 0;
-    }
-    if (engine_) {
-        engine_->stop();
-        engine_.reset();
-    }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->finish();
-        destroyMeasStatusPanel();
-    }
-    delete buffering_.data();
 }

@@ -12,76 +12,54 @@
 
 #include "core/measure/SensorAC.h"
 #include "core/project/TreeNode.h"
-#include "device/audio/AudioOutput.h"
 #include "device/audio/UltrasoundHeterodyne.h"
-#include "graph/CGraphTime.h"
 #include "graph/CGraphUltrasound.h"
-#include "module/service/page/ScreenModulStethoscope.h"
-#include "ui/dialogs/BusyNotice.h"
-#include "ui/pages/ScreenModul.h"
-
-class FtdiDriver;
-class MeasEngineStethoscope;
-class UsbUnitTable;
+#include "module/service/page/ScreenModulListening.h"
+#include "module/service/page/UltrasoundTimeGraph.h"
 
 namespace k6200 {
 class DataBuffer;
 }
 
-class ScreenModulUltrasound : public ScreenModul {
+class ScreenModulUltrasound : public ScreenModulListening {
 public:
     ScreenModulUltrasound();
-    ScreenModulUltrasound(FtdiDriver& driver, const UsbUnitTable& units, AudioOutput::SinkFactory sinks,
-        ScreenModulStethoscope::SpeakerSwitch speaker);
+    ScreenModulUltrasound(FtdiDriver& driver, const UsbUnitTable& units, AudioOutput::SinkFactory sinks, SpeakerSwitch speaker);
     ~ScreenModulUltrasound() override;
 
     void onEnter() override;
     void onLeave() override;
     std::wstring title() const override { return {}; }
-    bool isMeasuring() const override { return engine_ != nullptr; }
     bool openMenu3() override;
     bool onF2Key() override;
-    bool onEnterKey() override;
     bool onEscKey() override;
-    bool onArrowKey(uint32_t key) override;
     void onSettingsChanged() override;
     void onInputDeviceChanged() override { layoutView(); }
     void updateSoftKeys() override;
     void updateStatusBar() override;
-    void stopMeasurement() override;
-    void onMeasurementFinished() override;
 
     CGraphUltrasound* levelWidget() const { return level_.data(); }
-    CGraphTime* timeGraph() const { return time_.data(); }
+    UltrasoundTimeGraph* timeGraph() const { return time_.data(); }
     k6200::DataBuffer& timeBuffer() const { return *timeBuffer_; }
 
 protected:
-    void timerEvent(QTimerEvent* event) override;
+    void start() override;
+    void showLevels(MeasEngineStethoscope& engine) override;
+    void showEnded() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void start();
     void openSettings();
     void layoutView();
     // The time graph's Y range to the samples' peak, three times that peak right after a start.
     void autoScale();
-    void showGainOnKeys();
-    bool muted() const;
-    void deleteRun();
 
-    FtdiDriver& driver_;
-    const UsbUnitTable& units_;
-    AudioOutput::SinkFactory sinks_;
-    ScreenModulStethoscope::SpeakerSwitch speaker_;
-    std::unique_ptr<MeasEngineStethoscope> engine_;
-    QPointer<CNotifyWnd> buffering_;
     UltrasoundReadout readout_;
     k6200::TreeNode timeNode_;
     std::unique_ptr<k6200::DataBuffer> timeBuffer_;
-    QPointer<CGraphTime> time_;
+    QPointer<UltrasoundTimeGraph> time_;
     QPointer<CGraphUltrasound> level_;
     bool autoScaled_ = false;
     // Channel 0's own sensor while the probe's stands in for it.
     std::optional<k6200::SensorAC> userSensor_;
-    int timer_ = 0;
 };

@@ -491,15 +491,7 @@ TEST_F(ScreenModulBalancerTest, TheReplayedRecordsPreviewTakesTheArrowsWithF3)
 {
     // A record of 50 blocks on two inputs as the signal source.
     testing_support::TempDir records;
-    const k6200::RecorderHeader header = testing_support::smallRecordHeader({ 1, 1, 0, 0 });
-    const testing_support::StoredLayout layout = testing_support::layoutOf(header);
-    std::vector<uint8_t> data;
-    for (int b = 0; b < 50; ++b) {
-        const std::vector<uint8_t> block = testing_support::storedBlock(layout, static_cast<uint8_t>(b),
-            [b](int channel, int sample) { return (b % 10) * 100 * (channel + 1) + sample; });
-        data.insert(data.end(), block.begin(), block.end());
-    }
-    testing_support::writeRecord(records.path(), L"run1", header, data);
+    testing_support::writeSawRecord(records.path(), L"run1", 50);
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     state.createUnits(1, 1);
     ASSERT_TRUE(state.openRecordUnit(records.path().wstring(), L"run1", true));

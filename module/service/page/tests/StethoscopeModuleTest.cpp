@@ -16,6 +16,7 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/WaitUntil.h"
 #include "ui/keys/BtnWindows.h"
+#include "ui/windows/MyStaticDisplay.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -63,6 +64,9 @@ protected:
     }
 
     static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
+    // The two halves of the caption over Left and Right.
+    static const std::wstring& upperCaption() { return BtnWindows::instance().caption(1)->text(); }
+    static const std::wstring& lowerCaption() { return BtnWindows::instance().caption(2)->text(); }
     bool waitFor(const std::function<bool()>& condition)
     {
         return testing_support::waitUntil([&] {
@@ -118,10 +122,16 @@ TEST_F(StethoscopeModule, ListensToTheSecondInputWithTheGainAndMuteKeys)
         pressKey(vk::Left);
     }
     EXPECT_EQ(AudioOutput::gain(), 3);
+    EXPECT_EQ(upperCaption(), L"Volume");
+    EXPECT_EQ(lowerCaption(), L"53") << "the gain + 50";
     AudioOutput::setGain(100);
     pressKey(vk::Left);
     EXPECT_EQ(AudioOutput::gain(), 100);
     EXPECT_FALSE(key(softkeys::LeftKey).enabled);
+    // At the top gain the sound clips, and the caption says so.
+    ASSERT_TRUE(waitFor([&] { return lowerCaption() == L"overload"; })) << lowerCaption();
+    EXPECT_EQ(upperCaption(), L"Volume");
+    savePicture("stethoscope-overload.png");
     pressKey(vk::Right);
     EXPECT_EQ(AudioOutput::gain(), 99);
     EXPECT_EQ(key(softkeys::UpKey).labelText(), L"Mute");
@@ -130,6 +140,9 @@ TEST_F(StethoscopeModule, ListensToTheSecondInputWithTheGainAndMuteKeys)
     EXPECT_EQ(key(softkeys::UpKey).labelText(), L"Unmute");
     pressKey(vk::Up);
     EXPECT_FALSE(mutedNow);
+    // Once the blocks play within full scale again, the gain comes back.
+    AudioOutput::setGain(-50);
+    ASSERT_TRUE(waitFor([&] { return lowerCaption() == L"0"; })) << lowerCaption();
 
     pressKey(vk::Return);
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));

@@ -13,13 +13,16 @@
 #include "device/audio/AudioOutput.h"
 #include "device/audio/tests/FakeSink.h"
 #include "device/usb/UsbUnitTable.h"
-#include "graph/CGraphTime.h"
 #include "graph/CGraphUltrasound.h"
+#include "graph/QtGraphCanvas.h"
 #include "module/service/page/ScreenModulUltrasound.h"
+#include "module/service/page/UltrasoundTimeGraph.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/WaitUntil.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
 #include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
@@ -92,11 +95,25 @@ TEST_F(UltrasoundModule, ListensToTheProbeAndScalesTheSignalToItsPeak)
     // The probe stands in for the first input's own sensor while the page is open.
     EXPECT_EQ(*state.configuredAcSensor(0), UltrasoundSettings::defaultSensor());
 
+    // Before any signal the time graph is its background in a frame of the graph's own colour,
+    // though it has the focus.
+    UltrasoundTimeGraph& graph = *page->timeGraph();
+    const GuiResources& gui = GuiResources::instance();
+    const QImage empty = graph.grab().toImage();
+    EXPECT_EQ(empty.pixelColor(1, 1), gui.brush(GraphBrush::Frame).color());
+    EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 2), toQColor(gui.scheme()[ColourScheme::Background]));
+
     pressKey(vk::Return);
     ASSERT_TRUE(page->isMeasuring());
     ASSERT_TRUE(waitFor([&] { return page->timeBuffer().hasResult && !page->levelWidget()->levelText().empty(); }));
     savePicture("ultrasound-listening.png");
     EXPECT_GT(shownPeak(), 0.0);
+    // The signal and its axes only: no cursor read-out, and room for the axis numbers at the top
+    // and the right.
+    EXPECT_TRUE(graph.readout().empty());
+    const TextSize widest = QtTextMeasure().extent(GraphFont::Label, L"+888888.88888");
+    EXPECT_GE(graph.plotArea().top, widest.height + 5);
+    EXPECT_LE(graph.plotArea().right, graph.width() - (widest.width + 5) / 6);
     pressKey(vk::Return);
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
 
@@ -112,4 +129,19 @@ TEST_F(UltrasoundModule, ListensToTheProbeAndScalesTheSignalToItsPeak)
     fixture.window().OpenModule(ModuleLauncher, {});
     processEvents();
     EXPECT_EQ(state.configuredAcSensor(0)->sensitivity, 7.0f) << "the first input's own sensor is back";
+}
+
+TEST_F(UltrasoundModule, TheLauncherOpensItWithF2WhileF10IsHeld)
+{
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    pressKey(vk::F2); // alone it does nothing
+    processEvents();
+    EXPECT_EQ(page, nullptr);
+    keyDown(vk::F10);
+    pressKey(vk::F2);
+    keyUp(vk::F10);
+    processEvents();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(fixture.window().currentPage(), page);
+    EXPECT_NE(page->levelWidget(), nullptr);
 }
