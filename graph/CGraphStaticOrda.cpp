@@ -461,7 +461,7 @@ void CGraphStaticOrda::drawSingle(Canvas& canvas)
             for (size_t c = 0; c < 3; ++c)
                 widths[c] = std::max(widths[c], m.width(GraphFont::Axis, row[c]) + 8);
         const int rowHeight = m.height(GraphFont::Axis);
-        const int top = orderAmplitudePlot.plotRect.top + orderAmplitudePlot.lineHeight * 2;
+        const int top = orderAmplitudePlot.textLinesBottom(m, GraphFont::Readout, 2);
         if (top + rowHeight * static_cast<int>(table_.size()) <= orderPhasePlot.plotRect.bottom) {
             CanvasStateGuard keep(canvas);
             canvas.setFont(GraphFont::Axis);
