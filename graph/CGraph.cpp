@@ -683,6 +683,7 @@ const QString& CGraph::HeaderLine::of(const std::wstring& text)
 
 void CGraph::onResize(int cx, int cy)
 {
+    measure_.followScale();
     const GuiResources& gui = GuiResources::instance();
     const int titleHeight = gui.fontHeight(GuiFont::SmallBold) + 4;
     int left = 0;

@@ -15,18 +15,6 @@
 #include "text/format/UnitText.h"
 #include "ui/resources/GuiResources.h"
 
-namespace {
-
-void zoomAbout(GraphAxis& axis, double centre, bool in)
-{
-    if (centre >= DBL_MAX)
-        in ? axis.zoomIn() : axis.zoomOut();
-    else
-        in ? axis.zoomInAt(centre) : axis.zoomOutAt(centre);
-}
-
-} // namespace
-
 CGraphFresp::CGraphFresp()
     : timeView_(unboundTime_)
 {
@@ -242,7 +230,7 @@ void CGraphFresp::zoomInX()
         followTimeWindow();
         break;
     case Nyquist:
-        zoomAbout(nyquistPlot.xAxis, valueAt(fresp().real.data()), true);
+        nyquistPlot.xAxis.zoomInAt(valueAt(fresp().real.data()));
         break;
     default:
         CGraphDynamic::zoomInX();
@@ -257,7 +245,7 @@ void CGraphFresp::zoomOutX()
         followTimeWindow();
         break;
     case Nyquist:
-        zoomAbout(nyquistPlot.xAxis, valueAt(fresp().real.data()), false);
+        nyquistPlot.xAxis.zoomOutAt(valueAt(fresp().real.data()));
         break;
     default:
         CGraphDynamic::zoomOutX();
@@ -299,7 +287,7 @@ void CGraphFresp::zoomInY()
     const k6200::DataBufferFresp& f = fresp();
     switch (frespView()) {
     case Nyquist:
-        zoomAbout(nyquistPlot.yAxis, valueAt(f.imaginary.data()), true);
+        nyquistPlot.yAxis.zoomInAt(valueAt(f.imaginary.data()));
         break;
     case TimeSignals:
         inputTimePlot.yAxis.zoomIn();
@@ -310,10 +298,10 @@ void CGraphFresp::zoomInY()
         spectrumBPlot.yAxis.zoomInAt(0.0);
         break;
     default:
-        zoomAbout(magnitudePlot.yAxis, valueAt(f.amplitude.data()), true);
-        zoomAbout(magnitudeFullPlot.yAxis, valueAt(f.amplitude.data()), true);
-        zoomAbout(realPlot.yAxis, valueAt(f.real.data()), true);
-        zoomAbout(imagPlot.yAxis, valueAt(f.imaginary.data()), true);
+        magnitudePlot.yAxis.zoomInAt(valueAt(f.amplitude.data()));
+        magnitudeFullPlot.yAxis.zoomInAt(valueAt(f.amplitude.data()));
+        realPlot.yAxis.zoomInAt(valueAt(f.real.data()));
+        imagPlot.yAxis.zoomInAt(valueAt(f.imaginary.data()));
     }
 }
 
@@ -322,7 +310,7 @@ void CGraphFresp::zoomOutY()
     const k6200::DataBufferFresp& f = fresp();
     switch (frespView()) {
     case Nyquist:
-        zoomAbout(nyquistPlot.yAxis, valueAt(f.imaginary.data()), false);
+        nyquistPlot.yAxis.zoomOutAt(valueAt(f.imaginary.data()));
         break;
     case TimeSignals:
         inputTimePlot.yAxis.zoomOut();
@@ -333,10 +321,10 @@ void CGraphFresp::zoomOutY()
         spectrumBPlot.yAxis.zoomOutAt(0.0);
         break;
     default:
-        zoomAbout(magnitudePlot.yAxis, valueAt(f.amplitude.data()), false);
-        zoomAbout(magnitudeFullPlot.yAxis, valueAt(f.amplitude.data()), false);
-        zoomAbout(realPlot.yAxis, valueAt(f.real.data()), false);
-        zoomAbout(imagPlot.yAxis, valueAt(f.imaginary.data()), false);
+        magnitudePlot.yAxis.zoomOutAt(valueAt(f.amplitude.data()));
+        magnitudeFullPlot.yAxis.zoomOutAt(valueAt(f.amplitude.data()));
+        realPlot.yAxis.zoomOutAt(valueAt(f.real.data()));
+        imagPlot.yAxis.zoomOutAt(valueAt(f.imaginary.data()));
     }
 }
 

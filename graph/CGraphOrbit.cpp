@@ -14,18 +14,6 @@
 #include "text/format/UnitText.h"
 #include "ui/resources/GuiResources.h"
 
-namespace {
-
-void zoomAbout(GraphAxis& axis, double centre, bool in)
-{
-    if (centre >= DBL_MAX)
-        in ? axis.zoomIn() : axis.zoomOut();
-    else
-        in ? axis.zoomInAt(centre) : axis.zoomOutAt(centre);
-}
-
-} // namespace
-
 CGraphOrbit::CGraphOrbit()
 {
     heightClass_ = 2;
@@ -111,7 +99,7 @@ bool CGraphOrbit::canShiftDown() const
 void CGraphOrbit::zoomInX()
 {
     if (orbitView() == OrbitView)
-        zoomAbout(orbitPlot.xAxis, valueAtCursor(orbit().x.data()), true);
+        orbitPlot.xAxis.zoomInAt(valueAtCursor(orbit().x.data()));
     else
         CGraphDynamicTimeOrbit::zoomInX();
 }
@@ -119,7 +107,7 @@ void CGraphOrbit::zoomInX()
 void CGraphOrbit::zoomOutX()
 {
     if (orbitView() == OrbitView)
-        zoomAbout(orbitPlot.xAxis, valueAtCursor(orbit().x.data()), false);
+        orbitPlot.xAxis.zoomOutAt(valueAtCursor(orbit().x.data()));
     else
         CGraphDynamicTimeOrbit::zoomOutX();
 }
@@ -143,21 +131,21 @@ void CGraphOrbit::shiftRight(int repeats)
 void CGraphOrbit::zoomInY()
 {
     if (orbitView() == OrbitView) {
-        zoomAbout(orbitPlot.yAxis, valueAtCursor(orbit().y.data()), true);
+        orbitPlot.yAxis.zoomInAt(valueAtCursor(orbit().y.data()));
         return;
     }
-    zoomAbout(signalTop.yAxis, valueAtCursor(cursorCurve(0)), true);
-    zoomAbout(signalBottom.yAxis, valueAtCursor(cursorCurve(1)), true);
+    signalTop.yAxis.zoomInAt(valueAtCursor(cursorCurve(0)));
+    signalBottom.yAxis.zoomInAt(valueAtCursor(cursorCurve(1)));
 }
 
 void CGraphOrbit::zoomOutY()
 {
     if (orbitView() == OrbitView) {
-        zoomAbout(orbitPlot.yAxis, valueAtCursor(orbit().y.data()), false);
+        orbitPlot.yAxis.zoomOutAt(valueAtCursor(orbit().y.data()));
         return;
     }
-    zoomAbout(signalTop.yAxis, valueAtCursor(cursorCurve(0)), false);
-    zoomAbout(signalBottom.yAxis, valueAtCursor(cursorCurve(1)), false);
+    signalTop.yAxis.zoomOutAt(valueAtCursor(cursorCurve(0)));
+    signalBottom.yAxis.zoomOutAt(valueAtCursor(cursorCurve(1)));
 }
 
 void CGraphOrbit::shiftUp(int)

@@ -35,6 +35,7 @@ CGraphRecActual::CGraphRecActual(k6200::RecordBufferSet* record, int acCount, in
 
 void CGraphRecActual::onResize(int cx, int cy)
 {
+    measure_.followScale();
     const int h = measure_.height(GraphFont::Bold);
     headerArea_.setRect(measure_, { 1, 0, cx - 1, 3 * h }, 1, false);
     dcArea_.setRect(measure_, { 1, 3 * h, cx - 1, 7 * h }, 1, false);

@@ -693,7 +693,7 @@ void CGraphSpectrum::drawTables(Canvas& canvas)
     const PixelRect& plot = amplitudePlot.plotRect;
     const int labelLine = textMeasure().height(GraphFont::Axis);
     // Below the read-out and status lines, so the table never hides them.
-    const int top = std::max(plot.top, amplitudePlot.textRect.top + 2 * amplitudePlot.lineHeight) + 1;
+    const int top = std::max(plot.top, amplitudePlot.textLinesBottom(textMeasure(), GraphFont::Readout, 2)) + 1;
     const PixelRect area { plot.left, top, plot.right - 1, plot.bottom - labelLine };
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);

@@ -17,14 +17,6 @@ namespace {
 
 constexpr float degreesToRadians = static_cast<float>(std::numbers::pi / 180.0);
 
-void zoomAbout(GraphAxis& axis, double centre, bool in)
-{
-    if (centre >= DBL_MAX)
-        in ? axis.zoomIn() : axis.zoomOut();
-    else
-        in ? axis.zoomInAt(centre) : axis.zoomOutAt(centre);
-}
-
 } // namespace
 
 CGraphStaticGaps::CGraphStaticGaps()
@@ -96,7 +88,7 @@ void CGraphStaticGaps::zoomInX()
     if (pairShown())
         CGraphStatic::zoomInX();
     else
-        zoomAbout(centrePlot.xAxis, cursor_[X].exact, true);
+        centrePlot.xAxis.zoomInAt(cursor_[X].exact);
 }
 
 void CGraphStaticGaps::zoomOutX()
@@ -104,7 +96,7 @@ void CGraphStaticGaps::zoomOutX()
     if (pairShown())
         CGraphStatic::zoomOutX();
     else
-        zoomAbout(centrePlot.xAxis, cursor_[X].exact, false);
+        centrePlot.xAxis.zoomOutAt(cursor_[X].exact);
 }
 
 void CGraphStaticGaps::shiftLeft(int repeats)
@@ -126,23 +118,23 @@ void CGraphStaticGaps::shiftRight(int repeats)
 void CGraphStaticGaps::zoomInY()
 {
     if (!pairShown()) {
-        zoomAbout(centrePlot.yAxis, cursor_[Y].exact, true);
+        centrePlot.yAxis.zoomInAt(cursor_[Y].exact);
         return;
     }
     const bool xy = gapsView() == 2;
-    zoomAbout(upper().yAxis, cursor_[xy ? X : A].exact, true);
-    zoomAbout(lower().yAxis, cursor_[xy ? Y : B].exact, true);
+    upper().yAxis.zoomInAt(cursor_[xy ? X : A].exact);
+    lower().yAxis.zoomInAt(cursor_[xy ? Y : B].exact);
 }
 
 void CGraphStaticGaps::zoomOutY()
 {
     if (!pairShown()) {
-        zoomAbout(centrePlot.yAxis, cursor_[Y].exact, false);
+        centrePlot.yAxis.zoomOutAt(cursor_[Y].exact);
         return;
     }
     const bool xy = gapsView() == 2;
-    zoomAbout(upper().yAxis, cursor_[xy ? X : A].exact, false);
-    zoomAbout(lower().yAxis, cursor_[xy ? Y : B].exact, false);
+    upper().yAxis.zoomOutAt(cursor_[xy ? X : A].exact);
+    lower().yAxis.zoomOutAt(cursor_[xy ? Y : B].exact);
 }
 
 void CGraphStaticGaps::shiftUp(int)

@@ -19,18 +19,6 @@
 #include "text/format/NumberText.h"
 #include "ui/resources/GuiResources.h"
 
-namespace {
-
-void zoomAbout(GraphAxis& axis, double centre, bool in)
-{
-    if (centre >= DBL_MAX)
-        in ? axis.zoomIn() : axis.zoomOut();
-    else
-        in ? axis.zoomInAt(centre) : axis.zoomOutAt(centre);
-}
-
-} // namespace
-
 CGraphStaticOrda::CGraphStaticOrda()
 {
     for (SignalWindowProporcional* plot : { &orderAmplitudePlot, &orderPhasePlot }) {
@@ -114,61 +102,49 @@ bool CGraphStaticOrda::canMoveCursorLeft() const
     return ordersShown_ && view().cursor() > view().fullStart();
 }
 
+bool CGraphStaticOrda::anyAxisCan(const std::vector<const GraphAxis*>& axes, bool (GraphAxis::*test)() const) const
+{
+    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [test](const GraphAxis* a) { return (a->*test)(); });
+}
+
 bool CGraphStaticOrda::canZoomInX() const
 {
-    const int v = apsView();
-    if (v == AmplitudePhaseTime)
-        return CGraphStatic::canZoomInX();
-    const auto axes = xAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->isDrawable(); });
+    return apsView() == AmplitudePhaseTime ? CGraphStatic::canZoomInX() : anyAxisCan(xAxes(), &GraphAxis::isDrawable);
 }
 
 bool CGraphStaticOrda::canZoomOutX() const
 {
-    if (apsView() == AmplitudePhaseTime)
-        return CGraphStatic::canZoomOutX();
-    const auto axes = xAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->canZoomOut(); });
+    return apsView() == AmplitudePhaseTime ? CGraphStatic::canZoomOutX() : anyAxisCan(xAxes(), &GraphAxis::canZoomOut);
 }
 
 bool CGraphStaticOrda::canShiftLeft() const
 {
-    if (apsView() == AmplitudePhaseTime)
-        return CGraphStatic::canShiftLeft();
-    const auto axes = xAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->canShiftDown(); });
+    return apsView() == AmplitudePhaseTime ? CGraphStatic::canShiftLeft() : anyAxisCan(xAxes(), &GraphAxis::canShiftDown);
 }
 
 bool CGraphStaticOrda::canShiftRight() const
 {
-    if (apsView() == AmplitudePhaseTime)
-        return CGraphStatic::canShiftRight();
-    const auto axes = xAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->canShiftUp(); });
+    return apsView() == AmplitudePhaseTime ? CGraphStatic::canShiftRight() : anyAxisCan(xAxes(), &GraphAxis::canShiftUp);
 }
 
 bool CGraphStaticOrda::canZoomInY() const
 {
-    const auto axes = yAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->isDrawable(); });
+    return anyAxisCan(yAxes(), &GraphAxis::isDrawable);
 }
 
 bool CGraphStaticOrda::canZoomOutY() const
 {
-    const auto axes = yAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->canZoomOut(); });
+    return anyAxisCan(yAxes(), &GraphAxis::canZoomOut);
 }
 
 bool CGraphStaticOrda::canShiftUp() const
 {
-    const auto axes = yAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->canShiftUp(); });
+    return anyAxisCan(yAxes(), &GraphAxis::canShiftUp);
 }
 
 bool CGraphStaticOrda::canShiftDown() const
 {
-    const auto axes = yAxes();
-    return rangeValid_ && std::any_of(axes.begin(), axes.end(), [](const GraphAxis* a) { return a->canShiftDown(); });
+    return anyAxisCan(yAxes(), &GraphAxis::canShiftDown);
 }
 
 bool CGraphStaticOrda::canZoomInViewRange() const
@@ -203,51 +179,29 @@ void CGraphStaticOrda::cursorRight(int)
         ++view().cursor();
 }
 
-void CGraphStaticOrda::zoomInX()
+void CGraphStaticOrda::zoomX(bool in)
 {
     const int v = apsView();
     if (v == AmplitudePhaseTime) {
-        CGraphStatic::zoomInX();
+        in ? CGraphStatic::zoomInX() : CGraphStatic::zoomOutX();
         return;
     }
     const double centre = v == AmplitudePhaseSpeed || v == DeviationSpeed ? values_[Speed].shown : values_[Real].shown;
     for (GraphAxis* axis : xAxes())
-        zoomAbout(*axis, centre, true);
+        in ? axis->zoomInAt(centre) : axis->zoomOutAt(centre);
 }
 
-void CGraphStaticOrda::zoomOutX()
-{
-    const int v = apsView();
-    if (v == AmplitudePhaseTime) {
-        CGraphStatic::zoomOutX();
-        return;
-    }
-    const double centre = v == AmplitudePhaseSpeed || v == DeviationSpeed ? values_[Speed].shown : values_[Real].shown;
-    for (GraphAxis* axis : xAxes())
-        zoomAbout(*axis, centre, false);
-}
-
-void CGraphStaticOrda::shiftLeft(int repeats)
+void CGraphStaticOrda::shiftX(int repeats, bool right)
 {
     if (apsView() == AmplitudePhaseTime) {
-        CGraphStatic::shiftLeft(repeats);
+        right ? CGraphStatic::shiftRight(repeats) : CGraphStatic::shiftLeft(repeats);
         return;
     }
     for (GraphAxis* axis : xAxes())
-        axis->shiftDown();
+        right ? axis->shiftUp() : axis->shiftDown();
 }
 
-void CGraphStaticOrda::shiftRight(int repeats)
-{
-    if (apsView() == AmplitudePhaseTime) {
-        CGraphStatic::shiftRight(repeats);
-        return;
-    }
-    for (GraphAxis* axis : xAxes())
-        axis->shiftUp();
-}
-
-void CGraphStaticOrda::zoomInY()
+void CGraphStaticOrda::zoomY(bool in)
 {
     for (GraphAxis* axis : yAxes()) {
         double centre = values_[Amplitude].shown;
@@ -259,23 +213,7 @@ void CGraphStaticOrda::zoomInY()
             centre = values_[Deviation].shown;
         else if (axis == &vectorPlot.yAxis || axis == &vectorTrendPlot.yAxis)
             centre = values_[Imaginary].shown;
-        zoomAbout(*axis, centre, true);
-    }
-}
-
-void CGraphStaticOrda::zoomOutY()
-{
-    for (GraphAxis* axis : yAxes()) {
-        double centre = values_[Amplitude].shown;
-        if (axis == &orderAmplitudePlot.yAxis)
-            centre = 0.0;
-        else if (axis == &speedTimePlot.yAxis)
-            centre = values_[Speed].shown;
-        else if (axis == &deviationSpeedPlot.yAxis)
-            centre = values_[Deviation].shown;
-        else if (axis == &vectorPlot.yAxis || axis == &vectorTrendPlot.yAxis)
-            centre = values_[Imaginary].shown;
-        zoomAbout(*axis, centre, false);
+        in ? axis->zoomInAt(centre) : axis->zoomOutAt(centre);
     }
 }
 
@@ -461,7 +399,7 @@ void CGraphStaticOrda::drawSingle(Canvas& canvas)
             for (size_t c = 0; c < 3; ++c)
                 widths[c] = std::max(widths[c], m.width(GraphFont::Axis, row[c]) + 8);
         const int rowHeight = m.height(GraphFont::Axis);
-        const int top = orderAmplitudePlot.plotRect.top + orderAmplitudePlot.lineHeight * 2;
+        const int top = orderAmplitudePlot.textLinesBottom(m, GraphFont::Readout, 2);
         if (top + rowHeight * static_cast<int>(table_.size()) <= orderPhasePlot.plotRect.bottom) {
             CanvasStateGuard keep(canvas);
             canvas.setFont(GraphFont::Axis);

@@ -43,12 +43,12 @@ protected:
     int mainPlotWidth() const override { return orderAmplitudePlot.plotWidth(); }
     void cursorLeft(int repeats) override;
     void cursorRight(int repeats) override;
-    void zoomInX() override;
-    void zoomOutX() override;
-    void zoomInY() override;
-    void zoomOutY() override;
-    void shiftLeft(int repeats) override;
-    void shiftRight(int repeats) override;
+    void zoomInX() override { zoomX(true); }
+    void zoomOutX() override { zoomX(false); }
+    void zoomInY() override { zoomY(true); }
+    void zoomOutY() override { zoomY(false); }
+    void shiftLeft(int repeats) override { shiftX(repeats, false); }
+    void shiftRight(int repeats) override { shiftX(repeats, true); }
     void shiftUp(int repeats) override;
     void shiftDown(int repeats) override;
     void zoomInViewRange() override { CGraphStatic::zoomInX(); }
@@ -75,6 +75,13 @@ private:
     std::vector<const GraphAxis*> yAxes() const;
     std::vector<const GraphAxis*> xAxes() const;
     bool trendTimeView() const { return rangeValid_ && historyMode_; }
+    // With a valid range: whether any of the axes passes the test.
+    bool anyAxisCan(const std::vector<const GraphAxis*>& axes, bool (GraphAxis::*test)() const) const;
+    // The X keys act on the time window in the time view, else on the X axes about the cursor;
+    // the Y keys on the Y axes, each about its cursor value.
+    void zoomX(bool in);
+    void shiftX(int repeats, bool right);
+    void zoomY(bool in);
     void drawSingle(Canvas& canvas);
     void drawTrend(Canvas& canvas);
     void computeDeviations(const double* re, const double* im, int n);

@@ -17,14 +17,6 @@ namespace {
 
 constexpr const wchar_t* phaseLabel = L"\u03a6B-\u03a6A";
 
-void zoomAbout(GraphAxis& axis, double centre, bool in)
-{
-    if (centre >= DBL_MAX)
-        in ? axis.zoomIn() : axis.zoomOut();
-    else
-        in ? axis.zoomInAt(centre) : axis.zoomOutAt(centre);
-}
-
 } // namespace
 
 CGraphStaticPhaseShift::CGraphStaticPhaseShift()
@@ -88,7 +80,7 @@ bool CGraphStaticPhaseShift::canShiftDown() const
 void CGraphStaticPhaseShift::zoomInX()
 {
     if (polarView())
-        zoomAbout(polarPlot.xAxis, cursor_[Real].shown, true);
+        polarPlot.xAxis.zoomInAt(cursor_[Real].shown);
     else
         CGraphStatic::zoomInX();
 }
@@ -96,7 +88,7 @@ void CGraphStaticPhaseShift::zoomInX()
 void CGraphStaticPhaseShift::zoomOutX()
 {
     if (polarView())
-        zoomAbout(polarPlot.xAxis, cursor_[Real].shown, false);
+        polarPlot.xAxis.zoomOutAt(cursor_[Real].shown);
     else
         CGraphStatic::zoomOutX();
 }
@@ -119,12 +111,12 @@ void CGraphStaticPhaseShift::shiftRight(int repeats)
 
 void CGraphStaticPhaseShift::zoomInY()
 {
-    zoomAbout(valueAxis(), cursor_[polarView() ? Imaginary : Ratio].shown, true);
+    valueAxis().zoomInAt(cursor_[polarView() ? Imaginary : Ratio].shown);
 }
 
 void CGraphStaticPhaseShift::zoomOutY()
 {
-    zoomAbout(valueAxis(), cursor_[polarView() ? Imaginary : Ratio].shown, false);
+    valueAxis().zoomOutAt(cursor_[polarView() ? Imaginary : Ratio].shown);
 }
 
 void CGraphStaticPhaseShift::shiftUp(int)

@@ -14,18 +14,6 @@
 #include "text/sections/UltrasoundTexts.h"
 #include "ui/resources/GuiResources.h"
 
-namespace {
-
-void zoomAbout(GraphAxis& axis, double centre, bool in)
-{
-    if (centre >= DBL_MAX)
-        in ? axis.zoomIn() : axis.zoomOut();
-    else
-        in ? axis.zoomInAt(centre) : axis.zoomOutAt(centre);
-}
-
-} // namespace
-
 CGraphStaticUltrasound::CGraphStaticUltrasound()
 {
     for (SignalWindowProporcional* plot : { &plotA, &plotB }) {
@@ -56,14 +44,14 @@ bool CGraphStaticUltrasound::canShiftDown() const
 
 void CGraphStaticUltrasound::zoomInY()
 {
-    zoomAbout(plotA.yAxis, exactLevel_, true);
-    zoomAbout(plotB.yAxis, exactShock_, true);
+    plotA.yAxis.zoomInAt(exactLevel_);
+    plotB.yAxis.zoomInAt(exactShock_);
 }
 
 void CGraphStaticUltrasound::zoomOutY()
 {
-    zoomAbout(plotA.yAxis, exactLevel_, false);
-    zoomAbout(plotB.yAxis, exactShock_, false);
+    plotA.yAxis.zoomOutAt(exactLevel_);
+    plotB.yAxis.zoomOutAt(exactShock_);
 }
 
 void CGraphStaticUltrasound::shiftUp(int)

@@ -205,7 +205,7 @@ void CGraphStaticWideband::drawStatistics(Canvas& canvas)
     }
     const int rowHeight = measure.height(GraphFont::Axis);
     const PixelRect& plot = trendPlot.plotRect;
-    const int top = plot.top + trendPlot.lineHeight * 2;
+    const int top = trendPlot.textLinesBottom(measure, GraphFont::Readout, 2);
     if (top + rowHeight * static_cast<int>(statistics_.size()) > plotBottom_)
         return;
     CanvasStateGuard keep(canvas);

@@ -125,7 +125,11 @@ void CGraphTime::setAmplitudeRange(double low, double high)
 
 void CGraphTime::layout(int left, int right, int top, int bottom, int)
 {
-    linePlot.SignalWindowDynamic::layout(textMeasure(), { left, top, right, bottom }, 1, true);
+    // The read-out has a line of its own above the curve: a curve that fills its value range would
+    // run through it.
+    const int readout = textMeasure().height(GraphFont::Readout);
+    linePlot.SignalWindowDynamic::layout(textMeasure(), { left, top + readout, right, bottom }, 1, true);
+    linePlot.textRect.top = top;
     revolutionPlot.layout(textMeasure(), { left, top, right, bottom }, 1, true);
 }
 
@@ -180,10 +184,10 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     drawTriggerMarker(canvas, linePlot, view());
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_)) {
-        // Below the read-out and status lines at the plot's top, which they would run through.
-        const int readout = textMeasure().height(GraphFont::Readout);
+        // Below the status line at the plot's top, which they would run through.
         SignalWindowProporcional belowText = linePlot;
-        belowText.plotRect.top += statusText_.empty() ? readout : linePlot.lineHeight + readout;
+        belowText.plotRect.top = std::max(linePlot.plotRect.top,
+            linePlot.textLinesBottom(textMeasure(), GraphFont::Readout, statusText_.empty() ? 1 : 2));
         belowText.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
             view().start(), view().end());
     }

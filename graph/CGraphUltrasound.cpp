@@ -52,6 +52,7 @@ void CGraphUltrasound::layoutScales()
 
 void CGraphUltrasound::onResize(int cx, int cy)
 {
+    measure_.followScale();
     const int h = measure_.height(GraphFont::Value0);
     const int m = cy / 2;
     const int x0 = cx / 2 - cx / 4;

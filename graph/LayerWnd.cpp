@@ -46,6 +46,7 @@ void LayerWnd::resizeEvent(QResizeEvent* event)
         return;
     }
     endLayer();
+    measure_.followScale();
     for (QImage& layer : layers_) {
         layer = QImage(size, QImage::Format_RGB32);
         layer.fill(Qt::black);

@@ -10,10 +10,10 @@
 
 namespace {
 
-QFont arial(double points, bool bold = false)
+QFont arial(double points, double scale, bool bold = false)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, GuiResources::pointsToPixels(points)));
+    font.setPixelSize(std::max(1, GuiResources::pointsToPixels(points * scale)));
     font.setBold(bold);
     return font;
 }
@@ -87,15 +87,35 @@ const QPen& colourPen(uint32_t colour)
 }
 
 QtTextMeasure::QtTextMeasure()
+    : QtTextMeasure(GuiResources::instance().layout().scale)
 {
-    fonts_[static_cast<size_t>(GraphFont::Axis)] = arial(10);
-    fonts_[static_cast<size_t>(GraphFont::Label)] = arial(12);
-    fonts_[static_cast<size_t>(GraphFont::Bold)] = arial(12, true);
-    fonts_[static_cast<size_t>(GraphFont::Readout)] = arial(14);
-    fonts_[static_cast<size_t>(GraphFont::Title)] = arial(15);
-    for (int i = 0; i < 8; ++i) {
-        fonts_[static_cast<size_t>(valueFont(i))] = arial(10 + 5 * i);
+}
+
+QtTextMeasure::QtTextMeasure(double scale)
+{
+    makeFonts(scale);
+}
+
+void QtTextMeasure::followScale()
+{
+    const double scale = GuiResources::instance().layout().scale;
+    if (scale != scale_) {
+        makeFonts(scale);
     }
+}
+
+void QtTextMeasure::makeFonts(double scale)
+{
+    scale_ = scale;
+    fonts_[static_cast<size_t>(GraphFont::Axis)] = arial(10, scale);
+    fonts_[static_cast<size_t>(GraphFont::Label)] = arial(12, scale);
+    fonts_[static_cast<size_t>(GraphFont::Bold)] = arial(12, scale, true);
+    fonts_[static_cast<size_t>(GraphFont::Readout)] = arial(14, scale);
+    fonts_[static_cast<size_t>(GraphFont::Title)] = arial(15, scale);
+    for (int i = 0; i < 8; ++i) {
+        fonts_[static_cast<size_t>(valueFont(i))] = arial(10 + 5 * i, scale);
+    }
+    metrics_.clear();
     metrics_.reserve(fontCount);
     for (const QFont& f : fonts_) {
         metrics_.emplace_back(f);

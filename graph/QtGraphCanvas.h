@@ -17,16 +17,25 @@
 // The pen QPainter::setPen makes of a colour alone, made once: for texts and points.
 const QPen& colourPen(uint32_t colour);
 
+// The graph fonts at the window's scale (800 x 600 draws them at their point sizes).
 class QtTextMeasure : public TextMeasure {
 public:
     QtTextMeasure();
+    // At a scale of its own, whatever the window's: for pictures of a fixed size.
+    explicit QtTextMeasure(double scale);
+    // Makes the fonts again when the window's scale changed since they were made; a window that
+    // holds a measure calls it on resize, before its layout.
+    void followScale();
     TextSize extent(GraphFont font, std::wstring_view text) const override;
     // The font's line height without laying out a text (which allocates).
     int height(GraphFont font) const override { return metrics_[static_cast<size_t>(font)].height(); }
     const QFont& font(GraphFont font) const { return fonts_[static_cast<size_t>(font)]; }
 
 private:
+    void makeFonts(double scale);
+
     static constexpr size_t fontCount = static_cast<size_t>(GraphFont::Value7) + 1;
+    double scale_ = 0.0;
     std::array<QFont, fontCount> fonts_;
     std::vector<QFontMetrics> metrics_;
 };

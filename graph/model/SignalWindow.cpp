@@ -44,21 +44,22 @@ void SignalWindow::drawPlotFrame(Canvas& canvas) const
     canvas.lineTo(r.left, r.top);
 }
 
+int SignalWindow::textLinesBottom(const TextMeasure& measure, GraphFont font, int lines) const
+{
+    return textRect.top + std::max(lines, 0) * measure.height(font);
+}
+
 void SignalWindow::drawTextLine(Canvas& canvas, std::wstring_view text, int line) const
 {
     PixelRect r = textRect;
-    if (line >= 1) {
-        r.top += line * lineHeight;
-    }
+    r.top = textLinesBottom(canvas.measure(), canvas.font(), line);
     canvas.textInRect(r, text, TextAlign::Left | TextAlign::Top);
 }
 
 void SignalWindow::drawTextLineRight(Canvas& canvas, std::wstring_view text, int line) const
 {
     PixelRect r = textRect;
-    if (line >= 1) {
-        r.top += line * lineHeight;
-    }
+    r.top = textLinesBottom(canvas.measure(), canvas.font(), line);
     canvas.textInRect(r, text, TextAlign::Right | TextAlign::Top);
 }
 

@@ -25,7 +25,8 @@ public:
     void clearClip(Canvas& canvas) const { canvas.clearClip(); }
     void drawPlotFrame(Canvas& canvas) const;
 
-    // Texts (single lines in the current font and colours).
+    // Texts (single lines in the current font and colours). Line n lies n lines of the current font
+    // below the top of the text rectangle.
     void drawTextLine(Canvas& canvas, std::wstring_view text, int line) const;
     void drawTextLineRight(Canvas& canvas, std::wstring_view text, int line) const;
     void drawTitle(Canvas& canvas, std::wstring_view text) const;
@@ -45,6 +46,8 @@ public:
     static void drawColourCell(Canvas& canvas, int x1, int x2, int y1, int y2, int index);
 
     int plotWidth() const { return plotRect.right - plotRect.left; }
+    // Where the first `lines` text lines in the font end: what is drawn below them keeps clear.
+    int textLinesBottom(const TextMeasure& measure, GraphFont font, int lines) const;
 
     PixelRect frameRect;
     PixelRect textRect;

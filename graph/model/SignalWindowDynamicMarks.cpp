@@ -203,11 +203,14 @@ void SignalWindowDynamic::drawLabelledMark(Canvas& canvas, std::wstring_view cap
     if (textX + half > plotRect.right) {
         textX = plotRect.right - half;
     }
-    canvas.text(textX, plotRect.top + lineHeight, caption, TextAlign::HCentre | TextAlign::Top);
-    int lineTop = plotRect.top + 2 * lineHeight;
+    // Below the read-out line.
+    int lineTop = std::max(plotRect.top, textLinesBottom(measure, GraphFont::Readout, 1));
+    const int step = measure.height(canvas.font());
+    canvas.text(textX, lineTop, caption, TextAlign::HCentre | TextAlign::Top);
+    lineTop += step;
     if (showValue) {
         canvas.text(textX, lineTop, value, TextAlign::HCentre | TextAlign::Top);
-        lineTop += lineHeight;
+        lineTop += step;
     }
     canvas.moveTo(p, plotRect.bottom);
     canvas.lineTo(p, lineTop);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "core/buffer/DataBufferTime.h"
@@ -19,6 +21,24 @@ namespace {
 // The drawing of the graph, recorded.
 class RecordedTime : public CGraphTime {
 public:
+    using CGraph::textMeasure;
+    int plotTop() const { return linePlot.plotRect.top; }
+    // The highest pixel the curve reaches.
+    int curveTop()
+    {
+        RecordingCanvas canvas(textMeasure());
+        std::lock_guard lock(*dataBuffer());
+        draw(canvas);
+        const uint32_t colour = GuiResources::instance().scheme()[ColourScheme::Signal1];
+        int top = INT_MAX;
+        for (const DrawCall& call : canvas.calls) {
+            int x = 0;
+            int y = 0;
+            if (call.pen.colour == colour && std::sscanf(call.op.c_str(), "line %d,%d", &x, &y) == 2)
+                top = std::min(top, y);
+        }
+        return top;
+    }
     std::vector<std::string> drawn()
     {
         RecordingCanvas canvas(textMeasure());
@@ -105,6 +125,23 @@ TEST_F(CGraphTimeTest, LineViewDrawsTheCurveTachoMarksAndTotals)
     EXPECT_TRUE(graph.canZoomInY());
     EXPECT_TRUE(graph.zoomInYKey());
     EXPECT_TRUE(graph.canShiftY());
+}
+
+// A curve that fills its value range stays below the read-out, which has a line of its own.
+TEST_F(CGraphTimeTest, TheReadoutLineLiesAboveTheCurve)
+{
+    store(0, 0.0);
+    RecordedTime graph;
+    show(graph);
+    const std::vector<std::string> ops = graph.drawn();
+    const auto readout = std::find_if(ops.begin(), ops.end(), [](const std::string& op) { return op.find(" t=") != std::string::npos; });
+    ASSERT_NE(readout, ops.end());
+    int left = 0;
+    int top = 0;
+    ASSERT_EQ(std::sscanf(readout->c_str(), "textin %d,%d", &left, &top), 2);
+    const int readoutBottom = top + graph.textMeasure().height(GraphFont::Readout);
+    EXPECT_GE(graph.plotTop(), readoutBottom);
+    EXPECT_GE(graph.curveTop(), readoutBottom);
 }
 
 TEST_F(CGraphTimeTest, RevolutionViewRefusesYKeys)

@@ -4,6 +4,7 @@
 
 #include "graph/QtGraphCanvas.h"
 #include "graph/tests/GraphTestApplication.h"
+#include "ui/resources/GuiResources.h"
 
 TEST(QtGraphCanvasTest, LinesKeepThePenTheyWereDrawnWith)
 {
@@ -27,4 +28,24 @@ TEST(QtGraphCanvasTest, LinesKeepThePenTheyWereDrawnWith)
     EXPECT_EQ(image.pixelColor(10, 12), QColor(0, 255, 0));
     EXPECT_EQ(image.pixelColor(16, 16), QColor(0, 0, 255));
     EXPECT_GT(measure.width(GraphFont::Axis, L"88888"), measure.width(GraphFont::Axis, L"8"));
+}
+
+// The graph fonts grow with the window as the shell's do; a measure made before a resize follows it,
+// and one made at a scale of its own keeps it.
+TEST(QtGraphCanvasTest, FontsFollowTheWindowsScale)
+{
+    graphTestApplication();
+    GuiResources& gui = GuiResources::instance();
+    gui.layoutScreen(800, 600);
+    QtTextMeasure measure;
+    const QtTextMeasure handheld(1.0);
+    EXPECT_EQ(measure.font(GraphFont::Axis).pixelSize(), GuiResources::pointsToPixels(10));
+    gui.layoutScreen(1600, 1200);
+    measure.followScale();
+    EXPECT_EQ(measure.font(GraphFont::Axis).pixelSize(), gui.font(GuiFont::Graph).pixelSize());
+    EXPECT_EQ(measure.font(GraphFont::Readout).pixelSize(), GuiResources::pointsToPixels(28));
+    EXPECT_EQ(QtTextMeasure(1.0).height(GraphFont::Readout), handheld.height(GraphFont::Readout));
+    gui.layoutScreen(800, 600);
+    measure.followScale();
+    EXPECT_EQ(measure.height(GraphFont::Readout), handheld.height(GraphFont::Readout));
 }

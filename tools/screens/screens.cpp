@@ -133,26 +133,20 @@ layoutcheck::Rules screenLayoutRules()
     return rules;
 }
 
-void saveImage(const char* name, bool checked)
+void save(const char* name)
 {
     settle();
     const std::filesystem::path file = output / (std::string(name) + ".png");
     if (!window->grab().save(QString::fromStdString(file.string()))) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
     }
-    if (checking && checked) {
+    if (checking) {
         for (const layoutcheck::Finding& finding : layoutcheck::check(*window, screenLayoutRules())) {
             std::printf("%s: %s\n", name, finding.describe().c_str());
             ++findingCount;
         }
     }
 }
-
-void save(const char* name)
-{
-    saveImage(name, true);
-}
-
 
 // Runs the action on the page's dialog of the kind once it runs and shows, from a timer that polls
 // until then (the dialog may open only after other event loops have run).
@@ -417,13 +411,12 @@ void saveCalibration(COrvDlg& main)
     while (page.result().values.size() < 5) {
         runEventsFor(std::chrono::milliseconds(100));
     }
-    // Not checked: the time graph's read-out lies over the peaks of a curve that fills its plot.
-    saveImage("calibration-values", false);
+    save("calibration-values");
     page.handleKey(vk::Return, 0);
     while (page.isMeasuring()) {
         runEventsFor(std::chrono::milliseconds(100));
     }
-    saveImage("calibration-stopped", false);
+    save("calibration-stopped");
     main.OpenModule(ModuleLauncher, {});
     COrvDlg::registerModulePage(ModuleCalib, nullptr);
 }

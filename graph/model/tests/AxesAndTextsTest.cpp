@@ -45,6 +45,22 @@ TEST_F(AxesFixture, XAxisLineMarksAndLabels)
     EXPECT_EQ(canvas.pen(), DrawPen {}); // put back
 }
 
+// A read-out drawn in a font taller than the axis labels keeps the line below it clear.
+TEST_F(AxesFixture, TextLinesStepByTheirFont)
+{
+    measure.setHeight(GraphFont::Axis, 15);
+    measure.setHeight(GraphFont::Readout, 20);
+    area.setRect(measure, { 0, 10, 200, 110 }, 1, true);
+    canvas.setFont(GraphFont::Readout);
+    area.drawTextLineRight(canvas, L"t=1", 0);
+    area.drawTextLineRight(canvas, L"overload 1", 1);
+    canvas.setFont(GraphFont::Axis);
+    area.drawTextLine(canvas, L"U:mm/s", 2);
+    EXPECT_EQ(canvas.ops(),
+        (Ops { "textin 0,10,200,110 2 t=1", "textin 0,30,200,110 2 overload 1", "textin 0,40,200,110 0 U:mm/s" }));
+    EXPECT_EQ(area.textLinesBottom(measure, GraphFont::Readout, 2), 50);
+}
+
 TEST_F(AxesFixture, GridLinesSkipTheEdgeAndDotOnlyWhenAsked)
 {
     placePlot(area, { 0, 0, 100, 100 }, -1, 1, 0, 1);

@@ -52,9 +52,10 @@ TEST_F(MarkFixture, CursorValuesStayInsideThePlot)
 
 TEST_F(MarkFixture, LabelledMarkMovesItsTextInside)
 {
-    area.lineHeight = 16;
+    // Its lines start below the read-out line and step by the font they are drawn in.
+    measure.setHeight(GraphFont::Readout, 20);
     area.drawLabelledMark(canvas, L"BPFO", 2.3, true);
-    EXPECT_EQ(canvas.ops(), (Ops { "text 17,16 1 BPFO", "text 17,32 1 2", "move 2,100", "line 2,48" }));
+    EXPECT_EQ(canvas.ops(), (Ops { "text 17,20 1 BPFO", "text 17,36 1 2", "move 2,100", "line 2,52" }));
     canvas.calls.clear();
     area.drawLabelledMark(canvas, L"BPFO", 100, false);
     EXPECT_TRUE(canvas.calls.empty());

@@ -72,10 +72,7 @@ BalancerPlaneWnd::BalancerPlaneWnd(QWidget* parent, k6200::BalancerSession& sess
     const uint32_t focus = gui.colour(FixedColour::PaleYellow);
     title_.create(printfText(std::wstring_view(L"%s %d"), BalancerTexts.Plane.str(), static_cast<int32_t>(plane + 1)),
         this, gui.font(GuiFont::SmallBold), text, std::nullopt, QRect(), MyStaticDisplay::centred);
-    // The labels are drawn in a display font, which grows with the window; the read-out font they
-    // are measured in does not.
-    const int labelWidth = static_cast<int>(
-        (k6200::balancerLabelWidth(QtTextMeasure(), GraphFont::Readout) + 4) * gui.layout().scale);
+    const int labelWidth = k6200::balancerLabelWidth(QtTextMeasure(), GraphFont::Readout) + 4;
     const int valueWidth = lineWidth(valueFont, L"+88888.88");
     struct Named {
         Display3* field;

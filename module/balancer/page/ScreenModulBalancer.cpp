@@ -415,7 +415,7 @@ void ScreenModulBalancer::writeReport()
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            const QtTextMeasure measure;
+            const QtTextMeasure measure(1.0);
             QtGraphCanvas canvas(painter, measure, false);
             k6200::PolarRunDiagram(canvas, vectors).drawPlane(plane, { 0, 0, side, side });
         }
