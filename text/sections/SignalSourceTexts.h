@@ -8,7 +8,8 @@
     TEXT(SelectSignalSource, L"Select signal source") \
     TEXT(Live, L"Live") \
     TEXT(Demo, L"Demo") \
-    TEXT(Record, L"Record")
+    TEXT(Record, L"Record") \
+    TEXT(AllRecords, L"All records")
 
 class SignalSourceSection : public LanguageSection {
 public:

@@ -36,6 +36,7 @@
 #include "device/power/SystemMonitor.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/analyser/model/AnalyserMode.h"
+#include "core/measure/WindowParam.h"
 #include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "module/calibration/page/ScreenModulCalib.h"
@@ -749,6 +750,21 @@ int main(int argc, char** argv)
         CGraphDialog definition;
         definition.setDefinition(*measurement.content.measurement(), true, false);
         saveDialog(definition, "analyser-measurement-definition");
+        // A zoomed spectrum with a transient window, and an octave spectrum of the octave module.
+        k6200::MeasurementRecord spectrum = *measurement.content.measurement();
+        spectrum.params.changeType(k6200::DataTypeSpec, 0);
+        const uint32_t transient = k6200::WindowTransient;
+        spectrum.params.setWindowType(&transient);
+        const uint8_t zoomed = 1;
+        spectrum.params.setZoomFlag(&zoomed);
+        CGraphDialog spectrumDefinition;
+        spectrumDefinition.setDefinition(spectrum, false, false);
+        saveDialog(spectrumDefinition, "analyser-spectrum-definition");
+        k6200::MeasurementRecord octave = *measurement.content.measurement();
+        octave.params.changeType(k6200::DataTypeOctaveSpectrum, 0);
+        CGraphDialog octaveDefinition;
+        octaveDefinition.setDefinition(octave, false, true);
+        saveDialog(octaveDefinition, "analyser-octave-definition");
         main.OpenModule(ModuleLauncher, {});
     }
 

@@ -29,8 +29,12 @@ std::vector<MenuItem> signalSourceItems(std::wstring_view demoFolder, std::wstri
     for (std::wstring& name : sortedEntries(demoFolder, false)) {
         items.push_back({ std::move(name), sourceitem::Demo });
     }
-    for (std::wstring& name : sortedEntries(recorderFolder, true)) {
-        items.push_back({ std::move(name), sourceitem::Record });
+    const std::vector<std::wstring> records = sortedEntries(recorderFolder, true);
+    for (const std::wstring& name : records) {
+        items.push_back({ name, sourceitem::Record });
+    }
+    if (!records.empty()) {
+        items.push_back({ SignalSourceTexts.AllRecords, sourceitem::AllRecords });
     }
     return items;
 }

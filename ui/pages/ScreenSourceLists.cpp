@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/records/ProjectRecorder.h"
+#include "core/records/RecordBatch.h"
 #include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
@@ -115,7 +117,18 @@ void Screen::onSubListSelect(int action, int kind, int32_t id, int, const std::w
         if (chosen) {
             k6200::InstrumentState& state = k6200::InstrumentState::instance();
             const std::wstring& records = k6200::PathTable::current().recorderFolder;
-            if (id == sourceitem::Live) {
+            // Any choice ends a batch that runs; the batch's own choice starts a new one at its
+            // first record, which the page measures at START.
+            k6200::RecordBatch::setRunning(nullptr);
+            if (id == sourceitem::AllRecords) {
+                k6200::RecordBatch::setRunning(std::make_unique<k6200::RecordBatch>(records,
+                    [](std::wstring_view folder, std::wstring_view name) {
+                        return k6200::InstrumentState::instance().openRecordUnit(folder, name, true);
+                    }));
+                if (!k6200::RecordBatch::running()->openNext()) {
+                    k6200::RecordBatch::setRunning(nullptr);
+                }
+            } else if (id == sourceitem::Live) {
                 state.useHardwareUnits();
             } else if (id == sourceitem::Demo) {
                 GlobalSettings::live().demoFile = text;

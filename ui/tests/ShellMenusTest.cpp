@@ -395,7 +395,7 @@ TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
     choose(vk::F8, globalmenu::SignalSource);
     CSelectDialog* list = page().subList();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 3);
+    ASSERT_EQ(list->count(), 4) << "Live, the demo file, the record, All records";
     EXPECT_EQ(list->selectedText(), L"Live");
     selectInList(L"Motor.dat");
     pressKey(vk::Return);

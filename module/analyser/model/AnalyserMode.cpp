@@ -1,5 +1,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 
+#include <iterator>
+
 #include "core/files/DiscNames.h"
 #include "core/files/PathText.h"
 #include "text/sections/AnalyzerTexts.h"
@@ -10,76 +12,76 @@
 
 namespace k6200 {
 
+namespace {
+
+struct ModeRow {
+    int moduleId;
+    bool AnalyserMode::*flag;
+    const wchar_t* folderName;
+    const LocalizedText* listTitle;
+    const LocalizedText* itemWord;
+    const LocalizedText* moduleTitle;
+};
+
+// The analyser first: it stands for any other module id.
+const ModeRow modeRows[] = {
+    { 1, &AnalyserMode::analyser, names::analyserFolder, &MenuProjectTexts.ProjectList, &MenuTexts.Project,
+        &ModulsTexts.Analyzer },
+    { 2, &AnalyserMode::route, names::routeFolder, &AnalyzerTexts.RouteList, &MenuTexts.Route, &ModulsTexts.Route },
+    { 3, &AnalyserMode::runup, names::runupFolder, &AnalyzerTexts.SetList, &MenuTexts.Set, &ModulsTexts.Runup },
+    { 9, &AnalyserMode::octave, names::octaveFolder, &AnalyzerTexts.SetList, &MenuTexts.Project, &ModulsTexts.Octave },
+};
+
+// A tree level's word and the prompt of its name dialog, in route mode and in the others.
+struct LevelRow {
+    const LocalizedText* routeWord;
+    const LocalizedText* word;
+    const LocalizedText* routePrompt;
+    const LocalizedText* prompt;
+};
+
+const LevelRow levelRows[] = {
+    { &MenuTexts.Route, &MenuTexts.Level2, &MessagesTexts.EnterRouteName, &MessagesTexts.EnterL2Name },
+    { &MenuTexts.Machine, &MenuTexts.Level1, &MessagesTexts.EnterMachineName, &MessagesTexts.EnterL1Name },
+    { &MenuTexts.Point, &MenuTexts.Set, &MessagesTexts.EnterPointName, &MessagesTexts.EnterSetName },
+    { &MenuTexts.Meas, &MenuTexts.Meas, &MessagesTexts.EnterMeasName, &MessagesTexts.EnterMeasName },
+};
+
+const LevelRow* levelRow(int level)
+{
+    return level >= 0 && level < static_cast<int>(std::size(levelRows)) ? &levelRows[level] : nullptr;
+}
+
+} // namespace
+
 AnalyserMode AnalyserMode::forModule(int moduleId)
 {
-    AnalyserMode mode;
-    switch (moduleId) {
-    case 2:
-        mode.moduleId = 2;
-        mode.route = true;
-        mode.folderName = names::routeFolder;
-        mode.listTitle = &AnalyzerTexts.RouteList;
-        mode.itemWord = &MenuTexts.Route;
-        mode.moduleTitle = &ModulsTexts.Route;
-        break;
-    case 3:
-        mode.moduleId = 3;
-        mode.runup = true;
-        mode.folderName = names::runupFolder;
-        mode.listTitle = &AnalyzerTexts.SetList;
-        mode.itemWord = &MenuTexts.Set;
-        mode.moduleTitle = &ModulsTexts.Runup;
-        break;
-    case 9:
-        mode.moduleId = 9;
-        mode.octave = true;
-        mode.folderName = names::octaveFolder;
-        mode.listTitle = &AnalyzerTexts.SetList;
-        mode.itemWord = &MenuTexts.Project;
-        mode.moduleTitle = &ModulsTexts.Octave;
-        break;
-    default:
-        mode.moduleId = 1;
-        mode.analyser = true;
-        mode.folderName = names::analyserFolder;
-        mode.listTitle = &MenuProjectTexts.ProjectList;
-        mode.itemWord = &MenuTexts.Project;
-        mode.moduleTitle = &ModulsTexts.Analyzer;
-        break;
+    const ModeRow* row = &modeRows[0];
+    for (const ModeRow& candidate : modeRows) {
+        if (candidate.moduleId == moduleId) {
+            row = &candidate;
+        }
     }
+    AnalyserMode mode;
+    mode.moduleId = row->moduleId;
+    mode.*(row->flag) = true;
+    mode.folderName = row->folderName;
+    mode.listTitle = row->listTitle;
+    mode.itemWord = row->itemWord;
+    mode.moduleTitle = row->moduleTitle;
     return mode;
 }
 
 const LocalizedText* AnalyserMode::levelWord(int level) const
 {
-    switch (level) {
-    case 0:
-        return route ? &MenuTexts.Route : &MenuTexts.Level2;
-    case 1:
-        return route ? &MenuTexts.Machine : &MenuTexts.Level1;
-    case 2:
-        return route ? &MenuTexts.Point : &MenuTexts.Set;
-    case 3:
-        return &MenuTexts.Meas;
-    default:
-        return nullptr;
-    }
+    const LevelRow* row = levelRow(level);
+    return row == nullptr ? nullptr : route ? row->routeWord : row->word;
 }
 
 const LocalizedText* AnalyserMode::levelPrompt(int level) const
 {
-    switch (level) {
-    case 0:
-        return route ? &MessagesTexts.EnterRouteName : &MessagesTexts.EnterL2Name;
-    case 1:
-        return route ? &MessagesTexts.EnterMachineName : &MessagesTexts.EnterL1Name;
-    case 2:
-        return route ? &MessagesTexts.EnterPointName : &MessagesTexts.EnterSetName;
-    case 3:
-        return &MessagesTexts.EnterMeasName;
-    default:
-        return nullptr;
-    }
+    const LevelRow* row = levelRow(level);
+    return row == nullptr ? nullptr : route ? row->routePrompt : row->prompt;
 }
 
 std::wstring AnalyserMode::localFolder(const std::wstring& dataFolder) const

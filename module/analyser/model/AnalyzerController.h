@@ -44,6 +44,7 @@ public:
     bool isModified() const;
     bool isSingleMeasurementSet() const;
     bool hasProject() const { return treeActual_ != nullptr; }
+    const ProjectAnalyser* project() const { return treeActual_.get(); }
     // The project's first node is not a measuring place: it has levels above its sets.
     bool isStructured() const { return structured_; }
 

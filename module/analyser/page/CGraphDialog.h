@@ -3,31 +3,14 @@
 #include <cstdint>
 #include <span>
 
-#include "core/project/NodeContent.h"
+#include "module/analyser/model/MeasDefinitionEditor.h"
 #include "ui/dialogs/ModalParamDlg.h"
 
 // The measurement definition of one measurement node, edited or only viewed: its type, channels,
-// unit, detector, band, lines or samples and averaging, each row shown only when the type has it.
+// unit, detector, band, lines or samples, windows and averaging, each row shown only when the type
+// has it (the rows are MeasDefinitionEditor's).
 class CGraphDialog : public ModalParamDlg {
 public:
-    enum Row : int32_t {
-        TypeRow = 1,
-        DetectRow = 3,
-        Channel1Row = 4,
-        Channel2Row = 5,
-        AllChannelsRow = 6,
-        FminRow = 7,
-        FmaxRow = 11,
-        SamplesRow = 17,
-        LinesRow = 18,
-        SpectrumAveragingRow = 19,
-        ValueAveragingRow = 20,
-        AverageRow = 21,
-        OverlapRow = 22,
-        UnitRow = 23,
-        ManualEntryRow = 33,
-    };
-
     explicit CGraphDialog(bool readOnly = false);
 
     void setDefinition(const k6200::MeasurementRecord& definition, bool offerAllChannels, bool octaveMode);
@@ -40,12 +23,10 @@ protected:
     void fillRows(std::vector<ParamRow>& rows) override;
     void fillChoices(int32_t rowId, std::vector<ParamChoice>& choices) override;
     void applyChoice(int32_t rowId, int index) override;
+    bool parseText(int32_t rowId, std::wstring_view text) override;
+    bool isTextRow(int32_t rowId) const override;
 
 private:
-    // The values of the open choice list, in its order.
-    std::vector<double> choiceValues_;
-    k6200::MeasurementRecord definition_;
-    bool allChannels_ = false;
-    bool offerAllChannels_ = false;
+    k6200::MeasDefinitionEditor editor_;
     bool octaveMode_ = false;
 };

@@ -45,25 +45,6 @@ namespace {
 
 const LocalizedText noText;
 
-// The graph container's edit keys on the soft keys.
-void applyGraphKeys(const CGraphWnd& graphs)
-{
-    const EditKeys keys = graphs.softKeys();
-    SoftKeyBar& bar = SoftKeyBar::normal();
-    bar.setKeyText(TabKey, KeyPictureId::None, keys.modeCaption, keys.modeKey);
-    bar.setKey(F10Key, KeyPictureId::None, &ButtonsTexts.ArrowSwitch, keys.modeKey);
-    bar.setKey(F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, keys.maxMinKey);
-    bar.setKey(F3Key, KeyPictureId::None, &ButtonsTexts.GraphProperties, keys.propertiesKey);
-    bar.setKeyEnabled(UpKey, keys.up);
-    bar.setKeyEnabled(DownKey, keys.down);
-    bar.setKeyEnabled(LeftKey, keys.left);
-    bar.setKeyEnabled(RightKey, keys.right);
-    BtnWindows& buttons = BtnWindows::instance();
-    buttons.setFirstKeyCaption(keys.cursorCaption);
-    buttons.setSecondKeyCaption(keys.arrowCaption);
-    buttons.setKeyCaptionsVisible(true);
-}
-
 void disableGraphKeys()
 {
     BtnWindows::instance().setKeyCaptionsVisible(false);
@@ -154,7 +135,7 @@ void ScreenModulAnalyser::updateSoftKeys()
         bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Trigger, triggerKey_);
         bar.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
         if (graphs_) {
-            applyGraphKeys(*graphs_);
+            graphs_->updateSoftKeys();
         } else {
             disableGraphKeys();
         }
@@ -190,7 +171,7 @@ void ScreenModulAnalyser::updateSoftKeys()
             : controller_.isStructured()        ? &ButtonsTexts.Back
                                                 : &MenuTexts.CloseProject;
         bar.setKey(EscKey, KeyPictureId::Stop, esc, true);
-        applyGraphKeys(*graphs_);
+        graphs_->updateSoftKeys();
     } else {
         disableGraphKeys();
         bar.setKey(EnterKey, KeyPictureId::Start, &noText, false);

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ui/pages/ScreenModul.h"
 
 class CGraph;
+class LocalizedText;
 
 namespace k6200 {
 class DataBuffer;
@@ -103,6 +105,10 @@ private:
     bool openSet(uint32_t id);
     bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
     void selectListItemById(uint32_t id);
+    // The list filled again with the row of the index (clamped to the last) selected.
+    void fillProjectListAt(int index);
+    void fillTreeListAt(int index);
+    void selectClamped(int index);
     void openTrendList();
     void onProjectListChoice(int action, int32_t id);
     // The marked projects' names in list order, or the selected one's; the index of the first.
@@ -136,7 +142,13 @@ private:
     void clearTreeItemChecks();
     std::vector<uint32_t> checkedTreeIds(int* firstIndex = nullptr) const;
     bool checkedItemsHaveData() const;
-    bool askItemName(const std::wstring& prompt, std::wstring& name, bool inSet);
+    bool askItemName(const LocalizedText* prompt, std::wstring& name, bool inSet);
+    // The name dialog with the prompt (a plain one without), at most 49 characters of a folder
+    // name, until accept takes the typed name; accept tells the user why it does not. False after
+    // Cancel; name holds the last typed text.
+    bool askName(const LocalizedText* prompt, std::wstring& name, const std::function<bool(const std::wstring&)>& accept);
+    // Shows the error text of a code that is not 0; true for 0.
+    static bool reportCode(int32_t code);
     void saveData();
     void askSaveData();
     void clearSetData();
@@ -146,6 +158,15 @@ private:
     void openTrendEntry(size_t index);
     void deleteTrendEntries();
     void exportTrendItems();
+    // The marked projects (or the selected one) copied as sets into another module's folder.
+    void copyProjectsToModule(int moduleId, const LocalizedText& title);
+    void exportToRunup();
+    void exportToAnalyzer();
+    // The marked places of the tree level (or the selected one), each a set in the run-up folder.
+    void exportSetsToRunup();
+    void editProjectNotices();
+    void editTreeItemNotices();
+    void editSetNotices();
     void enterManualSpeed();
 
     // ---- measurements

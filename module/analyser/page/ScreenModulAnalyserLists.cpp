@@ -229,6 +229,25 @@ void ScreenModulAnalyser::selectListItemById(uint32_t id)
     }
 }
 
+void ScreenModulAnalyser::fillProjectListAt(int index)
+{
+    fillProjectList();
+    selectClamped(index);
+}
+
+void ScreenModulAnalyser::fillTreeListAt(int index)
+{
+    fillTreeList();
+    selectClamped(index);
+}
+
+void ScreenModulAnalyser::selectClamped(int index)
+{
+    if (list() != nullptr && list()->count() > 0) {
+        list()->select(std::clamp(index, 0, list()->count() - 1));
+    }
+}
+
 void ScreenModulAnalyser::enterChildLevel(uint32_t id)
 {
     closeGraphSet();
@@ -493,10 +512,7 @@ void ScreenModulAnalyser::deleteCheckedProjects()
         return;
     }
     screenDataDisc().deleteWithProgress(mode_.folderName, localFolder_, names);
-    fillProjectList();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(std::min(first, list()->count() - 1));
-    }
+    fillProjectListAt(first);
 }
 
 void ScreenModulAnalyser::clearCheckedProjects()
@@ -517,10 +533,7 @@ void ScreenModulAnalyser::clearCheckedProjects()
             createProjectOnDisc(name);
         }
     }
-    fillProjectList();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(std::min(first, list()->count() - 1));
-    }
+    fillProjectListAt(first);
 }
 
 void ScreenModulAnalyser::clearChecksOfProjects()
@@ -531,10 +544,7 @@ void ScreenModulAnalyser::clearChecksOfProjects()
         k6200::resetProjectMeasuredStates(localFolder_, name);
         createProjectOnDisc(name);
     }
-    fillProjectList();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(std::min(first, list()->count() - 1));
-    }
+    fillProjectListAt(first);
 }
 
 bool ScreenModulAnalyser::askExportName(const std::wstring& prompt, std::wstring& name, bool folder)
@@ -557,23 +567,16 @@ bool ScreenModulAnalyser::askExportName(const std::wstring& prompt, std::wstring
 
 void ScreenModulAnalyser::newProject(int level)
 {
-    const LocalizedText* prompt = mode_.levelPrompt(level);
     std::wstring name = k6200::uniqueNumberedName(localFolder_, mode_.moduleTitle->str());
     const k6200::TreeNode node = levelTemplate(level);
-    for (;;) {
-        CTextEditDlg entry(prompt->str(), name, maxNameLength, folderForbidden);
-        if (entry.runModal() != 1) {
-            return;
-        }
-        name = entry.text();
+    const bool made = askName(mode_.levelPrompt(level), name, [&](const std::wstring& typed) {
         k6200::TreeNode first = node;
-        const auto narrow = toCodePageString(name);
+        const auto narrow = toCodePageString(typed);
         first.setName(narrow.text, narrow.codePage);
-        const int32_t code = k6200::createAnalyserProject(localFolder_, name, first);
-        if (code == 0) {
-            break;
-        }
-        showMessage(interfaceErrorText(code));
+        return reportCode(k6200::createAnalyserProject(localFolder_, typed, first));
+    });
+    if (!made) {
+        return;
     }
     createProjectOnDisc(name);
     fillProjectList();
@@ -589,17 +592,10 @@ void ScreenModulAnalyser::copyProject()
     }
     const std::wstring source = names.front();
     const int level = static_cast<int>(k6200::readFirstNodeKind(localFolder_, source));
-    const LocalizedText* prompt = mode_.levelPrompt(level);
     std::wstring name = k6200::uniqueNumberedName(localFolder_, k6200::makeCopyName(source));
-    for (;;) {
-        CTextEditDlg entry(prompt != nullptr ? prompt->str() : MessagesTexts.EnterName.str(), name, maxNameLength,
-            folderForbidden);
-        if (entry.runModal() != 1) {
-            return;
-        }
-        name = entry.text();
-        const std::wstring target = k6200::pathJoin(localFolder_, name);
-        int32_t code = k6200::checkProjectAddress(localFolder_, name);
+    const bool copied = askName(mode_.levelPrompt(level), name, [&](const std::wstring& typed) {
+        const std::wstring target = k6200::pathJoin(localFolder_, typed);
+        int32_t code = k6200::checkProjectAddress(localFolder_, typed);
         if (code == 0 && k6200::pathExists(target)) {
             code = 9;
         }
@@ -609,10 +605,10 @@ void ScreenModulAnalyser::copyProject()
         if (code == 0) {
             code = k6200::copyDirectoryTree(k6200::pathJoin(localFolder_, source), target, nullptr, nullptr);
         }
-        if (code == 0) {
-            break;
-        }
-        showMessage(interfaceErrorText(code));
+        return reportCode(code);
+    });
+    if (!copied) {
+        return;
     }
     createProjectOnDisc(name);
     fillProjectList();
@@ -627,30 +623,51 @@ void ScreenModulAnalyser::renameProject()
         return;
     }
     const std::wstring old = names.front();
-    const LocalizedText* prompt = mode_.levelPrompt(static_cast<int>(k6200::readFirstNodeKind(localFolder_, old)));
     std::wstring name = old;
+    const LocalizedText* prompt = mode_.levelPrompt(static_cast<int>(k6200::readFirstNodeKind(localFolder_, old)));
+    const bool renamed = askName(prompt, name, [&](const std::wstring& typed) {
+        if (typed == old) {
+            return true;
+        }
+        if (!reportCode(k6200::renameProjectFolder(localFolder_, old, typed))) {
+            return false;
+        }
+        // The disc tells its own failure; the local folder gets its old name back.
+        if (screenDataDisc().renameOnDataDisc(mode_.folderName, old, typed)) {
+            return true;
+        }
+        k6200::renameProjectFolder(localFolder_, typed, old);
+        return false;
+    });
+    if (!renamed || name == old) {
+        return;
+    }
+    fillProjectList();
+    selectProject(name);
+}
+
+bool ScreenModulAnalyser::reportCode(int32_t code)
+{
+    if (code != 0) {
+        showMessage(interfaceErrorText(code));
+    }
+    return code == 0;
+}
+
+bool ScreenModulAnalyser::askName(
+    const LocalizedText* prompt, std::wstring& name, const std::function<bool(const std::wstring&)>& accept)
+{
     for (;;) {
         CTextEditDlg entry(prompt != nullptr ? prompt->str() : MessagesTexts.EnterName.str(), name, maxNameLength,
             folderForbidden);
         if (entry.runModal() != 1) {
-            return;
+            return false;
         }
         name = entry.text();
-        if (name == old) {
-            return;
+        if (accept(name)) {
+            return true;
         }
-        const int32_t code = k6200::renameProjectFolder(localFolder_, old, name);
-        if (code != 0) {
-            showMessage(interfaceErrorText(code));
-            continue;
-        }
-        if (screenDataDisc().renameOnDataDisc(mode_.folderName, old, name)) {
-            break;
-        }
-        k6200::renameProjectFolder(localFolder_, name, old);
     }
-    fillProjectList();
-    selectProject(name);
 }
 
 // ---- tree items
@@ -689,20 +706,15 @@ bool ScreenModulAnalyser::checkedItemsHaveData() const
     return false;
 }
 
-bool ScreenModulAnalyser::askItemName(const std::wstring& prompt, std::wstring& name, bool inSet)
+bool ScreenModulAnalyser::askItemName(const LocalizedText* prompt, std::wstring& name, bool inSet)
 {
-    for (;;) {
-        CTextEditDlg entry(prompt, name, maxNameLength, folderForbidden);
-        if (entry.runModal() != 1) {
-            return false;
+    return askName(prompt, name, [&](const std::wstring& typed) {
+        const bool exists = inSet ? controller_.setNameExists(typed) : controller_.childNameExists(typed);
+        if (exists) {
+            showMessage(printfText(std::wstring_view(CommonTexts.Exists.str()), typed));
         }
-        name = entry.text();
-        const bool exists = inSet ? controller_.setNameExists(name) : controller_.childNameExists(name);
-        if (!exists) {
-            return true;
-        }
-        showMessage(printfText(std::wstring_view(CommonTexts.Exists.str()), name));
-    }
+        return !exists;
+    });
 }
 
 void ScreenModulAnalyser::newTreeItem()
@@ -712,7 +724,7 @@ void ScreenModulAnalyser::newTreeItem()
         return;
     }
     std::wstring name = controller_.uniqueChildName(mode_.levelWord(level + 1)->str());
-    if (!askItemName(mode_.levelPrompt(level + 1)->str(), name, false)) {
+    if (!askItemName(mode_.levelPrompt(level + 1), name, false)) {
         return;
     }
     k6200::TreeNode node = levelTemplate(level + 1);
@@ -743,7 +755,7 @@ void ScreenModulAnalyser::copyTreeItem()
     }
     const int level = static_cast<int>(source->kind());
     std::wstring name = controller_.uniqueChildName(k6200::makeCopyName(treeNodeNameText(source)));
-    if (!askItemName(mode_.levelPrompt(level)->str(), name, false)) {
+    if (!askItemName(mode_.levelPrompt(level), name, false)) {
         return;
     }
     std::optional<k6200::MeasurementRecord> record;
@@ -780,17 +792,16 @@ void ScreenModulAnalyser::renameTreeItem()
     const uint32_t id = node->id;
     const std::wstring old = treeNodeNameText(node);
     std::wstring name = old;
-    for (;;) {
-        CTextEditDlg entry(mode_.levelPrompt(static_cast<int>(node->kind()))->str(), name, maxNameLength, folderForbidden);
-        if (entry.runModal() != 1 || entry.text() == old) {
-            return;
-        }
-        name = entry.text();
+    const bool renamed = askName(mode_.levelPrompt(static_cast<int>(node->kind())), name, [&](const std::wstring& typed) {
         std::vector<std::wstring> errors;
-        if (controller_.renameChild(id, name, errors)) {
-            break;
+        if (typed == old || controller_.renameChild(id, typed, errors)) {
+            return true;
         }
         showMessageLines(MessagesTexts.CannotRenameItem, errors);
+        return false;
+    });
+    if (!renamed || name == old) {
+        return;
     }
     fillTreeList();
     selectListItemById(id);
@@ -833,10 +844,7 @@ void ScreenModulAnalyser::deleteTreeItems()
             break;
         }
     }
-    fillTreeList();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(std::min(first, list()->count() - 1));
-    }
+    fillTreeListAt(first);
 }
 
 void ScreenModulAnalyser::clearTreeItemData()
@@ -855,10 +863,7 @@ void ScreenModulAnalyser::clearTreeItemData()
             break;
         }
     }
-    fillTreeList();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(first);
-    }
+    fillTreeListAt(first);
 }
 
 void ScreenModulAnalyser::clearTreeItemChecks()
@@ -869,10 +874,7 @@ void ScreenModulAnalyser::clearTreeItemChecks()
         std::vector<std::wstring> errors;
         controller_.clearChildChecks(id, errors);
     }
-    fillTreeList();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(first);
-    }
+    fillTreeListAt(first);
 }
 
 // ---- stored results
@@ -1149,8 +1151,17 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         case 9:
             clearChecksOfProjects();
             break;
+        case 10:
+            editProjectNotices();
+            break;
         case 11:
             exportCheckedProjects();
+            break;
+        case 14:
+            exportToAnalyzer();
+            break;
+        case 15:
+            exportToRunup();
             break;
         default:
             break;
@@ -1189,6 +1200,12 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         case 24:
             clearTreeItemChecks();
             break;
+        case 25:
+            editTreeItemNotices();
+            break;
+        case 26:
+            exportSetsToRunup();
+            break;
         case 27:
             viewTrend();
             break;
@@ -1215,6 +1232,9 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         break;
     case 31:
         clearLastData();
+        break;
+    case 32:
+        editSetNotices();
         break;
     default:
         break;

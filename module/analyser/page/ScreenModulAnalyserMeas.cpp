@@ -174,7 +174,7 @@ void ScreenModulAnalyser::defineAndAddMeasurements(std::wstring name, k6200::Mea
     if (!graphs_ && !onTree) {
         return;
     }
-    if (mode_.route && !askItemName(MessagesTexts.EnterMeasName.str(), name, graphs_ != nullptr)) {
+    if (mode_.route && !askItemName(&MessagesTexts.EnterMeasName, name, graphs_ != nullptr)) {
         return;
     }
     record.measuredState = 0;

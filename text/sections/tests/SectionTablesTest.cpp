@@ -98,7 +98,7 @@ const std::vector<SectionRow>& sectionTable()
         {&LocalizationTexts, L"Localization", 2, {{&LocalizationTexts.Locale, 0, L"Locale", L"English"}, {&LocalizationTexts.CodePageNum, 1, L"CodePageNum", L"1252"}}},
         {&AlphabetTexts, L"Alphabet", 10, {{&AlphabetTexts.texts[0], 0, L"0", L"0@0.,;-+_/?!:<>%@.,;"}, {&AlphabetTexts.texts[9], 9, L"9", L"9@wxyz9@wxyz"}}},
         {&CommonTexts, L"Common", 24, {{&CommonTexts.Amplitude, 0, L"Amplitude", L"Amplitude"}, {&CommonTexts.SenssitivityChaged, 18, L"SenssitivityChaged", L"sensitivity changed"}, {&CommonTexts.PrepositionOn_OnChannel, 22, L"PrepositionOn_OnChannel", L"on"}, {&CommonTexts.OFFLINE, 23, L"OFFLINE", L"OFFLINE"}}},
-        {&SignalSourceTexts, L"SignalSource", 5, {{&SignalSourceTexts.SignalSource, 0, L"SignalSource", L"Signal Source"}, {&SignalSourceTexts.Record, 4, L"Record", L"Record"}}},
+        {&SignalSourceTexts, L"SignalSource", 6, {{&SignalSourceTexts.SignalSource, 0, L"SignalSource", L"Signal Source"}, {&SignalSourceTexts.Record, 4, L"Record", L"Record"}, {&SignalSourceTexts.AllRecords, 5, L"AllRecords", L"All records"}}},
         {&ModulsTexts, L"Moduls", 14, {{&ModulsTexts.Analyzer, 0, L"Analyzer", L"Analyzer"}, {&ModulsTexts.Ultrasound, 13, L"Ultrasound", L"Ultrasound"}}},
         {&ButtonsTexts, L"Buttons", 48, {{&ButtonsTexts.PageUp, 0, L"PageUp", L"Page\nUp"}, {&ButtonsTexts.AlwaysRunMeas, 35, L"AlwaysRunMeas", L"Always\nRun\nMeas"}, {&ButtonsTexts.ExportLog, 46, L"ExportLog", L"Export\nLog"}, {&ButtonsTexts.Remote, 47, L"Remote", L"Remote"}}},
         {&DlgFindTexts, L"DlgFind", 1, {{&DlgFindTexts.ItemNotExists, 0, L"ItemNotExists", L"Entered item does not exist"}}},

@@ -96,10 +96,15 @@ TEST(SignalSourceItems, LiveThenSortedDemoFilesThenSortedRecordsWithData)
         labels.push_back(item.label);
     }
     EXPECT_EQ(
-        labels, (std::vector<std::wstring> { L"Live", L"Alpha.dat", L"beta.dat", L"zeta.dat", L"run1", L"Run2" }));
-    EXPECT_EQ(ids(items), (std::vector<int32_t> { 0, 2, 2, 2, 1, 1 }));
+        labels, (std::vector<std::wstring> { L"Live", L"Alpha.dat", L"beta.dat", L"zeta.dat", L"run1", L"Run2", L"All records" }));
+    EXPECT_EQ(ids(items), (std::vector<int32_t> { 0, 2, 2, 2, 1, 1, 3 }));
     EXPECT_EQ(signalSourceItemToSelect(items, L"Run2", sourceitem::Record), 5);
     EXPECT_EQ(signalSourceItemToSelect(items, L"Run2", sourceitem::Demo), 0) << "same name, other kind";
+
+    // Without a record that holds data there is nothing to batch.
+    std::filesystem::remove_all(records / "run1");
+    std::filesystem::remove_all(records / "Run2");
+    EXPECT_EQ(ids(signalSourceItems(platform::widePath(demo), recordRoot)), (std::vector<int32_t> { 0, 2, 2, 2 }));
 }
 
 TEST(HelpPage, TheLanguageThenEnglishThenTheLastLanguageThenNone)

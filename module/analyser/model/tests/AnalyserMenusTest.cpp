@@ -126,12 +126,13 @@ TEST(AnalyserMode, TheFourModules)
         const wchar_t* title;
         const wchar_t* word;
         const wchar_t* level2;
+        const wchar_t* moduleTitle;
     };
     const Case cases[] = {
-        { 1, L"Orvanalyser", L"Project List", L"Project", L"Set" },
-        { 2, L"Orvroute", L"Route List", L"Route", L"Point" },
-        { 3, L"Orvrunup", L"Set List", L"Set", L"Set" },
-        { 9, L"Orvoctave", L"Set List", L"Project", L"Set" },
+        { 1, L"Orvanalyser", L"Project List", L"Project", L"Set", L"Analyzer" },
+        { 2, L"Orvroute", L"Route List", L"Route", L"Point", L"Route" },
+        { 3, L"Orvrunup", L"Set List", L"Set", L"Set", L"Runup" },
+        { 9, L"Orvoctave", L"Set List", L"Project", L"Set", L"Octave Analysis" },
     };
     for (const Case& c : cases) {
         const AnalyserMode mode = AnalyserMode::forModule(c.id);
@@ -142,8 +143,16 @@ TEST(AnalyserMode, TheFourModules)
         EXPECT_EQ(mode.levelWord(2)->str(), c.level2);
         EXPECT_EQ(mode.continuousSaving(), c.id == 3);
         EXPECT_EQ(mode.localFolder(L"/d"), std::wstring(L"/d/") + c.folder);
+        EXPECT_EQ(mode.moduleTitle->str(), c.moduleTitle);
+        EXPECT_EQ(int(mode.analyser) + int(mode.route) + int(mode.runup) + int(mode.octave), 1) << "one mode flag";
     }
+    const AnalyserMode other = AnalyserMode::forModule(5);
+    EXPECT_TRUE(other.analyser) << "any other module id is the analyser";
+    EXPECT_EQ(other.moduleId, 1);
     EXPECT_EQ(AnalyserMode::forModule(2).levelPrompt(1)->str(), L"Enter the machine name.");
+    EXPECT_EQ(AnalyserMode::forModule(2).levelWord(0)->str(), L"Route");
+    EXPECT_EQ(AnalyserMode::forModule(3).levelPrompt(3)->str(), L"Enter the meas name.");
+    EXPECT_EQ(AnalyserMode::forModule(9).levelPrompt(-1), nullptr);
     EXPECT_EQ(AnalyserMode::forModule(1).levelPrompt(1)->str(), L"Enter the L1 name.");
     EXPECT_EQ(AnalyserMode::forModule(1).levelWord(4), nullptr);
 }

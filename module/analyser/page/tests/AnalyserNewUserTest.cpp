@@ -176,12 +176,19 @@ TEST(AnalyserNewUser, ARecordBatchMeasuresEveryRecordInTurn)
     ASSERT_NE(page->graphs(), nullptr);
     const int spectrum = graphOfType(*page->graphs(), k6200::DataTypeSpec);
 
-    k6200::RecordBatch::setRunning(std::make_unique<k6200::RecordBatch>(recorder,
-        [](std::wstring_view folder, std::wstring_view name) {
-            return k6200::InstrumentState::instance().openRecordUnit(folder, name, false);
-        }));
-    ASSERT_TRUE(k6200::RecordBatch::running()->openNext());
-    page->onInputDeviceChanged();
+    // The batch is chosen from the signal-source list, which opens its first record at once.
+    s.choose(vk::F8, globalmenu::SignalSource);
+    CSelectDialog* sources = page->subList();
+    ASSERT_NE(sources, nullptr);
+    EXPECT_EQ(sources->item(sources->count() - 1).label, L"All records") << "after the records";
+    while (sources->selectedIndex() + 1 < sources->count()) {
+        pressKey(vk::Down);
+    }
+    pressKey(vk::Return);
+    EXPECT_EQ(page->subList(), nullptr);
+    ASSERT_NE(k6200::RecordBatch::running(), nullptr);
+    EXPECT_EQ(k6200::RecordBatch::running()->nextIndex(), 1u);
+    EXPECT_TRUE(k6200::InstrumentState::instance().isRecordOpen(recorder, L"First"));
 
     std::vector<std::wstring> reports;
     {

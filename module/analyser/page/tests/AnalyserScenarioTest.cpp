@@ -1,14 +1,20 @@
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/measure/TypeParams.h"
+#include "core/measure/WindowParam.h"
+#include "core/project/ProjectAnalyser.h"
 #include "core/util/FileTime.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "platform/FsPath.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CMyStatusBar.h"
@@ -257,4 +263,86 @@ TEST(AnalyserScenario, ABasicMeasurementIsChosenByItsName)
     EXPECT_FLOAT_EQ(*params.getBandFmax(), 12800.0f);
     EXPECT_TRUE(*params.getUnit() == k6200::unitG);
     EXPECT_EQ(page->controller().set()->buffers().size(), 1u);
+}
+
+namespace {
+
+// In the measurement definition dialog: down to the row with the id.
+void goToRow(const CGraphDialog& dialog, int32_t rowId)
+{
+    for (size_t i = 0; i <= dialog.cycle().rows().size() && dialog.cycle().selectedRowId() != rowId; ++i) {
+        pressKey(vk::Down);
+    }
+    ASSERT_EQ(dialog.cycle().selectedRowId(), rowId);
+}
+
+// The row's choice by its label.
+void chooseInRow(const CGraphDialog& dialog, int32_t rowId, const std::wstring& label)
+{
+    goToRow(dialog, rowId);
+    pressKey(vk::Return);
+    const CDrwListBox* choices = dialog.choiceList();
+    ASSERT_NE(choices, nullptr);
+    int target = -1;
+    for (int i = 0; i < choices->count(); ++i) {
+        target = choices->item(i).label == label ? i : target;
+    }
+    ASSERT_GE(target, 0);
+    while (choices->selectedIndex() < target) {
+        pressKey(vk::Down);
+    }
+    while (choices->selectedIndex() > target) {
+        pressKey(vk::Up);
+    }
+    pressKey(vk::Return);
+}
+
+} // namespace
+
+// A spectrum with a transient window whose shift is typed in: the rows of the window appear with
+// it, and the definition is stored with the project.
+TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
+{
+    using Editor = k6200::MeasDefinitionEditor;
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Gear") });
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+
+    std::vector<int32_t> rows;
+    s.choose(vk::F7, 1,
+        { [&](QWidget& dialog) {
+             auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
+             ASSERT_NE(definition, nullptr);
+             // The keys run from a timer of their own, so that the answerer is free for the text
+             // entry of the shift.
+             QTimer::singleShot(0, [definition, &rows] {
+                 chooseInRow(*definition, Editor::TypeRow, L"spectrum");
+                 chooseInRow(*definition, Editor::WindowRow, L"transient");
+                 goToRow(*definition, Editor::WindowShiftRow);
+                 pressKey(vk::Return);
+                 for (const ParamRow& row : definition->cycle().rows()) {
+                     rows.push_back(row.id);
+                 }
+                 pressKey(vk::Left);
+             });
+         },
+            typeText(L"12.5") });
+    EXPECT_NE(std::find(rows.begin(), rows.end(), Editor::WindowLengthRow), rows.end());
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+    const k6200::MeasParams& shown = *page->graphs()->graphAt(0)->dataBuffer()->currentParams;
+    EXPECT_EQ(shown.dataType(), k6200::DataTypeSpec);
+    EXPECT_EQ(*shown.getWindowType(), k6200::WindowTransient);
+    EXPECT_FLOAT_EQ(*shown.getWindowShift(), 12.5f);
+
+    s.pressAnswering(vk::F9, {});
+    k6200::ProjectAnalyser stored;
+    ASSERT_EQ(stored.open(platform::widePath(s.dataFolder() / "Orvanalyser"), L"Gear"), 0);
+    ASSERT_EQ(stored.nodes.size(), 2u);
+    const k6200::MeasurementRecord* record = stored.nodes[1]->content.measurement();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(*record->params.getWindowType(), k6200::WindowTransient);
+    EXPECT_FLOAT_EQ(*record->params.getWindowShift(), 12.5f);
 }

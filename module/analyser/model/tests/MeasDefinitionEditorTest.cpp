@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/MeasParams.h"
+#include "core/measure/TypeParams.h"
+#include "core/measure/SensorAC.h"
+#include "core/measure/WindowParam.h"
+#include "core/project/NodeContent.h"
+#include "core/project/TreeNode.h"
+#include "module/analyser/model/MeasDefinitionEditor.h"
+
+using namespace k6200;
+using Editor = MeasDefinitionEditor;
+
+namespace {
+
+class MeasDefinitionEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstrumentState::instance().createUnits(1, 1);
+        editor.setRefusal([this](const std::wstring& text) { refusals.push_back(text); });
+    }
+
+    // The default definition of a new measurement, turned into the type by the type row.
+    void load(uint32_t type, bool octave = false)
+    {
+        TreeNode node;
+        node.content.setKind(NodeMeasurement);
+        node.initDefaultMeasurement();
+        editor.setDefinition(*node.content.measurement(), false, octave);
+        const std::span<const uint32_t> types = Editor::analyserTypes(octave);
+        const auto found = std::find(types.begin(), types.end(), type);
+        ASSERT_NE(found, types.end());
+        std::vector<ParamChoice> choices;
+        editor.fillChoices(Editor::TypeRow, choices);
+        editor.applyChoice(Editor::TypeRow, static_cast<int>(found - types.begin()));
+        ASSERT_EQ(params().dataType(), type);
+    }
+
+    MeasParams& params() { return const_cast<MeasurementRecord&>(editor.definition()).params; }
+
+    std::vector<int32_t> rowIds()
+    {
+        std::vector<ParamRow> rows;
+        editor.fillRows(rows);
+        std::vector<int32_t> ids;
+        for (const ParamRow& row : rows) {
+            ids.push_back(row.id);
+        }
+        return ids;
+    }
+
+    bool hasRow(int32_t id)
+    {
+        const std::vector<int32_t> ids = rowIds();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    std::vector<std::wstring> choiceLabels(int32_t row)
+    {
+        std::vector<ParamChoice> choices;
+        editor.fillChoices(row, choices);
+        std::vector<std::wstring> labels;
+        for (const ParamChoice& choice : choices) {
+            labels.push_back(choice.label);
+        }
+        return labels;
+    }
+
+    // Opens the row's choices and takes the one with the label.
+    void choose(int32_t row, const std::wstring& label)
+    {
+        const std::vector<std::wstring> labels = choiceLabels(row);
+        const auto found = std::find(labels.begin(), labels.end(), label);
+        ASSERT_NE(found, labels.end()) << "no choice " << std::string(label.begin(), label.end());
+        editor.applyChoice(row, static_cast<int>(found - labels.begin()));
+    }
+
+    Editor editor;
+    std::vector<std::wstring> refusals;
+};
+
+} // namespace
+
+TEST_F(MeasDefinitionEditorTest, EachTypeShowsTheRowsOfItsParameters)
+{
+    struct Case {
+        uint32_t type;
+        bool octave;
+        std::vector<int32_t> shown;
+        std::vector<int32_t> hidden;
+    };
+    const Case cases[] = {
+        { DataTypeSpec, false, { Editor::WindowRow, Editor::ZoomRow, Editor::LinesRow, Editor::OverlapRow },
+            { Editor::CenterFrequencyRow, Editor::WindowShiftRow, Editor::OutputWindowRow, Editor::OctaveResolutionRow } },
+        { DataTypeFresp, false, { Editor::ResultTypeRow, Editor::WindowRow, Editor::OutputWindowRow }, { Editor::ZoomRow } },
+        { DataTypeOctaveSpectrum, true, { Editor::OctaveResolutionRow, Editor::OctaveRangeRow, Editor::WeightingRow },
+            { Editor::WindowRow, Editor::LinesRow } },
+        { DataTypeEqSoundLevel, true, { Editor::EqTimeRow }, { Editor::WindowRow } },
+        { DataTypeOrda, false, { Editor::OrdersRow }, { Editor::ZoomRow } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        load(c.type, c.octave);
+        for (int32_t id : c.shown) {
+            EXPECT_TRUE(hasRow(id)) << "row " << id;
+        }
+        for (int32_t id : c.hidden) {
+            EXPECT_FALSE(hasRow(id)) << "row " << id;
+        }
+    }
+}
+
+TEST_F(MeasDefinitionEditorTest, ChoicesBringTheirDependentRowsAndFields)
+{
+    load(DataTypeSpec);
+    choose(Editor::ZoomRow, L"yes");
+    EXPECT_EQ(*params().getZoomFlag(), 1);
+    EXPECT_TRUE(hasRow(Editor::CenterFrequencyRow)) << "a zoomed spectrum has its centre";
+    const std::vector<std::wstring> zoomed = choiceLabels(Editor::FmaxRow);
+    EXPECT_EQ(zoomed.front(), L"12800") << "a zoom band is at most 12800 Hz";
+
+    choose(Editor::WindowRow, L"transient");
+    EXPECT_EQ(*params().getWindowType(), WindowTransient);
+    EXPECT_TRUE(hasRow(Editor::WindowShiftRow));
+    EXPECT_TRUE(hasRow(Editor::WindowLengthRow));
+    ASSERT_TRUE(editor.isTextRow(Editor::WindowShiftRow)) << "typed, without choices";
+    EXPECT_TRUE(editor.parseText(Editor::WindowShiftRow, L"12.5"));
+    EXPECT_FLOAT_EQ(*params().getWindowShift(), 12.5f);
+
+    // The two inputs of a pair never share a channel.
+    load(DataTypeOrbit);
+    ASSERT_EQ(*params().getChannel1(), 0);
+    ASSERT_EQ(*params().getChannel2(), 1);
+    std::vector<ParamChoice> channels;
+    editor.fillChoices(Editor::Channel1Row, channels);
+    ASSERT_GE(channels.size(), 2u);
+    editor.applyChoice(Editor::Channel1Row, 1);
+    EXPECT_EQ(*params().getChannel1(), 1);
+    EXPECT_EQ(*params().getChannel2(), 0);
+}
+
+TEST_F(MeasDefinitionEditorTest, TypedCountsAreCutToTheirLimitsAndBadValuesRefused)
+{
+    load(DataTypeSpec);
+    const std::vector<std::wstring> averages = choiceLabels(Editor::AverageRow);
+    EXPECT_EQ(averages.back(), L"user") << "the count is typed in through \"user\"";
+    EXPECT_TRUE(editor.parseText(Editor::AverageRow, L"300"));
+    EXPECT_EQ(*params().getAverageCount(), 255);
+    ASSERT_EQ(refusals.size(), 1u) << "the user is told of the cut";
+    EXPECT_TRUE(editor.parseText(Editor::AverageRow, L"-4"));
+    EXPECT_EQ(*params().getAverageCount(), 1);
+
+    // A microphone, so that the sound level's unit is one it may have.
+    SensorAC microphone;
+    microphone.unit = Unit(UnitPascal);
+    InstrumentState::instance().setAcSensor(0, microphone);
+    load(DataTypeEqSoundLevel, true);
+    EXPECT_TRUE(editor.parseText(Editor::EqTimeRow, L"200000"));
+    EXPECT_EQ(*params().getEqLevelTime(), 100000u);
+    EXPECT_EQ(refusals.size(), 2u);
+
+    // A band edge the limits refuse leaves the definition as it was.
+    load(DataTypeWideband);
+    const float before = *params().getBandFmax();
+    refusals.clear();
+    EXPECT_FALSE(editor.parseText(Editor::FmaxRow, L"9000000"));
+    EXPECT_FLOAT_EQ(*params().getBandFmax(), before);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_FALSE(refusals.front().empty());
+}
+
+TEST_F(MeasDefinitionEditorTest, ExponentialAveragingAndTheManualEntry)
+{
+    MeasurementRecord record;
+    record.params.changeType(DataTypeSpec, 0);
+    const uint32_t exponential = 2;
+    record.params.setSpectrumAveragingType(&exponential);
+    editor.setDefinition(record, false, false);
+    rowIds();
+    EXPECT_EQ(*params().getSpectrumAveragingType(), 0u) << "exponential only in the octave module";
+    EXPECT_EQ(choiceLabels(Editor::SpectrumAveragingRow).size(), 2u);
+
+    MeasurementRecord manual;
+    manual.params.changeType(DataTypeWideband, 0);
+    manual.params.setModeWord(MeasParams::manualEntryMode);
+    editor.setDefinition(manual, false, false);
+    EXPECT_EQ(rowIds(), (std::vector<int32_t> { Editor::ManualEntryRow, Editor::UnitRow }));
+}
