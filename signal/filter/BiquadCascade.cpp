@@ -106,47 +106,99 @@ struct LaneBlock {
     alignas(32) double s[BiquadCascade::maxSections][2][lanes];
 };
 
-template <int N>
-[[gnu::always_inline]] inline void runLanes(LaneBlock& block, const BiquadCascade::Lane* lane, int count, uint32_t n)
+static_assert(lanes == 4, "the transposes below turn four lanes");
+typedef double Lanes __attribute__((vector_size(lanes * sizeof(double))));
+typedef int64_t LaneIndices __attribute__((vector_size(lanes * sizeof(int64_t))));
+
+// Rows a, b, c, d become the columns: r[j] = { a[j], b[j], c[j], d[j] }.
+[[gnu::always_inline]] inline void transpose(const Lanes* rows, Lanes* columns)
 {
-    typedef double Lanes __attribute__((vector_size(lanes * sizeof(double))));
+    const Lanes ab02 = __builtin_shuffle(rows[0], rows[1], LaneIndices { 0, 4, 2, 6 });
+    const Lanes ab13 = __builtin_shuffle(rows[0], rows[1], LaneIndices { 1, 5, 3, 7 });
+    const Lanes cd02 = __builtin_shuffle(rows[2], rows[3], LaneIndices { 0, 4, 2, 6 });
+    const Lanes cd13 = __builtin_shuffle(rows[2], rows[3], LaneIndices { 1, 5, 3, 7 });
+    columns[0] = __builtin_shuffle(ab02, cd02, LaneIndices { 0, 1, 4, 5 });
+    columns[1] = __builtin_shuffle(ab13, cd13, LaneIndices { 0, 1, 4, 5 });
+    columns[2] = __builtin_shuffle(ab02, cd02, LaneIndices { 2, 3, 6, 7 });
+    columns[3] = __builtin_shuffle(ab13, cd13, LaneIndices { 2, 3, 6, 7 });
+}
+
+template <int N>
+struct LaneState {
     Lanes c[N > 0 ? N : 1][5];
     Lanes s1[N > 0 ? N : 1];
     Lanes s2[N > 0 ? N : 1];
-    for (int k = 0; k < N; ++k) {
-        for (int t = 0; t < 5; ++t) {
-            std::memcpy(&c[k][t], block.c[k][t], sizeof(Lanes));
-        }
-        std::memcpy(&s1[k], block.s[k][0], sizeof(Lanes));
-        std::memcpy(&s2[k], block.s[k][1], sizeof(Lanes));
-    }
-    // Unused lanes repeat the first lane's input and write nowhere.
-    const double* in[lanes];
-    double inputGain[lanes];
-    for (int l = 0; l < lanes; ++l) {
-        in[l] = lane[l < count ? l : 0].in;
-        inputGain[l] = lane[l < count ? l : 0].inputGain;
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        Lanes x
-            = { in[0][i] * inputGain[0], in[1][i] * inputGain[1], in[2][i] * inputGain[2], in[3][i] * inputGain[3] };
+
+    // One sample of every lane through the sections, in place.
+    [[gnu::always_inline]] void step(Lanes& x)
+    {
         for (int k = 0; k < N; ++k) {
             const Lanes y = c[k][0] * x + s1[k];
             s1[k] = c[k][1] * x - c[k][3] * y + s2[k];
             s2[k] = c[k][2] * x - c[k][4] * y;
             x = y;
         }
+    }
+};
+
+template <int N>
+[[gnu::always_inline]] inline void runLanes(LaneBlock& block, const BiquadCascade::Lane* lane, int count, uint32_t n)
+{
+    LaneState<N> state;
+    for (int k = 0; k < N; ++k) {
+        for (int t = 0; t < 5; ++t) {
+            std::memcpy(&state.c[k][t], block.c[k][t], sizeof(Lanes));
+        }
+        std::memcpy(&state.s1[k], block.s[k][0], sizeof(Lanes));
+        std::memcpy(&state.s2[k], block.s[k][1], sizeof(Lanes));
+    }
+    // Unused lanes repeat the first lane's input and write nowhere.
+    const double* in[lanes];
+    double* out[lanes];
+    Lanes inputGain;
+    Lanes outputGain;
+    for (int l = 0; l < lanes; ++l) {
+        const BiquadCascade::Lane& from = lane[l < count ? l : 0];
+        in[l] = from.in;
+        out[l] = from.out;
+        inputGain[l] = from.inputGain;
+        outputGain[l] = from.outputGain;
+    }
+    // Four samples of each lane are read and written as one vector and turned between the
+    // sample-per-vector and lane-per-vector orders by shuffles, off the arithmetic's ports.
+    uint32_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        Lanes rows[lanes];
+        for (int l = 0; l < lanes; ++l) {
+            std::memcpy(&rows[l], in[l] + i, sizeof(Lanes));
+        }
+        Lanes samples[lanes];
+        transpose(rows, samples);
+        for (int j = 0; j < lanes; ++j) {
+            samples[j] *= inputGain;
+            state.step(samples[j]);
+            samples[j] *= outputGain;
+        }
+        transpose(samples, rows);
         for (int l = 0; l < count; ++l) {
-            lane[l].out[i] = x[l] * lane[l].outputGain;
+            std::memcpy(out[l] + i, &rows[l], sizeof(Lanes));
+        }
+    }
+    for (; i < n; ++i) {
+        Lanes x = Lanes { in[0][i], in[1][i], in[2][i], in[3][i] } * inputGain;
+        state.step(x);
+        x *= outputGain;
+        for (int l = 0; l < count; ++l) {
+            out[l][i] = x[l];
         }
     }
     for (int k = 0; k < N; ++k) {
-        std::memcpy(block.s[k][0], &s1[k], sizeof(Lanes));
-        std::memcpy(block.s[k][1], &s2[k], sizeof(Lanes));
+        std::memcpy(block.s[k][0], &state.s1[k], sizeof(Lanes));
+        std::memcpy(block.s[k][1], &state.s2[k], sizeof(Lanes));
     }
 }
 
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void runSideBySide(
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void runSideBySide(
     LaneBlock& block, int sections, const BiquadCascade::Lane* lane, int count, uint32_t n)
 {
     switch (sections) {

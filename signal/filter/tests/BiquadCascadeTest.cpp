@@ -83,9 +83,10 @@ TEST(BiquadCascade, SideBySideEqualsOneByOne)
         actual[c].resize(900);
         alone[c].process(inputs[c]->data(), expected[c].data(), 900, inputGains[c], outputGains[c]);
     }
-    // Two blocks, so the states carry over through the lanes.
-    for (uint32_t start : { 0u, 400u }) {
-        const uint32_t n = start == 0 ? 400 : 500;
+    // Two blocks, so the states carry over through the lanes; lengths that are no multiple of
+    // four also run the samples after the last whole vector.
+    for (uint32_t start : { 0u, 403u }) {
+        const uint32_t n = start == 0 ? 403 : 497;
         BiquadCascade::Lane lanes[3];
         for (int c = 0; c < 3; ++c) {
             lanes[c]
