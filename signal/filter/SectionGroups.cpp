@@ -82,7 +82,8 @@ void SectionGroups::process() const
         std::array<BiquadCascade::Lane, BiquadCascade::maxLanes> lowLanes {};
         highPass.lanes(highLanes);
         lowPass.lanes(lowLanes);
-        BiquadCascade::processInTiers(highLanes.data(), highPass.count, lowLanes.data(), lowPass.count, highPass.length());
+        BiquadCascade::processInTiers(
+            highLanes.data(), highPass.count, lowLanes.data(), lowPass.count, highPass.length());
     }
     processUnpaired(lowPassGroups_);
 }
