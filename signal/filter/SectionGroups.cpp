@@ -2,6 +2,8 @@
 
 #include "signal/filter/SectionLists.h"
 
+#include <algorithm>
+
 void SectionGroups::add(const SectionLists& lists)
 {
     for (const auto& section : lists.highPasses()) {
@@ -35,8 +37,17 @@ void SectionGroups::pairGroups()
     for (size_t low = 0; low < lowPassGroups_.size(); ++low) {
         Group& lowPass = lowPassGroups_[low];
         lowPass.paired = false;
+        // A pair runs before the high-pass groups of the later pairs, so its low-pass sections
+        // may read no high-pass group but its partner.
+        const int source = sourceGroup(lowPass);
+        if (source == severalSources) {
+            continue;
+        }
         for (size_t high = 0; high < highPassGroups_.size(); ++high) {
             Group& highPass = highPassGroups_[high];
+            if (source != noSource && high != static_cast<size_t>(source)) {
+                continue;
+            }
             if (!highPass.paired && highPass.length() == lowPass.length()) {
                 highPass.paired = true;
                 lowPass.paired = true;
@@ -45,6 +56,26 @@ void SectionGroups::pairGroups()
             }
         }
     }
+}
+
+int SectionGroups::sourceGroup(const Group& lowPass) const
+{
+    int source = noSource;
+    for (int m = 0; m < lowPass.count; ++m) {
+        const FilterStage* input = lowPass.members[m]->upstream();
+        for (size_t high = 0; high < highPassGroups_.size(); ++high) {
+            const Group& highPass = highPassGroups_[high];
+            const auto end = highPass.members.begin() + highPass.count;
+            if (std::find(highPass.members.begin(), end, input) == end) {
+                continue;
+            }
+            if (source != noSource && source != static_cast<int>(high)) {
+                return severalSources;
+            }
+            source = static_cast<int>(high);
+        }
+    }
+    return source;
 }
 
 void SectionGroups::Group::lanes(std::array<BiquadCascade::Lane, BiquadCascade::maxLanes>& into) const

@@ -34,6 +34,11 @@ private:
     // The groups without a partner, each on its own.
     static void processUnpaired(const std::vector<Group>& groups);
     void pairGroups();
+    // The index of the high-pass group whose sections the low-pass group reads, noSource when
+    // it reads none, severalSources when it reads more than one group.
+    static constexpr int noSource = -1;
+    static constexpr int severalSources = -2;
+    int sourceGroup(const Group& lowPass) const;
 
     std::vector<Group> highPassGroups_;
     std::vector<Group> lowPassGroups_;
