@@ -14,6 +14,9 @@ void TachoSpeedMeter::init(
     glitchRatio_ = glitchRatio;
     glitchLimit_ = glitchLimit;
     setSpeedFrequency(0.0);
+    for (int count = 1; count < tabledCounts; ++count) {
+        frequencies_[count] = sampleRate / count;
+    }
     const double samples = std::round(sampleRate / (pulsesPerRevolution * minimumSpeed));
     // Without a usable minimum speed the meter never times out.
     timeout_ = samples >= 0.0 && samples < std::numeric_limits<int>::max() ? static_cast<int>(samples)
@@ -108,13 +111,32 @@ uint32_t nextPulse(const uint8_t* levels, uint32_t i, uint32_t n)
     return i;
 }
 
+// a where the mask is all ones, b where it is zero, by bits: pulses at random would mispredict
+// a branch every other sample.
+template <typename T>
+[[gnu::always_inline]] inline T select(uint64_t mask, T a, T b)
+{
+    static_assert(sizeof(T) <= sizeof(uint64_t));
+    uint64_t bitsA = 0;
+    uint64_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof(T));
+    std::memcpy(&bitsB, &b, sizeof(T));
+    const uint64_t bits = (bitsA & mask) | (bitsB & ~mask);
+    T chosen;
+    std::memcpy(&chosen, &bits, sizeof(T));
+    return chosen;
+}
+
 } // namespace
 
+template <bool OnePulsePerRevolution>
 uint32_t TachoSpeedMeter::addDenseSamples(
     const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
     // With the last period below the glitch ratio every pulse is valid (its distance times the
-    // ratio is at least the ratio), and every sample is that of addSample.
+    // ratio is at least the ratio), and every sample is that of addSample. The stretch ends where
+    // the count outgrows the table; the caller goes on from there. A division by one is left out,
+    // as it changes no value.
     int count = count_;
     int lastPeriod = lastPeriod_;
     double lastFrequency = lastFrequency_;
@@ -122,18 +144,20 @@ uint32_t TachoSpeedMeter::addDenseSamples(
     double speedFrequency = speedFrequency_;
     double speed = speed_;
     bool changed = changed_;
-    for (; i < n && lastPeriod < glitchRatio_ && count < timeout_; ++i) {
+    const int lastCount = std::min(timeout_, tabledCounts - 1);
+    for (; i < n && lastPeriod < glitchRatio_ && count < lastCount; ++i) {
         ++count;
         const bool pulse = levels[i] != 0;
-        const double frequency = sampleRate_ / count;
+        const uint64_t mask = 0 - uint64_t { pulse };
+        const double frequency = frequencies_[count];
         const double averaged = (lastFrequency + frequency) / 2.0;
-        const double averagedSpeed = averaged / pulsesPerRevolution_;
-        lastPeriod = pulse ? count : lastPeriod;
-        newestFrequency = pulse ? frequency : newestFrequency;
-        speedFrequency = pulse ? averaged : speedFrequency;
-        speed = pulse ? averagedSpeed : speed;
-        lastFrequency = pulse ? frequency : lastFrequency;
-        count = pulse ? 0 : count;
+        const double averagedSpeed = OnePulsePerRevolution ? averaged : averaged / pulsesPerRevolution_;
+        lastPeriod = select(mask, count, lastPeriod);
+        newestFrequency = select(mask, frequency, newestFrequency);
+        speedFrequency = select(mask, averaged, speedFrequency);
+        speed = select(mask, averagedSpeed, speed);
+        lastFrequency = select(mask, frequency, lastFrequency);
+        count = select(mask, 0, count);
         changed = changed || pulse;
         newValues[i] = pulse ? 1 : 0;
         speeds[i] = speed;
@@ -153,7 +177,8 @@ void TachoSpeedMeter::addSamples(const uint8_t* levels, uint32_t n, uint8_t* new
     uint32_t i = 0;
     while (i < n) {
         if (started_ && lastPeriod_ != 0 && lastPeriod_ < glitchRatio_ && glitchCount_ == 0) {
-            i = addDenseSamples(levels, i, n, newValues, speeds);
+            i = pulsesPerRevolution_ == 1.0 ? addDenseSamples<true>(levels, i, n, newValues, speeds)
+                                            : addDenseSamples<false>(levels, i, n, newValues, speeds);
             if (i == n) {
                 break;
             }

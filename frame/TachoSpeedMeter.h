@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Speed from the tacho pulses of a measuring unit, fed once per sample. A pulse that comes too
@@ -38,6 +39,7 @@ private:
     // addSamples over pulses closer than the glitch ratio, where none can be a glitch nor the
     // pause time out: one step per sample without branching on the levels. Returns where it
     // stopped, at the first sample after which that no longer holds.
+    template <bool OnePulsePerRevolution>
     uint32_t addDenseSamples(const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds);
     // Sets the speed frequency and with it the speed, so reading the speed divides nothing.
     void setSpeedFrequency(double frequency);
@@ -57,4 +59,7 @@ private:
     int timeout_ = 0;
     double pulsesPerRevolution_ = 1.0;
     bool changed_ = false;
+    // sampleRate_ / count for the counts below its size, so the dense stretches divide less.
+    static constexpr int tabledCounts = 64;
+    std::array<double, tabledCounts> frequencies_ {};
 };

@@ -147,30 +147,34 @@ TEST(TachoSpeedMeter, BlockOfSamplesAsSampleBySample)
             levels[i] = static_cast<uint8_t>(random() % 2);
         }
     }
-    TachoSpeedMeter single;
-    TachoSpeedMeter block;
-    for (TachoSpeedMeter* meter : { &single, &block }) {
-        meter->init(10000.0, 2.0, 1.0, 3, 5); // times out after 5000 samples
-    }
-    std::vector<uint8_t> newValues(levels.size(), 9);
-    std::vector<double> speeds(levels.size(), -1.0);
-    for (size_t start = 0; start < levels.size();) {
-        const size_t length = std::min<size_t>(1 + random() % 3000, levels.size() - start);
-        block.addSamples(
-            levels.data() + start, static_cast<uint32_t>(length), newValues.data() + start, speeds.data() + start);
-        for (size_t i = start; i < start + length; ++i) {
-            bool newValue = false;
-            single.addSample(levels[i] != 0, newValue);
-            ASSERT_EQ(newValues[i], newValue ? 1 : 0) << "sample " << i;
-            ASSERT_EQ(speeds[i], single.speedFrequency() / 2.0) << "sample " << i;
+    // One pulse per revolution divides nothing.
+    for (const double pulsesPerRevolution : { 2.0, 1.0 }) {
+        SCOPED_TRACE(pulsesPerRevolution);
+        TachoSpeedMeter single;
+        TachoSpeedMeter block;
+        for (TachoSpeedMeter* meter : { &single, &block }) {
+            meter->init(10000.0, pulsesPerRevolution, 1.0, 3, 5); // times out after 10000 / ppr samples
         }
-        start += length;
-        single.decay();
-        block.decay();
-        ASSERT_EQ(block.changed(), single.changed());
-        ASSERT_EQ(block.started(), single.started());
-        ASSERT_EQ(block.speed(), single.speed());
-        single.clearChanged();
-        block.clearChanged();
+        std::vector<uint8_t> newValues(levels.size(), 9);
+        std::vector<double> speeds(levels.size(), -1.0);
+        for (size_t start = 0; start < levels.size();) {
+            const size_t length = std::min<size_t>(1 + random() % 3000, levels.size() - start);
+            block.addSamples(
+                levels.data() + start, static_cast<uint32_t>(length), newValues.data() + start, speeds.data() + start);
+            for (size_t i = start; i < start + length; ++i) {
+                bool newValue = false;
+                single.addSample(levels[i] != 0, newValue);
+                ASSERT_EQ(newValues[i], newValue ? 1 : 0) << "sample " << i;
+                ASSERT_EQ(speeds[i], single.speedFrequency() / pulsesPerRevolution) << "sample " << i;
+            }
+            start += length;
+            single.decay();
+            block.decay();
+            ASSERT_EQ(block.changed(), single.changed());
+            ASSERT_EQ(block.started(), single.started());
+            ASSERT_EQ(block.speed(), single.speed());
+            single.clearChanged();
+            block.clearChanged();
+        }
     }
 }

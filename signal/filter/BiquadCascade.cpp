@@ -99,55 +99,238 @@ ORV_TARGET_CLONES("arch=x86-64-v3", "default") void runCascade(const Coefficient
 }
 
 constexpr int lanes = BiquadCascade::maxLanes;
+constexpr int tierLanes = 2 * lanes;
 
 // Section coefficients b0, b1, b2, a1, a2 and states s1, s2, each as one value per lane.
+template <int Width>
 struct LaneBlock {
-    alignas(32) double c[BiquadCascade::maxSections][5][lanes];
-    alignas(32) double s[BiquadCascade::maxSections][2][lanes];
+    alignas(64) double c[BiquadCascade::maxSections][5][Width];
+    alignas(64) double s[BiquadCascade::maxSections][2][Width];
 };
 
-template <int N>
-[[gnu::always_inline]] inline void runLanes(LaneBlock& block, const BiquadCascade::Lane* lane, int count, uint32_t n)
+template <int Width>
+struct Vector {
+    typedef double Type __attribute__((vector_size(Width * sizeof(double))));
+};
+using Lanes = Vector<lanes>::Type;
+using TierLanes = Vector<tierLanes>::Type;
+typedef int64_t LaneIndices __attribute__((vector_size(lanes * sizeof(int64_t))));
+typedef int64_t TierIndices __attribute__((vector_size(tierLanes * sizeof(int64_t))));
+static_assert(lanes == 4, "the transposes and tiers below turn four lanes");
+
+// Rows a, b, c, d become the columns: r[j] = { a[j], b[j], c[j], d[j] }.
+[[gnu::always_inline]] inline void transpose(const Lanes* rows, Lanes* columns)
 {
-    typedef double Lanes __attribute__((vector_size(lanes * sizeof(double))));
-    Lanes c[N > 0 ? N : 1][5];
-    Lanes s1[N > 0 ? N : 1];
-    Lanes s2[N > 0 ? N : 1];
-    for (int k = 0; k < N; ++k) {
-        for (int t = 0; t < 5; ++t) {
-            std::memcpy(&c[k][t], block.c[k][t], sizeof(Lanes));
-        }
-        std::memcpy(&s1[k], block.s[k][0], sizeof(Lanes));
-        std::memcpy(&s2[k], block.s[k][1], sizeof(Lanes));
-    }
-    // Unused lanes repeat the first lane's input and write nowhere.
-    const double* in[lanes];
-    double inputGain[lanes];
-    for (int l = 0; l < lanes; ++l) {
-        in[l] = lane[l < count ? l : 0].in;
-        inputGain[l] = lane[l < count ? l : 0].inputGain;
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        Lanes x
-            = { in[0][i] * inputGain[0], in[1][i] * inputGain[1], in[2][i] * inputGain[2], in[3][i] * inputGain[3] };
+    const Lanes ab02 = __builtin_shuffle(rows[0], rows[1], LaneIndices { 0, 4, 2, 6 });
+    const Lanes ab13 = __builtin_shuffle(rows[0], rows[1], LaneIndices { 1, 5, 3, 7 });
+    const Lanes cd02 = __builtin_shuffle(rows[2], rows[3], LaneIndices { 0, 4, 2, 6 });
+    const Lanes cd13 = __builtin_shuffle(rows[2], rows[3], LaneIndices { 1, 5, 3, 7 });
+    columns[0] = __builtin_shuffle(ab02, cd02, LaneIndices { 0, 1, 4, 5 });
+    columns[1] = __builtin_shuffle(ab13, cd13, LaneIndices { 0, 1, 4, 5 });
+    columns[2] = __builtin_shuffle(ab02, cd02, LaneIndices { 2, 3, 6, 7 });
+    columns[3] = __builtin_shuffle(ab13, cd13, LaneIndices { 2, 3, 6, 7 });
+}
+
+template <int Width, int N>
+struct LaneState {
+    using V = typename Vector<Width>::Type;
+    V c[N > 0 ? N : 1][5];
+    V s1[N > 0 ? N : 1];
+    V s2[N > 0 ? N : 1];
+
+    [[gnu::always_inline]] void load(const LaneBlock<Width>& block)
+    {
         for (int k = 0; k < N; ++k) {
-            const Lanes y = c[k][0] * x + s1[k];
+            for (int t = 0; t < 5; ++t) {
+                std::memcpy(&c[k][t], block.c[k][t], sizeof(V));
+            }
+            std::memcpy(&s1[k], block.s[k][0], sizeof(V));
+            std::memcpy(&s2[k], block.s[k][1], sizeof(V));
+        }
+    }
+
+    [[gnu::always_inline]] void store(LaneBlock<Width>& block) const
+    {
+        for (int k = 0; k < N; ++k) {
+            std::memcpy(block.s[k][0], &s1[k], sizeof(V));
+            std::memcpy(block.s[k][1], &s2[k], sizeof(V));
+        }
+    }
+
+    // One sample of every lane through the sections, in place.
+    [[gnu::always_inline]] void step(V& x)
+    {
+        for (int k = 0; k < N; ++k) {
+            const V y = c[k][0] * x + s1[k];
             s1[k] = c[k][1] * x - c[k][3] * y + s2[k];
             s2[k] = c[k][2] * x - c[k][4] * y;
             x = y;
         }
-        for (int l = 0; l < count; ++l) {
-            lane[l].out[i] = x[l] * lane[l].outputGain;
+    }
+};
+
+// Where the lanes of one group read and write, with their gains. Unused lanes repeat the first
+// lane's input and write nowhere.
+struct LaneIo {
+    const double* in[lanes];
+    double* out[lanes];
+    Lanes inputGain;
+    Lanes outputGain;
+    int count;
+
+    LaneIo(const BiquadCascade::Lane* lane, int laneCount)
+        : count(laneCount)
+    {
+        for (int l = 0; l < lanes; ++l) {
+            const BiquadCascade::Lane& from = lane[l < count ? l : 0];
+            in[l] = from.in;
+            out[l] = from.out;
+            inputGain[l] = from.inputGain;
+            outputGain[l] = from.outputGain;
         }
     }
+
+    // Four samples from i on of each lane are read and written as one vector and turned between
+    // the lane-per-vector and sample-per-vector orders by shuffles, off the arithmetic's ports.
+    [[gnu::always_inline]] void read(uint32_t i, Lanes* samples) const
+    {
+        Lanes rows[lanes];
+        for (int l = 0; l < lanes; ++l) {
+            std::memcpy(&rows[l], in[l] + i, sizeof(Lanes));
+        }
+        transpose(rows, samples);
+        for (int j = 0; j < lanes; ++j) {
+            samples[j] *= inputGain;
+        }
+    }
+
+    [[gnu::always_inline]] void write(uint32_t i, Lanes* samples) const
+    {
+        for (int j = 0; j < lanes; ++j) {
+            samples[j] *= outputGain;
+        }
+        Lanes rows[lanes];
+        transpose(samples, rows);
+        for (int l = 0; l < count; ++l) {
+            std::memcpy(out[l] + i, &rows[l], sizeof(Lanes));
+        }
+    }
+
+    [[gnu::always_inline]] void readOne(uint32_t i, Lanes& x) const
+    {
+        x = Lanes { in[0][i], in[1][i], in[2][i], in[3][i] } * inputGain;
+    }
+
+    [[gnu::always_inline]] void writeOne(uint32_t i, const Lanes& x) const
+    {
+        const Lanes y = x * outputGain;
+        for (int l = 0; l < count; ++l) {
+            out[l][i] = y[l];
+        }
+    }
+};
+
+template <int N>
+[[gnu::always_inline]] inline void runLanes(
+    LaneBlock<lanes>& block, const BiquadCascade::Lane* lane, int count, uint32_t n)
+{
+    LaneState<lanes, N> state {};
+    state.load(block);
+    const LaneIo io(lane, count);
+    uint32_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        Lanes samples[lanes];
+        io.read(i, samples);
+        for (int j = 0; j < lanes; ++j) {
+            state.step(samples[j]);
+        }
+        io.write(i, samples);
+    }
+    for (; i < n; ++i) {
+        Lanes x;
+        io.readOne(i, x);
+        state.step(x);
+        io.writeOne(i, x);
+    }
+    state.store(block);
+}
+
+// Vectors go by reference: passed by value they would change the calling convention between the
+// instruction sets the kernels are built for.
+[[gnu::always_inline]] inline void join(const Lanes& first, const Lanes& second, TierLanes& both)
+{
+    both = __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+[[gnu::always_inline]] inline void split(const TierLanes& both, Lanes& first, Lanes& second)
+{
+    first = __builtin_shufflevector(both, both, 0, 1, 2, 3);
+    second = __builtin_shufflevector(both, both, 4, 5, 6, 7);
+}
+
+// Samples [from, to) of one tier, one at a time; the other tier's lanes are fed zeros and get their
+// states back afterwards.
+template <int N>
+[[gnu::always_inline]] inline void runTierAlone(
+    LaneState<tierLanes, N>& state, const LaneIo& io, bool second, uint32_t from, uint32_t to)
+{
+    const LaneState<tierLanes, N> kept = state;
+    const Lanes zero {};
+    for (uint32_t i = from; i < to; ++i) {
+        Lanes x;
+        io.readOne(i, x);
+        TierLanes both;
+        join(second ? zero : x, second ? x : zero, both);
+        state.step(both);
+        Lanes low;
+        Lanes high;
+        split(both, low, high);
+        io.writeOne(i, second ? high : low);
+    }
+    const TierIndices firstNew { 0, 1, 2, 3, 12, 13, 14, 15 };
+    const TierIndices secondNew { 8, 9, 10, 11, 4, 5, 6, 7 };
     for (int k = 0; k < N; ++k) {
-        std::memcpy(block.s[k][0], &s1[k], sizeof(Lanes));
-        std::memcpy(block.s[k][1], &s2[k], sizeof(Lanes));
+        state.s1[k] = __builtin_shuffle(state.s1[k], kept.s1[k], second ? secondNew : firstNew);
+        state.s2[k] = __builtin_shuffle(state.s2[k], kept.s2[k], second ? secondNew : firstNew);
     }
 }
 
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void runSideBySide(
-    LaneBlock& block, int sections, const BiquadCascade::Lane* lane, int count, uint32_t n)
+// The first tier in the lower half of the vector, the second in the upper half four samples
+// behind, so that the second reads what the first wrote in the step before.
+template <int N>
+[[gnu::always_inline]] inline void runTiers(LaneBlock<tierLanes>& block, const BiquadCascade::Lane* first,
+    int firstCount, const BiquadCascade::Lane* second, int secondCount, uint32_t n)
+{
+    LaneState<tierLanes, N> state {};
+    state.load(block);
+    const LaneIo firstIo(first, firstCount);
+    const LaneIo secondIo(second, secondCount);
+    const uint32_t vectors = n / lanes;
+    if (vectors > 0) {
+        runTierAlone(state, firstIo, false, 0, lanes);
+    }
+    for (uint32_t v = 1; v < vectors; ++v) {
+        const uint32_t i = v * lanes;
+        Lanes a[lanes];
+        Lanes b[lanes];
+        firstIo.read(i, a);
+        secondIo.read(i - lanes, b);
+        for (int j = 0; j < lanes; ++j) {
+            TierLanes x;
+            join(a[j], b[j], x);
+            state.step(x);
+            split(x, a[j], b[j]);
+        }
+        firstIo.write(i, a);
+        secondIo.write(i - lanes, b);
+    }
+    runTierAlone(state, firstIo, false, vectors * lanes, n);
+    runTierAlone(state, secondIo, true, vectors > 0 ? (vectors - 1) * lanes : 0, n);
+    state.store(block);
+}
+
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void runSideBySide(
+    LaneBlock<lanes>& block, int sections, const BiquadCascade::Lane* lane, int count, uint32_t n)
 {
     switch (sections) {
     case 0:
@@ -171,7 +354,72 @@ ORV_TARGET_CLONES("arch=x86-64-v3", "default") void runSideBySide(
     }
 }
 
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void runInTiers(LaneBlock<tierLanes>& block,
+    int sections, const BiquadCascade::Lane* first, int firstCount, const BiquadCascade::Lane* second,
+    int secondCount, uint32_t n)
+{
+    switch (sections) {
+    case 0:
+        runTiers<0>(block, first, firstCount, second, secondCount, n);
+        break;
+    case 1:
+        runTiers<1>(block, first, firstCount, second, secondCount, n);
+        break;
+    case 2:
+        runTiers<2>(block, first, firstCount, second, secondCount, n);
+        break;
+    case 3:
+        runTiers<3>(block, first, firstCount, second, secondCount, n);
+        break;
+    case 4:
+        runTiers<4>(block, first, firstCount, second, secondCount, n);
+        break;
+    default:
+        runTiers<5>(block, first, firstCount, second, secondCount, n);
+        break;
+    }
+}
+
 } // namespace
+
+int BiquadCascade::mostSections(const Lane* lanes, int count)
+{
+    int sections = 0;
+    for (int l = 0; l < count; ++l) {
+        sections = std::max(sections, lanes[l].cascade->count_);
+    }
+    return sections;
+}
+
+void BiquadCascade::gatherLanes(
+    const Lane* lanes, int count, int sections, double* coefficients, double* states, int width, int offset)
+{
+    // Cascades with fewer sections are padded with sections that pass the signal.
+    for (int l = 0; l < maxLanes; ++l) {
+        const BiquadCascade& cascade = *lanes[l < count ? l : 0].cascade;
+        for (int k = 0; k < sections; ++k) {
+            const bool active = k < cascade.count_;
+            const Section section = active ? cascade.sections_[k] : Section { 1.0, 0.0, 0.0, 0.0, 0.0 };
+            const double values[5] = { section.b0, section.b1, section.b2, section.a1, section.a2 };
+            for (int t = 0; t < 5; ++t) {
+                coefficients[(5 * k + t) * width + offset + l] = values[t];
+            }
+            states[(2 * k) * width + offset + l] = active ? cascade.state_[2 * k] : 0.0;
+            states[(2 * k + 1) * width + offset + l] = active ? cascade.state_[2 * k + 1] : 0.0;
+        }
+    }
+}
+
+void BiquadCascade::scatterStates(const Lane* lanes, int count, const double* states, int width, int offset)
+{
+    for (int l = 0; l < count; ++l) {
+        BiquadCascade& cascade = *lanes[l].cascade;
+        for (int k = 0; k < cascade.count_; ++k) {
+            cascade.state_[2 * k] = states[(2 * k) * width + offset + l];
+            cascade.state_[2 * k + 1] = states[(2 * k + 1) * width + offset + l];
+        }
+    }
+}
 
 void BiquadCascade::processSideBySide(const Lane* lanes, int count, uint32_t n)
 {
@@ -179,34 +427,29 @@ void BiquadCascade::processSideBySide(const Lane* lanes, int count, uint32_t n)
     if (count == 0) {
         return;
     }
-    // Cascades with fewer sections are padded with sections that pass the signal.
-    int sections = 0;
-    for (int l = 0; l < count; ++l) {
-        sections = std::max(sections, lanes[l].cascade->count_);
-    }
-    LaneBlock block {};
-    for (int l = 0; l < maxLanes; ++l) {
-        const BiquadCascade& cascade = *lanes[l < count ? l : 0].cascade;
-        for (int k = 0; k < sections; ++k) {
-            const bool active = k < cascade.count_;
-            const Section section = active ? cascade.sections_[k] : Section { 1.0, 0.0, 0.0, 0.0, 0.0 };
-            block.c[k][0][l] = section.b0;
-            block.c[k][1][l] = section.b1;
-            block.c[k][2][l] = section.b2;
-            block.c[k][3][l] = section.a1;
-            block.c[k][4][l] = section.a2;
-            block.s[k][0][l] = active ? cascade.state_[2 * k] : 0.0;
-            block.s[k][1][l] = active ? cascade.state_[2 * k + 1] : 0.0;
-        }
-    }
+    const int sections = mostSections(lanes, count);
+    LaneBlock<maxLanes> block {};
+    gatherLanes(lanes, count, sections, &block.c[0][0][0], &block.s[0][0][0], maxLanes, 0);
     runSideBySide(block, sections, lanes, count, n);
-    for (int l = 0; l < count; ++l) {
-        BiquadCascade& cascade = *lanes[l].cascade;
-        for (int k = 0; k < cascade.count_; ++k) {
-            cascade.state_[2 * k] = block.s[k][0][l];
-            cascade.state_[2 * k + 1] = block.s[k][1][l];
-        }
+    scatterStates(lanes, count, &block.s[0][0][0], maxLanes, 0);
+}
+
+void BiquadCascade::processInTiers(const Lane* first, int firstCount, const Lane* second, int secondCount, uint32_t n)
+{
+    firstCount = std::clamp(firstCount, 0, maxLanes);
+    secondCount = std::clamp(secondCount, 0, maxLanes);
+    if (firstCount == 0 || secondCount == 0) {
+        processSideBySide(first, firstCount, n);
+        processSideBySide(second, secondCount, n);
+        return;
     }
+    const int sections = std::max(mostSections(first, firstCount), mostSections(second, secondCount));
+    LaneBlock<2 * maxLanes> block {};
+    gatherLanes(first, firstCount, sections, &block.c[0][0][0], &block.s[0][0][0], 2 * maxLanes, 0);
+    gatherLanes(second, secondCount, sections, &block.c[0][0][0], &block.s[0][0][0], 2 * maxLanes, maxLanes);
+    runInTiers(block, sections, first, firstCount, second, secondCount, n);
+    scatterStates(first, firstCount, &block.s[0][0][0], 2 * maxLanes, 0);
+    scatterStates(second, secondCount, &block.s[0][0][0], 2 * maxLanes, maxLanes);
 }
 
 void BiquadCascade::process(const double* in, double* out, uint32_t n, double inputGain, double outputGain)

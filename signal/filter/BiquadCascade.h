@@ -32,12 +32,25 @@ public:
     // each, in about the time of one.
     static void processSideBySide(const Lane* lanes, int count, uint32_t n);
 
+    // Two groups of up to four cascades each, the second group's inputs possibly outputs of the
+    // first (low-pass sections after high-pass ones): the second runs four samples behind the
+    // first in the upper half of an eight-lane vector, so both take about the time of one group.
+    // No lane of the second group writes an input of the first.
+    static void processInTiers(const Lane* first, int firstCount, const Lane* second, int secondCount, uint32_t n);
+
     // One section normalised by its a0.
     struct Section {
         double b0, b1, b2, a1, a2;
     };
 
 private:
+    static int mostSections(const Lane* lanes, int count);
+    // The sections (padded to the given count) and states of up to four lanes into blocks of
+    // width values per coefficient or state, from value offset on.
+    static void gatherLanes(
+        const Lane* lanes, int count, int sections, double* coefficients, double* states, int width, int offset);
+    static void scatterStates(const Lane* lanes, int count, const double* states, int width, int offset);
+
     std::array<Section, maxSections> sections_ {};
     std::array<double, 2 * maxSections> state_ {};
     int count_ = 0;

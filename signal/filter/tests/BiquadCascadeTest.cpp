@@ -83,9 +83,10 @@ TEST(BiquadCascade, SideBySideEqualsOneByOne)
         actual[c].resize(900);
         alone[c].process(inputs[c]->data(), expected[c].data(), 900, inputGains[c], outputGains[c]);
     }
-    // Two blocks, so the states carry over through the lanes.
-    for (uint32_t start : { 0u, 400u }) {
-        const uint32_t n = start == 0 ? 400 : 500;
+    // Two blocks, so the states carry over through the lanes; lengths that are no multiple of
+    // four also run the samples after the last whole vector.
+    for (uint32_t start : { 0u, 403u }) {
+        const uint32_t n = start == 0 ? 403 : 497;
         BiquadCascade::Lane lanes[3];
         for (int c = 0; c < 3; ++c) {
             lanes[c]
@@ -97,5 +98,60 @@ TEST(BiquadCascade, SideBySideEqualsOneByOne)
         for (size_t i = 0; i < 900; ++i) {
             ASSERT_NEAR(actual[c][i], expected[c][i], 1e-12) << c << " " << i;
         }
+    }
+}
+
+// The second tier reads two outputs of the first, which it sees four samples late inside the pass;
+// blocks shorter than one vector and with samples past the last whole vector included.
+TEST(BiquadCascade, TiersEqualGroupAfterGroup)
+{
+    const auto x = filter_test::sine(900, 440.0, 8000.0);
+    const auto z = filter_test::sine(900, 1234.0, 8000.0, 0.5);
+    const int sections[] = { 5, 1, 4, 3, 5 };
+    const double inputGains[] = { 1.0, 2.0, -1.0, 0.5, 1.5 };
+    const double outputGains[] = { 0.5, 1.0, 3.0, 2.0, -1.0 };
+    constexpr int firstCount = 3;
+    constexpr int count = 5;
+    std::array<BiquadCascade, count> grouped;
+    std::array<BiquadCascade, count> tiered;
+    std::array<std::vector<double>, count> groupedOut;
+    std::array<std::vector<double>, count> tieredOut;
+    for (int c = 0; c < count; ++c) {
+        ASSERT_TRUE(grouped[c].setTaps(taps.data() + 6 * (5 - sections[c]), sections[c]));
+        ASSERT_TRUE(tiered[c].setTaps(taps.data() + 6 * (5 - sections[c]), sections[c]));
+        groupedOut[c].assign(900, 0.0);
+        tieredOut[c].assign(900, 0.0);
+    }
+    const auto lanesOf = [&](std::array<BiquadCascade, count>& cascades, std::array<std::vector<double>, count>& out,
+                             uint32_t start) {
+        const double* inputs[] = { x.data(), z.data(), x.data(), out[0].data(), out[2].data() };
+        std::array<BiquadCascade::Lane, count> lanes;
+        for (int c = 0; c < count; ++c) {
+            lanes[c] = { &cascades[c], inputs[c] + start, out[c].data() + start, inputGains[c], outputGains[c] };
+        }
+        return lanes;
+    };
+    uint32_t start = 0;
+    for (uint32_t n : { 403u, 3u, 494u }) {
+        auto lanes = lanesOf(grouped, groupedOut, start);
+        BiquadCascade::processSideBySide(lanes.data(), firstCount, n);
+        BiquadCascade::processSideBySide(lanes.data() + firstCount, count - firstCount, n);
+        lanes = lanesOf(tiered, tieredOut, start);
+        BiquadCascade::processInTiers(lanes.data(), firstCount, lanes.data() + firstCount, count - firstCount, n);
+        start += n;
+    }
+    for (int c = 0; c < count; ++c) {
+        for (size_t i = 0; i < 900; ++i) {
+            ASSERT_EQ(tieredOut[c][i], groupedOut[c][i]) << c << " " << i;
+        }
+    }
+    // The states carried on: one sample more agrees too.
+    for (int c = 0; c < count; ++c) {
+        double one = 1.0;
+        double a = 0.0;
+        double b = 0.0;
+        grouped[c].process(&one, &a, 1);
+        tiered[c].process(&one, &b, 1);
+        EXPECT_EQ(a, b) << c;
     }
 }
