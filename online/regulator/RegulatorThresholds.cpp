@@ -1,28 +1,17 @@
 #include "online/regulator/RegulatorThresholds.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
 #include "core/settings/NumberText.h"
 #include "core/textfile/StringUtils.h"
+#include "core/units/StandardUnits.h"
 #include "core/units/UnitConversion.h"
 #include "online/config/OnlineQueueCfg.h"
 
 namespace k6200 {
 
 namespace {
-
-// Tried in this order when the list does not name the value's own unit.
-const std::array<Unit, 20>& fallbackUnits()
-{
-    static const std::array<Unit, 20> units = { Unit(UnitRpm), Unit(UnitHertz), Unit(UnitCpm), Unit(UnitCps),
-        Unit(UnitG), Unit(UnitMetrePerSecond2), Unit(UnitMetrePerSecond, PrefixMilli), Unit(UnitInchPerSecond),
-        Unit(UnitMetre, PrefixMicro), Unit(UnitMil), Unit(UnitCelsius), Unit(UnitFahrenheit), Unit(UnitKelvin),
-        Unit(UnitNewton), Unit(UnitPascal), Unit(UnitWatt), Unit(UnitAmpere, PrefixMilli), Unit(UnitAmpere),
-        Unit(UnitVolt, PrefixMilli), Unit(UnitVolt) };
-    return units;
-}
 
 // The unit's 8-bit text as the settings files spell it (the micro sign is the same character).
 std::wstring unitText(const Unit& unit)
@@ -76,7 +65,8 @@ double thresholdForUnit(std::wstring_view list, const Unit* unit)
     if (auto number = listedNumber(list, unitText(*unit))) {
         return *number;
     }
-    for (const Unit& candidate : fallbackUnits()) {
+    // Else the first unit the list names that the value converts to.
+    for (const Unit& candidate : standardUnits()) {
         double factor = 0.0;
         double offset = 0.0;
         if (!unitLinearConversion(&candidate, unit, factor, offset)) {

@@ -750,7 +750,8 @@ int main(int argc, char** argv)
         CGraphDialog definition;
         definition.setDefinition(*measurement.content.measurement(), true, false);
         saveDialog(definition, "analyser-measurement-definition");
-        // A zoomed spectrum with a transient window, and an octave spectrum of the octave module.
+        // A zoomed spectrum with a transient window, an octave spectrum of the octave module, and a
+        // record with the recorder's rows.
         k6200::MeasurementRecord spectrum = *measurement.content.measurement();
         spectrum.params.changeType(k6200::DataTypeSpec, 0);
         const uint32_t transient = k6200::WindowTransient;
@@ -765,6 +766,11 @@ int main(int argc, char** argv)
         CGraphDialog octaveDefinition;
         octaveDefinition.setDefinition(octave, false, true);
         saveDialog(octaveDefinition, "analyser-octave-definition");
+        k6200::MeasurementRecord record = *measurement.content.measurement();
+        record.params.changeType(k6200::DataTypeRecord, 0);
+        CGraphDialog recordDefinition;
+        recordDefinition.setDefinition(record, false, false);
+        saveDialog(recordDefinition, "analyser-record-definition");
         main.OpenModule(ModuleLauncher, {});
     }
 

@@ -76,7 +76,10 @@ void ModalParamDlg::showRows()
 {
     rows_.clear();
     for (const ParamRow& row : cycle_.rows()) {
-        rows_.addItem(row.label, row.id, row.valueText, row.selectable, row.kind);
+        const int index = rows_.addItem(row.label, row.id, row.valueText, row.selectable, row.kind);
+        if (!row.unitText.empty()) {
+            rows_.setItemUnit(index, row.unitText);
+        }
     }
     rows_.fitToItems();
     setGeometry(rows_.geometry());

@@ -57,8 +57,9 @@ std::wstring samplingRateText(uint32_t rate)
         frequencyIntText(&range), frequencyUnitName());
 }
 
-RecSettingsDlgHelper::RecSettingsDlgHelper(RecordSettings& settings, RecordTrigger& trigger)
-    : settings_(settings)
+RecSettingsDlgHelper::RecSettingsDlgHelper(RecordSettings& settings, RecordTrigger& trigger, bool readOnly)
+    : ModalParamDlg(readOnly)
+    , settings_(settings)
     , trigger_(trigger)
 {
     for (const uint32_t rate : { 196608u, 65536u, 32768u, 16384u, 8192u, 4096u, 2048u, 1024u, 512u, 256u, 128u, 64u }) {

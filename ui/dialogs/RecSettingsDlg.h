@@ -16,7 +16,7 @@ std::wstring samplingRateText(uint32_t rate);
 // quietly; a typed value that breaks one is refused with the rules it broke.
 class RecSettingsDlgHelper : public ModalParamDlg {
 protected:
-    RecSettingsDlgHelper(k6200::RecordSettings& settings, k6200::RecordTrigger& trigger);
+    RecSettingsDlgHelper(k6200::RecordSettings& settings, k6200::RecordTrigger& trigger, bool readOnly = false);
 
     void fillRecordRows(std::vector<ParamRow>& rows);
     void fillRecordChoices(int32_t rowId, std::vector<ParamChoice>& choices);

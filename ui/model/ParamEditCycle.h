@@ -14,6 +14,7 @@ struct ParamRow {
     std::wstring valueText;
     bool selectable = true;
     int32_t kind = 0; // as a drawn list row: 0 normal, 1 title, 2 always in the normal colour
+    std::wstring unitText {}; // drawn in a column after the value
 };
 
 // One entry of a row's choice list.

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int leftMargin = 4;
 constexpr int rightMargin = 5;
+// Between a value and its unit.
+constexpr int unitGap = 6;
 constexpr int scrollBarWidth = 15;
 
 } // namespace
@@ -79,6 +81,26 @@ int CDrwListBox::addTextItem(std::wstring_view label, int32_t id, bool selectabl
     return addItem(label, id, {}, selectable);
 }
 
+void CDrwListBox::setItemUnit(int index, std::wstring_view unitText)
+{
+    if (index >= 0 && index < count() && !empty_) {
+        items_[static_cast<size_t>(index)].unitText = unitText;
+        update();
+    }
+}
+
+int CDrwListBox::unitColumnWidth() const
+{
+    const QFont& font = GuiResources::instance().font(GuiFont::Dialog);
+    int width = 0;
+    for (const DrwListItem& item : items_) {
+        if (!item.unitText.empty()) {
+            width = std::max(width, lineWidth(font, item.unitText) + unitGap);
+        }
+    }
+    return width;
+}
+
 void CDrwListBox::clear()
 {
     items_.clear();
@@ -100,7 +122,7 @@ void CDrwListBox::fitToItems()
         textWidth = std::max(textWidth, lineWidth(font, item.label + item.valueText));
     }
     int height = 2 + count() * rowHeight();
-    int width = textWidth + rightMargin + leftMargin + 12;
+    int width = textWidth + unitColumnWidth() + rightMargin + leftMargin + 12;
 
     int top = anchor_.top();
     const int maxBottom = limits_.bottom() + 1;
@@ -382,6 +404,7 @@ void CDrwListBox::paintEvent(QPaintEvent*)
     painter.setFont(resources.font(GuiFont::Dialog));
     const int h = rowHeight();
     const int right = width() - (scrollBar_->isVisible() ? scrollBarWidth + 1 : 0) - rightMargin;
+    const int unitWidth = unitColumnWidth();
     // Whole rows only: a sliver of the next row under the last one would show a cut text.
     for (int row = topRow_; row < count() && 1 + (row - topRow_ + 1) * h <= height() - 1; ++row) {
         const DrwListItem& item = items_[static_cast<size_t>(row)];
@@ -424,6 +447,11 @@ void CDrwListBox::paintEvent(QPaintEvent*)
             const std::wstring label = fitTextToWidth(resources.font(GuiFont::Dialog), item.label, labelRect.width());
             painter.drawText(labelRect, flags | Qt::AlignLeft, qText(label));
         }
-        painter.drawText(QRect(r.left(), r.top(), right - r.left(), h), flags | Qt::AlignRight, qText(item.valueText));
+        painter.drawText(
+            QRect(r.left(), r.top(), right - unitWidth - r.left(), h), flags | Qt::AlignRight, qText(item.valueText));
+        if (!item.unitText.empty()) {
+            painter.drawText(QRect(right - unitWidth + unitGap, r.top(), unitWidth - unitGap, h), flags | Qt::AlignLeft,
+                qText(item.unitText));
+        }
     }
 }

@@ -18,6 +18,7 @@ struct DrwListItem {
     std::wstring label;
     std::wstring valueText;
     int32_t kind = 0; // 0 normal, 1 title row, 2 always in the normal text colour
+    std::wstring unitText; // drawn left-aligned in a column after the value
     int64_t timeStamp = 0;
     bool checked = false;
 };
@@ -38,6 +39,8 @@ public:
     int addItem(std::wstring_view label, int32_t id, std::wstring_view valueText = {}, bool selectable = true,
         int32_t kind = 0, int64_t timeStamp = 0);
     int addTextItem(std::wstring_view label, int32_t id, bool selectable = true);
+    // A text in the unit column after the row's value; the column is as wide as its widest text.
+    void setItemUnit(int index, std::wstring_view unitText);
     void clear();
     // Sizes and places the list for its rows: below and right of the anchor, flipped up or left
     // when it does not fit, shrunk into the limits with a scroll bar as a last resort.
@@ -99,6 +102,8 @@ private:
     int nextSelectable(int from, int step) const;
     void ensureVisible();
     int rowHeight() const;
+    // Wide enough for every row's unit text, 0 when no row has one.
+    int unitColumnWidth() const;
 
     std::vector<DrwListItem> items_;
     int selected_ = -1;

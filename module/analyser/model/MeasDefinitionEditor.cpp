@@ -6,14 +6,19 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/instrument/MeasurementChecks.h"
 #include "core/measure/MeasLimits.h"
+#include "core/measure/MeasValidation.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "core/units/StandardUnits.h"
+#include "core/util/CodePageText.h"
 #include "core/util/DisplayUnitParse.h"
 #include "core/util/Printf.h"
 #include "core/util/TextParse.h"
 #include "text/format/ChannelText.h"
 #include "text/format/MeasEnumTexts.h"
+#include "text/format/NumberText.h"
 #include "text/format/ParamText.h"
+#include "text/format/SettingsEnumTexts.h"
 #include "text/format/UnitText.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MeasDlgTexts.h"
@@ -102,6 +107,19 @@ std::wstring phaseFrequencyText(double hertz)
                         : printfText(std::wstring_view(L"%.3g"), hertz * frequencyUnitFactor());
 }
 
+// A time in seconds as the rows' values are written.
+std::wstring secondsText(double seconds)
+{
+    return numberText(seconds, GlobalSettings::live().precisionParams, true, false, false);
+}
+
+// The trigger set-up of the measuring unit the measurement uses; null without units.
+const TriggerSettings* triggerOf(const MeasParams& p)
+{
+    InstrumentState& instrument = InstrumentState::instance();
+    return instrument.triggerSettings(instrument.unitIndexOf(p));
+}
+
 bool isDemodType(uint32_t type)
 {
     return type >= 12 && type <= 14;
@@ -183,6 +201,14 @@ void MeasDefinitionEditor::getDefinition(MeasurementRecord& definition, bool* al
     }
 }
 
+void MeasDefinitionEditor::setRecordParams(const RecordSettings& settings, const RecordTrigger& trigger)
+{
+    if (RecordParams* record = definition_.params.params<RecordParams>()) {
+        record->recordSettings = settings;
+        record->triggerSettings = trigger;
+    }
+}
+
 void MeasDefinitionEditor::fillRows(std::vector<ParamRow>& rows)
 {
     MeasParams& p = definition_.params;
@@ -191,13 +217,27 @@ void MeasDefinitionEditor::fillRows(std::vector<ParamRow>& rows)
         p.setSpectrumAveragingType(&linear);
     }
     const uint32_t type = p.dataType();
+    const InstrumentState& instrument = InstrumentState::instance();
+    // A band the sensor's signal is integrated over starts where the integration stays meaningful.
+    if (float* fmin = p.getBandFmin()) {
+        clampBandFmin(type, *fmin, p.getUnit(), instrument.sensorUnit(p), instrument.sensorUnit2(p), measLimits());
+    }
+    const Unit* unit = p.getUnit();
+    const ParamRow unitRow = unit != nullptr && unit->isUser()
+        ? ParamRow { UnitRow, MeasDlgTexts.Unit.str(), MeasDlgTexts.USER.str(), true, 0, userUnitText(unit) }
+        : ParamRow { UnitRow, MeasDlgTexts.Unit.str(), unitText(unit) };
     if (p.isManualEntry()) {
         rows.push_back({ ManualEntryRow, MeasDlgTexts.ManualEntry.str(), CommonTexts.On.str(), false });
-        rows.push_back({ UnitRow, MeasDlgTexts.Unit.str(), unitText(p.getUnit()), false });
+        rows.push_back(unitRow);
         return;
     }
-    rows.push_back({ TypeRow, MeasDlgTexts.DataType.str(), dataTypeText(&type) });
-    const InstrumentState& instrument = InstrumentState::instance();
+    rows.push_back({ TypeRow, MeasDlgTexts.DataType.str(), dataTypeText(&type), true, 0, triggerSetupText() });
+    if (type == DataTypeRecord) {
+        if (unit != nullptr) {
+            rows.push_back(unitRow);
+        }
+        return;
+    }
     if (const uint8_t* channel = p.getChannel1();
         channel != nullptr && !(instrument.unitCount() == 1 && type == 6 && *channel == 0)) {
         if (offerAllChannels_) {
@@ -232,8 +272,8 @@ void MeasDefinitionEditor::fillRows(std::vector<ParamRow>& rows)
                 millisecondsText(*p.getOutputWindowLength()) });
         }
     }
-    if (p.getUnit() != nullptr) {
-        rows.push_back({ UnitRow, MeasDlgTexts.Unit.str(), unitText(p.getUnit()), false });
+    if (unit != nullptr) {
+        rows.push_back(unitRow);
     }
     if (const uint32_t* detect = p.getDetectType()) {
         rows.push_back({ DetectRow, MeasDlgTexts.Detect.str(), detectionKindText(detect) });
@@ -273,10 +313,10 @@ void MeasDefinitionEditor::fillRows(std::vector<ParamRow>& rows)
     const bool range = type == 4 || type == 5 || type == 11 || type == 22;
     const LocalizedText& fmaxLabel = range ? MeasDlgTexts.Range : isDemodType(type) ? MeasDlgTexts.DemodFmax : MeasDlgTexts.Fmax;
     if (const float* fmax = p.getDemodFmax()) {
-        rows.push_back({ DemodFmaxRow, frequencyLabel(fmaxLabel), frequencyValueText(*fmax) });
+        rows.push_back({ DemodFmaxRow, frequencyLabel(fmaxLabel), frequencyValueText(*fmax), true, 0, fmaxUnitText() });
     }
     if (const float* fmax = p.getBandFmax()) {
-        rows.push_back({ FmaxRow, frequencyLabel(fmaxLabel), frequencyValueText(*fmax) });
+        rows.push_back({ FmaxRow, frequencyLabel(fmaxLabel), frequencyValueText(*fmax), true, 0, fmaxUnitText() });
     }
     if (const float* demodRange = p.getDemodRange()) {
         rows.push_back({ DemodRangeRow, frequencyLabel(MeasDlgTexts.Range), frequencyValueText(*demodRange) });
@@ -289,10 +329,10 @@ void MeasDefinitionEditor::fillRows(std::vector<ParamRow>& rows)
     }
     if (const uint32_t* samples = p.getSampleCount()) {
         rows.push_back({ SamplesRow, (p.isTriggerControlled() ? MeasDlgTexts.Triggers : MeasDlgTexts.Samples).str(),
-            countText(*samples) });
+            countText(*samples), true, 0, samplesUnitText() });
     }
     if (const uint32_t* lines = p.getLineCount()) {
-        rows.push_back({ LinesRow, MeasDlgTexts.Lines.str(), countText(*lines) });
+        rows.push_back({ LinesRow, MeasDlgTexts.Lines.str(), countText(*lines), true, 0, linesUnitText() });
     }
     if (const OrdersParam* orders = p.getOrders()) {
         rows.push_back({ OrdersRow, MeasDlgTexts.Orders.str(), orderRangeText(orders) });
@@ -305,7 +345,8 @@ void MeasDefinitionEditor::fillRows(std::vector<ParamRow>& rows)
             rows.push_back({ ValueAveragingRow, MeasDlgTexts.AvgType.str(), averagingKindText(averaging) });
         }
         if (const uint8_t* count = p.getAverageCount()) {
-            rows.push_back({ AverageRow, MeasDlgTexts.Avg.str(), *count > 1 ? countText(*count) : CommonTexts.Off.str() });
+            rows.push_back({ AverageRow, MeasDlgTexts.Avg.str(), *count > 1 ? countText(*count) : CommonTexts.Off.str(),
+                true, 0, averageUnitText() });
         }
     }
     if (const uint8_t* overlap = p.getOverlap()) {
@@ -319,6 +360,77 @@ void MeasDefinitionEditor::fillRows(std::vector<ParamRow>& rows)
     }
     if (const uint8_t* rate = p.getRateCode()) {
         rows.push_back({ RateRow, MeasDlgTexts.Resolution.str(), rateDivisorText(rate, !p.isPhaseShiftAtFrequency()) });
+    }
+}
+
+std::wstring MeasDefinitionEditor::triggerSetupText() const
+{
+    const TriggerSettings* trigger = triggerSetupShown_ ? triggerOf(definition_.params) : nullptr;
+    if (trigger == nullptr) {
+        return {};
+    }
+    std::wstring mode;
+    if (runup_) {
+        writeRunupModeText(mode, &trigger->runupMode);
+    } else {
+        writeTriggerModeText(mode, &trigger->triggerMode);
+    }
+    return octaveMode_ ? mode : printfText(std::wstring_view(L"%s,%s"), triggerSourceText(&trigger->triggerSource), mode);
+}
+
+std::wstring MeasDefinitionEditor::fmaxUnitText() const
+{
+    const double rate = definition_.params.getSamplingRate() * frequencyUnitFactor();
+    return printfText(std::wstring_view(L"fs=%.0f%s"), rate, frequencyUnitName());
+}
+
+std::wstring MeasDefinitionEditor::samplesUnitText() const
+{
+    const MeasParams& p = definition_.params;
+    return p.isTriggerControlled() ? std::wstring() : printfText(std::wstring_view(L"t=%ss"), secondsText(p.getDuration()));
+}
+
+std::wstring MeasDefinitionEditor::linesUnitText() const
+{
+    const double seconds = definition_.params.getDuration();
+    const double spacing = seconds > 0.0 ? frequencyUnitFactor() / seconds : 0.0;
+    return printfText(std::wstring_view(L"t=%ss,df=%s%s"), secondsText(seconds), secondsText(spacing), frequencyUnitName());
+}
+
+std::wstring MeasDefinitionEditor::averageUnitText() const
+{
+    const MeasParams& p = definition_.params;
+    // Tacho-triggered blocks start at the pulses, so their overlap saves no time.
+    const TriggerSettings* trigger = triggerOf(p);
+    const double seconds = p.getTotalTime(trigger == nullptr || trigger->triggerSource != 4);
+    return seconds > 0.0 ? printfText(std::wstring_view(L"total t=%ss"), secondsText(seconds)) : std::wstring();
+}
+
+void MeasDefinitionEditor::fillUnitChoices(std::vector<ParamChoice>& choices)
+{
+    const MeasParams& p = definition_.params;
+    const int32_t system = GlobalSettings::live().unitsType;
+    const MeasCheckContext context = checkContext(p);
+    unitChoices_.clear();
+    for (const Unit& unit : standardUnits()) {
+        if (!unit.fitsSystem(system)) {
+            continue;
+        }
+        if (!p.isManualEntry()) {
+            const bool octaveUnit = unit == Unit(UnitPascal) || unit == Unit(UnitVolt, PrefixMilli) || unit == Unit(UnitVolt);
+            if ((octaveMode_ && !octaveUnit) || !checkUnit(p.dataType(), &unit, context)) {
+                continue;
+            }
+        }
+        unitChoices_.push_back(unit);
+    }
+    if (!p.isManualEntry() && context.sensorUnit1 != nullptr && context.sensorUnit1->isUser()) {
+        unitChoices_.push_back(*context.sensorUnit1);
+    }
+    for (size_t i = 0; i < unitChoices_.size(); ++i) {
+        const bool current = p.getUnit() != nullptr && *p.getUnit() == unitChoices_[i];
+        choices.push_back({ static_cast<int32_t>(i) + 2, unitText(&unitChoices_[i]), current });
+        choiceValues_.push_back(static_cast<double>(i));
     }
 }
 
@@ -474,9 +586,21 @@ void MeasDefinitionEditor::fillChoices(int32_t rowId, std::vector<ParamChoice>& 
     case WeightingRow:
         addCodes(5, p.getFrequencyWeighting(), [](const uint32_t* w) { return frequencyWeightingText(w); });
         break;
-    case PhaseFrequencyRow:
+    case PhaseFrequencyRow: {
         add(phaseFrequencyText(0.0), 0.0, *p.getPhaseShiftFrequency() == 0.0);
+        const RecentList<double>& recent = InstrumentState::instance().recentPhaseShiftFrequencies;
+        for (int i = recent.count(); i-- > 0;) {
+            const double f = *recent.at(i);
+            add(phaseFrequencyText(f), f, *p.getPhaseShiftFrequency() == f);
+        }
         addUser();
+        break;
+    }
+    case UnitRow:
+        fillUnitChoices(choices);
+        if (p.isManualEntry()) {
+            addUser();
+        }
         break;
     default:
         break;
@@ -590,6 +714,9 @@ void MeasDefinitionEditor::applyChoice(int32_t rowId, int index)
     case PhaseFrequencyRow:
         *p.getPhaseShiftFrequency() = value;
         break;
+    case UnitRow:
+        p.setUnit(&unitChoices_[static_cast<size_t>(value)]);
+        break;
     default:
         return;
     }
@@ -680,10 +807,27 @@ bool MeasDefinitionEditor::parseText(int32_t rowId, std::wstring_view text)
         }
         *p.getPhaseShiftFrequency() = parseFrequencyText(text);
         break;
+    case UnitRow: {
+        if (p.getUnit() == nullptr) {
+            return false;
+        }
+        Unit user(UnitUser);
+        NarrowText narrow;
+        toLanguageCodePage(text, narrow);
+        user.setUserText(narrow);
+        p.setUnit(&user);
+        break;
+    }
     default:
         return false;
     }
-    return commit(working);
+    if (!commit(working)) {
+        return false;
+    }
+    if (rowId == PhaseFrequencyRow && working.isPhaseShiftAtFrequency()) {
+        InstrumentState::instance().recentPhaseShiftFrequencies.addValue(*working.getPhaseShiftFrequency());
+    }
+    return true;
 }
 
 bool MeasDefinitionEditor::commit(const MeasParams& working)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/project/NodeContent.h"
+#include "core/units/Unit.h"
 #include "ui/model/ParamEditCycle.h"
 
 namespace k6200 {
@@ -64,34 +65,56 @@ public:
     // allChannels receives the row's answer when the row was offered, else false.
     void getDefinition(MeasurementRecord& definition, bool* allChannels) const;
     const MeasurementRecord& definition() const { return definition_; }
+    // A record's settings have the recorder's rows, which the dialog adds after the type row; the
+    // editor shows only the type and the unit of a record. Null for other types.
+    const RecordParams* recordParams() const { return definition_.params.params<RecordParams>(); }
+    void setRecordParams(const RecordSettings& settings, const RecordTrigger& trigger);
     // The measurement types the type row offers, in its order; without, the analyser's.
     void setOfferedTypes(std::span<const uint32_t> types) { offeredTypes_ = types; }
     void setRefusal(Refusal refusal) { refusal_ = std::move(refusal); }
-    // The module the dialog serves: run-up offers no record type.
+    // The module the dialog serves: run-up offers no record type, and its type row shows the
+    // run-up mode where other modules show the trigger mode.
     void setRunupModule(bool runup) { runup_ = runup; }
+    // The type row shows the trigger set-up of the measuring unit the measurement uses.
+    void setTriggerSetupShown(bool shown) { triggerSetupShown_ = shown; }
 
     void fillRows(std::vector<ParamRow>& rows) override;
     void fillChoices(int32_t rowId, std::vector<ParamChoice>& choices) override;
     void applyChoice(int32_t rowId, int index) override;
     bool parseText(int32_t rowId, std::wstring_view text) override;
     bool isTextRow(int32_t rowId) const override;
+    // The unit's text is typed in letters; every other row in numbers.
+    bool isNumericEntry(int32_t rowId) const override { return rowId != UnitRow; }
+    int maxTextLength(int32_t rowId) const override
+    {
+        return rowId == UnitRow ? static_cast<int>(Unit::userTextBytes) - 1 : 0;
+    }
 
     // The types the analyser's definition dialog offers: all, or the octave module's three.
     static std::span<const uint32_t> analyserTypes(bool octaveMode);
 
 private:
+    // What the unit column says beside a row's value.
+    std::wstring triggerSetupText() const;
+    std::wstring fmaxUnitText() const;
+    std::wstring samplesUnitText() const;
+    std::wstring linesUnitText() const;
+    std::wstring averageUnitText() const;
+    void fillUnitChoices(std::vector<ParamChoice>& choices);
     void refuse(const std::wstring& text) const;
     // The working copy passed the limits check and becomes the definition, else it is refused.
     bool commit(const MeasParams& working);
 
     MeasurementRecord definition_;
     std::vector<double> choiceValues_;
+    std::vector<Unit> unitChoices_;
     std::span<const uint32_t> offeredTypes_;
     Refusal refusal_;
     bool allChannels_ = false;
     bool offerAllChannels_ = false;
     bool octaveMode_ = false;
     bool runup_ = false;
+    bool triggerSetupShown_ = false;
 };
 
 } // namespace k6200

@@ -11,6 +11,7 @@
 #include "core/measure/WindowParam.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
+#include "core/project/TriggerSettings.h"
 #include "module/analyser/model/MeasDefinitionEditor.h"
 
 using namespace k6200;
@@ -102,6 +103,8 @@ TEST_F(MeasDefinitionEditorTest, EachTypeShowsTheRowsOfItsParameters)
         { DataTypeOctaveSpectrum, true, { Editor::OctaveResolutionRow, Editor::OctaveRangeRow, Editor::WeightingRow },
             { Editor::WindowRow, Editor::LinesRow } },
         { DataTypeEqSoundLevel, true, { Editor::EqTimeRow }, { Editor::WindowRow } },
+        // The recorder's rows of a record are the dialog's.
+        { DataTypeRecord, false, { Editor::TypeRow }, { Editor::Channel1Row, Editor::WindowRow, Editor::SamplesRow } },
         { DataTypeOrda, false, { Editor::OrdersRow }, { Editor::ZoomRow } },
     };
     for (const Case& c : cases) {
@@ -191,4 +194,100 @@ TEST_F(MeasDefinitionEditorTest, ExponentialAveragingAndTheManualEntry)
     manual.params.setModeWord(MeasParams::manualEntryMode);
     editor.setDefinition(manual, false, false);
     EXPECT_EQ(rowIds(), (std::vector<int32_t> { Editor::ManualEntryRow, Editor::UnitRow }));
+}
+
+TEST_F(MeasDefinitionEditorTest, TheUnitColumnTellsTheTriggerRateAndTimes)
+{
+    auto unitColumn = [this](int32_t id) {
+        std::vector<ParamRow> rows;
+        editor.fillRows(rows);
+        const auto row = std::find_if(rows.begin(), rows.end(), [id](const ParamRow& r) { return r.id == id; });
+        return row == rows.end() ? std::wstring(L"(no row)") : row->unitText;
+    };
+    TriggerSettings& trigger = *InstrumentState::instance().triggerSettings(0);
+    trigger.triggerSource = 4;
+    trigger.triggerMode = 0;
+    trigger.runupMode = 2;
+
+    load(DataTypeSpec);
+    EXPECT_EQ(unitColumn(Editor::TypeRow), L"") << "only a dialog that edits shows the trigger";
+    editor.setTriggerSetupShown(true);
+    EXPECT_EQ(unitColumn(Editor::TypeRow), L"tacho,single");
+    editor.setRunupModule(true);
+    EXPECT_EQ(unitColumn(Editor::TypeRow), L"tacho,speed") << "run-up shows its mode instead";
+    editor.setRunupModule(false);
+
+    choose(Editor::FmaxRow, L"400");
+    choose(Editor::LinesRow, L"400");
+    EXPECT_EQ(unitColumn(Editor::FmaxRow), L"fs=1024Hz");
+    EXPECT_EQ(unitColumn(Editor::LinesRow), L"t=1s,df=1Hz");
+    choose(Editor::AverageRow, L"4");
+    choose(Editor::OverlapRow, L"50%");
+    EXPECT_EQ(unitColumn(Editor::AverageRow), L"total t=4s") << "tacho-triggered blocks do not overlap";
+    trigger.triggerSource = 0;
+    EXPECT_EQ(unitColumn(Editor::AverageRow), L"total t=2.5s");
+
+    load(DataTypeTime);
+    choose(Editor::FmaxRow, L"400");
+    choose(Editor::SamplesRow, L"2048");
+    EXPECT_EQ(unitColumn(Editor::SamplesRow), L"t=2s");
+
+    load(DataTypeOctaveSpectrum, true);
+    EXPECT_EQ(unitColumn(Editor::TypeRow), L"single") << "the octave module shows the mode alone";
+}
+
+TEST_F(MeasDefinitionEditorTest, UnitChoicesFitTheTypeAndTheSensor)
+{
+    SensorAC accelerometer;
+    accelerometer.unit = Unit(UnitG);
+    InstrumentState::instance().setAcSensor(0, accelerometer);
+    load(DataTypeWideband);
+    const std::vector<std::wstring> units = choiceLabels(Editor::UnitRow);
+    for (const wchar_t* offered : { L"g", L"m/s^2", L"mm/s" }) {
+        EXPECT_NE(std::find(units.begin(), units.end(), offered), units.end()) << "offers " << offered;
+    }
+    for (const wchar_t* refused : { L"\u00b0C", L"Pa", L"user" }) {
+        EXPECT_EQ(std::find(units.begin(), units.end(), refused), units.end()) << "refuses " << refused;
+    }
+    choose(Editor::UnitRow, L"mm/s");
+    EXPECT_TRUE(*params().getUnit() == Unit(UnitMetrePerSecond, PrefixMilli));
+
+    // Integrating to velocity needs a band that starts above 0 Hz.
+    const float zero = 0.0f;
+    params().setBandFmin(&zero);
+    rowIds();
+    EXPECT_FLOAT_EQ(*params().getBandFmin(), 1.0f);
+
+    // A manually entered value may be in any unit, or one the user names.
+    MeasurementRecord manual;
+    manual.params.changeType(DataTypeWideband, 0);
+    manual.params.setModeWord(MeasParams::manualEntryMode);
+    editor.setDefinition(manual, false, false);
+    const std::vector<std::wstring> manualUnits = choiceLabels(Editor::UnitRow);
+    EXPECT_EQ(manualUnits.back(), L"user");
+    EXPECT_NE(std::find(manualUnits.begin(), manualUnits.end(), L"\u00b0C"), manualUnits.end());
+    EXPECT_FALSE(editor.isNumericEntry(Editor::UnitRow));
+    EXPECT_TRUE(editor.parseText(Editor::UnitRow, L"bar"));
+    std::vector<ParamRow> rows;
+    editor.fillRows(rows);
+    ASSERT_EQ(rows.back().id, Editor::UnitRow);
+    EXPECT_EQ(rows.back().valueText, L"user");
+    EXPECT_EQ(rows.back().unitText, L"bar");
+    EXPECT_EQ(params().modeWord(), MeasParams::manualEntryMode);
+    InstrumentState::instance().setAcSensor(0, SensorAC {});
+}
+
+TEST_F(MeasDefinitionEditorTest, TypedPhaseShiftFrequenciesAreOfferedAgainNewestFirst)
+{
+    InstrumentState::instance().recentPhaseShiftFrequencies.clear();
+    load(DataTypePhaseShift);
+    const std::vector<std::wstring> first = choiceLabels(Editor::PhaseFrequencyRow);
+    ASSERT_EQ(first.size(), 2u) << "the speed and \"user\"";
+    ASSERT_TRUE(editor.parseText(Editor::PhaseFrequencyRow, L"50"));
+    ASSERT_TRUE(editor.parseText(Editor::PhaseFrequencyRow, L"60"));
+    ASSERT_TRUE(editor.parseText(Editor::PhaseFrequencyRow, L"50"));
+    EXPECT_EQ(choiceLabels(Editor::PhaseFrequencyRow), (std::vector<std::wstring> { first[0], L"50", L"60", L"user" }));
+    choose(Editor::PhaseFrequencyRow, L"60");
+    EXPECT_DOUBLE_EQ(*params().getPhaseShiftFrequency(), 60.0);
+    InstrumentState::instance().recentPhaseShiftFrequencies.clear();
 }

@@ -8,6 +8,8 @@
 #include "core/measure/TypeParams.h"
 #include "core/measure/WindowParam.h"
 #include "core/project/ProjectAnalyser.h"
+#include "core/records/RecordChecks.h"
+#include "core/units/Unit.h"
 #include "core/util/FileTime.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
@@ -312,25 +314,36 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
     ASSERT_NE(page->graphs(), nullptr);
 
     std::vector<int32_t> rows;
+    std::wstring linesUnitColumn;
     s.choose(vk::F7, 1,
         { [&](QWidget& dialog) {
              auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
              ASSERT_NE(definition, nullptr);
              // The keys run from a timer of their own, so that the answerer is free for the text
              // entry of the shift.
-             QTimer::singleShot(0, [definition, &rows] {
+             QTimer::singleShot(0, [definition, &rows, &linesUnitColumn] {
                  chooseInRow(*definition, Editor::TypeRow, L"spectrum");
                  chooseInRow(*definition, Editor::WindowRow, L"transient");
                  goToRow(*definition, Editor::WindowShiftRow);
                  pressKey(vk::Return);
+                 chooseInRow(*definition, Editor::UnitRow, L"V");
+                 chooseInRow(*definition, Editor::FmaxRow, L"400");
+                 chooseInRow(*definition, Editor::LinesRow, L"400");
                  for (const ParamRow& row : definition->cycle().rows()) {
                      rows.push_back(row.id);
+                 }
+                 const CDrwListBox& shown = definition->rowList();
+                 for (int i = 0; i < shown.count(); ++i) {
+                     if (shown.item(i).id == Editor::LinesRow) {
+                         linesUnitColumn = shown.item(i).unitText;
+                     }
                  }
                  pressKey(vk::Left);
              });
          },
             typeText(L"12.5") });
     EXPECT_NE(std::find(rows.begin(), rows.end(), Editor::WindowLengthRow), rows.end());
+    EXPECT_EQ(linesUnitColumn, L"t=1s,df=1Hz");
     ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
     const k6200::MeasParams& shown = *page->graphs()->graphAt(0)->dataBuffer()->currentParams;
     EXPECT_EQ(shown.dataType(), k6200::DataTypeSpec);
@@ -345,4 +358,44 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(*record->params.getWindowType(), k6200::WindowTransient);
     EXPECT_FLOAT_EQ(*record->params.getWindowShift(), 12.5f);
+    EXPECT_TRUE(*record->params.getUnit() == k6200::Unit(k6200::UnitVolt));
+}
+
+// A record takes the recorder's rows in the definition dialog, and its sampling rate is chosen there.
+TEST(AnalyserScenario, TheDefinitionDialogGivesARecordTheRecorderRows)
+{
+    using Editor = k6200::MeasDefinitionEditor;
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    s.choose(vk::F5, 2, { typeText(L"Rec") });
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+
+    std::vector<int32_t> rows;
+    s.choose(vk::F7, 1,
+        { [&](QWidget& dialog) {
+            auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
+            ASSERT_NE(definition, nullptr);
+            chooseInRow(*definition, Editor::TypeRow, L"record");
+            chooseInRow(*definition, k6200::RowRecordSamplingRate, L"8192");
+            for (const ParamRow& row : definition->cycle().rows()) {
+                rows.push_back(row.id);
+            }
+            pressKey(vk::Left);
+        } });
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), Editor::TypeRow);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), k6200::RowRecordTriggerMode), rows.end());
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), Editor::Channel1Row), rows.end());
+
+    s.pressAnswering(vk::F9, {});
+    k6200::ProjectAnalyser stored;
+    ASSERT_EQ(stored.open(platform::widePath(s.dataFolder() / "Orvanalyser"), L"Rec"), 0);
+    ASSERT_EQ(stored.nodes.size(), 2u);
+    const k6200::MeasurementRecord* record = stored.nodes[1]->content.measurement();
+    ASSERT_NE(record, nullptr);
+    const auto* recorded = record->params.params<k6200::RecordParams>();
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->recordSettings.samplingRate, 8192u);
 }
