@@ -116,7 +116,7 @@ void ScreenModulTests::updateSoftKeys()
         setListSoftKeys();
         return;
     }
-    keys.setKey(softkeys::EnterKey, running ? KeyPictureId::Stop : KeyPictureId::Start,
+    keys.setKey(softkeys::EnterKey, running ? KeyPictureId::MirroredStop : KeyPictureId::Start,
         running ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
     page->updateSoftKeys();
 }
