@@ -6,6 +6,7 @@
 // signal the spectrum was computed from, with the analysis window and a cursor of its own. The
 // time view keeps its window in the buffer's second view state, so both views keep their zoom.
 
+#include <cstdint>
 #include <string>
 
 #include "graph/CGraphDynamic.h"
@@ -120,7 +121,7 @@ private:
     // The spectrum cursor's read-out and what it was made from.
     struct ReadoutKey {
         bool phase = false;
-        int kind = 0;
+        uint32_t kind = 0;
         double frequency = 0.0;
         double speed = 0.0;
         double value = 0.0;

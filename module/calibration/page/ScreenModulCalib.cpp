@@ -197,7 +197,7 @@ void ScreenModulCalib::updateSoftKeys()
     setMenuKeys(&CalibTexts.Settings, !measuring);
     // The page's neutral sensors stand while it is open.
     keys.setKeyEnabled(softkeys::F6Key, false);
-    keys.setKey(softkeys::EnterKey, measuring ? KeyPictureId::Stop : KeyPictureId::Start,
+    keys.setKey(softkeys::EnterKey, measuring ? KeyPictureId::MirroredStop : KeyPictureId::Start,
         measuring ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
     keys.setKeyText(softkeys::TabKey, KeyPictureId::None, L"ICP\noff", !measuring && someIcpOn());
     static constexpr std::wstring_view connectionLabels[] = { L"Connect", L"Stop\nConnect", L"Disconnect" };

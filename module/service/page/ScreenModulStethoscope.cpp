@@ -113,7 +113,7 @@ void ScreenModulStethoscope::updateSoftKeys()
         const std::wstring label = printfText(L"%s %d", MenuSensorsTexts.Ac.str(), c + 1) + (c == selected_ ? L" \u25c0" : L"");
         keys.setKeyText(channelKeys[static_cast<size_t>(c)], KeyPictureId::None, label, c < perUnit);
     }
-    keys.setKey(softkeys::EnterKey, listening ? KeyPictureId::Stop : KeyPictureId::Start,
+    keys.setKey(softkeys::EnterKey, listening ? KeyPictureId::MirroredStop : KeyPictureId::Start,
         listening ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
     SoftKeyBar::refreshStandardKeyIcons();
     setGainKeys();

@@ -86,8 +86,10 @@ TestScreen* ScreenModulTests::currentPage() const
 
 bool ScreenModulTests::isMeasuring() const
 {
-    const TestScreen* page = currentPage();
-    return page != nullptr && page->isRunning();
+    // A run is open from its start until the timer has closed it, though the page's worker may
+    // have ended before: until then its result is not evaluated, so the keys must neither start
+    // anew nor move to another page, whose evaluation the close would run instead.
+    return timer_ != 0;
 }
 
 void ScreenModulTests::updateSoftKeys()
@@ -100,7 +102,7 @@ void ScreenModulTests::updateSoftKeys()
     if (page == nullptr) {
         return;
     }
-    const bool running = page->isRunning();
+    const bool running = isMeasuring();
     keys.setKeyText(softkeys::F5Key, KeyPictureId::None, TestsTexts.Previous, !running && current_ > 0);
     keys.setKeyText(softkeys::F6Key, KeyPictureId::None, TestsTexts.Next, !running && current_ + 1 < pageCount());
     keys.setKeyText(softkeys::F7Key, KeyPictureId::None, L"", false);
@@ -114,7 +116,7 @@ void ScreenModulTests::updateSoftKeys()
         setListSoftKeys();
         return;
     }
-    keys.setKey(softkeys::EnterKey, running ? KeyPictureId::Stop : KeyPictureId::Start,
+    keys.setKey(softkeys::EnterKey, running ? KeyPictureId::MirroredStop : KeyPictureId::Start,
         running ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
     page->updateSoftKeys();
 }
@@ -140,8 +142,10 @@ void ScreenModulTests::stopMeasurement()
 
 void ScreenModulTests::onMeasurementFinished()
 {
-    // A run that still goes is finished by the timer once it has ended, and evaluated only then.
-    if (isMeasuring()) {
+    // A run that still goes is finished by the timer once it has ended, and evaluated only then,
+    // once.
+    const TestScreen* running = currentPage();
+    if (timer_ == 0 || (running != nullptr && running->isRunning())) {
         return;
     }
     update();
@@ -194,7 +198,7 @@ bool ScreenModulTests::onEnterKey()
     if (page == nullptr) {
         return true;
     }
-    if (page->isRunning()) {
+    if (isMeasuring()) {
         page->stop();
     } else {
         startTest();
@@ -320,7 +324,7 @@ void ScreenModulTests::showPage(int index)
 void ScreenModulTests::startTest()
 {
     TestScreen* page = currentPage();
-    if (page == nullptr || page->isRunning() || !page->readConstants()) {
+    if (page == nullptr || isMeasuring() || !page->readConstants()) {
         return;
     }
     Log::instance().print(0, L"ScreenModulTests starting meas");

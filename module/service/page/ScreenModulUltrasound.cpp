@@ -155,7 +155,7 @@ void ScreenModulUltrasound::updateSoftKeys()
         hasResult = timeBuffer_->hasResult;
     }
     keys.setKey(softkeys::F2Key, KeyPictureId::None, &UltrasoundTexts.AutoScaleBtn, listening || hasResult);
-    keys.setKey(softkeys::EnterKey, listening ? KeyPictureId::Stop : KeyPictureId::Start,
+    keys.setKey(softkeys::EnterKey, listening ? KeyPictureId::MirroredStop : KeyPictureId::Start,
         listening ? &ButtonsTexts.Stop : &ButtonsTexts.Start, true);
     SoftKeyBar::refreshStandardKeyIcons();
     setGainKeys();

@@ -55,7 +55,7 @@ std::vector<std::string> linesOf(const std::filesystem::path& file)
     return lines;
 }
 
-int graphOfType(const CGraphWnd& graphs, int type)
+int graphOfType(const CGraphWnd& graphs, k6200::DataType type)
 {
     for (int i = 0; i < graphs.pageGraphCount(); ++i) {
         if (graphs.graphAt(i)->dataBuffer()->dataType() == type) {

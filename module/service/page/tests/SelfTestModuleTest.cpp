@@ -425,10 +425,21 @@ TEST_F(SelfTestModule, AStatusRunEndsByItselfWhenTheUnitFallsSilent)
     GlobalSettings::live().internalMonitoring = true;
     unit->setFaults({ .silent = true });
     openModule();
-    pressKey(vk::Return);
-    EXPECT_TRUE(module->isMeasuring());
+    const auto& page = dynamic_cast<TestScreenStat&>(*module->currentPage());
+    // Sent straight to the window: the key is handled before any timer can close the run.
+    keyDown(vk::Return);
+    keyUp(vk::Return);
+    // The worker may end at any moment, even before the key returns; the run stays open until the
+    // module's timer, which waits for events, has closed it. Until then F6 keeps the page.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !page.isRunning(); }));
+    ASSERT_TRUE(module->isMeasuring());
+    pressKey(vk::F6);
+    EXPECT_EQ(module->currentIndex(), 0);
     waitForClosedRun();
-    EXPECT_EQ(dynamic_cast<TestScreenStat&>(*module->currentPage()).values().readings, 0);
+    // The run asked the unit for its output, got no answer, and let the unit go.
+    EXPECT_FALSE(outputRequests(*unit).empty());
+    EXPECT_FALSE(unit->isOpen());
+    EXPECT_EQ(page.values().readings, 0);
 }
 
 TEST_F(SelfTestModule, BatteryCalibrationTakesOneReadingAndWritesTheFactor)

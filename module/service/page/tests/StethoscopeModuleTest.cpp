@@ -110,6 +110,9 @@ TEST_F(StethoscopeModule, ListensToTheSecondInputWithTheGainAndMuteKeys)
     pressKey(vk::Return);
     ASSERT_TRUE(page->isMeasuring());
     EXPECT_EQ(key(softkeys::EnterKey).labelText(), L"STOP");
+    // Enter stands in the right column: the left column's stop picture would put its icon under
+    // the label.
+    EXPECT_EQ(key(softkeys::EnterKey).picture, KeyPictureId::MirroredStop);
     // The loudspeaker plays, and the second input's level rises above the others.
     ASSERT_TRUE(waitFor([&] {
         const auto& dials = page->values()->dials();
