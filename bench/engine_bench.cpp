@@ -45,7 +45,7 @@ namespace {
 
 constexpr double blocksPerSecond = 65536.0 / 8192.0;
 // Unit blocks a unit may be ahead of its engine.
-constexpr uint32_t leadBlocks = 8;
+constexpr uint32_t leadBlocks = 32;
 
 double cpuSeconds()
 {

@@ -594,7 +594,7 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
                 return FtOk;
             }
             const double cpu0 = threadCpuSeconds();
-            changed_.wait_for(guard, std::chrono::microseconds(100));
+            changed_.wait_for(guard, std::chrono::milliseconds(1));
             emulationCpuSeconds_ += threadCpuSeconds() - cpu0;
             continue;
         }
