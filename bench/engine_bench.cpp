@@ -1,10 +1,19 @@
-// A whole measuring run of a typical set-up through the measuring engine, as fast as the emulated
-// USB units deliver: per channel an overall value, a 400- and a 3200-line spectrum (averaged, so
-// the run lasts about half a minute of signal), a time waveform and a 1/3-octave spectrum, on one
-// unit of 4 channels and on four units of 4 channels, all at 65536 Hz, one result each. The
-// signal time of a run is its settling plus its longest measurement. "xRealTime" is that time per
-// second of wall time from start to end (every unit runs its own loop); "xRealTimePerCore" the
-// same per second of the process's CPU time; "peakRssMB" the process's peak resident memory so far.
+// A whole measuring run of a typical set-up through the measuring engine, as fast as the engine
+// takes the emulated USB units' blocks: per channel an overall value, a 400- and a 3200-line
+// spectrum (averaged, so the run lasts about half a minute of signal), a time waveform and a
+// 1/3-octave spectrum, on one unit of 4 channels and on four units of 4 channels, all at 65536 Hz,
+// one result each. The signal time of a run is its settling plus its longest measurement.
+// "xRealTime" is that time per second of wall time from start to end (every unit runs its own
+// loop); "xRealTimePerCore" the same per second of the process's CPU time less the emulation's;
+// "peakRssMB" the process's peak resident memory so far.
+//
+// A real unit's samples cost the host nothing to make, and a unit in real time is never far ahead
+// of an engine that keeps up with it. So each emulated unit stays at most a few blocks ahead of
+// what its engine has taken (it is held while the source holds `leadBlocks` or more and the run
+// goes on), and the
+// thread time it spends making blocks and waiting on that hold is taken out of the per-core time.
+// Counted: the reading of the stream into the source's ring, decoding, filtering, the processors,
+// storing the results. Not counted: the synthesis of the emulated samples.
 //
 // Run: ORV_SOURCE_DIR=$PWD build/release/bench/engine_bench
 
@@ -27,6 +36,7 @@
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/engine/CountDownTracker.h"
+#include "device/engine/HwModul.h"
 #include "device/engine/MeasEngine.h"
 #include "device/usb/UsbUnitTable.h"
 #include "testing/EmulatedUnit.h"
@@ -34,6 +44,8 @@
 namespace {
 
 constexpr double blocksPerSecond = 65536.0 / 8192.0;
+// Unit blocks a unit may be ahead of its engine.
+constexpr uint32_t leadBlocks = 32;
 
 double cpuSeconds()
 {
@@ -124,6 +136,22 @@ void BM_EngineRun(benchmark::State& state)
                 return;
             }
         }
+        for (const auto& device : engine.devices()) {
+            SignalSource* source = device->source();
+            const uint32_t unitNumber = device->unit()->unitNumber;
+            if (source == nullptr || unitNumber >= emulated.size()) {
+                state.SkipWithError("unit without source");
+                return;
+            }
+            const HwModul* module = device.get();
+            emulated[unitNumber]->setHold([module, source](size_t blockBytes) {
+                return module->isRunning() && source->bufferedBytes() >= leadBlocks * blockBytes;
+            });
+        }
+        double emulation0 = 0.0;
+        for (const auto& unit : emulated) {
+            emulation0 += unit->emulationCpuSeconds();
+        }
         if (!engine.prepare(errors) || !engine.start()) {
             state.SkipWithError("run not started");
             return;
@@ -134,10 +162,17 @@ void BM_EngineRun(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        cpu += cpuSeconds() - cpu0;
+        double emulation = -emulation0;
+        for (const auto& unit : emulated) {
+            emulation += unit->emulationCpuSeconds();
+        }
+        cpu += cpuSeconds() - cpu0 - emulation;
         const double settling = engine.devices().front()->settlingBlocks() / blocksPerSecond;
         signalSeconds += settling + CountDownTracker::instance().totalSeconds();
         engine.stopAndFreeAll();
+        for (const auto& unit : emulated) {
+            unit->setHold({});
+        }
         state.SetIterationTime(wall);
     }
     state.counters["xRealTime"] = benchmark::Counter(signalSeconds, benchmark::Counter::kIsRate);
@@ -155,6 +190,9 @@ int main(int argc, char** argv)
 {
     benchmark::AddCustomContext("built for",
         "baseline x86-64, the signal kernels dispatched to " + bench::dispatchedInstructionSet() + "; no reference");
+    benchmark::AddCustomContext("per-core time",
+        "counts reading, decoding, filtering, processing, storing; not the emulated units' synthesis of their "
+        "samples, and each unit stays at most " + std::to_string(leadBlocks) + " blocks ahead of its engine");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <time.h>
+
 #include "device/ftdi/FtdiStatus.h"
 #include "frame/Sample24.h"
 
@@ -43,6 +45,13 @@ int64_t converterDelay(int32_t rate)
     default:
         return 9;
     }
+}
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 uint8_t xorOf(const uint8_t* bytes, size_t count)
@@ -208,6 +217,18 @@ void EmulatedUnit::setRealTimePace(bool paced)
     std::lock_guard guard(lock_);
     paced_ = paced;
     changed_.notify_all();
+}
+
+void EmulatedUnit::setHold(std::function<bool(size_t blockBytes)> hold)
+{
+    std::lock_guard guard(lock_);
+    hold_ = std::move(hold);
+}
+
+double EmulatedUnit::emulationCpuSeconds() const
+{
+    std::lock_guard guard(lock_);
+    return emulationCpuSeconds_;
 }
 
 void EmulatedUnit::setSignal(EmulatedSignal signal)
@@ -498,6 +519,7 @@ void EmulatedUnit::stopStream()
 
 void EmulatedUnit::nextBlock()
 {
+    const double cpu0 = threadCpuSeconds();
     const std::vector<int> channels = slotChannels();
     block_.assign(blockBytes(), 0);
     size_t at = 0;
@@ -526,6 +548,7 @@ void EmulatedUnit::nextBlock()
     std::copy(head.begin(), head.end(), block_.begin() + static_cast<std::ptrdiff_t>(at));
     blockPosition_ = 0;
     ++blockIndex_;
+    emulationCpuSeconds_ += threadCpuSeconds() - cpu0;
 }
 
 uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& count, uint32_t timeoutMs)
@@ -546,6 +569,9 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
         const uint64_t limit = std::min(held, bytesSampledBy(std::chrono::steady_clock::now()));
         while (count < length && streaming_ && !faults_.silent && streamBytes_ < limit) {
             if (blockPosition_ == block_.size()) {
+                if (hold_ && hold_(blockBytes())) {
+                    break;
+                }
                 nextBlock();
             }
             const uint64_t allowed = limit - streamBytes_;
@@ -561,6 +587,16 @@ uint32_t EmulatedUnit::hostRead(uint8_t* buffer, uint32_t length, uint32_t& coun
         const bool stalled = (streaming_ || outputMode_) && !faults_.silent;
         if (count == length || !open_ || !stalled) {
             return FtOk;
+        }
+        if (streaming_ && blockPosition_ == block_.size() && hold_ && hold_(blockBytes())) {
+            // A host that no longer takes blocks (a stopped run) gets its time-out.
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return FtOk;
+            }
+            const double cpu0 = threadCpuSeconds();
+            changed_.wait_for(guard, std::chrono::milliseconds(1));
+            emulationCpuSeconds_ += threadCpuSeconds() - cpu0;
+            continue;
         }
         if (streamBytes_ >= pauseAfter_ && streamBytes_ < faults_.silentAfterStreamBytes) {
             if (pauseEnded_) {

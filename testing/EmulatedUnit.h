@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -115,6 +116,13 @@ public:
     // Without the pace of the sampling rate the unit streams as fast as the host reads: for a
     // benchmark of the host's side, or a test that fills the host's buffer on purpose.
     void setRealTimePace(bool paced);
+    // Before each block the unit asks this, with its block's size in bytes; while it says hold,
+    // the host's read waits for it, at most for its time-out. Lets a benchmark keep the unit a few
+    // blocks ahead of the host's consumer, as a unit in real time is. Empty: never held.
+    void setHold(std::function<bool(size_t blockBytes)> hold);
+    // Thread time the unit spent making blocks and waiting on its hold: the cost of the emulation,
+    // which a real unit does not put on the host.
+    double emulationCpuSeconds() const;
     // From the next block on, even during a run, the unit streams this signal instead of the fixed
     // samples.
     void setSignal(EmulatedSignal signal);
@@ -174,6 +182,8 @@ private:
     uint8_t channelMask_ = 0x80;
     int32_t sampleRate_ = 65536;
     bool paced_ = true;
+    std::function<bool(size_t)> hold_;
+    double emulationCpuSeconds_ = 0.0;
     std::optional<EmulatedSignal> signal_;
     double bytesPerSecond_ = 0.0;
     std::chrono::steady_clock::time_point streamStart_;

@@ -289,6 +289,7 @@ void HwModul::deleteProcessors()
 {
     continuous_.clear();
     feeds_.clear();
+    runFeeds_.clear();
     processors_.clear();
 }
 
@@ -324,9 +325,14 @@ void HwModul::onSetup()
         static_cast<int32_t>(run.pretrigger), context_.filterEnvironment);
     filterBank_.setStream(format, sampleStream().block() + sampleStream().decoder().headOffset());
     feeds_.clear();
+    runFeeds_.clear();
     for (const auto& processor : processors_) {
         processor->Start(&filterBank_, 0);
-        feeds_.push_back({ processor.get(), processor->pacingCursor() });
+        if (processor->takesRuns()) {
+            runFeeds_.push_back(processor.get());
+        } else {
+            feeds_.push_back({ processor.get(), processor->pacingCursor() });
+        }
     }
 
     SpeedCells& cells = *context_.speedCells;
@@ -383,6 +389,10 @@ void HwModul::updateDetectedSpeed()
 void HwModul::feedProcessors()
 {
     std::lock_guard guard(processingLock_);
+    // Processors share no state within a block, so one that takes runs may take it all at once.
+    for (DataProcessor* processor : runFeeds_) {
+        processor->processRun(0, filterBank_.blockLength());
+    }
     do {
         for (const Feed& feed : feeds_) {
             if (feed.cursor == nullptr || feed.cursor->hasSample()) {

@@ -31,9 +31,9 @@ struct ModuleRunContext {
 
 // The measuring device that runs the data processors of one measuring unit: it picks the unit's
 // sampling rate and signal settings for its processors, filters every block in the unit's filter
-// bank, lets every processor take the block sample by sample, and decides by the unit's stop mode
-// when the processors begin their next results (StopRule.h) and when the run ends; in stop mode 0
-// it stops itself once every processor has its one result.
+// bank, lets every processor take the block sample by sample (or in one run), and decides by the
+// unit's stop mode when the processors begin their next results (StopRule.h) and when the run
+// ends; in stop mode 0 it stops itself once every processor has its one result.
 class HwModul : public OrvDevice {
 public:
     HwModul(const ModuleRunContext& context, FtdiDriver& driver, const UsbUnitTable& units);
@@ -74,7 +74,7 @@ protected:
 private:
     int32_t stopMode() const;
     int32_t triggerMode() const;
-    // Every processor takes the block at every sample position.
+    // Every processor takes the block at every sample position, in one run where it can.
     void feedProcessors();
     void updateDetectedSpeed();
     void waitWhilePaused();
@@ -103,6 +103,8 @@ private:
         const SampleCursor* cursor;
     };
     std::vector<Feed> feeds_;
+    // The processors that take each block in one run.
+    std::vector<DataProcessor*> runFeeds_;
     FilterBank filterBank_;
     uint32_t storeCount_ = 0;
     double manualSpeed_ = 0.0;

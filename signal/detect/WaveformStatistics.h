@@ -23,6 +23,30 @@ public:
         sumAbsolute_ += std::abs(x);
         ++count_;
     }
+    // add for each of the values in turn, with the same sums to the last bit.
+    void addRun(const double* values, uint32_t count)
+    {
+        double minimum = minimum_;
+        double maximum = maximum_;
+        double sumSquares = sumSquares_;
+        double sumFourth = sumFourth_;
+        double sumAbsolute = sumAbsolute_;
+        for (uint32_t i = 0; i < count; ++i) {
+            const double x = values[i];
+            minimum = std::min(minimum, x);
+            maximum = std::max(maximum, x);
+            const double square = x * x;
+            sumSquares += square;
+            sumFourth += square * square;
+            sumAbsolute += std::abs(x);
+        }
+        minimum_ = minimum;
+        maximum_ = maximum;
+        sumSquares_ = sumSquares;
+        sumFourth_ = sumFourth;
+        sumAbsolute_ = sumAbsolute;
+        count_ += count;
+    }
     // Replaces the state by the statistics of one block.
     void setBlock(const double* block, int count);
     // No values again; the target stays.

@@ -67,6 +67,7 @@ public:
     bool triggerSeen() const { return triggerSeen_; }
     double blockSpeed() const { return blockSpeed_; }
     uint32_t position() const { return position_; }
+    uint32_t blockLength() const { return input_.blockLength; }
     // The unit's own trigger mark at the current raw position (1 = trigger).
     uint8_t rawTriggerMark() const
     {

@@ -16,6 +16,12 @@ public:
     // A new sample at every whole multiple of the ratio.
     bool hasSample() const { return shift_ >= 0 ? (*position_ & (ratio_ - 1)) == 0 : *position_ % ratio_ == 0; }
     uint32_t outputIndex() const { return shift_ >= 0 ? *position_ >> shift_ : *position_ / ratio_; }
+    // The output samples at raw positions before this one.
+    uint32_t outputsBefore(uint32_t rawPosition) const
+    {
+        const uint32_t last = rawPosition + ratio_ - 1;
+        return shift_ >= 0 ? last >> shift_ : last / ratio_;
+    }
     uint32_t ratio() const { return ratio_; }
 
 private:

@@ -83,6 +83,13 @@ const SampleCursor* DataProcessor::pacingCursor() const
     return nullptr;
 }
 
+bool DataProcessor::takesRuns() const
+{
+    return false;
+}
+
+void DataProcessor::processRun(uint32_t, uint32_t) { }
+
 void DataProcessor::flushStep() { }
 
 uint32_t DataProcessor::sampleCount() const

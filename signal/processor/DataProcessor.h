@@ -57,8 +57,8 @@ enum ProcessorStatus : int32_t {
 // Calling order of a run: Init (preparing thread); hasLimitChecker, registerOnline (without a
 // limit checker), manualSpeed, openValueFile (where exportsValueFile); Start once the stream is
 // set up; per settling block flushStep at every sample position, then finish; per measured block
-// SetBlockStatus when results begin, mergeChannelFlags, processBlock at every sample position,
-// updateProgress. Everything after Start runs on the measuring loop's thread; a result buffer is
+// SetBlockStatus when results begin, mergeChannelFlags, processBlock at every sample position (or
+// processRun over the block), updateProgress. Everything after Start runs on the measuring loop's thread; a result buffer is
 // changed only under its lock.
 class DataProcessor {
 public:
@@ -90,6 +90,12 @@ public:
     // The cursor without whose sample processBlock() does nothing, so the measuring module calls
     // it only at that cursor's positions; null for kinds that look at every raw position.
     virtual const SampleCursor* pacingCursor() const;
+    // Kinds that look at every raw position but only at their own state may take a block's
+    // positions in runs: the measuring module then calls processRun in place of processBlock.
+    virtual bool takesRuns() const;
+    // The raw positions [begin, end) of the current block, with exactly the results that
+    // processBlock at each of them would give.
+    virtual void processRun(uint32_t begin, uint32_t end);
     virtual void flushStep();
     // Samples of the analysed signal gathered for the current result.
     virtual uint32_t sampleCount() const;

@@ -148,6 +148,33 @@ void DataProcessorWideband::processBlock()
     }
 }
 
+void DataProcessorWideband::processRun(uint32_t begin, uint32_t end)
+{
+    if (setupFailed()) {
+        return;
+    }
+    const SampleCursor& cursor = *binding_->cursor;
+    const uint32_t last = cursor.outputsBefore(end);
+    for (uint32_t i = cursor.outputsBefore(begin); i < last;) {
+        StatisticsStore store = statisticsStore();
+        // With the gate open and a result under way, nothing but the store's filling changes
+        // until it is full: the samples up to there go in at once.
+        if (!done && trigger.fired() && !store.full()) {
+            const uint32_t count = std::min(last - i, store.target - statistics_.count());
+            statistics_.addRun(binding_->firstOutput + i, count);
+            i += count;
+            if (store.full()) {
+                computeResult();
+            }
+            continue;
+        }
+        if (acquire(ring_, store, binding_->triggerMarks[i], binding_->firstOutput[i])) {
+            computeResult();
+        }
+        ++i;
+    }
+}
+
 void DataProcessorWideband::computeResult()
 {
     applyChannelFlags();

@@ -27,6 +27,8 @@ public:
     bool setup(int argument) override;
     bool isDone() const override;
     void processBlock() override;
+    bool takesRuns() const override { return true; }
+    void processRun(uint32_t begin, uint32_t end) override;
     uint32_t sampleCount() const override;
     bool exportsValueFile() const override { return true; }
     // Crest factor and kurtosis are ratios the online link does not take.
@@ -70,4 +72,5 @@ class DataProcessorWidebandSpeedControled : public DataProcessorWideband {
 public:
     bool setup(int argument) override;
     void processBlock() override;
+    bool takesRuns() const override { return false; }
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -105,6 +107,75 @@ TEST_F(OverallValues, MeasurementSamplesCountAtTheMeasurementRate)
     // 16 unit samples per measurement sample: 16 x 1024 unit samples make the value.
     EXPECT_EQ(counts, (std::vector<uint32_t> { 256, 512, 768, 0 }));
     EXPECT_TRUE(overall.isComplete());
+}
+
+TEST_F(OverallValues, RunsGiveExactlyTheValuesOfSampleBySample)
+{
+    struct Case {
+        const char* name;
+        float fmax; // 0: the definition's 1000 Hz, sampled below the unit's rate
+        uint32_t detector;
+        uint32_t samples;
+        uint8_t averages;
+        int32_t triggerMode;
+        int32_t pretrigger;
+    };
+    // Results that end inside blocks, across blocks, with pre-trigger history and delay.
+    const Case cases[] = {
+        { "free run", 25600.0f, k6200::DetectorRms, 4096, 4, 0, 0 },
+        { "measurement rate", 0.0f, k6200::DetectorPeakPeak, 256, 3, 0, 0 },
+        { "pre-trigger", 25600.0f, k6200::DetectorPeak, 2048, 3, 3, 25 },
+        { "delay", 25600.0f, k6200::DetectorKurtosis, 1024, 2, 3, -10 },
+        { "pre-trigger at the measurement rate", 0.0f, k6200::DetectorRms, 128, 2, 3, 50 },
+    };
+    // Not a tone: sums of squares and fourth powers that depend on the order of every addition.
+    const Signal signal = [](int64_t n) {
+        return 3.0 * std::sin(0.37 * static_cast<double>(n)) + 0.5 * std::sin(0.0123 * static_cast<double>(n))
+            + static_cast<double>((static_cast<uint64_t>(n) * 2654435761u) % 1000u) / 997.0;
+    };
+    struct Seen {
+        uint64_t value;
+        uint32_t averages;
+        uint32_t status;
+        uint32_t zone;
+        uint32_t samples;
+        bool done;
+        bool operator==(const Seen&) const = default;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Seen> seen[2];
+        for (const bool perSample : { true, false }) {
+            Measurement m(k6200::DataTypeWideband);
+            if (c.fmax > 0.0f) {
+                m.params().setBandFmax(&c.fmax);
+            }
+            m.params().setDetectType(&c.detector);
+            m.params().setSampleCount(&c.samples);
+            m.params().setAverageCount(&c.averages);
+            m.rebind();
+            Rig rig(1536);
+            rig.perSample = perSample;
+            rig.setSignal(0, signal);
+            rig.setTriggers({ 700, 5000, 5001, 9000, 14000, 20480, 26000, 31000, 37000, 41000 });
+            rig.start(c.triggerMode, c.pretrigger);
+            DataProcessorWideband overall;
+            ASSERT_TRUE(initAndStart(overall, m, rig));
+            ASSERT_TRUE(overall.takesRuns());
+            for (int block = 0; block < 32; ++block) {
+                rig.runBlock({ &overall });
+                const ResultHeader& header = m.buffer->header;
+                seen[perSample].push_back({ std::bit_cast<uint64_t>(value(m)), header.averages, header.status,
+                    header.isoZone, overall.sampleCount(), overall.isDone() });
+            }
+        }
+        const auto changes = std::count_if(seen[0].begin() + 1, seen[0].end(),
+            [&](const Seen& now) { return now.value != (&now - 1)->value; });
+        EXPECT_GE(changes, 2) << "several results";
+        for (size_t block = 0; block < seen[0].size(); ++block) {
+            EXPECT_TRUE(seen[0][block] == seen[1][block]) << "block " << block;
+        }
+    }
 }
 
 TEST_F(OverallValues, AveragesGradeAndExportTheValue)

@@ -128,7 +128,8 @@ public:
     void setPulseSeen(bool seen) { pulseSeen_ = seen ? 1 : 0; }
 
     // One block: filter, begin results on processors that are done when the block has a trigger,
-    // then every sample position.
+    // then the block in one run to the processors that take runs and every sample position to
+    // the others.
     void runBlock(const std::vector<DataProcessor*>& processors)
     {
         fill();
@@ -144,9 +145,16 @@ public:
         for (DataProcessor* processor : processors) {
             processor->mergeChannelFlags(status);
         }
+        for (DataProcessor* processor : processors) {
+            if (processor->takesRuns() && !perSample) {
+                processor->processRun(0, length_);
+            }
+        }
         do {
             for (DataProcessor* processor : processors) {
-                processor->processBlock();
+                if (!processor->takesRuns() || perSample) {
+                    processor->processBlock();
+                }
             }
         } while (bank.nextSample());
         for (DataProcessor* processor : processors) {
@@ -181,6 +189,8 @@ public:
     uint32_t blockLength() const { return length_; }
 
     FilterBank bank;
+    // Every processor takes every sample position, runs or not: the reference for runs.
+    bool perSample = false;
     std::array<double, 4> dc { 0.0, 0.0, 0.0, 0.0 };
 
 private:
