@@ -14,6 +14,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/skin/SkinResources.h"
 #include "platform/FsPath.h"
+#include "testing/SourceDir.h"
 #include "text/lang/Localization.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
@@ -50,12 +51,6 @@ private:
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
-std::filesystem::path sourceFolder()
-{
-    const char* dir = std::getenv("ORV_SOURCE_DIR");
-    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(ORV_SOURCE_DIR_FALLBACK);
-}
-
 void copyDrawings(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     std::filesystem::create_directories(to);
@@ -84,7 +79,7 @@ void sendKey(QEvent::Type type, uint32_t virtualKey, uint32_t flags)
 
 ProgramFolders::ProgramFolders()
 {
-    const std::filesystem::path pictures = sourceFolder() / "resources" / "pictures";
+    const std::filesystem::path pictures = testing_support::sourceDir() / "resources" / "pictures";
     copyDrawings(pictures / "skin", programFolder() / "Bmp");
     copyDrawings(pictures / "icons", programFolder() / "Bmp" / "icons");
     copyDrawings(pictures / "keys", programFolder() / "Bmp" / "keys");

@@ -67,11 +67,12 @@ protected:
     BalancerMeasWnd& window() { return *page().window(); }
     BalancerPlaneWnd& panel(int i) { return *window().panels()[static_cast<size_t>(i)]; }
 
-    // A new project through the list's menu, then opened: the basic settings come first and
-    // are saved as the dialog leaves them, after the given edit.
+    // From the launcher, a new project through the list's menu, then opened: the basic settings
+    // come first and are saved as the dialog leaves them, after the given edit.
     void newProject(const std::function<void(BalBasicDialog&)>& edit)
     {
         ASSERT_TRUE(enterFromLauncher(fixture.window(), ModuleBalancer));
+        ASSERT_NE(dynamic_cast<ScreenModulBalancer*>(fixture.window().currentPage()), nullptr);
         {
             DialogAnswerer answerer([](QWidget& dialog) {
                 if (dynamic_cast<CTextEditDlg*>(&dialog) != nullptr) {
@@ -570,6 +571,7 @@ TEST_F(ScreenModulBalancerTest, RunZeroMeasuredOnTheUnit)
 TEST_F(ScreenModulBalancerTest, ANewProjectWhoseSettingsAreCancelledStaysWithoutRuns)
 {
     ASSERT_TRUE(enterFromLauncher(fixture.window(), ModuleBalancer));
+    ASSERT_NE(dynamic_cast<ScreenModulBalancer*>(fixture.window().currentPage()), nullptr);
     {
         DialogAnswerer answerer([](QWidget& dialog) {
             if (dynamic_cast<CTextEditDlg*>(&dialog) != nullptr) {
