@@ -251,7 +251,8 @@ QImage pictureOf(const QSize& size, const ProjectPicture& draw, const k6200::Pro
     return image;
 }
 
-// Answers the text entries that open while it lives with the text and Enter.
+// Answers the text entries that open while it lives with the text and Enter. Its timer is its own,
+// so it also answers an entry that opens inside another answerer's answer.
 class EntryTyping {
 public:
     explicit EntryTyping(const wchar_t* text)
