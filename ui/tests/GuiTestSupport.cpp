@@ -14,12 +14,16 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/skin/SkinResources.h"
 #include "platform/FsPath.h"
+#include "testing/SourceDir.h"
 #include "text/lang/Localization.h"
+#include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
 #include "ui/windows/CDrwListBox.h"
+#include "ui/windows/Icon.h"
 
 namespace guitest {
 
@@ -46,12 +50,6 @@ private:
 };
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
-
-std::filesystem::path sourceFolder()
-{
-    const char* dir = std::getenv("ORV_SOURCE_DIR");
-    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path(ORV_SOURCE_DIR_FALLBACK);
-}
 
 void copyDrawings(const std::filesystem::path& from, const std::filesystem::path& to)
 {
@@ -81,7 +79,7 @@ void sendKey(QEvent::Type type, uint32_t virtualKey, uint32_t flags)
 
 ProgramFolders::ProgramFolders()
 {
-    const std::filesystem::path pictures = sourceFolder() / "resources" / "pictures";
+    const std::filesystem::path pictures = testing_support::sourceDir() / "resources" / "pictures";
     copyDrawings(pictures / "skin", programFolder() / "Bmp");
     copyDrawings(pictures / "icons", programFolder() / "Bmp" / "icons");
     copyDrawings(pictures / "keys", programFolder() / "Bmp" / "keys");
@@ -174,6 +172,77 @@ void processEvents()
 void whenLoopRuns(std::function<void()> action)
 {
     QTimer::singleShot(0, std::move(action));
+}
+
+bool enterFromLauncher(COrvDlg& window, int moduleId)
+{
+    ScreenLauncher* launcher = window.launcher();
+    if (launcher == nullptr) {
+        return false;
+    }
+    const auto selected = [launcher] { return launcher->icon(launcher->selectedIndex())->moduleId(); };
+    for (int step = 0; step < launcher->iconCount() && selected() != moduleId; ++step) {
+        pressKey(vk::Right);
+    }
+    if (selected() != moduleId) {
+        return false;
+    }
+    pressKey(vk::Return);
+    processEvents();
+    return true;
+}
+
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label)
+{
+    pressKey(menuKey);
+    const CDrwListBox* menu = page.menu();
+    for (int i = 0; menu != nullptr && i < menu->count(); ++i) {
+        if (menu->item(i).label == label && menu->item(i).selectable) {
+            while (menu->selectedIndex() != i) {
+                pressKey(vk::Down);
+            }
+            pressKey(vk::Return);
+            processEvents();
+            return true;
+        }
+    }
+    if (menu != nullptr) {
+        pressKey(vk::Escape);
+    }
+    return false;
+}
+
+bool toParamRow(const ModalParamDlg& dialog, int32_t rowId)
+{
+    const ParamEditCycle& cycle = dialog.cycle();
+    for (size_t i = 0; i <= cycle.rows().size() && cycle.selectedRowId() != rowId; ++i) {
+        pressKey(vk::Down);
+    }
+    return cycle.selectedRowId() == rowId;
+}
+
+bool chooseParam(const ModalParamDlg& dialog, int32_t rowId, const std::wstring& label)
+{
+    if (!toParamRow(dialog, rowId)) {
+        return false;
+    }
+    pressKey(vk::Return);
+    const ParamEditCycle& cycle = dialog.cycle();
+    int target = -1;
+    for (size_t i = 0; cycle.choicesOpen() && i < cycle.choices().size(); ++i) {
+        target = cycle.choices()[i].label == label ? static_cast<int>(i) : target;
+    }
+    if (target < 0) {
+        return false;
+    }
+    for (size_t i = 0; i < cycle.choices().size() && cycle.selectedChoice() != target; ++i) {
+        pressKey(cycle.selectedChoice() < target ? vk::Down : vk::Up);
+    }
+    if (cycle.selectedChoice() != target) {
+        return false;
+    }
+    pressKey(vk::Return);
+    return true;
 }
 
 DialogAnswerer::DialogAnswerer(std::function<void(QWidget& dialog)> answer)

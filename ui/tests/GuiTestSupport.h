@@ -13,8 +13,10 @@
 #include "testing/TempDir.h"
 #include "ui/pages/ScreenModul.h"
 
+class ModalParamDlg;
 class QTimer;
 class QWidget;
+class Screen;
 struct GlobalSettings;
 
 namespace guitest {
@@ -59,6 +61,16 @@ void click(QWidget* widget, QPoint at = {});
 void processEvents();
 // Runs the action as soon as the next event loop (a modal dialog's) takes events.
 void whenLoopRuns(std::function<void()> action);
+
+// From the launcher: the arrows to the module's icon, then Enter. False when no icon opens it.
+bool enterFromLauncher(COrvDlg& window, int moduleId);
+// Opens the page's menu of the key and chooses the item with the label by the arrows and Enter;
+// false, with the menu closed by Esc, when the menu has no such item or it is disabled.
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label);
+// In a parameter dialog: Down to the row with the id; false when the dialog has no such row.
+bool toParamRow(const ModalParamDlg& dialog, int32_t rowId);
+// The row's choice with the label through its choice list, and Enter; false when it has none.
+bool chooseParam(const ModalParamDlg& dialog, int32_t rowId, const std::wstring& label);
 
 // Answers the dialogs that open one after another while it lives: every few milliseconds, from
 // whatever loop runs then, it hands the running dialog (if any) to the action.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
+#include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 
 namespace analyser_test {
@@ -22,8 +22,7 @@ struct SampleData {
 
     SampleData()
     {
-        const char* source = std::getenv("ORV_SOURCE_DIR");
-        const std::filesystem::path resources = std::filesystem::path(source != nullptr ? source : ".") / "resources";
+        const std::filesystem::path resources = testing_support::sourceDir() / "resources";
         std::filesystem::copy(resources / "sample", data, std::filesystem::copy_options::recursive);
         k6200::PathTable::build(platform::widePath(data), platform::widePath(resources / "Orv"));
         analyser = k6200::PathTable::current().analyserFolder;

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,30 +29,6 @@ using guitest::processEvents;
 namespace {
 
 const std::filesystem::path sampleFolder = std::filesystem::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample";
-
-std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::filesystem::path> files;
-    if (std::filesystem::is_directory(folder)) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            files.push_back(entry.path());
-        }
-    }
-    return files;
-}
-
-std::vector<std::string> linesOf(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 int graphOfType(const CGraphWnd& graphs, k6200::DataType type)
 {

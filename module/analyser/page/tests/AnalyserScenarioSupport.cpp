@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -25,9 +26,7 @@
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/pages/ScreenLauncher.h"
 #include "ui/windows/CDrwListBox.h"
-#include "ui/windows/Icon.h"
 
 using namespace guitest;
 
@@ -123,18 +122,7 @@ ScreenModulAnalyser* AnalyserScenario::page() const
 
 void AnalyserScenario::openFromLauncher(int moduleId)
 {
-    ScreenLauncher* launcher = fixture_->window().launcher();
-    ASSERT_NE(launcher, nullptr);
-    launcher->icon(0)->setFocus();
-    for (int step = 0; step < launcher->iconCount(); ++step) {
-        const int index = launcher->focusedIndex();
-        if (index >= 0 && launcher->icon(index)->moduleId() == moduleId) {
-            break;
-        }
-        pressKey(vk::Right);
-    }
-    pressKey(vk::Return);
-    processEvents();
+    ASSERT_TRUE(guitest::enterFromLauncher(fixture_->window(), moduleId));
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->mode().moduleId, moduleId);
 }
@@ -235,6 +223,31 @@ void AnalyserScenario::savePicture(const char* name)
     }
     processEvents();
     fixture_->window().grab().save(QString::fromStdString((std::filesystem::path(folder) / name).string() + ".png"));
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::function<void(QWidget&)> typeText(std::wstring text)

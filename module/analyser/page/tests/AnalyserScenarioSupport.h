@@ -70,6 +70,11 @@ private:
     std::filesystem::path demoFolder_;
 };
 
+// The files of the folder in name order; none when it does not exist.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder);
+// The text file's lines without their line ends.
+std::vector<std::string> linesOf(const std::filesystem::path& file);
+
 // Answers a text entry with the text and Enter.
 std::function<void(QWidget&)> typeText(std::wstring text);
 // Lets the dialog run to its own end (a job's progress).

@@ -267,40 +267,6 @@ TEST(AnalyserScenario, ABasicMeasurementIsChosenByItsName)
     EXPECT_EQ(page->controller().set()->buffers().size(), 1u);
 }
 
-namespace {
-
-// In the measurement definition dialog: down to the row with the id.
-void goToRow(const CGraphDialog& dialog, int32_t rowId)
-{
-    for (size_t i = 0; i <= dialog.cycle().rows().size() && dialog.cycle().selectedRowId() != rowId; ++i) {
-        pressKey(vk::Down);
-    }
-    ASSERT_EQ(dialog.cycle().selectedRowId(), rowId);
-}
-
-// The row's choice by its label.
-void chooseInRow(const CGraphDialog& dialog, int32_t rowId, const std::wstring& label)
-{
-    goToRow(dialog, rowId);
-    pressKey(vk::Return);
-    const CDrwListBox* choices = dialog.choiceList();
-    ASSERT_NE(choices, nullptr);
-    int target = -1;
-    for (int i = 0; i < choices->count(); ++i) {
-        target = choices->item(i).label == label ? i : target;
-    }
-    ASSERT_GE(target, 0);
-    while (choices->selectedIndex() < target) {
-        pressKey(vk::Down);
-    }
-    while (choices->selectedIndex() > target) {
-        pressKey(vk::Up);
-    }
-    pressKey(vk::Return);
-}
-
-} // namespace
-
 // A spectrum with a transient window whose shift is typed in: the rows of the window appear with
 // it, and the definition is stored with the project.
 TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
@@ -322,13 +288,13 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
              // The keys run from a timer of their own, so that the answerer is free for the text
              // entry of the shift.
              QTimer::singleShot(0, [definition, &rows, &linesUnitColumn] {
-                 chooseInRow(*definition, Editor::TypeRow, L"spectrum");
-                 chooseInRow(*definition, Editor::WindowRow, L"transient");
-                 goToRow(*definition, Editor::WindowShiftRow);
+                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::TypeRow, L"spectrum"));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::WindowRow, L"transient"));
+                 EXPECT_TRUE(guitest::toParamRow(*definition, Editor::WindowShiftRow));
                  pressKey(vk::Return);
-                 chooseInRow(*definition, Editor::UnitRow, L"V");
-                 chooseInRow(*definition, Editor::FmaxRow, L"400");
-                 chooseInRow(*definition, Editor::LinesRow, L"400");
+                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::UnitRow, L"V"));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::FmaxRow, L"400"));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::LinesRow, L"400"));
                  for (const ParamRow& row : definition->cycle().rows()) {
                      rows.push_back(row.id);
                  }
@@ -377,8 +343,8 @@ TEST(AnalyserScenario, TheDefinitionDialogGivesARecordTheRecorderRows)
         { [&](QWidget& dialog) {
             auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
             ASSERT_NE(definition, nullptr);
-            chooseInRow(*definition, Editor::TypeRow, L"record");
-            chooseInRow(*definition, k6200::RowRecordSamplingRate, L"8192");
+            EXPECT_TRUE(guitest::chooseParam(*definition, Editor::TypeRow, L"record"));
+            EXPECT_TRUE(guitest::chooseParam(*definition, k6200::RowRecordSamplingRate, L"8192"));
             for (const ParamRow& row : definition->cycle().rows()) {
                 rows.push_back(row.id);
             }

@@ -17,6 +17,7 @@
 #include "module/balancer/model/BalReport.h"
 #include "module/balancer/model/RtfText.h"
 #include "platform/FsPath.h"
+#include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 #include "text/format/NumberText.h"
 
@@ -239,9 +240,7 @@ TEST(BalReport, TemplateIsLookedForInEachFolderByPlaneCount)
 // test fails when the report no longer matches it.
 TEST(BalReport, TwoPlaneSampleReport)
 {
-    const char* sourceDir = std::getenv("ORV_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr);
-    const fs::path source = sourceDir;
+    const fs::path source = testing_support::sourceDir();
     setenv("TZ", "UTC0", 1);
     tzset();
 

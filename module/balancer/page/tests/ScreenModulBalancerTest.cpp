@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/balancer/PlaneRunVectors.h"
 #include "core/balancer/ProjectBalancer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/SensorAC.h"
@@ -12,9 +13,14 @@
 #include "core/records/tests/RecordFixture.h"
 #include "core/util/FileModifiedTime.h"
 #include "core/util/NoValue.h"
+#include "graph/QtGraphCanvas.h"
+#include "module/balancer/model/BalanceResultPainter.h"
 #include "module/balancer/model/BalancerMessages.h"
 #include "module/balancer/model/BalancerSettingsRules.h"
+#include "module/balancer/model/PolarRunDiagram.h"
 #include "module/balancer/page/BalBasicDialog.h"
+#include "module/balancer/page/BalRotorDialog.h"
+#include "module/balancer/page/BalUnitsDialog.h"
 #include "module/balancer/page/BalancerAnimation.h"
 #include "module/balancer/page/BalancerMeasWnd.h"
 #include "module/balancer/page/BalancerPlaneWnd.h"
@@ -24,6 +30,8 @@
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "testing/SourceDir.h"
+#include "text/sections/BalancerRotorDlgTexts.h"
+#include "text/sections/MenuBalancerSettingsTexts.h"
 #include "text/sections/MenuBalancerTexts.h"
 #include "text/format/DateText.h"
 #include "text/sections/MenuProjectTexts.h"
@@ -59,41 +67,19 @@ protected:
     BalancerMeasWnd& window() { return *page().window(); }
     BalancerPlaneWnd& panel(int i) { return *window().panels()[static_cast<size_t>(i)]; }
 
-    // F5, then Down to the item and Enter.
-    bool choose(const LocalizedText& item)
-    {
-        pressKey(vk::F5);
-        CDrwListBox* menu = page().menu();
-        if (menu == nullptr) {
-            return false;
-        }
-        for (int i = 0; i < menu->count(); ++i) {
-            if (menu->item(i).label == item.str() && menu->item(i).selectable) {
-                while (menu->selectedIndex() != i) {
-                    pressKey(vk::Down);
-                }
-                pressKey(vk::Return);
-                processEvents();
-                return true;
-            }
-        }
-        pressKey(vk::Escape);
-        return false;
-    }
-
-    // A new project through the list's menu, then opened: the basic settings come first and
-    // are saved as the dialog leaves them, after the given edit.
+    // From the launcher, a new project through the list's menu, then opened: the basic settings
+    // come first and are saved as the dialog leaves them, after the given edit.
     void newProject(const std::function<void(BalBasicDialog&)>& edit)
     {
-        fixture.window().OpenModule(ModuleBalancer, {});
-        processEvents();
+        ASSERT_TRUE(enterFromLauncher(fixture.window(), ModuleBalancer));
+        ASSERT_NE(dynamic_cast<ScreenModulBalancer*>(fixture.window().currentPage()), nullptr);
         {
             DialogAnswerer answerer([](QWidget& dialog) {
                 if (dynamic_cast<CTextEditDlg*>(&dialog) != nullptr) {
                     pressKey(vk::Return);
                 }
             });
-            ASSERT_TRUE(choose(MenuProjectTexts.New));
+            ASSERT_TRUE(chooseMenuItem(page(), vk::F5, MenuProjectTexts.New.str()));
         }
         ASSERT_TRUE(fs::is_regular_file(root() / "Balancer01"));
         ASSERT_NE(page().list(), nullptr);
@@ -220,7 +206,7 @@ TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
         platform::fsPath(k6200::PathTable::current().programTemplateFolder), fs::copy_options::recursive);
     {
         MessageRecorder recorder(messages, vk::Return);
-        ASSERT_TRUE(choose(MenuBalancerTexts.BalancingReport));
+        ASSERT_TRUE(chooseMenuItem(page(), vk::F5, MenuBalancerTexts.BalancingReport.str()));
     }
     EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer_protocol" / "Balancer01.rtf"));
     ASSERT_FALSE(messages.empty());
@@ -232,6 +218,165 @@ TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
     EXPECT_EQ(page().window(), nullptr);
     EXPECT_NE(page().list(), nullptr);
     EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Balancer01"));
+}
+
+namespace {
+
+// What a picture dialog of the balancer shows for the project: drawn with the page's routines.
+using ProjectPicture = std::function<void(QPainter&, const QRect&, const k6200::ProjectBalancer&)>;
+
+void drawVectors(QPainter& painter, const QRect& rect, const k6200::ProjectBalancer& project)
+{
+    k6200::PlaneRunVectors vectors;
+    project.fillVectorPlot(vectors);
+    const QtTextMeasure measure;
+    QtGraphCanvas canvas(painter, measure, false);
+    k6200::PolarRunDiagram(canvas, vectors).drawAllPlanes({ 0, 0, rect.width(), rect.height() });
+}
+
+void drawTotalMass(QPainter& painter, const QRect& rect, const k6200::ProjectBalancer& project)
+{
+    const QtTextMeasure measure;
+    QtGraphCanvas canvas(painter, measure, false);
+    k6200::BalanceResultPainter(canvas, project).draw({ 0, 0, rect.width(), rect.height() });
+}
+
+QImage pictureOf(const QSize& size, const ProjectPicture& draw, const k6200::ProjectBalancer& project)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter, QRect(QPoint(0, 0), size), project);
+    return image;
+}
+
+// Answers the text entries that open while it lives with the text and Enter. Its timer is its own,
+// so it also answers an entry that opens inside another answerer's answer.
+class EntryTyping {
+public:
+    explicit EntryTyping(const wchar_t* text)
+        : answerer_([text](QWidget& dialog) {
+            if (auto* entry = dynamic_cast<CTextEditDlg*>(&dialog)) {
+                entry->entryField().setText(QString::fromWCharArray(text));
+                pressKey(vk::Return);
+            }
+        })
+    {
+    }
+
+private:
+    DialogAnswerer answerer_;
+};
+
+} // namespace
+
+// Each dialog of the menus on an open job, reached by its keys: the settings dialogs change the
+// job on disc and on the page, the picture dialogs show the stored runs.
+TEST_F(ScreenModulBalancerTest, TheMenuDialogsOfAJob)
+{
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    pressKey(vk::F2);
+    typeAndEnter({ { L"10", L"30", L"3000" } });
+    pressKey(vk::Down);
+    pressKey(vk::F10);
+    typeAndEnter({ { L"20" } });
+    pressKey(vk::F2);
+    typeAndEnter({ { L"6", L"120", L"3000" } });
+    ASSERT_TRUE(page().session().project().hasCorrectionResult(1));
+
+    struct Case {
+        const char* name;
+        uint32_t menuKey;
+        const LocalizedText& item;
+        // Does the dialog's job by keys and closes it; false when a step could not be taken.
+        std::function<bool(QWidget&)> answer;
+        // The settings dialogs: what the job's settings must hold afterwards.
+        std::function<void(const k6200::BalancerSettings&)> settingsCheck;
+        // The picture dialogs: what the picture must show.
+        ProjectPicture picture;
+    };
+    QImage shown;
+    const auto showPicture = [&shown](QWidget& dialog) {
+        auto* image = dynamic_cast<DlgImage*>(&dialog);
+        if (image != nullptr) {
+            shown = image->picture();
+            pressKey(vk::Return);
+        }
+        return image != nullptr;
+    };
+    const Case cases[] = {
+        { "vectors", vk::F5, MenuBalancerTexts.BalancingVectors, showPicture, {}, drawVectors },
+        { "total mass", vk::F5, MenuBalancerTexts.TotalMass, showPicture, {}, drawTotalMass },
+        { "units", vk::F7, MenuBalancerSettingsTexts.UnitsSettings,
+            [](QWidget& dialog) {
+                auto* units = dynamic_cast<BalUnitsDialog*>(&dialog);
+                if (units == nullptr) {
+                    return false;
+                }
+                const bool done = chooseParam(*units, BalUnitsDialog::MassRow, L"kg")
+                    && chooseParam(*units, BalUnitsDialog::SpeedRow, L"Hz");
+                pressKey(done ? vk::Left : vk::Escape);
+                return done;
+            },
+            [](const k6200::BalancerSettings& settings) {
+                EXPECT_EQ(settings.massUnit, k6200::Unit(k6200::UnitGram, k6200::PrefixKilo));
+                EXPECT_EQ(settings.speedUnit, k6200::Unit(k6200::UnitHertz));
+            },
+            {} },
+        { "rotor", vk::F7, MenuBalancerSettingsTexts.RotorSettings,
+            [](QWidget& dialog) {
+                auto* rotor = dynamic_cast<BalRotorDialog*>(&dialog);
+                if (rotor == nullptr) {
+                    return false;
+                }
+                const EntryTyping typing(L"12.5");
+                const bool done = chooseParam(*rotor, BalRotorDialog::MassRow, BalancerRotorDlgTexts.EnterValue.str())
+                    && chooseParam(*rotor, BalRotorDialog::QualityRow, L"6.3");
+                pressKey(done ? vk::Left : vk::Escape);
+                return done;
+            },
+            [](const k6200::BalancerSettings& settings) {
+                EXPECT_DOUBLE_EQ(settings.rotorMass, 12.5);
+                EXPECT_DOUBLE_EQ(settings.qualityGrade, 6.3);
+            },
+            {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown = QImage();
+        bool answered = false;
+        {
+            DialogAnswerer answerer([&](QWidget& dialog) { answered = c.answer(dialog) || answered; });
+            ASSERT_TRUE(chooseMenuItem(page(), c.menuKey, c.item.str()));
+        }
+        EXPECT_TRUE(answered);
+        ASSERT_NE(page().window(), nullptr) << "the job stays open";
+        EXPECT_EQ(page().window()->page(), k6200::RunPage);
+
+        k6200::ProjectBalancer stored;
+        ASSERT_EQ(stored.open(root().wstring(), L"Balancer01"), 0);
+        if (c.settingsCheck) {
+            c.settingsCheck(stored.settings());
+            c.settingsCheck(page().session().project().settings());
+        }
+        if (c.picture) {
+            ASSERT_FALSE(shown.isNull());
+            QImage blank(shown.size(), QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            EXPECT_TRUE(shown != blank);
+            EXPECT_TRUE(shown == pictureOf(shown.size(), c.picture, stored)) << "the picture of the stored runs";
+        }
+    }
+
+    // The page shows its values in the new units.
+    EXPECT_DOUBLE_EQ(page().session().trialMassWeight(0), 0.02);
+    double amplitude = 0.0;
+    double phase = 0.0;
+    double speed = 0.0;
+    ASSERT_TRUE(page().session().runVector(0, amplitude, phase, speed));
+    EXPECT_NEAR(speed, 50.0, 1e-9);
 }
 
 TEST_F(ScreenModulBalancerTest, InvalidEntriesKeepThePageAndStoreNothing)
@@ -426,15 +571,15 @@ TEST_F(ScreenModulBalancerTest, RunZeroMeasuredOnTheUnit)
 
 TEST_F(ScreenModulBalancerTest, ANewProjectWhoseSettingsAreCancelledStaysWithoutRuns)
 {
-    fixture.window().OpenModule(ModuleBalancer, {});
-    processEvents();
+    ASSERT_TRUE(enterFromLauncher(fixture.window(), ModuleBalancer));
+    ASSERT_NE(dynamic_cast<ScreenModulBalancer*>(fixture.window().currentPage()), nullptr);
     {
         DialogAnswerer answerer([](QWidget& dialog) {
             if (dynamic_cast<CTextEditDlg*>(&dialog) != nullptr) {
                 pressKey(vk::Return);
             }
         });
-        ASSERT_TRUE(choose(MenuProjectTexts.New));
+        ASSERT_TRUE(chooseMenuItem(page(), vk::F5, MenuProjectTexts.New.str()));
     }
     {
         DialogAnswerer answerer([](QWidget& dialog) {

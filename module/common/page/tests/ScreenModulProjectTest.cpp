@@ -141,27 +141,6 @@ protected:
             pressKey(vk::Down);
         }
     }
-    // F5, then Down to the item and Enter; false when it is not there or disabled.
-    bool choose(FolderPage& page, const LocalizedText& item)
-    {
-        pressKey(vk::F5);
-        CDrwListBox* menu = page.menu();
-        if (menu == nullptr) {
-            return false;
-        }
-        for (int i = 0; i < menu->count(); ++i) {
-            if (menu->item(i).label == item.str() && menu->item(i).selectable) {
-                while (menu->selectedIndex() != i) {
-                    pressKey(vk::Down);
-                }
-                pressKey(vk::Return);
-                processEvents();
-                return true;
-            }
-        }
-        pressKey(vk::Escape);
-        return false;
-    }
     std::vector<std::pair<std::wstring, bool>> menuItems(FolderPage& page)
     {
         pressKey(vk::F5);
@@ -283,7 +262,7 @@ TEST_F(ScreenModulProjectTest, TheMenuFollowsTheSelection)
             pressKey(vk::Return);
         }
     });
-    ASSERT_TRUE(choose(page, MenuProjectTexts.Delete));
+    ASSERT_TRUE(chooseMenuItem(page, vk::F5, MenuProjectTexts.Delete.str()));
     EXPECT_EQ(questions, (std::vector<std::wstring> { L"Delete (2 items)?" }));
     EXPECT_FALSE(fs::exists(root() / "pump"));
     EXPECT_FALSE(fs::exists(root() / "fan"));
@@ -313,7 +292,7 @@ TEST_F(ScreenModulProjectTest, CopyAndRenameAskForANameUntilTheManagerTakesIt)
             pressKey(vk::Return);
         }
     });
-    ASSERT_TRUE(choose(page, MenuProjectTexts.Copy));
+    ASSERT_TRUE(chooseMenuItem(page, vk::F5, MenuProjectTexts.Copy.str()));
     EXPECT_EQ(proposals, (std::vector<std::wstring> { L"pump_copy02", L"other" }));
     EXPECT_EQ(messages, (std::vector<std::wstring> { L"Item exists" }));
     EXPECT_TRUE(fs::is_directory(root() / "pump2"));
@@ -323,7 +302,7 @@ TEST_F(ScreenModulProjectTest, CopyAndRenameAskForANameUntilTheManagerTakesIt)
     proposals.clear();
     messages.clear();
     answers = { QStringLiteral("pump3") };
-    ASSERT_TRUE(choose(page, MenuProjectTexts.Rename));
+    ASSERT_TRUE(chooseMenuItem(page, vk::F5, MenuProjectTexts.Rename.str()));
     EXPECT_EQ(proposals, (std::vector<std::wstring> { L"pump2" }));
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(fs::exists(root() / "pump2"));
@@ -332,7 +311,7 @@ TEST_F(ScreenModulProjectTest, CopyAndRenameAskForANameUntilTheManagerTakesIt)
 
     // Cancelling the editor changes nothing.
     proposals.clear();
-    ASSERT_TRUE(choose(page, MenuProjectTexts.Rename));
+    ASSERT_TRUE(chooseMenuItem(page, vk::F5, MenuProjectTexts.Rename.str()));
     EXPECT_EQ(proposals, (std::vector<std::wstring> { L"pump3" }));
     EXPECT_TRUE(fs::is_directory(root() / "pump3"));
 }
@@ -348,7 +327,7 @@ TEST_F(ScreenModulProjectTest, ClearDataReworksTheSelectedProject)
             pressKey(vk::Return);
         }
     });
-    ASSERT_TRUE(choose(page, MenuProjectTexts.ClearData));
+    ASSERT_TRUE(chooseMenuItem(page, vk::F5, MenuProjectTexts.ClearData.str()));
     EXPECT_EQ(questions, (std::vector<std::wstring> { L"Clear pump?" }));
     EXPECT_FALSE(fs::exists(root() / "pump" / "data"));
     EXPECT_TRUE(fs::is_directory(root() / "pump"));

@@ -217,6 +217,17 @@ protected:
             return !page.isMeasuring();
         }, std::chrono::seconds(120)));
     }
+    // A new record "run" of half a second, opened from the launcher and recorded to its end.
+    EmulatedRecorderPage& recordHalfASecond()
+    {
+        EXPECT_EQ(k6200::createRecord(k6200::PathTable::current().recorderFolder, L"run"), 0);
+        setRecordLength(L"run", 0.5);
+        EmulatedRecorderPage& page = enterFromLauncher();
+        EXPECT_EQ(openSelectedRecord(), 1);
+        pressKey(vk::Return);
+        waitForTheEnd(page);
+        return page;
+    }
     int64_t blocksOf(const std::wstring& name)
     {
         k6200::ProjectRecorder record;
@@ -416,13 +427,7 @@ TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
 
 TEST_F(RecorderScenarioTest, ARecordWithDataIsRewrittenOnlyAfterYes)
 {
-    const std::wstring root = k6200::PathTable::current().recorderFolder;
-    ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
-    setRecordLength(L"run", 0.5);
-    EmulatedRecorderPage& page = enterFromLauncher();
-    EXPECT_EQ(openSelectedRecord(), 1);
-    pressKey(vk::Return);
-    waitForTheEnd(page);
+    EmulatedRecorderPage& page = recordHalfASecond();
     ASSERT_NE(page.preview(), nullptr);
     const auto size = fs::file_size(folder() / "run" / "data");
 
@@ -569,13 +574,7 @@ TEST_F(RecorderScenarioTest, F7EditsTheOpenRecordsSettingsAndATypedLevelOfZeroIs
 
 TEST_F(RecorderScenarioTest, TheRecordsPropertiesShowFromThePreviewAndTheList)
 {
-    const std::wstring root = k6200::PathTable::current().recorderFolder;
-    ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
-    setRecordLength(L"run", 0.5);
-    EmulatedRecorderPage& page = enterFromLauncher();
-    EXPECT_EQ(openSelectedRecord(), 1);
-    pressKey(vk::Return);
-    waitForTheEnd(page);
+    EmulatedRecorderPage& page = recordHalfASecond();
     ASSERT_NE(page.preview(), nullptr);
 
     // Read-only rows; Enter closes the dialog.

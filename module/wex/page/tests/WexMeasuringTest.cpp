@@ -108,14 +108,6 @@ void typeEntry(CTextEditDlg& entry, const wchar_t* text)
     pressKey(vk::Return);
 }
 
-void selectRow(WexDialog& dialog, int32_t rowId)
-{
-    for (size_t i = 0; i <= dialog.cycle().rows().size() && dialog.cycle().selectedRowId() != rowId; ++i) {
-        pressKey(vk::Down);
-    }
-    ASSERT_EQ(dialog.cycle().selectedRowId(), rowId);
-}
-
 class WexMeasuringTest : public ::testing::Test {
 protected:
     WexMeasuringTest()
@@ -189,7 +181,7 @@ TEST_F(WexMeasuringTest, AResponseIsMeasuredAgainstTheReferenceAndStoredTurned)
     {
         DialogSteps steps;
         steps.add<WexDialog>([](WexDialog& dialog) {
-            selectRow(dialog, WexDialog::ReferenceRow);
+            EXPECT_TRUE(guitest::toParamRow(dialog, WexDialog::ReferenceRow));
             pressKey(vk::Right);
         });
         steps.add<CTextEditDlg>([](CTextEditDlg& entry) { typeEntry(entry, L"0"); });
