@@ -93,17 +93,20 @@ TEST_F(ScreenModulWEXTest, TheLauncherOpensItWithF8WhileF10IsHeld)
 
 TEST(ScreenModulWEXStart, TheOpenSettingStartsTheProgramOnIt)
 {
-    COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
-    {
-        MainWindowFixture fixture(800, 600, [](GlobalSettings& settings) { settings.open = L"wex"; });
-        auto* wex = dynamic_cast<ScreenModulWEX*>(fixture.window().currentPage());
-        ASSERT_NE(wex, nullptr);
-        EXPECT_NE(wex->list(), nullptr);
-        pressKey(vk::F9);
-        processEvents();
-        EXPECT_NE(fixture.window().launcher(), nullptr) << "going back shows the launcher";
-    }
-    COrvDlg::registerModulePage(ModuleWex, nullptr);
+    struct Registered {
+        Registered()
+        {
+            COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
+        }
+        ~Registered() { COrvDlg::registerModulePage(ModuleWex, nullptr); }
+    } registered;
+    MainWindowFixture fixture(800, 600, [](GlobalSettings& settings) { settings.open = L"wex"; });
+    auto* wex = dynamic_cast<ScreenModulWEX*>(fixture.window().currentPage());
+    ASSERT_NE(wex, nullptr);
+    EXPECT_NE(wex->list(), nullptr);
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_NE(fixture.window().launcher(), nullptr) << "going back shows the launcher";
 }
 
 TEST_F(ScreenModulWEXTest, AnImportedMeshIsOpenedViewedAndItsShapeAnimated)
