@@ -77,7 +77,7 @@ void CGraph::setup()
 
 void CGraph::updateAveragesText()
 {
-    averagesText_ = titleLine_ && !averagesTotal_.empty() && hasData()
+    averagesText_ = titleLine_ && showAverages && !averagesTotal_.empty() && hasData()
         ? std::to_wstring(buffer_->currentHeader->averages) + L"/" + averagesTotal_
         : std::wstring();
 }

@@ -96,6 +96,9 @@ public:
     bool canShortenWindow(int which) const override;
     // Read-outs, cursor marks and level lines; pages that embed a graph may turn them off.
     bool showReadouts = true;
+    // The header's count of averages done; off where that count would mislead (the deflection
+    // shape's reference direction holds the mean of all the references stored with it).
+    bool showAverages = true;
     bool canShowProperties() const override { return true; }
 
     // Key operations of the edit modes: the test, then the action under the lock and a redraw;

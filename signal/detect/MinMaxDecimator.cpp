@@ -16,7 +16,7 @@ bool MinMaxDecimator::init(double rate, double secondRate, double scale)
     return length_ >= 1;
 }
 
-bool MinMaxDecimator::step(double value, uint8_t tachoMark, uint8_t triggerMark)
+bool MinMaxDecimator::add(double value, uint8_t tachoMark, uint8_t triggerMark)
 {
     if (length_ == 0) {
         return false;

@@ -10,7 +10,7 @@ public:
     bool init(double rate, double secondRate, double scale);
     // True when the value completes an interval: its extremes (scaled; exchanged by a negative
     // scale, so minimum <= maximum) and marks are then the outputs.
-    bool step(double value, uint8_t tachoMark, uint8_t triggerMark);
+    bool add(double value, uint8_t tachoMark, uint8_t triggerMark);
 
     uint32_t intervalLength() const { return length_; }
     double minimum() const { return minimum_; }

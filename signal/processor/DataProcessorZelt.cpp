@@ -47,7 +47,7 @@ void DataProcessorZelt::processBlock()
         return;
     }
     const uint32_t i = cursor.outputIndex();
-    if (!decimator_.step(binding_->firstOutput[i], binding_->tachoMarks[i], binding_->triggerMarks[i])) {
+    if (!decimator_.add(binding_->firstOutput[i], binding_->tachoMarks[i], binding_->triggerMarks[i])) {
         return;
     }
     if (acquire(ring_, block_, decimator_.triggerMark(), decimator_.minimum(), decimator_.maximum(),

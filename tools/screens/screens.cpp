@@ -352,6 +352,20 @@ void saveRecorder(COrvDlg& main)
     main.OpenModule(ModuleRecorder, {});
     save("recorder-list");
     auto& page = *static_cast<ScreenModulRecorder*>(main.currentPage());
+    // F5: the record list's menu down to its last item, the WAV export settings, which Enter opens.
+    page.handleKey(vk::F5, 0);
+    settle();
+    while (page.menu() != nullptr && page.menu()->selectedIndex() + 1 < page.menu()->count()) {
+        page.handleKey(vk::Down, 0);
+    }
+    save("recorder-menu");
+    whenShown<WavExportDlg>([](WavExportDlg& dialog) {
+        save("recorder-wav-export-settings");
+        KeyMessage escape { vk::Escape, 0, true, &dialog };
+        dialog.preTranslateKey(escape);
+    });
+    page.handleKey(vk::Return, 0);
+    settle();
     // The record holds no data yet, so its settings open with it; Esc keeps them.
     whenShown<RecSettingsDlg>([](RecSettingsDlg& dialog) {
         save("recorder-empty-record-settings");

@@ -292,6 +292,17 @@ bool ScreenLauncher::openMenu3()
     return true;
 }
 
+bool ScreenLauncher::openMenu4()
+{
+    // The deflection-shape module has no icon either: F8 with F10 held opens it, F8 alone the
+    // global menu.
+    if (keyrouting::isKeyDown(vk::F10)) {
+        openHiddenModule(ModuleWex);
+        return true;
+    }
+    return Screen::openMenu4();
+}
+
 bool ScreenLauncher::onF2Key()
 {
     // The ultrasound module has no icon either, and the start setting cannot name it: F2 with F10

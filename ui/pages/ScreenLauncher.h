@@ -11,8 +11,9 @@
 class Icon;
 
 // The start page: a grid of module icons from which the user opens a module, the sensors and global
-// menus, the Remote key, and two hidden keys (F10 held with F5: the settings copy on the data disc;
-// F10 held with F6: the mouse cursor shown or hidden). Back from here ends the program.
+// menus, the Remote key, and hidden keys pressed while F10 is held (F5: the settings copy on the data
+// disc; F6: the mouse cursor shown or hidden; F2, F7 and F8: the ultrasound, self-test and
+// deflection-shape modules, which have no icon). Back from here ends the program.
 class ScreenLauncher : public Screen {
 public:
     ScreenLauncher() = default;
@@ -27,6 +28,7 @@ public:
     bool openMenu1() override;
     bool openMenu2() override;
     bool openMenu3() override;
+    bool openMenu4() override;
     bool goBack() override;
     bool onArrowKey(uint32_t virtualKey) override;
     bool onEnterKey() override;

@@ -90,6 +90,36 @@ bool ScreenModul::setRunPanelKeys()
     return true;
 }
 
+bool ScreenModul::setProjectMenuKeys(
+    const LocalizedText* f5, bool f5Enabled, const LocalizedText& f7, bool f7Enabled, bool projectOpen)
+{
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    if (isMeasuring()) {
+        for (int key : { softkeys::F5Key, softkeys::F6Key, softkeys::F7Key, softkeys::F8Key, softkeys::F9Key }) {
+            keys.setKeyEnabled(key, false);
+        }
+    } else {
+        if (f5 != nullptr) {
+            keys.setKey(softkeys::F5Key, KeyPictureId::None, f5, f5Enabled);
+        } else {
+            keys.setKeyEnabled(softkeys::F5Key, false);
+        }
+        keys.setKey(softkeys::F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
+        keys.setKey(softkeys::F7Key, KeyPictureId::None, &f7, f7Enabled);
+        keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, true);
+        keys.setKey(softkeys::F9Key, KeyPictureId::None, projectOpen ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
+    }
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return true;
+    }
+    if (list() != nullptr) {
+        setListSoftKeys();
+        return true;
+    }
+    return false;
+}
+
 bool ScreenModul::stopIfRunPanelShown()
 {
     const MeasStatusPanel* panel = measStatusPanel();

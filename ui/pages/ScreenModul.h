@@ -78,6 +78,11 @@ public:
     // While the measurement status panel shows its notice or ICP warning, the page shows only the
     // panel's keys: true when it set them.
     bool setRunPanelKeys();
+    // The menu keys of a page that opens projects or records: while it measures F5 to F9 are off;
+    // otherwise F5 and F7 are the page's own (no F5 text: F5 off), F6 and F8 the sensors and global
+    // menus, and F9 closes the open project or goes to the main screen. An open menu or list then
+    // sets the other keys: true when one did.
+    bool setProjectMenuKeys(const LocalizedText* f5, bool f5Enabled, const LocalizedText& f7, bool f7Enabled, bool projectOpen);
     // "Stop\nMeas" of the panel: stops the measurement when the panel shows its notice or warning.
     bool stopIfRunPanelShown();
     // "Continue" of the panel: closes its notice and warning when it shows one.

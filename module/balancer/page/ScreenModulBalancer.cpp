@@ -894,29 +894,8 @@ void ScreenModulBalancer::updateSoftKeys()
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
     const bool open = !currentProject().empty();
-    if (isMeasuring()) {
-        for (int key : { F5Key, F6Key, F7Key, F8Key, F9Key }) {
-            keys.setKeyEnabled(key, false);
-        }
-    } else {
-        if (list() != nullptr) {
-            keys.setKey(F5Key, KeyPictureId::None, &MenuTexts.Project, true);
-        } else if (window_) {
-            keys.setKey(F5Key, KeyPictureId::None, &ModulsTexts.Balancer, true);
-        } else {
-            keys.setKeyEnabled(F5Key, false);
-        }
-        keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
-        keys.setKey(F7Key, KeyPictureId::None, &MenuTexts.BalancerSettings, open);
-        keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
-        keys.setKey(F9Key, KeyPictureId::None, open ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
-    }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
+    const LocalizedText* f5 = list() != nullptr ? &MenuTexts.Project : window_ ? &ModulsTexts.Balancer : nullptr;
+    if (setProjectMenuKeys(f5, true, MenuTexts.BalancerSettings, open, open)) {
         return;
     }
     SoftKeyBar::refreshStandardKeyIcons();

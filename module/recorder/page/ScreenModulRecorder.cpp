@@ -35,6 +35,7 @@
 #include "ui/dialogs/RecSettingsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/dialogs/ScreenPrompts.h"
+#include "ui/dialogs/WavExportDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
@@ -244,6 +245,7 @@ void ScreenModulRecorder::fillMenu1(CDrwListBox& menu)
         { recordlist::Notices, &MenuProjectTexts.Notices },
         { recordlist::Export, &MenuProjectTexts.Export },
         { recordlist::ExportToWav, &MenuMeasTexts.ExportToWav },
+        { recordlist::ExportToWavSettings, &RecorderTexts.ExportToWavSettings },
     };
     for (const auto& [id, text] : items) {
         menu.addTextItem(text->str(), id, recordlist::menuItemEnabled(id, state));
@@ -280,6 +282,9 @@ void ScreenModulRecorder::onMenu1Choice(int, int32_t id, const std::wstring&)
     case recordlist::ExportToWav:
     case recordlist::ExportToWavAgain:
         exportRecordsToWav();
+        break;
+    case recordlist::ExportToWavSettings:
+        editWavExportSettings();
         break;
     default:
         break;
@@ -375,6 +380,14 @@ void ScreenModulRecorder::editRecordSettings()
     if (code != 0) {
         showStorageError(code);
     }
+}
+
+void ScreenModulRecorder::editWavExportSettings()
+{
+    setLastStatusRow(RecorderTexts.ExportToWavSettings);
+    editWavExport();
+    updateSoftKeys();
+    updateStatusBar();
 }
 
 void ScreenModulRecorder::editRecordNotices()
@@ -638,23 +651,7 @@ void ScreenModulRecorder::updateSoftKeys()
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
     const bool measuring = isMeasuring();
-    if (measuring) {
-        for (int key : { F5Key, F6Key, F7Key, F8Key, F9Key }) {
-            keys.setKeyEnabled(key, false);
-        }
-    } else {
-        keys.setKey(F5Key, KeyPictureId::None, &MenuTexts.Project, recordListOpen());
-        keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
-        keys.setKey(F7Key, KeyPictureId::None, &ModulsTexts.Recorder, record_.isOpen);
-        keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
-        keys.setKey(F9Key, KeyPictureId::None, record_.isOpen ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
-    }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
+    if (setProjectMenuKeys(&MenuTexts.Project, recordListOpen(), ModulsTexts.Recorder, record_.isOpen, record_.isOpen)) {
         return;
     }
     SoftKeyBar::refreshStandardKeyIcons();

@@ -18,7 +18,8 @@ class MeasEngineRec;
 
 // The recorder's page: records the unit's raw signals into records of the recorder folder, shows
 // them live while it records, previews a stored record, and manages the records from the list's
-// menu (new, copy, rename, delete, clear, export to the data disc and to WAV files).
+// menu (new, copy, rename, delete, clear, export to the data disc and to WAV files, and the WAV
+// export settings).
 class ScreenModulRecorder : public ScreenModul {
 public:
     // startItem: a record to open at once, or none.
@@ -89,6 +90,8 @@ private:
     void clearRecords();
     void exportRecords();
     void exportRecordsToWav();
+    // The WAV export settings of the settings file, saved when the dialog is.
+    void editWavExportSettings();
     bool saveSelectionAs();
 
     k6200::ProjectRecorder record_;

@@ -552,21 +552,8 @@ void ScreenModulWEX::updateSoftKeys()
         }
         return;
     }
-    if (list() != nullptr) {
-        keys.setKey(F5Key, KeyPictureId::None, &MenuTexts.Project, true);
-    } else {
-        keys.setKey(F5Key, KeyPictureId::None, &WEXTexts.ButtonView, open);
-    }
-    keys.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
-    keys.setKey(F7Key, KeyPictureId::None, &WEXTexts.WEXSettings, open);
-    keys.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
-    keys.setKey(F9Key, KeyPictureId::None, open ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
+    if (setProjectMenuKeys(list() != nullptr ? &MenuTexts.Project : &WEXTexts.ButtonView, list() != nullptr || open,
+            WEXTexts.WEXSettings, open, open)) {
         return;
     }
     if (!open) {

@@ -169,6 +169,9 @@ void ScreenModulWEX::bindDirection(int number)
         graphs_->reloadAll();
     }
     definitionDirty_ = false;
+    if (CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr) {
+        graph->showAverages = number != project_.referenceDirection();
+    }
     try {
         if (project_.hasResult(number)) {
             k6200::DataBuffer& buffer = binder_->buffer();

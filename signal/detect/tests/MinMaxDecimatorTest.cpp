@@ -12,7 +12,7 @@ TEST(MinMaxDecimator, ExtremesAndMarksOfEachInterval)
     const uint8_t trigger[] = { 0, 0, 0, 0, 0, 0, 1, 0 };
     int intervals = 0;
     for (int i = 0; i < 8; ++i) {
-        if (reducer.step(values[i], tacho[i], trigger[i])) {
+        if (reducer.add(values[i], tacho[i], trigger[i])) {
             ++intervals;
             if (intervals == 1) {
                 EXPECT_EQ(reducer.minimum(), -30.0);
@@ -38,7 +38,7 @@ TEST(MinMaxDecimator, NegativeScaleKeepsMinimumBelowMaximum)
     ASSERT_TRUE(reducer.init(65536.0, 16384.0, -2.0));
     bool finished = false;
     for (double value : { 1.0, -1.0, 3.0, 0.5 }) {
-        finished = reducer.step(value, 0, 0);
+        finished = reducer.add(value, 0, 0);
     }
     ASSERT_TRUE(finished);
     EXPECT_EQ(reducer.minimum(), -6.0);
@@ -51,7 +51,7 @@ TEST(MinMaxDecimator, RefusesRatesWithoutAWholeInterval)
     EXPECT_FALSE(reducer.init(65536.0, 0.0, 1.0));
     EXPECT_FALSE(reducer.init(65536.0, 131072.0, 1.0));
     EXPECT_FALSE(reducer.init(65536.0, -4.0, 1.0));
-    EXPECT_FALSE(reducer.step(1.0, 0, 0)) << "a refused reducer reports no interval";
+    EXPECT_FALSE(reducer.add(1.0, 0, 0)) << "a refused reducer reports no interval";
     EXPECT_TRUE(reducer.init(65536.0, 65536.0, 1.0));
-    EXPECT_TRUE(reducer.step(1.0, 0, 0));
+    EXPECT_TRUE(reducer.add(1.0, 0, 0));
 }

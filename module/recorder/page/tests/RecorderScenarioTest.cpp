@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Before Qt, whose "slots" the record layout uses as a name.
+#include "core/records/tests/RecordFixture.h"
+
 #include <QTimer>
 
 #include <cstdio>
@@ -10,6 +13,8 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
+#include "core/settings/IniValue.h"
+#include "core/settings/ModuleSettings.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
 #include "core/records/RecorderHeader.h"
@@ -22,10 +27,13 @@
 #include "testing/WaitUntil.h"
 #include "text/sections/MenuMeasTexts.h"
 #include "text/sections/MenuProjectTexts.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/RecorderTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/RecSettingsDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/RecPropertiesDlg.h"
+#include "ui/dialogs/WavExportDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -84,6 +92,21 @@ struct Answers {
         }
     }
 };
+
+// What soxi tells of the file with the option ("-D" duration, "-c" channels); its exit code must be 0.
+std::string soxi(const char* option, const fs::path& file)
+{
+    const std::string command = std::string("soxi ") + option + " '" + file.string() + "' 2>&1";
+    std::string told;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[128] = {};
+        while (fgets(line, sizeof line, pipe) != nullptr) {
+            told += line;
+        }
+        EXPECT_EQ(pclose(pipe), 0) << told;
+    }
+    return told;
+}
 
 // Down to the row of a parameter dialog whose label begins with the text.
 void toRow(const ParamEditCycle& cycle, const std::wstring& label)
@@ -332,15 +355,7 @@ TEST_F(RecorderScenarioTest, RecordReplayRenameConvertAndDelete)
     }
     const fs::path wav = disc() / "wav" / "pump run.wav";
     ASSERT_TRUE(fs::exists(wav));
-    const std::string command = "soxi -D '" + wav.string() + "' 2>&1";
-    std::string duration;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char line[128] = {};
-        while (fgets(line, sizeof line, pipe) != nullptr) {
-            duration += line;
-        }
-        EXPECT_EQ(pclose(pipe), 0) << duration;
-    }
+    const std::string duration = soxi("-D", wav);
     EXPECT_NEAR(std::stod(duration), recordedBlocks * 8192 / 65536.0, 1e-6) << duration;
 
     // Delete, after the question.
@@ -378,11 +393,11 @@ TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
     ASSERT_EQ(page.list()->selectedText(), L"a");
     EXPECT_EQ(menuItems(page),
         (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", true },
-            { L"Notices", true }, { L"Export", true }, { L"Export to wav", true } }));
+            { L"Notices", true }, { L"Export", true }, { L"Export to wav", true }, { L"Export to wav Settings", true } }));
     pressKey(vk::Down);
     EXPECT_EQ(menuItems(page),
         (Items { { L"New", true }, { L"Copy", true }, { L"Rename", true }, { L"Delete", true }, { L"Clear Data", false },
-            { L"Notices", true }, { L"Export", true }, { L"Export to wav", false } }));
+            { L"Notices", true }, { L"Export", true }, { L"Export to wav", false }, { L"Export to wav Settings", true } }));
 
     // Copy: the settings without the data, under the first free "_copy" name.
     Answers answers;
@@ -415,7 +430,7 @@ TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
     ASSERT_TRUE(page.list()->hasCheckedItems());
     EXPECT_EQ(menuItems(page),
         (Items { { L"New", true }, { L"Copy", false }, { L"Rename", false }, { L"Delete", true }, { L"Clear Data", false },
-            { L"Notices", false }, { L"Export", true }, { L"Export to wav", false } }));
+            { L"Notices", false }, { L"Export", true }, { L"Export to wav", false }, { L"Export to wav Settings", true } }));
     answers = {};
     {
         DialogAnswerer answerer(std::ref(answers));
@@ -423,6 +438,48 @@ TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
     }
     EXPECT_EQ(answers.messages, (std::vector<std::wstring> { L"Delete (2 items)?" }));
     EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"b_copy01" }));
+}
+
+TEST_F(RecorderScenarioTest, TheWavExportSettingsAreSavedAndUsedByTheNextExport)
+{
+    ModuleSettings::live().wavExport = {};
+    testing_support::writeSawRecord(folder(), L"saw", 20);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    ASSERT_EQ(page.list()->selectedText(), L"saw");
+
+    // The menu's settings: the second input's factor becomes 0, which leaves it out.
+    std::wstring statusRow;
+    bool saved = false;
+    {
+        DialogAnswerer answerer([&](QWidget& dialog) {
+            auto* settings = dynamic_cast<WavExportDlg*>(&dialog);
+            if (settings == nullptr || saved) {
+                return;
+            }
+            saved = true;
+            statusRow = page.statusBar()->row(page.statusBar()->lastRow()).left;
+            chooseInRow(settings->cycle(), MenuSensorsTexts.Ac.str() + L"2", L"0");
+            pressKey(vk::Left);
+        });
+        ASSERT_TRUE(choose(page, RecorderTexts.ExportToWavSettings));
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(statusRow, L"Export to wav Settings");
+    EXPECT_EQ(ModuleSettings::live().wavExport.gains[1], 0.0);
+    const fs::path settingsFile = platform::fsPath(k6200::PathTable::current().settingsFile);
+    EXPECT_EQ(readIniDouble(L"Wav Export", L"ac2", 1.0, settingsFile), 0.0);
+    EXPECT_EQ(readIniDouble(L"Wav Export", L"ac1", 0.0, settingsFile), 1.0);
+
+    // The record has two inputs; the export writes only the first.
+    {
+        Answers answers;
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuMeasTexts.ExportToWav));
+    }
+    const fs::path wav = disc() / "wav" / "saw.wav";
+    ASSERT_TRUE(fs::exists(wav));
+    EXPECT_EQ(std::stoi(soxi("-c", wav)), 1);
+    ModuleSettings::live().wavExport = {};
 }
 
 TEST_F(RecorderScenarioTest, ARecordWithDataIsRewrittenOnlyAfterYes)

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/paths/PathTable.h"
+#include "core/settings/GlobalSettings.h"
 #include "core/project/MeasurementSet.h"
 #include "core/project/NodeContent.h"
 #include "module/wex/model/Record.h"
@@ -13,6 +14,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
 #include "ui/tests/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/windows/CSelectDialog.h"
@@ -56,14 +58,62 @@ protected:
     MainWindowFixture fixture;
 };
 
+// The module has no launcher icon: F8 while F10 is held opens it from the launcher.
+void openFromLauncher()
+{
+    keyDown(vk::F10);
+    pressKey(vk::F8);
+    keyUp(vk::F10);
+    processEvents();
+}
+
 } // namespace
+
+TEST_F(ScreenModulWEXTest, TheLauncherOpensItWithF8WhileF10IsHeld)
+{
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    // Alone, F8 is the global menu.
+    pressKey(vk::F8);
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    EXPECT_NE(fixture.window().launcher()->menu(), nullptr);
+    pressKey(vk::Escape);
+    EXPECT_EQ(fixture.window().launcher()->menu(), nullptr);
+
+    openFromLauncher();
+    auto* wex = dynamic_cast<ScreenModulWEX*>(fixture.window().currentPage());
+    ASSERT_NE(wex, nullptr);
+    ASSERT_NE(wex->list(), nullptr) << "it starts on its project list";
+    EXPECT_EQ(wex->list()->id(), ScreenModulProject::projectListId);
+
+    // F9 goes back to the launcher.
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_NE(fixture.window().launcher(), nullptr);
+}
+
+TEST(ScreenModulWEXStart, TheOpenSettingStartsTheProgramOnIt)
+{
+    struct Registered {
+        Registered()
+        {
+            COrvDlg::registerModulePage(ModuleWex, [](const std::wstring& project) { return new ScreenModulWEX(project); });
+        }
+        ~Registered() { COrvDlg::registerModulePage(ModuleWex, nullptr); }
+    } registered;
+    MainWindowFixture fixture(800, 600, [](GlobalSettings& settings) { settings.open = L"wex"; });
+    auto* wex = dynamic_cast<ScreenModulWEX*>(fixture.window().currentPage());
+    ASSERT_NE(wex, nullptr);
+    EXPECT_NE(wex->list(), nullptr);
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_NE(fixture.window().launcher(), nullptr) << "going back shows the launcher";
+}
 
 TEST_F(ScreenModulWEXTest, AnImportedMeshIsOpenedViewedAndItsShapeAnimated)
 {
     fs::create_directories(disc() / "Orvwex");
     ASSERT_TRUE(writeMeshFile(boxMesh(), platform::widePath(disc() / "Orvwex" / "pump.wex")));
-    fixture.window().OpenModule(ModuleWex, {});
-    processEvents();
+    openFromLauncher();
     ScreenModulWEX& wex = page();
     ASSERT_NE(wex.list(), nullptr);
     EXPECT_EQ(wex.list()->selectedText(), L"pump");

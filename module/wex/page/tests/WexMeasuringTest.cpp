@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "core/paths/PathTable.h"
 #include "device/engine/MeasEngine.h"
 #include "device/usb/UsbUnitTable.h"
+#include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
 #include "module/wex/model/Record.h"
@@ -108,6 +110,37 @@ void typeEntry(CTextEditDlg& entry, const wchar_t* text)
     pressKey(vk::Return);
 }
 
+// The header's count of averages done ("3/4") before its speed.
+bool showsCount(const CGraph& graph)
+{
+    const std::wstring& text = graph.headerRightText();
+    const size_t digits = text.find_first_not_of(L"0123456789");
+    return digits != 0 && digits != std::wstring::npos && text[digits] == L'/';
+}
+
+// A frequency-response project over the line mesh, measured at direction 2 against the reference
+// direction 1. Its response grows with the frequency: the real part is the line number.
+void writeMeasuredProject(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    wex::Project project;
+    project.create(platform::widePath(folder));
+    ASSERT_TRUE(writeMeshFile(lineMesh(), platform::widePath(folder / "mesh")));
+    const k6200::MeasParams& params = project.definition().params;
+    const int values = params.getDataLength();
+    wex::RecordFresp result(values);
+    result.params() = params;
+    result.header().nodeId = project.measurementNode().id;
+    result.header().dataLength = static_cast<uint32_t>(values);
+    for (int i = 0; i < values; ++i) {
+        result.array(0)[i] = i;
+        result.array(1)[i] = 0.0;
+        result.array(2)[i] = 1.0;
+    }
+    const std::vector<double> reference(static_cast<size_t>(values), 1.0);
+    project.storeResult(2, result, reference.data(), k6200::MeasurementSet {});
+}
+
 class WexMeasuringTest : public ::testing::Test {
 protected:
     WexMeasuringTest()
@@ -145,10 +178,12 @@ protected:
     ScreenModulWEX* page() const { return dynamic_cast<ScreenModulWEX*>(fixture->window().currentPage()); }
     const CMyStatusBar::StatusRow& statusRow1() const { return page()->statusBar()->row(1); }
 
-    // The module has no launcher icon: the main window opens it as from another page.
+    // The module has no launcher icon: F8 while F10 is held opens it from the launcher.
     void openModule()
     {
-        fixture->window().OpenModule(ModuleWex, {});
+        keyDown(vk::F10);
+        pressKey(vk::F8);
+        keyUp(vk::F10);
         processEvents();
         ASSERT_NE(page(), nullptr);
     }
@@ -264,6 +299,12 @@ TEST_F(WexMeasuringTest, AResponseIsMeasuredAgainstTheReferenceAndStoredTurned)
     EXPECT_EQ(wex.binder()->array(0)[10], -measured.array(0)[10]);
     savePicture("wex-stored");
 
+    // The measured direction's graph counts its averages; the reference direction's, the mean of
+    // every reference stored, does not.
+    CGraph* graph = wex.graphs()->selectedGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(showsCount(*graph)) << graph->headerRightText();
+
     // The reference direction is not measured.
     std::vector<std::wstring> notices;
     {
@@ -275,6 +316,10 @@ TEST_F(WexMeasuringTest, AResponseIsMeasuredAgainstTheReferenceAndStoredTurned)
         });
         pressKey(vk::F3);
         EXPECT_EQ(wex.meshView()->selectedDirection(), 2);
+        ASSERT_EQ(wex.graphs()->selectedGraph(), graph);
+        EXPECT_FALSE(graph->showAverages);
+        EXPECT_FALSE(showsCount(*graph)) << graph->headerRightText();
+        savePicture("wex-reference-direction");
         pressKey(vk::Return);
         processEvents();
         EXPECT_TRUE(steps.done());
@@ -357,4 +402,71 @@ TEST_F(WexMeasuringTest, AFailedStoreLeavesTheResultAsMeasuredAndTheTurnOff)
     stored.params() = onDisc.definition().params;
     onDisc.readResult(1, stored);
     EXPECT_EQ(stored.array(1)[0], 30.0);
+}
+
+TEST_F(WexMeasuringTest, ChangedSettingsAskBeforeTheyDeleteTheMeasurements)
+{
+    writeMeasuredProject(root() / "frame");
+    openModule();
+    ScreenModulWEX& wex = *page();
+    pressKey(vk::Return);
+    processEvents();
+    ASSERT_NE(wex.binder(), nullptr);
+    ASSERT_EQ(wex.project().measuredDirections(), (std::set<int> { 1, 2 }));
+    const double resolution = wex.project().definition().params.getResolution();
+    ASSERT_GT(resolution, 0.0);
+
+    std::vector<std::wstring> questions;
+    // F7, a value typed into a row, Save, and the answer to a question if one comes.
+    const auto editSettings = [&](int32_t row, const wchar_t* text, uint32_t answerKey) {
+        DialogSteps steps;
+        steps.add<WexDialog>([row](WexDialog& dialog) {
+            ASSERT_TRUE(guitest::toParamRow(dialog, row));
+            pressKey(vk::Right);
+        });
+        steps.add<CTextEditDlg>([text](CTextEditDlg& entry) { typeEntry(entry, text); });
+        steps.add<WexDialog>([](WexDialog&) { pressKey(vk::Left); });
+        steps.add<CMsgDlg>([&questions, answerKey](CMsgDlg& box) {
+            questions.push_back(box.mainText());
+            pressKey(answerKey);
+        });
+        pressKey(vk::F7);
+        processEvents();
+    };
+    const auto onDisc = [&] {
+        auto project = std::make_unique<wex::Project>();
+        project->open(platform::widePath(root() / "frame"));
+        return project;
+    };
+
+    // A new animation frequency alone asks nothing, keeps the measurements and takes the shape at
+    // the new frequency.
+    editSettings(WexDialog::FrequencyRow, L"60", vk::Return);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(wex.project().measuredDirections(), (std::set<int> { 1, 2 }));
+    const double line = std::floor(60.0 / resolution);
+    const WexComponent& shape = wex.project().deflectionCache().at(2).front();
+    EXPECT_DOUBLE_EQ(shape.frequency, line * resolution);
+    EXPECT_DOUBLE_EQ(shape.amplitude, line);
+    EXPECT_EQ(onDisc()->viewSettings().animationFrequency, 60.0);
+    EXPECT_EQ(onDisc()->measuredDirections(), (std::set<int> { 1, 2 }));
+
+    // Another reference direction asks first: No keeps everything.
+    const std::vector<std::wstring> asked { L"Parameters was changed. All measurements will be deleted." };
+    editSettings(WexDialog::ReferenceRow, L"3", vk::Escape);
+    EXPECT_EQ(questions, asked);
+    EXPECT_EQ(wex.project().viewSettings().referenceDirection, 1);
+    EXPECT_EQ(wex.project().measuredDirections(), (std::set<int> { 1, 2 }));
+    EXPECT_EQ(onDisc()->viewSettings().referenceDirection, 1);
+
+    // Yes takes it and deletes the measurements; the graph is made anew.
+    questions.clear();
+    editSettings(WexDialog::ReferenceRow, L"3", vk::Return);
+    EXPECT_EQ(questions, asked);
+    EXPECT_TRUE(wex.project().measuredDirections().empty());
+    EXPECT_FALSE(fs::exists(root() / "frame" / "data"));
+    EXPECT_EQ(onDisc()->viewSettings().referenceDirection, 3);
+    EXPECT_TRUE(onDisc()->measuredDirections().empty());
+    ASSERT_NE(wex.binder(), nullptr);
+    EXPECT_NE(wex.graphs(), nullptr);
 }
