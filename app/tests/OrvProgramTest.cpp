@@ -18,6 +18,7 @@
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
+#include "testing/SourceDir.h"
 
 extern char** environ;
 
@@ -34,9 +35,7 @@ struct Machine {
 
     Machine()
     {
-        const char* source = std::getenv("ORV_SOURCE_DIR");
-        const fs::path sources = source != nullptr ? fs::path(source) : fs::path(ORV_SOURCE_DIR_FALLBACK);
-        fs::copy(sources / "resources/sample", data, fs::copy_options::recursive);
+        fs::copy(testing_support::sourceDir() / "resources/sample", data, fs::copy_options::recursive);
         fs::create_directories(locks);
         fs::create_directories(temp / "home");
     }

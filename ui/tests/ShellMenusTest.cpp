@@ -39,6 +39,7 @@
 #include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CSelectDialog.h"
+#include "testing/SourceDir.h"
 
 using namespace guitest;
 namespace fs = std::filesystem;
@@ -383,7 +384,7 @@ TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
     std::ofstream(demo / "Motor.dat") << "x";
     const fs::path records = platform::fsPath(paths.recorderFolder);
     fs::create_directories(records);
-    fs::copy(fs::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample/Orvrecorder/Sample", records / "Sample",
+    fs::copy(testing_support::sourceDir() / "resources/sample/Orvrecorder/Sample", records / "Sample",
         fs::copy_options::recursive);
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     const auto recordKey = [] {
@@ -620,7 +621,7 @@ TEST_F(ShellMenusTest, RightOnARecordOfTheSignalSourceListShowsItsProperties)
 {
     const fs::path records = platform::fsPath(k6200::PathTable::current().recorderFolder);
     fs::create_directories(records);
-    fs::copy(fs::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample/Orvrecorder/Sample", records / "Sample",
+    fs::copy(testing_support::sourceDir() / "resources/sample/Orvrecorder/Sample", records / "Sample",
         fs::copy_options::recursive);
     std::vector<std::wstring> labels;
     std::vector<std::wstring> values;

@@ -22,6 +22,7 @@
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
+#include "testing/SourceDir.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
@@ -258,7 +259,7 @@ TEST(AnalyserModes, TheSignalSourceIsChosenFromThePagesGlobalMenu)
     AnalyserScenario s;
     const std::filesystem::path records = platform::fsPath(k6200::PathTable::current().recorderFolder);
     std::filesystem::create_directories(records);
-    std::filesystem::copy(std::filesystem::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample/Orvrecorder/Sample",
+    std::filesystem::copy(testing_support::sourceDir() / "resources/sample/Orvrecorder/Sample",
         records / "Sample", std::filesystem::copy_options::recursive);
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();

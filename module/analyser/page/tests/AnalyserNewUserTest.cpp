@@ -16,6 +16,7 @@
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "platform/FsPath.h"
 #include "testing/WaitUntil.h"
+#include "testing/SourceDir.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
@@ -28,7 +29,7 @@ using guitest::processEvents;
 
 namespace {
 
-const std::filesystem::path sampleFolder = std::filesystem::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample";
+const std::filesystem::path sampleFolder = testing_support::sourceDir() / "resources/sample";
 
 int graphOfType(const CGraphWnd& graphs, k6200::DataType type)
 {

@@ -15,6 +15,7 @@
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CSelectDialog.h"
+#include "testing/SourceDir.h"
 
 using namespace analyser_testing;
 using guitest::pressKey;
@@ -84,7 +85,7 @@ bool hasResults(const std::filesystem::path& project)
     return false;
 }
 
-const std::filesystem::path sampleFolder = std::filesystem::path(ORV_SOURCE_DIR_FALLBACK) / "resources/sample";
+const std::filesystem::path sampleFolder = testing_support::sourceDir() / "resources/sample";
 
 } // namespace
 

@@ -155,13 +155,7 @@ protected:
     // From the launcher, with the arrows to the recorder's icon and Enter.
     EmulatedRecorderPage& enterFromLauncher()
     {
-        ScreenLauncher* launcher = fixture.window().launcher();
-        EXPECT_NE(launcher, nullptr);
-        for (int i = 0; i < 8 && launcher->icon(launcher->focusedIndex())->moduleId() != ModuleRecorder; ++i) {
-            pressKey(vk::Right);
-        }
-        pressKey(vk::Return);
-        processEvents();
+        EXPECT_TRUE(guitest::enterFromLauncher(fixture.window(), ModuleRecorder));
         return *lastPage;
     }
     std::vector<std::wstring> rows(const ScreenModulRecorder& page) const
@@ -193,20 +187,7 @@ protected:
     }
     bool choose(ScreenModulRecorder& page, const LocalizedText& item)
     {
-        pressKey(vk::F5);
-        CDrwListBox* menu = page.menu();
-        for (int i = 0; menu != nullptr && i < menu->count(); ++i) {
-            if (menu->item(i).label == item.str() && menu->item(i).selectable) {
-                while (menu->selectedIndex() != i) {
-                    pressKey(vk::Down);
-                }
-                pressKey(vk::Return);
-                processEvents();
-                return true;
-            }
-        }
-        pressKey(vk::Escape);
-        return false;
+        return guitest::chooseMenuItem(page, vk::F5, item.str());
     }
     // The record's settings as the record settings dialog would leave them: AC1 for the seconds.
     void setRecordLength(const std::wstring& name, double seconds)
