@@ -573,7 +573,7 @@ void CGraph::refresh()
     }
 }
 
-bool CGraph::moveToTime(int64_t time)
+bool CGraph::showHistoryResult(int64_t time)
 {
     if (!buffer_)
         return false;
@@ -592,6 +592,26 @@ bool CGraph::moveToTime(int64_t time)
         }
     }
     return changed;
+}
+
+void CGraph::nextResultTime(int64_t& time, int64_t target) const
+{
+    if (!buffer_)
+        return;
+    FILETIME next = fileTimeFromTicks(time);
+    std::lock_guard lock(*buffer_);
+    buffer_->findNextResultTime(fileTimeFromTicks(target), next);
+    time = fileTimeTicks(next);
+}
+
+void CGraph::previousResultTime(int64_t& time, int64_t target) const
+{
+    if (!buffer_)
+        return;
+    FILETIME previous = fileTimeFromTicks(time);
+    std::lock_guard lock(*buffer_);
+    buffer_->findPrevResultTime(fileTimeFromTicks(target), previous);
+    time = fileTimeTicks(previous);
 }
 
 bool CGraph::ShowProperties()

@@ -53,12 +53,13 @@ public:
     // Trend view: the buffer presents its stored result stamped with the time (none when no result
     // has that time) and the graph is set up again; a record graph is left out of the trend view.
     // True when that left-out flag changed.
-    bool moveToTime(int64_t time);
+    bool showHistoryResult(int64_t time);
     bool isExcluded() const { return excluded_; }
-    // The time of the first stored result at least the pixels away from the current one on the
-    // graph's trend chart; false for a graph without a chart or when there is none.
-    virtual bool stepForwardByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
-    virtual bool stepBackByPlot(int64_t& /*time*/, int /*pixels*/) { return false; }
+    // Stepping the trend position by the graph's stored results: time comes in as the end (the
+    // start) of the trend and is lowered (raised) to the first stored result after (the last one
+    // before) the target when there is one nearer.
+    void nextResultTime(int64_t& time, int64_t target) const;
+    void previousResultTime(int64_t& time, int64_t target) const;
     // Runs the properties dialog; true when the user saved (the height class may have changed).
     bool ShowProperties();
     // Forgets view state beyond the buffer's view window after a stored result was removed.

@@ -756,7 +756,7 @@ void CGraphWnd::applyTrendPosition(bool force)
 {
     bool excludedChanged = false;
     for (const auto& g : all_)
-        excludedChanged |= g->moveToTime(trendState().position);
+        excludedChanged |= g->showHistoryResult(trendState().position);
     if (excludedChanged || force)
         rebuildPage();
     showTrendStatus();
@@ -768,14 +768,7 @@ bool CGraphWnd::trendForward(int repeats)
     int64_t candidate = trend.end;
     const int64_t target = trend.position + trendJump(trend, repeats);
     if (CGraph* g = selectedGraph()) {
-        if (!g->stepForwardByPlot(candidate, repeats / 10 + 1)) {
-            candidate = trend.end;
-            FILETIME next = fileTimeFromTicks(candidate);
-            k6200::DataBuffer& buffer = *g->dataBuffer();
-            std::lock_guard lock(buffer);
-            buffer.findNextResultTime(fileTimeFromTicks(target), next);
-            candidate = fileTimeTicks(next);
-        }
+        g->nextResultTime(candidate, target);
     } else if (target >= trend.end) {
         candidate = trend.end;
     } else if (target < trend.start) {
@@ -798,14 +791,7 @@ bool CGraphWnd::trendBack(int repeats)
     int64_t candidate = trend.start;
     const int64_t target = trend.position - trendJump(trend, repeats);
     if (CGraph* g = selectedGraph()) {
-        if (!g->stepBackByPlot(candidate, repeats / 10 + 1)) {
-            candidate = trend.start;
-            FILETIME previous = fileTimeFromTicks(candidate);
-            k6200::DataBuffer& buffer = *g->dataBuffer();
-            std::lock_guard lock(buffer);
-            buffer.findPrevResultTime(fileTimeFromTicks(target), previous);
-            candidate = fileTimeTicks(previous);
-        }
+        g->previousResultTime(candidate, target);
     } else if (target > trend.end) {
         candidate = trend.end;
     } else if (target <= trend.start) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/buffer/DataBufferSpec.h"
+#include "core/buffer/DataBufferTime.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/records/RecordPlayer.h"
@@ -87,6 +88,40 @@ struct SpectrumNode {
     }
 };
 
+// A trigger-controlled time waveform whose trigger did not come: the result is marked low speed.
+struct TriggeredTimeNode {
+    k6200::TreeNode node;
+    k6200::DataBufferTime buffer;
+
+    explicit TriggeredTimeNode(uint32_t id)
+    {
+        node.initDefaultMeasurement();
+        node.id = id;
+        k6200::MeasParams& params = node.content.measurement()->params;
+        params = k6200::MeasParams(k6200::DataTypeTime);
+        const uint32_t samples = 8192;
+        params.setSampleCount(&samples);
+        const uint8_t triggered = 1;
+        params.setTriggerControlFlag(&triggered);
+        buffer.bind(&node);
+        std::lock_guard lock(buffer);
+        ResultHeader header;
+        header.nodeId = id;
+        header.timeStamp = fileTimeFromTicks(134'100'000'000'000'000);
+        header.acquisitionTime = header.timeStamp;
+        header.dataLength = static_cast<uint32_t>(buffer.nodeParams().getDataLength());
+        header.status = ResultStatus::LowSpeed;
+        header.linearFlag = 1;
+        header.averages = 1;
+        buffer.resize(header.dataLength);
+        const double dt = buffer.currentParams->getResolution();
+        for (uint32_t i = 0; i < header.dataLength; ++i)
+            buffer.samples[i] = 0.3 * std::sin(2 * M_PI * 180 * i * dt);
+        buffer.updateDerived();
+        buffer.storeResult(header, false);
+    }
+};
+
 void pressOn(QWidget* target, uint32_t key)
 {
     KeyMessage message { key, 0, true, target };
@@ -141,6 +176,14 @@ void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>&
         wnd->addBufferGraph(&nodes[3]->buffer);
         wnd->select(0);
         save("graphs-2-spectra-one-without-data");
+    }
+    {
+        TriggeredTimeNode waveform(205);
+        auto wnd = makeContainer();
+        wnd->addBufferGraph(&waveform.buffer);
+        wnd->addBufferGraph(&nodes[1]->buffer);
+        wnd->select(0);
+        save("graphs-2-no-trigger-overload");
     }
     {
         auto wnd = makeContainer();
