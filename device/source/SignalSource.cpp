@@ -182,6 +182,9 @@ bool SignalSource::commitBlock()
         std::lock_guard guard(lock_);
         queue_[(queueHead_ + filledCount_) % blockCount_] = writeIndex_;
         ++filledCount_;
+        // Counted as the block comes in, not only when the consumer takes one: a consumer still
+        // setting up would otherwise see an empty ring while it fills.
+        bytesWaiting_ = filledCount_ * blockLength_;
     }
     dataEvent_.set();
     for (;;) {
