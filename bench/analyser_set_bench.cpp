@@ -10,10 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/EmulatedInstrument.h"
+
 #include <QApplication>
 #include <QImage>
-
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,16 +25,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/buffer/DataBuffer.h"
-#include "core/instrument/InstrumentState.h"
-#include "core/measure/MeasParams.h"
-#include "core/project/TreeNode.h"
-#include "core/settings/GlobalSettings.h"
 #include "device/engine/MeasEngine.h"
-#include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
-#include "testing/EmulatedUnit.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
@@ -44,39 +37,13 @@ constexpr double runSeconds = 4.0;
 constexpr auto refreshPeriod = std::chrono::milliseconds(125);
 constexpr double goal = 5.0;
 
-double cpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-struct Node {
-    k6200::TreeNode node;
-    std::unique_ptr<k6200::DataBuffer> buffer;
-};
-
 // The eight measurements of one global AC channel: two values, three spectra, two waveforms and
 // a third-octave spectrum.
-void addChannelSet(std::vector<std::unique_ptr<Node>>& nodes, uint8_t channel)
+void addChannelSet(bench::MeasurementNodes& nodes, uint8_t channel)
 {
-    const auto add = [&](k6200::DataType type, auto arrange) {
-        auto n = std::make_unique<Node>();
-        n->node.initDefaultMeasurement();
-        n->node.id = static_cast<uint32_t>(nodes.size() + 1);
-        k6200::MeasParams& p = n->node.content.measurement()->params;
-        p = k6200::MeasParams(type);
-        p.setChannel1(&channel);
-        arrange(p);
-        n->buffer = k6200::CreateDataBuffer(&n->node);
-        nodes.push_back(std::move(n));
-    };
-    const auto lines = [](uint32_t count) {
-        return [count](k6200::MeasParams& p) { p.setLineCount(&count); };
-    };
-    const auto samples = [](uint32_t count) {
-        return [count](k6200::MeasParams& p) { p.setSampleCount(&count); };
-    };
+    const auto add = [&](k6200::DataType type, auto arrange) { bench::addMeasurement(nodes, type, channel, arrange); };
+    const auto lines = [](uint32_t count) { return [count](k6200::MeasParams& p) { p.setLineCount(&count); }; };
+    const auto samples = [](uint32_t count) { return [count](k6200::MeasParams& p) { p.setSampleCount(&count); }; };
     add(k6200::DataTypeWideband, [](k6200::MeasParams&) {});
     add(k6200::DataTypeWideband, [](k6200::MeasParams& p) {
         const uint32_t peak = k6200::DetectTrue0P;
@@ -94,42 +61,23 @@ void addChannelSet(std::vector<std::unique_ptr<Node>>& nodes, uint8_t channel)
     });
 }
 
-struct Instrument {
-    testing_support::EmulatedUnitDriver driver;
-    UsbUnitTable table;
-
-    Instrument()
-    {
-        GlobalSettings::live().remeasuring = false;
-        k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        state.createUnits(1, 1);
-        state.useHardwareUnits();
-        k6200::SensorAC velocity;
-        velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
-        for (int32_t channel = 0; channel < channels; ++channel) {
-            state.setAcSensor(channel, velocity);
-        }
-        state.unit(0)->setup.trigger.triggerSource = 0;
-        driver.add("EMU0001")->setRealTimePace(true);
-        table.set(0, "EMU0001");
-    }
-};
-
-Instrument& instrument()
+// One unit delivering in real time, its trigger on the unit's own source.
+bench::EmulatedInstrument& instrument()
 {
-    static Instrument i;
+    static bench::EmulatedInstrument i(1, true);
+    k6200::InstrumentState::instance().unit(0)->setup.trigger.triggerSource = 0;
     return i;
 }
 
 void liveRun(benchmark::State& state, bool withGraphs)
 {
-    Instrument& unit = instrument();
+    bench::EmulatedInstrument& unit = instrument();
     const char* source = std::getenv("ORV_SOURCE_DIR");
     double signal = 0.0;
     double cpu = 0.0;
     int repaints = 0;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<Node>> nodes;
+        bench::MeasurementNodes nodes;
         for (int channel = 0; channel < channels; ++channel) {
             addChannelSet(nodes, static_cast<uint8_t>(channel));
         }
@@ -166,7 +114,7 @@ void liveRun(benchmark::State& state, bool withGraphs)
             return;
         }
         const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = bench::processCpuSeconds();
         auto next = start;
         while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(runSeconds)) {
             next += refreshPeriod;
@@ -178,7 +126,7 @@ void liveRun(benchmark::State& state, bool withGraphs)
             }
         }
         signal += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu += cpuSeconds() - cpu0;
+        cpu += bench::processCpuSeconds() - cpu0;
         engine.stopDevices(false);
         while (engine.isRunning()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

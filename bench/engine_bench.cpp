@@ -18,9 +18,9 @@
 // Run: ORV_SOURCE_DIR=$PWD build/release/bench/engine_bench
 
 #include "bench/Comparison.h"
+#include "bench/EmulatedInstrument.h"
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -30,16 +30,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/buffer/DataBuffer.h"
-#include "core/instrument/InstrumentState.h"
-#include "core/measure/MeasParams.h"
-#include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/engine/CountDownTracker.h"
 #include "device/engine/HwModul.h"
 #include "device/engine/MeasEngine.h"
-#include "device/usb/UsbUnitTable.h"
-#include "testing/EmulatedUnit.h"
 
 namespace {
 
@@ -47,46 +41,23 @@ constexpr double blocksPerSecond = 65536.0 / 8192.0;
 // Unit blocks a unit may be ahead of its engine.
 constexpr uint32_t leadBlocks = 32;
 
-double cpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-struct Node {
-    k6200::TreeNode node;
-    std::unique_ptr<k6200::DataBuffer> buffer;
-};
-
 // The measurements of the typical set-up on one global AC channel.
-void addTypicalSet(std::vector<std::unique_ptr<Node>>& nodes, uint8_t channel)
+void addTypicalSet(bench::MeasurementNodes& nodes, uint8_t channel)
 {
     const k6200::Unit velocity(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
-    const auto add = [&](k6200::DataType type, auto arrange) {
-        auto n = std::make_unique<Node>();
-        n->node.initDefaultMeasurement();
-        n->node.id = static_cast<uint32_t>(nodes.size() + 1);
-        k6200::MeasParams& p = n->node.content.measurement()->params;
-        p = k6200::MeasParams(type);
-        p.setChannel1(&channel);
-        arrange(p);
-        n->buffer = k6200::CreateDataBuffer(&n->node);
-        nodes.push_back(std::move(n));
-    };
-    add(k6200::DataTypeWideband, [](k6200::MeasParams&) {});
-    add(k6200::DataTypeSpec, [](k6200::MeasParams& p) {
+    bench::addMeasurement(nodes, k6200::DataTypeWideband, channel, [](k6200::MeasParams&) {});
+    bench::addMeasurement(nodes, k6200::DataTypeSpec, channel, [](k6200::MeasParams& p) {
         const uint32_t lines = 400;
         p.setLineCount(&lines);
     });
-    add(k6200::DataTypeSpec, [](k6200::MeasParams& p) {
+    bench::addMeasurement(nodes, k6200::DataTypeSpec, channel, [](k6200::MeasParams& p) {
         const uint32_t lines = 3200;
         const uint8_t averages = 10;
         p.setLineCount(&lines);
         p.setAverageCount(&averages);
     });
-    add(k6200::DataTypeTime, [](k6200::MeasParams&) {});
-    add(k6200::DataTypeOctaveSpectrum, [&](k6200::MeasParams& p) {
+    bench::addMeasurement(nodes, k6200::DataTypeTime, channel, [](k6200::MeasParams&) {});
+    bench::addMeasurement(nodes, k6200::DataTypeOctaveSpectrum, channel, [&](k6200::MeasParams& p) {
         p.params<k6200::OctaveParams>()->resolution = 1;
         p.setUnit(&velocity);
     });
@@ -95,35 +66,19 @@ void addTypicalSet(std::vector<std::unique_ptr<Node>>& nodes, uint8_t channel)
 void BM_EngineRun(benchmark::State& state)
 {
     const auto units = static_cast<int32_t>(state.range(0));
-    GlobalSettings::live().remeasuring = false;
+    bench::EmulatedInstrument instrument(units, false);
     // The longest measurement gives the run's length, whatever it lasts.
     GlobalSettings::live().minimalMeasCountDownGlobal = 0;
-    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
-    instrument.createUnits(1, units);
-    instrument.useHardwareUnits();
-    k6200::SensorAC velocity;
-    velocity.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
-    for (int32_t channel = 0; channel < 4 * units; ++channel) {
-        instrument.setAcSensor(channel, velocity);
-    }
-    testing_support::EmulatedUnitDriver driver;
-    UsbUnitTable table;
-    std::vector<std::shared_ptr<testing_support::EmulatedUnit>> emulated;
-    for (int32_t u = 0; u < units; ++u) {
-        const std::string serial = "EMU000" + std::to_string(u + 1);
-        emulated.push_back(driver.add(serial));
-        emulated.back()->setRealTimePace(false);
-        table.set(u, serial);
-    }
+    const auto& emulated = instrument.emulated;
     const char* source = std::getenv("ORV_SOURCE_DIR");
     double signalSeconds = 0.0;
     double cpu = 0.0;
     for (auto _ : state) {
-        MeasEngine engine(nullptr, driver, table);
+        MeasEngine engine(nullptr, instrument.driver, instrument.table);
         engine.filterEnvironment().coefficientFolder
             = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
         engine.open();
-        std::vector<std::unique_ptr<Node>> nodes;
+        bench::MeasurementNodes nodes;
         for (int32_t channel = 0; channel < 4 * units; ++channel) {
             addTypicalSet(nodes, static_cast<uint8_t>(channel));
         }
@@ -157,7 +112,7 @@ void BM_EngineRun(benchmark::State& state)
             return;
         }
         const auto wall0 = std::chrono::steady_clock::now();
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = bench::processCpuSeconds();
         while (engine.isRunning()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -166,7 +121,7 @@ void BM_EngineRun(benchmark::State& state)
         for (const auto& unit : emulated) {
             emulation += unit->emulationCpuSeconds();
         }
-        cpu += cpuSeconds() - cpu0 - emulation;
+        cpu += bench::processCpuSeconds() - cpu0 - emulation;
         const double settling = engine.devices().front()->settlingBlocks() / blocksPerSecond;
         signalSeconds += settling + CountDownTracker::instance().totalSeconds();
         engine.stopAndFreeAll();
@@ -192,7 +147,8 @@ int main(int argc, char** argv)
         "baseline x86-64, the signal kernels dispatched to " + bench::dispatchedInstructionSet() + "; no reference");
     benchmark::AddCustomContext("per-core time",
         "counts reading, decoding, filtering, processing, storing; not the emulated units' synthesis of their "
-        "samples, and each unit stays at most " + std::to_string(leadBlocks) + " blocks ahead of its engine");
+        "samples, and each unit stays at most "
+            + std::to_string(leadBlocks) + " blocks ahead of its engine");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

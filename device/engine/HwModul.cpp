@@ -288,8 +288,7 @@ void HwModul::detach()
 void HwModul::deleteProcessors()
 {
     continuous_.clear();
-    feeds_.clear();
-    runFeeds_.clear();
+    feeds_.set({});
     processors_.clear();
 }
 
@@ -324,16 +323,12 @@ void HwModul::onSetup()
     filterBank_.init(decoded(), static_cast<int32_t>(rate64_), factors, triggerMode(),
         static_cast<int32_t>(run.pretrigger), context_.filterEnvironment);
     filterBank_.setStream(format, sampleStream().block() + sampleStream().decoder().headOffset());
-    feeds_.clear();
-    runFeeds_.clear();
+    std::vector<DataProcessor*> started;
     for (const auto& processor : processors_) {
         processor->Start(&filterBank_, 0);
-        if (processor->takesRuns()) {
-            runFeeds_.push_back(processor.get());
-        } else {
-            feeds_.push_back({ processor.get(), processor->pacingCursor() });
-        }
+        started.push_back(processor.get());
     }
+    feeds_.set(started);
 
     SpeedCells& cells = *context_.speedCells;
     const int settlingCell = cells.exists() ? blocksForSeconds(cells.settlingSeconds()) : 0;
@@ -389,19 +384,9 @@ void HwModul::updateDetectedSpeed()
 void HwModul::feedProcessors()
 {
     std::lock_guard guard(processingLock_);
-    // Processors share no state within a block, so one that takes runs may take it all at once.
-    for (DataProcessor* processor : runFeeds_) {
-        processor->processRun(0, filterBank_.blockLength());
-    }
-    do {
-        for (const Feed& feed : feeds_) {
-            if (feed.cursor == nullptr || feed.cursor->hasSample()) {
-                feed.processor->processBlock();
-            }
-        }
-        ++samplesSinceStore_;
-        ++samplesSinceOrigin_;
-    } while (filterBank_.nextSample());
+    feeds_.feed(filterBank_);
+    samplesSinceStore_ += filterBank_.blockLength();
+    samplesSinceOrigin_ += filterBank_.blockLength();
 }
 
 void HwModul::onInitBlock()

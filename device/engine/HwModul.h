@@ -11,6 +11,7 @@
 #include "device/engine/RealTimePacer.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/filter/FilterEnvironment.h"
+#include "signal/processor/ProcessorFeeds.h"
 
 class DataProcessor;
 class OnlineCellProvider;
@@ -97,14 +98,8 @@ private:
     bool supports65536_ = false;
     std::vector<std::unique_ptr<DataProcessor>> processors_;
     std::vector<DataProcessor*> continuous_;
-    // The processors in their order, each with the cursor that paces it, taken after set-up.
-    struct Feed {
-        DataProcessor* processor;
-        const SampleCursor* cursor;
-    };
-    std::vector<Feed> feeds_;
-    // The processors that take each block in one run.
-    std::vector<DataProcessor*> runFeeds_;
+    // The processors in their order, with the cursors that pace them, taken after set-up.
+    ProcessorFeeds feeds_;
     FilterBank filterBank_;
     uint32_t storeCount_ = 0;
     double manualSpeed_ = 0.0;

@@ -5,9 +5,11 @@
 #include <ctime>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "core/log/Log.h"
 #include "device/source/EndOfData.h"
+#include "device/source/RingPool.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -76,7 +78,7 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
     const uint32_t count = totalBytes / blockLength + 3;
     if (blockLength != blockLength_ || count != blockCount_) {
         freeRing();
-        ring_ = platform::HugePageBuffer(size_t { count } * blockLength);
+        ring_ = RingPool::take(size_t { count } * blockLength);
         if (ring_.empty()) {
             throw std::bad_alloc();
         }
@@ -101,7 +103,7 @@ void SignalSource::allocRing(uint32_t blockLength, uint32_t totalBytes, uint32_t
 
 void SignalSource::freeRing()
 {
-    ring_ = {};
+    RingPool::give(std::move(ring_));
     {
         std::lock_guard guard(lock_);
         queue_ = {};
@@ -180,6 +182,9 @@ bool SignalSource::commitBlock()
         std::lock_guard guard(lock_);
         queue_[(queueHead_ + filledCount_) % blockCount_] = writeIndex_;
         ++filledCount_;
+        // Counted as the block comes in, not only when the consumer takes one: a consumer still
+        // setting up would otherwise see an empty ring while it fills.
+        bytesWaiting_ = filledCount_ * blockLength_;
     }
     dataEvent_.set();
     for (;;) {

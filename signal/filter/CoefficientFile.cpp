@@ -2,8 +2,13 @@
 
 #include "core/util/Printf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -67,11 +72,15 @@ struct RawRecord {
     std::vector<std::string> body; // up to eight lines after the cutoff
 };
 
-std::vector<RawRecord> readRecords(std::ifstream& in, bool skipAnyWhiteSpace)
+std::vector<RawRecord> readRecords(std::string_view text, bool skipAnyWhiteSpace)
 {
     std::vector<RawRecord> records;
     std::string line;
-    while (std::getline(in, line)) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+        const size_t end = std::min(text.find('\n', begin), text.size());
+        line.assign(text.substr(begin, end - begin));
+        begin = end + 1;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -86,6 +95,36 @@ std::vector<RawRecord> readRecords(std::ifstream& in, bool skipAnyWhiteSpace)
         }
     }
     return records;
+}
+
+// A file's records as last read by one rule, kept with the text they were read from.
+struct ReadFile {
+    std::string text;
+    std::vector<RawRecord> records;
+};
+
+// Every filter of a run looks its coefficients up in the same few files: each is read in full
+// every time, so a changed file is never missed, but parsed again only when its text changed.
+std::shared_ptr<const ReadFile> readFile(const std::filesystem::path& file, bool skipAnyWhiteSpace)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return nullptr;
+    }
+    std::string text;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    static std::mutex lock;
+    static std::map<std::pair<std::filesystem::path, bool>, std::shared_ptr<const ReadFile>> files;
+    std::lock_guard guard(lock);
+    auto& known = files[{ file, skipAnyWhiteSpace }];
+    if (!known || known->text != text) {
+        auto records = readRecords(text, skipAnyWhiteSpace);
+        known = std::make_shared<const ReadFile>(ReadFile { std::move(text), std::move(records) });
+    }
+    return known;
 }
 
 bool isComplete(const RawRecord& record)
@@ -130,11 +169,11 @@ std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, float
 
 std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, double wantedCutoff, const LookupRules& rules)
 {
-    std::ifstream in(file);
-    if (!in) {
+    const auto read = readFile(file, rules.skipAnyWhiteSpace);
+    if (!read) {
         return std::nullopt;
     }
-    const std::vector<RawRecord> records = readRecords(in, rules.skipAnyWhiteSpace);
+    const std::vector<RawRecord>& records = read->records;
     // The comparison in the precision the caller asked for.
     const auto compared = [&](double value) {
         return rules.doublePrecision ? value : static_cast<double>(static_cast<float>(value));

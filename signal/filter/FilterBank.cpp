@@ -225,6 +225,12 @@ bool FilterBank::nextSample()
     return position_ < input_.blockLength;
 }
 
+bool FilterBank::nextSample(uint32_t step)
+{
+    position_ = std::max(position_ + 1, std::min(position_ + step, input_.blockLength));
+    return position_ < input_.blockLength;
+}
+
 float FilterBank::settlingTime() const
 {
     float longest = 1.0f;

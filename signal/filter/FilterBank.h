@@ -54,6 +54,8 @@ public:
     void processBlock();
     // Advances the raw position; false past the end of the block.
     bool nextSample();
+    // Advances it by step positions, at most to just past the end of the block.
+    bool nextSample(uint32_t step);
 
     float settlingTime() const;
     int32_t sourceRate() const;

@@ -100,6 +100,31 @@ void DataProcessorOctaveBands::processBlock()
         }
         return;
     }
+    readout();
+}
+
+void DataProcessorOctaveBands::processRun(uint32_t begin, uint32_t end)
+{
+    if (setupFailed() || done || newResult || begin >= end) {
+        return;
+    }
+    if (trigger.fired()) {
+        readout();
+        return;
+    }
+    // A closed gate looks only at the trigger marks of the bank's input samples.
+    const SampleCursor& cursor = *binding_->cursor;
+    const uint32_t last = cursor.outputsBefore(end);
+    for (uint32_t i = cursor.outputsBefore(begin); i < last; ++i) {
+        if (trigger.update(binding_->triggerMarks[i])) {
+            newResult = true;
+            return;
+        }
+    }
+}
+
+void DataProcessorOctaveBands::readout()
+{
     // At most one readout per block, and only from a freshly computed bank block.
     newResult = true;
     if (bank_->fillLevel() != 0) {

@@ -20,6 +20,9 @@ public:
     void releaseBuffers() override;
     bool setup(int argument) override;
     void processBlock() override;
+    // Only the trigger gate and the block's first position matter, so a block goes in one run.
+    bool takesRuns() const override { return true; }
+    void processRun(uint32_t begin, uint32_t end) override;
     uint32_t sampleCount() const override;
     uint32_t valueCount() const override { return 1; }
 
@@ -48,6 +51,10 @@ protected:
     std::vector<double> weights_; // empty without weighting
     double plainLevel_ = 0.0;
     double weightedLevel_ = 0.0;
+
+private:
+    // The open gate's one readout of the block, from a freshly computed bank block.
+    void readout();
 };
 
 // The 1/N octave spectrum (type 19).

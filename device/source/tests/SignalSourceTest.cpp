@@ -57,6 +57,7 @@ public:
     }
     bool getBlock(const uint8_t*& block, uint32_t& length) override { return getBlockFromRing(block, length); }
     void prepareRing(uint32_t blockLength, uint32_t totalBytes) { allocRing(blockLength, totalBytes, 0, 0); }
+    uint32_t waiting() const { return bytesWaiting_; }
 
 protected:
     bool readBlock(uint8_t* buffer, uint32_t length) override
@@ -211,6 +212,18 @@ TEST_F(SourceRing, StopWakesAConsumerWaitingForData)
     source.disconnect();
     ASSERT_EQ(consumer.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_FALSE(consumer.get());
+}
+
+// The bytes waiting count as blocks come in, also before the consumer takes its first one.
+TEST_F(SourceRing, WaitingBytesCountFromTheFirstBlockIn)
+{
+    source.endAfter = 3;
+    ASSERT_TRUE(source.startReading(0));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return source.waiting() == 3 * BlockLength; }));
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(source.getBlock(block, length));
+    EXPECT_EQ(source.waiting(), 2 * BlockLength);
 }
 
 TEST_F(SourceRing, SameGeometryKeepsTheRingAndItsContents)

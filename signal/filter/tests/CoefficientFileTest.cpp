@@ -96,6 +96,16 @@ TEST_F(CoefficientFileTest, GivesNothingForMissingOrBrokenRecords)
     EXPECT_EQ(chosen(write("10\n20\n"), 10.0f), -1);
 }
 
+TEST_F(CoefficientFileTest, ReadsAFileAgainWhenItsTextChanged)
+{
+    // Same length, same moment: only the text tells the two files apart.
+    EXPECT_EQ(chosen(write(record("10", 1) + record("20", 2)), 20.0f), 2);
+    EXPECT_EQ(chosen(write(record("10", 1) + record("20", 3)), 20.0f), 3);
+    const CoefficientFile::LookupRules fine { true, true, true };
+    EXPECT_EQ(static_cast<int>(CoefficientFile::lookup(dir / "HP.txt", 20.0, fine)->taps[0]), 3);
+    EXPECT_EQ(chosen(write(record("10", 4) + record("20", 3)), 10.0f), 4);
+}
+
 TEST(CoefficientFile, DumpsAsTheLogShowsIt)
 {
     CoefficientRecord record;

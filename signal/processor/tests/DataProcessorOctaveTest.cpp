@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace processor_testing;
 
@@ -144,5 +148,75 @@ TEST_F(OctaveKinds, ReadoutsAndAveragingStages)
         }
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(finished, c.finishes);
+    }
+}
+
+TEST_F(OctaveKinds, RunsGiveExactlyTheResultsOfSampleBySample)
+{
+    struct Case {
+        const char* name;
+        k6200::DataType type;
+        uint32_t resolution;
+        uint8_t averages;
+        uint32_t averaging;
+        uint32_t blockLength; // of the rig: a bank block spans several of them or one
+        int32_t triggerMode;
+        int32_t pretrigger;
+    };
+    // Gates that open inside blocks, on a block's last position and after a delay.
+    const Case cases[] = {
+        { "free-running spectrum", k6200::DataTypeOctaveSpectrum, 1, 2, 0, 4096, 0, 0 },
+        { "triggered spectrum", k6200::DataTypeOctaveSpectrum, 1, 1, 0, 4096, 3, 0 },
+        { "delayed level", k6200::DataTypeSoundLevel, 0, 2, 0, 16384, 3, -10 },
+        { "exponential level in short blocks", k6200::DataTypeSoundLevel, 0, 2, 2, 1024, 3, 0 },
+    };
+    const Signal signal = [](int64_t n) {
+        return 0.8 * std::sin(0.11 * static_cast<double>(n)) + 0.3 * std::sin(0.0021 * static_cast<double>(n))
+            + static_cast<double>((static_cast<uint64_t>(n) * 2654435761u) % 1000u) / 4000.0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint64_t>> seen[2];
+        for (const bool perSample : { true, false }) {
+            Measurement m(c.type);
+            octaveSettings(m, c.resolution, 0, 0, c.averages, c.averaging);
+            Rig rig(c.blockLength);
+            rig.perSample = perSample;
+            rig.setSignal(0, signal);
+            rig.setTriggers({ 700, 4095, 4096 + 4095, 30000, 65535, 90001, 150000, 200000, 250000, 300000 });
+            rig.start(c.triggerMode, c.pretrigger);
+            std::unique_ptr<DataProcessorOctaveBands> processor;
+            if (c.type == k6200::DataTypeSoundLevel) {
+                processor = std::make_unique<DataProcessorLevel>();
+            } else {
+                processor = std::make_unique<DataProcessorOctave>();
+            }
+            ASSERT_TRUE(initAndStart(*processor, m, rig));
+            ASSERT_TRUE(processor->takesRuns());
+            for (uint32_t block = 0; block < 400000 / c.blockLength; ++block) {
+                rig.runBlock({ processor.get() });
+                const ResultHeader& header = m.buffer->header;
+                std::vector<uint64_t> now { header.averages, header.status, m.buffer->hasResult,
+                    processor->isDone(), processor->sampleCount() };
+                if (c.type == k6200::DataTypeSoundLevel) {
+                    now.push_back(std::bit_cast<uint64_t>(m.as<k6200::DataBufferStatic>().value));
+                } else {
+                    const auto& octave = m.as<k6200::DataBufferOctave>();
+                    for (int i = 0; i < m.params().getDataLength(); ++i) {
+                        now.push_back(std::bit_cast<uint64_t>(octave.bands[i]));
+                    }
+                    for (uint32_t i = 0; i < k6200::DataBufferOctave::overallCount; ++i) {
+                        now.push_back(std::bit_cast<uint64_t>(octave.overall[i]));
+                    }
+                }
+                seen[perSample].push_back(std::move(now));
+            }
+        }
+        const auto changes = std::count_if(seen[0].begin() + 1, seen[0].end(),
+            [&](const auto& now) { return now != *(&now - 1); });
+        EXPECT_GE(changes, 3) << "several readouts and results";
+        for (size_t block = 0; block < seen[0].size(); ++block) {
+            EXPECT_TRUE(seen[0][block] == seen[1][block]) << "block " << block;
+        }
     }
 }

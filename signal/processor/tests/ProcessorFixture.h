@@ -12,6 +12,7 @@
 #include "signal/filter/FilterBank.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "signal/processor/DataProcessor.h"
+#include "signal/processor/ProcessorFeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,7 @@ public:
     void setPulseSeen(bool seen) { pulseSeen_ = seen ? 1 : 0; }
 
     // One block: filter, begin results on processors that are done when the block has a trigger,
-    // then the block in one run to the processors that take runs and every sample position to
-    // the others.
+    // then the block to the processors as the measuring module hands it over.
     void runBlock(const std::vector<DataProcessor*>& processors)
     {
         fill();
@@ -145,18 +145,16 @@ public:
         for (DataProcessor* processor : processors) {
             processor->mergeChannelFlags(status);
         }
-        for (DataProcessor* processor : processors) {
-            if (processor->takesRuns() && !perSample) {
-                processor->processRun(0, length_);
-            }
-        }
-        do {
-            for (DataProcessor* processor : processors) {
-                if (!processor->takesRuns() || perSample) {
+        if (perSample) {
+            do {
+                for (DataProcessor* processor : processors) {
                     processor->processBlock();
                 }
-            }
-        } while (bank.nextSample());
+            } while (bank.nextSample());
+        } else {
+            feeds_.set(processors);
+            feeds_.feed(bank);
+        }
         for (DataProcessor* processor : processors) {
             processor->updateProgress();
         }
@@ -189,11 +187,15 @@ public:
     uint32_t blockLength() const { return length_; }
 
     FilterBank bank;
-    // Every processor takes every sample position, runs or not: the reference for runs.
+    // Every processor takes every sample position, runs or not, paced or not: the reference for
+    // runs and for the positions the feeds skip.
     bool perSample = false;
     std::array<double, 4> dc { 0.0, 0.0, 0.0, 0.0 };
 
 private:
+    // Kept, so its lists allocate only for the first block.
+    ProcessorFeeds feeds_;
+
     void fill()
     {
         for (size_t c = 0; c < 4; ++c) {
