@@ -219,12 +219,6 @@ void FilterBank::processBlock()
     }
 }
 
-bool FilterBank::nextSample()
-{
-    ++position_;
-    return position_ < input_.blockLength;
-}
-
 float FilterBank::settlingTime() const
 {
     float longest = 1.0f;

@@ -53,7 +53,7 @@ public:
 
     void processBlock();
     // Advances the raw position; false past the end of the block.
-    bool nextSample();
+    bool nextSample() { return ++position_ < input_.blockLength; }
 
     float settlingTime() const;
     int32_t sourceRate() const;
