@@ -111,20 +111,32 @@ uint32_t nextPulse(const uint8_t* levels, uint32_t i, uint32_t n)
     return i;
 }
 
-// a where the mask is all ones, b where it is zero, by bits: pulses at random would mispredict
-// a branch every other sample.
-template <typename T>
-[[gnu::always_inline]] inline T select(uint64_t mask, T a, T b)
+// Bit l set where levels[l] is non-zero, for count levels (at most 64): eight bytes at a time, the
+// top bit of each non-zero byte gathered into one byte by a multiplication.
+uint64_t pulseBits(const uint8_t* levels, uint32_t count)
 {
-    static_assert(sizeof(T) <= sizeof(uint64_t));
-    uint64_t bitsA = 0;
-    uint64_t bitsB = 0;
-    std::memcpy(&bitsA, &a, sizeof(T));
-    std::memcpy(&bitsB, &b, sizeof(T));
-    const uint64_t bits = (bitsA & mask) | (bitsB & ~mask);
-    T chosen;
-    std::memcpy(&chosen, &bits, sizeof(T));
-    return chosen;
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    uint64_t bits = 0;
+    uint32_t l = 0;
+    for (; l + 8 <= count; l += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, levels + l, sizeof eight);
+        const uint64_t nonZero = (((eight & low7) + low7) | eight) & ~low7;
+        bits |= (((nonZero >> 7) * 0x0102040810204080ULL) >> 56) << l;
+    }
+    for (; l < count; ++l) {
+        bits |= uint64_t { levels[l] != 0 } << l;
+    }
+    return bits;
+}
+
+// The speed of the samples from a pulse on, until the next pulse overwrites them.
+template <uint32_t Reach>
+[[gnu::always_inline]] inline void writeFromPulse(double* speeds, double speed)
+{
+    for (uint32_t k = 0; k < Reach; ++k) {
+        speeds[k] = speed;
+    }
 }
 
 } // namespace
@@ -134,42 +146,79 @@ uint32_t TachoSpeedMeter::addDenseSamples(
     const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
     // With the last period below the glitch ratio every pulse is valid (its distance times the
-    // ratio is at least the ratio), and every sample is that of addSample. The stretch ends where
-    // the count outgrows the table; the caller goes on from there. A division by one is left out,
-    // as it changes no value.
-    int count = count_;
-    int lastPeriod = lastPeriod_;
+    // ratio is at least the ratio), and no sample before a pulse whose count the table holds can
+    // time out. So the samples are those of addSample, taken pulse by pulse: the pulses are found
+    // in the bits of 64 levels at a time, and each writes its speed into the eight samples from it
+    // on, which the next pulse overwrites from its own sample on (a longer pause is filled); every
+    // pulse is a new value. The stretch ends at a pulse that comes later than the table reaches,
+    // after one whose period reaches the glitch ratio, or eight samples before the block's end;
+    // the caller goes on from there. A division by one is left out, as it changes no value.
+    constexpr uint32_t reach = 8;
+    if (i + reach > n) {
+        return i;
+    }
+    const int64_t lastCount = std::min(timeout_, tabledCounts - 1);
+    const int64_t glitchRatio = glitchRatio_;
+    // Pulses up to this count need none of the checks below.
+    const int64_t plainCount = std::min<int64_t>({ reach, glitchRatio - 1, lastCount });
+    const uint32_t end = n - reach + 1;
+    int64_t last = int64_t { i } - 1 - count_; // the sample of the last pulse, before i
     double lastFrequency = lastFrequency_;
     double newestFrequency = newestFrequency_;
     double speedFrequency = speedFrequency_;
     double speed = speed_;
-    bool changed = changed_;
-    const int lastCount = std::min(timeout_, tabledCounts - 1);
-    for (; i < n && lastPeriod < glitchRatio_ && count < lastCount; ++i) {
-        ++count;
-        const bool pulse = levels[i] != 0;
-        const uint64_t mask = 0 - uint64_t { pulse };
-        const double frequency = frequencies_[count];
-        const double averaged = (lastFrequency + frequency) / 2.0;
-        const double averagedSpeed = OnePulsePerRevolution ? averaged : averaged / pulsesPerRevolution_;
-        lastPeriod = select(mask, count, lastPeriod);
-        newestFrequency = select(mask, frequency, newestFrequency);
-        speedFrequency = select(mask, averaged, speedFrequency);
-        speed = select(mask, averagedSpeed, speed);
-        lastFrequency = select(mask, frequency, lastFrequency);
-        count = select(mask, 0, count);
-        changed = changed || pulse;
-        newValues[i] = pulse ? 1 : 0;
-        speeds[i] = speed;
+    int64_t lastPeriod = lastPeriod_;
+    writeFromPulse<reach>(speeds + i, speed);
+    uint32_t written = i + reach; // every sample before it has its values
+    uint32_t done = i; // the samples before it are final, and the state is that after them
+    bool going = true;
+    for (uint32_t base = i & ~63u; going && base < end; base += 64) {
+        uint64_t bits = pulseBits(levels + base, std::min(64u, end - base));
+        if (base < i) {
+            bits &= ~uint64_t { 0 } << (i - base);
+        }
+        for (; bits != 0; bits &= bits - 1) {
+            const uint32_t pulse = base + static_cast<uint32_t>(__builtin_ctzll(bits));
+            const int64_t count = pulse - last;
+            if (count > plainCount) {
+                if (count > lastCount) {
+                    going = false;
+                    break;
+                }
+                going = count < glitchRatio;
+                if (pulse > written) {
+                    std::fill(speeds + written, speeds + pulse, speed);
+                }
+            }
+            const double frequency = frequencies_[count];
+            const double averaged = (lastFrequency + frequency) / 2.0;
+            speed = OnePulsePerRevolution ? averaged : averaged / pulsesPerRevolution_;
+            writeFromPulse<reach>(speeds + pulse, speed);
+            written = pulse + reach;
+            done = pulse + 1;
+            last = pulse;
+            lastPeriod = count;
+            newestFrequency = frequency;
+            speedFrequency = averaged;
+            lastFrequency = frequency;
+            if (!going) {
+                break;
+            }
+        }
     }
-    count_ = count;
-    lastPeriod_ = lastPeriod;
-    lastFrequency_ = lastFrequency;
-    newestFrequency_ = newestFrequency;
-    speedFrequency_ = speedFrequency;
-    speed_ = speed;
-    changed_ = changed;
-    return i;
+    for (uint32_t k = i; k < done; ++k) {
+        newValues[k] = levels[k] != 0 ? 1 : 0;
+    }
+    if (done > i) {
+        changed_ = true;
+        count_ = 0;
+        lastPeriod_ = static_cast<int>(lastPeriod);
+        lastFrequency_ = lastFrequency;
+        newestFrequency_ = newestFrequency;
+        speedFrequency_ = speedFrequency;
+        speed_ = speed;
+    }
+    return done;
 }
 
 void TachoSpeedMeter::addSamples(const uint8_t* levels, uint32_t n, uint8_t* newValues, double* speeds)

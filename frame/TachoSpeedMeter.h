@@ -37,8 +37,8 @@ private:
     void stop();
     void timeOut();
     // addSamples over pulses closer than the glitch ratio, where none can be a glitch nor the
-    // pause time out: one step per sample without branching on the levels. Returns where it
-    // stopped, at the first sample after which that no longer holds.
+    // pause time out: one step per pulse, the pulses found by bits. Returns where it stopped, after
+    // the last pulse it took (i when none).
     template <bool OnePulsePerRevolution>
     uint32_t addDenseSamples(const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds);
     // Sets the speed frequency and with it the speed, so reading the speed divides nothing.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,13 +148,14 @@ TEST(TachoSpeedMeter, BlockOfSamplesAsSampleBySample)
             levels[i] = static_cast<uint8_t>(random() % 2);
         }
     }
-    // One pulse per revolution divides nothing.
-    for (const double pulsesPerRevolution : { 2.0, 1.0 }) {
-        SCOPED_TRACE(pulsesPerRevolution);
+    // One pulse per revolution divides nothing. The decoder's glitch ratio of 8 lets pulses up to
+    // eight samples apart run without a check, and pauses longer than that within a dense stretch.
+    for (const auto& [pulsesPerRevolution, glitchRatio] : { std::pair { 2.0, 3 }, { 1.0, 3 }, { 1.0, 8 }, { 2.0, 8 } }) {
+        SCOPED_TRACE(testing::Message() << pulsesPerRevolution << " pulses per revolution, glitch ratio " << glitchRatio);
         TachoSpeedMeter single;
         TachoSpeedMeter block;
         for (TachoSpeedMeter* meter : { &single, &block }) {
-            meter->init(10000.0, pulsesPerRevolution, 1.0, 3, 5); // times out after 10000 / ppr samples
+            meter->init(10000.0, pulsesPerRevolution, 1.0, glitchRatio, 5); // times out after 10000 / ppr samples
         }
         std::vector<uint8_t> newValues(levels.size(), 9);
         std::vector<double> speeds(levels.size(), -1.0);

@@ -113,6 +113,8 @@ ORV_TARGET_CLONES("arch=x86-64-v3", "default") void symmetricFir(
 }
 
 typedef double Lanes __attribute__((vector_size(8 * sizeof(double))));
+typedef double Quad __attribute__((vector_size(4 * sizeof(double))));
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
 
 // Values from any double array, aligned or not.
 template <typename V> [[gnu::always_inline]] inline void load(V& v, const double* p)
@@ -120,65 +122,182 @@ template <typename V> [[gnu::always_inline]] inline void load(V& v, const double
     std::memcpy(&v, p, sizeof v);
 }
 
-// Output j of the kept samples is the sum over k of h[k] * x[2j + p + 86 - k]. With the line
-// split into even and odd samples every tap reads a contiguous run of one half, and the mirrored
-// tap 86 - k reads the same half. Count vectors of outputs from start on are summed in registers
-// over all taps, so each tap costs loads of the signal only.
-template <typename V, int Count>
-[[gnu::always_inline]] inline void decimatedOutputs(
-    const double* __restrict even, const double* __restrict odd, uint32_t p, uint32_t start, double* __restrict out)
+// The decimating line: 88 samples of history (the 86 the taps reach back, rounded up to whole
+// groups of four), then the block, stored as four quarters: quarter s holds the line's samples
+// 4i + s, so block sample i lies in quarter i % 4.
+constexpr uint32_t quarterHistory = 88;
+
+// W(u), the run of quarter u % 4 from its sample u / 4 on: what tap 88 + P - u reads for the
+// outputs 0, 2, 4, ... (see decimatedVectors).
+struct QuarterWindows {
+    const double* quarters;
+    uint32_t stride; // doubles from one quarter to the next
+
+    const double* at(uint32_t u) const { return quarters + (u & 3) * stride + (u >> 2); }
+};
+
+// The outputs in order from the vector of the even ones and that of the odd ones.
+[[gnu::always_inline]] inline void interleave(const Lanes& even, const Lanes& odd, Lanes& first, Lanes& second)
 {
-    constexpr uint32_t width = sizeof(V) / sizeof(double);
-    const uint32_t c = p + 86;
-    V sums[Count];
-    V a, b, a1, b1;
-    {
-        const double* centre = (((c - 43) & 1) ? odd : even) + ((c - 43) >> 1) + start;
-        for (int v = 0; v < Count; ++v) {
-            load(a, centre + v * width);
-            sums[v] = halfTaps[43] * a;
-        }
+    first = __builtin_shufflevector(even, odd, 0, 8, 1, 9, 2, 10, 3, 11);
+    second = __builtin_shufflevector(even, odd, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+
+[[gnu::always_inline]] inline void interleave(const Quad& even, const Quad& odd, Quad& first, Quad& second)
+{
+    first = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
+    second = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
+}
+
+[[gnu::always_inline]] inline void interleave(const Pair& even, const Pair& odd, Pair& first, Pair& second)
+{
+    first = __builtin_shufflevector(even, odd, 0, 2);
+    second = __builtin_shufflevector(even, odd, 1, 3);
+}
+
+// Output j of the kept samples is the sum over k of h[k] * line[2j + P + 88 - k], P the phase.
+// Two vectors of outputs are formed at once, one of the even outputs from 2 * pair on and one of
+// the odd ones. Tap k of output 2i reads line[4i + u] with u = P + 88 - k, so for the even vector
+// it reads the window W(u); for the odd vector it reads W(u + 2), which the even vector reads for
+// tap k - 2. A group of four taps thus loads half the windows that its two vectors use, and hands
+// one window of each side on to the next group of its parity.
+// Each output is summed exactly as decimatedOne sums it: the centre tap, then the pairs of taps
+// k, 86 - k and k + 2, 84 - k added in turn. In one sum of each pair a fused multiply-add by one
+// takes the place of the addition; it rounds the same, and so the adders and the multipliers share
+// the work evenly. one comes as an argument, so the compiler cannot fold it away.
+template <typename V>
+[[gnu::always_inline]] inline void decimatedVectors(
+    const QuarterWindows& w, uint32_t p, uint32_t pair, double* __restrict out, double one)
+{
+    // Tap k reads W(uA) with uA = P + 88 - k and its mirror 86 - k reads W(uB) with uB = P + 2 + k.
+    // From group to group of one parity uA falls and uB rises by four: one sample in the quarter.
+    V even;
+    V odd;
+    V a;
+    load(a, w.at(p + 45) + pair);
+    even = halfTaps[43] * a;
+    load(a, w.at(p + 47) + pair);
+    odd = halfTaps[43] * a;
+    // The windows handed on from group to group, W(uA + 2) and W(uB) of tap q, for either parity.
+    V upperA[2];
+    V lowerB[2];
+    const double* mid[2];
+    const double* low[2];
+    const double* rising[2];
+    const double* high[2];
+    for (uint32_t c = 0; c < 2; ++c) {
+        load(upperA[c], w.at(p + 90 - c) + pair);
+        load(lowerB[c], w.at(p + 2 + c) + pair);
+        mid[c] = w.at(p + 88 - c) + pair;
+        low[c] = w.at(p + 86 - c) + pair;
+        rising[c] = w.at(p + 4 + c) + pair;
+        high[c] = w.at(p + 6 + c) + pair;
     }
-    // Two taps of each parity per step: k and k + 2 read the same half one sample apart.
-    for (uint32_t k = 0; k < 40; k += 4) {
-        for (uint32_t q = k; q < k + 2; ++q) {
-            const double* half = ((c - q) & 1) ? odd : even;
-            const double* a0 = half + ((c - q) >> 1) + start;
-            const double* b0 = half + ((p + q) >> 1) + start;
-            const double h0 = halfTaps[q];
-            const double h1 = halfTaps[q + 2];
-            for (int v = 0; v < Count; ++v) {
-                load(a, a0 + v * width);
-                load(b, b0 + v * width);
-                load(a1, a0 + v * width - 1);
-                load(b1, b0 + v * width + 1);
-                sums[v] += h0 * (a + b) + h1 * (a1 + b1);
-            }
+    for (uint32_t k = 0, step = 0; k < 40; k += 4, ++step) {
+        for (uint32_t c = 0; c < 2; ++c) {
+            V aMid, aLow, bMid, bHigh;
+            load(aMid, mid[c] - step);
+            load(aLow, low[c] - step);
+            load(bMid, rising[c] + step);
+            load(bHigh, high[c] + step);
+            const double h0 = halfTaps[k + c];
+            const double h1 = halfTaps[k + c + 2];
+            even += h0 * (aMid + lowerB[c]) + h1 * (aLow + bMid);
+            odd += h0 * (upperA[c] * one + bMid) + h1 * (aMid + bHigh);
+            upperA[c] = aLow;
+            lowerB[c] = bHigh;
         }
     }
     for (uint32_t k = 40; k < 43; ++k) {
-        const double* half = ((c - k) & 1) ? odd : even;
-        const double* a0 = half + ((c - k) >> 1) + start;
-        const double* b0 = half + ((p + k) >> 1) + start;
-        for (int v = 0; v < Count; ++v) {
-            load(a, a0 + v * width);
-            load(b, b0 + v * width);
-            sums[v] += halfTaps[k] * (a + b);
+        const uint32_t uA = p + 88 - k;
+        const uint32_t uB = p + 2 + k;
+        V aEven, bEven, aOdd, bOdd;
+        load(aEven, w.at(uA) + pair);
+        load(bEven, w.at(uB) + pair);
+        load(aOdd, w.at(uA + 2) + pair);
+        load(bOdd, w.at(uB + 2) + pair);
+        even += halfTaps[k] * (aEven + bEven);
+        odd += halfTaps[k] * (aOdd + bOdd);
+    }
+    V first;
+    V second;
+    interleave(even, odd, first, second);
+    std::memcpy(out, &first, sizeof first);
+    std::memcpy(out + sizeof first / sizeof(double), &second, sizeof second);
+}
+
+// One output, summed as the vectors sum it.
+[[gnu::always_inline]] inline double decimatedOne(const double* quarters, uint32_t stride, uint32_t p, uint32_t j)
+{
+    const auto line = [&](uint32_t index) { return quarters[(index & 3) * stride + (index >> 2)]; };
+    const uint32_t c = 2 * j + p + 88;
+    double sum = halfTaps[43] * line(c - 43);
+    for (uint32_t k = 0; k < 40; k += 4) {
+        for (uint32_t q = k; q < k + 2; ++q) {
+            sum += halfTaps[q] * (line(c - q) + line(c - 86 + q)) + halfTaps[q + 2] * (line(c - q - 2) + line(c - 84 + q));
         }
     }
-    std::memcpy(out + start, sums, sizeof sums);
+    for (uint32_t k = 40; k < 43; ++k) {
+        sum += halfTaps[k] * (line(c - k) + line(c - 86 + k));
+    }
+    return sum;
+}
+
+// Block sample i into quarter i % 4 behind the history, 32 samples at a time by shuffles.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void splitIntoQuarters(
+    const double* __restrict in, uint32_t n, double* __restrict quarters, uint32_t stride)
+{
+    double* q[4];
+    for (uint32_t s = 0; s < 4; ++s) {
+        q[s] = quarters + s * stride + quarterHistory / 4;
+    }
+    uint32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        Lanes a, b, c, d;
+        load(a, in + i);
+        load(b, in + i + 8);
+        load(c, in + i + 16);
+        load(d, in + i + 24);
+        const Lanes ab0 = __builtin_shufflevector(a, b, 0, 4, 8, 12, 1, 5, 9, 13);
+        const Lanes ab1 = __builtin_shufflevector(a, b, 2, 6, 10, 14, 3, 7, 11, 15);
+        const Lanes cd0 = __builtin_shufflevector(c, d, 0, 4, 8, 12, 1, 5, 9, 13);
+        const Lanes cd1 = __builtin_shufflevector(c, d, 2, 6, 10, 14, 3, 7, 11, 15);
+        const Lanes split[4] = {
+            __builtin_shufflevector(ab0, cd0, 0, 1, 2, 3, 8, 9, 10, 11),
+            __builtin_shufflevector(ab0, cd0, 4, 5, 6, 7, 12, 13, 14, 15),
+            __builtin_shufflevector(ab1, cd1, 0, 1, 2, 3, 8, 9, 10, 11),
+            __builtin_shufflevector(ab1, cd1, 4, 5, 6, 7, 12, 13, 14, 15),
+        };
+        for (uint32_t s = 0; s < 4; ++s) {
+            std::memcpy(q[s] + i / 4, &split[s], sizeof split[s]);
+        }
+    }
+    for (; i < n; ++i) {
+        q[i & 3][i >> 2] = in[i];
+    }
 }
 
 ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void decimatingFir(
-    const double* __restrict even, const double* __restrict odd, uint32_t p, uint32_t kept, double* __restrict out)
+    const double* __restrict quarters, uint32_t stride, uint32_t p, uint32_t kept, double* __restrict out, double one)
 {
-    constexpr uint32_t block = 2 * 8;
+    // Vectors as wide as the processor's registers: wider ones would take two registers each and
+    // spill.
+    const QuarterWindows windows { quarters, stride };
     uint32_t j = 0;
-    for (; j + block <= kept; j += block) {
-        decimatedOutputs<Lanes, 2>(even, odd, p, j, out);
+    if (__builtin_cpu_supports("avx512f")) {
+        for (; j + 16 <= kept; j += 16) {
+            decimatedVectors<Lanes>(windows, p, j / 2, out + j, one);
+        }
+    } else if (__builtin_cpu_supports("avx2")) {
+        for (; j + 8 <= kept; j += 8) {
+            decimatedVectors<Quad>(windows, p, j / 2, out + j, one);
+        }
+    }
+    for (; j + 4 <= kept; j += 4) {
+        decimatedVectors<Pair>(windows, p, j / 2, out + j, one);
     }
     for (; j < kept; ++j) {
-        decimatedOutputs<double, 1>(even, odd, p, j, out);
+        out[j] = decimatedOne(quarters, stride, p, j);
     }
 }
 
@@ -198,8 +317,9 @@ void AntiAliasFir::init(uint32_t maxInputLength, Use use)
         line_.assign(history + maxInputLength, 0.0);
         break;
     case Use::decimate:
-        even_.assign((history + maxInputLength) / 2 + 1, 0.0);
-        odd_.assign((history + maxInputLength) / 2 + 1, 0.0);
+        // The vectors of the last outputs read up to a few samples past the line's end.
+        quarterStride_ = (quarterHistory + maxInputLength) / 4 + 8;
+        quarters_.assign(4 * quarterStride_, 0.0);
         break;
     case Use::interpolate:
         line_.assign(history + 2 * maxInputLength, 0.0);
@@ -210,8 +330,8 @@ void AntiAliasFir::init(uint32_t maxInputLength, Use use)
 void AntiAliasFir::release()
 {
     line_ = {};
-    even_ = {};
-    odd_ = {};
+    quarters_ = {};
+    quarterStride_ = 0;
     capacity_ = 0;
 }
 
@@ -239,28 +359,19 @@ uint32_t AntiAliasFir::decimate(const double* in, double* out, uint32_t n, int32
     n = std::min(n, capacity_);
     const uint32_t p = phase & 1;
     const uint32_t kept = n > p ? (n - p + 1) / 2 : 0;
-    // The line is 86 samples of history, then the block; its sample t lies in even[t / 2] or
-    // odd[t / 2], and as 86 is even the block keeps its own parity.
-    double* __restrict even = even_.data();
-    double* __restrict odd = odd_.data();
-    constexpr uint32_t halfHistory = history / 2;
-    for (uint32_t i = 0; 2 * i < n; ++i) {
-        even[halfHistory + i] = in[2 * i];
-    }
-    for (uint32_t i = 0; 2 * i + 1 < n; ++i) {
-        odd[halfHistory + i] = in[2 * i + 1];
-    }
-    decimatingFir(even, odd, p, kept, out);
+    double* quarters = quarters_.data();
+    const uint32_t stride = quarterStride_;
+    splitIntoQuarters(in, n, quarters, stride);
+    decimatingFir(quarters, stride, p, kept, out, 1.0);
 
-    // The last 86 samples of the line become the history; after an odd block the halves swap.
-    double last[history];
-    for (uint32_t t = 0; t < history; ++t) {
-        const uint32_t u = n + t;
-        last[t] = (u & 1) ? odd[u / 2] : even[u / 2];
+    // The last 88 samples of the line become the history.
+    const auto line = [&](uint32_t index) -> double& { return quarters[(index & 3) * stride + (index >> 2)]; };
+    double last[quarterHistory];
+    for (uint32_t t = 0; t < quarterHistory; ++t) {
+        last[t] = line(n + t);
     }
-    for (uint32_t t = 0; t < history; t += 2) {
-        even[t / 2] = last[t];
-        odd[t / 2] = last[t + 1];
+    for (uint32_t t = 0; t < quarterHistory; ++t) {
+        line(t) = last[t];
     }
     phase = static_cast<int32_t>(kept > 0 ? p + 2 * kept - n : p - n);
     return kept;

@@ -37,8 +37,8 @@ private:
 
     // Filtering: the last 86 input samples, then the current block (zero-stuffed when interpolating).
     std::vector<double> line_;
-    // Decimating: the same line split into its even and odd samples.
-    std::vector<double> even_;
-    std::vector<double> odd_;
+    // Decimating: the line split into four quarters, each of quarterStride_ samples.
+    std::vector<double> quarters_;
+    uint32_t quarterStride_ = 0;
     uint32_t capacity_ = 0; // input samples per call
 };

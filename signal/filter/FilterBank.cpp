@@ -219,12 +219,6 @@ void FilterBank::processBlock()
     }
 }
 
-bool FilterBank::nextSample()
-{
-    ++position_;
-    return position_ < input_.blockLength;
-}
-
 bool FilterBank::nextSample(uint32_t step)
 {
     position_ = std::max(position_ + 1, std::min(position_ + step, input_.blockLength));

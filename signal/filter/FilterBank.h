@@ -53,7 +53,7 @@ public:
 
     void processBlock();
     // Advances the raw position; false past the end of the block.
-    bool nextSample();
+    bool nextSample() { return ++position_ < input_.blockLength; }
     // Advances it by step positions, at most to just past the end of the block.
     bool nextSample(uint32_t step);
 

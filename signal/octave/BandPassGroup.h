@@ -14,8 +14,14 @@ public:
     static constexpr int lanes = 4;
 
     void setBands(const OctaveBandTables::Record* const* records, int count);
-    // meanSquares[0 .. count) of the bands' outputs over the n samples of x.
-    void measure(const double* x, uint32_t n, double* meanSquares);
+    // sums[0 .. lanes) of the squared outputs go on over the n samples of x; meanSquaresOf turns
+    // the sums over n samples in all into the mean squares of the count bands.
+    void sumSquares(const double* x, uint32_t n, double* sums);
+    void meanSquaresOf(const double* sums, uint32_t n, double* meanSquares) const;
+    // sumSquares of two groups on two signals at once, in about the time of one: sums[0 .. lanes)
+    // are the first group's, sums[lanes .. 2 * lanes) the second's.
+    static void sumSquaresSideBySide(
+        BandPassGroup& first, const double* x, BandPassGroup& second, const double* x2, uint32_t n, double* sums);
     int count() const { return count_; }
 
 private:

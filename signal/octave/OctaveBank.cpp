@@ -86,38 +86,71 @@ void OctaveBank::feed()
     }
 }
 
+BandPassGroup& OctaveBank::groupOf(int32_t octave, int32_t g)
+{
+    return bandGroups_[static_cast<size_t>(octave) * groupsPerOctave_ + g];
+}
+
 // Octave 0 is the top one; its bands are the last results.
+void OctaveBank::storeLevels(int32_t octave, int32_t g, const double* sums, uint32_t length)
+{
+    const BandPassGroup& group = groupOf(octave, g);
+    double meanSquares[BandPassGroup::lanes];
+    group.meanSquaresOf(sums, length, meanSquares);
+    const int32_t lowestBand = (params_.octaveCount - octave) * params_.bandsPerOctave;
+    for (int32_t lane = 0; lane < group.count(); ++lane) {
+        results_[lowestBand + g * BandPassGroup::lanes + lane] = std::sqrt(meanSquares[lane]);
+    }
+}
+
 void OctaveBank::measureOctave(const double* signal, uint32_t length, int32_t octave)
 {
-    const int32_t bands = params_.bandsPerOctave;
-    const int32_t lowestBand = (params_.octaveCount - octave) * bands;
     for (int32_t g = 0; g < groupsPerOctave_; ++g) {
-        BandPassGroup& group = bandGroups_[static_cast<size_t>(octave) * groupsPerOctave_ + g];
-        double meanSquares[BandPassGroup::lanes];
-        group.measure(signal, length, meanSquares);
-        for (int32_t lane = 0; lane < group.count(); ++lane) {
-            results_[lowestBand + g * BandPassGroup::lanes + lane] = std::sqrt(meanSquares[lane]);
-        }
+        double sums[BandPassGroup::lanes] = {};
+        groupOf(octave, g).sumSquares(signal, length, sums);
+        storeLevels(octave, g, sums, length);
     }
 }
 
 void OctaveBank::compute(const double* top)
 {
+    if (!sharedHalvings_.empty()) {
+        computeFromHalvings(top);
+        return;
+    }
     uint32_t length = blockLength_;
     const double* signal = top;
     measureOctave(signal, length, 0);
     double* target = halved_.data();
     for (int32_t octave = 1; octave <= params_.octaveCount; ++octave) {
-        if (!sharedHalvings_.empty()) {
-            signal = sharedHalvings_[octave - 1];
-            length /= 2;
-        } else {
-            int32_t phase = 0;
-            length = octaveFilters_[octave - 1].decimate(signal, target, length, phase);
-            signal = target;
-            target = target == halved_.data() ? halvedAgain_.data() : halved_.data();
-        }
+        int32_t phase = 0;
+        length = octaveFilters_[octave - 1].decimate(signal, target, length, phase);
+        signal = target;
+        target = target == halved_.data() ? halvedAgain_.data() : halved_.data();
         measureOctave(signal, length, octave);
+    }
+}
+
+// With every octave's signal at hand, the top octave runs beside the lower ones, one after the
+// other: together they are about as long as it is.
+void OctaveBank::computeFromHalvings(const double* top)
+{
+    constexpr int lanes = BandPassGroup::lanes;
+    for (int32_t g = 0; g < groupsPerOctave_; ++g) {
+        // The top group's sums, then those of the octave beside it.
+        double sums[2 * lanes] = {};
+        uint32_t done = 0;
+        uint32_t length = blockLength_;
+        for (int32_t octave = 1; octave <= params_.octaveCount; ++octave) {
+            length /= 2;
+            std::fill(sums + lanes, sums + 2 * lanes, 0.0);
+            BandPassGroup::sumSquaresSideBySide(
+                groupOf(0, g), top + done, groupOf(octave, g), sharedHalvings_[octave - 1], length, sums);
+            storeLevels(octave, g, sums + lanes, length);
+            done += length;
+        }
+        groupOf(0, g).sumSquares(top + done, blockLength_ - done, sums);
+        storeLevels(0, g, sums, blockLength_);
     }
 }
 

@@ -41,7 +41,11 @@ public:
 private:
     void release();
     void compute(const double* top);
+    void computeFromHalvings(const double* top);
     void measureOctave(const double* signal, uint32_t length, int32_t octave);
+    BandPassGroup& groupOf(int32_t octave, int32_t g);
+    // The levels of a group from the sums of its squared outputs over length samples.
+    void storeLevels(int32_t octave, int32_t g, const double* sums, uint32_t length);
 
     const double* input_ = nullptr;
     uint32_t inputLength_ = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstring>
 #include <numeric>
 
 using filter_test::convolve;
@@ -87,6 +88,45 @@ TEST(AntiAliasFir, DecimationKeepsEverySecondFilteredSampleWithThePhaseCarried)
         ASSERT_EQ(y.size(), (x.size() - startPhase + 1) / 2);
         for (size_t j = 0; j < y.size(); ++j) {
             ASSERT_NEAR(y[j], filtered[2 * j + startPhase], 1e-12) << "phase " << startPhase << " output " << j;
+        }
+    }
+}
+
+// Blocks of at most seven samples keep at most three outputs, which are summed one by one; longer
+// blocks form most outputs in vectors. Both must give the same bits, also filtering in place.
+TEST(AntiAliasFir, DecimationGivesTheSameBitsInVectorsAsOneByOne)
+{
+    const auto x = testSignal(3001);
+    const auto decimated = [&](const std::vector<uint32_t>& lengths, int32_t startPhase, bool inPlace) {
+        AntiAliasFir fir;
+        fir.init(4096, AntiAliasFir::Use::decimate);
+        int32_t phase = startPhase;
+        std::vector<double> y;
+        size_t start = 0;
+        for (size_t b = 0; start < x.size(); ++b) {
+            const auto length = static_cast<uint32_t>(std::min<size_t>(lengths[b % lengths.size()], x.size() - start));
+            std::vector<double> in(x.begin() + start, x.begin() + start + length);
+            std::vector<double> out(length);
+            double* written = inPlace ? in.data() : out.data();
+            const uint32_t kept = fir.decimate(in.data(), written, length, phase);
+            y.insert(y.end(), written, written + kept);
+            start += length;
+        }
+        return y;
+    };
+    for (int32_t startPhase : { 0, 1 }) {
+        const auto oneByOne = decimated({ 1, 3, 5, 7, 2 }, startPhase, false);
+        ASSERT_EQ(oneByOne.size(), (x.size() - startPhase + 1) / 2);
+        for (const auto& lengths : { std::vector<uint32_t> { 3001 }, std::vector<uint32_t> { 1000, 999, 37, 965 } }) {
+            for (bool inPlace : { false, true }) {
+                const auto vectors = decimated(lengths, startPhase, inPlace);
+                ASSERT_EQ(vectors.size(), oneByOne.size());
+                for (size_t j = 0; j < vectors.size(); ++j) {
+                    ASSERT_EQ(std::memcmp(&vectors[j], &oneByOne[j], sizeof(double)), 0)
+                        << "phase " << startPhase << " blocks of " << lengths[0] << " output " << j << ": "
+                        << vectors[j] << " against " << oneByOne[j];
+                }
+            }
         }
     }
 }

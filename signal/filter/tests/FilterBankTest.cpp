@@ -523,7 +523,8 @@ TEST(FilterBank, BlocksAllocateNothing)
 }
 
 // A bank on the raw signal or one of its halvings reads its lower octaves from the chain's halvings;
-// its levels equal, bit for bit, those of a bank that halves the same input itself.
+// its levels equal, bit for bit, those of a bank that halves the same input itself (its top octave
+// then runs beside the lower ones).
 TEST(FilterBank, OctaveBanksOnHalvingsEqualBanksHalvingThemselves)
 {
     struct Case {
@@ -531,7 +532,7 @@ TEST(FilterBank, OctaveBanksOnHalvingsEqualBanksHalvingThemselves)
         OctaveBankParams params;
     };
     const Case cases[] = { { 65536, { 10, 3, 65536 } }, { 32768, { 9, 1, 32768 } }, { 65536, { 11, 3, 65536 } },
-        { 65536, { 12, 1, 65536 } }, { 16384, { 0, 3, 16384 } } };
+        { 65536, { 12, 1, 65536 } }, { 16384, { 0, 3, 16384 } }, { 65536, { 6, 12, 65536 } } };
     for (const Case& c : cases) {
         Block block(2048);
         FilterBank bank;
