@@ -528,6 +528,19 @@ void Screen::setMenuSoftKeys()
     }
 }
 
+bool Screen::setOpenMenuOrListKeys()
+{
+    if (menu() != nullptr) {
+        setMenuSoftKeys();
+        return true;
+    }
+    if (list() != nullptr) {
+        setListSoftKeys();
+        return true;
+    }
+    return false;
+}
+
 void Screen::setListSoftKeys()
 {
     CSelectDialog* list = openedList();

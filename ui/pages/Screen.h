@@ -107,6 +107,8 @@ public:
     void setLastStatusRow(std::wstring_view text);
     void setMenuSoftKeys();
     void setListSoftKeys();
+    // The keys of the open menu, else of the open list; false when neither is open.
+    bool setOpenMenuOrListKeys();
 
     CDrwListBox* menu() const;
     CSelectDialog* list() const;

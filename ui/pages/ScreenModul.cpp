@@ -109,15 +109,7 @@ bool ScreenModul::setProjectMenuKeys(
         keys.setKey(softkeys::F8Key, KeyPictureId::None, &MenuTexts.Global, true);
         keys.setKey(softkeys::F9Key, KeyPictureId::None, projectOpen ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
     }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return true;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
-        return true;
-    }
-    return false;
+    return setOpenMenuOrListKeys();
 }
 
 bool ScreenModul::stopIfRunPanelShown()

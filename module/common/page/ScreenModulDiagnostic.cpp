@@ -70,15 +70,7 @@ bool ScreenModulDiagnostic::setOverlayKeys()
     if (setRunPanelKeys()) {
         return true;
     }
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return true;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
-        return true;
-    }
-    return false;
+    return setOpenMenuOrListKeys();
 }
 
 void ScreenModulDiagnostic::setMenuKeys(const LocalizedText* settings, bool settingsEnabled)

@@ -108,12 +108,7 @@ void ScreenModulTests::updateSoftKeys()
     keys.setKeyText(softkeys::F7Key, KeyPictureId::None, L"", false);
     keys.setKeyText(softkeys::F8Key, KeyPictureId::None, L"", false);
     keys.setKeyEnabled(softkeys::F9Key, !running);
-    if (menu() != nullptr) {
-        setMenuSoftKeys();
-        return;
-    }
-    if (list() != nullptr) {
-        setListSoftKeys();
+    if (setOpenMenuOrListKeys()) {
         return;
     }
     keys.setKey(softkeys::EnterKey, running ? KeyPictureId::MirroredStop : KeyPictureId::Start,

@@ -84,14 +84,7 @@ public:
     }
     void onProjectOpened() override { ++opened; }
     void closeProject() override { ++closed; }
-    void updateSoftKeys() override
-    {
-        if (menu() != nullptr) {
-            setMenuSoftKeys();
-        } else if (list() != nullptr) {
-            setListSoftKeys();
-        }
-    }
+    void updateSoftKeys() override { setOpenMenuOrListKeys(); }
     void updateStatusBar() override { showListTitle(); }
     void stopMeasurement() override { }
     void onMeasurementFinished() override { }
