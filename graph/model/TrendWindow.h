@@ -49,4 +49,7 @@ void shiftTrendWindowForward(const TrendState& state, TrendWindow& window);
 // repeats, then 1/1600 of the stored span growing to 1/25.
 int64_t trendJump(const TrendState& state, int repeats);
 // How far a trend key steps on a graph's static plot, in pixels: one more every ten repeats.
-inline int trendPlotPixels(int repeats) { return repeats / 10 + 1; }
+inline int trendPlotPixels(int repeats)
+{
+    return repeats / 10 + 1;
+}
