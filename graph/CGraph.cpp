@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/result/TrendBuffer.h"
 #include "core/util/FileTime.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
@@ -594,9 +595,47 @@ bool CGraph::showHistoryResult(int64_t time)
     return changed;
 }
 
-void CGraph::nextResultTime(int64_t& time, int64_t target) const
+template <typename Search> bool CGraph::stepByPlot(int64_t& time, int pixels, Search search) const
 {
-    if (!buffer_)
+    const SignalWindowDynamic* plot = staticPlot();
+    if (!plot || !buffer_)
+        return false;
+    std::lock_guard lock(*buffer_);
+    const TrendBuffer* trend = buffer_->historyTrend.get();
+    const int count = static_cast<int>(buffer_->getResultCount());
+    if (!trend || count == 0)
+        return false;
+    // The plot's X axis counts seconds from the stored trend's origin.
+    std::vector<double> seconds(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const FILETIME& stamp = buffer_->index.at(static_cast<uint32_t>(i)).header.timeStamp;
+        seconds[static_cast<size_t>(i)] = fileTimeDiffSeconds(stamp, trend->origin());
+    }
+    int32_t selected = -1;
+    int32_t before = -1;
+    int32_t after = -1;
+    if (!buffer_->getSelectedResult(selected, before, after))
+        selected = -1;
+    int found = -1;
+    if (!(plot->*search)(seconds.data(), selected, before, after, count, pixels, found))
+        return false;
+    time = fileTimeTicks(buffer_->index.at(static_cast<uint32_t>(found)).header.timeStamp);
+    return true;
+}
+
+bool CGraph::stepForwardByPlot(int64_t& time, int pixels) const
+{
+    return stepByPlot(time, pixels, &SignalWindowDynamic::nextIndexByPixels);
+}
+
+bool CGraph::stepBackByPlot(int64_t& time, int pixels) const
+{
+    return stepByPlot(time, pixels, &SignalWindowDynamic::previousIndexByPixels);
+}
+
+void CGraph::nextResultTime(int64_t& time, int64_t target, int pixels) const
+{
+    if (!buffer_ || stepForwardByPlot(time, pixels))
         return;
     FILETIME next = fileTimeFromTicks(time);
     std::lock_guard lock(*buffer_);
@@ -604,9 +643,9 @@ void CGraph::nextResultTime(int64_t& time, int64_t target) const
     time = fileTimeTicks(next);
 }
 
-void CGraph::previousResultTime(int64_t& time, int64_t target) const
+void CGraph::previousResultTime(int64_t& time, int64_t target, int pixels) const
 {
-    if (!buffer_)
+    if (!buffer_ || stepBackByPlot(time, pixels))
         return;
     FILETIME previous = fileTimeFromTicks(time);
     std::lock_guard lock(*buffer_);

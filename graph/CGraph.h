@@ -55,11 +55,18 @@ public:
     // True when that left-out flag changed.
     bool showHistoryResult(int64_t time);
     bool isExcluded() const { return excluded_; }
-    // Stepping the trend position by the graph's stored results: time comes in as the end (the
-    // start) of the trend and is lowered (raised) to the first stored result after (the last one
-    // before) the target when there is one nearer.
-    void nextResultTime(int64_t& time, int64_t target) const;
-    void previousResultTime(int64_t& time, int64_t target) const;
+    // The trend plot over the stored results, once drawn; none by default.
+    virtual const SignalWindowDynamic* staticPlot() const { return nullptr; }
+    // With a static plot, the time of the first stored result at least `pixels` right (left) of
+    // the current one on that plot; false without a plot, without stored results or when none is.
+    bool stepForwardByPlot(int64_t& time, int pixels) const;
+    bool stepBackByPlot(int64_t& time, int pixels) const;
+    // Stepping the trend position by the graph's stored results: by `pixels` on the static plot;
+    // without one, or when it finds nothing, time comes in as the end (the start) of the trend and
+    // is lowered (raised) to the first stored result after (the last one before) the target when
+    // there is one nearer.
+    void nextResultTime(int64_t& time, int64_t target, int pixels) const;
+    void previousResultTime(int64_t& time, int64_t target, int pixels) const;
     // Runs the properties dialog; true when the user saved (the height class may have changed).
     bool ShowProperties();
     // Forgets view state beyond the buffer's view window after a stored result was removed.
@@ -239,6 +246,9 @@ private:
     // The window's shift or length in ms against the index count of the time view and the sample
     // period in ms; false when the window cannot be edited now.
     template <typename Test> bool windowTest(int which, Test test) const;
+    // The stored result `pixels` away on the static plot, found by `search` (one of the plot's
+    // index searches by pixels).
+    template <typename Search> bool stepByPlot(int64_t& time, int pixels, Search search) const;
     // Steps the window's shift (in samples from the trigger) or length (in samples) by the repeats.
     void stepWindow(int repeats, int which, bool shift, int direction);
     void drawFrame(QPainter& painter);

@@ -30,7 +30,7 @@ public:
     const TrendWindow& timeWindow() const { return window_; }
     const std::wstring& readout() const { return readout_; }
     // The time plot once a draw has set its time axis, else null.
-    virtual const SignalWindowDynamic* staticPlot() const = 0;
+    const SignalWindowDynamic* staticPlot() const override = 0;
 
 protected:
     void setup() override;

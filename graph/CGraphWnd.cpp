@@ -768,7 +768,7 @@ bool CGraphWnd::trendForward(int repeats)
     int64_t candidate = trend.end;
     const int64_t target = trend.position + trendJump(trend, repeats);
     if (CGraph* g = selectedGraph()) {
-        g->nextResultTime(candidate, target);
+        g->nextResultTime(candidate, target, trendPlotPixels(repeats));
     } else if (target >= trend.end) {
         candidate = trend.end;
     } else if (target < trend.start) {
@@ -791,7 +791,7 @@ bool CGraphWnd::trendBack(int repeats)
     int64_t candidate = trend.start;
     const int64_t target = trend.position - trendJump(trend, repeats);
     if (CGraph* g = selectedGraph()) {
-        g->previousResultTime(candidate, target);
+        g->previousResultTime(candidate, target, trendPlotPixels(repeats));
     } else if (target > trend.end) {
         candidate = trend.end;
     } else if (target <= trend.start) {

@@ -111,7 +111,11 @@ bool SignalWindowDynamic::nextIndexByPixels(
     if (start >= count - 1) {
         return false;
     }
-    start = std::max(start, 0);
+    if (start < 0) {
+        // The position lies before the first value: that value is the next one.
+        out = 0;
+        return true;
+    }
     const int from = xPixel(xValues[start]);
     for (int i = start + 1; i < count; ++i) {
         if (xPixel(xValues[i]) >= from + pixels) {
@@ -130,7 +134,11 @@ bool SignalWindowDynamic::previousIndexByPixels(
     if (xValues == nullptr || count < 1 || start < 1) {
         return false;
     }
-    start = std::min(start, count - 1);
+    if (start >= count) {
+        // The position lies after the last value: that value is the previous one.
+        out = count - 1;
+        return true;
+    }
     const int from = xPixel(xValues[start]);
     for (int i = start - 1; i >= 1; --i) {
         if (xPixel(xValues[i]) <= from - pixels) {

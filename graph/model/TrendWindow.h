@@ -48,3 +48,8 @@ void shiftTrendWindowForward(const TrendState& state, TrendWindow& window);
 // How far a held trend key jumps beyond the neighbouring stored result: nothing for the first 15
 // repeats, then 1/1600 of the stored span growing to 1/25.
 int64_t trendJump(const TrendState& state, int repeats);
+// How far a trend key steps on a graph's static plot, in pixels: one more every ten repeats.
+inline int trendPlotPixels(int repeats)
+{
+    return repeats / 10 + 1;
+}

@@ -4,8 +4,10 @@
 
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/tests/ProjectTrees.h"
+#include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
+#include "graph/model/SignalWindowDynamic.h"
 #include "graph/tests/GraphTestApplication.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
@@ -33,7 +35,7 @@ struct TrendPage : ::testing::Test {
     // The trend state is the program's: the next test starts live.
     ~TrendPage() override { trendState() = TrendState(); }
 
-    void open(const std::vector<int64_t>& seconds)
+    void open(const std::vector<int64_t>& seconds, DataType type = DataTypeSpec)
     {
         graphTestApplication();
         registerGraphKinds(GraphFactory::instance());
@@ -42,8 +44,8 @@ struct TrendPage : ::testing::Test {
             project.nodes.push_back(makeNode(0, 0, NodeRoot, "Plant"));
             project.nodes.push_back(makeNode(1, 0, NodeMachine, "Fan"));
             project.nodes.push_back(makeNode(2, 1, NodeMeasPlace, "Bearing"));
-            project.nodes.push_back(measurementOf(3, 2, "Spectrum A", DataTypeSpec));
-            project.nodes.push_back(measurementOf(4, 2, "Spectrum B", DataTypeSpec));
+            project.nodes.push_back(measurementOf(3, 2, "Measurement A", type));
+            project.nodes.push_back(measurementOf(4, 2, "Measurement B", type));
             ASSERT_EQ(project.create(folder.root, L"Plant"), 0);
         }
         int32_t code = -1;
@@ -128,6 +130,45 @@ TEST_F(TrendPage, AHeldKeyJumpsByAGrowingShareOfTheSpan)
     // From the 55th: 1/25 of the span (63.84 s) back to 1520.16 s, landing on 1520.
     wnd->onKey(vk::Up, 60);
     EXPECT_EQ(trend.position, at(1520));
+}
+
+TEST_F(TrendPage, OnATrendChartTheKeysStepByPixelsOfThePlot)
+{
+    const std::vector<int64_t> seconds { 0, 30000, 30001, 30002, 30150, 30400, 60000 };
+    open(seconds, DataTypeWideband);
+    const TrendState& trend = trendState();
+    const SignalWindowDynamic* plot = wnd->selectedGraph()->staticPlot();
+    ASSERT_NE(plot, nullptr) << "the selected wideband graph draws its trend over time";
+    // The plot's X axis counts seconds from the first result: 30000..30002 share a pixel, 30150
+    // lies one pixel right of them and 30400 three.
+    const int cluster = plot->xPixel(30000);
+    ASSERT_EQ(plot->xPixel(30002), cluster);
+    ASSERT_EQ(plot->xPixel(30150), cluster + 1);
+    ASSERT_EQ(plot->xPixel(30400), cluster + 3);
+
+    struct Step {
+        int key;
+        int repeats;
+        int64_t lands;
+        const char* why;
+    };
+    const Step steps[] = {
+        { vk::Up, 1, 30400, "the neighbour, pixels away" },
+        { vk::Up, 1, 30150, "one pixel is enough" },
+        { vk::Up, 1, 30002, "one pixel left" },
+        { vk::Up, 1, 0, "30001 and 30000 lie on the pixel of 30002" },
+        { vk::Down, 1, 30000, "" },
+        { vk::Down, 1, 30150, "30001 and 30002 lie on the pixel of 30000" },
+        { vk::Up, 10, 0, "a held key needs two pixels: 30002 is one away" },
+        { vk::Down, 1, 30000, "" },
+        { vk::Down, 10, 30400, "a held key needs two pixels: 30150 is one away" },
+        { vk::Down, 1, 60000, "" },
+    };
+    for (const Step& step : steps) {
+        EXPECT_TRUE(wnd->onKey(step.key, step.repeats));
+        EXPECT_EQ(trend.position, at(step.lands)) << step.why;
+    }
+    EXPECT_FALSE(wnd->onKey(vk::Down, 1)) << "already at the last result";
 }
 
 TEST_F(TrendPage, ClearingTheLastDataStepsBackAndShrinksTheRange)

@@ -155,6 +155,11 @@ TEST(PlottingAreaTest, IndexSearches)
     EXPECT_TRUE(area.previousIndexByPixels(times, 2, -1, -1, 6, 5, out));
     EXPECT_EQ(out, 0);
     EXPECT_FALSE(area.previousIndexByPixels(times, -1, 3, 0, 6, 5, out));
+    // A position before the first value or after the last one steps onto it, however near.
+    EXPECT_TRUE(area.nextIndexByPixels(times, -1, -1, 0, 6, 5, out));
+    EXPECT_EQ(out, 0);
+    EXPECT_TRUE(area.previousIndexByPixels(times, -1, 5, 6, 6, 5, out));
+    EXPECT_EQ(out, 5);
 }
 
 TEST(PlottingAreaTest, PhaseAxis)
