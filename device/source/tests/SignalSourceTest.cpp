@@ -31,6 +31,9 @@ public:
     std::atomic<uint32_t> produced { 0 };
     std::atomic<int> fullCalls { 0 };
 
+    // The reader thread calls this object's overrides: it stops before they go.
+    ~CountingSource() override { stopReading(); }
+
     bool connect() override { return true; }
     bool disconnect() override
     {
