@@ -19,6 +19,14 @@ std::atomic<LogFile*> currentLog { nullptr };
 // Lines waiting for the timer are bounded: beyond this, a writer writes them itself.
 constexpr size_t maxPendingBytes = 16u << 20;
 
+// Threads take the shards in turn.
+size_t threadShard()
+{
+    static std::atomic<size_t> nextShard { 0 };
+    thread_local const size_t shard = nextShard.fetch_add(1, std::memory_order_relaxed);
+    return shard;
+}
+
 std::filesystem::path withSuffix(const std::filesystem::path& base, const char* suffix)
 {
     std::filesystem::path file = base;
@@ -141,13 +149,14 @@ void LogFile::write(int32_t level, std::string_view text)
         return;
     }
     line.append(std::string_view("\r\n"));
-    size_t pendingBytes = 0;
+    Shard& shard = shards_[threadShard() % shardCount];
     {
-        std::lock_guard lock(pendingMutex_);
-        pending_.text.append(line.data(), line.size());
-        pending_.ends.push_back(pending_.text.size());
-        pendingBytes = pending_.text.size();
+        std::lock_guard lock(shard.mutex);
+        shard.pending.numbers.push_back(nextNumber_.fetch_add(1, std::memory_order_relaxed));
+        shard.pending.text.append(line.data(), line.size());
+        shard.pending.ends.push_back(shard.pending.text.size());
     }
+    const size_t pendingBytes = pendingBytes_.fetch_add(line.size(), std::memory_order_relaxed) + line.size();
     // The one writer that passes the bound writes the lines, not all that come after it.
     if (pendingBytes > maxPendingBytes && pendingBytes - line.size() <= maxPendingBytes) {
         flush();
@@ -156,29 +165,43 @@ void LogFile::write(int32_t level, std::string_view text)
 
 void LogFile::writePending()
 {
-    writing_.text.clear();
-    writing_.ends.clear();
-    {
-        std::lock_guard lock(pendingMutex_);
-        std::swap(pending_, writing_);
+    // All shards at once: a line drawn before the swap is then in it, every later one after it.
+    std::array<std::unique_lock<std::mutex>, shardCount> locks;
+    size_t taken = 0;
+    for (size_t i = 0; i < shardCount; ++i) {
+        locks[i] = std::unique_lock(shards_[i].mutex);
+        writing_[i].text.clear();
+        writing_[i].ends.clear();
+        writing_[i].numbers.clear();
+        std::swap(shards_[i].pending, writing_[i]);
+        taken += writing_[i].text.size();
     }
-    // Lines up to the one that passes the size limit go into this file, the rest into the next.
-    size_t written = 0;
-    size_t lineStart = 0;
-    for (const size_t lineEnd : writing_.ends) {
-        if (file_ == nullptr) {
+    pendingBytes_.fetch_sub(taken, std::memory_order_relaxed);
+    for (auto& lock : locks) {
+        lock.unlock();
+    }
+    // Merged by their numbers; lines up to the one that passes the size limit go into this file,
+    // the rest into the next.
+    std::array<size_t, shardCount> next {};
+    for (;;) {
+        size_t from = shardCount;
+        for (size_t i = 0; i < shardCount; ++i) {
+            if (next[i] < writing_[i].numbers.size()
+                && (from == shardCount || writing_[i].numbers[next[i]] < writing_[from].numbers[next[from]])) {
+                from = i;
+            }
+        }
+        if (from == shardCount || file_ == nullptr) {
             return;
         }
-        fileSize_ += static_cast<int64_t>(lineEnd - lineStart);
-        lineStart = lineEnd;
+        const Lines& lines = writing_[from];
+        const size_t start = next[from] == 0 ? 0 : lines.ends[next[from] - 1];
+        const size_t end = lines.ends[next[from]++];
+        std::fwrite(lines.text.data() + start, 1, end - start, file_);
+        fileSize_ += static_cast<int64_t>(end - start);
         if (fileSize_ > sizeLimit_) {
-            std::fwrite(writing_.text.data() + written, 1, lineEnd - written, file_);
-            written = lineEnd;
             rotate();
         }
-    }
-    if (file_ != nullptr) {
-        std::fwrite(writing_.text.data() + written, 1, writing_.text.size() - written, file_);
     }
 }
 

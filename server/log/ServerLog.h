@@ -7,13 +7,16 @@
 //
 // Lines are buffered: a flush per line would cost every request two writes to the disc. A writer
 // formats its line in a buffer of its thread and only copies it, under a short lock, onto the
-// pending text; the file's own lock is never taken by a writer. The pending text goes to the file
-// every flush period, on flush (before the reply to a request that changes the installation, so
-// its lines are in the file before the client learns of it), and when the log ends. Buffers keep
-// their capacity, so a busy server logs without allocating.
+// pending text of its thread's shard; the file's own lock is never taken by a writer. Shards keep
+// the request threads from queueing on one lock, and the number each line draws keeps the file in
+// the order the lines were written. The pending text goes to the file every flush period, on flush
+// (before the reply to a request that changes the installation, so its lines are in the file
+// before the client learns of it), and when the log ends. Buffers keep their capacity, so a busy
+// server logs without allocating.
 
 #include "core/util/Printf.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -56,11 +59,17 @@ public:
     static std::string formatLine(int32_t level, const std::tm& local, int milliseconds, std::string_view text);
 
 private:
-    // Lines in the order they were written, and where each ends.
+    // Lines in the order they were written, where each ends and the number each drew.
     struct Lines {
         std::string text;
         std::vector<size_t> ends;
+        std::vector<uint64_t> numbers;
     };
+    struct alignas(64) Shard {
+        std::mutex mutex; // guards pending
+        Lines pending;
+    };
+    static constexpr size_t shardCount = 8;
 
     void openFile();
     void flushEvery(std::chrono::milliseconds period);
@@ -74,11 +83,12 @@ private:
     const std::filesystem::path base_;
     const int64_t sizeLimit_;
     bool echo_ = false;
-    std::mutex pendingMutex_; // guards pending_
-    Lines pending_;
+    std::array<Shard, shardCount> shards_;
+    std::atomic<uint64_t> nextNumber_ { 0 };
+    std::atomic<size_t> pendingBytes_ { 0 };
 
     std::mutex mutex_; // guards what follows
-    Lines writing_;
+    std::array<Lines, shardCount> writing_;
     FILE* file_ = nullptr;
     int64_t fileSize_ = 0;
     bool ending_ = false;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "server/command/ProjectUpload.h"
 #include "server/command/ServerFiles.h"
@@ -77,6 +81,36 @@ TEST(ServerLog, LinesReachTheFileOnFlushOnTheTimerAndAtTheEnd)
     r2616::LogFile log(false, 0, dir / "log", r2616::LogFile::defaultSizeLimit, std::chrono::milliseconds(20));
     log.write(0, "timed");
     EXPECT_TRUE(testing_support::waitUntil([&] { return inFile("timed"); }));
+}
+
+TEST(ServerLog, LinesOfManyThreadsKeepTheOrderTheyWereWrittenIn)
+{
+    testing_support::TempDir dir;
+    constexpr int threads = 8;
+    constexpr int linesPerThread = 500;
+    {
+        r2616::LogFile log(false, 0, dir / "log", r2616::LogFile::defaultSizeLimit, std::chrono::milliseconds(1));
+        // Each line hands on to the next thread: line i of the file must be the i-th written.
+        std::atomic<int> turn { 0 };
+        std::vector<std::jthread> writers;
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&, t] {
+                for (int i = t; i < threads * linesPerThread; i += threads) {
+                    while (turn.load() != i) {
+                        std::this_thread::yield();
+                    }
+                    log.write(0, std::to_string(i));
+                    turn.store(i + 1);
+                }
+            });
+        }
+    }
+    std::ifstream in(dir / "log.log", std::ios::binary);
+    int expected = 0;
+    for (std::string line; std::getline(in, line); ++expected) {
+        ASSERT_TRUE(line.ends_with("  " + std::to_string(expected) + "\r")) << line;
+    }
+    EXPECT_EQ(expected, threads * linesPerThread);
 }
 
 TEST(ProjectUpload, DifferencesThatClearTheRegulators)
