@@ -150,13 +150,15 @@ void LogFile::write(int32_t level, std::string_view text)
     }
     line.append(std::string_view("\r\n"));
     Shard& shard = shards_[threadShard() % shardCount];
+    size_t pendingBytes = 0;
     {
         std::lock_guard lock(shard.mutex);
         shard.pending.numbers.push_back(nextNumber_.fetch_add(1, std::memory_order_relaxed));
         shard.pending.text.append(line.data(), line.size());
         shard.pending.ends.push_back(shard.pending.text.size());
+        // Counted under the shard's lock, so a flush never takes a line before its bytes are counted.
+        pendingBytes = pendingBytes_.fetch_add(line.size(), std::memory_order_relaxed) + line.size();
     }
-    const size_t pendingBytes = pendingBytes_.fetch_add(line.size(), std::memory_order_relaxed) + line.size();
     // The one writer that passes the bound writes the lines, not all that come after it.
     if (pendingBytes > maxPendingBytes && pendingBytes - line.size() <= maxPendingBytes) {
         flush();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/Process.h"
@@ -73,7 +75,10 @@ TEST_F(Commands, RebootAndPowerOffAnswerFirstThenEndTheServer)
         ended = false;
         RawClient other(core->port());
         auto reply = other.call(command);
-        ASSERT_TRUE(reply.has_value());
+        const int callError = errno;
+        r2616::flushServerLog();
+        ASSERT_TRUE(reply.has_value()) << "command " << command << ", connected " << other.connected() << ", "
+                                       << std::strerror(callError) << ", server log:\n" << folder.logText();
         EXPECT_EQ(reply->status, 0);
         EXPECT_TRUE(waitUntil([&] { return ended.load(); }));
         EXPECT_TRUE(other.closedByServer());
