@@ -111,23 +111,44 @@ uint32_t nextPulse(const uint8_t* levels, uint32_t i, uint32_t n)
     return i;
 }
 
+// The top bit of each of eight bytes set where the byte is non-zero.
+uint64_t nonZeroBytes(uint64_t eight)
+{
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return (((eight & low7) + low7) | eight) & ~low7;
+}
+
 // Bit l set where levels[l] is non-zero, for count levels (at most 64): eight bytes at a time, the
 // top bit of each non-zero byte gathered into one byte by a multiplication.
 uint64_t pulseBits(const uint8_t* levels, uint32_t count)
 {
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
     uint64_t bits = 0;
     uint32_t l = 0;
     for (; l + 8 <= count; l += 8) {
         uint64_t eight = 0;
         std::memcpy(&eight, levels + l, sizeof eight);
-        const uint64_t nonZero = (((eight & low7) + low7) | eight) & ~low7;
-        bits |= (((nonZero >> 7) * 0x0102040810204080ULL) >> 56) << l;
+        bits |= (((nonZeroBytes(eight) >> 7) * 0x0102040810204080ULL) >> 56) << l;
     }
     for (; l < count; ++l) {
         bits |= uint64_t { levels[l] != 0 } << l;
     }
     return bits;
+}
+
+// flags[k] = 1 where levels[k] is non-zero, 0 elsewhere, for count levels: eight at a time, as a
+// byte loop over two pointers that may alias is not vectorised.
+void pulseFlags(const uint8_t* levels, uint32_t count, uint8_t* flags)
+{
+    uint32_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, levels + k, sizeof eight);
+        const uint64_t ones = nonZeroBytes(eight) >> 7;
+        std::memcpy(flags + k, &ones, sizeof ones);
+    }
+    for (; k < count; ++k) {
+        flags[k] = levels[k] != 0 ? 1 : 0;
+    }
 }
 
 // The speed of the samples from a pulse on, until the next pulse overwrites them.
@@ -206,9 +227,7 @@ uint32_t TachoSpeedMeter::addDenseSamples(
             }
         }
     }
-    for (uint32_t k = i; k < done; ++k) {
-        newValues[k] = levels[k] != 0 ? 1 : 0;
-    }
+    pulseFlags(levels + i, done - i, newValues + i);
     if (done > i) {
         changed_ = true;
         count_ = 0;
