@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/TargetClones.h"
+
 void TachoSpeedMeter::init(
     double sampleRate, double pulsesPerRevolution, double minimumSpeed, int glitchRatio, int glitchLimit)
 {
@@ -111,131 +113,309 @@ uint32_t nextPulse(const uint8_t* levels, uint32_t i, uint32_t n)
     return i;
 }
 
-// The top bit of each of eight bytes set where the byte is non-zero.
-uint64_t nonZeroBytes(uint64_t eight)
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef int32_t Int8 __attribute__((vector_size(8 * sizeof(int32_t))));
+typedef int64_t Long8 __attribute__((vector_size(8 * sizeof(int64_t))));
+typedef uint64_t Words8 __attribute__((vector_size(8 * sizeof(uint64_t))));
+typedef double Double8 __attribute__((vector_size(8 * sizeof(double))));
+
+template <typename Vector, typename T>
+[[gnu::always_inline]] inline Vector load(const T* from)
+{
+    Vector vector;
+    std::memcpy(&vector, from, sizeof vector);
+    return vector;
+}
+
+template <typename Vector, typename T>
+[[gnu::always_inline]] inline void store(T* to, const Vector& vector)
+{
+    std::memcpy(to, &vector, sizeof vector);
+}
+
+// Non-negative lanes widened by a shuffle: the compiler splits a conversion into pieces.
+[[gnu::always_inline]] inline Long8 widen(Int8 lanes)
+{
+    return (Long8)__builtin_shufflevector(lanes, Int8 {}, 0, 8, 1, 8, 2, 8, 3, 8, 4, 8, 5, 8, 6, 8, 7, 8);
+}
+
+// out[l] = values[indices[l]] for eight indices below 8. Without AVX-512 (Wide false) one by one:
+// the compiler would spill the vectors to permute them.
+template <bool Wide>
+[[gnu::always_inline]] inline void lookUp(double* out, const double* values, const int32_t* indices)
+{
+    if constexpr (Wide) {
+        store(out, __builtin_shuffle(load<Double8>(values), widen(load<Int8>(indices))));
+    } else {
+        for (int l = 0; l < 8; ++l) {
+            out[l] = values[indices[l]];
+        }
+    }
+}
+
+// flags[k] = 1 where levels[k] is non-zero, 0 elsewhere, for 64 levels; returns them as bits. A
+// byte's top bit is set where it is non-zero, moved to the bottom, and eight flags are gathered
+// into a byte by a multiplication.
+[[gnu::always_inline]] inline uint64_t pulsesOfWord(const uint8_t* levels, uint8_t* flags)
 {
     constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    return (((eight & low7) + low7) | eight) & ~low7;
+    const Words8 eights = load<Words8>(levels);
+    const Words8 ones = ((((eights & low7) + low7) | eights) & ~low7) >> 7;
+    store(flags, ones);
+    const Bytes8 bytes = __builtin_convertvector((ones * 0x0102040810204080ULL) >> 56, Bytes8);
+    return load<uint64_t>(&bytes);
 }
 
-// Bit l set where levels[l] is non-zero, for count levels (at most 64): eight bytes at a time, the
-// top bit of each non-zero byte gathered into one byte by a multiplication.
-uint64_t pulseBits(const uint8_t* levels, uint32_t count)
+// Bit t set where one of bits lies within reach (at least 1) before t.
+uint64_t pulsesWithin(uint64_t bits, int32_t reach)
 {
-    uint64_t bits = 0;
-    uint32_t l = 0;
-    for (; l + 8 <= count; l += 8) {
-        uint64_t eight = 0;
-        std::memcpy(&eight, levels + l, sizeof eight);
-        bits |= (((nonZeroBytes(eight) >> 7) * 0x0102040810204080ULL) >> 56) << l;
+    uint64_t within = bits << 1;
+    for (int32_t covered = 1; covered < reach;) {
+        const int32_t step = std::min(covered, reach - covered);
+        within |= within << step;
+        covered += step;
     }
-    for (; l < count; ++l) {
-        bits |= uint64_t { levels[l] != 0 } << l;
-    }
-    return bits;
+    return within;
 }
 
-// flags[k] = 1 where levels[k] is non-zero, 0 elsewhere, for count levels: eight at a time, as a
-// byte loop over two pointers that may alias is not vectorised.
-void pulseFlags(const uint8_t* levels, uint32_t count, uint8_t* flags)
+// By the eight pulse bits of a byte: where its pulses are (the lanes after them 0), and which of the
+// byte's pulse speeds each sample takes, counted from the speed before the byte's first sample, or
+// from its own when the first sample is a pulse, so that the eight speeds lie in one vector.
+struct ByteTables {
+    std::array<std::array<int32_t, 8>, 256> pulses {};
+    std::array<std::array<int32_t, 8>, 256> speeds {};
+};
+
+constexpr ByteTables byteTables = [] {
+    ByteTables tables;
+    for (int byte = 0; byte < 256; ++byte) {
+        int pulses = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((byte >> bit) & 1) {
+                tables.pulses[byte][pulses++] = bit;
+            }
+            tables.speeds[byte][bit] = pulses - (byte & 1);
+        }
+    }
+    return tables;
+}();
+
+// The meter through a dense stretch: what it needs to take the pulses, and its state after them.
+struct DenseStretch {
+    const double* frequencies; // sampleRate / count for the counts below 64
+    int32_t lastCount;
+    int32_t glitchRatio;
+    double pulsesPerRevolution; // 1 leaves the division out, as it changes no value
+    int32_t count; // samples since the last pulse
+    int32_t lastPeriod;
+    double lastFrequency;
+    double speedFrequency;
+    double speed;
+};
+
+// The dense stretch of addSamples from i on, in chunks of four words of 64 samples, each taken in
+// three passes so that no pass reads what the one before has just written. First the positions of
+// the chunk's pulses are listed by the bytes of its pulse bits, and the pulses whose counts are
+// beyond the frequencies held in vectors are marked. Then the counts, frequencies and speeds are
+// taken eight pulses at a time, and a marked pulse on its own: the stretch may end there. Last each
+// sample takes the speed of the last pulse up to it, eight samples at a time by the ranks of their
+// pulses. Returns where the stretch stopped, after the last pulse it took; the flags and speeds of
+// the samples after it may have been written too, and are the caller's.
+template <bool Wide>
+[[gnu::always_inline]] inline uint32_t takeDenseStretch(
+    DenseStretch& meter, const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
-    uint32_t k = 0;
-    for (; k + 8 <= count; k += 8) {
-        uint64_t eight = 0;
-        std::memcpy(&eight, levels + k, sizeof eight);
-        const uint64_t ones = nonZeroBytes(eight) >> 7;
-        std::memcpy(flags + k, &ones, sizeof ones);
+    constexpr uint32_t word = 64;
+    constexpr uint32_t words = 4;
+    constexpr uint32_t chunk = words * word;
+    constexpr uint32_t lead = 8; // the entries before a chunk's first pulse, the last of the pulse before
+    const double* const frequencies = meter.frequencies;
+    const int32_t lastCount = meter.lastCount;
+    const int32_t glitchRatio = meter.glitchRatio;
+    const double pulsesPerRevolution = meter.pulsesPerRevolution;
+    const bool divide = pulsesPerRevolution != 1.0;
+    const Double8 lowFrequencies = load<Double8>(frequencies);
+    const Double8 highFrequencies = load<Double8>(frequencies + 8);
+    const int32_t vectorCount = std::min({ 15, glitchRatio - 1, lastCount });
+    // Written as far as they are read: the positions of the pulses from the chunk's start and a
+    // vector beyond, and the speeds of the pulses taken and a vector beyond.
+    alignas(64) std::array<int32_t, lead + chunk + 8> positions;
+    alignas(64) std::array<double, lead + chunk + 8> pulseSpeeds;
+    std::array<uint64_t, words> bits;
+    std::array<uint64_t, words> late; // the marked pulses
+    std::array<uint32_t, words> pulsesBefore;
+    // A pulse more than a word after the one before is beyond the last count.
+    int32_t previous = -1 - std::min<int32_t>(meter.count, word);
+    int32_t lastPeriod = meter.lastPeriod;
+    double lastFrequency = meter.lastFrequency;
+    double beforeLast = lastFrequency;
+    double speed = meter.speed;
+    uint32_t done = i;
+    for (uint32_t c = i; c < n; c += chunk) {
+        const uint32_t length = std::min(chunk, n - c);
+        const uint32_t wordCount = (length + word - 1) / word;
+        positions[lead - 1] = previous;
+        uint32_t pulses = 0;
+        int32_t lastPulse = previous;
+        for (uint32_t w = 0; w < wordCount; ++w) {
+            const uint32_t at = c + w * word;
+            if (n - at >= word) {
+                bits[w] = pulsesOfWord(levels + at, newValues + at);
+            } else {
+                std::array<uint8_t, word> partLevels {};
+                std::array<uint8_t, word> partFlags;
+                std::memcpy(partLevels.data(), levels + at, n - at);
+                bits[w] = pulsesOfWord(partLevels.data(), partFlags.data());
+                std::memcpy(newValues + at, partFlags.data(), n - at);
+            }
+            const int32_t start = static_cast<int32_t>(w * word);
+            late[w] = bits[w] & ~pulsesWithin(bits[w], vectorCount);
+            const int32_t reach = lastPulse + vectorCount - start; // of the pulse before the word
+            if (reach >= 0) {
+                late[w] &= ~((uint64_t { 2 } << reach) - 1);
+            }
+            pulsesBefore[w] = pulses;
+#pragma GCC unroll 8
+            for (uint32_t q = 0; q < word; q += 8) {
+                const uint32_t byte = (bits[w] >> q) & 0xFF;
+                const Int8 at = load<Int8>(byteTables.pulses[byte].data()) + (start + static_cast<int32_t>(q));
+                store(positions.data() + lead + pulses, at);
+                pulses += static_cast<uint32_t>(__builtin_popcount(byte));
+            }
+            if (bits[w] != 0) {
+                lastPulse = start + 63 - __builtin_clzll(bits[w]);
+            }
+        }
+        // The lanes after the last pulse count 0.
+        store(positions.data() + lead + pulses, Int8 {} + lastPulse);
+
+        pulseSpeeds[lead - 1] = speed;
+        uint32_t taken = pulses;
+        bool going = true;
+        double frequency = lastFrequency; // of the pulse before j
+        for (uint32_t j = 0, w = 0;;) {
+            while (w < wordCount && late[w] == 0) {
+                ++w;
+            }
+            const uint32_t stop = w < wordCount
+                ? pulsesBefore[w] + static_cast<uint32_t>(__builtin_popcountll(bits[w] & ((late[w] & -late[w]) - 1)))
+                : pulses;
+            const uint32_t from = j;
+            if constexpr (Wide) {
+                Double8 before = Double8 {} + frequency; // lane 7: the frequency of the pulse before
+                for (; j < stop; j += 8) {
+                    const Int8 counts
+                        = load<Int8>(positions.data() + lead + j) - load<Int8>(positions.data() + lead + j - 1);
+                    const Double8 pulseFrequencies = __builtin_shuffle(lowFrequencies, highFrequencies, widen(counts));
+                    const Double8 averaged = (__builtin_shufflevector(before, pulseFrequencies, 7, 8, 9, 10, 11, 12,
+                                                  13, 14) + pulseFrequencies) / 2.0;
+                    store(pulseSpeeds.data() + lead + j, divide ? averaged / pulsesPerRevolution : averaged);
+                    before = pulseFrequencies;
+                }
+            } else {
+                for (double prior = frequency; j < stop; ++j) {
+                    const double next = frequencies[positions[lead + j] - positions[lead + j - 1]];
+                    const double averaged = (prior + next) / 2.0;
+                    pulseSpeeds[lead + j] = divide ? averaged / pulsesPerRevolution : averaged;
+                    prior = next;
+                }
+            }
+            if (stop == pulses) {
+                break;
+            }
+            if (from < stop) {
+                frequency = frequencies[positions[lead + stop - 1] - positions[lead + stop - 2]];
+            }
+            const int32_t count = positions[lead + stop] - positions[lead + stop - 1];
+            if (count > lastCount) {
+                taken = stop;
+                going = false;
+                break;
+            }
+            const double next = frequencies[count];
+            const double averaged = (frequency + next) / 2.0;
+            pulseSpeeds[lead + stop] = divide ? averaged / pulsesPerRevolution : averaged;
+            frequency = next;
+            if (count >= glitchRatio) {
+                taken = stop + 1;
+                going = false;
+                break;
+            }
+            j = stop + 1;
+            late[w] &= late[w] - 1;
+        }
+        if (taken == 0) {
+            break;
+        }
+        store(pulseSpeeds.data() + lead + taken, Double8 {});
+
+        const int32_t last = positions[lead + taken - 1];
+        const uint32_t spread = going ? length : static_cast<uint32_t>(last) + 1;
+        const double* rank = pulseSpeeds.data() + lead - 1; // the speed of the last pulse before
+        for (uint32_t w = 0; w * word < spread; ++w) {
+            const uint32_t whole = std::min(word, spread - w * word) & ~7u;
+            double* out = speeds + c + w * word;
+#pragma GCC unroll 8
+            for (uint32_t q = 0; q < whole; q += 8) {
+                const uint32_t byte = (bits[w] >> q) & 0xFF;
+                lookUp<Wide>(out + q, rank + (byte & 1), byteTables.speeds[byte].data());
+                rank += __builtin_popcount(byte);
+            }
+            for (uint32_t k = whole; k < std::min(word, spread - w * word); ++k) {
+                rank += (bits[w] >> k) & 1;
+                out[k] = *rank;
+            }
+        }
+
+        lastPeriod = last - positions[lead + taken - 2];
+        beforeLast = taken >= 2 ? frequencies[positions[lead + taken - 2] - positions[lead + taken - 3]] : lastFrequency;
+        lastFrequency = frequencies[lastPeriod];
+        speed = pulseSpeeds[lead + taken - 1];
+        done = c + static_cast<uint32_t>(last) + 1;
+        if (!going) {
+            break;
+        }
+        previous = last - static_cast<int32_t>(chunk);
     }
-    for (; k < count; ++k) {
-        flags[k] = levels[k] != 0 ? 1 : 0;
-    }
+    meter.lastPeriod = lastPeriod;
+    meter.lastFrequency = lastFrequency;
+    meter.speedFrequency = (beforeLast + lastFrequency) / 2.0;
+    meter.speed = speed;
+    return done;
 }
 
-// The speed of the samples from a pulse on, until the next pulse overwrites them.
-template <uint32_t Reach>
-[[gnu::always_inline]] inline void writeFromPulse(double* speeds, double speed)
+// The loader picks the clone by the processor, but a build without clones (a sanitizer's) runs the
+// default everywhere: the lanes are permuted at once only where the processor can.
+ORV_TARGET_CLONES("arch=x86-64-v4", "default")
+uint32_t takeDenseStretch(
+    DenseStretch& meter, const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
-    for (uint32_t k = 0; k < Reach; ++k) {
-        speeds[k] = speed;
-    }
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    return wide ? takeDenseStretch<true>(meter, levels, i, n, newValues, speeds)
+                : takeDenseStretch<false>(meter, levels, i, n, newValues, speeds);
 }
 
 } // namespace
 
-template <bool OnePulsePerRevolution>
 uint32_t TachoSpeedMeter::addDenseSamples(
     const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
     // With the last period below the glitch ratio every pulse is valid (its distance times the
     // ratio is at least the ratio), and no sample before a pulse whose count the table holds can
-    // time out. So the samples are those of addSample, taken pulse by pulse: the pulses are found
-    // in the bits of 64 levels at a time, and each writes its speed into the eight samples from it
-    // on, which the next pulse overwrites from its own sample on (a longer pause is filled); every
-    // pulse is a new value. The stretch ends at a pulse that comes later than the table reaches,
-    // after one whose period reaches the glitch ratio, or eight samples before the block's end;
-    // the caller goes on from there. A division by one is left out, as it changes no value.
-    constexpr uint32_t reach = 8;
-    if (i + reach > n) {
-        return i;
-    }
-    const int64_t lastCount = std::min(timeout_, tabledCounts - 1);
-    const int64_t glitchRatio = glitchRatio_;
-    // Pulses up to this count need none of the checks below.
-    const int64_t plainCount = std::min<int64_t>({ reach, glitchRatio - 1, lastCount });
-    const uint32_t end = n - reach + 1;
-    int64_t last = int64_t { i } - 1 - count_; // the sample of the last pulse, before i
-    double lastFrequency = lastFrequency_;
-    double newestFrequency = newestFrequency_;
-    double speedFrequency = speedFrequency_;
-    double speed = speed_;
-    int64_t lastPeriod = lastPeriod_;
-    writeFromPulse<reach>(speeds + i, speed);
-    uint32_t written = i + reach; // every sample before it has its values
-    uint32_t done = i; // the samples before it are final, and the state is that after them
-    bool going = true;
-    for (uint32_t base = i & ~63u; going && base < end; base += 64) {
-        uint64_t bits = pulseBits(levels + base, std::min(64u, end - base));
-        if (base < i) {
-            bits &= ~uint64_t { 0 } << (i - base);
-        }
-        for (; bits != 0; bits &= bits - 1) {
-            const uint32_t pulse = base + static_cast<uint32_t>(__builtin_ctzll(bits));
-            const int64_t count = pulse - last;
-            if (count > plainCount) {
-                if (count > lastCount) {
-                    going = false;
-                    break;
-                }
-                going = count < glitchRatio;
-                if (pulse > written) {
-                    std::fill(speeds + written, speeds + pulse, speed);
-                }
-            }
-            const double frequency = frequencies_[count];
-            const double averaged = (lastFrequency + frequency) / 2.0;
-            speed = OnePulsePerRevolution ? averaged : averaged / pulsesPerRevolution_;
-            writeFromPulse<reach>(speeds + pulse, speed);
-            written = pulse + reach;
-            done = pulse + 1;
-            last = pulse;
-            lastPeriod = count;
-            newestFrequency = frequency;
-            speedFrequency = averaged;
-            lastFrequency = frequency;
-            if (!going) {
-                break;
-            }
-        }
-    }
-    pulseFlags(levels + i, done - i, newValues + i);
+    // time out. So the samples are those of addSample, and every pulse is a new value. The stretch
+    // ends at a pulse that comes later than the table reaches, after one whose period reaches the
+    // glitch ratio, or at the block's end; the caller goes on from there.
+    DenseStretch meter { frequencies_.data(), std::min(timeout_, tabledCounts - 1), glitchRatio_, pulsesPerRevolution_,
+        count_, lastPeriod_, lastFrequency_, speedFrequency_, speed_ };
+    const uint32_t done = takeDenseStretch(meter, levels, i, n, newValues, speeds);
     if (done > i) {
         changed_ = true;
         count_ = 0;
-        lastPeriod_ = static_cast<int>(lastPeriod);
-        lastFrequency_ = lastFrequency;
-        newestFrequency_ = newestFrequency;
-        speedFrequency_ = speedFrequency;
-        speed_ = speed;
+        lastPeriod_ = meter.lastPeriod;
+        lastFrequency_ = meter.lastFrequency;
+        newestFrequency_ = meter.lastFrequency;
+        speedFrequency_ = meter.speedFrequency;
+        speed_ = meter.speed;
     }
     return done;
 }
@@ -245,8 +425,7 @@ void TachoSpeedMeter::addSamples(const uint8_t* levels, uint32_t n, uint8_t* new
     uint32_t i = 0;
     while (i < n) {
         if (started_ && lastPeriod_ != 0 && lastPeriod_ < glitchRatio_ && glitchCount_ == 0) {
-            i = pulsesPerRevolution_ == 1.0 ? addDenseSamples<true>(levels, i, n, newValues, speeds)
-                                            : addDenseSamples<false>(levels, i, n, newValues, speeds);
+            i = addDenseSamples(levels, i, n, newValues, speeds);
             if (i == n) {
                 break;
             }

@@ -37,9 +37,8 @@ private:
     void stop();
     void timeOut();
     // addSamples over pulses closer than the glitch ratio, where none can be a glitch nor the
-    // pause time out: one step per pulse, the pulses found by bits. Returns where it stopped, after
-    // the last pulse it took (i when none).
-    template <bool OnePulsePerRevolution>
+    // pause time out: eight pulses or samples at a time. Returns where it stopped, after the last
+    // pulse it took (i when none).
     uint32_t addDenseSamples(const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds);
     // Sets the speed frequency and with it the speed, so reading the speed divides nothing.
     void setSpeedFrequency(double frequency);

@@ -126,6 +126,51 @@ TEST(TachoSpeedMeter, NoMinimumSpeedNeverTimesOut)
     EXPECT_GT(meter.timeout(), 1000000000);
 }
 
+namespace {
+
+struct MeterSettings {
+    double sampleRate;
+    double pulsesPerRevolution;
+    double minimumSpeed;
+    int glitchRatio;
+};
+
+// Feeds the levels to one meter in blocks of the lengths that blockLength gives for each start,
+// and to another sample by sample: both give the same flags and speeds on every sample.
+template <typename BlockLength>
+void expectBlocksAsSampleBySample(
+    const std::vector<uint8_t>& levels, const MeterSettings& settings, BlockLength blockLength)
+{
+    TachoSpeedMeter single;
+    TachoSpeedMeter block;
+    for (TachoSpeedMeter* meter : { &single, &block }) {
+        meter->init(settings.sampleRate, settings.pulsesPerRevolution, settings.minimumSpeed, settings.glitchRatio, 5);
+    }
+    std::vector<uint8_t> newValues(levels.size(), 9);
+    std::vector<double> speeds(levels.size(), -1.0);
+    for (size_t start = 0; start < levels.size();) {
+        const size_t length = std::min<size_t>(blockLength(start), levels.size() - start);
+        block.addSamples(
+            levels.data() + start, static_cast<uint32_t>(length), newValues.data() + start, speeds.data() + start);
+        for (size_t i = start; i < start + length; ++i) {
+            bool newValue = false;
+            single.addSample(levels[i] != 0, newValue);
+            ASSERT_EQ(newValues[i], newValue ? 1 : 0) << "sample " << i;
+            ASSERT_EQ(speeds[i], single.speedFrequency() / settings.pulsesPerRevolution) << "sample " << i;
+        }
+        start += length;
+        single.decay();
+        block.decay();
+        ASSERT_EQ(block.changed(), single.changed());
+        ASSERT_EQ(block.started(), single.started());
+        ASSERT_EQ(block.speed(), single.speed());
+        single.clearChanged();
+        block.clearChanged();
+    }
+}
+
+} // namespace
+
 // A block fed at once gives, sample by sample, what feeding each sample gives: over regular
 // pulses, glitches, bursts that stop the meter, pauses past the timeout, stretches of random
 // levels (a dense tacho) and blocks that end inside all of them.
@@ -152,31 +197,40 @@ TEST(TachoSpeedMeter, BlockOfSamplesAsSampleBySample)
     // eight samples apart run without a check, and pauses longer than that within a dense stretch.
     for (const auto& [pulsesPerRevolution, glitchRatio] : { std::pair { 2.0, 3 }, { 1.0, 3 }, { 1.0, 8 }, { 2.0, 8 } }) {
         SCOPED_TRACE(testing::Message() << pulsesPerRevolution << " pulses per revolution, glitch ratio " << glitchRatio);
-        TachoSpeedMeter single;
-        TachoSpeedMeter block;
-        for (TachoSpeedMeter* meter : { &single, &block }) {
-            meter->init(10000.0, pulsesPerRevolution, 1.0, glitchRatio, 5); // times out after 10000 / ppr samples
+        expectBlocksAsSampleBySample(levels, { 10000.0, pulsesPerRevolution, 1.0, glitchRatio },
+            [&random](size_t) { return 1 + random() % 3000; }); // times out after 10000 / ppr samples
+    }
+}
+
+// A dense tacho, a pulse or none on every sample with pauses here and there, split into two blocks
+// at every sample of its first 300: the stretches are taken by words of 64 samples and chunks of
+// four words, and a block may end anywhere in them. The frequencies of counts up to 15 come from
+// vectors, as far as the glitch ratio and the timeout (10 samples in the last) let them.
+TEST(TachoSpeedMeter, DenseTachoSplitAtEverySample)
+{
+    std::mt19937 random(7);
+    std::vector<uint8_t> levels(1200);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        levels[i] = static_cast<uint8_t>(random() % 2);
+        if (random() % 25 == 0) {
+            i += random() % 40; // a pause
         }
-        std::vector<uint8_t> newValues(levels.size(), 9);
-        std::vector<double> speeds(levels.size(), -1.0);
-        for (size_t start = 0; start < levels.size();) {
-            const size_t length = std::min<size_t>(1 + random() % 3000, levels.size() - start);
-            block.addSamples(
-                levels.data() + start, static_cast<uint32_t>(length), newValues.data() + start, speeds.data() + start);
-            for (size_t i = start; i < start + length; ++i) {
-                bool newValue = false;
-                single.addSample(levels[i] != 0, newValue);
-                ASSERT_EQ(newValues[i], newValue ? 1 : 0) << "sample " << i;
-                ASSERT_EQ(speeds[i], single.speedFrequency() / pulsesPerRevolution) << "sample " << i;
+    }
+    const MeterSettings settings[] = {
+        { 10000.0, 1.0, 1.0, 8 },
+        { 10000.0, 2.0, 1.0, 16 },
+        { 10000.0, 1.0, 1.0, 32 },
+        { 100.0, 1.0, 10.0, 16 },
+    };
+    for (const MeterSettings& meter : settings) {
+        for (size_t split = 0; split <= 300; ++split) {
+            SCOPED_TRACE(testing::Message() << "glitch ratio " << meter.glitchRatio << ", timeout after "
+                                            << meter.sampleRate / meter.minimumSpeed << ", split at " << split);
+            expectBlocksAsSampleBySample(
+                levels, meter, [split](size_t start) { return start == 0 && split > 0 ? split : size_t { 100000 }; });
+            if (testing::Test::HasFatalFailure()) {
+                return;
             }
-            start += length;
-            single.decay();
-            block.decay();
-            ASSERT_EQ(block.changed(), single.changed());
-            ASSERT_EQ(block.started(), single.started());
-            ASSERT_EQ(block.speed(), single.speed());
-            single.clearChanged();
-            block.clearChanged();
         }
     }
 }
