@@ -49,30 +49,7 @@ bool TachoSpeedMeter::addSample(bool pulse, bool& newValue)
         return false;
     }
     if (pulse) {
-        changed_ = true;
-        const bool glitch
-            = lastPeriod_ != 0 && static_cast<int64_t>(count_ - glitchCount_) * glitchRatio_ < lastPeriod_;
-        if (glitch) {
-            glitchCount_ = count_;
-            if (++consecutiveGlitches_ >= glitchLimit_) {
-                stop();
-            }
-            return false;
-        }
-        glitchCount_ = 0;
-        consecutiveGlitches_ = 0;
-        const double frequency = sampleRate_ / count_;
-        if (lastPeriod_ == 0) {
-            lastFrequency_ = frequency;
-            setSpeedFrequency(frequency);
-        } else {
-            newestFrequency_ = frequency;
-            setSpeedFrequency((lastFrequency_ + frequency) / 2.0);
-            lastFrequency_ = frequency;
-        }
-        lastPeriod_ = count_;
-        count_ = 0;
-        newValue = true;
+        newValue = takePulse();
         return false;
     }
     if (count_ > timeout_) {
@@ -80,6 +57,33 @@ bool TachoSpeedMeter::addSample(bool pulse, bool& newValue)
         return true;
     }
     return false;
+}
+
+bool TachoSpeedMeter::takePulse()
+{
+    changed_ = true;
+    const bool glitch = lastPeriod_ != 0 && static_cast<int64_t>(count_ - glitchCount_) * glitchRatio_ < lastPeriod_;
+    if (glitch) {
+        glitchCount_ = count_;
+        if (++consecutiveGlitches_ >= glitchLimit_) {
+            stop();
+        }
+        return false;
+    }
+    glitchCount_ = 0;
+    consecutiveGlitches_ = 0;
+    const double frequency = sampleRate_ / count_;
+    if (lastPeriod_ == 0) {
+        lastFrequency_ = frequency;
+        setSpeedFrequency(frequency);
+    } else {
+        newestFrequency_ = frequency;
+        setSpeedFrequency((lastFrequency_ + frequency) / 2.0);
+        lastFrequency_ = frequency;
+    }
+    lastPeriod_ = count_;
+    count_ = 0;
+    return true;
 }
 
 void TachoSpeedMeter::timeOut()
@@ -200,56 +204,48 @@ constexpr ByteTables byteTables = [] {
     return tables;
 }();
 
-// The meter through a dense stretch: what it needs to take the pulses, and its state after them.
-struct DenseStretch {
-    const double* frequencies; // sampleRate / count for the counts below 64
-    int32_t lastCount;
-    int32_t glitchRatio;
-    double pulsesPerRevolution; // 1 leaves the division out, as it changes no value
-    int32_t count; // samples since the last pulse
-    int32_t lastPeriod;
-    double lastFrequency;
-    double speedFrequency;
-    double speed;
-};
+} // namespace
 
 // The dense stretch of addSamples from i on, in chunks of four words of 64 samples, each taken in
 // three passes so that no pass reads what the one before has just written. First the positions of
 // the chunk's pulses are listed by the bytes of its pulse bits, and the pulses whose counts are
-// beyond the frequencies held in vectors are marked. Then the counts, frequencies and speeds are
-// taken eight pulses at a time, and a marked pulse on its own: the stretch may end there. Last each
-// sample takes the speed of the last pulse up to it, eight samples at a time by the ranks of their
-// pulses. Returns where the stretch stopped, after the last pulse it took; the flags and speeds of
-// the samples after it may have been written too, and are the caller's.
+// beyond the frequencies held in vectors are marked. Then, while every pulse is valid (the last
+// period is below the glitch ratio, without a glitch since), the counts, frequencies and speeds
+// are taken eight pulses at a time; a marked pulse, and every pulse while they may not be valid,
+// goes through takePulse on its own. A glitch keeps the speed. Last each sample takes the speed
+// of the last pulse up to it, eight samples at a time by the ranks of their pulses. The stretch
+// ends before a pulse later than the table reaches (no pause within it can time out), or after one
+// that stops the meter. Returns where it stopped, after the last pulse it took; the flags and
+// speeds of the samples after it may have been written too, and are the caller's.
 template <bool Wide>
-[[gnu::always_inline]] inline uint32_t takeDenseStretch(
-    DenseStretch& meter, const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
+[[gnu::always_inline]] inline uint32_t TachoSpeedMeter::takeDenseStretch(
+    const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
     constexpr uint32_t word = 64;
     constexpr uint32_t words = 4;
     constexpr uint32_t chunk = words * word;
     constexpr uint32_t lead = 8; // the entries before a chunk's first pulse, the last of the pulse before
-    const double* const frequencies = meter.frequencies;
-    const int32_t lastCount = meter.lastCount;
-    const int32_t glitchRatio = meter.glitchRatio;
-    const double pulsesPerRevolution = meter.pulsesPerRevolution;
+    const double* const frequencies = frequencies_.data();
+    const int32_t lastCount = std::min(timeout_, tabledCounts - 1);
+    const int32_t glitchRatio = glitchRatio_;
+    // A division by one is left out, as it changes no value.
+    const double pulsesPerRevolution = pulsesPerRevolution_;
     const bool divide = pulsesPerRevolution != 1.0;
     const Double8 lowFrequencies = load<Double8>(frequencies);
     const Double8 highFrequencies = load<Double8>(frequencies + 8);
     const int32_t vectorCount = std::min({ 15, glitchRatio - 1, lastCount });
     // Written as far as they are read: the positions of the pulses from the chunk's start and a
-    // vector beyond, and the speeds of the pulses taken and a vector beyond.
+    // vector beyond, and the speeds after the pulses taken and a vector beyond.
     alignas(64) std::array<int32_t, lead + chunk + 8> positions;
     alignas(64) std::array<double, lead + chunk + 8> pulseSpeeds;
     std::array<uint64_t, words> bits;
     std::array<uint64_t, words> late; // the marked pulses
     std::array<uint32_t, words> pulsesBefore;
-    // A pulse more than a word after the one before is beyond the last count.
-    int32_t previous = -1 - std::min<int32_t>(meter.count, word);
-    int32_t lastPeriod = meter.lastPeriod;
-    double lastFrequency = meter.lastFrequency;
-    double beforeLast = lastFrequency;
-    double speed = meter.speed;
+    // From the chunk's start, the last pulse and the last valid one, the same at first: a pulse more
+    // than a word after is beyond the last count.
+    int32_t previous = -1 - std::min<int32_t>(count_, word);
+    int32_t lastValid = previous;
+    bool valid = true; // every pulse
     uint32_t done = i;
     for (uint32_t c = i; c < n; c += chunk) {
         const uint32_t length = std::min(chunk, n - c);
@@ -288,68 +284,90 @@ template <bool Wide>
         }
         // The lanes after the last pulse count 0.
         store(positions.data() + lead + pulses, Int8 {} + lastPulse);
+        const int32_t* position = positions.data() + lead;
 
-        pulseSpeeds[lead - 1] = speed;
+        pulseSpeeds[lead - 1] = speed_;
         uint32_t taken = pulses;
         bool going = true;
-        double frequency = lastFrequency; // of the pulse before j
-        for (uint32_t j = 0, w = 0;;) {
-            while (w < wordCount && late[w] == 0) {
-                ++w;
-            }
-            const uint32_t stop = w < wordCount
-                ? pulsesBefore[w] + static_cast<uint32_t>(__builtin_popcountll(bits[w] & ((late[w] & -late[w]) - 1)))
-                : pulses;
-            const uint32_t from = j;
-            if constexpr (Wide) {
-                Double8 before = Double8 {} + frequency; // lane 7: the frequency of the pulse before
-                for (; j < stop; j += 8) {
-                    const Int8 counts
-                        = load<Int8>(positions.data() + lead + j) - load<Int8>(positions.data() + lead + j - 1);
-                    const Double8 pulseFrequencies = __builtin_shuffle(lowFrequencies, highFrequencies, widen(counts));
-                    const Double8 averaged = (__builtin_shufflevector(before, pulseFrequencies, 7, 8, 9, 10, 11, 12,
-                                                  13, 14) + pulseFrequencies) / 2.0;
-                    store(pulseSpeeds.data() + lead + j, divide ? averaged / pulsesPerRevolution : averaged);
-                    before = pulseFrequencies;
+        for (uint32_t j = 0;;) {
+            // The next pulse to take on its own.
+            uint32_t single = j;
+            if (valid) {
+                uint32_t w = 0;
+                while (w < wordCount && late[w] == 0) {
+                    ++w;
                 }
-            } else {
-                for (double prior = frequency; j < stop; ++j) {
-                    const double next = frequencies[positions[lead + j] - positions[lead + j - 1]];
-                    const double averaged = (prior + next) / 2.0;
-                    pulseSpeeds[lead + j] = divide ? averaged / pulsesPerRevolution : averaged;
-                    prior = next;
-                }
+                single = w < wordCount ? pulsesBefore[w]
+                        + static_cast<uint32_t>(__builtin_popcountll(bits[w] & ((late[w] & -late[w]) - 1)))
+                                       : pulses;
             }
-            if (stop == pulses) {
+            if (j < single) {
+                if constexpr (Wide) {
+                    Double8 before = Double8 {} + lastFrequency_; // lane 7: the frequency of the pulse before
+                    for (uint32_t k = j; k < single; k += 8) {
+                        const Int8 counts = load<Int8>(position + k) - load<Int8>(position + k - 1);
+                        const Double8 pulseFrequencies
+                            = __builtin_shuffle(lowFrequencies, highFrequencies, widen(counts));
+                        const Double8 averaged = (__builtin_shufflevector(before, pulseFrequencies, 7, 8, 9, 10, 11,
+                                                      12, 13, 14) + pulseFrequencies) / 2.0;
+                        store(pulseSpeeds.data() + lead + k, divide ? averaged / pulsesPerRevolution : averaged);
+                        before = pulseFrequencies;
+                    }
+                } else {
+                    double prior = lastFrequency_;
+                    for (uint32_t k = j; k < single; ++k) {
+                        const double next = frequencies[position[k] - position[static_cast<int32_t>(k) - 1]];
+                        const double averaged = (prior + next) / 2.0;
+                        pulseSpeeds[lead + k] = divide ? averaged / pulsesPerRevolution : averaged;
+                        prior = next;
+                    }
+                }
+                // The state after the last of them.
+                const int32_t period = position[single - 1] - position[static_cast<int32_t>(single) - 2];
+                const double before = single - 1 > j ? frequencies[position[single - 2] - position[static_cast<int32_t>(single) - 3]]
+                                                     : lastFrequency_;
+                lastPeriod_ = period;
+                lastFrequency_ = frequencies[period];
+                newestFrequency_ = lastFrequency_;
+                speedFrequency_ = (before + lastFrequency_) / 2.0;
+                speed_ = pulseSpeeds[lead + single - 1];
+                changed_ = true;
+                lastValid = position[single - 1];
+            }
+            if (single == pulses) {
                 break;
             }
-            if (from < stop) {
-                frequency = frequencies[positions[lead + stop - 1] - positions[lead + stop - 2]];
-            }
-            const int32_t count = positions[lead + stop] - positions[lead + stop - 1];
+            const int32_t count = position[single] - lastValid;
             if (count > lastCount) {
-                taken = stop;
+                taken = single;
                 going = false;
                 break;
             }
-            const double next = frequencies[count];
-            const double averaged = (frequency + next) / 2.0;
-            pulseSpeeds[lead + stop] = divide ? averaged / pulsesPerRevolution : averaged;
-            frequency = next;
-            if (count >= glitchRatio) {
-                taken = stop + 1;
+            count_ = count;
+            if (takePulse()) {
+                lastValid = position[single];
+            } else {
+                newValues[c + static_cast<uint32_t>(position[single])] = 0;
+            }
+            pulseSpeeds[lead + single] = speed_;
+            if (!started_) {
+                taken = single + 1;
                 going = false;
                 break;
             }
-            j = stop + 1;
-            late[w] &= late[w] - 1;
+            valid = lastPeriod_ < glitchRatio && glitchCount_ == 0;
+            // The marks up to it are taken.
+            const uint32_t w = static_cast<uint32_t>(position[single]) / word;
+            std::fill(late.begin(), late.begin() + w, 0);
+            late[w] &= ~((uint64_t { 2 } << (static_cast<uint32_t>(position[single]) % word)) - 1);
+            j = single + 1;
         }
         if (taken == 0) {
             break;
         }
         store(pulseSpeeds.data() + lead + taken, Double8 {});
 
-        const int32_t last = positions[lead + taken - 1];
+        const int32_t last = position[taken - 1];
         const uint32_t spread = going ? length : static_cast<uint32_t>(last) + 1;
         const double* rank = pulseSpeeds.data() + lead - 1; // the speed of the last pulse before
         for (uint32_t w = 0; w * word < spread; ++w) {
@@ -367,57 +385,26 @@ template <bool Wide>
             }
         }
 
-        lastPeriod = last - positions[lead + taken - 2];
-        beforeLast = taken >= 2 ? frequencies[positions[lead + taken - 2] - positions[lead + taken - 3]] : lastFrequency;
-        lastFrequency = frequencies[lastPeriod];
-        speed = pulseSpeeds[lead + taken - 1];
+        count_ = last - lastValid;
         done = c + static_cast<uint32_t>(last) + 1;
         if (!going) {
             break;
         }
         previous = last - static_cast<int32_t>(chunk);
+        lastValid -= static_cast<int32_t>(chunk);
     }
-    meter.lastPeriod = lastPeriod;
-    meter.lastFrequency = lastFrequency;
-    meter.speedFrequency = (beforeLast + lastFrequency) / 2.0;
-    meter.speed = speed;
     return done;
 }
 
 // The loader picks the clone by the processor, but a build without clones (a sanitizer's) runs the
 // default everywhere: the lanes are permuted at once only where the processor can.
 ORV_TARGET_CLONES("arch=x86-64-v4", "default")
-uint32_t takeDenseStretch(
-    DenseStretch& meter, const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
-{
-    static const bool wide = __builtin_cpu_supports("avx512f");
-    return wide ? takeDenseStretch<true>(meter, levels, i, n, newValues, speeds)
-                : takeDenseStretch<false>(meter, levels, i, n, newValues, speeds);
-}
-
-} // namespace
-
 uint32_t TachoSpeedMeter::addDenseSamples(
     const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
-    // With the last period below the glitch ratio every pulse is valid (its distance times the
-    // ratio is at least the ratio), and no sample before a pulse whose count the table holds can
-    // time out. So the samples are those of addSample, and every pulse is a new value. The stretch
-    // ends at a pulse that comes later than the table reaches, after one whose period reaches the
-    // glitch ratio, or at the block's end; the caller goes on from there.
-    DenseStretch meter { frequencies_.data(), std::min(timeout_, tabledCounts - 1), glitchRatio_, pulsesPerRevolution_,
-        count_, lastPeriod_, lastFrequency_, speedFrequency_, speed_ };
-    const uint32_t done = takeDenseStretch(meter, levels, i, n, newValues, speeds);
-    if (done > i) {
-        changed_ = true;
-        count_ = 0;
-        lastPeriod_ = meter.lastPeriod;
-        lastFrequency_ = meter.lastFrequency;
-        newestFrequency_ = meter.lastFrequency;
-        speedFrequency_ = meter.speedFrequency;
-        speed_ = meter.speed;
-    }
-    return done;
+    static const bool wide = __builtin_cpu_supports("avx512f");
+    return wide ? takeDenseStretch<true>(levels, i, n, newValues, speeds)
+                : takeDenseStretch<false>(levels, i, n, newValues, speeds);
 }
 
 void TachoSpeedMeter::addSamples(const uint8_t* levels, uint32_t n, uint8_t* newValues, double* speeds)

@@ -36,10 +36,15 @@ public:
 private:
     void stop();
     void timeOut();
-    // addSamples over pulses closer than the glitch ratio, where none can be a glitch nor the
-    // pause time out: eight pulses or samples at a time. Returns where it stopped, after the last
-    // pulse it took (i when none).
+    // The pulse of addSample after the start, count_ samples after the last valid one; returns
+    // whether it gave a new frequency (false for a glitch).
+    bool takePulse();
+    // addSamples over pulses close enough that no pause can time out: eight pulses or samples at
+    // a time while every pulse is valid. Returns where it stopped, after the last pulse it took
+    // (i when none).
     uint32_t addDenseSamples(const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds);
+    template <bool Wide>
+    uint32_t takeDenseStretch(const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds);
     // Sets the speed frequency and with it the speed, so reading the speed divides nothing.
     void setSpeedFrequency(double frequency);
 
