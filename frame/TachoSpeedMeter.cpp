@@ -72,7 +72,7 @@ bool TachoSpeedMeter::takePulse()
     }
     glitchCount_ = 0;
     consecutiveGlitches_ = 0;
-    const double frequency = sampleRate_ / count_;
+    const double frequency = count_ < tabledCounts ? frequencies_[count_] : sampleRate_ / count_; // a division saved
     if (lastPeriod_ == 0) {
         lastFrequency_ = frequency;
         setSpeedFrequency(frequency);
@@ -123,16 +123,14 @@ typedef int64_t Long8 __attribute__((vector_size(8 * sizeof(int64_t))));
 typedef uint64_t Words8 __attribute__((vector_size(8 * sizeof(uint64_t))));
 typedef double Double8 __attribute__((vector_size(8 * sizeof(double))));
 
-template <typename Vector, typename T>
-[[gnu::always_inline]] inline Vector load(const T* from)
+template <typename Vector, typename T> [[gnu::always_inline]] inline Vector load(const T* from)
 {
     Vector vector;
     std::memcpy(&vector, from, sizeof vector);
     return vector;
 }
 
-template <typename Vector, typename T>
-[[gnu::always_inline]] inline void store(T* to, const Vector& vector)
+template <typename Vector, typename T> [[gnu::always_inline]] inline void store(T* to, const Vector& vector)
 {
     std::memcpy(to, &vector, sizeof vector);
 }
@@ -308,8 +306,10 @@ template <bool Wide>
                         const Int8 counts = load<Int8>(position + k) - load<Int8>(position + k - 1);
                         const Double8 pulseFrequencies
                             = __builtin_shuffle(lowFrequencies, highFrequencies, widen(counts));
-                        const Double8 averaged = (__builtin_shufflevector(before, pulseFrequencies, 7, 8, 9, 10, 11,
-                                                      12, 13, 14) + pulseFrequencies) / 2.0;
+                        const Double8 averaged
+                            = (__builtin_shufflevector(before, pulseFrequencies, 7, 8, 9, 10, 11, 12, 13, 14)
+                                  + pulseFrequencies)
+                            / 2.0;
                         store(pulseSpeeds.data() + lead + k, divide ? averaged / pulsesPerRevolution : averaged);
                         before = pulseFrequencies;
                     }
@@ -324,8 +324,9 @@ template <bool Wide>
                 }
                 // The state after the last of them.
                 const int32_t period = position[single - 1] - position[static_cast<int32_t>(single) - 2];
-                const double before = single - 1 > j ? frequencies[position[single - 2] - position[static_cast<int32_t>(single) - 3]]
-                                                     : lastFrequency_;
+                const double before = single - 1 > j
+                    ? frequencies[position[single - 2] - position[static_cast<int32_t>(single) - 3]]
+                    : lastFrequency_;
                 lastPeriod_ = period;
                 lastFrequency_ = frequencies[period];
                 newestFrequency_ = lastFrequency_;
@@ -357,9 +358,12 @@ template <bool Wide>
             }
             valid = lastPeriod_ < glitchRatio && glitchCount_ == 0;
             // The marks up to it are taken.
-            const uint32_t w = static_cast<uint32_t>(position[single]) / word;
-            std::fill(late.begin(), late.begin() + w, 0);
-            late[w] &= ~((uint64_t { 2 } << (static_cast<uint32_t>(position[single]) % word)) - 1);
+            const uint32_t marked = static_cast<uint32_t>(position[single]);
+            for (uint32_t w = 0; w < words; ++w) {
+                late[w] &= w < marked / word ? 0
+                    : w > marked / word      ? ~uint64_t { 0 }
+                                             : ~((uint64_t { 2 } << (marked % word)) - 1);
+            }
             j = single + 1;
         }
         if (taken == 0) {

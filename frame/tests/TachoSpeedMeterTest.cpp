@@ -195,8 +195,10 @@ TEST(TachoSpeedMeter, BlockOfSamplesAsSampleBySample)
     }
     // One pulse per revolution divides nothing. The decoder's glitch ratio of 8 lets pulses up to
     // eight samples apart run without a check, and pauses longer than that within a dense stretch.
-    for (const auto& [pulsesPerRevolution, glitchRatio] : { std::pair { 2.0, 3 }, { 1.0, 3 }, { 1.0, 8 }, { 2.0, 8 } }) {
-        SCOPED_TRACE(testing::Message() << pulsesPerRevolution << " pulses per revolution, glitch ratio " << glitchRatio);
+    for (const auto& [pulsesPerRevolution, glitchRatio] :
+        { std::pair { 2.0, 3 }, { 1.0, 3 }, { 1.0, 8 }, { 2.0, 8 } }) {
+        SCOPED_TRACE(
+            testing::Message() << pulsesPerRevolution << " pulses per revolution, glitch ratio " << glitchRatio);
         expectBlocksAsSampleBySample(levels, { 10000.0, pulsesPerRevolution, 1.0, glitchRatio },
             [&random](size_t) { return 1 + random() % 3000; }); // times out after 10000 / ppr samples
     }
