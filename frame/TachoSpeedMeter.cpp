@@ -402,7 +402,7 @@ template <bool Wide>
 
 // The loader picks the clone by the processor, but a build without clones (a sanitizer's) runs the
 // default everywhere: the lanes are permuted at once only where the processor can.
-ORV_TARGET_CLONES("arch=x86-64-v4", "default")
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default")
 uint32_t TachoSpeedMeter::addDenseSamples(
     const uint8_t* levels, uint32_t i, uint32_t n, uint8_t* newValues, double* speeds)
 {
