@@ -272,8 +272,8 @@ template <bool Wide>
 #pragma GCC unroll 8
             for (uint32_t q = 0; q < word; q += 8) {
                 const uint32_t byte = (bits[w] >> q) & 0xFF;
-                const Int8 at = load<Int8>(byteTables.pulses[byte].data()) + (start + static_cast<int32_t>(q));
-                store(positions.data() + lead + pulses, at);
+                const Int8 found = load<Int8>(byteTables.pulses[byte].data()) + (start + static_cast<int32_t>(q));
+                store(positions.data() + lead + pulses, found);
                 pulses += static_cast<uint32_t>(__builtin_popcount(byte));
             }
             if (bits[w] != 0) {
