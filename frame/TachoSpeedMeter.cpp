@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/TargetClones.h"
+#include "platform/VectorPermute.h"
 
 void TachoSpeedMeter::init(
     double sampleRate, double pulsesPerRevolution, double minimumSpeed, int glitchRatio, int glitchLimit)
@@ -147,7 +148,7 @@ template <bool Wide>
 [[gnu::always_inline]] inline void lookUp(double* out, const double* values, const int32_t* indices)
 {
     if constexpr (Wide) {
-        store(out, __builtin_shuffle(load<Double8>(values), widen(load<Int8>(indices))));
+        store(out, permute(load<Double8>(values), widen(load<Int8>(indices))));
     } else {
         for (int l = 0; l < 8; ++l) {
             out[l] = values[indices[l]];
@@ -305,7 +306,7 @@ template <bool Wide>
                     for (uint32_t k = j; k < single; k += 8) {
                         const Int8 counts = load<Int8>(position + k) - load<Int8>(position + k - 1);
                         const Double8 pulseFrequencies
-                            = __builtin_shuffle(lowFrequencies, highFrequencies, widen(counts));
+                            = permute(lowFrequencies, highFrequencies, widen(counts));
                         const Double8 averaged
                             = (__builtin_shufflevector(before, pulseFrequencies, 7, 8, 9, 10, 11, 12, 13, 14)
                                   + pulseFrequencies)

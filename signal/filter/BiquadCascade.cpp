@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/TargetClones.h"
+#include "platform/VectorPermute.h"
 
 bool BiquadCascade::setTaps(const double* taps, int sectionCount)
 {
@@ -121,14 +122,14 @@ static_assert(lanes == 4, "the transposes and tiers below turn four lanes");
 // Rows a, b, c, d become the columns: r[j] = { a[j], b[j], c[j], d[j] }.
 [[gnu::always_inline]] inline void transpose(const Lanes* rows, Lanes* columns)
 {
-    const Lanes ab02 = __builtin_shuffle(rows[0], rows[1], LaneIndices { 0, 4, 2, 6 });
-    const Lanes ab13 = __builtin_shuffle(rows[0], rows[1], LaneIndices { 1, 5, 3, 7 });
-    const Lanes cd02 = __builtin_shuffle(rows[2], rows[3], LaneIndices { 0, 4, 2, 6 });
-    const Lanes cd13 = __builtin_shuffle(rows[2], rows[3], LaneIndices { 1, 5, 3, 7 });
-    columns[0] = __builtin_shuffle(ab02, cd02, LaneIndices { 0, 1, 4, 5 });
-    columns[1] = __builtin_shuffle(ab13, cd13, LaneIndices { 0, 1, 4, 5 });
-    columns[2] = __builtin_shuffle(ab02, cd02, LaneIndices { 2, 3, 6, 7 });
-    columns[3] = __builtin_shuffle(ab13, cd13, LaneIndices { 2, 3, 6, 7 });
+    const Lanes ab02 = permute(rows[0], rows[1], LaneIndices { 0, 4, 2, 6 });
+    const Lanes ab13 = permute(rows[0], rows[1], LaneIndices { 1, 5, 3, 7 });
+    const Lanes cd02 = permute(rows[2], rows[3], LaneIndices { 0, 4, 2, 6 });
+    const Lanes cd13 = permute(rows[2], rows[3], LaneIndices { 1, 5, 3, 7 });
+    columns[0] = permute(ab02, cd02, LaneIndices { 0, 1, 4, 5 });
+    columns[1] = permute(ab13, cd13, LaneIndices { 0, 1, 4, 5 });
+    columns[2] = permute(ab02, cd02, LaneIndices { 2, 3, 6, 7 });
+    columns[3] = permute(ab13, cd13, LaneIndices { 2, 3, 6, 7 });
 }
 
 template <int Width, int N>
@@ -290,8 +291,8 @@ template <int N>
     const TierIndices firstNew { 0, 1, 2, 3, 12, 13, 14, 15 };
     const TierIndices secondNew { 8, 9, 10, 11, 4, 5, 6, 7 };
     for (int k = 0; k < N; ++k) {
-        state.s1[k] = __builtin_shuffle(state.s1[k], kept.s1[k], second ? secondNew : firstNew);
-        state.s2[k] = __builtin_shuffle(state.s2[k], kept.s2[k], second ? secondNew : firstNew);
+        state.s1[k] = permute(state.s1[k], kept.s1[k], second ? secondNew : firstNew);
+        state.s2[k] = permute(state.s2[k], kept.s2[k], second ? secondNew : firstNew);
     }
 }
 
