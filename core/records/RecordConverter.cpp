@@ -82,6 +82,11 @@ int RecordConverter::convert(const std::wstring& name)
         return opened;
     }
     settings_ = ModuleSettings::live().wavExport;
+    // The settings are checked where they are read and entered; these would give NaN samples.
+    if (settings_.gains.size() < exported_.size() || !isAllowedWavRange(settings_.rangeValue)
+        || !std::all_of(settings_.gains.begin(), settings_.gains.end(), isAllowedWavGain)) {
+        return InterfaceError::BadArg;
+    }
     const RecordFormat& format = record.getHeader().format;
 
     Layout layout;
@@ -95,6 +100,10 @@ int RecordConverter::convert(const std::wstring& name)
         return InterfaceError::Conversion;
     }
     layout.blockCount = record.getBlockCount();
+    // A "data" file shorter than the header's block is damage, and its size bounds what is read.
+    if (layout.blockCount == 0) {
+        return InterfaceError::Conversion;
+    }
     layout.outputBytesPerBlock = static_cast<uint32_t>(layout.outputChannels) * format.getSamplesPerBlock() * 3;
     const uint64_t dataBytes = uint64_t { layout.outputBytesPerBlock } * static_cast<uint64_t>(layout.blockCount);
     if (dataBytes + kWavHeaderBytes >= wavFileLimit || !hasFreeSpace(dataBytes + kWavHeaderBytes, target_)) {

@@ -22,8 +22,9 @@ public:
     RecordConverter(std::wstring root, std::wstring target, const std::vector<std::wstring>* names,
         ILongProcessListener* listener);
 
-    // 0 (also after a cancel), 13 when no record held data, 22 for a damaged record, 23 when the
-    // file would not fit, or the failing stream's code.
+    // 0 (also after a cancel), 13 when no record held data, 22 for a damaged record (also one whose
+    // "data" holds no whole block), 23 when the file would not fit, 5 for gains or a range that
+    // would scale to no number, or the failing stream's code.
     int run() override;
     // Some output sample was beyond full scale and was clipped.
     bool clipped() const { return clipped_; }

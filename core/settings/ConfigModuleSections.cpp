@@ -267,6 +267,16 @@ void Config::readWavExport()
         s.gains[n] = iniGetDouble(at, wavGainKey(n), s.gains[n]);
     }
     readSectionKeys<WavExportSettings>(at.section, wavExportKeys, s, WavExportSettings(), currentFile_);
+    // Values that would make the scaled samples infinite or NaN are refused like unreadable ones.
+    const WavExportSettings factory;
+    for (size_t n = 0; n < s.gains.size(); ++n) {
+        if (!isAllowedWavGain(s.gains[n])) {
+            s.gains[n] = factory.gains[n];
+        }
+    }
+    if (!isAllowedWavRange(s.rangeValue)) {
+        s.rangeValue = factory.rangeValue;
+    }
 }
 
 void Config::writeWavExport()

@@ -1,5 +1,7 @@
 #include "core/settings/ModuleSettings.h"
 
+#include <cmath>
+
 #include "core/project/GraphViewSettings.h"
 
 void SpecSettings::applyTo(k6200::GraphViewSettings& view) const
@@ -29,4 +31,14 @@ ModuleSettings& ModuleSettings::live()
 SpeedCheckSettings speedCheckSettings()
 {
     return ModuleSettings::live().speedCheck;
+}
+
+bool isAllowedWavGain(double gain)
+{
+    return std::abs(gain) <= wavGainLimit;
+}
+
+bool isAllowedWavRange(double value)
+{
+    return std::isfinite(value) && (value <= 0.0 || (value >= wavRangeMinimum && value <= wavRangeMaximum));
 }

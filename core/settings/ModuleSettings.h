@@ -64,6 +64,14 @@ struct WavExportSettings {
     bool mixer = false;
 };
 
+// Bounds that keep every scaled WAV sample finite. A gain is allowed up to wavGainLimit either way;
+// a range value of 0 or less stands for automatic scaling, above 0 it lies within the two bounds.
+inline constexpr double wavGainLimit = 1e6;
+inline constexpr double wavRangeMinimum = 1e-3;
+inline constexpr double wavRangeMaximum = 1e3;
+bool isAllowedWavGain(double gain);
+bool isAllowedWavRange(double value);
+
 struct UltrasoundSettings {
     int32_t dbMin = 0;
     int32_t dbMax = 120;

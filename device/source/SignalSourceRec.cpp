@@ -123,7 +123,8 @@ bool SignalSourceRec::startReading(int32_t preBlocks)
         return false;
     }
     player_->stopReading();
-    if (!player_->startReading(preBlocks)) {
+    // The ring holds blocks of the header's size, which only a "data" file holding one bears out.
+    if (player_->getBlockCount() == 0 || !player_->startReading(preBlocks)) {
         reportError(ErrorDataNotOpened);
         return false;
     }

@@ -177,6 +177,41 @@ TEST_F(RecordConverterTest, NothingToConvertOrNoRoom)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "wav" / "huge.wav"));
 }
 
+TEST_F(RecordConverterTest, ARecordShorterThanItsHeadersBlockIsRefusedBeforeAnythingIsAllocated)
+{
+    // The header's block is about 1 GB; "data" holds one byte. Sizing the block buffer from the
+    // header would take that gigabyte before the read finds nothing.
+    RecorderHeader header = smallRecordHeader({ 1, 0, 0, 0 });
+    header.format.trailerSize = 0x40000010;
+    writeRecord(dir.path(), L"short", header, { 1 });
+    ModuleSettings::live().wavExport.rangeType = 1;
+    EXPECT_EQ(convert({ L"short" }), InterfaceError::Conversion);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "wav" / "short.wav"));
+}
+
+TEST_F(RecordConverterTest, SettingsThatWouldScaleToNanAreRefused)
+{
+    addRecord(L"rec", { 1, 0, 0, 0 });
+    struct Case {
+        int32_t type;
+        double value;
+        double gain;
+    };
+    const Case cases[] = {
+        { 0, 1e-310, 1.0 }, // an infinite scale times a silent sample
+        { 2, 0.0, 1e308 }, // an infinite peak gives a scale of 0
+        { 1, 0.0, std::nan("") },
+    };
+    for (const Case& c : cases) {
+        WavExportSettings& settings = ModuleSettings::live().wavExport;
+        settings.rangeType = c.type;
+        settings.rangeValue = c.value;
+        settings.gains = { c.gain, 1.0, 1.0, 1.0 };
+        EXPECT_EQ(convert({ L"rec" }), InterfaceError::BadArg) << c.value << " " << c.gain;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "wav" / "rec.wav"));
+    }
+}
+
 TEST_F(RecordConverterTest, ADamagedHeadStopsTheExport)
 {
     addRecord(L"rec", { 1, 0, 0, 0 });

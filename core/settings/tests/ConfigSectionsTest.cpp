@@ -446,6 +446,33 @@ TEST_F(ConfigSectionsTest, ModuleSectionsReadByTheirRules)
 
 // Four units with sixteen AC and sixteen DC channels are saved as one replacement of the file:
 // the new file is renamed over the old one exactly once, and the old file stays whole until then.
+TEST_F(ConfigSectionsTest, WavExportValuesThatWouldScaleToNanAreRefused)
+{
+    config_.init(main_, profiles_);
+    struct Case {
+        const wchar_t* rangeValue;
+        const wchar_t* gain;
+        double expectedRange;
+        double expectedGain;
+    };
+    const Case cases[] = {
+        { L"1e-310", L"1e308", 1.5, 1.0 }, // an infinite scale, an infinite peak
+        { L"1e300", L"-1e7", 1.5, 1.0 },
+        { L"inf", L"nan", 1.5, 1.0 },
+        { L"13.8", L"-2.5", 13.8, -2.5 },
+        { L"-1", L"1000000", -1.0, 1e6 }, // 0 or less: automatic scaling
+    };
+    for (const Case& c : cases) {
+        write(L"Wav Export", L"range.type", L"0");
+        write(L"Wav Export", L"range.value", c.rangeValue);
+        write(L"Wav Export", L"ac2", c.gain);
+        config_.load();
+        const WavExportSettings& read = ModuleSettings::live().wavExport;
+        EXPECT_EQ(read.rangeValue, c.expectedRange) << c.rangeValue;
+        EXPECT_EQ(read.gains[1], c.expectedGain) << c.gain;
+    }
+}
+
 TEST_F(ConfigSectionsTest, WholeSaveReplacesTheFileOnce)
 {
     resetState(4);

@@ -144,3 +144,17 @@ TEST_F(RecordSource, MissingDataFileFailsTheStart)
     EXPECT_FALSE(source.startReading(0));
     EXPECT_EQ(unit.status.errorCode(), 10);
 }
+
+TEST_F(RecordSource, DataShorterThanTheHeadersBlockFailsTheStartBeforeTheRingIsMade)
+{
+    // A damaged header's block of 16 MB over one byte of data: a ring of such blocks would take
+    // hundreds of megabytes for nothing to serve.
+    header.format.trailerSize = 0x01000010;
+    writeRecord(dir.path(), L"short", header, { 1 });
+    k6200::RecordPlayer shortPlayer;
+    ASSERT_TRUE(shortPlayer.open(dir.path().wstring(), L"short", false));
+    SignalSourceRec source(&shortPlayer);
+    ASSERT_TRUE(source.attach(&unit));
+    EXPECT_FALSE(source.startReading(0));
+    EXPECT_EQ(unit.status.errorCode(), 10);
+}
