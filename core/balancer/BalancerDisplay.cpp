@@ -2,6 +2,7 @@
 // corrections, coefficients and the results of a balancing job.
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/balancer/BalancerValues.h"
@@ -222,6 +223,10 @@ void ProjectBalancer::sumCorrections(uint32_t plane, double& mass, double& angle
 bool ProjectBalancer::getCoefficient(int32_t t, uint32_t plane, double& amplitude, double& phase) const
 {
     setNoValues(amplitude, phase);
+    // Trial plane t has its trial run t + 1, which no run index reaches beyond the largest.
+    if (t < 0 || t == std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
     const BalancerRun* run = getRecord(t + 1, plane);
     if (run == nullptr || run->status != 0 || !hasCoefficient(*run)) {
         return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/stream/InterfaceError.h"
 #include "platform/FsPath.h"
 #include "testing/GoldenBytes.h"
@@ -94,6 +96,7 @@ TEST(BalancerFile, SavedJobLoadsWithItsRuns)
     double amplitude = 0.0;
     double phase = 0.0;
     EXPECT_TRUE(project.getCoefficient(0, 1, amplitude, phase));
+    EXPECT_FALSE(project.getCoefficient(std::numeric_limits<int32_t>::max(), 0, amplitude, phase));
     EXPECT_TRUE(balancerProjectHasData(folder.root, L"rotor"));
 }
 

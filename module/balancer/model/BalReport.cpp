@@ -1,6 +1,5 @@
 #include "module/balancer/model/BalReport.h"
 
-#include <cstdio>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "core/util/Printf.h"
+#include "module/balancer/model/ReportPlaceholder.h"
 #include "module/balancer/model/RtfText.h"
 #include "platform/FsPath.h"
 #include "text/format/DateText.h"
@@ -32,23 +32,6 @@ namespace k6200 {
 namespace {
 
 constexpr std::size_t maxTagBytes = 256;
-
-// The placeholder's name and up to two numbers after white space, read as "%s%d%d" reads them.
-struct Placeholder {
-    std::string_view text;
-    int count = 0; // numbers read
-    int numbers[2] = { 0, 0 };
-
-    explicit Placeholder(std::string_view placeholder)
-        : text(placeholder)
-    {
-        const std::string copy(placeholder);
-        char name[maxTagBytes + 1];
-        const int read = std::sscanf(copy.c_str(), "%256s%d%d", name, &numbers[0], &numbers[1]);
-        count = read > 1 ? read - 1 : 0;
-    }
-    bool is(std::string_view name) const { return text.starts_with(name); }
-};
 
 std::wstring massUnitText(const ProjectBalancer& project)
 {
@@ -140,7 +123,7 @@ bool BalReport::write(std::wstring_view targetFolder, const std::vector<std::wst
 
 std::optional<std::string> BalReport::expand(std::string_view placeholder) const
 {
-    const Placeholder tag(placeholder);
+    const ReportPlaceholder tag(placeholder);
     if (tag.is("VECTOR") && !tag.is("VECTOR_CAPTION")) {
         return tag.count >= 1 ? vectorPicture(tag.numbers[0]) : std::string();
     }
@@ -155,7 +138,7 @@ std::optional<std::wstring> BalReport::resolve(std::string_view placeholder) con
 {
     const ProjectBalancer& project = *project_;
     const BalancerSettings& settings = project.settings();
-    const Placeholder tag(placeholder);
+    const ReportPlaceholder tag(placeholder);
     const int n = tag.numbers[0];
     const int m = tag.numbers[1];
     const bool complete = lastCompleteRun_ >= 0;

@@ -198,6 +198,14 @@ TEST(BalReport, PlaceholdersOfATwoPlaneJob)
     EXPECT_NE(text("MASS 3 1"), "");
     EXPECT_EQ(text("DF2 0 1"), rtfUnicodeText(L"DF12 (measured)"));
     EXPECT_EQ(text("DF2 0"), "");
+    // Numbers beyond any run or plane are no numbers; "+" and trailing text are read as before.
+    EXPECT_EQ(text("DF2 2147483647 0"), "");
+    EXPECT_EQ(text("DF2_VAL 2147483647 0"), "");
+    EXPECT_EQ(text("DF2_VAL -2147483648 0"), "");
+    EXPECT_EQ(text("PLANE 99999999999"), "(none)");
+    EXPECT_EQ(text("PLANE +2"), rtfUnicodeText(L"Plane 2"));
+    EXPECT_EQ(text("PLANE 2x"), rtfUnicodeText(L"Plane 2"));
+    EXPECT_EQ(text("TRIAL_MASS 1000001"), rtfUnicodeText(L"Trial mass"));
     EXPECT_EQ(text("BLADES"), "");
 
     EXPECT_EQ(text("VECTOR 1"), rtfPngPicture(planePicture(0), 5760, 5760));
