@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "core/measure/MeasParams.h"
 #include "core/util/BandTable.h"
@@ -35,6 +36,15 @@ int32_t octaveRate(uint32_t frequencyRange)
     return frequencyRange == 1 ? 4096 : 65536;
 }
 
+// A data length as the int callers take: stored counts beyond it saturate, none is negative.
+int lengthOf(double count)
+{
+    if (!(count > 0.0)) {
+        return 0;
+    }
+    return count >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int>(count);
+}
+
 } // namespace
 
 int32_t speedControlledSampleCount(uint32_t count, int32_t factor)
@@ -56,7 +66,8 @@ int32_t MeasParams::fftLengthForLines() const
 
 int32_t MeasParams::triggeredLength() const
 {
-    return speedControlledSampleCount(*getSampleCount(), static_cast<int32_t>(2.0 * getSamplingRate()));
+    return speedControlledSampleCount(
+        *getSampleCount(), static_cast<int32_t>(std::min<int64_t>(2 * int64_t { getSamplingRate() }, INT32_MAX)));
 }
 
 int32_t MeasParams::getSamplingRate() const
@@ -285,21 +296,21 @@ int MeasParams::getDataLength() const
     switch (type_) {
     case 2:
     case 3:
-        return isTriggerControlled() ? triggeredLength() : static_cast<int>(*getSampleCount());
+        return isTriggerControlled() ? triggeredLength() : lengthOf(*getSampleCount());
     case 7:
     case 8:
     case 14:
-        return static_cast<int>(*getSampleCount());
+        return lengthOf(*getSampleCount());
     case DataTypeSpec:
         if (isHighFrequencyRange()) {
             double bins = std::floor(ratio(getZoomEnd(), getResolution())) + 1.0;
-            return static_cast<int>(std::min<double>(fftLengthForLines() / 2, bins));
+            return lengthOf(std::min<double>(fftLengthForLines() / 2, bins));
         }
         [[fallthrough]];
     case 5:
     case 11:
     case 13:
-        return static_cast<int>(*getLineCount()) + 1;
+        return lengthOf(static_cast<double>(*getLineCount()) + 1.0);
     case 9:
     case 28:
         return 11;

@@ -218,6 +218,18 @@ TEST(MeasParamsDerived, TriggerControlledWaveformLength)
     EXPECT_EQ(params.getDataLength(), 819200);
 }
 
+TEST(MeasParamsDerived, DataLengthsOfCountsBeyondAnIntSaturate)
+{
+    MeasParams spectrum(DataTypeSpec);
+    for (const uint32_t lines : { uint32_t { INT32_MAX }, UINT32_MAX }) {
+        spectrum.params<SpectrumParams>()->lineCount = lines;
+        EXPECT_EQ(spectrum.getDataLength(), INT32_MAX) << lines;
+    }
+    MeasParams waveform(DataTypeTime);
+    waveform.params<TimeParams>()->sampleCount = UINT32_MAX;
+    EXPECT_EQ(waveform.getDataLength(), INT32_MAX);
+}
+
 TEST(MeasParamsDerived, UnsetFieldsGiveFiniteQuantities)
 {
     MeasParams params(DataTypeSpec);
