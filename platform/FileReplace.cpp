@@ -90,6 +90,13 @@ void syncFolder(const std::filesystem::path& file)
 
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
 {
+    ReplaceFailure failure = ReplaceFailure::None;
+    return replaceFile(file, bytes, failure);
+}
+
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure)
+{
+    failure = ReplaceFailure::Create;
     if (file.empty()) {
         return false;
     }
@@ -99,6 +106,7 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
     if (fd < 0) {
         return false;
     }
+    failure = ReplaceFailure::Write;
     struct stat old { };
     bool ok = true;
     if (::stat(file.c_str(), &old) == 0) {
@@ -112,6 +120,7 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
         return false;
     }
     syncFolder(file);
+    failure = ReplaceFailure::None;
     return true;
 }
 

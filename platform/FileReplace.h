@@ -12,4 +12,9 @@ namespace platform {
 // step fails; the old file is then untouched.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+enum class ReplaceFailure { None, Create, Write };
+// As above; a failure tells whether the new file could not be created beside the old one, or its
+// bytes could not be written and put in the old one's place.
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure);
+
 } // namespace platform

@@ -42,7 +42,9 @@ TEST(FileReplace, ReplacesTheContentAndKeepsTheMode)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "file" });
 
-    EXPECT_FALSE(platform::replaceFile(dir / "missing" / "file", "x"));
+    platform::ReplaceFailure failure = platform::ReplaceFailure::None;
+    EXPECT_FALSE(platform::replaceFile(dir / "missing" / "file", "x", failure));
+    EXPECT_EQ(failure, platform::ReplaceFailure::Create);
 }
 
 TEST(FileReplace, RemovesWhatAStoppedProcessLeftBesideTheFile)

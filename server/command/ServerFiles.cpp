@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileReplace.h"
+
 namespace r2616 {
 
 namespace {
@@ -115,23 +117,11 @@ FileResult readWholeFile(const std::filesystem::path& file, size_t limit, std::v
 
 FileResult writeWholeFile(const std::filesystem::path& file, const uint8_t* bytes, size_t count)
 {
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return FileResult::CannotCreate;
+    platform::ReplaceFailure failure = platform::ReplaceFailure::None;
+    if (!platform::replaceFile(file, { reinterpret_cast<const char*>(bytes), count }, failure)) {
+        return failure == platform::ReplaceFailure::Create ? FileResult::CannotCreate : FileResult::CannotWrite;
     }
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t put = write(fd, bytes + done, count - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(put);
-    }
-    const bool closed = close(fd) == 0;
-    return count > 0 && done == count && closed ? FileResult::Done : FileResult::CannotWrite;
+    return count > 0 ? FileResult::Done : FileResult::CannotWrite;
 }
 
 bool fileExists(const std::filesystem::path& file)

@@ -1,0 +1,123 @@
+// Writes of the server that fail or are cut short: what was there before stays whole, and what
+// is new appears whole or not at all.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include "server/core/ServerCore.h"
+#include "server/log/ServerLog.h"
+#include "server/tests/RawClient.h"
+#include "server/tests/ServerFolder.h"
+#include "server/tests/ServerLogLines.h"
+#include "testing/TempDir.h"
+
+namespace {
+
+using namespace server_test;
+using testing_support::entryNames;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+using Bytes = std::vector<unsigned char>;
+
+// A file system of a few pages mounted over a folder while it lives. Where the process may not
+// mount, its file-size limit stands in: a write beyond it fails part-way as on a full disk.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::filesystem::path& folder, size_t bytes)
+        : folder_(folder)
+    {
+        std::filesystem::create_directories(folder);
+        const std::string options = "size=" + std::to_string(bytes);
+        mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, options.c_str()) == 0;
+        if (!mounted_) {
+            getrlimit(RLIMIT_FSIZE, &limit_);
+            rlimit small = limit_;
+            small.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &small);
+            signalHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        }
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_) {
+            umount2(folder_.c_str(), MNT_DETACH);
+        } else {
+            setrlimit(RLIMIT_FSIZE, &limit_);
+            std::signal(SIGXFSZ, signalHandler_);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    rlimit limit_ {};
+    void (*signalHandler_)(int) = SIG_DFL;
+};
+
+Bytes pattern(size_t size, unsigned char seed)
+{
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<unsigned char>(seed + i * 7);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> sendFileRequest(const std::string& path, const Bytes& content)
+{
+    std::vector<uint8_t> request(path.begin(), path.end());
+    request.resize(1024);
+    request.insert(request.end(), content.begin(), content.end());
+    return request;
+}
+
+class WriteFailures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        r2616::setServerLog(std::make_unique<r2616::LogFile>(false, 0, folder.path() / "R2616_Server"));
+    }
+    void TearDown() override { r2616::setServerLog(nullptr); }
+
+    ServerFolder folder;
+};
+
+TEST_F(WriteFailures, AFileSentToAFullDiskLeavesTheOldFileAndNoNewOne)
+{
+    r2616::ServerSettings settings;
+    settings.port = 0;
+    settings.bindAddress = "127.0.0.1";
+    r2616::ServerCore core(r2616::ServerPaths(folder.path()), settings);
+    ASSERT_TRUE(core.startTcp());
+    const auto small = folder / "Data" / "small";
+    SmallFileSystem full(small, 128 * 1024);
+    const Bytes old = pattern(20'000, 1);
+    writeBytes(small / "report.bin", old);
+    RawClient client(core.port());
+
+    for (const std::string name : { "report.bin", "new.bin" }) {
+        SCOPED_TRACE(name);
+        auto reply = client.call(3, sendFileRequest("Data/small/" + name, pattern(200'000, 2)));
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->status, 2);
+        EXPECT_EQ(readBytes(small / "report.bin"), old);
+        EXPECT_EQ(entryNames(small), std::vector<std::string> { "report.bin" });
+    }
+    EXPECT_TRUE(hasLine(folder.logText(), "C0001: !! Cannot write file !!"));
+
+    // The failed attempts took no room: what fits replaces the file.
+    const Bytes fits = pattern(60'000, 3);
+    auto reply = client.call(3, sendFileRequest("Data/small/report.bin", fits));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->status, 0);
+    EXPECT_EQ(readBytes(small / "report.bin"), fits);
+    EXPECT_EQ(entryNames(small), std::vector<std::string> { "report.bin" });
+}
+
+} // namespace
