@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/command/CommandConnection.h"
+#include "server/command/ProjectUpload.h"
 #include "server/engine/EngineWatchdog.h"
 #include "server/log/ServerLog.h"
 
@@ -24,6 +25,7 @@ void ServerCore::start()
         stopping_ = false;
     }
     logPrint("DataQueue Initialized");
+    finishUpload(paths_);
     startWatchdog();
     startTcp();
 }

@@ -49,7 +49,7 @@ public:
     ServerCore(const ServerCore&) = delete;
     ServerCore& operator=(const ServerCore&) = delete;
 
-    // The watchdog and the TCP side; also after a stop.
+    // The watchdog and the TCP side, once an upload cut short is finished; also after a stop.
     void start();
     // Both sides and every connection, joined.
     void stop();
@@ -69,6 +69,8 @@ public:
     const ServerSettings& settings() const { return settings_; }
     const WatchdogTiming& timing() const { return timing_; }
 
+    // Held by an upload of the online script from its first write to its last rename.
+    std::mutex uploadMutex;
     std::recursive_mutex objectsMutex;
     std::unique_ptr<EngineStatus> status;
     std::unique_ptr<CR26DataServer> dataServer;
