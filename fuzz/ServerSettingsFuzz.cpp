@@ -1,6 +1,6 @@
 // The monitoring server's "R2616_Server.ini", read as the server reads it at start. The commands it
 // runs must keep a program to run, every word free of the blanks and commas that part them, and
-// every allowed peer must be let in.
+// every allowed peer and watcher must be let in, with a share of the connections left to them.
 
 #include <algorithm>
 #include <cstdio>
@@ -37,13 +37,22 @@ void run(fuzz::Input input)
     if (settings.rebootCommand.empty() || settings.powerOffCommand.empty()) {
         fail("a power command lost its program");
     }
-    if (!wellParted(settings.rebootCommand) || !wellParted(settings.powerOffCommand) || !wellParted(settings.allowedPeers)) {
+    if (!wellParted(settings.rebootCommand) || !wellParted(settings.powerOffCommand) || !wellParted(settings.allowedPeers)
+        || !wellParted(settings.watchPeers)) {
         fail("a word of a list holds a separator");
     }
     for (const std::string& peer : settings.allowedPeers) {
         if (!settings.mayChange(peer)) {
             fail("an allowed peer is refused");
         }
+    }
+    for (const std::string& peer : settings.watchPeers) {
+        if (!settings.mayConnect(peer)) {
+            fail("a watcher is refused");
+        }
+    }
+    if (settings.remoteConnections() == 0 || settings.remoteConnections() > settings.maxConnections) {
+        fail("the other computers' share of the connections is out of range");
     }
 }
 

@@ -1,6 +1,8 @@
 #include "server/command/CommandConnection.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "core/stream/LittleEndian.h"
 #include "platform/ProgramStart.h"
@@ -18,10 +20,11 @@ struct Abandon { };
 
 class Connection {
 public:
-    Connection(ServerCore& core, R2600Socket& socket, int32_t number)
+    Connection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer)
         : core_(core)
         , socket_(socket)
         , n_(number)
+        , peer_(peer)
         , handler_(core, number)
     {
     }
@@ -34,19 +37,18 @@ private:
     ServerCore& core_;
     R2600Socket& socket_;
     const int32_t n_;
+    const std::string peer_;
     CommandHandler handler_;
 };
 
 void Connection::run()
 {
-    std::string peer;
-    if (socket_.peerAddress(peer)) {
-        logPrint("C%04d: connected... %s", n_, peer);
-    } else {
-        logPrint("C%04d: connected...", n_);
-    }
-    const bool mayChange = core_.settings().mayChange(peer);
-    socket_.setTimeouts(core_.settings().frameTimeout);
+    logPrint("C%04d: connected... %s", n_, peer_);
+    const ServerSettings& settings = core_.settings();
+    const bool mayChange = settings.mayChange(peer_);
+    // A receive wakes often enough for both time-outs; a stall inside a frame is dropped at once.
+    socket_.setTimeouts(std::min(settings.frameTimeout, settings.idleTimeout));
+    auto lastReply = std::chrono::steady_clock::now();
     try {
         bool sent = true;
         // Kept across requests, so a busy connection does not allocate per request.
@@ -59,7 +61,11 @@ void Connection::run()
                 break;
             }
             if (received == SQLSOCK_ERR_TIMEOUT) {
-                continue;
+                if (std::chrono::steady_clock::now() - lastReply < settings.idleTimeout) {
+                    continue;
+                }
+                logPrint("C%04d: idle too long", n_);
+                throw Abandon();
             }
             if (received == SQLSOCK_ERR_SOCKET && socket_.lastError() == ECONNRESET) {
                 logPrint("C%04d: disconnected...", n_);
@@ -85,7 +91,7 @@ void Connection::run()
             reply.clear();
             int32_t status = SRV_ERR_FAILED;
             if (CommandHandler::changesTheInstallation(command) && !mayChange) {
-                logPrint("C%04d: CMD %d refused for %s", n_, command, peer);
+                logPrint("C%04d: CMD %d refused for %s", n_, command, peer_);
             } else {
                 status = handler_.handle(command, size > 0 ? payload.data() + 4 : nullptr, size, reply);
             }
@@ -105,6 +111,7 @@ void Connection::run()
                 logPrint("C%04d: Send status :%d", n_, result);
             }
             sent = result == SQLSOCK_OK;
+            lastReply = std::chrono::steady_clock::now();
             if (status == SRV_OK && (command == SRV_CMD_REBOOT || command == SRV_CMD_SHUTDOWN)) {
                 endServer(command == SRV_CMD_REBOOT ? core_.settings().rebootCommand : core_.settings().powerOffCommand);
                 break;
@@ -125,9 +132,9 @@ void Connection::endServer(const std::vector<std::string>& command)
 
 } // namespace
 
-void runConnection(ServerCore& core, R2600Socket& socket, int32_t number)
+void runConnection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer)
 {
-    Connection(core, socket, number).run();
+    Connection(core, socket, number, peer).run();
 }
 
 } // namespace r2616

@@ -2,15 +2,17 @@
 
 // One client connection of the command server: requests answered one after the other, each with
 // one reply frame, until the client leaves, a frame is broken or stalls longer than the settings'
-// frame time-out, or the watchdog is being stopped.
+// frame time-out, the client stays silent between requests longer than the idle time-out, or the
+// watchdog is being stopped.
 
 #include <cstdint>
+#include <string>
 
 namespace r2616 {
 
 class R2600Socket;
 class ServerCore;
 
-void runConnection(ServerCore& core, R2600Socket& socket, int32_t number);
+void runConnection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer);
 
 } // namespace r2616

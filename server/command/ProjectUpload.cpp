@@ -1,6 +1,9 @@
 #include "server/command/ProjectUpload.h"
 
+#include <mutex>
 #include <string_view>
+
+#include <fmt/printf.h>
 
 #include "platform/FileReplace.h"
 #include "platform/WideText.h"
@@ -19,6 +22,44 @@ const k6200::MeasParams* paramsOf(const OnlineScriptMeasurement& record)
 {
     const auto* measurement = record.node.content.measurement();
     return measurement != nullptr ? &measurement->params : nullptr;
+}
+
+// Whether the regulators' history no longer fits the checked upload, judged against the script in
+// its place; none there or an unreadable one gives no comparison.
+bool regulatorsNoLongerFit(const ServerPaths& paths, const k6200::OnlineScript& next, const std::string& who)
+{
+    k6200::OnlineScript previous;
+    if (previous.loadFile(paths.scriptFile, ServerScriptFields::instance()) != 0) {
+        return false;
+    }
+    logPrint("%s: comparing old&new config", who);
+    const std::wstring difference = projectDifference(previous, next);
+    if (difference.empty()) {
+        logPrint("%s: projects are equal", who);
+        return false;
+    }
+    logPrint("%s: procects difference : '%s' deleting directory content", who, platform::toUtf8(difference));
+    return true;
+}
+
+// The checked upload takes the script's place in one rename, the script kept as the previous one by
+// a second link to it. Every step can be done again, so the next start completes an upload that a
+// stop cut short with these same steps; until the rename the script in place stays whole.
+bool takeUpload(const ServerPaths& paths, bool clearRegulators)
+{
+    if (clearRegulators) {
+        deleteDirectoryContent(paths.regulatorFolder);
+    }
+    std::error_code error;
+    std::filesystem::remove(paths.previousScriptFile, error);
+    if (std::filesystem::exists(paths.scriptFile, error)) {
+        std::filesystem::create_hard_link(paths.scriptFile, paths.previousScriptFile, error);
+        if (error) {
+            return false;
+        }
+    }
+    std::filesystem::rename(paths.uploadFile, paths.scriptFile, error);
+    return !error;
 }
 
 } // namespace
@@ -54,49 +95,57 @@ std::wstring projectDifference(const k6200::OnlineScript& previous, const k6200:
 int32_t uploadProject(ServerCore& core, int32_t connection, const uint8_t* bytes, size_t count)
 {
     const ServerPaths& paths = core.paths();
-    logPrint("C%04d: CMD CFG", connection);
+    const std::string who = fmt::sprintf("C%04d", connection);
+    // Two uploads at once would take each other's file.
+    std::lock_guard lock(core.uploadMutex);
+    logPrint("%s: CMD CFG", who);
     std::error_code error;
     std::filesystem::create_directories(paths.dataFolder, error);
     k6200::OnlineScript next;
     if (count == 0
         || !platform::replaceFile(paths.uploadFile, std::string_view(reinterpret_cast<const char*>(bytes), count))) {
-        logPrint("C%04d: err writing cfg file", connection);
+        logPrint("%s: err writing cfg file", who);
         return SRV_ERR_FAILED;
     }
     if (next.loadFile(paths.uploadFile, ServerScriptFields::instance()) != 0) {
         std::filesystem::remove(paths.uploadFile, error);
-        logPrint("C%04d: cfg refused: not a readable script", connection);
+        logPrint("%s: cfg refused: not a readable script", who);
         return SRV_ERR_FAILED;
     }
-    std::filesystem::remove(paths.previousScriptFile, error);
-    std::filesystem::rename(paths.scriptFile, paths.previousScriptFile, error);
-    std::filesystem::rename(paths.uploadFile, paths.scriptFile, error);
-    if (error) {
-        logPrint("C%04d: err writing cfg file", connection);
-        return SRV_ERR_FAILED;
-    }
-    logPrint("C%04d: cfg written", connection);
-
-    bool clearRegulators = false;
-    k6200::OnlineScript previous;
-    if (previous.loadFile(paths.previousScriptFile, ServerScriptFields::instance()) == 0) {
-        logPrint("C%04d: comparing old&new config", connection);
-        const std::wstring difference = projectDifference(previous, next);
-        if (difference.empty()) {
-            logPrint("C%04d: projects are equal", connection);
-        } else {
-            logPrint("C%04d: procects difference : '%s' deleting directory content", connection,
-                platform::toUtf8(difference));
-            clearRegulators = true;
-        }
-    }
-    logPrint("C%04d: restarting WD", connection);
+    logPrint("%s: cfg written", who);
+    const bool clearRegulators = regulatorsNoLongerFit(paths, next, who);
+    logPrint("%s: restarting WD", who);
     core.stopWatchdog();
-    if (clearRegulators) {
-        deleteDirectoryContent(paths.regulatorFolder);
-    }
+    const bool taken = takeUpload(paths, clearRegulators);
     core.startWatchdog();
+    if (!taken) {
+        logPrint("%s: err writing cfg file", who);
+        return SRV_ERR_FAILED;
+    }
     return SRV_OK;
+}
+
+void finishUpload(const ServerPaths& paths)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(paths.uploadFile, error)) {
+        return;
+    }
+    // An upload that had moved the script aside before its own took the place: the script goes back.
+    if (!std::filesystem::exists(paths.scriptFile, error) && std::filesystem::exists(paths.previousScriptFile, error)) {
+        std::filesystem::rename(paths.previousScriptFile, paths.scriptFile, error);
+    }
+    k6200::OnlineScript next;
+    if (next.loadFile(paths.uploadFile, ServerScriptFields::instance()) != 0) {
+        std::filesystem::remove(paths.uploadFile, error);
+        logPrint("CFG: unfinished upload dropped, not a readable script");
+        return;
+    }
+    if (takeUpload(paths, regulatorsNoLongerFit(paths, next, "CFG"))) {
+        logPrint("CFG: unfinished upload completed");
+    } else {
+        logPrint("CFG: err completing unfinished upload");
+    }
 }
 
 } // namespace r2616

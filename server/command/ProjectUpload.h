@@ -1,10 +1,10 @@
 #pragma once
 
 // A new online script from a client. It is written beside the script and checked by the reader
-// before it takes the script's place; the script it replaces is kept as "script.tmp". When the
-// two projects differ in their name, or a measurement of the same key changed its type or unit,
-// the regulator folder is emptied, as the regulators' history no longer fits. The watchdog is
-// restarted so the engine and the measurement list take the new script.
+// before it takes the script's place in one rename; the script it replaces is kept as
+// "script.tmp". When the two projects differ in their name, or a measurement of the same key
+// changed its type or unit, the regulator folder is emptied, as the regulators' history no longer
+// fits. The watchdog is restarted so the engine and the measurement list take the new script.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,7 @@
 namespace r2616 {
 
 class ServerCore;
+struct ServerPaths;
 
 // The first difference that clears the regulator folder ("different project names", "different
 // type", "different units"), or empty when there is none.
@@ -21,5 +22,9 @@ std::wstring projectDifference(const k6200::OnlineScript& previous, const k6200:
 
 // SRV_OK or SRV_ERR_FAILED; logs with the connection's number.
 int32_t uploadProject(ServerCore& core, int32_t connection, const uint8_t* bytes, size_t count);
+
+// An upload that a stop cut short, found at the start: completed when it reads as a script, dropped
+// otherwise; either way the script in place is whole.
+void finishUpload(const ServerPaths& paths);
 
 } // namespace r2616

@@ -1,8 +1,9 @@
 #include "server/core/ServerCore.h"
 
-#include <algorithm>
+#include <fmt/printf.h>
 
 #include "server/command/CommandConnection.h"
+#include "server/command/ProjectUpload.h"
 #include "server/engine/EngineWatchdog.h"
 #include "server/log/ServerLog.h"
 
@@ -24,6 +25,7 @@ void ServerCore::start()
         stopping_ = false;
     }
     logPrint("DataQueue Initialized");
+    finishUpload(paths_);
     startWatchdog();
     startTcp();
 }
@@ -122,26 +124,59 @@ void ServerCore::acceptLoop()
             std::this_thread::sleep_for(std::chrono::milliseconds(listener_->isOpen() ? 1 : 1000));
             continue;
         }
+        auto socket = std::make_shared<R2600Socket>(fd);
+        std::string peer;
+        socket->peerAddress(peer);
+        // Before it holds a thread or a place: a stranger holding many idle connections must
+        // not crowd out the clients that belong here.
+        if (!settings_.mayConnect(peer)) {
+            logPrint("TCP : Connection of %s refused, not allowed", peer);
+            continue;
+        }
         joinEndedConnections();
         std::lock_guard lock(connectionsMutex_);
-        const auto open = std::count_if(
-            connections_.begin(), connections_.end(), [](const Connection& c) { return !c.ended.load(); });
-        if (static_cast<uint32_t>(open) >= settings_.maxConnections) {
-            R2600Socket refused(fd);
-            std::string peer;
-            refused.peerAddress(peer);
-            logPrint("TCP : Connection of %s refused, %d open", peer, static_cast<int>(open));
+        if (const std::string refusal = refusalOf(peer); !refusal.empty()) {
+            logPrint("TCP : Connection of %s refused, %s", peer, refusal);
             continue;
         }
         Connection& connection = connections_.emplace_back();
-        connection.socket = std::make_shared<R2600Socket>(fd);
+        connection.socket = std::move(socket);
+        connection.peer = peer;
         const int32_t number = ++connectionCounter_;
         connection.thread = std::thread([this, &connection, number] {
-            runConnection(*this, *connection.socket, number);
+            runConnection(*this, *connection.socket, number, connection.peer);
             connection.ended.store(true);
         });
     }
     logPrint("TCP : Closed");
+}
+
+std::string ServerCore::refusalOf(const std::string& peer) const
+{
+    uint32_t open = 0;
+    uint32_t ofPeer = 0;
+    uint32_t remote = 0;
+    for (const auto& connection : connections_) {
+        if (connection.ended.load()) {
+            continue;
+        }
+        ++open;
+        ofPeer += connection.peer == peer ? 1 : 0;
+        remote += ServerSettings::isLocal(connection.peer) ? 0 : 1;
+    }
+    if (open >= settings_.maxConnections) {
+        return fmt::sprintf("%d open", open);
+    }
+    if (ServerSettings::isLocal(peer)) {
+        return {};
+    }
+    if (ofPeer >= settings_.maxPeerConnections) {
+        return fmt::sprintf("%d open of it", ofPeer);
+    }
+    if (remote >= settings_.remoteConnections()) {
+        return fmt::sprintf("%d open of other computers", remote);
+    }
+    return {};
 }
 
 void ServerCore::joinEndedConnections()

@@ -1,8 +1,8 @@
 #pragma once
 
-// The monitoring server: the TCP command server with one thread per connection (up to the
-// settings' cap; a connection beyond it is closed as it comes), and the engine watchdog, which
-// owns the engine status and the measurement access while the engine runs.
+// The monitoring server: the TCP command server with one thread per connection, and the engine
+// watchdog, which owns the engine status and the measurement access while the engine runs. A peer
+// the settings do not let in, or one beyond the settings' caps, is closed as it comes.
 //
 // Locks: objectsMutex guards status and dataServer; the watchdog holds it while it creates or
 // deletes them, a connection from reading the pointer until it is done with the object. Starting
@@ -17,6 +17,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "server/core/ServerPaths.h"
@@ -49,7 +50,7 @@ public:
     ServerCore(const ServerCore&) = delete;
     ServerCore& operator=(const ServerCore&) = delete;
 
-    // The watchdog and the TCP side; also after a stop.
+    // The watchdog and the TCP side, once an upload cut short is finished; also after a stop.
     void start();
     // Both sides and every connection, joined.
     void stop();
@@ -69,6 +70,8 @@ public:
     const ServerSettings& settings() const { return settings_; }
     const WatchdogTiming& timing() const { return timing_; }
 
+    // Held by an upload of the online script from its first write to its last rename.
+    std::mutex uploadMutex;
     std::recursive_mutex objectsMutex;
     std::unique_ptr<EngineStatus> status;
     std::unique_ptr<CR26DataServer> dataServer;
@@ -83,10 +86,14 @@ private:
     struct Connection {
         std::thread thread;
         std::shared_ptr<R2600Socket> socket;
+        std::string peer;
         std::atomic<bool> ended { false };
     };
 
     void acceptLoop();
+    // Under connectionsMutex_: why a connection of this peer is refused, or empty when it is
+    // served. This computer's clients count only against the cap of all.
+    std::string refusalOf(const std::string& peer) const;
     void stopConnections();
     void joinEndedConnections();
 

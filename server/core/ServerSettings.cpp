@@ -42,9 +42,9 @@ std::optional<unsigned> numberSetting(const std::filesystem::path& file, const w
     return value;
 }
 
-bool isLoopback(const std::string& address)
+bool listed(const std::vector<std::string>& list, const std::string& address)
 {
-    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+    return std::find(list.begin(), list.end(), address) != list.end();
 }
 
 } // namespace
@@ -59,6 +59,7 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file)
         settings.bindAddress = bind;
     }
     settings.allowedPeers = words(setting(file, L"AllowedPeers"));
+    settings.watchPeers = words(setting(file, L"WatchPeers"));
     if (auto command = words(setting(file, L"RebootCommand")); !command.empty()) {
         settings.rebootCommand = command;
     }
@@ -68,16 +69,36 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file)
     if (const auto count = numberSetting(file, L"MaxConnections", 100'000); count && *count > 0) {
         settings.maxConnections = *count;
     }
+    if (const auto count = numberSetting(file, L"MaxPeerConnections", 100'000); count && *count > 0) {
+        settings.maxPeerConnections = *count;
+    }
     if (const auto seconds = numberSetting(file, L"FrameTimeout", 86'400); seconds && *seconds > 0) {
         settings.frameTimeout = std::chrono::seconds(*seconds);
+    }
+    if (const auto seconds = numberSetting(file, L"IdleTimeout", 86'400 * 7); seconds && *seconds > 0) {
+        settings.idleTimeout = std::chrono::seconds(*seconds);
     }
     return settings;
 }
 
+bool ServerSettings::isLocal(const std::string& peerAddress)
+{
+    return peerAddress == "127.0.0.1" || peerAddress == "::1" || peerAddress == "::ffff:127.0.0.1";
+}
+
 bool ServerSettings::mayChange(const std::string& peerAddress) const
 {
-    return isLoopback(peerAddress)
-        || std::find(allowedPeers.begin(), allowedPeers.end(), peerAddress) != allowedPeers.end();
+    return isLocal(peerAddress) || listed(allowedPeers, peerAddress);
+}
+
+bool ServerSettings::mayConnect(const std::string& peerAddress) const
+{
+    return mayChange(peerAddress) || listed(watchPeers, peerAddress);
+}
+
+uint32_t ServerSettings::remoteConnections() const
+{
+    return maxConnections - std::min(maxPeerConnections, maxConnections / 2);
 }
 
 } // namespace r2616

@@ -5,9 +5,6 @@
 
 #include <filesystem>
 
-#include <ifaddrs.h>
-#include <netinet/in.h>
-
 #include "server/core/ServerCore.h"
 #include "server/log/ServerLog.h"
 #include "server/tests/RawClient.h"
@@ -27,27 +24,6 @@ size_t openDescriptors()
         std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
-// The first IPv4 address of this machine that is not loopback, or empty.
-std::string outsideAddress()
-{
-    ifaddrs* list = nullptr;
-    std::string found;
-    if (getifaddrs(&list) != 0) {
-        return found;
-    }
-    for (ifaddrs* entry = list; entry != nullptr && found.empty(); entry = entry->ifa_next) {
-        if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET) {
-            char text[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
-            if (std::string(text).rfind("127.", 0) != 0) {
-                found = text;
-            }
-        }
-    }
-    freeifaddrs(list);
-    return found;
-}
-
 class HostileInput : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,7 +40,7 @@ protected:
     void start(r2616::ServerSettings settings = {})
     {
         settings.port = 0;
-        settings.bindAddress = bindAddress;
+        settings.bindAddress = "127.0.0.1";
         core = std::make_unique<r2616::ServerCore>(r2616::ServerPaths(folder.path()), settings);
         ASSERT_TRUE(core->startTcp());
         ASSERT_NE(core->port(), 0);
@@ -80,7 +56,6 @@ protected:
     bool logged(const std::string& line) const { return hasLine(folder.logText(), line); }
 
     ServerFolder folder;
-    std::string bindAddress = "127.0.0.1";
     std::unique_ptr<r2616::ServerCore> core;
     size_t descriptorsBefore = 0;
 };
@@ -272,33 +247,95 @@ TEST_F(HostileInput, LinesOfAChangeAreInTheLogFileBeforeItsReply)
     EXPECT_TRUE(hasInOrder(inFile(), { "C0001: CMD Ping", "C0001: CMD 3 (1025)", "C0001: File written" }));
 }
 
-TEST_F(HostileInput, OnlyLoopbackAndAllowedPeersMayChangeTheInstallation)
+// Other loopback addresses than 127.0.0.1 stand in for other computers.
+TEST_F(HostileInput, OtherComputersAreServedAsTheSettingsAllow)
 {
-    bindAddress = outsideAddress();
-    if (bindAddress.empty()) {
-        GTEST_SKIP() << "this machine has no address besides loopback";
-    }
-    start();
+    r2616::ServerSettings settings;
+    settings.watchPeers = { "127.0.0.3" };
+    settings.allowedPeers = { "127.0.0.4" };
+    start(settings);
     {
-        RawClient client(core->port(), bindAddress);
+        RawClient stranger(core->port(), "127.0.0.1", "127.0.0.2");
+        EXPECT_TRUE(stranger.closedByServer());
+        EXPECT_TRUE(waitUntil([&] { return logged("TCP : Connection of 127.0.0.2 refused, not allowed"); }));
+    }
+    {
+        RawClient watcher(core->port(), "127.0.0.1", "127.0.0.3");
         for (int32_t command : { 1, 2, 3, 5, 6, 9, 10, 11, 14, 24, 25 }) {
-            auto reply = client.call(command, std::vector<uint8_t>(1200));
+            auto reply = watcher.call(command, std::vector<uint8_t>(1200));
             ASSERT_TRUE(reply.has_value()) << command;
             EXPECT_EQ(reply->status, 2) << command;
         }
         // The viewer's command and the readers stay open.
-        EXPECT_EQ(client.call(7)->status, 6);
-        EXPECT_EQ(client.call(16)->status, 0);
-        EXPECT_TRUE(logged("C0001: CMD 10 refused for " + bindAddress));
+        EXPECT_EQ(watcher.call(7)->status, 6);
+        EXPECT_EQ(watcher.call(16)->status, 0);
+        EXPECT_TRUE(logged("C0001: CMD 10 refused for 127.0.0.3"));
         EXPECT_FALSE(logged("C0001: Stop Meas"));
     }
-    core->stop();
-    r2616::ServerSettings allowed;
-    allowed.allowedPeers = { bindAddress };
-    start(allowed);
-    RawClient client(core->port(), bindAddress);
-    EXPECT_EQ(client.call(9)->status, 0);
-    EXPECT_TRUE(logged("C0001: Start Meas"));
+    RawClient allowed(core->port(), "127.0.0.1", "127.0.0.4");
+    EXPECT_EQ(allowed.call(9)->status, 0);
+    EXPECT_TRUE(logged("C0002: Start Meas"));
+}
+
+TEST_F(HostileInput, StrangersHoldingConnectionsLockNobodyOut)
+{
+    start();
+    std::vector<std::unique_ptr<RawClient>> strangers;
+    for (int i = 0; i < 300; ++i) {
+        strangers.push_back(std::make_unique<RawClient>(core->port(), "127.0.0.1", "127.0.0." + std::to_string(2 + i % 250)));
+        ASSERT_TRUE(strangers.back()->connected());
+    }
+    RawClient local(core->port());
+    auto pong = local.call(0);
+    ASSERT_TRUE(pong.has_value());
+    EXPECT_EQ(pong->status, 0);
+    EXPECT_TRUE(strangers.front()->closedByServer());
+    EXPECT_TRUE(strangers.back()->closedByServer());
+    EXPECT_TRUE(logged("TCP : Connection of 127.0.0.251 refused, not allowed"));
+}
+
+TEST_F(HostileInput, EachOtherComputerHasACapAndLocalClientsKeepTheirShare)
+{
+    r2616::ServerSettings settings;
+    settings.allowedPeers = { "127.0.0.2", "127.0.0.3" };
+    settings.maxConnections = 8;
+    settings.maxPeerConnections = 3; // the other computers together hold 5
+    start(settings);
+    struct Step {
+        const char* from;
+        int count;
+        std::string refusal; // of the next one
+    };
+    const Step steps[] = {
+        { "127.0.0.2", 3, "3 open of it" },
+        { "127.0.0.3", 2, "5 open of other computers" },
+        { "127.0.0.1", 3, "8 open" },
+    };
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.from);
+        for (int i = 0; i < step.count; ++i) {
+            clients.push_back(std::make_unique<RawClient>(core->port(), "127.0.0.1", step.from));
+            ASSERT_TRUE(clients.back()->call(0).has_value());
+        }
+        RawClient refused(core->port(), "127.0.0.1", step.from);
+        EXPECT_TRUE(refused.closedByServer());
+        EXPECT_TRUE(waitUntil([&] { return logged("TCP : Connection of " + std::string(step.from) + " refused, " + step.refusal); }));
+    }
+}
+
+TEST_F(HostileInput, ConnectionsSilentBetweenRequestsAreClosedAfterTheIdleTimeOut)
+{
+    r2616::ServerSettings settings;
+    settings.idleTimeout = std::chrono::milliseconds(300);
+    start(settings);
+    RawClient silent(core->port());
+    RawClient paused(core->port());
+    ASSERT_TRUE(paused.call(0).has_value());
+    EXPECT_TRUE(silent.closedByServer());
+    EXPECT_TRUE(paused.closedByServer());
+    EXPECT_TRUE(waitUntil([&] { return logged("C0001: idle too long") && logged("C0002: idle too long"); }));
+    expectServing();
 }
 
 } // namespace

@@ -70,9 +70,17 @@ struct Reply {
 
 class RawClient {
 public:
-    explicit RawClient(uint16_t port, const std::string& host = "127.0.0.1")
+    // From the system's choice of address, or from the given one (another loopback address
+    // stands in for another computer).
+    explicit RawClient(uint16_t port, const std::string& host = "127.0.0.1", const std::string& from = {})
     {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (!from.empty()) {
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+            bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);

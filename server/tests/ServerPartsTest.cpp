@@ -186,8 +186,9 @@ TEST(ServerSettings, FileAndPeers)
 {
     testing_support::TempDir dir;
     std::ofstream(dir / "R2616_Server.ini")
-        << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nRebootCommand=/bin/true now\r\n"
-           "MaxConnections=12\r\nFrameTimeout=5\r\n";
+        << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nWatchPeers=10.0.0.9\r\n"
+           "RebootCommand=/bin/true now\r\nMaxConnections=12\r\nMaxPeerConnections=4\r\nFrameTimeout=5\r\n"
+           "IdleTimeout=60\r\n";
     const auto settings = r2616::ServerSettings::load(dir / "R2616_Server.ini");
     EXPECT_EQ(settings.port, 4000);
     EXPECT_EQ(settings.bindAddress, "10.1.2.3");
@@ -195,11 +196,21 @@ TEST(ServerSettings, FileAndPeers)
     EXPECT_EQ(settings.powerOffCommand, (std::vector<std::string> { "systemctl", "poweroff" }));
     EXPECT_EQ(settings.maxConnections, 12u);
     EXPECT_EQ(settings.frameTimeout, std::chrono::seconds(5));
-    for (const char* peer : { "127.0.0.1", "127.8.9.1", "::1", "10.0.0.7", "10.0.0.8" }) {
-        EXPECT_TRUE(settings.mayChange(peer)) << peer;
-    }
-    for (const char* peer : { "10.0.0.9", "", "192.168.1.1" }) {
-        EXPECT_FALSE(settings.mayChange(peer)) << peer;
+    EXPECT_EQ(settings.maxPeerConnections, 4u);
+    EXPECT_EQ(settings.idleTimeout, std::chrono::seconds(60));
+    EXPECT_EQ(settings.remoteConnections(), 8u);
+    struct Peer {
+        const char* address;
+        bool mayConnect;
+        bool mayChange;
+    };
+    // Other loopback addresses than the one this computer's programs connect from are strangers.
+    const Peer peers[] = { { "127.0.0.1", true, true }, { "::1", true, true }, { "::ffff:127.0.0.1", true, true },
+        { "10.0.0.7", true, true }, { "10.0.0.8", true, true }, { "10.0.0.9", true, false },
+        { "127.8.9.1", false, false }, { "", false, false }, { "192.168.1.1", false, false } };
+    for (const auto& peer : peers) {
+        EXPECT_EQ(settings.mayConnect(peer.address), peer.mayConnect) << peer.address;
+        EXPECT_EQ(settings.mayChange(peer.address), peer.mayChange) << peer.address;
     }
     const auto defaults = r2616::ServerSettings::load(dir / "missing.ini");
     EXPECT_EQ(defaults.port, 26160);
@@ -207,11 +218,17 @@ TEST(ServerSettings, FileAndPeers)
     EXPECT_TRUE(defaults.allowedPeers.empty());
     EXPECT_EQ(defaults.maxConnections, 256u);
     EXPECT_EQ(defaults.frameTimeout, std::chrono::seconds(30));
+    EXPECT_EQ(defaults.idleTimeout, std::chrono::seconds(300));
+    EXPECT_EQ(defaults.maxPeerConnections, 32u);
+    EXPECT_EQ(defaults.remoteConnections(), 224u);
     // Values that would refuse everybody or never time out keep the defaults.
-    std::ofstream(dir / "zero.ini") << "[Server]\r\nMaxConnections=0\r\nFrameTimeout=0\r\nPort=70000\r\n";
+    std::ofstream(dir / "zero.ini")
+        << "[Server]\r\nMaxConnections=0\r\nMaxPeerConnections=0\r\nFrameTimeout=0\r\nIdleTimeout=0\r\nPort=70000\r\n";
     const auto zero = r2616::ServerSettings::load(dir / "zero.ini");
     EXPECT_EQ(zero.maxConnections, 256u);
+    EXPECT_EQ(zero.maxPeerConnections, 32u);
     EXPECT_EQ(zero.frameTimeout, std::chrono::seconds(30));
+    EXPECT_EQ(zero.idleTimeout, std::chrono::seconds(300));
     EXPECT_EQ(zero.port, 26160);
 }
 

@@ -401,4 +401,31 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
     EXPECT_FALSE(platform::findProcessByName("R2616_MeasEngine").has_value());
 }
 
+TEST_F(ServerProgram, AnUploadCutShortIsFinishedByTheNextStart)
+{
+    kill(server->pid, SIGTERM);
+    waitpid(server->pid, nullptr, 0);
+    server.reset();
+    // As a stop between two renames of an upload left it: the script moved aside, the new one
+    // written beside it.
+    const auto original = bytesOf(folder / "Data" / "script.r26");
+    std::filesystem::rename(folder / "Data" / "script.r26", folder / "Data" / "script.tmp");
+    const auto next = testing_support::onlineScriptBytes(scriptOf(L"Plant", { measured }));
+    testing_support::writeBytes(folder / "Data" / "script.upload", next);
+
+    server = platform::spawnProgram({ ORV_SERVER_PROGRAM, "--folder", folder.path().string() });
+    ASSERT_TRUE(server.has_value());
+    std::optional<Reply> list;
+    ASSERT_TRUE(waitUntil([&] {
+        RawClient client(folder.port());
+        list = client.call(17);
+        return list && list->status == 0;
+    }));
+    ASSERT_GE(list->data.size(), 4u);
+    EXPECT_EQ(getU32(list->data, 0), 1u);
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(next.begin(), next.end()));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.tmp"), original);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "script.upload"));
+}
+
 } // namespace

@@ -8,11 +8,14 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include "server/command/ProjectUpload.h"
 #include "server/core/ServerCore.h"
+#include "server/data/DataServer.h"
 #include "server/log/ServerLog.h"
 #include "server/tests/RawClient.h"
 #include "server/tests/ServerFolder.h"
 #include "server/tests/ServerLogLines.h"
+#include "testing/OnlineScriptWriter.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -118,6 +121,70 @@ TEST_F(WriteFailures, AFileSentToAFullDiskLeavesTheOldFileAndNoNewOne)
     EXPECT_EQ(reply->status, 0);
     EXPECT_EQ(readBytes(small / "report.bin"), fits);
     EXPECT_EQ(entryNames(small), std::vector<std::string> { "report.bin" });
+}
+
+// The files of an upload as a stop between two of its steps leaves them: each state is met at the
+// start, which completes an upload that reads whole and drops one that does not.
+TEST_F(WriteFailures, AnUploadCutShortIsFinishedAtTheStart)
+{
+    const auto measured = measurementNode(5, k6200::DataTypeWideband, 50);
+    const auto other = measurementNode(3, k6200::DataTypeWideband, 30);
+    const Bytes older = testing_support::onlineScriptBytes(scriptOf(L"Plant", { other }));
+    const Bytes old = testing_support::onlineScriptBytes(scriptOf(L"Plant", { measured, other }));
+    const Bytes next = testing_support::onlineScriptBytes(scriptOf(L"Other plant", { measured }));
+    const Bytes unreadable { 1, 0, 0, 0, 9 };
+    const Bytes none;
+    struct Case {
+        const char* stop;
+        Bytes script, previous, upload;
+        bool regulatorsCleared;
+        // After the start:
+        Bytes expectedScript, expectedPrevious;
+        size_t measurements;
+    };
+    const Case cases[] = {
+        { "after the upload was written", old, older, next, false, next, old, 1 },
+        { "after the regulators were cleared", old, older, next, true, next, old, 1 },
+        { "after the previous script was removed", old, none, next, true, next, old, 1 },
+        { "after the previous script was linked", old, old, next, true, next, old, 1 },
+        { "between two renames of an older server", none, old, next, false, next, old, 1 },
+        { "before the upload was checked", old, older, unreadable, false, old, older, 2 },
+        { "of an older server, upload unreadable", none, old, unreadable, false, old, none, 2 },
+        { "of the first upload", none, none, next, false, next, none, 1 },
+    };
+    const r2616::ServerPaths paths(folder.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop);
+        const std::pair<std::filesystem::path, Bytes> files[]
+            = { { paths.scriptFile, c.script }, { paths.previousScriptFile, c.previous }, { paths.uploadFile, c.upload } };
+        for (const auto& [file, bytes] : files) {
+            std::filesystem::remove(file);
+            if (!bytes.empty()) {
+                writeBytes(file, bytes);
+            }
+        }
+        std::filesystem::create_directories(paths.regulatorFolder / "sub");
+        if (!c.regulatorsCleared) {
+            writeBytes(paths.regulatorFolder / "sub" / "history.txt", { 'o', 'l', 'd' });
+        }
+
+        r2616::finishUpload(paths);
+
+        EXPECT_EQ(readBytes(paths.scriptFile), c.expectedScript);
+        EXPECT_EQ(readBytes(paths.previousScriptFile), c.expectedPrevious);
+        EXPECT_FALSE(std::filesystem::exists(paths.uploadFile));
+        // The new project's name differs: where it was taken and an old script was there, the
+        // regulators' history is gone; a dropped upload leaves it.
+        const bool comparedWithOld = c.expectedScript == next && !c.expectedPrevious.empty();
+        EXPECT_EQ(std::filesystem::is_empty(paths.regulatorFolder), comparedWithOld || c.regulatorsCleared);
+        r2616::CR26DataServer data(paths.scriptFile);
+        r2616::CR26DataServer::MeasMap list;
+        data.getMeasList(list);
+        EXPECT_EQ(list.size(), c.measurements);
+        std::filesystem::remove_all(paths.regulatorFolder);
+    }
+    EXPECT_TRUE(hasLine(folder.logText(), "CFG: unfinished upload completed"));
+    EXPECT_TRUE(hasLine(folder.logText(), "CFG: unfinished upload dropped, not a readable script"));
 }
 
 } // namespace
