@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <netdb.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,8 +71,15 @@ bool CR2600_Client::connect()
     addrinfo hints {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
+    // "localhost", the viewer's default server, is the loopback address itself: a minimal system
+    // has no hosts file, and a name server need not know the name.
+    const bool loopback = strcasecmp(host_.c_str(), "localhost") == 0;
+    if (loopback) {
+        hints.ai_flags = AI_NUMERICHOST;
+    }
     addrinfo* found = nullptr;
-    if (getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found) != 0 || found == nullptr) {
+    if (getaddrinfo(loopback ? "127.0.0.1" : host_.c_str(), std::to_string(port_).c_str(), &hints, &found) != 0
+        || found == nullptr) {
         return false;
     }
     auto socket = std::make_unique<r2616::R2600Socket>(

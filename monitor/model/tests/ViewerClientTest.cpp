@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "monitor/model/StatusView.h"
 #include "platform/WideText.h"
@@ -126,6 +132,42 @@ TEST(ViewerClient, SilentServerTimesOut)
         EXPECT_EQ(client.transact(r2616::SRV_CMD_STATUS, nullptr, 0, status, reply), r2616::SQLSOCK_ERR_TIMEOUT);
         EXPECT_FALSE(client.isConnected());
     }
+}
+
+// What a child with a hosts file that knows no names sees, as a minimal system without one does;
+// 2 when the child cannot get a mount namespace of its own.
+int pingInChildWithoutHostNames(const std::string& host, uint16_t port)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string emptyHosts = "/tmp/orv_no_hosts_" + std::to_string(getpid());
+        std::ofstream(emptyHosts).close();
+        const bool isolated = access("/etc/hosts", F_OK) != 0
+            || ((unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0)
+                && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                && mount(emptyHosts.c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0);
+        unlink(emptyHosts.c_str());
+        if (!isolated) {
+            _exit(2);
+        }
+        CR2600_Client client(host, port, std::chrono::milliseconds(2000));
+        int32_t status = -1;
+        std::vector<uint8_t> reply;
+        _exit(client.transact(r2616::SRV_CMD_PING, nullptr, 0, status, reply) == r2616::SQLSOCK_OK ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ViewerClient, ReachesLocalhostOnASystemWithoutHostNames)
+{
+    ScriptedPeer peer(std::vector<uint8_t> { 0, 0, 0, 0 });
+    const int result = pingInChildWithoutHostNames("LocalHost", peer.port());
+    if (result == 2) {
+        GTEST_SKIP() << "no mount namespace for the test";
+    }
+    EXPECT_EQ(result, 0);
 }
 
 TEST(ViewerClient, RepliesOfEveryLength)
