@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <filesystem>
 #include <system_error>
@@ -36,6 +37,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/MyDialog.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/keys/KeyPictures.h"
@@ -62,6 +64,11 @@ std::array<COrvDlg::PageFactory, ModuleCount>& pageFactories()
 // The handheld's screen and anything smaller runs the program full-screen without a frame.
 constexpr int smallScreenWidth = 800;
 constexpr int smallScreenHeight = 600;
+
+// An asked end looks every so often whether the dialogs' loops have returned and the run has ended;
+// a run that has not ended this long after its stop is left to the page's leave.
+constexpr std::chrono::milliseconds endStepInterval(50);
+constexpr std::chrono::seconds endStopWait(5);
 
 // The primary monitor's size: on a desktop of several monitors the window belongs on one of them.
 QSize screenSize()
@@ -150,6 +157,49 @@ void COrvDlg::initDialog(bool showOnScreen)
     }
     raise();
     activateWindow();
+    started_ = true;
+    if (endRequested_) {
+        endOnRequest();
+    }
+}
+
+void COrvDlg::endOnRequest()
+{
+    endRequested_ = true;
+    MyDialog::endAllForProgramEnd();
+    if (!started_ || endTimer_) {
+        return;
+    }
+    auto* timer = new QTimer(this);
+    endTimer_ = timer;
+    QObject::connect(timer, &QTimer::timeout, this, [this] {
+        if (stepTowardsEnd()) {
+            endTimer_->stop();
+        }
+    });
+    timer->start(endStepInterval);
+}
+
+bool COrvDlg::stepTowardsEnd()
+{
+    // A dialog's loop returns only once the loop it was opened from takes events again.
+    if (keyrouting::modalDialog() != nullptr) {
+        return false;
+    }
+    if (page_ && page_->isMeasuring()) {
+        // STOP again while it measures: a stopped stage may start the next by itself.
+        const auto now = std::chrono::steady_clock::now();
+        if (!endStopSent_) {
+            endStopSent_ = true;
+            endStopDeadline_ = now + endStopWait;
+        }
+        if (now < endStopDeadline_) {
+            page_->onStopRequest();
+            return false;
+        }
+    }
+    closeConfirmed_ = true;
+    return close();
 }
 
 void COrvDlg::createShell(const std::function<void()>& beforeSkin)
@@ -217,9 +267,17 @@ void COrvDlg::prepareUnits(bool calibrationMode)
     Config::instance().load();
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     if (!state.hasRecordUnit()) {
-        const std::wstring& record = GlobalSettings::live().commandLineRecord;
-        if (!record.empty()) {
-            state.openRecordUnit(k6200::PathTable::current().recorderFolder, record, true);
+        // The command line's record, else the source chosen before the last end: a record that no
+        // longer opens, or a demo file that is gone, leaves the measuring hardware.
+        const GlobalSettings& settings = GlobalSettings::live();
+        const k6200::PathTable& paths = k6200::PathTable::current();
+        const std::wstring& record
+            = !settings.commandLineRecord.empty() ? settings.commandLineRecord : settings.record;
+        if (!record.empty() && record != L"live") {
+            state.openRecordUnit(paths.recorderFolder, record, true);
+        } else if (!settings.demoFile.empty() && k6200::isSafeNameInPath(settings.demoFile)
+            && k6200::isExistingFile(k6200::pathJoin(paths.demoFolderPath(), settings.demoFile))) {
+            state.useDemoUnits();
         } else {
             state.useHardwareUnits();
         }

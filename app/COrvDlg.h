@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class ClockBar;
 class LocalizedText;
 class Screen;
 class ScreenLauncher;
+class QTimer;
 
 // The one top-level window of the instrument application. It owns the soft keys, the clock bar
 // and the battery symbol, hosts one full-screen page at a time (the launcher or a module page),
@@ -40,6 +42,12 @@ public:
     // The window with its soft keys, clock and battery and nothing else, showing the message (in the
     // language the settings name) until it is answered: what a second start of the program gets.
     void showAlone(const LocalizedText& message);
+
+    // The program is asked to end (a termination signal): open dialogs end as after Esc, nested
+    // ones too, a measurement stops as after STOP, and the window closes as its close button
+    // closes it once the dialogs' loops have returned and the run has ended (at the latest a few
+    // seconds after the stop). Asked during the start, it acts once the start is over.
+    void endOnRequest();
 
     // Replaces the page by the module's; ids without a page open the launcher.
     void OpenModule(int id, std::wstring_view projectName);
@@ -82,8 +90,15 @@ private:
     void onPowerOffQuestion();
     // The session is ending: true lets it go on; otherwise the power-off question is asked.
     bool onQueryEndSession();
+    // One step of an asked end: true once the window has closed.
+    bool stepTowardsEnd();
 
     bool initialised_ = false;
+    bool started_ = false;
+    bool endRequested_ = false;
+    bool endStopSent_ = false;
+    std::chrono::steady_clock::time_point endStopDeadline_;
+    QPointer<QTimer> endTimer_;
     bool closeConfirmed_ = false;
     bool endSessionQuestionOpen_ = false;
     bool endSessionAllowed_ = false;

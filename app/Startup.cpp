@@ -44,11 +44,8 @@ void OrvScreens::runMainWindow()
     registerGraphKinds(GraphFactory::instance());
     registerModulePages();
     COrvDlg dialog;
-    const TerminationSignals terminationSignals(dialog);
+    const TerminationSignals terminationSignals([&dialog] { dialog.endOnRequest(); });
     dialog.initDialog(true);
-    if (terminationSignals.received()) {
-        dialog.close();
-    }
     if (dialog.isVisible()) {
         QApplication::exec();
     }

@@ -1,14 +1,12 @@
 #include "app/TerminationSignals.h"
 
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "ui/dialogs/MyDialog.h"
 
 namespace {
 
@@ -25,8 +23,8 @@ void onTerminationSignal(int signal)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QWidget& window)
-    : window_(window)
+TerminationSignals::TerminationSignals(std::function<void()> end)
+    : end_(std::move(end))
 {
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipeEnds[0] = pipeEnds[1] = -1;
@@ -60,9 +58,5 @@ void TerminationSignals::onSignal()
     char bytes[16];
     while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
     }
-    received_ = true;
-    MyDialog::endAllForProgramEnd();
-    if (window_.isVisible()) {
-        window_.close();
-    }
+    end_();
 }

@@ -3,18 +3,15 @@
 #include <QObject>
 
 #include <csignal>
+#include <functional>
 
 class QSocketNotifier;
-class QWidget;
 
-// SIGTERM and SIGINT close the window as its close button does, so the settings are saved and the
-// log closed; open dialogs end as after Esc. The handler only writes to a pipe that the event loop
-// reads. A signal before the
-// window is on the screen is kept for the caller to act on once the start is over.
+// SIGTERM and SIGINT call the given end of the program on the user-interface thread: the handler
+// only writes to a pipe that the event loop reads.
 class TerminationSignals : public QObject {
 public:
-    explicit TerminationSignals(QWidget& window);
-    bool received() const { return received_; }
+    explicit TerminationSignals(std::function<void()> end);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -22,9 +19,8 @@ public:
 private:
     void onSignal();
 
-    QWidget& window_;
+    std::function<void()> end_;
     QSocketNotifier* notifier_ = nullptr;
-    bool received_ = false;
     struct sigaction previousTerm_ {};
     struct sigaction previousInt_ {};
 };

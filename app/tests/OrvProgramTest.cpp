@@ -114,21 +114,15 @@ public:
 
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
-    // The wait status once it has ended.
-    int waitForEnd()
-    {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
     bool hasEnded()
     {
-        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        if (pid_ > 0 && waitpid(pid_, &lastStatus_, WNOHANG) == pid_) {
             pid_ = -1;
         }
         return pid_ <= 0;
     }
+    // The wait status once hasEnded() has seen the end.
+    int lastStatus() const { return lastStatus_; }
     void killHard()
     {
         if (pid_ > 0) {
@@ -140,6 +134,7 @@ public:
 
 private:
     pid_t pid_;
+    int lastStatus_ = 0;
 };
 
 } // namespace
@@ -195,8 +190,25 @@ TEST(OrvProgram, TheWindowlessRoadEndsWithTheCodeOfWhatWentWrong)
 
 TEST(OrvProgram, TerminationSignalsEndItAsTheCloseButtonDoes)
 {
-    for (const int signal : { SIGTERM, SIGINT }) {
+    struct Case {
+        int signal;
+        // The module the settings open at start: the bump test opens with its settings dialog.
+        std::string startModule;
+        // Logged once the state is reached.
+        std::string reached;
+    };
+    const std::vector<Case> cases {
+        { SIGTERM, "", "Initializing power management" },
+        { SIGINT, "", "Initializing power management" },
+        { SIGTERM, "bumptest", "opening bumptest" },
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.signal) + " " + c.startModule;
         Machine machine;
+        const fs::path settings = machine.data / "Orv.cfg";
+        if (!c.startModule.empty()) {
+            std::ofstream(settings) << "[globals]\nopen=" << c.startModule << "\n";
+        }
         const fs::path output = machine.temp / "output.txt";
         const fs::path logFolder = machine.data / "Orvlog";
         const auto log = [&] {
@@ -210,18 +222,19 @@ TEST(OrvProgram, TerminationSignalsEndItAsTheCloseButtonDoes)
         };
         Running orv(machine.start({}, output));
         ASSERT_TRUE(orv.started());
-        // Logged once the window is being set up, when the signals are taken.
-        ASSERT_TRUE(testing_support::waitUntil(
-            [&] { return orv.hasEnded() || log().find("Initializing power management") != std::string::npos; }));
+        // The signals are taken once the window is being set up.
+        ASSERT_TRUE(
+            testing_support::waitUntil([&] { return orv.hasEnded() || log().find(c.reached) != std::string::npos; }));
         ASSERT_FALSE(orv.hasEnded()) << readText(output);
-        const fs::path settings = machine.data / "Orv.cfg";
         fs::remove(settings);
 
-        kill(orv.pid(), signal);
-        const int status = orv.waitForEnd();
-        ASSERT_TRUE(WIFEXITED(status)) << signal;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_TRUE(fs::exists(settings)) << signal;
-        EXPECT_NE(log().find("App Terminated"), std::string::npos) << signal;
+        kill(orv.pid(), c.signal);
+        // The first signal ends it: no second one, no kill.
+        ASSERT_TRUE(testing_support::waitUntil([&] { return orv.hasEnded(); })) << name;
+        const int status = orv.lastStatus();
+        ASSERT_TRUE(WIFEXITED(status)) << name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+        EXPECT_TRUE(fs::exists(settings)) << name;
+        EXPECT_NE(log().find("App Terminated"), std::string::npos) << name;
     }
 }

@@ -67,6 +67,11 @@ bool AboutDlg::preTranslateKey(KeyMessage& key)
         exportLogsToDataDisc();
         return true;
     }
+    // Esc closes the box as Enter does, though its soft key stays empty: there is nothing to cancel.
+    if (key.down && !isEnding() && key.virtualKey == vk::Escape) {
+        endModalLoop(2);
+        return true;
+    }
     return MyDialog::preTranslateKey(key);
 }
 

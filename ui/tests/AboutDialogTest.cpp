@@ -35,3 +35,25 @@ TEST(AboutDialogTest, ShowsTheDataDiscAndF3CopiesTheLogsOntoIt)
     EXPECT_TRUE(running) << "F3 exports and leaves the box open";
     EXPECT_TRUE(std::filesystem::exists(disc / "log" / "Orv_(2).txt"));
 }
+
+TEST(AboutDialogTest, EnterAndEscCloseIt)
+{
+    MainWindowFixture fixture;
+    for (const uint32_t key : { vk::Return, vk::Escape }) {
+        AboutDlg about;
+        bool stayedOpen = false;
+        whenLoopRuns([&] {
+            pressKey(key);
+            // A box the key left open is closed with Enter, so the test goes on.
+            whenLoopRuns([&] {
+                if (keyrouting::modalDialog() == &about) {
+                    stayedOpen = true;
+                    pressKey(vk::Return);
+                }
+            });
+        });
+        about.runModal();
+        processEvents(); // the look after the key, while the box of this round still exists
+        EXPECT_FALSE(stayedOpen) << key;
+    }
+}

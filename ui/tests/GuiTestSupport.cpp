@@ -9,6 +9,7 @@
 
 #include "app/OrvApplication.h"
 #include "core/files/FileCreation.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
@@ -107,10 +108,7 @@ MainWindowFixture::MainWindowFixture(
     if (settings) {
         settings(GlobalSettings::live());
     }
-    window_ = std::make_unique<COrvDlg>();
-    window_->setPowerOffRequest([] { return true; });
-    window_->setDiscUsage([discUsedPercent] { return discUsedPercent; });
-    window_->setPowerSource([] { return platform::PowerStatus {}; });
+    discUsedPercent_ = discUsedPercent;
     if (!dataDisc) {
         // Never the labelled volume: the start-up disc work would change a real disc.
         dataDisc = [] {
@@ -120,10 +118,34 @@ MainWindowFixture::MainWindowFixture(
         };
     }
     setScreenDataDiscFinder(std::move(dataDisc));
+    startWindow();
+}
+
+void MainWindowFixture::startWindow()
+{
+    window_ = std::make_unique<COrvDlg>();
+    window_->setPowerOffRequest([] { return true; });
+    window_->setDiscUsage([used = discUsedPercent_] { return used; });
+    window_->setPowerSource([] { return platform::PowerStatus {}; });
     window_->initDialog();
     window_->show();
     QApplication::setActiveWindow(window_.get());
     processEvents();
+}
+
+void MainWindowFixture::restart()
+{
+    window_->close();
+    window_.reset();
+    processEvents();
+    // As the program's start reads them, before the window.
+    k6200::InstrumentState::instance().useHardwareUnits();
+    const GlobalSettings started = GlobalSettings::live();
+    GlobalSettings::live() = GlobalSettings::factory();
+    Config::instance().load();
+    GlobalSettings::live().screenWidth = started.screenWidth;
+    GlobalSettings::live().screenHeight = started.screenHeight;
+    startWindow();
 }
 
 MainWindowFixture::~MainWindowFixture()

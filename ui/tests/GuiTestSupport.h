@@ -46,10 +46,17 @@ public:
     ~MainWindowFixture();
     COrvDlg& window() { return *window_; }
     ProgramFolders& folders() { return folders_; }
+    // The window closed as by its close button and the program started again on the same folders:
+    // the settings as the start reads them from the settings file, the measuring hardware as the
+    // signal source until the window's start chooses one.
+    void restart();
 
 private:
+    void startWindow();
+
     ProgramFolders folders_;
     std::unique_ptr<COrvDlg> window_;
+    int discUsedPercent_;
 };
 
 // A key pressed and released on the keypad path, as the focus window gets it.

@@ -204,8 +204,8 @@ TEST_F(ShellMenusTest, GlobalSettingsFromTheLauncherAreSavedOnOkAndLeftOnEsc)
     EXPECT_TRUE(live.smallNumVisible);
 }
 
-// Every settings entry of the two menus opens its dialog, and its closing key (Esc, or OK for the
-// About box, which has nothing to cancel) leaves the page as it was.
+// Every settings entry of the two menus opens its dialog, and Esc closes it and leaves the page as
+// it was.
 TEST_F(ShellMenusTest, MenuEntriesOpenTheirSettingsDialogs)
 {
     using IsKind = bool (*)(QWidget&);
@@ -213,7 +213,6 @@ TEST_F(ShellMenusTest, MenuEntriesOpenTheirSettingsDialogs)
         uint32_t menuKey;
         int32_t id;
         IsKind isKind;
-        uint32_t closeKey = vk::Escape;
     };
     const auto kind = []<typename Dialog>(Dialog*) -> IsKind {
         return [](QWidget& dialog) { return dynamic_cast<Dialog*>(&dialog) != nullptr; };
@@ -223,7 +222,7 @@ TEST_F(ShellMenusTest, MenuEntriesOpenTheirSettingsDialogs)
         { vk::F8, globalmenu::Appearance, kind(static_cast<CAppearanceDlg*>(nullptr)) },
         { vk::F8, globalmenu::Runup, kind(static_cast<RunupGlobalsDlg*>(nullptr)) },
         { vk::F8, globalmenu::SpecSettings, kind(static_cast<SpecSettingsDlg*>(nullptr)) },
-        { vk::F8, globalmenu::About, kind(static_cast<AboutDlg*>(nullptr)), vk::Return },
+        { vk::F8, globalmenu::About, kind(static_cast<AboutDlg*>(nullptr)) },
         { vk::F6, sensorsmenu::itemId(sensorsmenu::AcChannel, 0), kind(static_cast<AcPointDialog*>(nullptr)) },
         { vk::F6, sensorsmenu::AllAcSensors, kind(static_cast<AcPointDialog*>(nullptr)) },
         { vk::F6, sensorsmenu::itemId(sensorsmenu::DcChannel, 0), kind(static_cast<CSensorDCDialog*>(nullptr)) },
@@ -233,7 +232,7 @@ TEST_F(ShellMenusTest, MenuEntriesOpenTheirSettingsDialogs)
         bool opened = false;
         DialogScript script({ [&](QWidget& dialog) {
             opened = entry.isKind(dialog);
-            pressKey(entry.closeKey);
+            pressKey(vk::Escape);
         } });
         choose(entry.menuKey, entry.id);
         EXPECT_EQ(script.stepsDone(), 1u) << entry.id;
@@ -428,6 +427,53 @@ TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
     pressKey(vk::Escape);
     EXPECT_EQ(page().subList(), nullptr);
     EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
+}
+
+// The source chosen in the list is the one the next start measures: a record, a demo file, Live;
+// a record or demo file gone from the disc meanwhile leaves Live.
+TEST_F(ShellMenusTest, TheChosenSignalSourceComesBackAfterARestart)
+{
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    const fs::path demo = platform::fsPath(paths.demoFolderPath());
+    fs::create_directories(demo);
+    std::ofstream(demo / "Motor.txt") << "1000 50 1\n";
+    const fs::path records = platform::fsPath(paths.recorderFolder);
+    fs::create_directories(records);
+    fs::copy(testing_support::sourceDir() / "resources/sample/Orvrecorder/Sample", records / "Sample",
+        fs::copy_options::recursive);
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    const auto chooseSource = [&](const std::wstring& label) {
+        choose(vk::F8, globalmenu::SignalSource);
+        selectInList(label);
+        pressKey(vk::Return);
+    };
+
+    chooseSource(L"Sample");
+    fixture.restart();
+    EXPECT_TRUE(state.isRecordOpen(paths.recorderFolder, L"Sample"));
+    EXPECT_EQ(menuLabels(vk::F8).back(), L"Signal Source = Sample");
+
+    chooseSource(L"Motor.txt");
+    fixture.restart();
+    EXPECT_FALSE(state.hasRecordUnit());
+    EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindDemo);
+    EXPECT_EQ(GlobalSettings::live().demoFile, L"Motor.txt");
+
+    chooseSource(L"Live");
+    fixture.restart();
+    EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
+
+    chooseSource(L"Sample");
+    fs::remove_all(records / "Sample");
+    fixture.restart();
+    EXPECT_FALSE(state.hasRecordUnit());
+    EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
+
+    chooseSource(L"Motor.txt");
+    fs::remove(demo / "Motor.txt");
+    fixture.restart();
+    EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
+    EXPECT_EQ(GlobalSettings::live().demoFile, L"");
 }
 
 TEST_F(ShellMenusTest, AScreenshotOfTheLauncherGoesToMainscreenUnderTheNameTyped)

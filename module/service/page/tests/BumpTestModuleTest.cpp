@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QPixmap>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/TerminationSignals.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/Config.h"
@@ -20,6 +24,8 @@
 #include "module/service/page/BumpTestDialog.h"
 #include "core/paths/PathTable.h"
 #include "platform/FsPath.h"
+#include "text/sections/MenuGlobalsTexts.h"
+#include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "module/service/page/ScreenModulBumpTest.h"
 #include "signal/filter/tests/FilterTestSupport.h"
@@ -228,6 +234,83 @@ TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
     EXPECT_EQ(page->peak().value, 0.0);
     EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
     EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+}
+
+// A termination signal ends the program the orderly way from a dialog in a dialog, from the Global
+// Settings over the page and from a running level stage: the dialogs end as after Esc, the run
+// stops as after STOP, the window closes and the settings are saved. That end is for good, so each
+// state is tried in a process of its own; the process's code says what went wrong.
+TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path settingsFile = platform::fsPath(k6200::PathTable::current().settingsFile);
+    enum Outcome { Ended = 0, HungUp = 3, StillOpen, StillMeasuring, SettingsNotSaved, StateNotReached };
+    // The state is reached by the keys; its step that waits for the user sends the signal.
+    const auto endFrom = [&](const std::function<bool()>& reachState) {
+        QTimer::singleShot(std::chrono::seconds(60), [] { std::_Exit(HungUp); });
+        const TerminationSignals termination([this] { fixture.window().endOnRequest(); });
+        std::filesystem::remove(settingsFile);
+        if (!reachState()) {
+            std::_Exit(StateNotReached);
+        }
+        if (!waitFor([&] { return !fixture.window().isVisible(); })) {
+            std::_Exit(StillOpen);
+        }
+        if (page != nullptr && page->isMeasuring()) {
+            std::_Exit(StillMeasuring);
+        }
+        std::_Exit(std::filesystem::exists(settingsFile) ? Ended : SettingsNotSaved);
+    };
+
+    // The page opens with its settings; their "Hits" row opens the text entry over them.
+    EXPECT_EXIT(endFrom([&] {
+        bool entryOpened = false;
+        bool hitsAsked = false;
+        DialogAnswerer answer([&](QWidget& open) {
+            if (auto* settings = dynamic_cast<BumpTestDialog*>(&open); settings != nullptr && !hitsAsked) {
+                hitsAsked = true;
+                // From a timer of its own, so the answerer still runs in the entry's loop.
+                QTimer::singleShot(0, [settings] {
+                    toParamRow(*settings, BumpTestDialog::hitsRow);
+                    pressKey(vk::Return);
+                });
+            } else if (dynamic_cast<CTextEditDlg*>(&open) != nullptr && !entryOpened) {
+                entryOpened = true;
+                std::raise(SIGTERM);
+            }
+        });
+        fixture.window().OpenModule(ModuleBumpTest, {});
+        return entryOpened;
+    }),
+        testing::ExitedWithCode(Ended), "");
+
+    EXPECT_EXIT(endFrom([&] {
+        openPage();
+        bool settingsOpened = false;
+        DialogAnswerer answer([&](QWidget& open) {
+            if (dynamic_cast<CGlobalSettingsDialog*>(&open) != nullptr && !settingsOpened) {
+                settingsOpened = true;
+                std::raise(SIGTERM);
+            }
+        });
+        chooseMenuItem(*page, vk::F8, MenuGlobalsTexts.GlobalSettings);
+        return settingsOpened;
+    }),
+        testing::ExitedWithCode(Ended), "");
+
+    EXPECT_EXIT(endFrom([&] {
+        testing_support::EmulatedSignal signal;
+        signal.tones[0] = { { 300.0, 80.0, 0.0 } };
+        unit->setSignal(signal);
+        openPage();
+        pressKey(vk::Return);
+        if (!waitFor([&] { return unit->streamBytesSent() > 100000; })) {
+            return false;
+        }
+        std::raise(SIGTERM);
+        return page->isMeasuring();
+    }),
+        testing::ExitedWithCode(Ended), "");
 }
 
 } // namespace
