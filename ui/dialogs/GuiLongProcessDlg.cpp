@@ -1,11 +1,14 @@
 #include "ui/dialogs/GuiLongProcessDlg.h"
 
 #include <chrono>
+#include <exception>
 #include <system_error>
 
 #include "core/log/Log.h"
+#include "core/stream/InterfaceError.h"
 #include "core/textfile/StringUtils.h"
 #include "core/util/Printf.h"
+#include "platform/WideText.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/ButtonsTexts.h"
 #include "ui/model/ShellMessages.h"
@@ -68,7 +71,13 @@ void GuiLongProcessDlg::work()
     std::this_thread::sleep_for(100ms);
     if (process_ != nullptr) {
         process_->setListener(this);
-        result_ = process_->run();
+        try {
+            result_ = process_->run();
+        } catch (const std::exception& failure) {
+            // A failure of the work (out of memory, say) ends the operation, never the program.
+            Log::instance().print(0, L"%s failed: %s", title_, platform::fromUtf8(failure.what()));
+            result_ = InterfaceError::SystError;
+        }
         const FileErrorInfo& error = process_->errorInfo();
         if (error.isSet()) {
             Log::instance().print(0, L"Error func %s line %d msg %s errno %d errcode %d %s", error.source, error.line,

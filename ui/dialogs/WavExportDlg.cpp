@@ -9,9 +9,7 @@
 #include "text/sections/MeasDlgTexts.h"
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/RecorderTexts.h"
-#include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CheckedNumber.h"
-#include "ui/model/EnteredNumber.h"
 
 namespace {
 
@@ -99,9 +97,9 @@ bool WavExportDlg::parseText(int32_t rowId, std::wstring_view text)
         edited_.rangeValue = *volts;
         return true;
     }
-    const std::optional<double> factor = parseEnteredNumber(text);
+    // Larger factors would scale the samples beyond what a double holds.
+    const std::optional<double> factor = checkedNumber(cycle().editTitle(), text, -wavGainLimit, wavGainLimit);
     if (!factor) {
-        showZeroValueMessage(cycle().editTitle(), text);
         return false;
     }
     edited_.gains[static_cast<size_t>(rowId - firstFactorRow)] = std::abs(*factor);

@@ -67,11 +67,12 @@ protected:
 
 } // namespace
 
-TEST_F(ExportAndCalibrationDialogTest, WavRangeOutsideItsLimitsIsRefusedAndFactorsAreStoredPositive)
+TEST_F(ExportAndCalibrationDialogTest, WavRangeAndFactorsOutsideTheirLimitsAreRefusedAndFactorsAreStoredPositive)
 {
-    typed = { L"-2", L"0.05", L"5" };
+    typed = { L"1e308", L"-2", L"0.05", L"5" };
     whenLoopRuns([] {
-        // AC1: "user" is the last entry, above "1".
+        // AC1: "user" is the last entry, above "1"; a factor beyond a million is refused.
+        keys({ vk::Right, vk::Up, vk::Return });
         keys({ vk::Right, vk::Up, vk::Return });
         EXPECT_EQ(value(3), L"2");
         // Range: the last row before Save; it opens on "max", "user" is two below.
@@ -81,7 +82,8 @@ TEST_F(ExportAndCalibrationDialogTest, WavRangeOutsideItsLimitsIsRefusedAndFacto
         pressKey(vk::Left);
     });
     EXPECT_TRUE(editWavExport());
-    EXPECT_EQ(messages, std::vector<std::wstring> { L"Range [V]: must be greater or equal to 0.1" });
+    EXPECT_EQ(messages,
+        (std::vector<std::wstring> { L"AC1: must be less or equal to 1000000", L"Range [V]: must be greater or equal to 0.1" }));
     const WavExportSettings& saved = ModuleSettings::live().wavExport;
     EXPECT_EQ(saved.rangeType, 0);
     EXPECT_DOUBLE_EQ(saved.rangeValue, 5.0);

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <thread>
 
+#include "core/stream/InterfaceError.h"
 #include "core/thread/LongProcess.h"
 #include "core/thread/Processor.h"
 #include "testing/WaitUntil.h"
@@ -198,6 +200,26 @@ TEST_F(ProgressTest, LongProcessShowsAFailure)
     });
     EXPECT_EQ(dialog.runModal(), 0);
     EXPECT_EQ(dialog.resultCode(), 24);
+    EXPECT_TRUE(errorShown);
+}
+
+TEST_F(ProgressTest, LongProcessShowsAFailureThatEndedItsWork)
+{
+    // Out of memory in the worker thread: shown like any failure, and the program goes on.
+    struct FailingProcess : k6200::LongProcess {
+        int run() override { throw std::bad_alloc(); }
+    } process;
+    GuiLongProcessDlg dialog;
+    dialog.setProcess(L"Exporting", process);
+    bool errorShown = false;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (dynamic_cast<CMsgDlg*>(&open) != nullptr) {
+            errorShown = true;
+            pressKey(vk::Return);
+        }
+    });
+    EXPECT_EQ(dialog.runModal(), 0);
+    EXPECT_EQ(dialog.resultCode(), InterfaceError::SystError);
     EXPECT_TRUE(errorShown);
 }
 
