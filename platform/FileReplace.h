@@ -12,4 +12,8 @@ namespace platform {
 // step fails; the old file is then untouched.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+// Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only
+// then do they outlast a power loss. False when that fails.
+bool syncFolder(const std::filesystem::path& folder);
+
 } // namespace platform
