@@ -1,8 +1,10 @@
 // Result files: appending an overall value and a 3200-line spectrum through the result file, each
-// beside one write() of the same encoded record; indexing 10,000 stored overall values beside the
-// record headers picked out of 4096-byte windows of the file, one pread() per window, and 10,000
-// stored spectra beside one pread() per record header: the buffering the index itself uses for
-// each kind. The references are the plain POSIX loops in this file, run in the same process.
+// beside one write() of the same encoded record; saving an overall value at the end of a file of
+// 100 (open, check, append, sync, close) beside open(), write() and fsync() of it, in wall-clock
+// time as the sync waits for the disc; indexing 10,000 stored overall values beside the record
+// headers picked out of 4096-byte windows of the file, one pread() per window, and 10,000 stored
+// spectra beside one pread() per record header: the buffering the index itself uses for each
+// kind. The references are the plain POSIX loops in this file, run in the same process.
 
 #include "bench/Comparison.h"
 
@@ -98,7 +100,7 @@ void appendThroughResultFile(benchmark::State& state, const ResultKind& kind)
     std::filesystem::remove(path);
     StoreTrigger trigger;
     ResultFile file(trigger);
-    if (!file.openAppend(path)) {
+    if (!file.openAppend(path, kNodeId)) {
         state.SkipWithError("cannot open the result file");
         return;
     }
@@ -118,8 +120,8 @@ void appendThroughResultFile(benchmark::State& state, const ResultKind& kind)
     std::filesystem::remove(path);
 }
 
-// The record the result file appends after its first, encoded once and written with one write().
-void appendEncodedRecord(benchmark::State& state, const ResultKind& kind)
+// The record the result file appends after its first: the header and the values.
+std::vector<uint8_t> encodedRecord(const ResultKind& kind)
 {
     std::vector<uint8_t> record(ResultHeader::byteSize);
     ResultHeader header = kind.header(0);
@@ -132,6 +134,13 @@ void appendEncodedRecord(benchmark::State& state, const ResultKind& kind)
             record.push_back(static_cast<uint8_t>(bits >> (8 * b)));
         }
     }
+    return record;
+}
+
+// That record, encoded once and written with one write().
+void appendEncodedRecord(benchmark::State& state, const ResultKind& kind)
+{
+    const std::vector<uint8_t> record = encodedRecord(kind);
     const auto path = benchFolder() / "plain_append.bin";
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -149,6 +158,60 @@ void appendEncodedRecord(benchmark::State& state, const ResultKind& kind)
     std::filesystem::remove(path);
 }
 
+// Saves one record at a time at the end of a file of 100 earlier ones, as the saving phase of an
+// analysis does for each measurement: open, check the records, append, sync and close. Its folder
+// is synced once per save of all measurements, not here.
+void saveThroughResultFile(benchmark::State& state, const ResultKind& kind)
+{
+    const auto path = benchFolder() / "Data_saved.bin";
+    std::filesystem::remove(path);
+    const k6200::MeasParams params(kind.type);
+    const ChannelSensors sensors;
+    const ResultDataWriter writeData = kind.writer();
+    int64_t i = 0;
+    for (auto _ : state) {
+        if (i % 100 == 0) {
+            state.PauseTiming();
+            std::filesystem::remove(path);
+            for (int earlier = 0; earlier < 100; ++earlier) {
+                ResultHeader header = kind.header(i);
+                saveResultRecord(path, kNodeId, stampOf(i), header, params, sensors, writeData);
+            }
+            state.ResumeTiming();
+        }
+        ResultHeader header = kind.header(i);
+        if (saveResultRecord(path, kNodeId, stampOf(i), header, params, sensors, writeData) != 0) {
+            state.SkipWithError("save failed");
+            break;
+        }
+        ++i;
+    }
+    state.SetItemsProcessed(i);
+    std::filesystem::remove(path);
+}
+
+// The same encoded record appended by open(), one write(), fsync() and close().
+void saveEncodedRecord(benchmark::State& state, const ResultKind& kind)
+{
+    const std::vector<uint8_t> record = encodedRecord(kind);
+    const auto path = benchFolder() / "plain_saved.bin";
+    ::close(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        const bool saved = fd >= 0 && ::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size())
+            && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (!saved) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove(path);
+}
+
 // 10,000 stored results of a kind, written once.
 const std::filesystem::path& storedFile(const ResultKind& kind)
 {
@@ -158,7 +221,7 @@ const std::filesystem::path& storedFile(const ResultKind& kind)
         path = benchFolder() / ("Data_indexed_" + std::to_string(kind.type) + ".bin");
         StoreTrigger trigger;
         ResultFile result(trigger);
-        result.openAppend(path);
+        result.openAppend(path, kNodeId);
         const k6200::MeasParams params(kind.type);
         const ChannelSensors sensors;
         for (int i = 0; i < kIndexedRecords; ++i) {
@@ -264,6 +327,12 @@ BENCHMARK_CAPTURE(appendThroughResultFile, spectrum, spectrum())->Apply([](auto*
 BENCHMARK_CAPTURE(appendEncodedRecord, spectrum, spectrum())->Apply([](auto* b) {
     bench::repeated(b->Iterations(500));
 });
+BENCHMARK_CAPTURE(saveThroughResultFile, overallValue, overallValue())->Apply([](auto* b) {
+    bench::repeated(b->Iterations(200)->UseRealTime());
+});
+BENCHMARK_CAPTURE(saveEncodedRecord, overallValue, overallValue())->Apply([](auto* b) {
+    bench::repeated(b->Iterations(200)->UseRealTime());
+});
 BENCHMARK_CAPTURE(indexThroughResultFile, overallValues, overallValue())->Apply([](auto* b) {
     bench::repeated(b->Unit(benchmark::kMillisecond));
 });
@@ -280,7 +349,8 @@ BENCHMARK_CAPTURE(readEveryHeader, spectra, spectrum())->Apply([](auto* b) {
 int main(int argc, char** argv)
 {
     const int result = bench::runComparisons(argc, argv,
-        "result append vs one write() of the same encoded record, index of 10,000 results vs their headers read "
+        "result append vs one write() of the same encoded record, result save vs open(), write() and fsync() of it "
+        "(wall clock), index of 10,000 results vs their headers read "
         "through the same buffering (4096-byte windows for single values, one pread() per header for spectra); the "
         "references are the plain POSIX loops in bench/result_bench.cpp",
         "both baseline x86-64",
@@ -289,6 +359,8 @@ int main(int argc, char** argv)
                 "appendEncodedRecord/overallValue", 1.25 },
             { "append 3200-line spectrum / write", "appendThroughResultFile/spectrum", "appendEncodedRecord/spectrum",
                 1.25 },
+            { "save overall value / write and fsync", "saveThroughResultFile/overallValue",
+                "saveEncodedRecord/overallValue", 1.25, true },
             { "index 10,000 overall values / header reads", "indexThroughResultFile/overallValues",
                 "readHeadersThroughWindow/overallValues", 2.0 },
             { "index 10,000 spectra / header reads", "indexThroughResultFile/spectra", "readEveryHeader/spectra", 2.0 },

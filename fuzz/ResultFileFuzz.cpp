@@ -1,6 +1,7 @@
 // A measurement node's result file, indexed by the node's result buffer of the kind the first
 // byte picks; then stored results are shown one by one, the history trend is rebuilt, and the file
-// is opened for appending, which walks its records to cut off a torn one at the end.
+// is opened for appending, which walks its records to cut off a torn one at the end or to move
+// damage behind them apart.
 
 #include <algorithm>
 #include <mutex>

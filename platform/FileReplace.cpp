@@ -74,18 +74,6 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// The rename itself is only durable once the folder is synced; a failure here is not a failure
-// of the replacement, which has already happened.
-void syncFolder(const std::filesystem::path& file)
-{
-    std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
@@ -119,9 +107,22 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(file);
+    // The rename itself is only durable once the folder is synced; a failure there is not a
+    // failure of the replacement, which has already happened.
+    syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     failure = ReplaceFailure::None;
     return true;
+}
+
+bool syncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace platform

@@ -17,4 +17,8 @@ enum class ReplaceFailure { None, Create, Write };
 // bytes could not be written and put in the old one's place.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure);
 
+// Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only
+// then do they outlast a power loss. False when that fails.
+bool syncFolder(const std::filesystem::path& folder);
+
 } // namespace platform

@@ -197,7 +197,7 @@ void DataBuffer::resetSelection()
 bool DataBuffer::openAppend(std::wstring_view folder)
 {
     markStatisticsChanged();
-    return file.openAppend(platform::fsPath(dataFilePath(node->id, folder)));
+    return file.openAppend(platform::fsPath(dataFilePath(node->id, folder)), node->id);
 }
 
 bool DataBuffer::openRead(std::wstring_view folder)
@@ -226,7 +226,7 @@ bool DataBuffer::saveResult(std::wstring_view folder, FILETIME time)
     // A file that cannot be opened is reported: callers take success for stored. The node claims
     // its result only once the file holds it, as the project's script and info repeat the claim.
     const int32_t code = saveResultRecord(
-        platform::fsPath(dataFilePath(node->id, folder)), time, header, nodeParams(), sensors, dataWriter());
+        platform::fsPath(dataFilePath(node->id, folder)), node->id, time, header, nodeParams(), sensors, dataWriter());
     if (code != InterfaceError::NoError) {
         return false;
     }

@@ -133,9 +133,9 @@ int32_t ProjectAnalyser::save()
     ProjectInfo info;
     info.measuredState = sum.state;
     info.firstNodeKind = nodes.empty() ? NodeRoot : nodes.front()->kind();
-    // The summary is only a cache that project lists rebuild when it is missing.
-    writeProjectInfo(getPath(), info);
-    return InterfaceError::NoError;
+    // Project lists rebuild a missing summary, but a failed write means the folder is failing, or
+    // gone with the script just written: the save is not done.
+    return writeProjectInfo(getPath(), info) ? InterfaceError::NoError : InterfaceError::Write;
 }
 
 int32_t ProjectAnalyser::saveAs(std::wstring_view projectRoot, std::wstring_view projectName)

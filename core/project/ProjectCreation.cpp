@@ -8,6 +8,8 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/ProjectFolder.h"
 #include "core/project/ScriptFile.h"
+#include "platform/FileReplace.h"
+#include "platform/FsPath.h"
 
 namespace k6200 {
 
@@ -73,7 +75,7 @@ bool saveLiveResult(DataBuffer& live, std::wstring_view dataFolder)
     live.unsaved = true;
     const bool saved = live.saveResult(dataFolder, live.header.acquisitionTime);
     live.unsaved = pending;
-    return saved;
+    return saved && platform::syncFolder(platform::fsPath(dataFolder));
 }
 
 } // namespace

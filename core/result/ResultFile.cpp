@@ -4,10 +4,16 @@
 #include "core/result/StoreTrigger.h"
 #include "core/stream/StreamFile.h"
 #include "core/stream/StreamReadAhead.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <new>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -39,32 +45,40 @@ bool encodeRecord(std::vector<uint8_t>& bytes, ResultHeader& header, const k6200
     return encoded && writeData(record) == header.dataSize && record.tell() == static_cast<int64_t>(size);
 }
 
-// The end of the file's last whole record, walking from its start: a header, the blocks its follows
-// bytes announce (each by the size it starts with), then the header's data size. A record that
-// runs past the end of the file is one that a crash cut short while it was appended. -1 when the
-// walk meets what an interrupted append cannot leave (a record of another node than the first, a
-// block too short for its own size): damage that cutting would not mend.
-int64_t wholeRecordsEnd(k6200::Stream& file)
+// Where a file's whole records end, and whether what lies behind them is the start of a record
+// that a crash cut short while it was appended (torn) or bytes that no interrupted append leaves.
+struct WholeRecords {
+    int64_t end = -1; // -1 when the file cannot be read
+    bool damaged = false;
+};
+
+// Walks the records from the file's start: a header, the blocks its follows bytes announce (each
+// by the size it starts with), then the header's data size. A record that runs past the file's end
+// is torn; one of another node, or a block too short for its own size, is damage, where the reader
+// stops too.
+WholeRecords wholeRecords(k6200::Stream& file, uint32_t nodeId)
 {
     const int64_t length = file.length();
     if (length < 0 || !file.seek(0)) {
-        return -1;
+        return {};
     }
     k6200::StreamReadAhead scan(file, 64 * 1024);
     int64_t end = 0;
-    uint32_t nodeId = 0;
     ResultHeader header;
     while (end < length) {
+        // A header begins with its node: even the start of one tells a torn record from damage.
+        uint32_t recordNode = nodeId;
+        if (length - end >= 4 && (!scan.seek(end) || !scan.readU32(recordNode))) {
+            return {};
+        }
+        if (recordNode != nodeId) {
+            return { end, true };
+        }
         if (length - end < ResultHeader::byteSize) {
-            return end;
+            return { end, false };
         }
         if (!scan.seek(end) || !header.read(scan)) {
-            return -1;
-        }
-        if (end == 0) {
-            nodeId = header.nodeId;
-        } else if (header.nodeId != nodeId) {
-            return -1;
+            return {};
         }
         int64_t next = end + ResultHeader::byteSize;
         for (uint8_t follows : { header.paramsFollow, header.sensor1Follows, header.sensor2Follows }) {
@@ -73,36 +87,102 @@ int64_t wholeRecordsEnd(k6200::Stream& file)
             }
             uint32_t blockSize = 0;
             if (length - next < 4) {
-                return end;
+                return { end, false };
             }
-            if (!scan.seek(next) || !scan.readU32(blockSize) || blockSize < 4) {
-                return -1;
+            if (!scan.seek(next) || !scan.readU32(blockSize)) {
+                return {};
+            }
+            if (blockSize < 4) {
+                return { end, true };
             }
             next += blockSize;
         }
         next += header.dataSize;
         if (next > length) {
-            return end;
+            return { end, false };
         }
         end = next;
     }
-    return end;
+    return { end, false };
 }
 
-// Opens a result file for appending, created when missing, and positions it at its end after
-// cutting off a record that a crash left unfinished there: appended behind it, every later
-// record would be read out of step.
-bool openForAppending(k6200::StreamFile& stream, const std::filesystem::path& file)
+// A new file beside the result file ("<name>.damaged", numbered when that is taken); -1 when none
+// can be made.
+int createKeptApart(const std::filesystem::path& file, std::filesystem::path& kept)
 {
-    if (!stream.openAppend(file)) {
+    for (int n = 1; n <= 100; ++n) {
+        kept = file;
+        kept += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Copies the bytes from position from to the file's end into a new file beside it, synced with
+// its folder before the caller cuts them off: they are kept, not lost, whatever they are.
+bool keepApart(k6200::StreamFile& stream, const std::filesystem::path& file, int64_t from, std::filesystem::path& kept)
+{
+    const int fd = createKeptApart(file, kept);
+    if (fd < 0) {
+        return false;
+    }
+    std::vector<uint8_t> chunk(64 * 1024);
+    const int64_t length = stream.length();
+    bool copied = length >= from && stream.seek(from);
+    for (int64_t at = from; copied && at < length;) {
+        const auto count = static_cast<uint32_t>(std::min<int64_t>(length - at, static_cast<int64_t>(chunk.size())));
+        copied = stream.read(chunk.data(), count) && ::write(fd, chunk.data(), count) == static_cast<ssize_t>(count);
+        at += count;
+    }
+    copied = copied && ::fsync(fd) == 0;
+    copied = ::close(fd) == 0 && copied;
+    if (!copied || !platform::syncFolder(kept.has_parent_path() ? kept.parent_path() : ".")) {
+        ::unlink(kept.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Opens a node's result file for appending, created when missing, and positions it at the end of
+// its whole records, so every record appended can be read in sequence after the earlier ones: what
+// lies behind them (a record that a crash cut short, or damage) is moved to a file beside it. A
+// link in the file's place is refused: it could lead out of the project.
+bool openForAppending(k6200::StreamFile& stream, const std::filesystem::path& file, uint32_t nodeId)
+{
+    if (!stream.openAppend(file, k6200::StreamFile::Links::Refuse)) {
+        if (stream.error() == InterfaceError::InvalidPath) {
+            Log::instance().print(0, L"Result file %s is a link: not written", platform::widePath(file));
+        }
         return false;
     }
     const int64_t length = stream.length();
-    const int64_t end = wholeRecordsEnd(stream);
-    if (end >= 0 && end < length) {
-        Log::instance().print(0, L"Result file %s: torn record at its end cut off (%d of %d bytes kept)",
-            platform::widePath(file), end, length);
-        if (!stream.setLength(end)) {
+    const WholeRecords whole = wholeRecords(stream, nodeId);
+    if (whole.end < 0) {
+        stream.setError(InterfaceError::Read);
+        stream.close();
+        return false;
+    }
+    if (whole.end < length) {
+        std::filesystem::path kept;
+        if (!keepApart(stream, file, whole.end, kept)) {
+            Log::instance().print(0, L"Result file %s: the %d bytes behind its whole records cannot be kept apart",
+                platform::widePath(file), length - whole.end);
+            stream.setError(InterfaceError::Write);
+            stream.close();
+            return false;
+        }
+        if (whole.damaged) {
+            Log::instance().print(0, L"Result file %s: %d bytes behind its records cannot be read, moved to %s",
+                platform::widePath(file), length - whole.end, platform::widePath(kept));
+        } else {
+            Log::instance().print(0,
+                L"Result file %s: torn record at its end cut off (%d of %d bytes kept), moved to %s",
+                platform::widePath(file), whole.end, length, platform::widePath(kept));
+        }
+        if (!stream.setLength(whole.end)) {
             stream.setError(InterfaceError::Write);
             stream.close();
             return false;
@@ -129,20 +209,26 @@ uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k
     return 0;
 }
 
-int32_t saveResultRecord(const std::filesystem::path& file, FILETIME time, ResultHeader& header,
+int32_t saveResultRecord(const std::filesystem::path& file, uint32_t nodeId, FILETIME time, ResultHeader& header,
     const k6200::MeasParams& params, const ChannelSensors& sensors, const ResultDataWriter& writeData)
 {
     k6200::StreamFile stream;
-    if (!openForAppending(stream, file)) {
+    if (!openForAppending(stream, file, nodeId)) {
         return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::FileDescriptor;
     }
     header.timeStamp = time;
     if (fileTimeIsZero(header.acquisitionTime)) {
         header.acquisitionTime = time;
     }
+    const int64_t start = stream.tell();
     std::vector<uint8_t> recordBytes;
     if (appendResultRecord(stream, header, params, sensors, true, writeData, recordBytes) == 0) {
         return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::Write;
+    }
+    // Saved only once it is on the disc, so that a power loss after success keeps it.
+    if (!stream.sync()) {
+        stream.setLength(start);
+        return InterfaceError::Write;
     }
     return InterfaceError::NoError;
 }
@@ -157,13 +243,16 @@ ResultFile::ResultFile()
 {
 }
 
-bool ResultFile::openAppend(const std::filesystem::path& file)
+bool ResultFile::openAppend(const std::filesystem::path& file, uint32_t nodeId)
 {
     firstRecordWritten_ = false;
-    return openForAppending(stream_, file);
+    return openForAppending(stream_, file, nodeId);
 }
 
-bool ResultFile::openRead(const std::filesystem::path& file) { return stream_.openReadWrite(file); }
+bool ResultFile::openRead(const std::filesystem::path& file)
+{
+    return stream_.openReadWrite(file, k6200::StreamFile::Links::Refuse);
+}
 
 bool ResultFile::append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
     const ResultDataWriter& writeData)

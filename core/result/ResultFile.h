@@ -3,8 +3,10 @@
 // A measurement node's result file "Data_%05d.bin": no file header, a plain sequence of result
 // records (header, the blocks the header announces, the data section) in the order they were
 // appended. A record is written whole or not at all: a failed write cuts the file back to where
-// the record began, and the start of a record that a crash left at the end is cut off when the
-// file is next opened for appending, so no record is ever appended behind a partial one.
+// the record began. When the file is next opened for appending, whatever lies behind its whole
+// records (the start of a record that a crash left, or damage) is moved to "<name>.damaged" beside
+// it, so no record is ever appended behind anything but whole records of its node. The file is
+// opened refusing a link in its place.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,11 +30,12 @@ using ResultDataWriter = std::function<uint32_t(k6200::Stream&)>;
 uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params,
     const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData, std::vector<uint8_t>& recordBytes);
 
-// Saves the current result at the end of another folder's result file: opens it, appends a full
-// record stamped with time (and with time as its acquisition time when it has none) in one write,
-// and closes it. Returns 0 or the interface error code of the failure; a file that cannot be
-// opened is a failure, as is a write that fails (the file is then cut back to its earlier records).
-int32_t saveResultRecord(const std::filesystem::path& file, FILETIME time, ResultHeader& header,
+// Saves the current result at the end of another folder's result file of node nodeId: opens it,
+// appends a full record stamped with time (and with time as its acquisition time when it has none)
+// in one write, syncs and closes it. Returns 0 or the interface error code of the failure; a file
+// that cannot be opened is a failure, as is a write or sync that fails (the file is then cut back
+// to its earlier records). A new file's folder entry is the caller's to sync.
+int32_t saveResultRecord(const std::filesystem::path& file, uint32_t nodeId, FILETIME time, ResultHeader& header,
     const k6200::MeasParams& params, const ChannelSensors& sensors, const ResultDataWriter& writeData);
 
 // The result file of a node while its buffer has it open, for appending during a run or for
@@ -42,9 +45,9 @@ public:
     explicit ResultFile(StoreTrigger& trigger);
     ResultFile();
 
-    // Created when missing, positioned at its end (after cutting off a torn record there); the next
-    // record appended carries its blocks.
-    bool openAppend(const std::filesystem::path& file);
+    // The file of node nodeId, created when missing, positioned at the end of its whole records
+    // (after moving what lies behind them apart); the next record appended carries its blocks.
+    bool openAppend(const std::filesystem::path& file, uint32_t nodeId);
     // An existing file only.
     bool openRead(const std::filesystem::path& file);
     void close() { stream_.close(); }

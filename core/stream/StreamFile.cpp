@@ -14,13 +14,17 @@ StreamFile::~StreamFile()
     close();
 }
 
-bool StreamFile::open(const std::filesystem::path& path, int flags)
+bool StreamFile::open(const std::filesystem::path& path, int flags, Links links)
 {
     close();
+    if (links == Links::Refuse) {
+        flags |= O_NOFOLLOW;
+    }
     handle_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     position_ = 0;
     if (handle_ < 0) {
-        setError(InterfaceError::FileDescriptor);
+        setError(
+            links == Links::Refuse && errno == ELOOP ? InterfaceError::InvalidPath : InterfaceError::FileDescriptor);
         return false;
     }
     return true;
@@ -30,9 +34,9 @@ bool StreamFile::openRead(const std::filesystem::path& path)
 {
     return open(path, O_RDONLY);
 }
-bool StreamFile::openReadWrite(const std::filesystem::path& path)
+bool StreamFile::openReadWrite(const std::filesystem::path& path, Links links)
 {
-    return open(path, O_RDWR);
+    return open(path, O_RDWR, links);
 }
 bool StreamFile::openReadWriteCreate(const std::filesystem::path& path)
 {
@@ -43,9 +47,9 @@ bool StreamFile::openCreate(const std::filesystem::path& path)
     return open(path, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-bool StreamFile::openAppend(const std::filesystem::path& path)
+bool StreamFile::openAppend(const std::filesystem::path& path, Links links)
 {
-    if (!open(path, O_RDWR | O_CREAT)) {
+    if (!open(path, O_RDWR | O_CREAT, links)) {
         return false;
     }
     position_ = length();

@@ -18,11 +18,15 @@ public:
     StreamFile(const StreamFile&) = delete;
     StreamFile& operator=(const StreamFile&) = delete;
 
+    // Whether a symbolic link in the file's place is followed or refused (code 11): files that must
+    // not lead out of their folder are opened refusing one.
+    enum class Links { Follow, Refuse };
+
     bool openRead(const std::filesystem::path& path);
-    bool openReadWrite(const std::filesystem::path& path);
+    bool openReadWrite(const std::filesystem::path& path, Links links = Links::Follow);
     bool openReadWriteCreate(const std::filesystem::path& path);
     bool openCreate(const std::filesystem::path& path);
-    bool openAppend(const std::filesystem::path& path);
+    bool openAppend(const std::filesystem::path& path, Links links = Links::Follow);
     bool close();
     bool isOpen() const { return handle_ >= 0; }
     // Waits until the written bytes are on the disc, so a file can be renamed over another
@@ -40,7 +44,7 @@ public:
     bool setLength(int64_t length) override;
 
 private:
-    bool open(const std::filesystem::path& path, int flags);
+    bool open(const std::filesystem::path& path, int flags, Links links = Links::Follow);
     bool moveTo(int64_t position);
 
     int handle_ = -1;

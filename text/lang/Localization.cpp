@@ -1,6 +1,7 @@
 #include "text/lang/Localization.h"
 
 #include "core/util/CodePageText.h"
+#include "platform/FileReplace.h"
 #include "platform/WideText.h"
 #include "text/lang/LanguageFile.h"
 #include "text/lang/LanguageSection.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 
 namespace {
@@ -152,10 +152,7 @@ bool Localization::writeEnglishFile(const std::filesystem::path& path) const
         }
         content += L'\n';
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string bytes = platform::toUtf16le(content);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    return platform::replaceFile(path, platform::toUtf16le(content));
 }
 
 void Localization::applyLocale()

@@ -17,8 +17,9 @@ void writeReference(DataBuffer& buffer, const std::wstring& folder)
 {
     ResultHeader header = processorHeader(buffer, 1);
     header.dataSize = buffer.getDataSize(header.dataLength);
-    ASSERT_EQ(saveResultRecord(platform::fsPath(refFilePath(buffer.getNode()->id, folder)), stamp(1), header,
-                  buffer.nodeParams(), buffer.sensors, [&buffer](Stream& s) { return buffer.writeData(s); }),
+    ASSERT_EQ(
+        saveResultRecord(platform::fsPath(refFilePath(buffer.getNode()->id, folder)), buffer.getNode()->id, stamp(1),
+            header, buffer.nodeParams(), buffer.sensors, [&buffer](Stream& s) { return buffer.writeData(s); }),
         0);
 }
 

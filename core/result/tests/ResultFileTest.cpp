@@ -10,6 +10,7 @@
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
 #include "testing/LogCapture.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/RecordBytes.h"
 #include "testing/TempDir.h"
 
@@ -58,6 +59,29 @@ protected:
             spectra.push_back(readDoubles(stream, index.at(i).dataPosition, 2 * kLines));
         }
         return spectra;
+    }
+
+    // The two ways a record reaches the file: opened for a run, and saved on its own.
+    struct Appender {
+        const char* how;
+        std::function<bool(int64_t)> append;
+    };
+    std::vector<Appender> appenders()
+    {
+        return {
+            { "while measuring",
+                [this](int64_t seconds) {
+                    ResultFile file(trigger);
+                    return file.openAppend(path, kNodeId) && appendSpectrum(file, seconds, params);
+                } },
+            { "saving the current result",
+                [this](int64_t seconds) {
+                    ResultHeader header = spectrumHeader(stamp(seconds));
+                    return saveResultRecord(path, kNodeId, stamp(seconds), header, params, sensors,
+                               doublesWriter(spectrumValues(static_cast<double>(seconds))))
+                        == 0;
+                } },
+        };
     }
 
     testing_support::TempDir folder;
@@ -165,7 +189,7 @@ TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
     firstRun.setAverageCount(&fourAverages);
     {
         ResultFile file(trigger);
-        ASSERT_TRUE(file.openAppend(path));
+        ASSERT_TRUE(file.openAppend(path, kNodeId));
         for (int s = 1; s <= 3; ++s) {
             ASSERT_TRUE(appendSpectrum(file, s, firstRun));
         }
@@ -179,7 +203,7 @@ TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
     sensors.ac[0].sensitivity = 50.0f;
     {
         ResultFile file(trigger);
-        ASSERT_TRUE(file.openAppend(path));
+        ASSERT_TRUE(file.openAppend(path, kNodeId));
         ASSERT_TRUE(appendSpectrum(file, 4, secondRun));
         ASSERT_TRUE(appendSpectrum(file, 5, secondRun));
     }
@@ -212,7 +236,7 @@ TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
 TEST_F(ResultFileTest, FailedAppendLeavesTheEarlierRecordsAndIsReported)
 {
     ResultFile file(trigger);
-    ASSERT_TRUE(file.openAppend(path));
+    ASSERT_TRUE(file.openAppend(path, kNodeId));
     for (int s = 1; s <= 3; ++s) {
         ASSERT_TRUE(appendSpectrum(file, s, params));
     }
@@ -243,7 +267,7 @@ TEST_F(ResultFileTest, FailedAppendLeavesTheEarlierRecordsAndIsReported)
 TEST_F(ResultFileTest, FailedFirstRecordIsWrittenFullAgainNextTime)
 {
     ResultFile file(trigger);
-    ASSERT_TRUE(file.openAppend(path));
+    ASSERT_TRUE(file.openAppend(path, kNodeId));
     {
         FileSizeLimit full(100);
         EXPECT_FALSE(appendSpectrum(file, 1, params));
@@ -262,10 +286,12 @@ TEST_F(ResultFileTest, FailedFirstRecordIsWrittenFullAgainNextTime)
 TEST_F(ResultFileTest, SavingStampsTheRecordWithTheGivenTime)
 {
     ResultHeader header = spectrumHeader(stamp(1));
-    ASSERT_EQ(saveResultRecord(path, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
+    ASSERT_EQ(
+        saveResultRecord(path, kNodeId, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
     ResultHeader unstamped = spectrumHeader(stamp(2));
     unstamped.acquisitionTime = FILETIME {};
-    ASSERT_EQ(saveResultRecord(path, stamp(200), unstamped, params, sensors, doublesWriter(spectrumValues(2))), 0);
+    ASSERT_EQ(
+        saveResultRecord(path, kNodeId, stamp(200), unstamped, params, sensors, doublesWriter(spectrumValues(2))), 0);
 
     ResultIndex index = loadIndex();
     ASSERT_EQ(index.size(), 2u);
@@ -281,7 +307,8 @@ TEST_F(ResultFileTest, SavingIntoAFileThatCannotBeOpenedFails)
 {
     ResultHeader header = spectrumHeader(stamp(1));
     std::filesystem::path unreachable = folder / "missing" / "Data_00007.bin";
-    EXPECT_EQ(saveResultRecord(unreachable, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))),
+    EXPECT_EQ(
+        saveResultRecord(unreachable, kNodeId, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))),
         InterfaceError::FileDescriptor);
     EXPECT_FALSE(std::filesystem::exists(unreachable));
 }
@@ -289,12 +316,13 @@ TEST_F(ResultFileTest, SavingIntoAFileThatCannotBeOpenedFails)
 TEST_F(ResultFileTest, FailedSaveKeepsTheEarlierRecords)
 {
     ResultHeader header = spectrumHeader(stamp(1));
-    ASSERT_EQ(saveResultRecord(path, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
+    ASSERT_EQ(
+        saveResultRecord(path, kNodeId, stamp(100), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
     const uint64_t before = fileSize();
     {
         FileSizeLimit full(before + 200);
         ResultHeader next = spectrumHeader(stamp(2));
-        EXPECT_EQ(saveResultRecord(path, stamp(200), next, params, sensors, doublesWriter(spectrumValues(2))),
+        EXPECT_EQ(saveResultRecord(path, kNodeId, stamp(200), next, params, sensors, doublesWriter(spectrumValues(2))),
             InterfaceError::Write);
     }
     EXPECT_EQ(fileSize(), before);
@@ -304,7 +332,7 @@ TEST_F(ResultFileTest, FailedSaveKeepsTheEarlierRecords)
 }
 
 // A crash while a record is appended leaves the start of it at the end of the file: the next
-// opening for appending cuts it off, so the records that follow it can be read in sequence.
+// opening for appending moves it apart, so the records that follow it can be read in sequence.
 TEST_F(ResultFileTest, TornRecordAtTheEndIsCutOffBeforeTheNextAppend)
 {
     const uint32_t full = 131 + ResultIndex::blocksSize(params, sensors) + 16 * kLines;
@@ -317,27 +345,11 @@ TEST_F(ResultFileTest, TornRecordAtTheEndIsCutOffBeforeTheNextAppend)
         { "in the sensor block", 131 + params.blockSize() + 10 },
         { "in the data", full - 3 },
     };
-    const struct {
-        const char* how;
-        std::function<bool(int64_t)> append;
-    } appenders[] = {
-        { "while measuring",
-            [this](int64_t seconds) {
-                ResultFile file(trigger);
-                return file.openAppend(path) && appendSpectrum(file, seconds, params);
-            } },
-        { "saving the current result",
-            [this](int64_t seconds) {
-                ResultHeader header = spectrumHeader(stamp(seconds));
-                return saveResultRecord(path, stamp(seconds), header, params, sensors,
-                           doublesWriter(spectrumValues(static_cast<double>(seconds))))
-                    == 0;
-            } },
-    };
     for (const auto& tear : tears) {
-        for (const auto& appender : appenders) {
+        for (const Appender& appender : appenders()) {
             SCOPED_TRACE(std::string(appender.how) + ", torn " + tear.where);
             std::filesystem::remove(path);
+            std::filesystem::remove(folder / "Data_00007.bin.damaged");
             testing_support::LogCapture log;
             for (int s = 1; s <= 3; ++s) {
                 ASSERT_TRUE(appender.append(s));
@@ -358,26 +370,117 @@ TEST_F(ResultFileTest, TornRecordAtTheEndIsCutOffBeforeTheNextAppend)
             }
             EXPECT_EQ(index.at(3).recordPosition, whole);
             EXPECT_TRUE(log.contains("torn record")) << log.text();
+            EXPECT_EQ(std::filesystem::file_size(folder / "Data_00007.bin.damaged"), tear.kept);
         }
     }
 }
 
-// Bytes that no interrupted append can leave (a record of another node) are damage, not a torn
-// record: they stay, and the new record goes behind them.
-TEST_F(ResultFileTest, ForeignRecordAtTheEndIsNotCutOff)
+// Bytes behind the records that no interrupted append can leave are damage: appended behind them, a
+// record could never be read in sequence. They are moved to a file beside the result file first.
+TEST_F(ResultFileTest, DamagedTailIsKeptApartAndNeverAppendedBehind)
+{
+    const auto foreignRecord = [this] {
+        ResultHeader foreign = spectrumHeader(stamp(9), kNodeId + 1);
+        std::vector<uint8_t> bytes;
+        k6200::StreamMem unused;
+        appendResultRecord(unused, foreign, params, sensors, true, doublesWriter(spectrumValues(9)), bytes);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> tail;
+    } damages[] = {
+        { "6705 zero bytes", std::vector<uint8_t>(6705, 0x00) },
+        { "6705 0xFF bytes", std::vector<uint8_t>(6705, 0xFF) },
+        { "ten 0xFF bytes, shorter than a header", std::vector<uint8_t>(10, 0xFF) },
+        { "a record of another node", foreignRecord() },
+    };
+    const std::filesystem::path kept = folder / "Data_00007.bin.damaged";
+    for (const auto& damage : damages) {
+        for (const Appender& appender : appenders()) {
+            SCOPED_TRACE(std::string(appender.how) + ", " + damage.what);
+            std::filesystem::remove(path);
+            std::filesystem::remove(kept);
+            testing_support::LogCapture log;
+            for (int s = 1; s <= 2; ++s) {
+                ASSERT_TRUE(appender.append(s));
+            }
+            std::vector<uint8_t> damaged = testing_support::readBytes(path);
+            const uint64_t whole = damaged.size();
+            damaged.insert(damaged.end(), damage.tail.begin(), damage.tail.end());
+            testing_support::writeBytes(path, damaged);
+
+            ASSERT_TRUE(appender.append(3));
+            EXPECT_EQ(testing_support::readBytes(kept), damage.tail) << "the damage is kept, not lost";
+            ResultFile reader(trigger);
+            ResultIndex index;
+            ASSERT_TRUE(reader.load(path, index, params, sensors, kNodeId)) << "the file reads whole to its end";
+            ASSERT_EQ(index.size(), 3u);
+            EXPECT_EQ(index.at(2).recordPosition, whole);
+            EXPECT_EQ(storedSpectra(index)[2], spectrumValues(3));
+            EXPECT_TRUE(log.contains("cannot be read, moved to")) << log.text();
+        }
+    }
+}
+
+// Damage found again is kept beside the earlier one, never over it; damage that cannot be kept
+// apart is not cut off, and then nothing is appended.
+TEST_F(ResultFileTest, DamageIsKeptApartWithoutLossOrNotAtAll)
 {
     ResultHeader header = spectrumHeader(stamp(1));
-    ASSERT_EQ(saveResultRecord(path, stamp(1), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
-    ResultHeader foreign = spectrumHeader(stamp(2), kNodeId + 1);
-    ASSERT_EQ(saveResultRecord(path, stamp(2), foreign, params, sensors, doublesWriter(spectrumValues(2))), 0);
-    const uint64_t damaged = fileSize() - 5;
-    std::filesystem::resize_file(path, damaged);
+    ASSERT_EQ(saveResultRecord(path, kNodeId, stamp(1), header, params, sensors, doublesWriter(spectrumValues(1))), 0);
+    const std::vector<uint8_t> records = testing_support::readBytes(path);
+    const auto damage = [&](uint8_t fill) {
+        std::vector<uint8_t> bytes = records;
+        bytes.insert(bytes.end(), 300, fill);
+        testing_support::writeBytes(path, bytes);
+        return bytes;
+    };
+    damage(0x00);
+    ASSERT_EQ(saveResultRecord(path, kNodeId, stamp(2), header, params, sensors, doublesWriter(spectrumValues(2))), 0);
+    damage(0xFF);
+    ASSERT_EQ(saveResultRecord(path, kNodeId, stamp(3), header, params, sensors, doublesWriter(spectrumValues(3))), 0);
+    EXPECT_EQ(testing_support::readBytes(folder / "Data_00007.bin.damaged"), std::vector<uint8_t>(300, 0x00));
+    EXPECT_EQ(testing_support::readBytes(folder / "Data_00007.bin.damaged-2"), std::vector<uint8_t>(300, 0xFF));
 
-    ResultFile file(trigger);
-    ASSERT_TRUE(file.openAppend(path));
-    ASSERT_TRUE(appendSpectrum(file, 3, params));
-    EXPECT_GT(fileSize(), damaged);
-    EXPECT_EQ(file.stream().tell(), static_cast<int64_t>(fileSize()));
+    const std::vector<uint8_t> damaged = damage(0xEE);
+    testing_support::LogCapture log;
+    {
+        testing_support::ReadOnlyFolder readOnly(folder.path());
+        EXPECT_EQ(saveResultRecord(path, kNodeId, stamp(4), header, params, sensors, doublesWriter(spectrumValues(4))),
+            InterfaceError::Write);
+        ResultFile file(trigger);
+        EXPECT_FALSE(file.openAppend(path, kNodeId));
+    }
+    EXPECT_EQ(testing_support::readBytes(path), damaged);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Data_00007.bin.damaged-3"));
+    EXPECT_TRUE(log.contains("cannot be kept apart")) << log.text();
+}
+
+// A result file that is a link could lead anywhere: it is neither followed nor replaced, and what
+// it points to stays as it was.
+TEST_F(ResultFileTest, LinkInTheResultFilesPlaceIsRefused)
+{
+    const std::filesystem::path outside = folder / "outside";
+    std::filesystem::create_directory(outside);
+    const std::vector<uint8_t> victim { 'k', 'e', 'e', 'p', ' ', 'm', 'e' };
+    testing_support::writeBytes(outside / "victim.txt", victim);
+    for (const char* target : { "outside/victim.txt", "outside/missing.txt" }) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(target, path);
+        testing_support::LogCapture log;
+        ResultHeader header = spectrumHeader(stamp(1));
+        EXPECT_EQ(saveResultRecord(path, kNodeId, stamp(1), header, params, sensors, doublesWriter(spectrumValues(1))),
+            InterfaceError::InvalidPath);
+        ResultFile file(trigger);
+        EXPECT_FALSE(file.openAppend(path, kNodeId));
+        EXPECT_FALSE(file.openRead(path)) << "opened for reading, stored results can be removed from it";
+        EXPECT_TRUE(log.contains("is a link: not written")) << log.text();
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+    }
+    EXPECT_EQ(testing_support::readBytes(outside / "victim.txt"), victim);
+    EXPECT_FALSE(std::filesystem::exists(outside / "missing.txt"));
 }
 
 TEST_F(ResultFileTest, MissingFileLoadsAsNoStoredResults)

@@ -58,13 +58,14 @@ private:
 
 class ResultIndexTest : public ::testing::Test {
 protected:
-    // Appends spectra stamped at the given seconds, each tagged with its position in the list.
-    void writeSpectra(const std::vector<int64_t>& seconds, uint32_t nodeId = kNodeId)
+    // Appends spectra stamped at the given seconds, each tagged with its position in the list; the
+    // headers name the given nodes where there are any.
+    void writeSpectra(const std::vector<int64_t>& seconds, const std::vector<uint32_t>& nodes = {})
     {
         ResultFile file(trigger);
-        ASSERT_TRUE(file.openAppend(path));
+        ASSERT_TRUE(file.openAppend(path, kNodeId));
         for (size_t i = 0; i < seconds.size(); ++i) {
-            ResultHeader header = spectrumHeader(stamp(seconds[i]), nodeId);
+            ResultHeader header = spectrumHeader(stamp(seconds[i]), i < nodes.size() ? nodes[i] : kNodeId);
             ASSERT_TRUE(file.append(header, params, sensors, doublesWriter(spectrumValues(static_cast<double>(i)))));
         }
     }
@@ -233,8 +234,7 @@ TEST_F(ResultIndexTest, SearchesBetweenAndAtTheEnds)
 TEST_F(ResultIndexTest, RecordOfAnotherNodeStopsTheLoad)
 {
     writeSpectra({ 1, 2 });
-    writeSpectra({ 3 }, kNodeId + 1);
-    writeSpectra({ 4 });
+    writeSpectra({ 3, 4 }, { kNodeId + 1, kNodeId });
     ResultIndex index;
     EXPECT_FALSE(load(index, params));
     EXPECT_EQ(index.size(), 2u);
@@ -277,7 +277,7 @@ TEST_F(ResultIndexTest, LengthBeyondTheStoredDataIsDamage)
 {
     // One value short of eight bytes each: a header that would size arrays the file never held.
     ResultFile file(trigger);
-    ASSERT_TRUE(file.openAppend(path));
+    ASSERT_TRUE(file.openAppend(path, kNodeId));
     ResultHeader header = spectrumHeader(stamp(1));
     header.dataLength = 0x40000000;
     ASSERT_TRUE(file.append(header, params, sensors, doublesWriter(spectrumValues(0))));
@@ -324,7 +324,7 @@ TEST_F(ResultIndexTest, BlocksAndValuesByType)
         MeasParams definition(c.type);
         {
             ResultFile file(trigger);
-            ASSERT_TRUE(file.openAppend(path));
+            ASSERT_TRUE(file.openAppend(path, kNodeId));
             for (int s = 1; s <= 2; ++s) {
                 ResultHeader header = spectrumHeader(stamp(s));
                 header.dataLength = 1;
@@ -359,7 +359,7 @@ TEST_F(ResultIndexTest, BinaryInputKeepsItsByte)
     MeasParams definition(k6200::DataTypeBinaryInput);
     {
         ResultFile file(trigger);
-        ASSERT_TRUE(file.openAppend(path));
+        ASSERT_TRUE(file.openAppend(path, kNodeId));
         for (uint8_t state : { 1, 0 }) {
             ResultHeader header = spectrumHeader(stamp(state + 1));
             header.dataSize = 1;
@@ -380,7 +380,7 @@ TEST_F(ResultIndexTest, SingleValueCutShortFailsTheLoad)
     MeasParams definition(k6200::DataTypeWideband);
     {
         ResultFile file(trigger);
-        ASSERT_TRUE(file.openAppend(path));
+        ASSERT_TRUE(file.openAppend(path, kNodeId));
         for (int s = 1; s <= 2; ++s) {
             ResultHeader header = spectrumHeader(stamp(s));
             header.dataSize = 8;

@@ -12,6 +12,8 @@
 #include "core/settings/ModuleSettings.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/CodePageText.h"
+#include "platform/FileReplace.h"
+#include "platform/FsPath.h"
 #include "text/format/MeasDescriptionText.h"
 
 namespace k6200 {
@@ -306,7 +308,8 @@ bool AnalyzerSet::storeResults()
             all = false;
         }
     }
-    return all;
+    // Each file synced itself; the folder holds the entries of the files made now.
+    return platform::syncFolder(platform::fsPath(folder)) && all;
 }
 
 bool AnalyzerSet::storeTime(FILETIME& time) const

@@ -17,6 +17,7 @@
 #include "core/util/Printf.h"
 #include "module/balancer/model/ReportPlaceholder.h"
 #include "module/balancer/model/RtfText.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 #include "text/format/DateText.h"
 #include "text/format/FixedNumberText.h"
@@ -79,46 +80,43 @@ bool BalReport::write(std::wstring_view targetFolder, const std::vector<std::wst
     if (!in) {
         return false;
     }
-    std::ofstream out(platform::fsPath(pathJoin(targetFolder, project.name + L".rtf")), std::ios::binary);
-    if (!out) {
-        return false;
-    }
-
+    // The report is put together whole and replaces an earlier one only then: a write that fails
+    // leaves the earlier report as it was.
+    std::string out;
     std::string tag;
     bool inTag = false;
     for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
         const char c = *it;
         if (inTag && tag.size() >= maxTagBytes) {
-            out << tag;
+            out += tag;
             inTag = false;
         }
         if (c == '$') {
             if (inTag) {
-                out << tag;
+                out += tag;
             }
             tag.assign(1, c);
             inTag = true;
             continue;
         }
         if (!inTag) {
-            out.put(c);
+            out += c;
             continue;
         }
         tag += c;
         if (tag.size() == 2 && tag != "$&") {
-            out << tag;
+            out += tag;
             inTag = false;
         } else if (tag.size() > 4 && tag.ends_with("&&")) {
             const std::optional<std::string> replacement = expand(std::string_view(tag).substr(2, tag.size() - 4));
-            out << (replacement ? *replacement : tag);
+            out += replacement ? *replacement : tag;
             inTag = false;
         }
     }
     if (inTag) {
-        out << tag;
+        out += tag;
     }
-    out.flush();
-    return static_cast<bool>(out);
+    return platform::replaceFile(platform::fsPath(pathJoin(targetFolder, project.name + L".rtf")), out);
 }
 
 std::optional<std::string> BalReport::expand(std::string_view placeholder) const

@@ -1,6 +1,8 @@
 #include "text/lang/Localization.h"
 
 #include "core/util/CodePageText.h"
+#include "testing/FileSizeLimit.h"
+#include "testing/TempDir.h"
 #include "text/lang/tests/LanguageTestSupport.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/LocalizationTexts.h"
@@ -8,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using LocalizationTest = text_testing::ApplicationTextsTest;
 
@@ -59,4 +64,22 @@ TEST_F(LocalizationTest, NumbersStayInTheCLocale)
 
     load(L"[Localization]\nLocale=No Such Language\n");
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+// The English file replaces an earlier one whole or not at all: a disc that fills up midway
+// leaves the earlier file as it was and no part of the new one.
+TEST_F(LocalizationTest, EnglishFileThatCannotBeWrittenWholeLeavesTheEarlierOne)
+{
+    const auto path = dir / "eng.txt";
+    const std::vector<unsigned char> earlier { 0xFF, 0xFE, '[', 0, ']', 0 };
+    testing_support::writeBytes(path, earlier);
+    {
+        testing_support::FileSizeLimit full(1000);
+        EXPECT_FALSE(Localization::instance().writeEnglishFile(path));
+    }
+    EXPECT_EQ(testing_support::readBytes(path), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left beside it";
+
+    ASSERT_TRUE(Localization::instance().writeEnglishFile(path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sys/syscall.h>
+
+#include <fmt/format.h>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferSpec.h"
@@ -18,6 +23,7 @@
 #include "testing/LogCapture.h"
 #include "testing/ReadOnlyFolder.h"
 #include "testing/TempDir.h"
+#include "testing/TracedChild.h"
 
 using namespace k6200;
 namespace fs = std::filesystem;
@@ -216,4 +222,114 @@ TEST(CmdLineEngine, ARunThatStopsBeforeThePrepareStartsNoOnlineLink)
         EXPECT_FALSE(log.contains("registering OnlineInterface"));
         EXPECT_TRUE(fs::exists(regulatorLogs / "earlier.log")) << "the regulator logs are emptied only by a run";
     }
+}
+
+namespace {
+
+// Runs the analysis of the sample in a traced child process and returns its result code.
+int32_t analyseTraced(const analyser_test::SampleData& sample,
+    const std::function<testing_support::TraceStep(const testing_support::TracedCall&)>& onCall)
+{
+    return testing_support::runTraced(
+        [&sample] {
+            CmdLineEngine engine(L"Sample", sample.project(), 0);
+            engine.Run();
+            return engine.result();
+        },
+        onCall);
+}
+
+} // namespace
+
+// A failed rename of the saving phase is a failed save, also that of the project's summary.
+TEST(CmdLineEngine, AProjectFolderThatVanishesBeforeTheLastRenameEndsWithSaving)
+{
+    analyser_test::SampleData sample;
+    testing_support::LogCapture log;
+    bool scriptWritten = false;
+    bool removed = false;
+    const int32_t result = analyseTraced(sample, [&](const testing_support::TracedCall& call) {
+        const std::string target = call.renamedTo();
+        scriptWritten = scriptWritten || target.ends_with("/Orvanalyser/Sample/script");
+        if (scriptWritten && !removed && target.ends_with("/Orvanalyser/Sample/info")) {
+            fs::remove_all(sample.data / "Orvanalyser/Sample");
+            removed = true;
+        }
+        return testing_support::TraceStep::Go;
+    });
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(result, CmdLineEngine::DataNotSaved);
+    EXPECT_TRUE(log.contains("Engine error: Data could not be saved")) << log.text();
+    EXPECT_FALSE(log.contains("SaveData OK"));
+}
+
+// Results reported saved outlast a power loss: each result file is synced once after its record
+// is written, and the folder that holds them once after that, before the script claims them.
+TEST(CmdLineEngine, SavingSyncsEachResultFileAndTheirFolderOnce)
+{
+    analyser_test::SampleData sample;
+    const std::string data = (sample.data / "Orvanalyser/Sample/data").string();
+    std::map<std::string, int> syncs;
+    std::map<std::string, int> writesAfterSync;
+    std::vector<std::string> order;
+    const int32_t result = analyseTraced(sample, [&](const testing_support::TracedCall& call) {
+        if (call.number == SYS_fsync || call.number == SYS_fdatasync) {
+            const std::string file = call.descriptorPath(0);
+            ++syncs[file];
+            order.push_back(file);
+        } else if (call.number == SYS_pwrite64 || call.number == SYS_write || call.number == SYS_ftruncate) {
+            const std::string file = call.descriptorPath(0);
+            if (syncs.count(file) != 0) {
+                ++writesAfterSync[file];
+            }
+        } else if (!call.renamedTo().empty()) {
+            order.push_back("rename " + call.renamedTo());
+        }
+        return testing_support::TraceStep::Go;
+    });
+    ASSERT_EQ(result, 0);
+    std::vector<size_t> resultSyncs;
+    for (uint32_t id = 1; id <= 5; ++id) {
+        const std::string file = data + fmt::format("/Data_{:05}.bin", id);
+        SCOPED_TRACE(file);
+        EXPECT_EQ(syncs[file], 1);
+        EXPECT_EQ(writesAfterSync[file], 0) << "synced after its last change";
+        resultSyncs.push_back(std::find(order.begin(), order.end(), file) - order.begin());
+    }
+    EXPECT_EQ(syncs[data], 1);
+    const size_t folderSync = std::find(order.begin(), order.end(), data) - order.begin();
+    const size_t scriptRename = std::find_if(order.begin(), order.end(), [](const std::string& step) {
+        return step.starts_with("rename ") && step.ends_with("/Sample/script");
+    }) - order.begin();
+    EXPECT_GT(folderSync, *std::max_element(resultSyncs.begin(), resultSyncs.end()));
+    EXPECT_LT(folderSync, scriptRename);
+    EXPECT_LT(scriptRename, order.size());
+}
+
+// A result file that links out of the project is not followed: the save fails and the file it
+// points to stays as it was.
+TEST(CmdLineEngine, AResultFileLinkedOutOfTheProjectIsRefused)
+{
+    analyser_test::SampleData sample;
+    const fs::path outside = sample.temp / "outside";
+    fs::create_directories(outside);
+    testing_support::writeBytes(outside / "victim.txt", { 'v', 'i', 'c', 't', 'i', 'm', '\n' });
+    const fs::path data = sample.data / "Orvanalyser/Sample/data";
+    fs::create_directories(data);
+    fs::create_symlink("../../../../outside/victim.txt", data / "Data_00005.bin");
+    ASSERT_TRUE(fs::exists(data / "Data_00005.bin")) << "the link leads to the file outside";
+    testing_support::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    {
+        CmdLineEngine engine(L"Sample", sample.project(), 0);
+        engine.Run();
+        EXPECT_EQ(engine.result(), CmdLineEngine::DataNotSaved);
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Data could not be saved"), std::string::npos) << errors;
+    EXPECT_TRUE(log.contains("Data_00005.bin is a link: not written")) << log.text();
+    EXPECT_EQ(testing_support::readBytes(outside / "victim.txt"),
+        (std::vector<unsigned char> { 'v', 'i', 'c', 't', 'i', 'm', '\n' }));
+    EXPECT_EQ(fs::directory_iterator(outside)->path().filename(), "victim.txt");
+    EXPECT_TRUE(fs::is_symlink(data / "Data_00005.bin"));
 }

@@ -2,12 +2,13 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <complex>
 #include <cstdlib>
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "module/balancer/model/BalReport.h"
 #include "module/balancer/model/RtfText.h"
 #include "platform/FsPath.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 #include "text/format/NumberText.h"
@@ -242,6 +244,28 @@ TEST(BalReport, TemplateIsLookedForInEachFolderByPlaneCount)
 
     EXPECT_FALSE(BalReport(project).write(reports.wstring(), { program.wstring() + L"/none" }));
     EXPECT_FALSE(BalReport(project).write((program / "bal1_templ.rtf").wstring(), folders)) << "target is a file";
+}
+
+// A report replaces an earlier one whole or not at all: a disc that fills up midway leaves the
+// earlier report as it was and no part of the new one.
+TEST(BalReport, AReportThatCannotBeWrittenWholeLeavesTheEarlierOne)
+{
+    testing_support::TempDir dir;
+    const fs::path templates = dir / "templates";
+    fs::create_directories(templates);
+    writeText(templates / "bal1_templ.rtf", "{\\rtf1 " + std::string(5000, 'x') + " $&PLANES&&}");
+    writeText(dir / "job.rtf", "earlier report");
+    ProjectBalancer project;
+    project.name = L"job";
+    {
+        testing_support::FileSizeLimit full(1000);
+        EXPECT_FALSE(BalReport(project).write(dir.path().wstring(), { templates.wstring() }));
+    }
+    EXPECT_EQ(readText(dir / "job.rtf"), "earlier report");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "nothing left beside it";
+
+    ASSERT_TRUE(BalReport(project).write(dir.path().wstring(), { templates.wstring() }));
+    EXPECT_EQ(fs::file_size(dir / "job.rtf"), 5009 + rtfUnicodeText(L"Planes").size());
 }
 
 // The report of a two-plane job from the delivered template, kept as a sample for review: the
