@@ -252,7 +252,7 @@ void OrvDevice::MeasLoop()
             break;
         }
         log().print(0, L"Device %s: MeasLoop BEGIN (%s)", statusName(), source_->name());
-        restart_ = source_->isSimulated() || loopSettings_.remeasuring;
+        restart_ = !source_->isRecordReplay() && (source_->isSimulated() || loopSettings_.remeasuring);
         draining_ = false;
         passEnd_ = false;
         status_->end();
@@ -467,7 +467,7 @@ bool OrvDevice::processBlock()
 
 bool OrvDevice::checkHead()
 {
-    const bool checkCounter = !source_->loopPlayback;
+    const bool checkCounter = !source_->loopPlayback && !source_->isRecordReplay();
     const uint8_t expected = expectedCounter_;
     const int result = stream_.checkHead(checkCounter, expectedCounter_, counterStarted_);
     const uint8_t* head = stream_.block() + stream_.decoder().headOffset();

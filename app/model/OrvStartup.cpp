@@ -24,6 +24,7 @@
 #include "device/usb/SystemTick.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/analyser/model/CmdLineEngine.h"
+#include "platform/FolderLock.h"
 #include "platform/FsPath.h"
 #include "platform/SingleInstance.h"
 #include "platform/WideText.h"
@@ -208,21 +209,34 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     const k6200::PathTable& paths = k6200::PathTable::current();
 
     // Before anything changes a file: a second instance must leave everything as the first has it.
+    // The instance lock lies where the environment says; the data folder's lock lies with the
+    // folder, so that an Orv started with another environment meets it all the same.
     platform::SingleInstanceLock instance;
     const std::filesystem::path lockFolder
         = environment.lockFolder.empty() ? platform::SingleInstanceLock::defaultFolder() : environment.lockFolder;
-    const platform::SingleInstanceLock::Outcome lock = instance.acquire(instanceLockName, lockFolder);
+    const platform::ExclusiveLock::Outcome instanceLock = instance.acquire(instanceLockName, lockFolder);
+    platform::FolderLock dataFolderLock;
+    platform::ExclusiveLock::Outcome dataLock = platform::ExclusiveLock::Failed;
+    if (instanceLock != platform::ExclusiveLock::HeldByAnother) {
+        k6200::makeDirectory(paths.dataFolder);
+        dataLock = dataFolderLock.acquire(platform::fsPath(paths.dataFolder));
+    }
     // A lock that cannot be had at all says nothing about another instance: the program runs
     // without it rather than not at all.
-    const std::wstring lockFailure = lock == platform::SingleInstanceLock::Failed
-        ? L"Going on without the single-instance lock: " + platform::fromUtf8(instance.failure())
-        : std::wstring();
-    if (!lockFailure.empty()) {
-        std::fprintf(stderr, "%s\n", platform::toUtf8(lockFailure).c_str());
+    std::vector<std::wstring> lockFailures;
+    for (const std::string* failure : { &instance.failure(), &dataFolderLock.failure() }) {
+        if (!failure->empty()) {
+            lockFailures.push_back(L"Going on without the lock: " + platform::fromUtf8(*failure));
+            std::fprintf(stderr, "%s\n", platform::toUtf8(lockFailures.back()).c_str());
+        }
     }
-    if (lock == platform::SingleInstanceLock::HeldByAnother) {
+    if (instanceLock == platform::ExclusiveLock::HeldByAnother || dataLock == platform::ExclusiveLock::HeldByAnother) {
         // In place of the log line: the log belongs to the instance that runs.
-        std::fputs("Another instance of the application is already running\n", stderr);
+        std::fputs("Another instance of the application is already running", stderr);
+        if (instanceLock != platform::ExclusiveLock::HeldByAnother) {
+            std::fprintf(stderr, " on the data folder %s", platform::toUtf8(paths.dataFolder).c_str());
+        }
+        std::fputs("\n", stderr);
         if (!commandLine.pathProject.empty()) {
             return exitCodeAnotherInstance;
         }
@@ -237,8 +251,8 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     log.open(paths.logFolder, paths.startTime, usbListerCommand());
     log.print(0, L"Signal Analyser started...");
     log.print(0, L"Version: %s", k6200::versionText());
-    if (!lockFailure.empty()) {
-        log.print(0, L"%s", lockFailure);
+    for (const std::wstring& failure : lockFailures) {
+        log.print(0, L"%s", failure);
     }
     waitAfterMachineStart(environment);
     // After the wait, which gives a freshly started machine's USB devices their time.

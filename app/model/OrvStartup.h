@@ -47,8 +47,8 @@ struct OrvStartupEnvironment {
     std::function<std::wstring()> dataDisc; // the disc root without waiting; empty: the real one
 };
 
-// A windowless analysis refused because the program runs already (the analysis's own codes are
-// 0 to 10).
+// A windowless analysis refused because the program runs already, for the user or on the data
+// folder; the analysis itself gives the same code when another Orv writes its project.
 inline constexpr int exitCodeAnotherInstance = 11;
 
 // The whole start and run of the program; the process's exit code.

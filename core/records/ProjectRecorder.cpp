@@ -175,6 +175,16 @@ bool ProjectRecorder::seekDataToBlock(int64_t block)
     return data_ && data_->seek(block * static_cast<int64_t>(getBlockSize()));
 }
 
+int64_t ProjectRecorder::dataPosition()
+{
+    return data_ ? data_->tell() : -1;
+}
+
+bool ProjectRecorder::seekData(int64_t position)
+{
+    return data_ && data_->seek(position);
+}
+
 int ProjectRecorder::readData(void* bytes, uint32_t length)
 {
     if (!data_) {

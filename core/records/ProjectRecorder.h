@@ -51,6 +51,9 @@ public:
     int openDataForReading();
     int openPreviewForReading();
     bool seekDataToBlock(int64_t block);
+    // The byte of "data" read next, and a move to another one.
+    int64_t dataPosition();
+    bool seekData(int64_t position);
     // 0 when all bytes were read, else the stream's code (2 at the end of "data").
     int readData(void* bytes, uint32_t length);
     void closeData();

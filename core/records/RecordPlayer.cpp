@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/log/Log.h"
+#include "core/stream/InterfaceError.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/CodePageText.h"
 #include "frame/BlockHead.h"
@@ -85,13 +87,83 @@ bool RecordPlayer::startReading(int64_t blocksBack)
         first = position_;
     }
     seekDataToBlock(first);
+    restartBlockChecks();
     positionSet_ = false;
     return true;
 }
 
+void RecordPlayer::restartBlockChecks()
+{
+    lastValidStart_ = -1;
+    lastCounter_ = -1;
+    readEnd_ = InterfaceError::NoError;
+}
+
 bool RecordPlayer::readBlock(uint8_t* buffer, uint32_t length)
 {
-    return readData(buffer, length) == 0;
+    const size_t headOffset = headFirst_ || length < BlockHead::Size ? 0 : length - BlockHead::Size;
+    for (;;) {
+        const int64_t start = dataPosition();
+        readEnd_ = readData(buffer, length);
+        if (readEnd_ != InterfaceError::NoError) {
+            return false;
+        }
+        const uint8_t* head = buffer + headOffset;
+        if (length >= BlockHead::Size && isFrameHeadValid(head)) {
+            const int32_t counter = head[BlockHead::CounterOffset];
+            const bool repeated = counter == lastCounter_;
+            lastValidStart_ = start;
+            lastCounter_ = counter;
+            if (!repeated) {
+                return true;
+            }
+            Log::instance().print(0, L"Record %s: block at byte %d repeats counter %d, passed over", name, start, counter);
+            continue;
+        }
+        // From just after the last valid block: where bytes were lost, the next block began before
+        // the place where it was expected.
+        const int64_t next = findValidBlock((lastValidStart_ >= 0 ? lastValidStart_ : start) + 1, length);
+        if (next < 0) {
+            Log::instance().print(
+                0, L"Record %s: block head damaged at byte %d, no valid block follows: the record ends there", name, start);
+            readEnd_ = InterfaceError::CorruptedData;
+            return false;
+        }
+        Log::instance().print(0, L"Record %s: block head damaged at byte %d, reading goes on at byte %d", name, start, next);
+        seekData(next);
+    }
+}
+
+int64_t RecordPlayer::findValidBlock(int64_t from, uint32_t length)
+{
+    if (length < BlockHead::Size) {
+        return -1;
+    }
+    const int64_t headOffset = headFirst_ ? 0 : length - BlockHead::Size;
+    const int64_t size = getDataSize();
+    constexpr int64_t window = 64 * 1024;
+    std::vector<uint8_t> bytes;
+    // Heads are looked for at headOffset into each candidate block; windows overlap by a head less
+    // one byte, so that a head across two windows is found.
+    for (int64_t first = from + headOffset; first + length - headOffset <= size;
+         first += window - (BlockHead::Size - 1)) {
+        const int64_t count = std::min(window, size - first);
+        bytes.resize(static_cast<size_t>(count));
+        if (!seekData(first) || readData(bytes.data(), static_cast<uint32_t>(count)) != InterfaceError::NoError) {
+            return -1;
+        }
+        for (int64_t at = 0; at + int64_t { BlockHead::Size } <= count; ++at) {
+            const int64_t blockStart = first + at - headOffset;
+            if (blockStart + length > size) {
+                return -1;
+            }
+            if (bytes[static_cast<size_t>(at)] == BlockHead::Signature[0]
+                && isFrameHeadValid(bytes.data() + at)) {
+                return blockStart;
+            }
+        }
+    }
+    return -1;
 }
 
 void RecordPlayer::advance()
@@ -106,6 +178,7 @@ void RecordPlayer::advance()
 void RecordPlayer::rewind()
 {
     seekDataToBlock(0);
+    restartBlockChecks();
 }
 
 void RecordPlayer::stopReading()

@@ -35,7 +35,15 @@ public:
 
     // Opens "data" and seeks blocksBack blocks before the block where serving begins.
     bool startReading(int64_t blocksBack);
+    // Reads the next block whose head is valid. A block with a damaged head is passed over:
+    // reading goes on at the first place after the last block read where a whole block with a
+    // valid head lies, so a record that lost or gained bytes stays readable behind the damage. A
+    // block that repeats the counter of the one before is passed over too. Both are logged.
+    // False when no further block can be read; readEnd() then says why.
     bool readBlock(uint8_t* buffer, uint32_t length);
+    // Why the last readBlock gave no block: Eof at the end of "data", CorruptedData when no valid
+    // block follows the damage, else the stream's code.
+    int32_t readEnd() const { return readEnd_; }
     void advance();
     void rewind();
     void stopReading();
@@ -76,6 +84,12 @@ private:
     // A player opens only with its own open, which also resets the play position.
     using ProjectRecorder::open;
 
+    // Forgets the blocks read before a move of the reading position.
+    void restartBlockChecks();
+    // The start of the first whole block of the given length after `from` whose head is valid;
+    // -1 when none lies before the end of "data".
+    int64_t findValidBlock(int64_t from, uint32_t length);
+
     RecordFormat format_;
     bool headFirst_ = false;
     RecordStreams streams_;
@@ -88,6 +102,11 @@ private:
     std::atomic<bool> positionEditable_ { true };
     int64_t lastBlock_ = -1;
     int32_t channel_ = 0;
+    // Of the reading thread: where in "data" the last block with a valid head began (served or
+    // passed over as a repeat), its counter, and why reading ended.
+    int64_t lastValidStart_ = -1;
+    int32_t lastCounter_ = -1;
+    int32_t readEnd_ = 0;
 };
 
 } // namespace k6200

@@ -257,8 +257,11 @@ bool ResultFile::openRead(const std::filesystem::path& file)
 bool ResultFile::append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
     const ResultDataWriter& writeData)
 {
-    uint32_t bytes
-        = appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_);
+    // At the file's real end, not where this writer's last record ended: a record that another
+    // writer appended meanwhile is never overwritten.
+    uint32_t bytes = stream_.seekFromEnd(0)
+        ? appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_)
+        : 0;
     if (bytes == 0) {
         trigger_.setDataWriteFailed();
         return false;

@@ -408,6 +408,16 @@ bool MeasEngine::anyUnitEnded() const
         [](const auto& device) { return device->status() != nullptr && endOfData(*device->status()); });
 }
 
+int32_t MeasEngine::unitError() const
+{
+    for (const auto& device : devices_) {
+        if (device->status() != nullptr && device->status()->errorCode() != 0) {
+            return device->status()->errorCode();
+        }
+    }
+    return 0;
+}
+
 void MeasEngine::stopAll()
 {
     for (HwModul* device : started_) {

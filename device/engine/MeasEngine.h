@@ -84,6 +84,8 @@ public:
     bool hasWork() const;
     bool usesSaveTicks() const;
     bool anyUnitEnded() const;
+    // The error a unit's status holds (the first unit's that has one); 0 when none has.
+    int32_t unitError() const;
     bool isRunning() const { return runActive_.load(); }
     void setSaveInterval(int32_t seconds) { saveInterval_ = seconds; }
 

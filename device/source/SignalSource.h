@@ -29,6 +29,9 @@ public:
     SignalSource& operator=(const SignalSource&) = delete;
 
     virtual bool isSimulated() const { return true; }
+    // A stored record: it hands out only blocks with valid heads in their order, passing over
+    // damage itself, and is never connected again after a failure, as it would fail again there.
+    virtual bool isRecordReplay() const { return false; }
     // The 16-byte head of a block follows its samples, as the measuring unit sends it.
     virtual bool isHeadFirst() const { return false; }
     virtual std::wstring name() const { return L"LIVE"; }

@@ -1,5 +1,6 @@
 #include "device/source/SignalSourceRec.h"
 
+#include "core/stream/InterfaceError.h"
 #include "core/util/FrequencyRange.h"
 #include "platform/FsPath.h"
 
@@ -8,6 +9,9 @@ namespace {
 // Unit status errors of record replay.
 constexpr int ErrorNoPlayer = 1;
 constexpr int ErrorDataNotOpened = 10;
+constexpr int ErrorDataNotRead = 11;
+// As the measuring loop reports a damaged block head.
+constexpr int ErrorBlockHead = 17;
 
 } // namespace
 
@@ -119,6 +123,7 @@ bool SignalSourceRec::setSignalSettings(const SignalSettings& settings)
 bool SignalSourceRec::startReading(int32_t preBlocks)
 {
     stopReading();
+    readFailure_ = 0;
     if (player_ == nullptr) {
         return false;
     }
@@ -143,6 +148,11 @@ bool SignalSourceRec::stopTransfer()
 bool SignalSourceRec::getBlock(const uint8_t*& block, uint32_t& length)
 {
     if (!getBlockFromRing(block, length)) {
+        // Told only now that every block before the failure was taken: the loop clears the unit's
+        // error with every block it processes.
+        if (const int failure = readFailure_.exchange(0); failure != 0) {
+            reportError(failure);
+        }
         return false;
     }
     player_->advance();
@@ -154,14 +164,17 @@ bool SignalSourceRec::readBlock(uint8_t* buffer, uint32_t length)
     if (player_->readBlock(buffer, length)) {
         return true;
     }
-    if (!loopPlayback) {
+    if (loopPlayback) {
+        player_->rewind();
+        if (player_->readBlock(buffer, length)) {
+            return true;
+        }
+    } else if (player_->readEnd() == InterfaceError::Eof) {
         endOfData_ = true;
         return false;
     }
-    player_->rewind();
-    if (player_->readBlock(buffer, length)) {
-        return true;
-    }
+    // The record cannot be read on: the run ends with what was measured, and with the reason.
     readError_ = true;
+    readFailure_ = player_->readEnd() == InterfaceError::CorruptedData ? ErrorBlockHead : ErrorDataNotRead;
     return false;
 }

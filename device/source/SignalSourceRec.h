@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "core/records/RecordPlayer.h"
 #include "device/source/SignalSource.h"
 
@@ -10,6 +12,7 @@ public:
     explicit SignalSourceRec(k6200::RecordPlayer* player);
     ~SignalSourceRec() override;
 
+    bool isRecordReplay() const override { return true; }
     bool isHeadFirst() const override;
     // The record's name.
     std::wstring name() const override;
@@ -43,4 +46,6 @@ protected:
 
 private:
     k6200::RecordPlayer* player_;
+    // The unit error of a record that could not be read on, from the reader to the loop.
+    std::atomic<int> readFailure_ { 0 };
 };

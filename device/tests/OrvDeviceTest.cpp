@@ -608,3 +608,52 @@ TEST_F(DeviceTest, RecordIsReplayedThroughTheLoopUntilItEnds)
     }
     EXPECT_TRUE(log.contains("Device Orv: MeasLoop BEGIN (rec)"));
 }
+
+// A record with a damaged block is read on behind it in the same pass; one damaged to its end
+// ends the loop with the head error. A replayed record is never connected again.
+TEST_F(DeviceTest, ADamagedRecordIsReadOnOrEndsButNeverReconnects)
+{
+    struct Case {
+        const char* what;
+        size_t damagedFrom; // in blocks
+        size_t damagedBlocks;
+        std::vector<int> counters;
+        bool ended;
+        int32_t error;
+    };
+    const Case cases[] = {
+        { "a zeroed block", 2, 1, { 0, 1, 3, 4, 5 }, true, 0 },
+        { "damage to the end", 3, 3, { 0, 1, 2 }, false, 17 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        k6200::RecorderHeader header = testing_support::smallRecordHeader({ 1, 0, 0, 0 });
+        const testing_support::StoredLayout layout = testing_support::layoutOf(header);
+        std::vector<uint8_t> data;
+        for (int b = 0; b < 6; ++b) {
+            const auto block = testing_support::storedBlock(layout, static_cast<uint8_t>(b), [](int, int) { return 0; });
+            data.insert(data.end(), block.begin(), block.end());
+        }
+        const size_t size = data.size() / 6;
+        std::fill_n(data.begin() + static_cast<long>(c.damagedFrom * size), c.damagedBlocks * size, uint8_t { 0 });
+        testing_support::writeRecord(dir.path(), L"rec", header, data);
+        k6200::MeasuringUnit unit;
+        unit.kind = 1;
+        unit.recordPlayer = std::make_unique<k6200::RecordPlayer>();
+        ASSERT_TRUE(unit.recordPlayer->open(dir.path().wstring(), L"rec", false));
+        RecordingDevice device;
+        ASSERT_TRUE(device.attachUnit(&unit));
+        device.prepare(channelsAt(256, { 0 }));
+        runToEnd(device);
+
+        std::vector<int> counters;
+        for (const SeenBlock& seen : device.blocks) {
+            counters.push_back(seen.counter);
+        }
+        EXPECT_EQ(counters, c.counters);
+        EXPECT_EQ(device.passes, 1);
+        EXPECT_EQ(endOfData(unit.status), c.ended);
+        EXPECT_EQ(unit.status.errorCode(), c.error);
+    }
+}

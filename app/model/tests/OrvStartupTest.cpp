@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/project/ProjectAnalyser.h"
+#include "platform/FolderLock.h"
 #include "platform/FsPath.h"
 #include "platform/SingleInstance.h"
 #include "testing/LogCapture.h"
@@ -190,6 +191,28 @@ TEST(OrvStartup, ASecondInstanceChangesNothingAndSaysSo)
     EXPECT_EQ(startOrv(installation.commandLine({}), windows, installation.environment), 0);
     EXPECT_EQ(windows.ran, 1) << "the lock is free once the first has ended";
     EXPECT_TRUE(installation.sleeps.empty()) << "an hour after the machine started";
+}
+
+// Another Orv started with another environment holds the data folder: its instance lock lies
+// elsewhere, the data folder's lock lies with the folder.
+TEST(OrvStartup, ADataFolderThatAnotherOrvHoldsIsLeftAlone)
+{
+    Installation installation;
+    fs::create_directories(installation.data);
+    platform::FolderLock other;
+    ASSERT_EQ(other.acquire(installation.data), platform::FolderLock::Acquired);
+    CountingWindows windows;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startOrv(installation.commandLine({}), windows, installation.environment), 0);
+    EXPECT_EQ(startOrv(installation.commandLine({ "-record:Sample", "-proj:/x/P", "-id:0" }), windows,
+                  installation.environment),
+        exitCodeAnotherInstance);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(windows.refused, 1);
+    EXPECT_EQ(windows.ran, 0);
+    EXPECT_NE(errors.find("already running on the data folder " + installation.data.string()), std::string::npos)
+        << errors;
+    EXPECT_TRUE(fs::is_empty(installation.data)) << "nothing was created or written";
 }
 
 // Only a lock held by a running instance refuses the start: a lock that cannot be had at all is

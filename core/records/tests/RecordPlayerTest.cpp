@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
+
 #include "core/records/tests/RecordFixture.h"
 #include "core/stream/InterfaceError.h"
 #include "core/units/DisplayUnits.h"
@@ -70,6 +74,80 @@ TEST_F(RecordPlayerTest, OpeningCountsWholeBlocksAndDetectsTheHeadLayout)
         EXPECT_EQ(player.getPosition(), 0);
         EXPECT_TRUE(player.isPositionSet());
         EXPECT_EQ(player.getDurationTicks(), 5 * 1'250'000);
+    }
+}
+
+// A block with a damaged head is passed over and reading goes on at the next whole block with a
+// valid head, also where bytes were lost or added, so that every later block is still read; a
+// repeated block is passed over; damage that runs to the end ends the record as damaged.
+TEST_F(RecordPlayerTest, PassesOverDamageToTheNextValidBlock)
+{
+    using Spoil = std::function<void(std::vector<uint8_t>&, size_t)>;
+    struct Case {
+        const char* what;
+        Spoil spoil; // of the data, given the block size
+        std::vector<int> served;
+        int32_t end;
+    };
+    const std::vector<int> all { 0, 1, 2, 3, 4, 5, 6, 7 };
+    const std::vector<int> withoutTwo { 0, 1, 3, 4, 5, 6, 7 };
+    const auto fillBlockTwo = [](uint8_t value) {
+        return [value](std::vector<uint8_t>& data, size_t size) {
+            std::fill_n(data.begin() + static_cast<long>(2 * size), size, value);
+        };
+    };
+    const std::vector<Case> cases {
+        { "zeroed block", fillBlockTwo(0x00), withoutTwo, InterfaceError::Eof },
+        { "0xFF block", fillBlockTwo(0xFF), withoutTwo, InterfaceError::Eof },
+        { "random block",
+            [](std::vector<uint8_t>& data, size_t size) {
+                std::mt19937 random(7);
+                std::generate_n(data.begin() + static_cast<long>(2 * size), size,
+                    [&] { return static_cast<uint8_t>(random()); });
+            },
+            withoutTwo, InterfaceError::Eof },
+        { "repeated block",
+            [](std::vector<uint8_t>& data, size_t size) {
+                const std::vector<uint8_t> copy(data.begin() + static_cast<long>(2 * size),
+                    data.begin() + static_cast<long>(3 * size));
+                data.insert(data.begin() + static_cast<long>(3 * size), copy.begin(), copy.end());
+            },
+            all, InterfaceError::Eof },
+        { "13 bytes lost inside a block",
+            [](std::vector<uint8_t>& data, size_t size) {
+                data.erase(data.begin() + static_cast<long>(2 * size + 20), data.begin() + static_cast<long>(2 * size + 33));
+            },
+            all, InterfaceError::Eof },
+        { "13 bytes added inside a block",
+            [](std::vector<uint8_t>& data, size_t size) {
+                data.insert(data.begin() + static_cast<long>(2 * size + 20), 13, uint8_t { 0x4F });
+            },
+            all, InterfaceError::Eof },
+        { "damage to the end",
+            [](std::vector<uint8_t>& data, size_t size) {
+                std::fill(data.begin() + static_cast<long>(3 * size), data.end(), uint8_t { 0x4F });
+            },
+            { 0, 1, 2 }, InterfaceError::CorruptedData },
+    };
+    for (const bool headFirst : { false, true }) {
+        layout.headFirst = headFirst;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (headFirst ? ", head first" : ", head last"));
+            std::vector<uint8_t> data = numberedBlocks(layout, 8);
+            const size_t size = data.size() / 8;
+            c.spoil(data, size);
+            writeRecord(dir.path(), L"rec", header, data);
+            RecordPlayer player;
+            ASSERT_TRUE(player.open(root(), L"rec", false));
+            ASSERT_TRUE(player.startReading(0));
+            std::vector<uint8_t> block(size);
+            std::vector<int> served;
+            for (int guard = 0; guard < 20 && player.readBlock(block.data(), static_cast<uint32_t>(size)); ++guard) {
+                served.push_back(block[(headFirst ? 0 : size - 16) + 3]);
+            }
+            EXPECT_EQ(served, c.served);
+            EXPECT_EQ(player.readEnd(), c.end);
+        }
     }
 }
 

@@ -233,6 +233,27 @@ TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
     EXPECT_EQ(index.at(2).recordPosition - index.at(1).recordPosition, 131u + 16 * kLines);
 }
 
+// Two writers that opened one file append at its real end, not where each last wrote: no record
+// overwrites another.
+TEST_F(ResultFileTest, AppendsGoToTheRealEndOfTheFile)
+{
+    ResultFile first(trigger);
+    ResultFile second(trigger);
+    ASSERT_TRUE(first.openAppend(path));
+    ASSERT_TRUE(second.openAppend(path));
+    ASSERT_TRUE(appendSpectrum(first, 1, params));
+    ASSERT_TRUE(appendSpectrum(second, 2, params));
+    ASSERT_TRUE(appendSpectrum(first, 3, params));
+    first.close();
+    second.close();
+
+    const ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fileTimeTicks(index.at(i).header.timeStamp), fileTimeTicks(stamp(i + 1))) << i;
+    }
+}
+
 TEST_F(ResultFileTest, FailedAppendLeavesTheEarlierRecordsAndIsReported)
 {
     ResultFile file(trigger);

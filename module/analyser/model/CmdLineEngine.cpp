@@ -24,7 +24,7 @@ namespace k6200 {
 
 namespace {
 
-constexpr std::array<const wchar_t*, 11> resultTexts {
+constexpr std::array<const wchar_t*, 12> resultTexts {
     L"",
     L"Record path empty",
     L"Record could not be opened",
@@ -36,6 +36,7 @@ constexpr std::array<const wchar_t*, 11> resultTexts {
     L"Meas engine end init error",
     L"Measuring could not be started",
     L"Data could not be saved",
+    L"Project is being written by another Orv",
 };
 
 constexpr auto pollStep = std::chrono::milliseconds(200);
@@ -58,9 +59,13 @@ CmdLineEngine::~CmdLineEngine()
 
 void CmdLineEngine::fail(Result code)
 {
+    fail(code, resultTexts[static_cast<size_t>(code)]);
+}
+
+void CmdLineEngine::fail(Result code, std::wstring_view text)
+{
     result_ = code;
-    const std::wstring line
-        = printfText(std::wstring_view(L"Engine error: %s"), resultTexts[static_cast<size_t>(code)]);
+    const std::wstring line = printfText(std::wstring_view(L"Engine error: %s"), text);
     Log::instance().print(0, L"%s", line);
     // Who started the analysis from a terminal would otherwise see only its exit code.
     const std::wstring& concerned = code <= RecordNotOpened ? recordPath_ : projectPath_;
@@ -102,6 +107,17 @@ void CmdLineEngine::openProject()
     if (projectPath_.empty() || !splitPath(projectPath_, folder, name) || folder.empty() || name.empty()) {
         fail(ProjectPathEmpty);
         return;
+    }
+    // Another analysis or instrument writing the project would append its results at the same
+    // places; a project that cannot be locked (no such folder, no locks on its file system) is
+    // opened as before.
+    const platform::ExclusiveLock::Outcome lock = projectLock_.acquire(platform::fsPath(pathJoin(folder, name)));
+    if (lock == platform::ExclusiveLock::HeldByAnother) {
+        fail(ProjectInUse);
+        return;
+    }
+    if (lock == platform::ExclusiveLock::Failed) {
+        Log::instance().print(0, L"Going on without the project's lock: %s", platform::fromUtf8(projectLock_.failure()));
     }
     int32_t code = 0;
     std::vector<std::wstring> errors;
@@ -199,6 +215,7 @@ void CmdLineEngine::waitForTheEnd()
         std::this_thread::sleep_for(pollStep);
     }
     endOfRecord_ = engine_.anyUnitEnded();
+    recordError_ = endOfRecord_ ? 0 : engine_.unitError();
     engine_.stopAndFreeAll();
     Log& log = Log::instance();
     log.print(0, L"MeasLoop OK");
@@ -217,8 +234,13 @@ void CmdLineEngine::saveData()
     }
     if (!stored || !written) {
         fail(DataNotSaved);
-    } else {
-        Log::instance().print(0, L"SaveData OK");
+        return;
+    }
+    Log::instance().print(0, L"SaveData OK");
+    if (recordError_ != 0) {
+        fail(RecordNotRead,
+            printfText(std::wstring_view(L"Record could not be read to its end (error %d), what was read is saved"),
+                recordError_));
     }
 }
 

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "device/engine/MeasEngine.h"
 #include "module/analyser/model/AnalyzerController.h"
+#include "platform/FolderLock.h"
 
 namespace k6200 {
 
@@ -21,6 +23,9 @@ public:
         Done = 0,
         RecordPathEmpty = 1,
         RecordNotOpened = 2,
+        // The record failed part way (damage with no valid block behind it, a failed read): what
+        // was measured before is saved.
+        RecordNotRead = 2,
         ProjectPathEmpty = 3,
         ProjectNotOpened = 4,
         SetNotLoaded = 5,
@@ -29,6 +34,8 @@ public:
         EnginePrepareFailed = 8,
         MeasuringNotStarted = 9,
         DataNotSaved = 10,
+        // Another Orv writes into the project: the analysis changes nothing.
+        ProjectInUse = 11,
     };
 
     // projectPath is "<module folder>/<project>"; recordPath names a record of the recorder folder.
@@ -43,6 +50,7 @@ public:
 
 private:
     void fail(Result code);
+    void fail(Result code, std::wstring_view text);
     void openRecord();
     void openProject();
     void loadSet();
@@ -57,6 +65,11 @@ private:
     uint32_t setId_;
     int32_t result_ = Done;
     bool endOfRecord_ = false;
+    // The error of the unit whose record ended the run before its end; 0 when none.
+    int32_t recordError_ = 0;
+    // Held from the project's opening until after its last write, which the controller's
+    // destruction may make.
+    platform::FolderLock projectLock_;
     // Declared before the engine so that it is destroyed after it: the engine's processors publish
     // into it. Made only when the run reaches the engine's prepare.
     std::unique_ptr<OnlineInterface> online_;

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
+#include <random>
 #include <sys/syscall.h>
 
 #include <fmt/format.h>
@@ -17,8 +20,10 @@
 #include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/ProjectFolder.h"
+#include "core/records/ProjectRecorder.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "module/analyser/model/tests/SampleProject.h"
+#include "platform/FolderLock.h"
 #include "platform/FsPath.h"
 #include "testing/LogCapture.h"
 #include "testing/ReadOnlyFolder.h"
@@ -146,6 +151,114 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
     CmdLineEngine unsplittable(L"Sample", L"Sample", 0);
     unsplittable.Run();
     EXPECT_EQ(unsplittable.result(), 3) << "a project path without a folder";
+}
+
+// A damaged record: the analysis reads on behind a damaged block and ends with 0; damage that runs
+// to the record's end, met before the measurements are done, ends it with the record's code, having
+// saved what was measured, and says so. It ends in bounded time either way, as a replayed record is
+// never connected again.
+TEST(CmdLineEngine, ADamagedRecordEndsTheAnalysisWithItsCode)
+{
+    using Bytes = std::vector<unsigned char>;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&, long, long)> spoil; // the data, where its third block begins, a block's length
+        int32_t code;
+        uint32_t stored = 1; // results of the first measurement
+    };
+    const auto fillThird = [](unsigned char value) {
+        return [value](Bytes& data, long third, long block) { std::fill_n(data.begin() + third, block, value); };
+    };
+    const std::vector<Case> cases {
+        { "13 bytes lost inside the third block",
+            [](Bytes& data, long third, long) { data.erase(data.begin() + third + 100, data.begin() + third + 113); },
+            0 },
+        { "zeroed third block", fillThird(0x00), 0 },
+        { "0xFF third block", fillThird(0xFF), 0 },
+        { "random third block",
+            [](Bytes& data, long third, long block) {
+                std::mt19937 random(3);
+                std::generate_n(data.begin() + third, block, [&] { return static_cast<unsigned char>(random()); });
+            },
+            0 },
+        { "repeated third block",
+            [](Bytes& data, long third, long block) {
+                const Bytes copy(data.begin() + third, data.begin() + third + block);
+                data.insert(data.begin() + third + block, copy.begin(), copy.end());
+            },
+            0 },
+        { "damage from the middle to the end, before the measurements have their blocks",
+            [](Bytes& data, long, long) { std::fill(data.begin() + static_cast<long>(data.size() / 2), data.end(), 0); },
+            CmdLineEngine::RecordNotRead, 0 },
+        { "damage over the last two blocks, which the measurements no longer need",
+            [](Bytes& data, long, long block) { std::fill(data.end() - 2 * block, data.end(), 0); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        analyser_test::SampleData sample;
+        ProjectRecorder record;
+        ASSERT_EQ(record.open(PathTable::current().recorderFolder, L"Sample"), 0);
+        const auto block = static_cast<long>(record.getBlockSize());
+        record.close();
+        const fs::path file = sample.data / "Orvrecorder/Sample/data";
+        Bytes data = testing_support::readBytes(file);
+        ASSERT_GT(static_cast<long>(data.size()), 6 * block);
+        c.spoil(data, 2 * block, block);
+        testing_support::writeBytes(file, data);
+
+        testing_support::LogCapture log;
+        ::testing::internal::CaptureStderr();
+        std::future<int32_t> result = std::async(std::launch::async, [&] {
+            CmdLineEngine engine(L"Sample", sample.project(), 0);
+            engine.Run();
+            return engine.result();
+        });
+        if (result.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+            ADD_FAILURE() << "the analysis did not end";
+            std::_Exit(1);
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.get(), c.code) << errors;
+        const std::string logged = log.text();
+        size_t connects = 0;
+        for (size_t at = logged.find("connect begin"); at != std::string::npos; at = logged.find("connect begin", at + 1)) {
+            ++connects;
+        }
+        EXPECT_EQ(connects, 1u) << "the record is never connected again";
+        if (c.code != 0) {
+            EXPECT_NE(errors.find("Record could not be read to its end"), std::string::npos) << errors;
+        }
+        ProjectAnalyser project;
+        ASSERT_EQ(project.open(sample.analyser, L"Sample"), 0);
+        EXPECT_EQ(StoredResult(project, 1).count, c.stored);
+    }
+}
+
+// A project that another Orv writes (it holds the project folder's lock) is left as it is.
+TEST(CmdLineEngine, AProjectThatAnotherOrvWritesIsLeftAlone)
+{
+    analyser_test::SampleData sample;
+    const fs::path folder = sample.data / "Orvanalyser/Sample";
+    const std::vector<unsigned char> script = testing_support::readBytes(folder / "script");
+    platform::FolderLock writing;
+    ASSERT_EQ(writing.acquire(folder), platform::FolderLock::Acquired);
+    int32_t result = 0;
+    ::testing::internal::CaptureStderr();
+    {
+        CmdLineEngine engine(L"Sample", sample.project(), 0);
+        engine.Run();
+        result = engine.result();
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, CmdLineEngine::ProjectInUse);
+    EXPECT_NE(errors.find("Project is being written by another Orv"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder / "data/Data_00001.bin"));
+    EXPECT_EQ(testing_support::readBytes(folder / "script"), script);
+
+    writing.release();
+    CmdLineEngine engine(L"Sample", sample.project(), 0);
+    engine.Run();
+    EXPECT_EQ(engine.result(), 0) << "once the other has let go";
 }
 
 // A folder that refuses the results or the script ends the analysis with the saving code, and the
