@@ -65,6 +65,7 @@
 #include "ui/dialogs/CAppearanceDlg.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
+#include "text/format/StatusText.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CMeasSettingsDialog.h"
 #include "ui/dialogs/CalibDialog.h"
@@ -623,6 +624,8 @@ int main(int argc, char** argv)
         saveDialog(detail, "message-detail");
         CMsgDlg many(L"Project exists", answer::Skip | answer::Rewrite | answer::Rename | answer::Cancel);
         saveDialog(many, "message-answers");
+        CMsgDlg noUnit(noUnitText(), answer::Ok);
+        saveDialog(noUnit, "message-no-unit");
     }
     setBattery(60, true);
     {
