@@ -315,6 +315,9 @@ bool OrvDevice::connectSource()
             }
             return run_;
         }
+        if (source_->unitMissing()) {
+            status_->setNoUnit();
+        }
         status_->setError(ErrorConnect);
         if (!restart_ || !waitWhileRunning(ReconnectSteps)) {
             return false;

@@ -49,6 +49,7 @@ void ModuleStatus::reset()
     std::lock_guard guard(lock_);
     finished_ = false;
     errorCode_ = 0;
+    noUnit_ = false;
     flagWord_ = 0;
     nonRealTime_ = false;
     for (InputFlags* flags : { &icpErrors_, &acOverloads_, &dcOverloads_ }) {
@@ -196,11 +197,27 @@ void ModuleStatus::setError(int32_t code)
 void ModuleStatus::setOk()
 {
     std::lock_guard guard(lock_);
+    noUnit_ = false;
     if (errorCode_ != 0) {
         errorCode_ = 0;
         Log::instance().print(0, L"%s: ok", name_);
         changed_.store(true);
     }
+}
+
+void ModuleStatus::setNoUnit()
+{
+    std::lock_guard guard(lock_);
+    if (!noUnit_) {
+        noUnit_ = true;
+        changed_.store(true);
+    }
+}
+
+bool ModuleStatus::noUnit() const
+{
+    std::lock_guard guard(lock_);
+    return noUnit_;
 }
 
 bool ModuleStatus::hasIcpError() const

@@ -70,6 +70,10 @@ public:
     // Only the first error is kept until setOk clears it.
     void setError(int32_t code);
     void setOk();
+    // The source found no measuring unit at all (none answered the probe), so waiting for one to
+    // connect is in vain; setOk and reset clear it.
+    void setNoUnit();
+    bool noUnit() const;
 
     bool hasIcpError() const;
     bool icpError(int channel) const;
@@ -98,6 +102,7 @@ private:
     std::wstring name_ = L"Orv";
     bool finished_ = false;
     int32_t errorCode_ = 0;
+    bool noUnit_ = false;
     uint32_t flagWord_ = 0;
     bool nonRealTime_ = false;
     InputFlags icpErrors_ {};

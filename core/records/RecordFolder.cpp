@@ -103,6 +103,16 @@ bool recordHasData(std::wstring_view root, std::wstring_view name)
     return fileSize(recordFile(root, name, recordDataFile)) > 0;
 }
 
+void dropEmptyRecording(std::wstring_view root, std::wstring_view name)
+{
+    if (checkProjectAddress(root, name) != InterfaceError::NoError || recordHasData(root, name)) {
+        return;
+    }
+    for (std::wstring_view file : { recordDataFile, recordPreviewFile, recordTailFile }) {
+        deleteFileIn(pathJoin(root, name), file);
+    }
+}
+
 std::wstring recordNoticesPath(std::wstring_view root, std::wstring_view name)
 {
     const std::wstring folder = pathJoin(root, name);

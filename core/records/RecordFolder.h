@@ -27,6 +27,9 @@ int deleteRecord(std::wstring_view root, std::wstring_view name);
 // Deletes everything in the folder except "header".
 int clearRecordData(std::wstring_view root, std::wstring_view name);
 bool recordHasData(std::wstring_view root, std::wstring_view name);
+// A recording that stored nothing: its empty "data" and its "preview" and "tail" go, so the record
+// is one without data again; "header" and the notices stay. Nothing changes when it holds data.
+void dropEmptyRecording(std::wstring_view root, std::wstring_view name);
 // Empty when the record folder does not exist.
 std::wstring recordNoticesPath(std::wstring_view root, std::wstring_view name);
 bool recordHasNotices(std::wstring_view root, std::wstring_view name);

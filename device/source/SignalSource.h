@@ -46,6 +46,8 @@ public:
     // The unit stays the caller's; false for none.
     virtual bool attach(k6200::MeasuringUnit* unit);
     virtual bool connect() = 0;
+    // After a failed connect: no unit is there to connect to at all, so a retry is in vain.
+    virtual bool unitMissing() const { return false; }
     virtual bool disconnect() = 0;
     virtual bool setSignalSettings(const SignalSettings& settings) = 0;
     virtual bool setup() = 0;

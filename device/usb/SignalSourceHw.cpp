@@ -75,6 +75,11 @@ bool SignalSourceHw::connect()
     return connectBySerial(entry.serialNumber);
 }
 
+bool SignalSourceHw::unitMissing() const
+{
+    return unitIndex_ < 0 || unitIndex_ >= UsbUnitTable::Size || !units_.entry(unitIndex_).present || !driver_.isLoaded();
+}
+
 bool SignalSourceHw::disconnect()
 {
     closeDevice();

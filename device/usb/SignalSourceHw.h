@@ -44,6 +44,8 @@ public:
     bool isSimulated() const override { return false; }
     bool attach(k6200::MeasuringUnit* unit) override;
     bool connect() override;
+    // The probe found no unit of this index, or the USB bridge library is not installed.
+    bool unitMissing() const override;
     bool disconnect() override;
     bool setSignalSettings(const SignalSettings& settings) override;
     bool setup() override;

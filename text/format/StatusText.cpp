@@ -11,6 +11,8 @@
 #include "text/sections/BufferErrorTexts.h"
 #include "text/sections/DeviceMsgTexts.h"
 #include "text/sections/ErrorTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/SignalSourceTexts.h"
 
 namespace {
 
@@ -52,6 +54,11 @@ void writeDeviceStateText(std::wstring& out, int32_t state)
 std::wstring deviceStateText(int32_t state)
 {
     return returnedText(writeDeviceStateText, state);
+}
+
+std::wstring noUnitText()
+{
+    return printfText(std::wstring_view(DeviceMsgTexts.NoUnit), MenuTexts.Global.str(), SignalSourceTexts.SignalSource.str());
 }
 
 std::wstring resultFlagsText(uint32_t status)

@@ -15,6 +15,8 @@ void writeBufferErrorText(std::wstring& out, const int32_t* code);
 // unknown error.
 void writeDeviceStateText(std::wstring& out, int32_t state);
 std::wstring deviceStateText(int32_t state);
+// No measuring unit answers: the message that names the way to a demo source.
+std::wstring noUnitText();
 // The first fault of a status word: ICP, overload, high or low speed, unstable amplitude, phase or
 // speed; empty for 0, "???" for a word without any of them.
 std::wstring resultFlagsText(uint32_t status);

@@ -11,7 +11,9 @@
     TEXT(WaitingRetrig, L"Waiting for retrig") \
     TEXT(Init, L"Device Initialisation") \
     TEXT(RealTime, L"RT", L"the units keep pace with the signal") \
-    TEXT(NonRealTime, L"nonRT", L"the units fall behind the signal")
+    TEXT(NonRealTime, L"nonRT", L"the units fall behind the signal") \
+    TEXT(NoUnit, L"No measuring unit answers.\nTo measure without one, choose a demo file or a record\nunder %s > %s.", \
+        L"%s: the Global key's menu, then its Signal Source entry")
 
 class DeviceMsgSection : public LanguageSection {
 public:

@@ -1,8 +1,10 @@
 // Makes a short record of the synthetic signal (a 50 Hz cosine of 1 mm/s RMS on input 1 with one
-// tacho pulse per period) and a single-set analyser project that measures it in several ways.
+// tacho pulse per period), a single-set analyser project that measures it in several ways, and a
+// demo tone file, so that a first measurement needs no measuring unit.
 //   sample <data folder> <folder holding "Orvcoef">
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "core/files/FileCreation.h"
@@ -17,6 +19,7 @@
 #include "core/units/Unit.h"
 #include "core/units/UnitConversion.h"
 #include "device/engine/MeasEngineRec.h"
+#include "platform/FsPath.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -121,6 +124,15 @@ bool writeTheProject(const k6200::PathTable& paths)
     return project.create(paths.analyserFolder, sampleName) == 0;
 }
 
+// The demo source's tone: a steady 50 Hz of amplitude 1 (one line: milliseconds, Hz, amplitude).
+bool writeTheDemoTone(const k6200::PathTable& paths)
+{
+    k6200::makeDirectory(paths.demoFolderPath());
+    std::ofstream tone(platform::fsPath(paths.demoFolderPath()) / "Tone 50 Hz.txt", std::ios::binary | std::ios::trunc);
+    tone << "1000 50 1\n";
+    return static_cast<bool>(tone.flush());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,6 +155,10 @@ int main(int argc, char** argv)
         std::fputs("the sample project could not be written\n", stderr);
         return 1;
     }
-    std::printf("sample record and project written into %s\n", argv[1]);
+    if (!writeTheDemoTone(paths)) {
+        std::fputs("the demo tone could not be written\n", stderr);
+        return 1;
+    }
+    std::printf("sample record, project and demo tone written into %s\n", argv[1]);
     return 0;
 }

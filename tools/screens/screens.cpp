@@ -65,6 +65,7 @@
 #include "ui/dialogs/CAppearanceDlg.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
+#include "text/format/StatusText.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CMeasSettingsDialog.h"
 #include "ui/dialogs/CalibDialog.h"
@@ -537,12 +538,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::vector<std::string> arguments;
     QSize size(800, 600);
+    std::wstring language;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         int width = 0;
         int height = 0;
         if (argument == "-check") {
             checking = true;
+        } else if (argument.rfind("-language:", 0) == 0) {
+            language = platform::fromUtf8(argument.substr(10));
         } else if (std::sscanf(argument.c_str(), "-size:%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
             size = QSize(width, height);
         } else {
@@ -551,7 +555,8 @@ int main(int argc, char** argv)
     }
     if (arguments.size() < 2) {
         std::fprintf(stderr,
-            "usage: %s <program folder> <output folder> [folder of the sample record] [-size:<width>x<height>] [-check]\n",
+            "usage: %s <program folder> <output folder> [folder of the sample record] [-size:<width>x<height>] "
+            "[-language:<name of a file of the program's Orvlang>] [-check]\n",
             argv[0]);
         return 2;
     }
@@ -574,6 +579,9 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(platform::fsPath(paths.colourFolder));
     ColourScheme::light().writeColorFile(platform::fsPath(paths.colourFolder) / "Workshop.col");
 
+    if (!language.empty()) {
+        GlobalSettings::live().language = language;
+    }
     COrvDlg main;
     window = &main;
     main.setPowerOffRequest([] { return false; });
@@ -623,6 +631,8 @@ int main(int argc, char** argv)
         saveDialog(detail, "message-detail");
         CMsgDlg many(L"Project exists", answer::Skip | answer::Rewrite | answer::Rename | answer::Cancel);
         saveDialog(many, "message-answers");
+        CMsgDlg noUnit(noUnitText(), answer::Ok);
+        saveDialog(noUnit, "message-no-unit");
     }
     setBattery(60, true);
     {

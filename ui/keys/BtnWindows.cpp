@@ -104,6 +104,8 @@ void BtnWindows::relayoutText(int key)
 {
     if (CMyButton* b = button(key)) {
         b->layoutText();
+        // A text of another length (another language) may need a smaller size for the whole row.
+        fitRow(columnOf(key));
         b->update();
     }
 }

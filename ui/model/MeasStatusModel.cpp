@@ -44,6 +44,10 @@ int32_t MeasStatusModel::readUnit(size_t index)
     window.detail.clear();
     const k6200::ModuleStatus::Run run = status.getRun();
     int32_t percent = -1;
+    if (status.noUnit()) {
+        // Waiting is in vain: the run ends and says why.
+        stopRequested_ = true;
+    }
     if (status.errorCode() != 0) {
         window.status = deviceStateText(status.errorCode());
         window.shown = true;
@@ -156,6 +160,9 @@ bool MeasStatusModel::finish(std::vector<std::wstring>& messages, bool recordBat
     };
     if (noSpace_) {
         messages.push_back(ErrorTexts.NoSpace);
+    }
+    if (anyUnit([](const k6200::ModuleStatus& s) { return s.noUnit(); })) {
+        report(noUnitText());
     }
     if (!recordBatchRunning && anyUnit([](const k6200::ModuleStatus& s) { return endOfData(s); })) {
         report(ErrorTexts.EndOfRec);

@@ -11,6 +11,7 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "testing/TempDir.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuTexts.h"
@@ -324,20 +325,27 @@ TEST(Resources, EachRowOfKeysFitsItsLabelsInOneSize)
     }
 }
 
-TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)
+namespace {
+
+// A language file of the program folder in UTF-16LE with a byte-order mark, beside an empty English one.
+void writeLanguageFile(const std::string& name, const std::wstring& text)
 {
-    MainWindowFixture fixture;
     const std::filesystem::path languages = platform::fsPath(k6200::PathTable::current().languageFolder);
     std::filesystem::create_directories(languages);
-    // A language file in UTF-16LE with a byte-order mark.
-    const std::wstring text = L"[Menu]\nSensors=Senzory\nGlobal=Globalni\n\n[Launcher]\nSelectMode=Vyberte rezim\n[END]\n";
-    std::ofstream file(languages / "cze.txt", std::ios::binary);
+    std::ofstream file(languages / (name + ".txt"), std::ios::binary);
     file.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
     for (wchar_t c : text) {
         file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
     }
-    file.close();
     std::ofstream(languages / "eng.txt") << "";
+}
+
+} // namespace
+
+TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)
+{
+    MainWindowFixture fixture;
+    writeLanguageFile("cze", L"[Menu]\nSensors=Senzory\nGlobal=Globalni\n\n[Launcher]\nSelectMode=Vyberte rezim\n[END]\n");
 
     GlobalSettings::live().language = L"eng";
     pressKey(vk::F4);
@@ -352,6 +360,21 @@ TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)
     EXPECT_EQ(GlobalSettings::live().language, L"eng");
     EXPECT_EQ(BtnWindows::instance().button(F6Key)->entry().labelText(), L"Sensors");
     EXPECT_EQ(fixture.window().currentPage()->statusBar()->row(0).left, L"Select Mode");
+}
+
+// Longer captions of another language are fitted at once, as at a start in that language.
+TEST(Resources, TheKeysOfAnotherLanguageFitAtOnce)
+{
+    MainWindowFixture fixture;
+    writeLanguageFile("deu", L"[Menu]\nSensors=Sensoren\nGlobal=Allgemein\nProject=Projekt\n[END]\n");
+    GlobalSettings::live().language = L"eng";
+    pressKey(vk::F4);
+    ASSERT_EQ(GlobalSettings::live().language, L"deu");
+    for (const int key : { F6Key, F8Key }) {
+        const CMyButton& button = *BtnWindows::instance().button(key);
+        const QSize extent = textExtent(button.labelFont(), button.entry().labelText());
+        EXPECT_LE(extent.width(), button.textRect().width()) << platform::toUtf8(button.entry().labelText());
+    }
 }
 
 TEST(DrwList, FindsRowsByIdAndCollectsAndUnchecksMarkedRows)

@@ -538,6 +538,9 @@ void ScreenModulRecorder::onMeasurementFinished()
         engine_->release();
         engine_.reset();
     }
+    if (record_.isOpen) {
+        k6200::dropEmptyRecording(folder_, record_.name);
+    }
     openPreview();
     updateStatusBar();
     updateSoftKeys();

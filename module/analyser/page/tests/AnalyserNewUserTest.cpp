@@ -48,6 +48,32 @@ void selectGraph(const CGraphWnd& graphs, int index)
     }
 }
 
+struct RunEnd {
+    bool measuringAfterStart = false;
+    // The messages the end showed, each answered with Enter.
+    std::vector<std::wstring> reports;
+};
+
+// START, and the run to its end.
+RunEnd measureToTheEnd(const ScreenModulAnalyser& page)
+{
+    RunEnd end;
+    guitest::DialogAnswerer answerer([&](QWidget& dialog) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&dialog); box != nullptr && !dialog.property("answered").toBool()) {
+            dialog.setProperty("answered", true);
+            end.reports.push_back(box->mainText());
+            pressKey(vk::Return);
+        }
+    });
+    pressKey(vk::Return);
+    end.measuringAfterStart = page.isMeasuring();
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return !end.reports.empty() && !page.isMeasuring();
+    }));
+    return end;
+}
+
 } // namespace
 
 // What a new user does first: the shipped sample project measured from the shipped sample record,
@@ -84,24 +110,9 @@ TEST(AnalyserNewUser, MeasuresStoresAndExportsAValueAndASpectrumOfTheSample)
     EXPECT_NE(graphs->previewLayer(), nullptr) << "the record's strip shows over the graphs";
 
     // The record plays to its end, which the run reports.
-    std::vector<std::wstring> reports;
-    {
-        guitest::DialogAnswerer answerer([&](QWidget& dialog) {
-            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog); box != nullptr && !dialog.property("answered").toBool()) {
-                dialog.setProperty("answered", true);
-                reports.push_back(box->mainText());
-                pressKey(vk::Return);
-            }
-        });
-        pressKey(vk::Return);
-        EXPECT_TRUE(page->isMeasuring());
-        ASSERT_TRUE(s.waitForRunEnd());
-        testing_support::waitUntil([&] {
-            processEvents();
-            return !reports.empty();
-        });
-    }
-    EXPECT_EQ(reports, std::vector<std::wstring> { L"End of Record" });
+    const RunEnd end = measureToTheEnd(*page);
+    EXPECT_TRUE(end.measuringAfterStart);
+    EXPECT_EQ(end.reports, std::vector<std::wstring> { L"End of Record" });
     graphs = page->graphs();
     const k6200::DataBuffer* value = graphs->graphAt(rms)->dataBuffer();
     EXPECT_TRUE(value->hasResult);
@@ -166,25 +177,52 @@ TEST(AnalyserNewUser, ARecordBatchMeasuresEveryRecordInTurn)
     EXPECT_EQ(k6200::RecordBatch::running()->nextIndex(), 1u);
     EXPECT_TRUE(k6200::InstrumentState::instance().isRecordOpen(recorder, L"First"));
 
-    std::vector<std::wstring> reports;
-    {
-        guitest::DialogAnswerer answerer([&](QWidget& dialog) {
-            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog); box != nullptr && !dialog.property("answered").toBool()) {
-                dialog.setProperty("answered", true);
-                reports.push_back(box->mainText());
-                pressKey(vk::Return);
-            }
-        });
-        pressKey(vk::Return);
-        ASSERT_TRUE(testing_support::waitUntil([&] {
-            processEvents();
-            return !reports.empty() && !page->isMeasuring();
-        }));
-    }
-    EXPECT_EQ(reports, std::vector<std::wstring> { L"Multirecord done" }) << "no \"End of Record\" between the records";
+    EXPECT_EQ(measureToTheEnd(*page).reports, std::vector<std::wstring> { L"Multirecord done" })
+        << "no \"End of Record\" between the records";
     EXPECT_EQ(k6200::RecordBatch::running(), nullptr);
 
     s.choose(vk::F5, 27);
     ASSERT_TRUE(page->inHistoryView());
     EXPECT_EQ(page->graphs()->graphAt(spectrum)->dataBuffer()->getResultCount(), 2u) << "one result per record";
+}
+
+// A first measurement without a measuring unit: START on "Live" ends at once with a message that
+// says no unit answers and where a demo source is chosen; the demo tone that is shipped beside the
+// sample is in the signal-source list, and START on it measures.
+TEST(AnalyserNewUser, WithoutAUnitStartSaysSoAndTheShippedDemoToneMeasures)
+{
+    AnalyserScenario s;
+    s.table.clear();
+    std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
+    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+        std::filesystem::copy_options::recursive);
+    std::filesystem::copy(sampleFolder / "demo", platform::fsPath(k6200::PathTable::current().demoFolderPath()),
+        std::filesystem::copy_options::recursive);
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+    const int rms = graphOfType(*page->graphs(), k6200::DataTypeWideband);
+    ASSERT_GE(rms, 0);
+
+    EXPECT_EQ(measureToTheEnd(*page).reports,
+        std::vector<std::wstring> { L"No measuring unit answers.\nTo measure without one, choose a demo file or a "
+                                    L"record\nunder Global > Signal Source." });
+    EXPECT_FALSE(page->graphs()->graphAt(rms)->dataBuffer()->hasResult);
+    EXPECT_TRUE(filesIn(s.dataFolder() / "Orvanalyser/Sample/data").empty()) << "nothing stored";
+
+    s.choose(vk::F8, globalmenu::SignalSource);
+    CSelectDialog* sources = page->subList();
+    ASSERT_NE(sources, nullptr);
+    while (sources->selectedText() != L"Tone 50 Hz.txt" && sources->selectedIndex() + 1 < sources->count()) {
+        pressKey(vk::Down);
+    }
+    ASSERT_EQ(sources->selectedText(), L"Tone 50 Hz.txt");
+    pressKey(vk::Return);
+    EXPECT_EQ(k6200::InstrumentState::instance().firstUnitKind(), k6200::UnitKindDemo);
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    ASSERT_TRUE(s.waitForResult(*page->graphs()->graphAt(rms)->dataBuffer()));
+    pressKey(vk::Escape);
+    EXPECT_TRUE(s.waitForRunEnd());
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -492,6 +493,38 @@ TEST_F(RecorderScenarioTest, ARecordWithDataIsRewrittenOnlyAfterYes)
     }
     waitForTheEnd(page);
     EXPECT_EQ(blocksOf(L"run"), 4);
+}
+
+// With "Live" and no unit, recording ends at once with the message that no unit answers, and the
+// record is again one without data: no empty recording is kept, the settings and notices are.
+TEST_F(RecorderScenarioTest, WithoutAUnitTheRecordingEndsSayingSoAndKeepsNoEmptyRecording)
+{
+    table.clear();
+    ASSERT_EQ(k6200::createRecord(k6200::PathTable::current().recorderFolder, L"run"), 0);
+    setRecordLength(L"run", 10.0);
+    std::ofstream(folder() / "run" / "notices.txt") << "pump 3";
+    EmulatedRecorderPage& page = enterFromLauncher();
+    EXPECT_EQ(openSelectedRecord(), 1);
+    ASSERT_TRUE(page.record().isOpen);
+
+    Answers answers;
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        pressKey(vk::Return);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !answers.messages.empty() && !page.isMeasuring();
+        }));
+    }
+    EXPECT_EQ(answers.messages,
+        (std::vector<std::wstring> { L"No measuring unit answers.\nTo measure without one, choose a demo file or a "
+                                     L"record\nunder Global > Signal Source." }));
+    for (const char* file : { "data", "preview", "tail" }) {
+        EXPECT_FALSE(fs::exists(folder() / "run" / file)) << file;
+    }
+    EXPECT_TRUE(fs::exists(folder() / "run" / "header"));
+    EXPECT_TRUE(fs::exists(folder() / "run" / "notices.txt"));
+    EXPECT_FALSE(k6200::recordHasData(k6200::PathTable::current().recorderFolder, L"run"));
 }
 
 TEST_F(RecorderScenarioTest, TheReplayedRecordIsPreselectedAndReplayedAgainAfterThePage)
