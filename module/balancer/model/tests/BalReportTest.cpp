@@ -19,6 +19,7 @@
 #include "platform/FsPath.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
+#include "text/format/FixedNumberText.h"
 #include "text/format/NumberText.h"
 
 using namespace k6200;
@@ -198,6 +199,11 @@ TEST(BalReport, PlaceholdersOfATwoPlaneJob)
     EXPECT_NE(text("MASS 3 1"), "");
     EXPECT_EQ(text("DF2 0 1"), rtfUnicodeText(L"DF12 (measured)"));
     EXPECT_EQ(text("DF2 0"), "");
+    // The coefficient carries its unit, as the project keeps it.
+    double amplitude = 0.0;
+    double phase = 0.0;
+    ASSERT_TRUE(project.getCoefficient(0, 1, amplitude, phase));
+    EXPECT_EQ(text("DF2_VAL 0 1"), rtfUnicodeText(graphNumberText(amplitude) + L" mm/s/kg, " + phaseText(phase) + L"deg"));
     EXPECT_EQ(text("BLADES"), "");
 
     EXPECT_EQ(text("VECTOR 1"), rtfPngPicture(planePicture(0), 5760, 5760));
