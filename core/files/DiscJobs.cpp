@@ -49,18 +49,21 @@ int Importer::run()
     for (const DirEntry& entry : entries_) {
         const std::wstring from = pathJoin(source_, entry.name);
         const std::wstring to = pathJoin(target_, entry.name);
-        if (!hasSpaceFor(from, target_)) {
-            return InterfaceError::NoSpace;
-        }
-        if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
-            return code;
-        }
-        const int32_t copied = copyDirectoryTree(from, to, listener_, &errorInfo_);
-        if (isCancelled(listener_)) {
-            return InterfaceError::NoError;
-        }
-        if (copied != InterfaceError::NoError) {
-            return copied;
+        // The disc is the local folder itself: the project is already in place, only its marker goes.
+        if (!isSameEntry(from, to)) {
+            if (!hasSpaceFor(from, target_)) {
+                return InterfaceError::NoSpace;
+            }
+            if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
+                return code;
+            }
+            const int32_t copied = copyDirectoryTree(from, to, listener_, &errorInfo_);
+            if (isCancelled(listener_)) {
+                return InterfaceError::NoError;
+            }
+            if (copied != InterfaceError::NoError) {
+                return copied;
+            }
         }
         if (!marker_.empty()) {
             for (const std::wstring& folder : { from, to }) {
@@ -98,10 +101,12 @@ int Copier::run()
         if (!pathExists(from)) {
             continue;
         }
-        if ((checkFileSize_ && !fitsFileSizeLimit(from)) || !hasSpaceFor(from, target_)) {
+        const std::wstring to = pathJoin(target_, name);
+        const bool inPlace = isSameEntry(from, to);
+        if (!inPlace && ((checkFileSize_ && !fitsFileSizeLimit(from)) || !hasSpaceFor(from, target_))) {
             return InterfaceError::NoSpace;
         }
-        const int32_t code = copyEntry(from, pathJoin(target_, name), listener_, &errorInfo_);
+        const int32_t code = copyEntry(from, to, listener_, &errorInfo_);
         if (isCancelled(listener_)) {
             return InterfaceError::NoError;
         }

@@ -84,6 +84,10 @@ bool writeAll(int handle, const char* data, size_t count)
 // Copies the bytes and the modification time; on failure errno tells why and no partial target stays.
 bool copyFileData(const std::wstring& source, const std::wstring& target, ILongProcessListener* listener, bool durable)
 {
+    if (isSameEntry(source, target)) {
+        // Opening the target would truncate the source: the file already is where it should go.
+        return true;
+    }
     const std::filesystem::path targetPath = platform::fsPath(target);
     Descriptor in(::open(platform::fsPath(source).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info { };
@@ -151,6 +155,19 @@ void recordFailure(FileErrorInfo* errorInfo, int32_t step, std::wstring_view pat
     }
 }
 
+// The source is the target itself (the data disc being the data folder): nothing to copy, and the
+// job's progress counts it as done.
+bool isAlreadyInPlace(std::wstring_view from, std::wstring_view to, ILongProcessListener* listener)
+{
+    if (!isSameEntry(from, to)) {
+        return false;
+    }
+    uint64_t size = 0;
+    addPathSize(size, from);
+    reportCopied(listener, size);
+    return true;
+}
+
 } // namespace
 
 int32_t copyFile(
@@ -167,6 +184,9 @@ int32_t copyFile(
 int32_t copyDirectoryTree(
     std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo)
 {
+    if (isAlreadyInPlace(source, target, listener)) {
+        return InterfaceError::NoError;
+    }
     std::vector<DirEntry> entries;
     const int32_t listed = listDirectory(entries, source, L"*");
     if (listed != InterfaceError::NoError) {
@@ -206,6 +226,10 @@ int32_t copyDirectoryTree(
 int32_t copyEntry(
     std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo)
 {
+    // Clearing the target first would destroy the source.
+    if (isAlreadyInPlace(from, to, listener)) {
+        return InterfaceError::NoError;
+    }
     if (isExistingFile(from)) {
         if (const int32_t code = deleteFileViaErr(to, nullptr); code != InterfaceError::NoError) {
             return code;

@@ -55,6 +55,12 @@ bool isExistingFolder(std::wstring_view path)
     return fs::is_directory(platform::fsPath(path), error);
 }
 
+bool isSameEntry(std::wstring_view first, std::wstring_view second)
+{
+    std::error_code error;
+    return fs::equivalent(platform::fsPath(first), platform::fsPath(second), error) && !error;
+}
+
 bool existsIn(std::wstring_view folder, std::wstring_view name)
 {
     return pathExists(pathJoin(folder, name));

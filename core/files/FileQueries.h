@@ -13,6 +13,9 @@ bool pathExistsText(const wchar_t* text);
 bool isExistingFile(std::wstring_view path);
 bool isExistingFolder(std::wstring_view path);
 bool existsIn(std::wstring_view folder, std::wstring_view name);
+// Both paths name one existing file or folder, whatever their spelling (links, "..", the data disc
+// being the data folder itself).
+bool isSameEntry(std::wstring_view first, std::wstring_view second);
 // 0 when the size cannot be read.
 uint64_t fileSize(std::wstring_view path);
 // Adds the size of a file, or of every file under a folder; nothing for a missing path.

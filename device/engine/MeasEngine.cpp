@@ -1,10 +1,12 @@
 #include "device/engine/MeasEngine.h"
+#include "signal/processor/InternalError.h"
 
 #include <algorithm>
 #include <chrono>
 #include <system_error>
 
 #include "core/buffer/DataBuffer.h"
+#include "signal/processor/InternalError.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/measure/MeasParams.h"
@@ -163,7 +165,13 @@ bool MeasEngine::assignProcessor(
     std::unique_ptr<DataProcessor> processor, int32_t& status, std::vector<std::wstring>& errors)
 {
     if (processor == nullptr) {
-        DataProcessor::addSourceError(errors, L"null pModul", L"MeasEngine", 661);
+        // The processor's refusal has told the user why; only a refusal without a reason is a
+        // fault of the program.
+        if (errors.empty()) {
+            reportInternalError(errors, L"MeasEngine", L"null pModul");
+        } else {
+            logInternalError(L"MeasEngine", L"null pModul");
+        }
         return false;
     }
     k6200::MeasuringUnit* unit = processor->measuringUnit();

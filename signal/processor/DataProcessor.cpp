@@ -429,12 +429,6 @@ void DataProcessor::writeValue(double value)
     }
 }
 
-void DataProcessor::addSourceError(
-    std::vector<std::wstring>& errors, std::wstring_view text, std::wstring_view file, int line)
-{
-    errors.push_back(fmt::format(L"{}, file: {}, line: {}", text, file, line));
-}
-
 float DataProcessor::eighthOfRange(int32_t samplingRate)
 {
     float range = 0.0f;

@@ -149,8 +149,6 @@ public:
     bool openValueFile(std::wstring_view folder);
     void writeValue(double value);
 
-    // "text, file: name, line: n"
-    static void addSourceError(std::vector<std::wstring>& errors, std::wstring_view text, std::wstring_view file, int line);
     // An eighth of the frequency range of the sampling rate; 0 for a rate outside the table.
     static float eighthOfRange(int32_t samplingRate);
 

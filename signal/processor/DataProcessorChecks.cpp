@@ -2,6 +2,7 @@
 // and the conversion of the sensors' signals into the measurement unit.
 
 #include "core/util/Printf.h"
+#include "signal/processor/InternalError.h"
 #include "signal/processor/DataProcessor.h"
 
 #include "core/buffer/DataBuffer.h"
@@ -148,7 +149,8 @@ bool DataProcessor::CheckChannels(k6200::DataBuffer& target, std::vector<std::ws
     const int count = params.getChannelCount();
     channelCount = 0;
     if (count > 2) {
-        addSourceError(errors, L"max channels", sourceFileName, 394);
+        logInternalError(sourceFileName, L"max channels");
+        errors.push_back(MessagesTexts.TooManyChannels);
         return false;
     }
     channelCount = static_cast<uint32_t>(count);
@@ -238,6 +240,7 @@ bool DataProcessor::CheckSensors(k6200::DataBuffer& target, std::vector<std::wst
                 const float fmin = static_cast<float>(params.getFmin());
                 errors.push_back(printfText(
                     std::wstring_view(MessagesTexts.UnrelatedUnitsIntegration), bandFrequencyUnitText(&fmin)));
+                errors.push_back(MessagesTexts.UnrelatedUnitsIntegrationHint);
                 return false;
             }
         }

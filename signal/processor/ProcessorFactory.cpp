@@ -1,4 +1,5 @@
 #include "signal/processor/ProcessorFactory.h"
+#include "signal/processor/InternalError.h"
 
 #include <new>
 
@@ -96,7 +97,7 @@ std::unique_ptr<DataProcessor> CreateDataProcessor(k6200::DataBuffer* buffer, in
 {
     status = ProcessorNotProcessed;
     if (buffer == nullptr) {
-        DataProcessor::addSourceError(errors, L"null buffer", L"MeasEngine", 492);
+        reportInternalError(errors, L"CreateDataProcessor", L"null buffer");
         return nullptr;
     }
     std::unique_ptr<DataProcessor> processor;

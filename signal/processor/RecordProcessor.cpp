@@ -1,4 +1,5 @@
 #include "signal/processor/RecordProcessor.h"
+#include "signal/processor/InternalError.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,12 +40,12 @@ namespace {
 
 constexpr double ticksPerMinute = 600000000.0;
 
-void reportMissing(const wchar_t* what, int line, std::vector<std::wstring>* errors)
+void reportMissing(const wchar_t* what, std::vector<std::wstring>* errors)
 {
-    Log::instance().print(0, what);
     if (errors != nullptr) {
-        errors->push_back(
-            printfText(std::wstring_view(L"%s, file: %s, line: %d"), what, L"core/records/RecordProcessor.cpp", line));
+        reportInternalError(*errors, L"RecordProcessor", what);
+    } else {
+        logInternalError(L"RecordProcessor", what);
     }
 }
 
@@ -84,11 +85,11 @@ bool RecordProcessor::attach(ProjectRecorder* recorder, RecordBufferSet* buffers
     done_ = false;
     writeError_ = InterfaceError::NoError;
     if (recorder == nullptr) {
-        reportMissing(L"rec == NULL", 50, errors);
+        reportMissing(L"rec == NULL", errors);
         return false;
     }
     if (buffers == nullptr) {
-        reportMissing(L"buffers == NULL", 58, errors);
+        reportMissing(L"buffers == NULL", errors);
         return false;
     }
     resetCounters();

@@ -122,7 +122,10 @@
     TEXT(MeasNotLoaded, L"Meas not loaded.") \
     TEXT(LogFilesNotCopied, L"%d log files could not be copied", L"%d: number of files") \
     TEXT(TxtExportError, L"Txt Export Error") \
-    TEXT(MultirecordDone, L"Multirecord done")
+    TEXT(MultirecordDone, L"Multirecord done") \
+    TEXT(UnrelatedUnitsIntegrationHint, L"Choose a higher Fmin, or a unit the sensor gives without integration.") \
+    TEXT(TooManyChannels, L"The measurement uses more than two channels.\nChoose one or two channels.") \
+    TEXT(InternalFault, L"A fault of the program stopped the measurement.\nExport the log files to ORV_DISC from About and send them to the service.")
 
 class MessagesSection : public LanguageSection {
 public:

@@ -94,6 +94,31 @@ TEST_F(DiscJobsTest, CopierCopiesFilesAndFoldersThatExist)
     EXPECT_EQ(Copier(at("disc"), at("local"), { L"missing" }, false).run(), InterfaceError::Unknown);
 }
 
+// The disc is the local folder itself (the program runs with its data folder as the disc): each
+// entry already is in its place, and neither job may clear or truncate it on the way.
+TEST_F(DiscJobsTest, JobsIntoTheFolderTheyCopyFromLeaveEveryEntryWhole)
+{
+    const fs::path alias = dir / "alias";
+    fs::create_directory_symlink(dir / "disc", alias);
+    for (const std::wstring& target : { at("disc"), wide(alias) }) {
+        Copier copier(at("disc"), target, { L"P1", L"single.csv" }, true);
+        RecordingListener listener;
+        copier.setListener(&listener);
+        EXPECT_EQ(copier.run(), InterfaceError::NoError);
+        EXPECT_EQ(listener.done.load(), listener.total.load());
+        EXPECT_EQ(fs::file_size(dir / "disc/single.csv"), 50u);
+        EXPECT_EQ(fs::file_size(dir / "disc/P1/script"), 100u);
+        EXPECT_EQ(fs::file_size(dir / "disc/P1/data/Data_00001.bin"), 1000u);
+        EXPECT_FALSE(fs::exists(dir / "disc/single.csv.err"));
+        EXPECT_FALSE(fs::exists(dir / "disc/P1/error.orv"));
+    }
+
+    Importer importer(at("disc"), at("disc"), L"script.qtx", { entry(L"P1") });
+    EXPECT_EQ(importer.run(), InterfaceError::NoError);
+    EXPECT_EQ(fs::file_size(dir / "disc/P1/data/Data_00001.bin"), 1000u);
+    EXPECT_FALSE(fs::exists(dir / "disc/P1/script.qtx")) << "the import marker goes as after any import";
+}
+
 TEST_F(DiscJobsTest, CopierRefusesFilesTooLargeForTheDataDisc)
 {
     writeFile(dir / "disc/P1/huge", 0);

@@ -52,6 +52,24 @@ TEST_F(FileCopyTest, CancelledCopyFailsAndLeavesNoPartialTarget)
     EXPECT_EQ(error.path, at("target"));
 }
 
+TEST_F(FileCopyTest, ACopyOntoItsOwnSourceLeavesItWhole)
+{
+    writeFile(dir / "file", bigFile, 's');
+    fs::create_directories(dir / "folder/sub");
+    writeFile(dir / "folder/sub/inner", 300, 'i');
+    const std::vector<unsigned char> file = readBytes(dir / "file");
+    EXPECT_EQ(copyFile(at("file"), at("file"), nullptr, nullptr), InterfaceError::NoError);
+    EXPECT_EQ(copyFile(at("file"), wide(dir / "folder/../file"), nullptr, nullptr), InterfaceError::NoError);
+    EXPECT_EQ(copyEntry(at("file"), at("file"), nullptr, nullptr), InterfaceError::NoError);
+    EXPECT_EQ(copyEntry(at("folder"), at("folder"), nullptr, nullptr), InterfaceError::NoError);
+    EXPECT_EQ(copyDirectoryTree(at("folder"), at("folder"), nullptr, nullptr), InterfaceError::NoError);
+    EXPECT_EQ(copyFileSafely(at("file"), at("file"), nullptr), InterfaceError::NoError);
+    EXPECT_EQ(readBytes(dir / "file"), file);
+    EXPECT_EQ(fs::file_size(dir / "folder/sub/inner"), 300u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << "no leftovers";
+    EXPECT_FALSE(fs::exists(dir / "folder/error.orv"));
+}
+
 TEST_F(FileCopyTest, FirstFailureStaysRecorded)
 {
     FileErrorInfo error;

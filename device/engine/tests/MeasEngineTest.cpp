@@ -33,6 +33,7 @@
 #include "signal/processor/tests/ProcessorFixture.h"
 #include "testing/LogCapture.h"
 #include "testing/WaitUntil.h"
+#include "text/sections/MessagesTexts.h"
 
 using namespace processor_testing;
 using testing_support::waitUntil;
@@ -250,7 +251,7 @@ TEST_F(EngineTest, RefusedBuffersGiveTheirStatusAndText)
         { "a channel no unit has", [&](Measurement& m) { m.params().setChannel1(&fifthInput); m.rebind(); }, 3,
             "incorrect channels" },
         { "a type without processor", [](Measurement& m) { m.params() = k6200::MeasParams(static_cast<k6200::DataType>(5)); m.rebind(); },
-            10, "null pModul, file: MeasEngine, line: 661|" },
+            10, "A fault of the program stopped the measurement." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,7 +266,9 @@ TEST_F(EngineTest, RefusedBuffersGiveTheirStatusAndText)
     int32_t status = -1;
     EXPECT_FALSE(engine.addBuffer(nullptr, status, errors, warnings));
     EXPECT_EQ(status, 10);
-    EXPECT_EQ(narrow(errors), "null buffer, file: MeasEngine, line: 492|null pModul, file: MeasEngine, line: 661|");
+    EXPECT_EQ(errors, std::vector<std::wstring> { MessagesTexts.InternalFault.str() }) << "no internals, and said once";
+    EXPECT_TRUE(log.contains("CreateDataProcessor: null buffer"));
+    EXPECT_TRUE(log.contains("MeasEngine: null pModul"));
     EXPECT_TRUE(engine.devices().empty()) << "no module for refused buffers";
     EXPECT_FALSE(engine.hasWork());
 }

@@ -15,6 +15,7 @@
 #include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "core/util/Printf.h"
+#include "module/balancer/model/BalancerMessages.h"
 #include "module/balancer/model/ReportPlaceholder.h"
 #include "module/balancer/model/RtfText.h"
 #include "platform/FileReplace.h"
@@ -347,7 +348,7 @@ std::wstring BalReport::coefficientValueText(int32_t trialPlane, uint32_t plane)
     if (!project_->getCoefficient(trialPlane, plane, amplitude, phase)) {
         return L"-";
     }
-    return printfText(L"%s, %sdeg", graphNumberText(amplitude), phaseText(phase));
+    return printfText(L"%s %s, %sdeg", graphNumberText(amplitude), influenceUnitText(), phaseText(phase));
 }
 
 std::wstring BalReport::coefficientLabel(int32_t trialPlane, uint32_t plane, bool indexed) const

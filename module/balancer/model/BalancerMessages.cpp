@@ -1,9 +1,11 @@
 #include "module/balancer/model/BalancerMessages.h"
 
 #include "core/balancer/ProjectBalancer.h"
+#include "core/units/Unit.h"
 #include "core/util/NoValue.h"
 #include "core/util/Printf.h"
 #include "text/sections/BalancerErrorTexts.h"
+#include "text/format/UnitText.h"
 #include "text/sections/BalancerTexts.h"
 
 namespace k6200 {
@@ -122,6 +124,13 @@ BalancerRunCheck checkBalancerRun(const ProjectBalancer& project, int32_t run)
         addLines(check.warnings, project, run, plane, warnings, false);
     }
     return check;
+}
+
+std::wstring influenceUnitText()
+{
+    const Unit velocity(UnitMetrePerSecond, PrefixMilli);
+    const Unit mass(UnitGram, PrefixKilo);
+    return unitText(&velocity) + L"/" + unitText(&mass);
 }
 
 std::wstring trialMassReminder(uint8_t trialMassKept)

@@ -33,6 +33,9 @@ struct BalancerRunCheck {
 // One line per status or warning bit of each plane's record of the run, headed by the plane.
 BalancerRunCheck checkBalancerRun(const ProjectBalancer& project, int32_t run);
 
+// The unit of an influence coefficient as the project keeps and shows it: mm/s per kg.
+std::wstring influenceUnitText();
+
 // "Remove trial mass" or "Do not remove trial mass" as the job keeps plane 1's trial mass.
 std::wstring trialMassReminder(uint8_t trialMassKept);
 

@@ -195,6 +195,7 @@ void BalancerPlaneWnd::setUnits()
     amplitude_.setUnit(amplitudeUnit);
     phase_.setUnit(L"\u00B0");
     speed_.setUnit(unitText(&settings.speedUnit));
+    dfAmplitude_.setUnit(k6200::influenceUnitText());
     dfPhase_.setUnit(L"\u00B0");
     trial_.setUnit(unitText(&settings.massUnit));
     recommended_.setUnit(unitText(&settings.massUnit));

@@ -185,6 +185,8 @@ TEST_F(Processors, DefinitionChecksReportTheirStatus)
         std::function<void(Measurement&)> arrange;
         int32_t status;
         std::wstring_view text;
+        // What the user can do about it, when the check tells.
+        std::wstring_view remedy;
     };
     const Case cases[] = {
         { "trigger-controlled value in free run",
@@ -194,7 +196,7 @@ TEST_F(Processors, DefinitionChecksReportTheirStatus)
                 m.params().setTriggerControlFlag(&on);
                 m.params().setSampleCount(&triggers);
             },
-            6, L"Trigger required" },
+            6, L"Trigger required", {} },
         { "averaged waveform without tacho trigger",
             [](Measurement& m) {
                 m.params() = k6200::MeasParams(k6200::DataTypeTime);
@@ -202,25 +204,34 @@ TEST_F(Processors, DefinitionChecksReportTheirStatus)
                 m.params().setAverageCount(&four);
                 unit().workingTrigger.triggerSource = 1;
             },
-            6, L"can be averaged only with tacho trigger" },
+            6, L"can be averaged only with tacho trigger", {} },
         { "orders with external trigger",
             [](Measurement& m) {
                 m.params() = k6200::MeasParams(k6200::DataTypeOrda);
                 unit().workingTrigger.triggerSource = 1;
             },
-            6, L"is not allowed with external trigger" },
+            6, L"is not allowed with external trigger", {} },
         { "channel beyond the unit table",
             [](Measurement& m) {
                 const uint8_t channel = 5;
                 m.params().setChannel1(&channel);
             },
-            3, L"incorrect channels" },
+            3, L"incorrect channels", {} },
         { "unit the sensor cannot give",
             [](Measurement& m) {
                 const k6200::Unit pascal(k6200::UnitPascal);
                 m.params().setUnit(&pascal);
             },
-            2, L"" },
+            2, L"", {} },
+        { "velocity integrated from an accelerometer down to 0 Hz",
+            [](Measurement& m) {
+                k6200::SensorAC accelerometer = *unit().acSensor(0);
+                accelerometer.unit = k6200::Unit(k6200::UnitG);
+                k6200::InstrumentState::instance().setAcSensor(0, accelerometer);
+                const float zero = 0.0f;
+                m.params().setBandFmin(&zero);
+            },
+            4, L"integration is not valid for Fmin", L"Choose a higher Fmin" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +246,9 @@ TEST_F(Processors, DefinitionChecksReportTheirStatus)
         EXPECT_FALSE(result.errors.empty());
         if (!c.text.empty()) {
             EXPECT_TRUE(mentions(result.errors, c.text));
+        }
+        if (!c.remedy.empty()) {
+            EXPECT_TRUE(mentions(result.errors, c.remedy));
         }
     }
 }

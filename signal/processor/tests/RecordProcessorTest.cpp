@@ -12,8 +12,10 @@
 #include "frame/FrameDecoder.h"
 #include "platform/FsPath.h"
 #include "signal/processor/RecordProcessor.h"
+#include "text/sections/MessagesTexts.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -412,10 +414,12 @@ TEST_F(RecordProcessorTest, RecordThatCannotBeCreatedIsNotStarted)
 
 TEST_F(RecordProcessorTest, AttachNeedsRecorderAndBuffers)
 {
+    testing_support::LogCapture log;
     std::vector<std::wstring> errors;
     EXPECT_FALSE(processor.attach(nullptr, &buffers, &errors));
     EXPECT_FALSE(processor.attach(&recorder, nullptr, &errors));
-    EXPECT_EQ(errors,
-        (std::vector<std::wstring> { L"rec == NULL, file: core/records/RecordProcessor.cpp, line: 50",
-            L"buffers == NULL, file: core/records/RecordProcessor.cpp, line: 58" }));
+    // The user reads what failed and what to do, once; the log keeps the details.
+    EXPECT_EQ(errors, (std::vector<std::wstring> { MessagesTexts.InternalFault.str() }));
+    EXPECT_TRUE(log.contains("RecordProcessor: rec == NULL"));
+    EXPECT_TRUE(log.contains("RecordProcessor: buffers == NULL"));
 }

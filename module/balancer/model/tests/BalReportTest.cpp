@@ -21,6 +21,7 @@
 #include "testing/FileSizeLimit.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
+#include "text/format/FixedNumberText.h"
 #include "text/format/NumberText.h"
 
 using namespace k6200;
@@ -208,6 +209,11 @@ TEST(BalReport, PlaceholdersOfATwoPlaneJob)
     EXPECT_EQ(text("PLANE +2"), rtfUnicodeText(L"Plane 2"));
     EXPECT_EQ(text("PLANE 2x"), rtfUnicodeText(L"Plane 2"));
     EXPECT_EQ(text("TRIAL_MASS 1000001"), rtfUnicodeText(L"Trial mass"));
+    // The coefficient carries its unit, as the project keeps it.
+    double amplitude = 0.0;
+    double phase = 0.0;
+    ASSERT_TRUE(project.getCoefficient(0, 1, amplitude, phase));
+    EXPECT_EQ(text("DF2_VAL 0 1"), rtfUnicodeText(graphNumberText(amplitude) + L" mm/s/kg, " + phaseText(phase) + L"deg"));
     EXPECT_EQ(text("BLADES"), "");
 
     EXPECT_EQ(text("VECTOR 1"), rtfPngPicture(planePicture(0), 5760, 5760));
