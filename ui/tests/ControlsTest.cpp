@@ -366,10 +366,11 @@ TEST(Resources, TheLanguageReloadRelabelsTheSoftKeysAndThePage)
 TEST(Resources, TheKeysOfAnotherLanguageFitAtOnce)
 {
     MainWindowFixture fixture;
-    writeLanguageFile("deu", L"[Menu]\nSensors=Sensoren\nGlobal=Allgemein\nProject=Projekt\n[END]\n");
+    // The captions of German under the name that F4 switches to.
+    writeLanguageFile("cze", L"[Menu]\nSensors=Sensoren\nGlobal=Allgemein\nProject=Projekt\n[END]\n");
     GlobalSettings::live().language = L"eng";
     pressKey(vk::F4);
-    ASSERT_EQ(GlobalSettings::live().language, L"deu");
+    ASSERT_EQ(GlobalSettings::live().language, L"cze");
     for (const int key : { F6Key, F8Key }) {
         const CMyButton& button = *BtnWindows::instance().button(key);
         const QSize extent = textExtent(button.labelFont(), button.entry().labelText());
