@@ -239,8 +239,8 @@ TEST_F(ResultFileTest, AppendsGoToTheRealEndOfTheFile)
 {
     ResultFile first(trigger);
     ResultFile second(trigger);
-    ASSERT_TRUE(first.openAppend(path));
-    ASSERT_TRUE(second.openAppend(path));
+    ASSERT_TRUE(first.openAppend(path, kNodeId));
+    ASSERT_TRUE(second.openAppend(path, kNodeId));
     ASSERT_TRUE(appendSpectrum(first, 1, params));
     ASSERT_TRUE(appendSpectrum(second, 2, params));
     ASSERT_TRUE(appendSpectrum(first, 3, params));
