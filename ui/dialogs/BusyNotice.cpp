@@ -146,6 +146,9 @@ void BusyNotice::show(std::wstring_view text, bool inCorner, bool withProgress, 
         main->setEnabled(mainWasEnabled_);
     }
     mainWasEnabled_ = main == nullptr || main->isEnabled();
+    if (!active_) {
+        focusBefore_ = QApplication::focusWidget();
+    }
     if (main != nullptr) {
         main->setEnabled(false);
     }
@@ -184,6 +187,10 @@ void BusyNotice::close()
     if (active_) {
         if (QWidget* main = mainWindow()) {
             main->setEnabled(mainWasEnabled_);
+        }
+        if (focusBefore_ && QApplication::focusWidget() == nullptr && focusBefore_->isVisible()
+            && focusBefore_->isEnabled()) {
+            focusBefore_->setFocus();
         }
     }
     active_ = false;

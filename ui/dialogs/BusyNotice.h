@@ -52,8 +52,8 @@ private:
 };
 
 // The notice that work on the user-interface thread puts on the stack: it disables the main window,
-// shows the notice, advances the bar by steps, and at its end gives the window back and throws away
-// the keys and clicks that arrived meanwhile.
+// shows the notice, advances the bar by steps, and at its end gives the window back, with the focus
+// where it was, and throws away the keys and clicks that arrived meanwhile.
 class BusyNotice {
 public:
     BusyNotice(std::wstring_view text, bool inCorner = false, bool withProgress = false, int first = 0, int last = 0);
@@ -74,6 +74,8 @@ public:
 private:
     bool active_ = false;
     QPointer<CNotifyWnd> window_;
+    // Disabling the main window takes the focus from its widget; it gets it back at the end.
+    QPointer<QWidget> focusBefore_;
     bool mainWasEnabled_ = true;
     int stepCounter_ = 0;
     int stepsPerPercent_ = 0;

@@ -1,9 +1,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorAC.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
@@ -11,7 +14,9 @@
 #include "testing/WaitUntil.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/LauncherTexts.h"
+#include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/ModalParamDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
@@ -213,6 +218,53 @@ TEST_F(LauncherTest, TheSelectionOutlivesMenusAndDialogs)
     CMsgDlg question(L"?", answer::YesNo);
     question.runModal();
     EXPECT_EQ(launcher().focusedIndex(), selected);
+
+    // A busy notice (saving a changed sensor to the unit) keeps the user away meanwhile.
+    {
+        BusyNotice notice(L"Saving...");
+        EXPECT_FALSE(fixture.window().isEnabled());
+    }
+    EXPECT_EQ(launcher().focusedIndex(), selected);
+}
+
+// A sensor changed and saved from the Sensors menu hands the keys back to the tile that had them.
+TEST_F(LauncherTest, ASavedSensorLeavesTheTileFocused)
+{
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    state.setAcSensor(0, k6200::SensorAC::accelerometerDefault());
+    launcher().icon(0)->setFocus();
+    pressKey(vk::Right);
+    const int selected = launcher().selectedIndex();
+    ASSERT_NE(selected, 0);
+
+    bool saved = false;
+    DialogAnswerer answerer([&saved](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+            ADD_FAILURE() << "unexpected message";
+            message->endIfRunning(0);
+            return;
+        }
+        if (dynamic_cast<ModalParamDlg*>(&open) == nullptr || saved) {
+            return;
+        }
+        saved = true;
+        // The unit row's choice of V, then Save.
+        for (uint32_t key : { vk::Down, vk::Down, vk::Right, vk::Up, vk::Up, vk::Return, vk::Left }) {
+            pressKey(key);
+        }
+    });
+    ASSERT_TRUE(chooseMenuItem(launcher(), vk::F6, L"AC 1"));
+    processEvents();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(state.acSensor(0)->unit, k6200::Unit(k6200::UnitVolt)) << "the changed sensor was saved";
+    EXPECT_EQ(launcher().focusedIndex(), selected);
+    pressKey(vk::Left);
+    EXPECT_EQ(launcher().focusedIndex(), selected - 1) << "the arrows go on from the tile";
+    if (const char* keep = std::getenv("ORV_SCREENS")) {
+        fixture.window().grab().save(
+            QString::fromStdString((std::filesystem::path(keep) / "launcher-after-sensor.png").string()));
+    }
 }
 
 TEST_F(LauncherTest, TheTilesGrowWithTheWindowAndComeBackAtTheHandheldSize)

@@ -406,27 +406,43 @@ std::wstring MeasDefinitionEditor::averageUnitText() const
     return seconds > 0.0 ? printfText(std::wstring_view(L"total t=%ss"), secondsText(seconds)) : std::wstring();
 }
 
-void MeasDefinitionEditor::fillUnitChoices(std::vector<ParamChoice>& choices)
+std::vector<Unit> MeasDefinitionEditor::offeredUnits(const MeasParams& p, bool octaveMode)
 {
-    const MeasParams& p = definition_.params;
     const int32_t system = GlobalSettings::live().unitsType;
     const MeasCheckContext context = checkContext(p);
-    unitChoices_.clear();
+    std::vector<Unit> units;
     for (const Unit& unit : standardUnits()) {
         if (!unit.fitsSystem(system)) {
             continue;
         }
         if (!p.isManualEntry()) {
             const bool octaveUnit = unit == Unit(UnitPascal) || unit == Unit(UnitVolt, PrefixMilli) || unit == Unit(UnitVolt);
-            if ((octaveMode_ && !octaveUnit) || !checkUnit(p.dataType(), &unit, context)) {
+            if ((octaveMode && !octaveUnit) || !checkUnit(p.dataType(), &unit, context)) {
                 continue;
             }
         }
-        unitChoices_.push_back(unit);
+        units.push_back(unit);
     }
     if (!p.isManualEntry() && context.sensorUnit1 != nullptr && context.sensorUnit1->isUser()) {
-        unitChoices_.push_back(*context.sensorUnit1);
+        units.push_back(*context.sensorUnit1);
     }
+    return units;
+}
+
+void MeasDefinitionEditor::proposeOfferedUnit(MeasParams& params, bool octaveMode)
+{
+    const std::vector<Unit> units = offeredUnits(params, octaveMode);
+    const Unit* unit = params.getUnit();
+    if (unit == nullptr || units.empty() || std::find(units.begin(), units.end(), *unit) != units.end()) {
+        return;
+    }
+    params.setUnit(&units.front());
+}
+
+void MeasDefinitionEditor::fillUnitChoices(std::vector<ParamChoice>& choices)
+{
+    const MeasParams& p = definition_.params;
+    unitChoices_ = offeredUnits(p, octaveMode_);
     for (size_t i = 0; i < unitChoices_.size(); ++i) {
         const bool current = p.getUnit() != nullptr && *p.getUnit() == unitChoices_[i];
         choices.push_back({ static_cast<int32_t>(i) + 2, unitText(&unitChoices_[i]), current });

@@ -92,6 +92,11 @@ public:
 
     // The types the analyser's definition dialog offers: all, or the octave module's three.
     static std::span<const uint32_t> analyserTypes(bool octaveMode);
+    // The units the unit row offers for the definition on the instrument's sensors.
+    static std::vector<Unit> offeredUnits(const MeasParams& params, bool octaveMode);
+    // A new definition keeps its unit when the unit row offers it, else takes the first offered:
+    // what the dialog proposes is then one of its own choices.
+    static void proposeOfferedUnit(MeasParams& params, bool octaveMode);
 
 private:
     // What the unit column says beside a row's value.

@@ -12,6 +12,7 @@
 #include "core/units/DisplayUnits.h"
 #include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/model/BasicKindDefinition.h"
+#include "module/analyser/model/MeasDefinitionEditor.h"
 #include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "text/format/SettingsEnumTexts.h"
@@ -145,6 +146,7 @@ void ScreenModulAnalyser::newAdvancedMeasurement()
     }
     const k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
     record.params.resetUnit(instrument.sensorUnit(record.params), instrument.sensorUnit2(record.params), unitsType);
+    k6200::MeasDefinitionEditor::proposeOfferedUnit(record.params, mode_.octave);
     std::wstring name;
     if (mode_.route) {
         name = controller_.set() != nullptr ? controller_.uniqueMeasurementName(MenuTexts.Meas.str())

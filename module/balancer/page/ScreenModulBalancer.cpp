@@ -641,6 +641,17 @@ bool ScreenModulBalancer::onTabKey()
     return true;
 }
 
+bool ScreenModulBalancer::preTranslateKey(KeyMessage& key)
+{
+    if (key.virtualKey != vk::Tab || !window_ || window_->page() > k6200::InfluencePage) {
+        return false;
+    }
+    if (key.down && !key.isRepeat()) {
+        onTabKey();
+    }
+    return true;
+}
+
 bool ScreenModulBalancer::onF2Key()
 {
     if (previewHasKeys()) {

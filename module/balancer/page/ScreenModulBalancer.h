@@ -10,13 +10,14 @@
 #include "module/balancer/model/BalancerSession.h"
 #include "module/balancer/page/BalancerMeasWnd.h"
 #include "module/common/page/ScreenModulProject.h"
+#include "ui/keys/KeyRouting.h"
 
 // The balancer module's page: the list of balancer projects, and with a project open the
 // measurement window on which the user works through the runs of a balancing job (initial run,
 // trial runs, correction and trim runs), measured on the unit or typed in, sees the correction
 // masses and writes the balancing report. While the input is a replayed record, the record's
 // preview stands above the window; F3 gives it the arrows.
-class ScreenModulBalancer : public ScreenModulProject {
+class ScreenModulBalancer : public ScreenModulProject, public KeyFilter {
 public:
     enum MenuItem : int32_t {
         NewItem = 1,
@@ -48,6 +49,8 @@ public:
     bool onEnterKey() override;
     bool onEscKey() override;
     bool onTabKey() override;
+    // Tab in an entry field moves to the next field instead of the toolkit's focus chain.
+    bool preTranslateKey(KeyMessage& key) override;
     bool onF2Key() override;
     bool onF3Key() override;
     bool onF10Key() override;

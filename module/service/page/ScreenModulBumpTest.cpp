@@ -368,8 +368,14 @@ void ScreenModulBumpTest::paintEvent(QPaintEvent* event)
         big.setPointSizeF(big.pointSizeF() * 3);
     }
     painter.setFont(big);
-    painter.drawText(area, Qt::AlignCenter,
-        qText(numberText(peak_.value * peak_.factor, 4, false, false, false) + L" " + peak_.unit));
+    painter.drawText(area, Qt::AlignCenter, qText(peakText()));
+}
+
+std::wstring ScreenModulBumpTest::peakText() const
+{
+    // The engine's samples are already in the sensor's unit; its factor turns them back into
+    // volts for the dial's needle.
+    return numberText(peak_.value, 4, false, false, false) + L" " + peak_.unit;
 }
 
 void ScreenModulBumpTest::resizeEvent(QResizeEvent* event)

@@ -51,6 +51,8 @@ public:
 
     View view() const { return view_; }
     const DisplayValue& peak() const { return peak_; }
+    // The peak as the values view shows it: in the unit of the channel's sensor.
+    std::wstring peakText() const;
     k6200::DataBuffer& buffer() const { return *buffer_; }
     const std::wstring& infoText() const { return info_; }
     CGraphWnd* graphs() const { return graphs_; }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "core/records/RecordBatch.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
+#include "module/analyser/page/CGraphDialog.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "platform/FsPath.h"
+#include "text/format/UnitText.h"
 #include "testing/WaitUntil.h"
 #include "testing/SourceDir.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -225,4 +228,80 @@ TEST(AnalyserNewUser, WithoutAUnitStartSaysSoAndTheShippedDemoToneMeasures)
     ASSERT_TRUE(s.waitForResult(*page->graphs()->graphAt(rms)->dataBuffer()));
     pressKey(vk::Escape);
     EXPECT_TRUE(s.waitForRunEnd());
+}
+
+namespace {
+
+// The way to a set of each module, its measurement "New" taken as proposed (Save at once).
+struct ModuleProposal {
+    const char* name;
+    int moduleId;
+    // From the launcher (or the start's "open") to the new measurement, ready for START.
+    std::function<void(AnalyserScenario&)> addProposed;
+};
+
+std::function<void(QWidget&)> saveAsProposed()
+{
+    return [](QWidget& dialog) {
+        ASSERT_NE(dynamic_cast<CGraphDialog*>(&dialog), nullptr) << "not the measurement definition";
+        pressKey(vk::Left);
+    };
+}
+
+void newSetWithProposal(AnalyserScenario& s, int moduleId, int newSetItem)
+{
+    s.openFromLauncher(moduleId);
+    s.choose(vk::F5, newSetItem, { typeText(L"First") });
+    pressKey(vk::Return);
+    s.choose(vk::F7, 1, { saveAsProposed() });
+}
+
+const ModuleProposal moduleProposals[] = {
+    { "analyser", ModuleAnalyser, [](AnalyserScenario& s) { newSetWithProposal(s, ModuleAnalyser, 2); } },
+    { "runup", ModuleRunup, [](AnalyserScenario& s) { newSetWithProposal(s, ModuleRunup, 1); } },
+    { "octave", ModuleOctave, [](AnalyserScenario& s) { newSetWithProposal(s, ModuleOctave, 1); } },
+    { "route", ModuleRoute,
+        [](AnalyserScenario& s) {
+            // The launcher has no route icon: the route opens as the start's "open" setting opens it.
+            s.fixture().window().OpenModule(ModuleRoute, {});
+            processEvents();
+            s.choose(vk::F5, 1, { typeText(L"Round") });
+            pressKey(vk::Return);
+            s.choose(vk::F5, 15, { typeText(L"Fan") });
+            pressKey(vk::Return);
+            s.choose(vk::F5, 15, { typeText(L"P1") });
+            pressKey(vk::Right);
+            s.choose(vk::F5, 17, { typeText(L"M"), saveAsProposed() });
+            pressKey(vk::Escape);
+        } },
+};
+
+} // namespace
+
+// What each module proposes as a new measurement measures on the instrument's default sensors:
+// the demo source's tone gives a result, with no error on the way.
+TEST(AnalyserNewUser, EachModulesProposedMeasurementMeasuresTheDemoSource)
+{
+    for (const ModuleProposal& module : moduleProposals) {
+        SCOPED_TRACE(module.name);
+        AnalyserScenario s(true);
+        module.addProposed(s);
+        ScreenModulAnalyser* page = s.page();
+        ASSERT_NE(page, nullptr);
+        s.pressAnswering(vk::Return, {});
+        ASSERT_NE(page->graphs(), nullptr);
+        ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+        k6200::DataBuffer& buffer = *page->graphs()->graphAt(0)->dataBuffer();
+        if (module.moduleId == ModuleOctave) {
+            const k6200::Unit* unit = buffer.nodeParams().getUnit();
+            ASSERT_NE(unit, nullptr);
+            EXPECT_EQ(unitText(unit), L"mV") << "the first of the octave units the accelerometer gives";
+        }
+        EXPECT_TRUE(s.waitForResult(buffer));
+        s.savePicture((std::string(module.name) + "-proposed-measured").c_str());
+        if (page->isMeasuring()) {
+            s.pressAnswering(vk::Escape, {});
+        }
+        EXPECT_TRUE(s.waitForRunEnd());
+    }
 }

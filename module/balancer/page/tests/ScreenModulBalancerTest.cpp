@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/balancer/PlaneRunVectors.h"
@@ -27,7 +29,9 @@
 #include "module/balancer/page/ScreenModulBalancer.h"
 #include "device/engine/MeasEngine.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 #include "testing/SourceDir.h"
 #include "text/sections/BalancerRotorDlgTexts.h"
@@ -46,6 +50,7 @@
 #include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
+#include "ui/windows/MyDisplay.h"
 
 using namespace guitest;
 namespace fs = std::filesystem;
@@ -54,7 +59,9 @@ namespace {
 
 class ScreenModulBalancerTest : public ::testing::Test {
 protected:
-    ScreenModulBalancerTest()
+    // dataDisc finds the data disc; without, the path table's substitute folder serves.
+    explicit ScreenModulBalancerTest(std::function<std::wstring()> dataDisc = {})
+        : fixture(800, 600, {}, 50, std::move(dataDisc))
     {
         COrvDlg::registerModulePage(
             ModuleBalancer, [](const std::wstring& project) { return new ScreenModulBalancer(project); });
@@ -113,6 +120,14 @@ protected:
         });
         pressKey(vk::Return);
         processEvents();
+    }
+
+    void savePicture(const char* name)
+    {
+        processEvents();
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((fs::path(keep) / name).string()));
+        }
     }
 
     std::vector<std::wstring> messages;
@@ -218,6 +233,52 @@ TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
     EXPECT_EQ(page().window(), nullptr);
     EXPECT_NE(page().list(), nullptr);
     EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Balancer01"));
+}
+
+// Tab walks the entry fields of the values page, amplitude, phase and speed, and round again; the
+// field with the keys shows the focus colour. The influence page's coefficient carries its unit.
+TEST_F(ScreenModulBalancerTest, TabWalksTheEntryFieldsAndEveryValueHasItsUnit)
+{
+    newProject([](BalBasicDialog&) { });
+    pressKey(vk::F2);
+    ASSERT_EQ(window().page(), k6200::ValuesPage);
+    const std::vector<MyDisplay*> fields = panel(0).entryFields(k6200::ValuesPage);
+    ASSERT_EQ(fields.size(), 3u);
+    const auto focused = [&fields] {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i]->hasFocus()) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    const auto base = [](const MyDisplay* field) { return field->palette().color(QPalette::Base); };
+    ASSERT_EQ(focused(), 0) << "the amplitude first";
+    const QColor focusColour = base(fields[0]);
+    EXPECT_NE(focusColour, base(fields[1]));
+    for (int step = 1; step <= 3; ++step) {
+        pressKey(vk::Tab);
+        processEvents();
+        const int expected = step % 3;
+        ASSERT_EQ(focused(), expected) << "after Tab " << step;
+        EXPECT_EQ(base(fields[static_cast<size_t>(expected)]), focusColour);
+        EXPECT_NE(base(fields[static_cast<size_t>((expected + 1) % 3)]), focusColour);
+    }
+    pressKey(vk::Escape);
+
+    // A typed influence coefficient of the trial run.
+    pressKey(vk::F2);
+    typeAndEnter({ { L"10", L"30", L"3000" } });
+    pressKey(vk::Down);
+    pressKey(vk::Tab);
+    ASSERT_EQ(window().page(), k6200::InfluencePage);
+    typeAndEnter({ { L"461", L"45" } });
+    EXPECT_EQ(window().page(), k6200::RunPage);
+    processEvents();
+    savePicture("balancer-influence-with-unit.png");
+    EXPECT_EQ(panel(0).dfAmplitude().unit().text(), L"[mm/s/kg]");
+    EXPECT_EQ(panel(0).dfPhase().unit().text(), L"[\u00B0]");
+    EXPECT_EQ(panel(0).amplitude().unit().text().empty(), false);
 }
 
 namespace {
@@ -692,3 +753,48 @@ TEST_F(ScreenModulBalancerTest, TheReplayedRecordsPreviewTakesTheArrowsWithF3)
     pressKey(vk::F3);
     EXPECT_EQ(window().page(), k6200::RunPage);
 }
+
+namespace {
+
+// The balancer's copies to the data disc: with the disc apart, and with the data folder as the
+// disc (the program started with "data:"), where the project file is its own copy.
+class BalancerDiscCopies : public ScreenModulBalancerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    BalancerDiscCopies()
+        : ScreenModulBalancerTest(discIsDataFolder() ? std::function<std::wstring()>(
+                                                           [] { return k6200::PathTable::current().dataFolder; })
+                                                     : std::function<std::wstring()>())
+    {
+    }
+    static bool discIsDataFolder() { return GetParam(); }
+    fs::path discCopy() const { return (discIsDataFolder() ? root() : disc() / "Orvbalancer") / "Balancer01"; }
+};
+
+} // namespace
+
+TEST_P(BalancerDiscCopies, NewAndACloseCopyTheProjectAndKeepIt)
+{
+    MessageRecorder recorder(messages, vk::Return);
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    EXPECT_TRUE(fs::is_regular_file(discCopy())) << "F5 New puts the project on the disc";
+    EXPECT_FALSE(fs::exists(root() / "Balancer01.err"));
+
+    pressKey(vk::F2);
+    typeAndEnter({ { L"10", L"30", L"3000" } });
+    ASSERT_TRUE(page().session().project().isRunComplete(0));
+    pressKey(vk::Escape);
+    processEvents();
+    ASSERT_EQ(page().window(), nullptr);
+    ASSERT_TRUE(fs::is_regular_file(root() / "Balancer01")) << "closing a changed project keeps it";
+    EXPECT_TRUE(fs::is_regular_file(discCopy()));
+    EXPECT_EQ(testing_support::readBytes(discCopy()), testing_support::readBytes(root() / "Balancer01"));
+    EXPECT_TRUE(messages.empty()) << platform::toUtf8(messages.front());
+
+    k6200::ProjectBalancer reopened;
+    ASSERT_EQ(reopened.open(platform::widePath(root()), L"Balancer01"), 0);
+    EXPECT_TRUE(reopened.isRunComplete(0)) << "the typed run is in the kept file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disc, BalancerDiscCopies, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "DataFolder" : "SeparateDisc"; });

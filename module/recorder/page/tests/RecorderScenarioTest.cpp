@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "graph/LayerWndRecPreviewAll.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/WaitUntil.h"
 #include "text/sections/MenuMeasTexts.h"
@@ -134,7 +137,9 @@ void chooseInRow(const ParamEditCycle& cycle, const std::wstring& row, const std
 
 class RecorderScenarioTest : public ::testing::Test {
 protected:
-    RecorderScenarioTest()
+    // dataDisc finds the data disc; without, the path table's substitute folder serves.
+    explicit RecorderScenarioTest(std::function<std::wstring()> dataDisc = {})
+        : fixture(800, 600, {}, 50, std::move(dataDisc))
     {
         driver.add("EMU0001")->setRealTimePace(false);
         table.set(0, "EMU0001");
@@ -363,6 +368,55 @@ void writeData(const fs::path& file)
 }
 
 } // namespace
+
+// Export copies the record into the disc's recorder folder. Started with the data folder as the
+// disc, that folder is the record's own: the record stays whole and nothing is reported.
+class RecorderExportTest : public RecorderScenarioTest, public ::testing::WithParamInterface<bool> {
+protected:
+    RecorderExportTest()
+        : RecorderScenarioTest(discIsDataFolder() ? std::function<std::wstring()>(
+                                                        [] { return k6200::PathTable::current().dataFolder; })
+                                                  : std::function<std::wstring()>())
+    {
+    }
+    static bool discIsDataFolder() { return GetParam(); }
+};
+
+TEST_P(RecorderExportTest, ExportKeepsTheRecordWhole)
+{
+    EmulatedRecorderPage& page = recordHalfASecond();
+    const fs::path record = folder() / "run";
+    std::map<fs::path, uintmax_t> before;
+    for (const auto& file : fs::recursive_directory_iterator(record)) {
+        if (file.is_regular_file()) {
+            before[file.path().lexically_relative(record)] = file.file_size();
+        }
+    }
+    ASSERT_GT(before[fs::path("data")], 0u);
+    // Esc closes the record back to the list.
+    pressKey(vk::Escape);
+    processEvents();
+    ASSERT_NE(page.list(), nullptr);
+    select(page, L"run");
+    Answers answers;
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        ASSERT_TRUE(choose(page, MenuProjectTexts.Export));
+        processEvents();
+    }
+    EXPECT_TRUE(answers.messages.empty()) << platform::toUtf8(answers.messages.front());
+    const fs::path exported = discIsDataFolder() ? record : disc() / "Orvrecorder" / "run";
+    for (const fs::path& copy : { record, exported }) {
+        for (const auto& [name, size] : before) {
+            EXPECT_TRUE(fs::is_regular_file(copy / name)) << copy / name;
+            EXPECT_EQ(fs::is_regular_file(copy / name) ? fs::file_size(copy / name) : 0, size) << copy / name;
+        }
+    }
+    EXPECT_GT(blocksOf(L"run"), 0) << "the record still opens with its data";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disc, RecorderExportTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "DataFolder" : "SeparateDisc"; });
 
 TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "app/TerminationSignals.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorAC.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
@@ -24,6 +26,7 @@
 #include "module/service/page/BumpTestDialog.h"
 #include "core/paths/PathTable.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "text/sections/MenuGlobalsTexts.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -219,6 +222,33 @@ TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
     pressKey(vk::Escape);
     EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
     EXPECT_TRUE(answers.empty());
+}
+
+// The level stage shows the peak in the sensor's unit: 141.4 mV at the input of a sensor of
+// 100 mV per mm/s is 1.414 mm/s.
+TEST_F(BumpTestModule, TheLevelStageShowsThePeakInTheSensorsUnit)
+{
+    k6200::SensorAC sensor = *k6200::InstrumentState::instance().acSensor(0);
+    sensor.sensitivity = 100.0f;
+    sensor.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    ASSERT_TRUE(k6200::InstrumentState::instance().setAcSensor(0, sensor));
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 100.0 * std::sqrt(2.0), 80.0, 0.0 } };
+    unit->setSignal(signal);
+    openPage();
+    pressKey(vk::Return);
+    ASSERT_TRUE(waitFor([&] { return page->peak().value > 1.0; }));
+    const auto showsThePeak = [&] {
+        const std::wstring text = page->peakText();
+        return text.starts_with(L"1.41") && text.ends_with(L" mm/s");
+    };
+    EXPECT_NEAR(page->peak().value, std::sqrt(2.0), 0.005);
+    EXPECT_TRUE(showsThePeak()) << platform::toUtf8(page->peakText());
+    savePicture("bump-test-level-known.png");
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring() || page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    EXPECT_TRUE(showsThePeak()) << "the peak of the whole stage: " << platform::toUtf8(page->peakText());
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
 }
 
 TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
