@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/CoefficientFolder.h"
 #include "bench/EmulatedInstrument.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +72,7 @@ bench::EmulatedInstrument& instrument()
 void liveRun(benchmark::State& state, bool withGraphs)
 {
     bench::EmulatedInstrument& unit = instrument();
-    const char* source = std::getenv("ORV_SOURCE_DIR");
+    const auto coefficients = bench::coefficientFolder();
     double signal = 0.0;
     double cpu = 0.0;
     int repaints = 0;
@@ -82,8 +82,7 @@ void liveRun(benchmark::State& state, bool withGraphs)
             addChannelSet(nodes, static_cast<uint8_t>(channel));
         }
         MeasEngine engine(nullptr, unit.driver, unit.table);
-        engine.filterEnvironment().coefficientFolder
-            = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
+        engine.filterEnvironment().coefficientFolder = coefficients;
         engine.open();
         // Measured again and again until stopped, as a free-running set on the page.
         engine.setUnitsStopMode(1);

@@ -17,6 +17,7 @@
 //
 // Run: ORV_SOURCE_DIR=$PWD build/release/bench/engine_bench
 
+#include "bench/CoefficientFolder.h"
 #include "bench/Comparison.h"
 #include "bench/EmulatedInstrument.h"
 
@@ -24,7 +25,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -70,13 +70,12 @@ void BM_EngineRun(benchmark::State& state)
     // The longest measurement gives the run's length, whatever it lasts.
     GlobalSettings::live().minimalMeasCountDownGlobal = 0;
     const auto& emulated = instrument.emulated;
-    const char* source = std::getenv("ORV_SOURCE_DIR");
+    const auto coefficients = bench::coefficientFolder();
     double signalSeconds = 0.0;
     double cpu = 0.0;
     for (auto _ : state) {
         MeasEngine engine(nullptr, instrument.driver, instrument.table);
-        engine.filterEnvironment().coefficientFolder
-            = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
+        engine.filterEnvironment().coefficientFolder = coefficients;
         engine.open();
         bench::MeasurementNodes nodes;
         for (int32_t channel = 0; channel < 4 * units; ++channel) {

@@ -4,6 +4,7 @@
 // kernels and dispatched the same way. "filter_bench --export-octave-tables=FOLDER" writes the anti-alias taps and the
 // third-octave band filters for bench/octave_reference.py, which runs the same bank with scipy.
 
+#include "bench/CoefficientFolder.h"
 #include "bench/Comparison.h"
 
 #include "core/measure/OctaveBandTables.h"
@@ -232,8 +233,7 @@ void wholeChannel(benchmark::State& state)
     block.N = blockLength;
     block.samples[0] = signal.data();
     FilterEnvironment environment;
-    const char* source = std::getenv("ORV_SOURCE_DIR");
-    environment.coefficientFolder = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
+    environment.coefficientFolder = bench::coefficientFolder();
     FilterBank bank;
     bank.init(block, 65536, {}, 0, 0, environment);
     const auto spec = [](int32_t rate, float highPass, float lowPass, int32_t integration) {

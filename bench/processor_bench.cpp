@@ -9,6 +9,7 @@
 // The "xRealTime" counter tells how many times faster than real time one core keeps up with the
 // unit.
 
+#include "bench/CoefficientFolder.h"
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/project/TreeNode.h"
@@ -73,8 +74,7 @@ public:
         block_.speed = speed_.data();
         block_.dc = dc_;
         FilterEnvironment environment;
-        const char* source = std::getenv("ORV_SOURCE_DIR");
-        environment.coefficientFolder = std::filesystem::path(source != nullptr ? source : ".") / "resources" / "Orvcoef";
+        environment.coefficientFolder = bench::coefficientFolder();
         bank.init(block_, rawRate, {}, 0, 0, environment);
 
         switch (set) {

@@ -49,17 +49,17 @@ void EnvelopePath::release()
     peak_ = 0.0;
 }
 
-const FilterStage& EnvelopePath::request(const FilterSpec& spec, const FilterEnvironment& environment)
+const FilterStage* EnvelopePath::request(const FilterSpec& spec, const FilterEnvironment& environment)
 {
     const FilterStage* stage = this;
     if (spec.envelopeRate != spec_.envelopeRate) {
         stage = &decimation_.stageFor(k6200::decimationSteps(spec_.envelopeRate, spec.envelopeRate));
     }
-    stage = &sections_.highPass(*stage, spec.envelopeHighPass, spec.envelopeIntegration, factors_, environment);
-    if (spec.envelopeLowPass != 0.0f && spec.envelopeLowPass < spec.envelopeRate / 2.5f) {
-        stage = &sections_.lowPass(*stage, spec.envelopeLowPass, environment);
+    stage = sections_.highPass(*stage, spec.envelopeHighPass, spec.envelopeIntegration, factors_, environment);
+    if (stage != nullptr && spec.envelopeLowPass != 0.0f && spec.envelopeLowPass < spec.envelopeRate / 2.5f) {
+        stage = sections_.lowPass(*stage, spec.envelopeLowPass, environment);
     }
     sectionGroups_.clear();
     sectionGroups_.add(sections_);
-    return *stage;
+    return stage;
 }

@@ -16,7 +16,8 @@ public:
     void release() override;
 
     // The path's signal at the request's envelope rate, high-pass and low-pass.
-    const FilterStage& request(const FilterSpec& spec, const FilterEnvironment& environment);
+    // Null when a section's coefficient file is missing or damaged.
+    const FilterStage* request(const FilterSpec& spec, const FilterEnvironment& environment);
     float settlingTime() const { return sections_.settlingTime(); }
     double decay() const { return decay_; }
 

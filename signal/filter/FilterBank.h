@@ -44,7 +44,8 @@ public:
     void setStream(const k6200::RecordFormat& format, const uint8_t* blockHead);
     // A one-channel (specB null) or two-channel signal. The high-pass limits are applied to the
     // caller's specs. False also for a signal whose block does not divide the raw block (a rate
-    // above the raw rate), which no cursor could walk.
+    // above the raw rate), which no cursor could walk, and for one whose high-pass or low-pass
+    // section finds its coefficient file missing or damaged.
     bool request(FilterSpec& specA, FilterSpec* specB, ChainBinding*& binding);
     // The I (first) and Q (second) signals of a zoom band.
     bool requestZoom(FilterSpec& spec, ChainBinding*& binding);

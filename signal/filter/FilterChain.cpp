@@ -55,10 +55,13 @@ bool FilterChain::request(const FilterSpec& spec, const FilterStage*& stage)
         stage = &resampled(spec);
         return true;
     }
-    const FilterStage* current = &decimated(spec.rate);
-    current = &sections_.highPass(*current, spec.highPass, spec.integration, factors_, *environment_);
-    if (spec.lowPass != 0.0f && spec.lowPass < spec.rate / 2.5f) {
-        current = &sections_.lowPass(*current, spec.lowPass, *environment_);
+    const FilterStage* current
+        = sections_.highPass(decimated(spec.rate), spec.highPass, spec.integration, factors_, *environment_);
+    if (current != nullptr && spec.lowPass != 0.0f && spec.lowPass < spec.rate / 2.5f) {
+        current = sections_.lowPass(*current, spec.lowPass, *environment_);
+    }
+    if (current == nullptr) {
+        return false;
     }
     if (spec.envelope) {
         auto path = std::find_if(envelopes_.begin(), envelopes_.end(),
@@ -68,10 +71,10 @@ bool FilterChain::request(const FilterSpec& spec, const FilterStage*& stage)
             envelopes_.back()->init(*current, factors_);
             path = envelopes_.end() - 1;
         }
-        current = &(*path)->request(spec, *environment_);
+        current = (*path)->request(spec, *environment_);
     }
     stage = current;
-    return true;
+    return current != nullptr;
 }
 
 bool FilterChain::halvingsBelow(const FilterStage& stage, int32_t count, std::vector<const double*>& outputs)

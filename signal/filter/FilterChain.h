@@ -20,7 +20,8 @@ public:
     void init(int32_t rate, uint8_t channel, const double* raw, uint32_t blockLength, const IntegrationFactors& factors,
         const FilterEnvironment& environment);
 
-    // The final stage of the requested signal; false when the request is for another channel.
+    // The final stage of the requested signal; false when the request is for another channel or a
+    // section it needs has a missing or damaged coefficient file.
     bool request(const FilterSpec& spec, const FilterStage*& stage);
     // The outputs of the count halvings below a stage on the chain's row of halvings (the raw
     // block or one of its halvings), made where missing; false for any other stage.

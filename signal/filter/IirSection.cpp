@@ -10,6 +10,11 @@ namespace {
 
 constexpr float designRate = 65536.0f;
 
+Log& logOf(const FilterEnvironment& environment)
+{
+    return environment.log != nullptr ? *environment.log : Log::instance();
+}
+
 // Designs are detail entries of the log (level 1).
 void logDesign(const FilterEnvironment& environment, const std::string& head,
     const std::optional<CoefficientRecord>& record, bool ready)
@@ -17,8 +22,8 @@ void logDesign(const FilterEnvironment& environment, const std::string& head,
     if (!Log::isLevelEnabled(1)) {
         return;
     }
-    Log& log = environment.log != nullptr ? *environment.log : Log::instance();
-    log.print(1, L"%s", platform::fromUtf8(head + (ready ? CoefficientFile::dump(*record) : std::string("not used"))));
+    logOf(environment)
+        .print(1, L"%s", platform::fromUtf8(head + (ready ? CoefficientFile::dump(*record) : std::string("not used"))));
 }
 
 const char* highPassFile(int32_t order)
@@ -37,9 +42,21 @@ const char* highPassFile(int32_t order)
 
 } // namespace
 
+std::optional<CoefficientRecord> IirSection::lookUp(const FilterEnvironment& environment, const char* file, float fc)
+{
+    const auto path = environment.coefficientFolder / file;
+    auto record = CoefficientFile::lookup(path, fc, true);
+    if (!record || !cascade_.setTaps(record->taps.data(), 5)) {
+        lacksCoefficients_ = true;
+        logOf(environment).print(0, L"coefficient file %s missing or damaged", platform::fromUtf8(path.string()));
+        return std::nullopt;
+    }
+    return record;
+}
+
 bool IirSection::build(const std::optional<CoefficientRecord>& record)
 {
-    if (!record || !cascade_.setTaps(record->taps.data(), 5)) {
+    if (!record) {
         return false;
     }
     inputGain_ = record->inputGain;
@@ -66,7 +83,7 @@ bool IirSection::designLowPass(const FilterStage& upstream, float f2, const Filt
     const float fc = f2 * (designRate / fsc);
     std::optional<CoefficientRecord> record;
     if (f2 > 0.0f && fsc / f2 > 2.5f) {
-        record = CoefficientFile::lookup(environment.coefficientFolder / "LP.txt", fc, true);
+        record = lookUp(environment, "LP.txt", fc);
         build(record);
     }
     logDesign(environment,
@@ -91,7 +108,7 @@ bool IirSection::designHighPass(const FilterStage& upstream, float f1, int32_t o
         return false;
     }
     const float fc = f1 * (designRate / fsc);
-    const auto record = CoefficientFile::lookup(environment.coefficientFolder / file, fc, true);
+    const auto record = lookUp(environment, file, fc);
     build(record);
     logDesign(environment,
         printfText("\n\nHIPASS FILTER (I=%d): f1=%g;fsc=%g;fc=f1*(65536/fsc)=%g;fc_used=%g\n", order, f1, fsc, fc,
@@ -125,4 +142,5 @@ void IirSection::release()
     inputGain_ = 1.0;
     outputGain_ = 1.0;
     usedCutoff_ = 0.0f;
+    lacksCoefficients_ = false;
 }

@@ -7,14 +7,16 @@
 #include <vector>
 
 // The high-pass and low-pass sections of a chain or an envelope path, each list in the order of
-// creation. A request reuses a section with the same input and cutoff, else designs one; a section
-// that cannot be designed is dropped and the request goes on with the unfiltered input. The
+// creation. A request reuses a section with the same input and cutoff, else designs one. A section
+// that is not wanted (a low-pass too near the Nyquist frequency, an integration order out of range)
+// is dropped and the request goes on with the unfiltered input; one whose coefficient file is
+// missing or damaged gives null, since a measurement filtered less than asked would look sound. The
 // sections are filtered through SectionGroups.
 class SectionLists {
 public:
-    const FilterStage& highPass(const FilterStage& input, float cutoff, int32_t order,
+    const FilterStage* highPass(const FilterStage& input, float cutoff, int32_t order,
         const IntegrationFactors& factors, const FilterEnvironment& environment);
-    const FilterStage& lowPass(const FilterStage& input, float cutoff, const FilterEnvironment& environment);
+    const FilterStage* lowPass(const FilterStage& input, float cutoff, const FilterEnvironment& environment);
     // The largest 3 / cutoff over the high-pass sections; 0 without any.
     float settlingTime() const;
     void clear();

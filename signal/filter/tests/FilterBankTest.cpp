@@ -319,24 +319,47 @@ TEST(FilterBank, ZoomBindsIAndQ)
     EXPECT_FALSE(bank.requestZoom(spec, binding));
 }
 
-TEST(FilterBank, MissingCoefficientFilesLeaveTheSignalUnfiltered)
+// A section without its coefficients must not hand on the unfiltered signal as if it were filtered.
+TEST(FilterBank, MissingOrDamagedCoefficientFilesFailTheRequestsThatNeedThem)
 {
     testing_support::TempDir empty;
-    FilterEnvironment environment;
-    environment.coefficientFolder = empty.path();
-    Block block(1024);
-    FilterBank bank;
-    block.start(bank, 0, 0, environment);
-    auto spec = specFor(0, 32768, 10.0f, 1);
-    spec.lowPass = 1000.0f;
-    ChainBinding* binding = nullptr;
-    ASSERT_TRUE(bank.request(spec, nullptr, binding));
-    EXPECT_EQ(binding->first->spec().rate, 32768);
-    EXPECT_EQ(binding->first->decimationCount(), 1);
-    EXPECT_EQ(binding->first->spec().highPass, 0.0f); // the bare decimation stage
-    ASSERT_NE(binding->firstOutput, nullptr);
-    bank.processBlock();
-    EXPECT_EQ(bank.settlingTime(), 1.0f);
+    testing_support::TempDir cutShort;
+    testing_support::TempDir garbage;
+    for (const char* name : { "LP.txt", "HP.txt", "IHP.txt", "IIHP.txt" }) {
+        auto bytes = testing_support::readBytes(filter_test::coefficientFolder() / name);
+        bytes.resize(200); // inside the first record
+        testing_support::writeBytes(cutShort / name, bytes);
+        testing_support::writeBytes(garbage / name, { 'n', 'o', ' ', 'f', 'i', 'l', 't', 'e', 'r', '\n' });
+    }
+    const auto highPass = [] { return specFor(0, 32768, 10.0f, 1); };
+    const auto lowPass = [] {
+        auto spec = specFor(0, 32768);
+        spec.lowPass = 1000.0f;
+        return spec;
+    };
+    const auto envelope = [] {
+        auto spec = specFor(0, 65536);
+        spec.envelope = 1;
+        spec.envelopeRate = 4096;
+        spec.envelopeHighPass = 2.0f;
+        return spec;
+    };
+    for (const auto* folder : { &empty, &cutShort, &garbage }) {
+        FilterEnvironment environment;
+        environment.coefficientFolder = folder->path();
+        Block block(1024);
+        FilterBank bank;
+        block.start(bank, 0, 0, environment);
+        for (auto spec : { highPass(), lowPass(), envelope() }) {
+            ChainBinding* binding = nullptr;
+            EXPECT_FALSE(bank.request(spec, nullptr, binding)) << folder->path() << " high-pass " << spec.highPass;
+        }
+        // A signal that needs no section is still served.
+        auto plain = specFor(0, 32768);
+        ChainBinding* binding = nullptr;
+        ASSERT_TRUE(bank.request(plain, nullptr, binding));
+        bank.processBlock();
+    }
 }
 
 TEST(FilterBank, OctaveBanksAreSharedAndFed)

@@ -28,7 +28,7 @@ TEST(SectionGroups, GroupsEqualSectionBySection)
     for (SectionLists& sections : lists) {
         std::vector<const FilterStage*> highPasses;
         for (float cutoff : { 1.0f, 2.0f, 5.0f, 10.0f, 20.0f }) {
-            highPasses.push_back(&sections.highPass(root, cutoff, 0, {}, environment));
+            highPasses.push_back(sections.highPass(root, cutoff, 0, {}, environment));
         }
         for (float cutoff : { 1000.0f, 2000.0f, 5000.0f, 10000.0f }) {
             sections.lowPass(*highPasses[4], cutoff, environment);
