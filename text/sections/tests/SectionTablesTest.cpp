@@ -204,10 +204,17 @@ TEST_F(SectionTablesTest, ALanguageFileReachesEverySection)
         const LanguageSection::Entry& last = row.section->entries().back();
         return L"from " + std::wstring(row.name) + (last.isFormat ? L" " + std::wstring(last.defaultText) : L"");
     };
+    // A line break of a text is spelled "\n" in the file.
+    auto spelled = [](std::wstring text) {
+        for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', at + 2)) {
+            text.replace(at, 1, L"\\n");
+        }
+        return text;
+    };
     std::wstring file;
     for (const SectionRow& row : sectionTable()) {
         file += L"[" + std::wstring(row.name) + L"]\n" + std::wstring(row.section->entries().back().key) + L"=" +
-            translation(row) + L"\n\n";
+            spelled(translation(row)) + L"\n\n";
     }
     load(file);
 
