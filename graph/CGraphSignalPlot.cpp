@@ -74,9 +74,7 @@ void CGraphSignalPlot::layout(int left, int right, int top, int bottom, int)
 void CGraphSignalPlot::setup()
 {
     CGraphDynamic::setup();
-    const TimeAxisUnit time = timeAxisUnit(dataBuffer()->getDuration(), xResolution_);
-    signalPlot.xAxis.setUnitFactor(time.factor);
-    xUnitText_ = time.text;
+    signalPlot.xAxis.setUnitFactor(timeAxisUnit(dataBuffer()->getDuration(), xResolution_).factor);
     unitText_ = unitText(dataBuffer()->getUnit(0));
 }
 
@@ -97,7 +95,7 @@ void CGraphSignalPlot::drawTexts(Canvas& canvas)
     const ColourScheme& scheme = GuiResources::instance().scheme();
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    signalPlot.drawAxisUnits(canvas, xUnitText_, unitText_);
+    signalPlot.drawTextAtTopLeft(canvas, unitText_, signalPlot.plotRect);
     if (showReadouts && !readout_.empty()) {
         canvas.setFont(GraphFont::Readout);
         signalPlot.drawTextLineRight(canvas, readout_, 0);

@@ -40,6 +40,5 @@ protected:
 
     SignalWindowProporcional signalPlot;
     std::wstring unitText_;
-    std::wstring xUnitText_;
     std::wstring readout_;
 };

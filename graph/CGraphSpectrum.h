@@ -117,8 +117,6 @@ private:
     std::wstring timeUnitText_;
     std::wstring frequencyUnit_;
     std::wstring unitLabel_;
-    // The unit after the amplitudes in the read-out: the plain unit, or dB.
-    std::wstring readoutUnit_;
     std::wstring readout_;
     // The spectrum cursor's read-out and what it was made from.
     struct ReadoutKey {

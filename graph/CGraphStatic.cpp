@@ -238,7 +238,7 @@ void CGraphStatic::drawTrendPlotWithLimits(Canvas& canvas, SignalWindowDynamic& 
     }
     plot.clearClip(canvas);
     if (!yTitle.empty())
-        plot.drawAxisUnits(canvas, {}, yTitle);
+        plot.drawTextAtTopLeft(canvas, yTitle, plot.plotRect);
 }
 
 void CGraphStatic::drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* xs, const double* ys,

@@ -6,7 +6,6 @@
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
 #include "graph/model/GraphNotice.h"
-#include "graph/model/ReadoutText.h"
 #include "graph/model/RevolutionAngles.h"
 #include "signal/detect/VectorStatistics.h"
 #include "text/format/NumberText.h"
@@ -194,11 +193,8 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     }
     drawSpeedPeriods(canvas, linePlot, view().cursor());
     drawBearingPeriods(canvas, linePlot, view().cursor());
-    readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y", unitText_);
+    readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
     linePlot.clearClip(canvas);
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    linePlot.drawAxisUnits(canvas, xUnitText_, unitText_);
     drawReadoutAndStatus(canvas, linePlot);
 }
 
@@ -222,9 +218,10 @@ void CGraphTime::drawRevolutionView(Canvas& canvas, const double* values)
     revolutionPlot.drawRadius(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, values[cursor],
         angles_[static_cast<size_t>(cursor)]);
     revolutionPlot.clearClip(canvas);
-    const auto value = [&](double v) { return withUnit(statusValueText(toDisplay(revolutionPlot.yAxis, v)), unitText_); };
-    readout_ = L"t=" + withUnit(statusValueText(toDisplay(linePlot.xAxis, cursor)), xUnitText_) + L";Y="
-        + value(values[cursor]) + L";totRMS=" + value(totalRms_) + L";tot0P=" + value(totalPeak_);
+    readout_ = L"t=" + statusValueText(toDisplay(linePlot.xAxis, cursor)) + L";Y="
+        + statusValueText(toDisplay(revolutionPlot.yAxis, values[cursor])) + L";totRMS="
+        + statusValueText(toDisplay(revolutionPlot.yAxis, totalRms_)) + L";tot0P="
+        + statusValueText(toDisplay(revolutionPlot.yAxis, totalPeak_));
     drawReadoutAndStatus(canvas, revolutionPlot);
 }
 

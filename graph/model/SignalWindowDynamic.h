@@ -57,10 +57,6 @@ public:
     void drawXAxisStyle5(Canvas& canvas, const PixelRect& rect, const FILETIME& base);
     void drawYAxisStyle5(Canvas& canvas, const PixelRect& rect, const FILETIME& base);
     void drawTicksAt(Canvas& canvas, const std::vector<TickLabel>& ticks, int y) const;
-    // The axes' units in the current font: the X unit at the axis end (bottom right in the plot),
-    // the Y unit at the plot's top left, a line's height right of a Y label on its row, beside
-    // which it would read as part of that label ("20 mm/s"). Call after the Y axis is drawn.
-    void drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const;
     // An index axis with centred labels and two extra marks (those at x > 0).
     void drawXAxisWithMarks(Canvas& canvas, const std::vector<TickLabel>& ticks, int xEnd, int mark1X,
         std::wstring_view mark1Text, int mark2X, std::wstring_view mark2Text) const;

@@ -81,25 +81,6 @@ void SignalWindowDynamic::drawTicksAt(Canvas& canvas, const std::vector<TickLabe
     }
 }
 
-void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
-{
-    if (!xUnit.empty()) {
-        drawTextAtBottomRight(canvas, xUnit, plotRect);
-    }
-    if (yUnit.empty()) {
-        return;
-    }
-    // A Y label on the unit's row ends a mark's length left of the axis: the unit keeps a line's
-    // height from it, so the two do not read as one label.
-    const int height = canvas.measure().height(canvas.font());
-    const int labelHeight = canvas.measure().height(GraphFont::Axis);
-    const int top = plotRect.top;
-    const bool besideLabel = std::any_of(yAxis.ticks().labels().begin(), yAxis.ticks().labels().end(),
-        [&](const TickLabel& tick) { return tick.labelPosition < top + height && tick.labelPosition + labelHeight > top; });
-    const int x = besideLabel ? plotRect.left - 1 - markLength + height : plotRect.left + 2;
-    canvas.text(std::max(x, plotRect.left + 2), top, yUnit, TextAlign::Left | TextAlign::Top);
-}
-
 void SignalWindowDynamic::drawXAxisWithMarks(Canvas& canvas, const std::vector<TickLabel>& ticks, int xEnd, int mark1X,
     std::wstring_view mark1Text, int mark2X, std::wstring_view mark2Text) const
 {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -167,46 +166,4 @@ TEST(AngleLabelTest, PlacedOnTheRing)
     EXPECT_EQ(canvas.ops(), (Ops { "textin 279,140,300,161 5 ab", "ellipse 279,140,300,161" }));
     EXPECT_EQ(canvas.calls[0].textColour, 0xffu);
     EXPECT_EQ(canvas.textColour(), 0u);
-}
-
-// The X unit sits at the axis end; the Y unit at the plot's top left, but a line's height away
-// from a Y label on its row, beside which "20" and "mm/s" would read as one label.
-TEST_F(AxesFixture, AxisUnitsAtTheAxisEndAndApartFromTheYLabels)
-{
-    for (const bool labelAtTop : { true, false }) {
-        canvas.calls.clear();
-        SignalWindowDynamic plot;
-        placePlot(plot, { 100, 0, 300, 200 }, 0, 2, 0, 20);
-        if (labelAtTop) {
-            plot.drawYAxis(canvas, plot.plotRect);
-        }
-        const Ops labels = canvas.ops("text");
-        canvas.calls.clear();
-        canvas.setFont(GraphFont::Axis);
-        plot.drawAxisUnits(canvas, L"Hz", L"mm/s RMS");
-        const Ops texts = canvas.ops("text");
-        ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0], "text 299,199 10 Hz");
-        int x = 0;
-        int y = 0;
-        ASSERT_EQ(std::sscanf(texts[1].c_str(), "text %d,%d 0 mm/s RMS", &x, &y), 2) << texts[1];
-        EXPECT_EQ(y, 0);
-        if (!labelAtTop) {
-            EXPECT_EQ(x, 102) << "without a label beside it the unit keeps to the corner";
-            continue;
-        }
-        // The top label is right-aligned at its anchor; the unit starts a line's height right of it.
-        int labelRight = 0;
-        int labelTop = -1;
-        for (const std::string& label : labels) {
-            int lx = 0;
-            int ly = 0;
-            if (std::sscanf(label.c_str(), "text %d,%d", &lx, &ly) == 2 && ly == 0) {
-                labelRight = lx;
-                labelTop = ly;
-            }
-        }
-        ASSERT_EQ(labelTop, 0) << "the axis labels its top end";
-        EXPECT_GE(x - labelRight, measure.height(GraphFont::Axis));
-    }
 }
