@@ -185,12 +185,11 @@ TEST_F(ProgressTest, LongProcessClosesItsQuestionWhenTheWorkEnds)
     EXPECT_FALSE(process.cancelled);
 }
 
-TEST_F(ProgressTest, LongProcessShowsAFailure)
+namespace {
+
+// Runs the dialog to its end, answering a message box; true when the run ended with 0 and showed one.
+bool runShowsAnError(GuiLongProcessDlg& dialog)
 {
-    SteppedProcess process(24);
-    process.go = true;
-    GuiLongProcessDlg dialog;
-    dialog.setProcess(L"Exporting", process);
     bool errorShown = false;
     DialogAnswerer answerer([&](QWidget& open) {
         if (dynamic_cast<CMsgDlg*>(&open) != nullptr) {
@@ -198,9 +197,19 @@ TEST_F(ProgressTest, LongProcessShowsAFailure)
             pressKey(vk::Return);
         }
     });
-    EXPECT_EQ(dialog.runModal(), 0);
+    return dialog.runModal() == 0 && errorShown;
+}
+
+} // namespace
+
+TEST_F(ProgressTest, LongProcessShowsAFailure)
+{
+    SteppedProcess process(24);
+    process.go = true;
+    GuiLongProcessDlg dialog;
+    dialog.setProcess(L"Exporting", process);
+    EXPECT_TRUE(runShowsAnError(dialog));
     EXPECT_EQ(dialog.resultCode(), 24);
-    EXPECT_TRUE(errorShown);
 }
 
 TEST_F(ProgressTest, LongProcessShowsAFailureThatEndedItsWork)
@@ -211,16 +220,8 @@ TEST_F(ProgressTest, LongProcessShowsAFailureThatEndedItsWork)
     } process;
     GuiLongProcessDlg dialog;
     dialog.setProcess(L"Exporting", process);
-    bool errorShown = false;
-    DialogAnswerer answerer([&](QWidget& open) {
-        if (dynamic_cast<CMsgDlg*>(&open) != nullptr) {
-            errorShown = true;
-            pressKey(vk::Return);
-        }
-    });
-    EXPECT_EQ(dialog.runModal(), 0);
+    EXPECT_TRUE(runShowsAnError(dialog));
     EXPECT_EQ(dialog.resultCode(), InterfaceError::SystError);
-    EXPECT_TRUE(errorShown);
 }
 
 TEST_F(ProgressTest, AProcessThatNeverRanHasNoResult)
