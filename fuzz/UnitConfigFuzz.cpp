@@ -10,8 +10,8 @@
 #include "device/usb/SignalSourceHw.h"
 #include "fuzz/FuzzBridge.h"
 #include "fuzz/FuzzTarget.h"
-#include "module/service/model/CalibConstants.h"
-#include "module/service/model/DeviceConfigBlock.h"
+#include "module/selftest/model/CalibConstants.h"
+#include "module/selftest/model/DeviceConfigBlock.h"
 
 namespace {
 

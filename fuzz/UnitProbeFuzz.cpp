@@ -10,7 +10,7 @@
 #include "device/usb/SignalSourceHw.h"
 #include "fuzz/FuzzBridge.h"
 #include "fuzz/FuzzTarget.h"
-#include "module/service/model/StatusValues.h"
+#include "module/selftest/model/StatusValues.h"
 
 namespace {
 

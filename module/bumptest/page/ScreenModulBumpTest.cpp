@@ -1,0 +1,561 @@
+#include "module/bumptest/page/ScreenModulBumpTest.h"
+
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <mutex>
+
+#include "core/buffer/DataBufferSpec.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/log/Log.h"
+#include "core/settings/Config.h"
+#include "core/settings/ModuleSettings.h"
+#include "core/util/Printf.h"
+#include "device/engine/MeasEngine.h"
+#include "device/engine/MeasEngineValue.h"
+#include "device/ftdi/FtdiLibrary.h"
+#include "device/usb/UsbUnitTable.h"
+#include "graph/CGraphWnd.h"
+#include "graph/LayerWndRecPreview.h"
+#include "module/bumptest/model/BumpTest.h"
+#include "module/common/page/AnalyserExport.h"
+#include "module/bumptest/page/BumpTestDialog.h"
+#include "text/format/NumberText.h"
+#include "text/sections/BumpTestTexts.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuProjectTexts.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "text/sections/ModulsTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/model/MessageAnswers.h"
+#include "ui/model/ShellMessages.h"
+#include "ui/model/SoftKeyBar.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/MeasStatusPanel.h"
+
+namespace {
+
+constexpr int levelTickMs = 25;
+constexpr int spectrumTickMs = 125;
+
+BumpTestSettings& settings() { return ModuleSettings::live().bumpTest; }
+
+} // namespace
+
+ScreenModulBumpTest::ScreenModulBumpTest()
+    : ScreenModulBumpTest(FtdiLibrary::instance(), UsbUnitTable::instance())
+{
+}
+
+ScreenModulBumpTest::ScreenModulBumpTest(FtdiDriver& driver, const UsbUnitTable& units)
+    : ScreenModulDiagnostic(driver, units)
+{
+    node_.initDefaultMeasurement();
+    node_.id = 1;
+    k6200::MeasParams& params = node_.content.measurement()->params;
+    params = k6200::MeasParams(k6200::DataTypeSpec);
+    const float fmin = 15.0f;
+    const float fmax = 400.0f;
+    const uint32_t lines = 800;
+    const uint8_t overlap = 0;
+    k6200::WindowParam window;
+    window.type = 3; // exponential
+    window.shift = -20.0f;
+    window.length = 1000.0f;
+    const k6200::Unit millivolt { k6200::UnitVolt, k6200::PrefixMilli };
+    params.setBandFmin(&fmin);
+    params.setBandFmax(&fmax);
+    params.setLineCount(&lines);
+    params.setOverlap(&overlap);
+    params.setWindow(&window);
+    params.setUnit(&millivolt);
+    applySettingsToNode();
+    buffer_ = k6200::CreateDataBuffer(&node_);
+    // The spectrum of the hits is integrated once: each line weighted by 1000 / omega.
+    if (auto* spectrum = dynamic_cast<k6200::DataBufferSpec*>(buffer_.get())) {
+        spectrum->zoom = 1;
+        spectrum->zoomDivisor = 1000.0;
+    }
+}
+
+ScreenModulBumpTest::~ScreenModulBumpTest() { deleteRun(); }
+
+void ScreenModulBumpTest::applySettingsToNode()
+{
+    k6200::MeasParams& params = node_.content.measurement()->params;
+    const uint8_t channel = settings().channel;
+    const uint8_t hits = settings().hits;
+    params.setChannel1(&channel);
+    params.setAverageCount(&hits);
+}
+
+void ScreenModulBumpTest::onCreated()
+{
+    applySettingsToNode();
+    openSettings();
+}
+
+void ScreenModulBumpTest::onEnter()
+{
+    ScreenModul::onEnter();
+    Config::instance().readBumpTest();
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulBumpTest::onLeave()
+{
+    if (!Config::instance().currentFile().empty()) {
+        Config::instance().writeBumpTest();
+    }
+    deleteRun();
+    deletePreview();
+    delete graphs_;
+    graphs_ = nullptr;
+    view_ = View::None;
+}
+
+bool ScreenModulBumpTest::isMeasuring() const { return levelEngine_ != nullptr || spectrumEngine_ != nullptr; }
+
+void ScreenModulBumpTest::updateSoftKeys()
+{
+    if (setOverlayKeys()) {
+        return;
+    }
+    SoftKeyBar& keys = SoftKeyBar::normal();
+    const bool measuring = isMeasuring();
+    bool hasResult = false;
+    {
+        std::lock_guard lock(*buffer_);
+        hasResult = buffer_->hasResult;
+    }
+    setMenuKeys(nullptr, false);
+    keys.setKey(softkeys::F5Key, KeyPictureId::None, &MenuProjectTexts.Export, hasResult && !measuring);
+    keys.setKey(softkeys::EnterKey, KeyPictureId::Start, &ButtonsTexts.Start, !measuring);
+    keys.setKey(softkeys::EscKey, measuring ? KeyPictureId::Stop : KeyPictureId::None,
+        measuring ? &ButtonsTexts.Stop : &ButtonsTexts.NewTest, true);
+    SoftKeyBar::refreshStandardKeyIcons();
+    for (int key : { softkeys::F10Key, softkeys::TabKey, softkeys::F2Key, softkeys::F3Key }) {
+        keys.setKeyText(key, KeyPictureId::None, L"", false);
+    }
+    for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
+        keys.setKeyEnabled(key, false);
+    }
+    if (view_ == View::Values) {
+        setPreviewKeys();
+    }
+    if (view_ != View::Spectrum || graphs_ == nullptr) {
+        return;
+    }
+    const EditKeys edit = graphs_->softKeys();
+    keys.setKeyText(softkeys::TabKey, KeyPictureId::None, edit.modeCaption, edit.modeKey);
+    keys.setKey(softkeys::F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, edit.maxMinKey);
+    keys.setKey(softkeys::F3Key, KeyPictureId::None, &ButtonsTexts.GraphProperties, edit.propertiesKey && !isMeasuring());
+    keys.setKeyEnabled(softkeys::UpKey, edit.up);
+    keys.setKeyEnabled(softkeys::DownKey, edit.down);
+    keys.setKeyEnabled(softkeys::LeftKey, edit.left);
+    keys.setKeyEnabled(softkeys::RightKey, edit.right);
+}
+
+void ScreenModulBumpTest::updateStatusBar()
+{
+    if (statusBar() == nullptr) {
+        return;
+    }
+    if (list() == nullptr) {
+        showChannelStatus(ModulsTexts.BumpTest, settings().channel);
+    }
+    if (levelEngine_) {
+        info_ = BumpTestTexts.Mesg2;
+    } else if (!spectrumEngine_) {
+        info_ = BumpTestTexts.Mesg1;
+    }
+    update(infoRect());
+}
+
+void ScreenModulBumpTest::stopMeasurement()
+{
+    if (levelEngine_) {
+        levelEngine_->stop();
+    } else if (spectrumEngine_) {
+        spectrumEngine_->stopDevices(false);
+    }
+}
+
+void ScreenModulBumpTest::onMeasurementFinished()
+{
+    deleteCountDown();
+    stopTick();
+    refreshPreview();
+    const bool problem = finishRunPanel();
+    const bool levelStage = levelEngine_ != nullptr;
+    if (levelStage) {
+        peak_ = levelEngine_->maxSinceStart();
+        levelEngine_.reset();
+    }
+    spectrumEngine_.reset();
+    if (graphs_ != nullptr) {
+        graphs_->reloadAll();
+    }
+    update();
+    // Only a usable peak arms the trigger; without one the page asks for hits again.
+    if (levelStage && view_ == View::Values && bumpTest::spectrumStageMayStart(peak_, problem)) {
+        showSpectrumView();
+        start();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+    Log::instance().print(0, L"Meas stopped");
+}
+
+bool ScreenModulBumpTest::onArrowKey(uint32_t key)
+{
+    if (view_ == View::Values) {
+        previewArrowKey(key);
+        return true;
+    }
+    if (view_ != View::Spectrum || graphs_ == nullptr) {
+        return true;
+    }
+    const int repeats = arrowRepeatCount();
+    switch (key) {
+    case vk::Left:
+        graphs_->cursorLeft(repeats);
+        break;
+    case vk::Right:
+        graphs_->cursorRight(repeats);
+        break;
+    case vk::Up:
+        graphs_->onUp(repeats);
+        break;
+    case vk::Down:
+        graphs_->onDown(repeats);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onEnterKey()
+{
+    if (!closeRunWindows() && !isMeasuring()) {
+        start();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onEscKey()
+{
+    if (isMeasuring()) {
+        stopMeasurement();
+    } else {
+        openSettings();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onTabKey()
+{
+    if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->onModeKey();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::openMenu1()
+{
+    {
+        std::lock_guard lock(*buffer_);
+        if (isMeasuring() || !buffer_->hasResult) {
+            return true;
+        }
+    }
+    // The exported project carries the spectrum without the page's millivolt unit.
+    k6200::MeasParams& params = node_.content.measurement()->params;
+    const k6200::Unit measured = *params.getUnit();
+    const k6200::Unit none(k6200::UnitNotUnit, k6200::PrefixNone);
+    params.setUnit(&none);
+    exportBufferToAnalyser(*buffer_, L"Bump Test");
+    params.setUnit(&measured);
+    updateSoftKeys();
+    return true;
+}
+
+bool ScreenModulBumpTest::onF3Key()
+{
+    if (view_ == View::Values) {
+        return ScreenModulDiagnostic::onF3Key();
+    }
+    if (view_ == View::Spectrum && graphs_ != nullptr && !isMeasuring()) {
+        graphs_->showProperties();
+        updateSoftKeys();
+    }
+    return true;
+}
+
+bool ScreenModulBumpTest::onF2Key()
+{
+    if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->toggleMaximised();
+    }
+    return true;
+}
+
+void ScreenModulBumpTest::timerEvent(QTimerEvent* event)
+{
+    if (!isTick(event)) {
+        ScreenModulDiagnostic::timerEvent(event);
+        return;
+    }
+    if (view_ == View::Values && levelEngine_) {
+        DisplayValue latest;
+        levelEngine_->readMax(latest);
+        peak_ = latest;
+        update();
+    } else if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->refresh();
+        int averaged = 0;
+        bool hasResult = false;
+        {
+            std::lock_guard lock(*buffer_);
+            averaged = buffer_->hasResult ? buffer_->header.averages : 0;
+            hasResult = buffer_->hasResult;
+        }
+        if (firstDataPending_ && hasResult) {
+            firstDataPending_ = false;
+            updateSoftKeys();
+        }
+        if (averaged < settings().hits) {
+            info_ = printfText(std::wstring_view(BumpTestTexts.Mesg3.str()), bumpTest::hitsLeft(settings(), averaged));
+            update(infoRect());
+        }
+    }
+    refreshPreview();
+    refreshRunPanel();
+    refreshCountDown();
+    if (spectrumEngine_ && !spectrumEngine_->isRunning()) {
+        onMeasurementFinished();
+    }
+}
+
+void ScreenModulBumpTest::paintEvent(QPaintEvent* event)
+{
+    ScreenModulDiagnostic::paintEvent(event);
+    const GuiResources& resources = GuiResources::instance();
+    QPainter painter(this);
+    const QRect info = infoRect();
+    painter.fillRect(info, toQColor(resources.colour(FixedColour::Blue)));
+    painter.setPen(toQColor(resources.colour(FixedColour::White)));
+    painter.setFont(resources.font(GuiFont::Dialog));
+    painter.drawText(info.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, qText(info_));
+    if (view_ != View::Values) {
+        return;
+    }
+    // The peak of the level stage, large in the middle of the page.
+    const QRect area = peakRect();
+    painter.setPen(toQColor(resources.colour(peak_.overload || peak_.sensorError ? FixedColour::Red : FixedColour::Black)));
+    QFont big = resources.font(GuiFont::LargeDisplayBold);
+    if (big.pixelSize() > 0) {
+        big.setPixelSize(big.pixelSize() * 3);
+    } else {
+        big.setPointSizeF(big.pointSizeF() * 3);
+    }
+    painter.setFont(big);
+    painter.drawText(area, Qt::AlignCenter, qText(peakText()));
+}
+
+std::wstring ScreenModulBumpTest::peakText() const
+{
+    // The engine's samples are already in the sensor's unit; its factor turns them back into
+    // volts for the dial's needle.
+    return numberText(peak_.value, 4, false, false, false) + L" " + peak_.unit;
+}
+
+void ScreenModulBumpTest::resizeEvent(QResizeEvent* event)
+{
+    ScreenModulDiagnostic::resizeEvent(event);
+    layoutView();
+}
+
+void ScreenModulBumpTest::openSettings()
+{
+    BumpTestDialog dialog(settings());
+    const bool saved = runSettingsDialog(BumpTestTexts.Settings.str(), [&] { return dialog.runParams(); });
+    if (saved) {
+        deleteRun();
+        settings() = dialog.settings();
+        applySettingsToNode();
+        view_ = View::None;
+    }
+    if (view_ == View::None) {
+        showValuesView();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulBumpTest::deleteRun()
+{
+    if (levelEngine_) {
+        levelEngine_->stop();
+        levelEngine_.reset();
+    }
+    spectrumEngine_.reset();
+    stopTick();
+    finishRunPanel();
+    deleteCountDown();
+}
+
+void ScreenModulBumpTest::showValuesView()
+{
+    deleteRun();
+    delete graphs_;
+    graphs_ = nullptr;
+    view_ = View::Values;
+    peak_.reset();
+    layoutView();
+    update();
+}
+
+void ScreenModulBumpTest::showSpectrumView()
+{
+    deleteRun();
+    delete graphs_;
+    graphs_ = new CGraphWnd(this);
+    graphs_->addBufferGraph(buffer_.get());
+    graphs_->show();
+    view_ = View::Spectrum;
+    layoutView();
+    update();
+}
+
+void ScreenModulBumpTest::layoutView()
+{
+    if (view_ == View::Values) {
+        layoutPreview();
+        update();
+    } else {
+        deletePreview();
+    }
+    if (graphs_ == nullptr) {
+        return;
+    }
+    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    const int height = std::max(0, infoRect().top() - top);
+    graphs_->setClassHeights({ height, height, height, height, height });
+    graphs_->setGeometry(0, top, width(), height);
+    graphs_->layout();
+    graphs_->reloadAll();
+}
+
+QRect ScreenModulBumpTest::infoRect() const
+{
+    const int rowHeight = QFontMetrics(GuiResources::instance().font(GuiFont::Dialog)).height() + 8;
+    return { 0, height() - rowHeight, width(), rowHeight };
+}
+
+QRect ScreenModulBumpTest::peakRect() const
+{
+    int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+    if (LayerWndRecPreview* preview = previewLayer()) {
+        top = preview->geometry().bottom() + 2;
+    }
+    return { 0, top, width(), std::max(0, infoRect().top() - top) };
+}
+
+void ScreenModulBumpTest::start()
+{
+    Log::instance().print(0, L"Starting meas");
+    if (view_ == View::Values) {
+        startLevelStage();
+    } else if (view_ == View::Spectrum) {
+        startSpectrumStage();
+    }
+    updateSoftKeys();
+    updateStatusBar();
+}
+
+void ScreenModulBumpTest::startLevelStage()
+{
+    if (levelEngine_) {
+        return;
+    }
+    k6200::InstrumentState::instance().resetUnitStatus();
+    levelEngine_ = std::make_unique<MeasEngineValue>(driver(), units());
+    std::vector<std::wstring> errors;
+    if (!levelEngine_->prepare(settings().channel, errors)) {
+        levelEngine_.reset();
+        showMessageLines(MessagesTexts.Error, errors);
+        return;
+    }
+    createMeasStatusPanel(statusBar(), false);
+    if (!levelEngine_->start(mainWindowTarget(), shellmsg::WM_MEAS_THREAD_ENDED)) {
+        levelEngine_.reset();
+        destroyMeasStatusPanel();
+        return;
+    }
+    startTick(levelTickMs);
+}
+
+void ScreenModulBumpTest::startSpectrumStage()
+{
+    if (spectrumEngine_) {
+        return;
+    }
+    k6200::InstrumentState::instance().resetUnitStatus();
+    updateStatusBar();
+    spectrumEngine_ = makeRunEngine();
+    MeasEngine& engine = *spectrumEngine_;
+    engine.open();
+    const double level = bumpTest::armTriggerLevel(settings(), peak_.value);
+    engine.setUnitsLevelTrigger(level, settings().channel);
+    engine.setUnitsTriggerParam(settings().pretrigPercent);
+    engine.setUnitsStopMode(0);
+    std::vector<std::wstring> errors;
+    std::vector<std::wstring> warnings;
+    int32_t status = 0;
+    if (!engine.addBuffer(buffer_.get(), status, errors, warnings)) {
+        CMsgDlg box(MessagesTexts.Error.str(), answer::Ok);
+        box.setTextLines(errors);
+        box.runModal();
+        spectrumEngine_.reset();
+        onMeasurementFinished();
+        return;
+    }
+    if (!warnings.empty()) {
+        CMsgDlg box(MessagesTexts.Warning.str(), answer::RunMeas | answer::StopMeas);
+        box.setTextLines(warnings);
+        if (box.runModal() == static_cast<int>(answer::StopMeas)) {
+            spectrumEngine_.reset();
+            onMeasurementFinished();
+            return;
+        }
+    }
+    firstDataPending_ = true;
+    {
+        std::lock_guard lock(*buffer_);
+        buffer_->reset();
+    }
+    graphs_->reloadAll();
+    if (!engine.prepare(errors)) {
+        spectrumEngine_.reset();
+        showMessageLines(MessagesTexts.Error, errors);
+        onMeasurementFinished();
+        return;
+    }
+    createMeasStatusPanel(statusBar(), false);
+    createCountDown();
+    if (!engine.start()) {
+        spectrumEngine_.reset();
+        onMeasurementFinished();
+        return;
+    }
+    startTick(spectrumTickMs);
+}

@@ -1,0 +1,346 @@
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/TerminationSignals.h"
+#include "core/buffer/DataBufferSpec.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorAC.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniValue.h"
+#include "core/settings/ModuleSettings.h"
+#include "device/engine/MeasEngine.h"
+#include "graph/CGraphWnd.h"
+#include "graph/GraphFactory.h"
+#include "graph/GraphPropertiesDlg.h"
+#include "graph/model/GraphProperties.h"
+#include "device/usb/UsbUnitTable.h"
+#include "module/bumptest/page/BumpTestDialog.h"
+#include "core/paths/PathTable.h"
+#include "platform/FsPath.h"
+#include "platform/WideText.h"
+#include "text/sections/MenuGlobalsTexts.h"
+#include "ui/dialogs/CGlobalSettingsDialog.h"
+#include "ui/dialogs/CTextEditDlg.h"
+#include "module/bumptest/page/ScreenModulBumpTest.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+
+using namespace guitest;
+
+namespace {
+
+// The page on the emulated unit, with the committed filter coefficients.
+class EmulatedBumpTest : public ScreenModulBumpTest {
+public:
+    using ScreenModulBumpTest::ScreenModulBumpTest;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = ScreenModulBumpTest::makeRunEngine();
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+class BumpTestModule : public ::testing::Test {
+protected:
+    BumpTestModule()
+    {
+        unit = driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        ModuleSettings::live().bumpTest = BumpTestSettings {};
+        registerGraphKinds(GraphFactory::instance());
+        COrvDlg::registerModulePage(ModuleBumpTest, [this](const std::wstring&) {
+            page = new EmulatedBumpTest(driver, table);
+            return page;
+        });
+    }
+    ~BumpTestModule() override
+    {
+        fixture.window().OpenModule(ModuleLauncher, {});
+        processEvents();
+        COrvDlg::registerModulePage(ModuleBumpTest, nullptr);
+        ModuleSettings::live().bumpTest = BumpTestSettings {};
+    }
+
+    // Opens the page; its settings dialog opens with it and is saved as it stands.
+    void openPage()
+    {
+        DialogAnswerer save([](QWidget& open) {
+            if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
+                pressKey(vk::Left);
+            }
+        });
+        fixture.window().OpenModule(ModuleBumpTest, {});
+        processEvents();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(fixture.window().currentPage(), page);
+    }
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return testing_support::waitUntil([&] {
+            processEvents();
+            return condition();
+        });
+    }
+    // Strikes: the level stage runs until its peak shows, then STOP ends it.
+    void levelStage()
+    {
+        pressKey(vk::Return);
+        ASSERT_TRUE(page->isMeasuring());
+        EXPECT_EQ(page->infoText(), L"Make one or more hits, then press Stop");
+        ASSERT_TRUE(waitFor([&] { return page->peak().value != 0.0 || unit->streamBytesSent() > 200000; }));
+        pressKey(vk::Escape);
+    }
+    void savePicture(const char* name)
+    {
+        processEvents();
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
+        }
+    }
+
+    MainWindowFixture fixture;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    EmulatedBumpTest* page = nullptr;
+};
+
+TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
+{
+    // The page reads its settings from the settings file when it opens.
+    writeIniInt(L"BUMP TEST", L"hits", 2, Config::instance().currentFile());
+    writeIniInt(L"BUMP TEST", L"trig level[%]", 5, Config::instance().currentFile());
+    BumpTestSettings& settings = ModuleSettings::live().bumpTest;
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 300.0, 80.0, 0.0 } };
+    unit->setSignal(signal);
+    openPage();
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+    EXPECT_EQ(page->statusBar()->row(0).left, L"AC 1");
+
+    levelStage();
+    savePicture("bump-test-level-stage.png");
+    // The spectrum stage follows by itself once the level stage has ended.
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    EXPECT_GT(page->peak().value, 0.0);
+    EXPECT_EQ(settings.trigLevelPercent, 10);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    {
+        auto& spectrum = dynamic_cast<k6200::DataBufferSpec&>(page->buffer());
+        std::lock_guard lock(spectrum);
+        EXPECT_TRUE(spectrum.hasResult);
+        EXPECT_EQ(spectrum.header.averages, 2);
+    }
+    EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+    savePicture("bump-test-spectrum.png");
+    ASSERT_NE(page->graphs()->selectedGraph(), nullptr);
+
+    // F3: the spectrum's properties; the peak list switched on stays with the result.
+    {
+        bool answered = false;
+        DialogAnswerer properties([&](QWidget& open) {
+            auto* dialog = dynamic_cast<GraphPropertiesDlg*>(&open);
+            if (dialog == nullptr || answered) {
+                return;
+            }
+            answered = true;
+            for (int i = 0; i < 20 && dialog->cycle().selectedRowId() != GraphProperties::RowPeaksList; ++i) {
+                pressKey(vk::Down);
+            }
+            for (uint32_t key : { vk::Right, vk::Up, vk::Return, vk::Left }) {
+                pressKey(key);
+            }
+        });
+        pressKey(vk::F3);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(page->buffer().nodeRecord().view.peaksList, 1);
+    }
+
+    // F5: the spectrum as a new analyser project on the data disc, under the proposed name.
+    {
+        std::vector<std::wstring> proposals;
+        DialogAnswerer name([&](QWidget& open) {
+            if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
+                proposals.push_back(entry->entryField().text().toStdWString());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::F5);
+        processEvents();
+        EXPECT_EQ(proposals, std::vector<std::wstring> { L"Bump Test01" });
+        const std::filesystem::path project
+            = platform::fsPath(k6200::PathTable::current().discFolder) / "Orvanalyser" / "Bump Test01";
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return std::filesystem::is_directory(project);
+        }));
+        const k6200::Unit* unit = page->buffer().getNode()->content.measurement()->params.getUnit();
+        EXPECT_EQ(unit->type, k6200::UnitVolt) << "the page's unit is back";
+    }
+
+    // Enter measures the spectrum again with the same peak, without a level stage.
+    const double peak = page->peak().value;
+    pressKey(vk::Return);
+    EXPECT_TRUE(page->isMeasuring());
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    EXPECT_EQ(page->peak().value, peak);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+
+    // "New Test": the settings; Cancel keeps the spectrum, Save returns to the level stage.
+    std::vector<uint32_t> answers { vk::Escape, vk::Left };
+    DialogAnswerer answer([&](QWidget& open) {
+        if (dynamic_cast<BumpTestDialog*>(&open) != nullptr && !answers.empty()) {
+            const uint32_t key = answers.front();
+            answers.erase(answers.begin());
+            pressKey(key);
+        }
+    });
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_TRUE(answers.empty());
+}
+
+// The level stage shows the peak in the sensor's unit: 141.4 mV at the input of a sensor of
+// 100 mV per mm/s is 1.414 mm/s.
+TEST_F(BumpTestModule, TheLevelStageShowsThePeakInTheSensorsUnit)
+{
+    k6200::SensorAC sensor = *k6200::InstrumentState::instance().acSensor(0);
+    sensor.sensitivity = 100.0f;
+    sensor.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
+    ASSERT_TRUE(k6200::InstrumentState::instance().setAcSensor(0, sensor));
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 100.0 * std::sqrt(2.0), 80.0, 0.0 } };
+    unit->setSignal(signal);
+    openPage();
+    pressKey(vk::Return);
+    ASSERT_TRUE(waitFor([&] { return page->peak().value > 1.0; }));
+    const auto showsThePeak = [&] {
+        const std::wstring text = page->peakText();
+        return text.starts_with(L"1.41") && text.ends_with(L" mm/s");
+    };
+    EXPECT_NEAR(page->peak().value, std::sqrt(2.0), 0.005);
+    EXPECT_TRUE(showsThePeak()) << platform::toUtf8(page->peakText());
+    savePicture("bump-test-level-known.png");
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring() || page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    EXPECT_TRUE(showsThePeak()) << "the peak of the whole stage: " << platform::toUtf8(page->peakText());
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+}
+
+TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
+{
+    testing_support::EmulatedSignal silence;
+    unit->setSignal(silence);
+    openPage();
+    pressKey(vk::Return);
+    ASSERT_TRUE(waitFor([&] { return unit->streamBytesSent() > 100000; }));
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    processEvents();
+    EXPECT_EQ(page->peak().value, 0.0);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+}
+
+// A termination signal ends the program the orderly way from a dialog in a dialog, from the Global
+// Settings over the page and from a running level stage: the dialogs end as after Esc, the run
+// stops as after STOP, the window closes and the settings are saved. That end is for good, so each
+// state is tried in a process of its own; the process's code says what went wrong.
+TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path settingsFile = platform::fsPath(k6200::PathTable::current().settingsFile);
+    enum Outcome { Ended = 0, HungUp = 3, StillOpen, StillMeasuring, SettingsNotSaved, StateNotReached };
+    // The state is reached by the keys; its step that waits for the user sends the signal.
+    const auto endFrom = [&](const std::function<bool()>& reachState) {
+        QTimer::singleShot(std::chrono::seconds(60), [] { std::_Exit(HungUp); });
+        const TerminationSignals termination([this] { fixture.window().endOnRequest(); });
+        std::filesystem::remove(settingsFile);
+        if (!reachState()) {
+            std::_Exit(StateNotReached);
+        }
+        if (!waitFor([&] { return !fixture.window().isVisible(); })) {
+            std::_Exit(StillOpen);
+        }
+        if (page != nullptr && page->isMeasuring()) {
+            std::_Exit(StillMeasuring);
+        }
+        std::_Exit(std::filesystem::exists(settingsFile) ? Ended : SettingsNotSaved);
+    };
+
+    // The page opens with its settings; their "Hits" row opens the text entry over them.
+    EXPECT_EXIT(endFrom([&] {
+        bool entryOpened = false;
+        bool hitsAsked = false;
+        DialogAnswerer answer([&](QWidget& open) {
+            if (auto* settings = dynamic_cast<BumpTestDialog*>(&open); settings != nullptr && !hitsAsked) {
+                hitsAsked = true;
+                // From a timer of its own, so the answerer still runs in the entry's loop.
+                QTimer::singleShot(0, [settings] {
+                    toParamRow(*settings, BumpTestDialog::hitsRow);
+                    pressKey(vk::Return);
+                });
+            } else if (dynamic_cast<CTextEditDlg*>(&open) != nullptr && !entryOpened) {
+                entryOpened = true;
+                std::raise(SIGTERM);
+            }
+        });
+        fixture.window().OpenModule(ModuleBumpTest, {});
+        return entryOpened;
+    }),
+        testing::ExitedWithCode(Ended), "");
+
+    EXPECT_EXIT(endFrom([&] {
+        openPage();
+        bool settingsOpened = false;
+        DialogAnswerer answer([&](QWidget& open) {
+            if (dynamic_cast<CGlobalSettingsDialog*>(&open) != nullptr && !settingsOpened) {
+                settingsOpened = true;
+                std::raise(SIGTERM);
+            }
+        });
+        chooseMenuItem(*page, vk::F8, MenuGlobalsTexts.GlobalSettings);
+        return settingsOpened;
+    }),
+        testing::ExitedWithCode(Ended), "");
+
+    EXPECT_EXIT(endFrom([&] {
+        testing_support::EmulatedSignal signal;
+        signal.tones[0] = { { 300.0, 80.0, 0.0 } };
+        unit->setSignal(signal);
+        openPage();
+        pressKey(vk::Return);
+        if (!waitFor([&] { return unit->streamBytesSent() > 100000; })) {
+            return false;
+        }
+        std::raise(SIGTERM);
+        return page->isMeasuring();
+    }),
+        testing::ExitedWithCode(Ended), "");
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniValue.h"
+#include "core/settings/ModuleSettings.h"
+#include "device/engine/MeasEngine.h"
+#include "device/usb/UsbUnitTable.h"
+#include "graph/CGraphSpectrum.h"
+#include "graph/GraphFactory.h"
+#include "module/common/page/ChannelSettingsDialog.h"
+#include "module/faultexpert/page/ScreenModulMorav.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "ui/dialogs/DlgSelectSpeed.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/Icon.h"
+
+using namespace guitest;
+
+namespace {
+
+class EmulatedMorav : public ScreenModulMorav {
+public:
+    using ScreenModulMorav::ScreenModulMorav;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = ScreenModulMorav::makeRunEngine();
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+class FaultSourceExpertModule : public ::testing::Test {
+protected:
+    FaultSourceExpertModule()
+    {
+        unit = driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        k6200::SensorAC sensor;
+        sensor.sensitivity = 100.0f;
+        sensor.unit = k6200::Unit(k6200::UnitG, k6200::PrefixNone);
+        for (int32_t channel = 0; channel < 4; ++channel) {
+            state.setAcSensor(channel, sensor);
+        }
+        ModuleSettings::live().moravChannel = 0;
+        registerGraphKinds(GraphFactory::instance());
+        COrvDlg::registerModulePage(ModuleMorav, [this](const std::wstring&) {
+            page = new EmulatedMorav(driver, table);
+            return page;
+        });
+    }
+    ~FaultSourceExpertModule() override
+    {
+        fixture.window().OpenModule(ModuleLauncher, {});
+        processEvents();
+        COrvDlg::registerModulePage(ModuleMorav, nullptr);
+        ModuleSettings::live().moravChannel = 0;
+    }
+
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return testing_support::waitUntil([&] {
+            processEvents();
+            return condition();
+        });
+    }
+    int focusedModule()
+    {
+        ScreenLauncher& launcher = *fixture.window().launcher();
+        const int index = launcher.focusedIndex();
+        return index >= 0 ? launcher.icon(index)->moduleId() : -1;
+    }
+    void savePicture(const char* name)
+    {
+        processEvents();
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
+        }
+    }
+
+    MainWindowFixture fixture;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    EmulatedMorav* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(FaultSourceExpertModule, OneEnterFindsTheSpeedThenRunsTheExpert)
+{
+    // A machine running at 25 Hz: a strong 1x line and some bearing noise high up.
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 50.0, 25.0, 0.0 }, { 20.0, 4000.0, 0.0 } };
+    unit->setSignal(signal);
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    for (int i = 0; i < 8 && focusedModule() != ModuleMorav; ++i) {
+        pressKey(vk::Right);
+    }
+    ASSERT_EQ(focusedModule(), ModuleMorav);
+    std::vector<std::wstring> peaks;
+    DialogAnswerer answers([&](QWidget& open) {
+        if (dynamic_cast<MoravDialog*>(&open) != nullptr) {
+            pressKey(vk::Left); // saved as it stands
+        } else if (auto* list = dynamic_cast<DlgSelectSpeed*>(&open)) {
+            for (int i = 0; i < list->list().count(); ++i) {
+                peaks.push_back(list->list().item(i).label);
+            }
+            pressKey(vk::Return); // the strongest peak
+        }
+    });
+    pressKey(vk::Return);
+    processEvents();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(fixture.window().currentPage(), page);
+    ASSERT_NE(page->window(), nullptr);
+    EXPECT_EQ(page->statusBar()->row(0).left, L"AC 1");
+    savePicture("fault-source-expert-idle.png");
+
+    pressKey(vk::Return);
+    EXPECT_TRUE(page->speedDetectionPending());
+    ASSERT_TRUE(waitFor([&] { return !page->speedDetectionPending() && page->isMeasuring(); }));
+    ASSERT_FALSE(peaks.empty());
+    EXPECT_NEAR(page->expert().speed, 25.0, 0.5);
+    ASSERT_TRUE(waitFor([&] { return page->expert().buffer().hasResult && !page->window()->verdictText().empty(); }));
+    savePicture("fault-source-expert-verdict.png");
+    if (page->isMeasuring()) {
+        pressKey(vk::Escape);
+    }
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    // The spectrum shows up to 200 Hz, the first range whose half is not above five times 25 Hz.
+    const ViewWindow& view = page->window()->spectrum().view();
+    EXPECT_NEAR(view.end() * view.resolution(), 200.0, 2.0);
+    EXPECT_FALSE(page->window()->verdictText().empty());
+
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_EQ(readIniInt(L"MORAV", L"channel", -1, Config::instance().currentFile()), 0);
+}

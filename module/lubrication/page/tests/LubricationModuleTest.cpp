@@ -1,0 +1,172 @@
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniValue.h"
+#include "core/settings/ModuleSettings.h"
+#include "device/engine/MeasEngine.h"
+#include "device/usb/UsbUnitTable.h"
+#include "graph/GraphFactory.h"
+#include "graph/model/OilMeter.h"
+#include "module/common/page/ChannelSettingsDialog.h"
+#include "module/lubrication/page/ScreenModulLubri.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/pages/ScreenLauncher.h"
+#include "ui/tests/GuiTestSupport.h"
+#include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/Icon.h"
+
+using namespace guitest;
+
+namespace {
+
+class EmulatedLubri : public ScreenModulLubri {
+public:
+    using ScreenModulLubri::ScreenModulLubri;
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = ScreenModulLubri::makeRunEngine();
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+};
+
+// A tone of the given RMS level in g on the second input, behind a 100 mV/g sensor.
+testing_support::EmulatedSignal toneOf(double levelG)
+{
+    testing_support::EmulatedSignal signal;
+    signal.tones[1] = { { levelG * 100.0 * std::sqrt(2.0), 5000.0, 0.0 } };
+    return signal;
+}
+
+class LubricationModule : public ::testing::Test {
+protected:
+    LubricationModule()
+    {
+        unit = driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        k6200::SensorAC sensor;
+        sensor.sensitivity = 100.0f;
+        sensor.unit = k6200::Unit(k6200::UnitG, k6200::PrefixNone);
+        for (int32_t channel = 0; channel < 4; ++channel) {
+            state.setAcSensor(channel, sensor);
+        }
+        ModuleSettings::live().lubriChannel = 0;
+        registerGraphKinds(GraphFactory::instance());
+        COrvDlg::registerModulePage(ModuleLubri, [this](const std::wstring&) {
+            page = new EmulatedLubri(driver, table);
+            return page;
+        });
+    }
+    ~LubricationModule() override
+    {
+        fixture.window().OpenModule(ModuleLauncher, {});
+        processEvents();
+        COrvDlg::registerModulePage(ModuleLubri, nullptr);
+        ModuleSettings::live().lubriChannel = 0;
+    }
+
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return testing_support::waitUntil([&] {
+            processEvents();
+            return condition();
+        });
+    }
+    int focusedModule()
+    {
+        ScreenLauncher& launcher = *fixture.window().launcher();
+        const int index = launcher.focusedIndex();
+        return index >= 0 ? launcher.icon(index)->moduleId() : -1;
+    }
+    void savePicture(const char* name)
+    {
+        processEvents();
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
+        }
+    }
+
+    MainWindowFixture fixture;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    EmulatedLubri* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(LubricationModule, AFallingLevelTurnsGreaseIntoGreased)
+{
+    unit->setSignal(toneOf(1.0));
+    // From the launcher's Lubri icon; the settings open with the page: the second channel, saved.
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    for (int i = 0; i < 8 && focusedModule() != ModuleLubri; ++i) {
+        pressKey(vk::Right);
+    }
+    ASSERT_EQ(focusedModule(), ModuleLubri);
+    DialogAnswerer settings([](QWidget& open) {
+        if (dynamic_cast<LubriDialog*>(&open) != nullptr) {
+            for (uint32_t key : { vk::Right, vk::Down, vk::Return, vk::Left }) {
+                pressKey(key);
+            }
+        }
+    });
+    pressKey(vk::Return);
+    processEvents();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(fixture.window().currentPage(), page);
+    ASSERT_NE(page->window(), nullptr);
+    EXPECT_EQ(page->statusBar()->row(0).left, L"AC 2");
+    EXPECT_EQ(page->window()->valueText(), L"- g RMS");
+    savePicture("lubrication-idle.png");
+
+    // The first level is the reference.
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    ASSERT_TRUE(waitFor([&] { return page->measurement()->hasValue(); }));
+    EXPECT_NEAR(page->measurement()->reference(), 1.0, 0.02);
+
+    // 70 % of it: grease, quickly blinking.
+    unit->setSignal(toneOf(0.7));
+    ASSERT_TRUE(waitFor([&] { return page->window()->valueText().find(L"/ 70% of") != std::wstring::npos; }))
+        << page->window()->valueText();
+    EXPECT_EQ(page->window()->state(), lubri::GreaseFast);
+    EXPECT_EQ(litOilBars(page->measurement()->ratio()), 14);
+    ASSERT_TRUE(waitFor([&] { return page->window()->stateText().rfind(L"Grease.", 0) == 0; }))
+        << page->window()->stateText();
+    savePicture("lubrication-grease.png");
+
+    // Half of it: still grease; then below the low level: greased.
+    unit->setSignal(toneOf(0.5));
+    ASSERT_TRUE(waitFor([&] { return page->window()->state() == lubri::Grease; }));
+    unit->setSignal(toneOf(0.15));
+    ASSERT_TRUE(waitFor([&] { return page->window()->state() == lubri::Greased; }));
+    EXPECT_EQ(page->window()->stateText(), L"Greased");
+    EXPECT_NEAR(page->measurement()->reference(), 1.0, 0.02);
+    savePicture("lubrication-greased.png");
+
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    EXPECT_EQ(page->window()->stateText(), L"Greased") << "the end of the run keeps what it said";
+
+    // The channel is kept in the settings file on leaving.
+    pressKey(vk::F9);
+    processEvents();
+    EXPECT_EQ(readIniInt(L"LUBRI", L"channel", -1, Config::instance().currentFile()), 1);
+}

@@ -1,0 +1,147 @@
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <filesystem>
+
+#include "core/buffer/DataBuffer.h"
+#include "core/instrument/InstrumentState.h"
+#include "core/settings/ModuleSettings.h"
+#include "device/audio/AudioOutput.h"
+#include "device/audio/tests/FakeSink.h"
+#include "device/usb/UsbUnitTable.h"
+#include "graph/CGraphUltrasound.h"
+#include "graph/QtGraphCanvas.h"
+#include "module/ultrasound/page/ScreenModulUltrasound.h"
+#include "module/ultrasound/page/UltrasoundTimeGraph.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/WaitUntil.h"
+#include "ui/model/ModuleTable.h"
+#include "ui/model/VirtualKeys.h"
+#include "ui/resources/GuiResources.h"
+#include "ui/resources/QtDrawing.h"
+#include "ui/tests/GuiTestSupport.h"
+
+using namespace guitest;
+
+namespace {
+
+class UltrasoundModule : public ::testing::Test {
+protected:
+    UltrasoundModule()
+    {
+        unit = driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        state.useHardwareUnits();
+        ModuleSettings::live().ultrasound = UltrasoundSettings {};
+        COrvDlg::registerModulePage(ModuleUltrasound, [this](const std::wstring&) {
+            page = new ScreenModulUltrasound(driver, table, audio_test::fakeSinks(speaker), {});
+            return page;
+        });
+    }
+    ~UltrasoundModule() override
+    {
+        fixture.window().OpenModule(ModuleLauncher, {});
+        processEvents();
+        COrvDlg::registerModulePage(ModuleUltrasound, nullptr);
+        ModuleSettings::live().ultrasound = UltrasoundSettings {};
+    }
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return testing_support::waitUntil([&] {
+            processEvents();
+            return condition();
+        });
+    }
+    double shownPeak() const
+    {
+        return page->timeGraph()->amplitudeAxis().userRange().high;
+    }
+    void savePicture(const char* name)
+    {
+        processEvents();
+        if (const char* keep = std::getenv("ORV_SCREENS")) {
+            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
+        }
+    }
+
+    MainWindowFixture fixture;
+    testing_support::EmulatedUnitDriver driver;
+    std::shared_ptr<testing_support::EmulatedUnit> unit;
+    UsbUnitTable table;
+    audio_test::FakeSpeaker speaker;
+    ScreenModulUltrasound* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(UltrasoundModule, ListensToTheProbeAndScalesTheSignalToItsPeak)
+{
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 200.0, 40000.0, 0.0 } };
+    unit->setSignal(signal);
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    k6200::SensorAC own = *state.configuredAcSensor(0);
+    own.sensitivity = 7.0f;
+    state.setConfiguredAcSensor(0, own);
+    fixture.window().OpenModule(ModuleUltrasound, {});
+    processEvents();
+    ASSERT_EQ(fixture.window().currentPage(), page);
+    // The probe stands in for the first input's own sensor while the page is open.
+    EXPECT_EQ(*state.configuredAcSensor(0), UltrasoundSettings::defaultSensor());
+
+    // Before any signal the time graph is its background in a frame of the graph's own colour,
+    // though it has the focus.
+    UltrasoundTimeGraph& graph = *page->timeGraph();
+    const GuiResources& gui = GuiResources::instance();
+    const QImage empty = graph.grab().toImage();
+    EXPECT_EQ(empty.pixelColor(1, 1), gui.brush(GraphBrush::Frame).color());
+    EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 2), toQColor(gui.scheme()[ColourScheme::Background]));
+
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    ASSERT_TRUE(waitFor([&] { return page->timeBuffer().hasResult && !page->levelWidget()->levelText().empty(); }));
+    savePicture("ultrasound-listening.png");
+    EXPECT_GT(shownPeak(), 0.0);
+    // The signal and its axes only: no cursor read-out, and room for the axis numbers at the top
+    // and the right.
+    EXPECT_TRUE(graph.readout().empty());
+    const TextSize widest = QtTextMeasure().extent(GraphFont::Label, L"+888888.88888");
+    EXPECT_GE(graph.plotArea().top, widest.height + 5);
+    EXPECT_LE(graph.plotArea().right, graph.width() - (widest.width + 5) / 6);
+    pressKey(vk::Return);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+
+    // F2 scales the shown signal to three times its peak.
+    double peak = 0.0;
+    {
+        k6200::DataBuffer& buffer = page->timeBuffer();
+        std::lock_guard guard(buffer);
+        peak = std::max(std::abs(buffer.getMinimum()), std::abs(buffer.getMaximum()));
+    }
+    pressKey(vk::F2);
+    EXPECT_DOUBLE_EQ(shownPeak(), 3.0 * peak);
+    fixture.window().OpenModule(ModuleLauncher, {});
+    processEvents();
+    EXPECT_EQ(state.configuredAcSensor(0)->sensitivity, 7.0f) << "the first input's own sensor is back";
+}
+
+TEST_F(UltrasoundModule, TheLauncherOpensItWithF2WhileF10IsHeld)
+{
+    ASSERT_NE(fixture.window().launcher(), nullptr);
+    pressKey(vk::F2); // alone it does nothing
+    processEvents();
+    EXPECT_EQ(page, nullptr);
+    keyDown(vk::F10);
+    pressKey(vk::F2);
+    keyUp(vk::F10);
+    processEvents();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(fixture.window().currentPage(), page);
+    EXPECT_NE(page->levelWidget(), nullptr);
+}
