@@ -12,8 +12,10 @@ void AmplitudeSpectrum::init(int blockLength, int lines, int averages, int avera
     windowed_.resize(blockLength + 2);
     transformed_.resize(blockLength + 2);
     magnitudes_.resize(lines);
+    phases_.resize(lines);
     fft_.setLength(blockLength);
     averager_.init(lines, averages, averagingMode, false);
+    phaseAverager_.init(averages, lines);
 }
 
 void AmplitudeSpectrum::release()
@@ -21,8 +23,10 @@ void AmplitudeSpectrum::release()
     windowed_.clear();
     transformed_.clear();
     magnitudes_.clear();
+    phases_.clear();
     weights_ = {};
     averager_.init(0, 1, SpectrumAverager::Linear, false);
+    phaseAverager_.init(1, 0);
     blockLength_ = 0;
     lines_ = 0;
     zeroLines_ = 0;
@@ -43,4 +47,11 @@ void AmplitudeSpectrum::compute(const double* block)
     VectorKernels::multiply(magnitudes_.data(), weights_.data(), magnitudes_.data(), lines_);
     std::fill_n(magnitudes_.data(), zeroLines, 0.0);
     averager_.averageMagnitude(magnitudes_.data());
+}
+
+void AmplitudeSpectrum::computeWithPhases(const double* block)
+{
+    compute(block);
+    // The angles of the transform before its division by the length are the same.
+    phaseAverager_.fromComplex(transformed_.data(), phases_.data());
 }

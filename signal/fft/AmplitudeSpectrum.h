@@ -2,14 +2,16 @@
 
 #include "signal/fft/AlignedArray.h"
 #include "signal/fft/FftWindow.h"
+#include "signal/fft/PhaseAverager.h"
 #include "signal/fft/RealFft.h"
 #include "signal/fft/SpectrumAverager.h"
 
 #include <vector>
 
-// The averaged amplitude spectrum of successive blocks of one signal: window, real transform,
-// magnitudes and averaging. The magnitudes are those of the transform divided by its length; the
-// averaging runs in the same pass as the magnitudes, on the transform as FFTW leaves it.
+// The averaged amplitude and phase spectra of successive blocks of one signal: window, real
+// transform, magnitudes and averaging, and the phases of the summed transforms. The magnitudes are
+// those of the transform divided by its length; the averaging runs in the same pass as the
+// magnitudes, on the transform as FFTW leaves it.
 class AmplitudeSpectrum {
 public:
     // Blocks of blockLength samples into lines magnitudes (at most blockLength / 2 + 1). Throws
@@ -23,11 +25,15 @@ public:
     // Shaped by the caller; no window passes the block unchanged.
     FftWindow& window() { return window_; }
 
-    // One block of blockLength samples.
+    // One block of blockLength samples, its amplitudes only.
     void compute(const double* block);
+    // One block of blockLength samples, amplitudes and phases.
+    void computeWithPhases(const double* block);
 
     // The averaged magnitudes of the last block's average.
     const double* magnitudes() const { return magnitudes_.data(); }
+    // The phases in degrees of the last block's average (after computeWithPhases).
+    const double* phases() const { return phases_.data(); }
     // The transform of the last block, re and im interleaved, not divided by its length.
     const double* transform() const { return transformed_.data(); }
     const SpectrumAverager& averager() const { return averager_; }
@@ -36,9 +42,11 @@ private:
     FftWindow window_;
     RealFft fft_;
     SpectrumAverager averager_;
+    PhaseAverager phaseAverager_;
     AlignedArray windowed_;
     AlignedArray transformed_;
     AlignedArray magnitudes_;
+    AlignedArray phases_;
     std::vector<double> weights_;
     int blockLength_ = 0;
     int lines_ = 0;

@@ -1,18 +1,8 @@
 #include "signal/fft/PhaseAverager.h"
 
+#include "signal/fft/PhaseKernel.h"
+
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-constexpr double degreesPerRadian = 57.29577951308232;
-
-double phaseDegrees(double re, double im)
-{
-    return std::atan2(im, re) * degreesPerRadian;
-}
-
-} // namespace
 
 void PhaseAverager::init(int averages, int length)
 {
@@ -44,16 +34,14 @@ void PhaseAverager::accumulate(const double* real, const double* imag, int strid
     }
     const int n = length_;
     if (averages_ == 1) {
-        for (int i = 0; i < n; ++i) {
-            phases[i] = phaseDegrees(real[i * stride], imag[i * stride]);
-        }
+        phasesInDegrees(real, imag, stride, phases, n);
     } else {
         const bool first = count_ == 0;
         for (int i = 0; i < n; ++i) {
             realSums_[i] = (first ? 0.0 : realSums_[i]) + real[i * stride];
             imagSums_[i] = (first ? 0.0 : imagSums_[i]) + imag[i * stride];
-            phases[i] = phaseDegrees(realSums_[i], imagSums_[i]);
         }
+        phasesInDegrees(realSums_.data(), imagSums_.data(), 1, phases, n);
     }
     ++count_;
 }

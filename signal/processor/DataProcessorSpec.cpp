@@ -43,8 +43,6 @@ void DataProcessorSpec::releaseBuffers()
 {
     CollectingProcessor::releaseBuffers();
     spectrum_.release();
-    phases_ = {};
-    phaseAverager_.init(1, 0);
 }
 
 bool DataProcessorSpec::initKind(
@@ -97,7 +95,6 @@ bool DataProcessorSpec::setup(int)
         return false;
     }
 
-    phases_.assign(lines_, 0.0);
     const uint8_t overlap = filterBank->settingWhenUntriggered(params.getOverlap());
     block_.init(blockLength_, overlap);
     const int32_t averages = averageCountOf(params);
@@ -105,7 +102,6 @@ bool DataProcessorSpec::setup(int)
     spectrum_.setZeroLines(static_cast<int>(zeroLines_));
     windowParam_ = windowOf(params);
     applyWindow(spectrum_.window(), &windowParam_, static_cast<int>(blockLength_), samplePeriod_);
-    phaseAverager_.init(averages, static_cast<int>(lines_));
 
     {
         std::lock_guard lock(*spec_);
@@ -130,10 +126,7 @@ void DataProcessorSpec::computeResult()
     if (takeChangedWindow(*spec_, windowParam_)) {
         applyWindow(spectrum_.window(), &windowParam_, m, samplePeriod_);
     }
-    spectrum_.compute(block_.channel(0));
-    // The phases of the transform before its division by the length: a power of two, so the
-    // same angles.
-    phaseAverager_.fromComplex(spectrum_.transform(), phases_.data());
+    spectrum_.computeWithPhases(block_.channel(0));
     const SpectrumAverager& averager = spectrum_.averager();
     header.averages = static_cast<uint8_t>(averager.count());
     done = averager.count() >= averager.averages();
@@ -142,7 +135,7 @@ void DataProcessorSpec::computeResult()
         std::lock_guard lock(*spec_);
         VectorKernels::scaled(spectrum_.magnitudes(), spec_->amplitude.data(), n, amplitudeScale_);
         spec_->maximum = *std::max_element(spec_->amplitude.begin(), spec_->amplitude.begin() + n);
-        std::copy_n(phases_.begin(), n, spec_->phase.begin());
+        std::copy_n(spectrum_.phases(), n, spec_->phase.begin());
         const uint32_t timeLength = std::min<uint32_t>(spec_->workLength, blockLength_);
         VectorKernels::scaled(block_.channel(0), spec_->work.data(), static_cast<int>(timeLength), timeScale_);
         double peak = 0.0;

@@ -29,8 +29,6 @@ private:
     k6200::DataBufferSpec* spec_ = nullptr;
     k6200::WindowParam windowParam_;
     AmplitudeSpectrum spectrum_;
-    PhaseAverager phaseAverager_;
-    std::vector<double> phases_;
     double resolution_ = 1.0;
     double zoomStart_ = 0.0;
     double samplePeriod_ = 0.0;
