@@ -49,16 +49,21 @@ public:
             complete_ = false;
         }
     }
-    // Every block published, and found under its name with its bytes.
+    // Every block published, and the global block found under its name with its bytes: the view
+    // is checked against that block alone, and opening each card's block again would take longer
+    // than all the rest of a run.
     bool intact() const
     {
-        return complete_ && std::all_of(blocks_.begin(), blocks_.end(), [](const Published& published) {
-            platform::SharedMemoryBlock found(published.id);
-            std::vector<uint8_t> bytes(published.bytes.size() + 1);
-            auto length = static_cast<int32_t>(bytes.size());
-            return found.open(platform::SharedMemoryBlock::Read) && found.read(bytes.data(), length)
-                && std::equal(published.bytes.begin(), published.bytes.end(), bytes.begin(), bytes.begin() + length);
-        });
+        const auto global = std::find_if(blocks_.begin(), blocks_.end(),
+            [](const Published& published) { return published.id == r2616::globalBlockId; });
+        if (!complete_ || global == blocks_.end()) {
+            return false;
+        }
+        platform::SharedMemoryBlock found(global->id);
+        std::vector<uint8_t> bytes(global->bytes.size() + 1);
+        auto length = static_cast<int32_t>(bytes.size());
+        return found.open(platform::SharedMemoryBlock::Read) && found.read(bytes.data(), length)
+            && std::equal(global->bytes.begin(), global->bytes.end(), bytes.begin(), bytes.begin() + length);
     }
 
 private:

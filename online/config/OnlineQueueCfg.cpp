@@ -11,6 +11,7 @@
 #include "core/textfile/StringUtils.h"
 #include "core/textfile/TextFileLines.h"
 #include "platform/FsPath.h"
+#include "platform/Profile.h"
 
 namespace k6200 {
 
@@ -114,6 +115,8 @@ void OnlineQueueCfg::load(const std::filesystem::path& file)
     *this = OnlineQueueCfg();
     sections = std::move(kept);
 
+    // The keys are read from one copy of the file, not the whole file again for each key.
+    platform::ProfileSession session(file);
     KeyReader queue(keys::queueSection, file);
     queue.integer(keys::useQueue, useQueue);
     queue.integer(keys::optimalPacket, optimalPacket);
@@ -136,6 +139,7 @@ void OnlineQueueCfg::loadIds(const std::filesystem::path& file)
         return;
     }
     Log::instance().print(0, L"OnlineQueueCfg::loadIds: file %s opened", name);
+    platform::ProfileSession session(file);
     for (const std::wstring& line : lines) {
         size_t open = line.find(L'[');
         size_t close = open == std::wstring::npos ? open : line.find(L']', open + 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/DirListing.h"
+#include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/records/RecordFolder.h"
 #include "core/textfile/StringUtils.h"
@@ -24,10 +25,11 @@ std::vector<Entry> listRecords(std::wstring_view folder)
     std::vector<Entry> entries;
     for (const std::wstring& name : names) {
         const std::wstring record = k6200::pathJoin(folder, name);
-        const std::filesystem::path data = platform::fsPath(k6200::pathJoin(record, k6200::recordDataFile));
-        const std::filesystem::path stamped
-            = std::filesystem::exists(data) ? data : platform::fsPath(k6200::pathJoin(record, k6200::recordHeaderFile));
-        entries.push_back({ name, fileTimeTicks(fileModifiedTime(stamped)), k6200::recordHasNotices(folder, name) });
+        // A name that cannot be spelt back (no UTF-8 on disc) finds neither file; it is listed anyway.
+        const std::wstring data = k6200::pathJoin(record, k6200::recordDataFile);
+        const std::wstring stamped = k6200::pathExists(data) ? data : k6200::pathJoin(record, k6200::recordHeaderFile);
+        entries.push_back(
+            { name, fileTimeTicks(fileModifiedTime(platform::fsPath(stamped))), k6200::recordHasNotices(folder, name) });
     }
     return entries;
 }

@@ -57,6 +57,22 @@ TEST(RecordList, ListsRecordsByNameWithTheirTimesAndNotices)
     EXPECT_TRUE(listRecords(platform::widePath(folder / "missing")).empty());
 }
 
+// A folder name that is no UTF-8 reads with a replacement character for each bad byte, three
+// bytes each when the name is spelt back: 90 such bytes give a path the system refuses as too long.
+TEST(RecordList, ListsAFolderWhoseNameCannotBeSpeltBack)
+{
+    testing_support::TempDir folder;
+    const std::wstring root = platform::widePath(folder.path());
+    ASSERT_EQ(k6200::createRecord(root, L"a_run"), 0);
+    fs::create_directories(folder / ("run" + std::string(90, '\xB7')));
+
+    std::vector<Entry> entries;
+    ASSERT_NO_THROW(entries = listRecords(root));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, L"a_run");
+    EXPECT_FALSE(entries[1].hasNotices);
+}
+
 TEST(RecordList, MenuItemsFollowTheSelection)
 {
     struct Case {
