@@ -79,6 +79,20 @@ public:
         drawLines(segments.data(), static_cast<int>(segments.size()));
     }
 
+    // Outlines of rectangles, as frames are drawn.
+    void drawRects(const QRectF* rects, int count) override
+    {
+        if (painter()->pen().style() == Qt::NoPen) {
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const QRectF& r = rects[i];
+            const QLineF edges[] = { { r.topLeft(), r.topRight() }, { r.topRight(), r.bottomRight() },
+                { r.bottomLeft(), r.bottomRight() }, { r.topLeft(), r.bottomLeft() } };
+            drawLines(edges, 4);
+        }
+    }
+
     void drawLines(const QLineF* lines, int count) override
     {
         const QWidget* widget = paintingWidget();
@@ -255,8 +269,9 @@ uint32_t colourOf(QRgb rgb)
     return k6200::rgbColour(static_cast<uint8_t>(qRed(rgb)), static_cast<uint8_t>(qGreen(rgb)), static_cast<uint8_t>(qBlue(rgb)));
 }
 
-// Whether a window stacked above the widget (a dialog over the page) hides part of the box.
-bool isCovered(const QWidget& widget, const QRectF& box, const QWidget& window)
+// The window stacked above the widget (a dialog or a list over the page) that hides part of the
+// box; none when nothing does.
+const QWidget* coveringWidget(const QWidget& widget, const QRectF& box, const QWidget& window)
 {
     for (const QWidget* w = &widget; w != nullptr && w != &window; w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
@@ -268,11 +283,75 @@ bool isCovered(const QWidget& widget, const QRectF& box, const QWidget& window)
             const auto* above = qobject_cast<const QWidget*>(siblings[i]);
             if (above != nullptr && above->isVisible()
                 && QRectF(above->mapTo(&window, QPoint(0, 0)), above->size()).intersects(box)) {
-                return true;
+                return above;
             }
         }
     }
-    return false;
+    return nullptr;
+}
+
+// The list or menu among the widget and its children that lies over the box.
+const QWidget* popupOver(const QWidget& covering, const QRectF& box, const QWidget& window, const Rules& rules)
+{
+    if (!rules.isPopup) {
+        return nullptr;
+    }
+    if (rules.isPopup(covering)) {
+        return &covering;
+    }
+    for (const QWidget* child : covering.findChildren<const QWidget*>()) {
+        if (child->isVisibleTo(&window) && rules.isPopup(*child)
+            && QRectF(child->mapTo(&window, QPoint(0, 0)), child->size()).intersects(box)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool onOneLine(const QRectF& a, const QRectF& b)
+{
+    const double common = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+    return common >= 0.5 * std::min(a.height(), b.height());
+}
+
+// The empty room between two boxes side by side; negative where they overlap.
+double horizontalGap(const QRectF& a, const QRectF& b)
+{
+    return std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+}
+
+// The frame line or widget edge the text comes closer to than the margin, described; empty when
+// it keeps clear of all. Lines through the text are not frames (grid lines, underlines).
+QString touchedEdge(const DrawnText& text, const std::vector<DrawnLine>& lines, const QWidget& window, const Rules& rules)
+{
+    const QRectF& ink = text.ink;
+    const double margin = rules.edgeMargin;
+    if (rules.isFramed && rules.isFramed(*text.widget)) {
+        const QRectF own = visibleRect(*text.widget, window);
+        if (ink.left() - own.left() < margin || own.right() - ink.right() < margin) {
+            return QStringLiteral("edge of ") + rectText(own);
+        }
+    }
+    for (const DrawnLine& drawn : lines) {
+        const QLineF& l = drawn.line;
+        if (!isAncestor(drawn.widget, text.widget) || l.length() <= rules.tickLength) {
+            continue;
+        }
+        double gap = -1;
+        if (l.dy() == 0 && std::min(l.x1(), l.x2()) < ink.right() && std::max(l.x1(), l.x2()) > ink.left()) {
+            gap = l.y1() < ink.center().y() ? ink.top() - l.y1() - 1 : l.y1() - ink.bottom();
+        } else if (l.dx() == 0 && std::min(l.y1(), l.y2()) < ink.bottom() && std::max(l.y1(), l.y2()) > ink.top()) {
+            gap = l.x1() < ink.center().x() ? ink.left() - l.x1() - 1 : l.x1() - ink.right();
+        }
+        if (gap >= 0 && gap < margin) {
+            return QStringLiteral("frame line (%1,%2)-(%3,%4)")
+                .arg(l.x1())
+                .arg(l.y1())
+                .arg(l.x2())
+                .arg(l.y2());
+        }
+    }
+    return {};
 }
 
 bool isLarge(const QFont& font)
@@ -281,17 +360,54 @@ bool isLarge(const QFont& font)
     return pixels >= 24 || (font.bold() && pixels >= 19);
 }
 
+// Captions of one kind share one pixel size in the window, and each caption keeps the size it was
+// first seen in.
+template <typename Add>
+void checkCaptionSizes(const std::vector<DrawnText>& texts, const Rules& rules, CaptionSizes* seen, const Add& add)
+{
+    if (!rules.isCaption) {
+        return;
+    }
+    std::map<int, int> counts;
+    for (const DrawnText& text : texts) {
+        if (rules.isCaption(*text.widget)) {
+            ++counts[QFontInfo(text.font).pixelSize()];
+        }
+    }
+    if (counts.empty()) {
+        return;
+    }
+    const int common = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
+    for (const DrawnText& text : texts) {
+        if (!rules.isCaption(*text.widget)) {
+            continue;
+        }
+        const int pixels = QFontInfo(text.font).pixelSize();
+        if (pixels != common) {
+            add(Fault::UnevenSize, text, QStringLiteral("%1 px among captions of %2 px").arg(pixels).arg(common));
+        } else if (seen != nullptr) {
+            const auto [first, isNew] = seen->emplace(text.text, pixels);
+            if (!isNew && first->second != pixels) {
+                add(Fault::UnevenSize, text, QStringLiteral("%1 px, elsewhere %2 px").arg(pixels).arg(first->second));
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string Finding::describe() const
 {
-    static const char* const names[] = { "clipped", "overlap", "over tick marks", "too small", "low contrast" };
+    static const char* const names[] = { "clipped", "overlap", "over tick marks", "too small", "low contrast", "crowded",
+        "uneven size", "covered", "touches edge" };
     return QStringLiteral("%1: %2 \"%3\" at %4 %5")
         .arg(QString::fromLatin1(names[static_cast<int>(fault)]), widget, text, rectText(box), detail)
         .toStdString();
 }
 
-std::vector<Finding> check(QWidget& window, const Rules& rules)
+std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* captionSizes)
 {
     const QImage image = window.grab().toImage();
     RecordingDevice device(window);
@@ -310,7 +426,8 @@ std::vector<Finding> check(QWidget& window, const Rules& rules)
     for (size_t i = 0; i < texts.size(); ++i) {
         const DrawnText& text = texts[i];
         // A glyph may overhang its advance by a pixel or two.
-        if (!text.allowed.adjusted(-2, -2, 2, 2).contains(text.ink)) {
+        const bool clipped = !text.allowed.adjusted(-2, -2, 2, 2).contains(text.ink);
+        if (clipped) {
             add(Fault::Clipped, text, QStringLiteral("outside ") + rectText(text.allowed));
         }
         const int pixels = QFontInfo(text.font).pixelSize();
@@ -322,10 +439,23 @@ std::vector<Finding> check(QWidget& window, const Rules& rules)
             if (!isAncestor(text.widget, other.widget) && !isAncestor(other.widget, text.widget)) {
                 continue;
             }
-            const QRectF common = text.ink & other.ink;
-            if (common.width() >= 2 && common.height() >= 2 && !(text.text == other.text && text.ink == other.ink)) {
-                add(Fault::Overlap, text, QStringLiteral("and \"%1\"").arg(other.text));
+            if (text.text == other.text && text.ink == other.ink) {
+                continue;
             }
+            const QRectF common = text.ink & other.ink;
+            if (common.width() >= 2 && common.height() >= 2) {
+                add(Fault::Overlap, text, QStringLiteral("and \"%1\"").arg(other.text));
+            } else if (onOneLine(text.ink, other.ink)) {
+                const double gap = horizontalGap(text.ink, other.ink);
+                const int larger = std::max(pixels, QFontInfo(other.font).pixelSize());
+                if (gap > -2 && gap < rules.wordGap * larger) {
+                    add(Fault::Crowded, text, QStringLiteral("and \"%1\"").arg(other.text));
+                }
+            }
+        }
+        if (const QString edge = clipped ? QString() : touchedEdge(text, device.engine.lines, window, rules);
+            !edge.isEmpty()) {
+            add(Fault::TouchesEdge, text, edge);
         }
         const QRectF inner = text.ink.adjusted(1, 1, -1, -1);
         for (const DrawnLine& line : device.engine.lines) {
@@ -339,7 +469,13 @@ std::vector<Finding> check(QWidget& window, const Rules& rules)
         }
         const bool exempt = std::find(rules.contrastExempt.begin(), rules.contrastExempt.end(), colourOf(text.pen.rgb()))
             != rules.contrastExempt.end();
-        const bool hidden = exempt || isCovered(*text.widget, text.ink, window);
+        const QWidget* covering = coveringWidget(*text.widget, text.ink, window);
+        if (covering != nullptr) {
+            if (const QWidget* popup = popupOver(*covering, text.ink, window, rules)) {
+                add(Fault::Covered, text, QStringLiteral("under ") + className(*popup));
+            }
+        }
+        const bool hidden = exempt || covering != nullptr;
         if (const std::optional<QRgb> background = hidden ? std::nullopt : backgroundOf(image, text)) {
             const double ratio = contrastRatio(colourOf(text.pen.rgb()), colourOf(*background));
             if (ratio < (isLarge(text.font) ? rules.largeContrast : rules.contrast)) {
@@ -351,6 +487,7 @@ std::vector<Finding> check(QWidget& window, const Rules& rules)
             }
         }
     }
+    checkCaptionSizes(texts, rules, captionSizes, add);
     return findings;
 }
 

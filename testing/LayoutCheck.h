@@ -2,13 +2,18 @@
 
 // Checks a rendered window for texts a person cannot read: texts that run past the widget or clip
 // rectangle they are drawn in, texts drawn over each other or over tick marks, texts smaller than
-// the smallest font, and texts too faint against what lies beneath them. The window is painted
-// once into a recording device, so every text any widget draws is seen with its font, pen and clip.
+// the smallest font, texts too faint against what lies beneath them, texts that run into their
+// neighbour on a line, captions of one kind in different sizes, texts under a list or menu that
+// does not own them, and texts touching the edge of their widget or a frame line. The window is
+// painted once into a recording device, so every text any widget draws is seen with its font, pen
+// and clip.
 
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +23,7 @@ class QWidget;
 
 namespace layoutcheck {
 
-enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast };
+enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast, Crowded, UnevenSize, Covered, TouchesEdge };
 
 struct Finding {
     Fault fault;
@@ -26,8 +31,9 @@ struct Finding {
     QString widget;
     QString text;
     QRect box;
-    // Overlap: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped: the
-    // rectangle the text had to stay inside.
+    // Overlap, Crowded: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped:
+    // the rectangle the text had to stay inside; UnevenSize: the sizes; Covered: the list or menu
+    // over it; TouchesEdge: the edge or frame line.
     QString detail;
     std::string describe() const;
 };
@@ -41,10 +47,27 @@ struct Rules {
     double largeContrast = legibleLargeContrast;
     // Texts in these colours (0x00BBGGRR) are left out of the contrast check.
     std::vector<uint32_t> contrastExempt;
-    // Axis-parallel lines up to this long count as tick marks.
+    // Axis-parallel lines up to this long count as tick marks; longer ones as frame lines.
     int tickLength = 24;
+    // Two texts on one line closer than this share of the larger one's pixel size read as one
+    // word ("707.1mV"); a space is about a quarter.
+    double wordGap = 0.2;
+    // Widgets whose texts are captions of one kind, the soft keys: one pixel size for all of them
+    // in a window, and one size for one caption in every window checked with the same
+    // CaptionSizes.
+    std::function<bool(const QWidget&)> isCaption;
+    // Widgets that drop over a page, lists and menus: no text of another widget may lie under them.
+    std::function<bool(const QWidget&)> isPopup;
+    // Widgets whose edges show as a frame (keys drawn as pictures).
+    std::function<bool(const QWidget&)> isFramed;
+    // A text keeps at least this many pixels from a frame line of its widget or of the widgets
+    // around it, and from the left and right edge of a framed widget.
+    int edgeMargin = 2;
 };
 
-std::vector<Finding> check(QWidget& window, const Rules& rules);
+// The size each caption text was first drawn in, carried from window to window.
+using CaptionSizes = std::map<QString, int>;
+
+std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* captionSizes = nullptr);
 
 } // namespace layoutcheck

@@ -145,6 +145,30 @@ TEST(LayoutCheck, FindsEachFaultInPlainAndBufferedWindows)
                 p.drawText(r, Qt::AlignCenter, QStringLiteral("Faint"));
             },
             { Fault::LowContrast } },
+        { "a value run into its unit",
+            [](QPainter& p, const QRect&) {
+                p.drawText(QRect(0, 0, 60, 40), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("707.1"));
+                p.drawText(QRect(60, 0, 60, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("mV"));
+            },
+            { Fault::Crowded } },
+        { "a value a space from its unit",
+            [](QPainter& p, const QRect&) {
+                p.drawText(QRect(0, 0, 54, 40), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("707.1"));
+                p.drawText(QRect(60, 0, 60, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("mV"));
+            },
+            {} },
+        { "a text touching its frame",
+            [](QPainter& p, const QRect&) {
+                p.drawRect(QRect(2, 2, 115, 35));
+                p.drawText(QRect(3, 0, 110, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("freerun"));
+            },
+            { Fault::TouchesEdge } },
+        { "a text inside its frame",
+            [](QPainter& p, const QRect&) {
+                p.drawRect(QRect(2, 2, 115, 35));
+                p.drawText(QRect(2, 2, 115, 35), Qt::AlignCenter, QStringLiteral("freerun"));
+            },
+            {} },
         { "large grey text needs less contrast",
             [](QPainter& p, const QRect& r) {
                 p.setPen(QColor(130, 130, 130));
@@ -176,4 +200,90 @@ TEST(LayoutCheck, AWidgetReachingPastItsParentClipsItsText)
     EXPECT_EQ(findings[0].fault, Fault::Clipped);
     EXPECT_EQ(findings[0].text, QStringLiteral("Half shown"));
     EXPECT_EQ(findings[0].widget, QStringLiteral("(anonymous namespace)::DrawnWidget"));
+}
+
+namespace {
+
+// Widgets named "key" are framed captions of one kind, one named "list" drops over the page.
+layoutcheck::Rules namedRules()
+{
+    layoutcheck::Rules rules;
+    rules.isCaption = [](const QWidget& w) { return w.objectName() == QStringLiteral("key"); };
+    rules.isFramed = rules.isCaption;
+    rules.isPopup = [](const QWidget& w) { return w.objectName() == QStringLiteral("list"); };
+    return rules;
+}
+
+Draw caption(const QString& text, int pixels)
+{
+    return [text, pixels](QPainter& p, const QRect& r) {
+        p.setFont(pixelFont(pixels));
+        p.drawText(r, Qt::AlignCenter, text);
+    };
+}
+
+// A window of keys, each a caption in a pixel size.
+struct KeyRow {
+    QWidget window;
+    explicit KeyRow(const std::vector<std::pair<QString, int>>& keys)
+    {
+        window.resize(500, 100);
+        int x = 10;
+        for (const auto& [text, pixels] : keys) {
+            (new DrawnWidget(&window, QRect(x, 20, 110, 40), caption(text, pixels)))->setObjectName(QStringLiteral("key"));
+            x += 120;
+        }
+        window.show();
+        QApplication::processEvents();
+    }
+    std::vector<std::pair<Fault, QString>> findings(layoutcheck::CaptionSizes* sizes)
+    {
+        std::vector<std::pair<Fault, QString>> out;
+        for (const layoutcheck::Finding& f : layoutcheck::check(window, namedRules(), sizes)) {
+            out.emplace_back(f.fault, f.text);
+        }
+        return out;
+    }
+};
+
+using Found = std::vector<std::pair<Fault, QString>>;
+
+} // namespace
+
+TEST(LayoutCheck, KeyCaptionsShareOneSizeInARowAndEverywhere)
+{
+    layoutcheck::CaptionSizes sizes;
+    EXPECT_EQ(KeyRow({ { "OK", 16 }, { "Cancel", 16 }, { "Find", 16 } }).findings(&sizes), Found {});
+    EXPECT_EQ(KeyRow({ { "OK", 16 }, { "Properties", 11 }, { "Find", 16 } }).findings(&sizes),
+        (Found { { Fault::UnevenSize, "Properties" } }))
+        << "one key shrunk below the others of its row";
+    EXPECT_EQ(KeyRow({ { "OK", 12 }, { "Page Up", 12 } }).findings(&sizes), (Found { { Fault::UnevenSize, "OK" } }))
+        << "OK smaller than on the first screen";
+}
+
+TEST(LayoutCheck, AKeyCaptionTouchingTheKeysEdge)
+{
+    EXPECT_EQ(KeyRow({ { "Properties", 19 } }).findings(nullptr), (Found { { Fault::TouchesEdge, "Properties" } }));
+    EXPECT_EQ(KeyRow({ { "Properties", 14 } }).findings(nullptr), Found {});
+}
+
+TEST(LayoutCheck, AListOverTextsItDoesNotOwn)
+{
+    for (const bool overTitle : { true, false }) {
+        QWidget window;
+        window.resize(300, 200);
+        new DrawnWidget(&window, QRect(0, 0, 300, 30),
+            [](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignCenter, QStringLiteral("Graph title")); });
+        auto* list = new DrawnWidget(&window, QRect(60, overTitle ? 10 : 40, 180, 100),
+            [](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignCenter, QStringLiteral("Live")); });
+        list->setObjectName(QStringLiteral("list"));
+        window.show();
+        QApplication::processEvents();
+        std::vector<Fault> faults;
+        for (const layoutcheck::Finding& f : layoutcheck::check(window, namedRules())) {
+            faults.push_back(f.fault);
+            EXPECT_EQ(f.text, QStringLiteral("Graph title"));
+        }
+        EXPECT_EQ(faults, overTitle ? std::vector<Fault> { Fault::Covered } : std::vector<Fault> {});
+    }
 }
