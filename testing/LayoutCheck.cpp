@@ -326,6 +326,9 @@ QString touchedEdge(const DrawnText& text, const std::vector<DrawnLine>& lines, 
 {
     const QRectF& ink = text.ink;
     const double margin = rules.edgeMargin;
+    if (margin <= 0) {
+        return {};
+    }
     if (rules.isFramed && rules.isFramed(*text.widget)) {
         const QRectF own = visibleRect(*text.widget, window);
         if (ink.left() - own.left() < margin || own.right() - ink.right() < margin) {
@@ -445,7 +448,7 @@ std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* ca
             const QRectF common = text.ink & other.ink;
             if (common.width() >= 2 && common.height() >= 2) {
                 add(Fault::Overlap, text, QStringLiteral("and \"%1\"").arg(other.text));
-            } else if (onOneLine(text.ink, other.ink)) {
+            } else if (rules.wordGap > 0 && onOneLine(text.ink, other.ink)) {
                 const double gap = horizontalGap(text.ink, other.ink);
                 const int larger = std::max(pixels, QFontInfo(other.font).pixelSize());
                 if (gap > -2 && gap < rules.wordGap * larger) {

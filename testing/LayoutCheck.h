@@ -50,8 +50,8 @@ struct Rules {
     // Axis-parallel lines up to this long count as tick marks; longer ones as frame lines.
     int tickLength = 24;
     // Two texts on one line closer than this share of the larger one's pixel size read as one
-    // word ("707.1mV"); a space is about a quarter.
-    double wordGap = 0.2;
+    // word ("707.1mV"); a space is about a quarter. 0 leaves the gaps unchecked.
+    double wordGap = 0.0;
     // Widgets whose texts are captions of one kind, the soft keys: one pixel size for all of them
     // in a window, and one size for one caption in every window checked with the same
     // CaptionSizes.
@@ -61,8 +61,8 @@ struct Rules {
     // Widgets whose edges show as a frame (keys drawn as pictures).
     std::function<bool(const QWidget&)> isFramed;
     // A text keeps at least this many pixels from a frame line of its widget or of the widgets
-    // around it, and from the left and right edge of a framed widget.
-    int edgeMargin = 2;
+    // around it, and from the left and right edge of a framed widget. 0 leaves edges unchecked.
+    int edgeMargin = 0;
 };
 
 // The size each caption text was first drawn in, carried from window to window.

@@ -131,6 +131,8 @@ layoutcheck::CaptionSizes captionSizes;
 layoutcheck::Rules screenLayoutRules()
 {
     layoutcheck::Rules rules;
+    rules.wordGap = 0.2;
+    rules.edgeMargin = 2;
     rules.isCaption = [](const QWidget& widget) { return dynamic_cast<const CMyButton*>(&widget) != nullptr; };
     rules.isFramed = rules.isCaption;
     rules.isPopup = [](const QWidget& widget) { return dynamic_cast<const CDrwListBox*>(&widget) != nullptr; };

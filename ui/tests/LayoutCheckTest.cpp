@@ -85,6 +85,8 @@ std::vector<Fault> faultsOf(const Draw& draw, bool buffered, QSize size = QSize(
     QApplication::processEvents();
     layoutcheck::Rules rules;
     rules.smallestPixels = 10;
+    rules.wordGap = 0.2;
+    rules.edgeMargin = 2;
     std::vector<Fault> faults;
     for (const layoutcheck::Finding& finding : layoutcheck::check(window, rules)) {
         faults.push_back(finding.fault);
@@ -208,6 +210,8 @@ namespace {
 layoutcheck::Rules namedRules()
 {
     layoutcheck::Rules rules;
+    rules.wordGap = 0.2;
+    rules.edgeMargin = 2;
     rules.isCaption = [](const QWidget& w) { return w.objectName() == QStringLiteral("key"); };
     rules.isFramed = rules.isCaption;
     rules.isPopup = [](const QWidget& w) { return w.objectName() == QStringLiteral("list"); };
@@ -263,8 +267,20 @@ TEST(LayoutCheck, KeyCaptionsShareOneSizeInARowAndEverywhere)
 
 TEST(LayoutCheck, AKeyCaptionTouchingTheKeysEdge)
 {
-    EXPECT_EQ(KeyRow({ { "Properties", 19 } }).findings(nullptr), (Found { { Fault::TouchesEdge, "Properties" } }));
-    EXPECT_EQ(KeyRow({ { "Properties", 14 } }).findings(nullptr), Found {});
+    for (const Qt::Alignment alignment : { Qt::AlignLeft, Qt::AlignHCenter }) {
+        QWidget window;
+        window.resize(200, 100);
+        (new DrawnWidget(&window, QRect(10, 20, 110, 40), [alignment](QPainter& p, const QRect& r) {
+            p.drawText(r, alignment | Qt::AlignVCenter, QStringLiteral("Properties"));
+        }))->setObjectName(QStringLiteral("key"));
+        window.show();
+        QApplication::processEvents();
+        std::vector<Fault> faults;
+        for (const layoutcheck::Finding& f : layoutcheck::check(window, namedRules())) {
+            faults.push_back(f.fault);
+        }
+        EXPECT_EQ(faults, alignment == Qt::AlignLeft ? std::vector<Fault> { Fault::TouchesEdge } : std::vector<Fault> {});
+    }
 }
 
 TEST(LayoutCheck, AListOverTextsItDoesNotOwn)
