@@ -57,6 +57,7 @@
 #include "tools/screens/BalancerScreens.h"
 #include "tools/screens/DrawingSheet.h"
 #include "tools/screens/GraphScreens.h"
+#include "tools/screens/ServiceScreens.h"
 #include "tools/screens/ViewerScreens.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/keys/KeyRouting.h"
@@ -91,6 +92,7 @@
 #include "ui/dialogs/SpeedCheckParamDlg.h"
 #include "ui/dialogs/WavExportDlg.h"
 #include "ui/keys/BtnWindows.h"
+#include "ui/keys/CMyButton.h"
 #include "ui/model/ColourScheme.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
@@ -100,6 +102,7 @@
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/Display3.h"
 #include "ui/windows/MeasCountDownWnd.h"
@@ -120,12 +123,20 @@ void settle()
     }
 }
 
+// The sizes of the soft keys' captions over all screens of the run.
+layoutcheck::CaptionSizes captionSizes;
+
 // The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
 // scheme the user picks, and disabled rows are grey on purpose: their texts are left out of the
-// contrast check.
+// contrast check. The soft keys are framed captions of one kind; lists and menus drop over pages.
 layoutcheck::Rules screenLayoutRules()
 {
     layoutcheck::Rules rules;
+    rules.wordGap = 0.2;
+    rules.edgeMargin = 2;
+    rules.isCaption = [](const QWidget& widget) { return dynamic_cast<const CMyButton*>(&widget) != nullptr; };
+    rules.isFramed = rules.isCaption;
+    rules.isPopup = [](const QWidget& widget) { return dynamic_cast<const CDrwListBox*>(&widget) != nullptr; };
     rules.smallestPixels = GuiResources::pointsToPixels(8);
     for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());
@@ -143,7 +154,7 @@ void save(const char* name)
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
     }
     if (checking) {
-        for (const layoutcheck::Finding& finding : layoutcheck::check(*window, screenLayoutRules())) {
+        for (const layoutcheck::Finding& finding : layoutcheck::check(*window, screenLayoutRules(), &captionSizes)) {
             std::printf("%s: %s\n", name, finding.describe().c_str());
             ++findingCount;
         }
@@ -329,7 +340,12 @@ void runEventsFor(std::chrono::milliseconds time)
 void saveRecorder(COrvDlg& main)
 {
     testing_support::EmulatedUnitDriver driver;
-    driver.add("EMU0001");
+    // A machine at 24.7 Hz with a tacho pulse a turn.
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 80.0, 24.7, 0.0 }, { 20.0, 161.3, 0.0 } };
+    signal.tones[1] = { { 40.0, 49.4, 30.0 } };
+    signal.tachoFrequency = 24.7;
+    driver.add("EMU0001")->setSignal(signal);
     UsbUnitTable table;
     table.set(0, "EMU0001");
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -811,6 +827,7 @@ int main(int argc, char** argv)
     saveMeshViews(box, shape);
     saveWexPage(main, disc, box);
     saveBalancerScreens(main, save, saveDialog, argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
+    saveServiceScreens(main, save);
 
     main.OpenModule(ModuleLauncher, {});
     // A demo file, a record and a profile for the lists, and a clock the menu may set.

@@ -105,3 +105,25 @@ TEST(BitmapPlayer, AFolderWithoutFramesFails)
     EXPECT_TRUE(log.contains("Loading bitmaps ERROR path empty"));
     EXPECT_EQ(player.frameSize(), QSize(0, 0));
 }
+
+// A room higher than the largest pictures shows them enlarged to its height; a lower one as they are.
+TEST(BitmapPlayer, PicturesLowerThanTheRoomAreShownEnlarged)
+{
+    testing_support::TempDir dir;
+    writeFrame(dir / "40x30" / "frame1.bmp", 40, 30, 0x00FF00);
+    QWidget parent;
+    parent.resize(300, 300);
+    BitmapPlayer player(&parent);
+    ASSERT_TRUE(player.load(dir.path().wstring(), 200, false));
+    player.enlargeTo(90);
+    EXPECT_EQ(player.frameSize(), QSize(120, 90));
+    player.centreAt(150, 150);
+    EXPECT_EQ(player.geometry(), QRect(90, 105, 120, 90));
+    parent.show();
+    EXPECT_EQ(player.grab().toImage().pixelColor(100, 70), QColor(0, 255, 0)) << "the picture fills the room";
+    player.enlargeTo(20);
+    EXPECT_EQ(player.frameSize(), QSize(40, 30));
+    player.enlargeTo(90);
+    ASSERT_TRUE(player.load(dir.path().wstring(), 200, false));
+    EXPECT_EQ(player.frameSize(), QSize(40, 30)) << "a new load shows the pictures as they are";
+}

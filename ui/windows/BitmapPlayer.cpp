@@ -23,6 +23,7 @@ bool BitmapPlayer::load(const std::wstring& folder, int heightLimit, bool makeDi
 {
     clearFrames();
     current_ = 0;
+    scale_ = 1.0;
     const std::wstring sizeFolder = findSizeFolder(folder, heightLimit);
     if (sizeFolder.empty()) {
         Log::instance().print(0, L"Loading bitmaps ERROR path empty");
@@ -115,7 +116,13 @@ void BitmapPlayer::stop()
 
 QSize BitmapPlayer::frameSize() const
 {
-    return frames_.empty() ? QSize(0, 0) : frames_.front()->size();
+    return frames_.empty() ? QSize(0, 0) : frames_.front()->size() * scale_;
+}
+
+void BitmapPlayer::enlargeTo(int height)
+{
+    const int own = frames_.empty() ? 0 : frames_.front()->size().height();
+    scale_ = own > 0 && height > own ? static_cast<double>(height) / own : 1.0;
 }
 
 void BitmapPlayer::centreAt(int x, int y)
@@ -160,6 +167,10 @@ void BitmapPlayer::changeEvent(QEvent* event)
 void BitmapPlayer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (scale_ != 1.0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(scale_, scale_);
+    }
     if (current_ < frameCount()) {
         if (isEnabled()) {
             frames_[static_cast<size_t>(current_)]->drawTo(painter, 0, 0);
@@ -167,6 +178,7 @@ void BitmapPlayer::paintEvent(QPaintEvent*)
             disabled_.drawTo(painter, 0, 0);
         }
     }
+    painter.resetTransform();
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -26,7 +26,11 @@ public:
     void stop();
     bool isPlaying() const { return timer_ != 0; }
 
+    // The pictures' size as shown: enlarged by enlargeTo.
     QSize frameSize() const;
+    // Shows pictures lower than the height enlarged to it, for rooms larger than the largest size
+    // folder; 0 shows them as they are.
+    void enlargeTo(int height);
     int frameCount() const { return static_cast<int>(frames_.size()); }
     int currentFrame() const { return current_; }
     bool hasDisabledImage() const { return disabledReady_; }
@@ -50,4 +54,5 @@ private:
     int current_ = 0;
     int timer_ = 0;
     bool backward_ = false;
+    double scale_ = 1.0;
 };

@@ -185,6 +185,10 @@ void ScreenModulAnalyser::updateStatusBar()
     if (bar == nullptr || isMeasuring()) {
         return;
     }
+    // The graph page's number goes with the graphs.
+    if (!graphs_) {
+        bar->setRowText({}, 0, CMyStatusBar::Right);
+    }
     const int listRow = showListTitle();
     if (listRow != 0) {
         std::wstring text;

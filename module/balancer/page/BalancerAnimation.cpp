@@ -21,6 +21,8 @@ bool BalancerAnimation::load(int height, bool grey, const k6200::BalancerSetting
     folder_ = folder.path;
     height_ = height;
     loaded_ = BitmapPlayer::load(folder_, height, grey);
+    // The pictures come in one size; a large panel shows them as large as it has room for.
+    enlargeTo(height);
     return loaded_;
 }
 

@@ -12,6 +12,7 @@
 #include "core/util/Printf.h"
 #include "platform/WideText.h"
 #include "signal/detect/VectorStatistics.h"
+#include "text/format/NumberText.h"
 
 namespace kpDisplay {
 
@@ -19,9 +20,10 @@ namespace {
 
 constexpr size_t shownValues = 10;
 
+// Six significant digits, at most six decimals: the station's readings carry no more.
 std::wstring number(double value)
 {
-    return printfText(L"%.6f", value);
+    return numberText(value, 6, false, false, false);
 }
 
 // Median, largest deviation and that deviation in percent; "-" where the deviation is 0.

@@ -73,8 +73,9 @@ void KpWnd::paintEvent(QPaintEvent*)
         const QRect value(label.right() + 1, row.top(), place.valueWidth, row.height());
         const QRect unit(value.right() + 1, row.top(), row.right() - value.right(), row.height());
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, qText(boxes[i].label));
-        // The value keeps a little room before its unit.
-        painter.drawText(value.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, qText(summary_.values[i]));
+        // The value keeps a space before its unit, so the two do not read as one word.
+        const int gap = painter.fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        painter.drawText(value.adjusted(0, 0, -gap, 0), Qt::AlignRight | Qt::AlignVCenter, qText(summary_.values[i]));
         painter.drawText(unit, Qt::AlignLeft | Qt::AlignVCenter, qText(boxes[i].unit));
     }
     painter.setFont(fontOfSet(kpDisplay::valuesLineFont));

@@ -28,10 +28,19 @@ TEST(KpDisplay, ValueBoxesAndTheValuesLine)
     EXPECT_EQ(boxes[3].unit, L"Hz");
 
     const auto summary = kpDisplay::summarize(resultOf({ 1.0, 2.0, 4.0 }, { 100.0, 100.0, 100.0 }), config);
-    const std::array<std::wstring, 8> expected = { L"3", L"-", L"100.000000", L"-", L"-", L"2.000000", L"2.000000",
-        L"100.000000" };
+    const std::array<std::wstring, 8> expected = { L"3", L"-", L"100.000", L"-", L"-", L"2.00000", L"2.00000",
+        L"100.000" };
     EXPECT_EQ(summary.values, expected);
-    EXPECT_EQ(summary.valuesLine, L"1.000000; 2.000000; 4.000000; ");
+    EXPECT_EQ(summary.valuesLine, L"1.00000; 2.00000; 4.00000; ");
+
+    // A station's reading shows six significant digits, a small deviation at most six decimals.
+    const auto reading = kpDisplay::summarize(resultOf({ 707.106747, 707.106747, 707.106870 },
+                                                  { 999.953033, 999.953033, 999.953156 }),
+        config);
+    EXPECT_EQ(reading.values[2], L"999.953");
+    EXPECT_EQ(reading.values[3], L"0.000123");
+    EXPECT_EQ(reading.values[5], L"707.107");
+    EXPECT_EQ(reading.values[7], L"0.000017");
 
     // Median 0 with a deviation: the percentage shows 0.
     const auto zero = kpDisplay::summarize(resultOf({ -1.0, 0.0, 1.0 }, { 1.0, 1.0, 1.0 }), config);
@@ -50,8 +59,7 @@ TEST(KpDisplay, ValueBoxesAndTheValuesLine)
     }
     config.view.view = 1;
     const auto line = kpDisplay::summarize(resultOf(std::vector<double>(12, 5.0), many), config).valuesLine;
-    EXPECT_EQ(line, L"3.000000; 4.000000; 5.000000; 6.000000; 7.000000; 8.000000; 9.000000; 10.000000; 11.000000; "
-                    L"12.000000; ");
+    EXPECT_EQ(line, L"3.00000; 4.00000; 5.00000; 6.00000; 7.00000; 8.00000; 9.00000; 10.0000; 11.0000; 12.0000; ");
 }
 
 TEST(KpDisplay, TheUnitKeepsWholeCharactersThatFitItsText)
@@ -121,7 +129,7 @@ TEST(KpDisplay, SpectrumAndOrdersTakeTheirSeriesWhenThereAreAny)
 
     // All values equal: no deviation.
     const auto summary = kpDisplay::summarize(result, CalibProcedureConfig {});
-    EXPECT_EQ(summary.values[5], L"2.000000");
+    EXPECT_EQ(summary.values[5], L"2.00000");
     EXPECT_EQ(summary.values[6], L"-");
     EXPECT_EQ(summary.values[7], L"-");
 }

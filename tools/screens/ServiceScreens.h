@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+class COrvDlg;
+
+// Renders the service and diagnostic pages on an emulated unit: the bump test, the fault-source
+// expert, lubrication, the stethoscope, ultrasound and the self-tests, each with the settings it
+// opens with, idle and measuring.
+void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& save);
