@@ -1,30 +1,30 @@
-#include "tools/screens/ServiceScreens.h"
 
-#include <QApplication>
-#include <QTimer>
 
-#include <chrono>
-#include <deque>
-#include <string>
-#include <thread>
-#include <utility>
 
 #include "app/COrvDlg.h"
 #include "core/instrument/InstrumentState.h"
 #include "device/audio/tests/FakeSink.h"
 #include "device/usb/UsbUnitTable.h"
 #include "module/bumptest/page/ScreenModulBumpTest.h"
-#include "module/lubrication/page/ScreenModulLubri.h"
 #include "module/faultexpert/page/ScreenModulMorav.h"
-#include "module/stethoscope/page/ScreenModulStethoscope.h"
-#include "module/selftest/page/ScreenModulTests.h"
-#include "module/ultrasound/page/ScreenModulUltrasound.h"
 #include "module/faultexpert/page/WndMorav.h"
+#include "module/lubrication/page/ScreenModulLubri.h"
+#include "module/selftest/page/ScreenModulTests.h"
+#include "module/stethoscope/page/ScreenModulStethoscope.h"
+#include "module/ultrasound/page/ScreenModulUltrasound.h"
 #include "testing/EmulatedUnit.h"
+#include "tools/screens/ServiceScreens.h"
 #include "ui/dialogs/MyDialog.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
+#include <QApplication>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace {
 
