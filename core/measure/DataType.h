@@ -66,7 +66,7 @@ constexpr bool typeIn(uint32_t type, std::initializer_list<uint32_t> types)
     return false;
 }
 
-// Tests that depend on the type alone.
+// Tests that name their types; the groups of the types' table are in MeasurementKinds.h.
 constexpr bool isSpeed(uint32_t t)
 {
     return t == DataTypeSpeed;
@@ -87,21 +87,9 @@ constexpr bool isVibrationType(uint32_t t)
 {
     return !isSpeed(t) && !isDcType(t) && !isBinary(t) && !isTemperature(t);
 }
-constexpr bool isUnitConvertibleType(uint32_t t)
-{
-    return typeIn(t, { 1, 2, 3, 4, 5, 9, 10, 11, 17, 19, 20, 21, 22, 28 });
-}
 constexpr bool isOrderType(uint32_t t)
 {
     return typeIn(t, { DataTypeOrda, DataTypeAps, DataTypeFilteredOrbit });
-}
-constexpr bool isSingleValueType(uint32_t t)
-{
-    return typeIn(t, { 1, 6, 10, 12, 15, 16, 17, 20, 21, 24, 26, 27 });
-}
-constexpr bool isScalarType(uint32_t t)
-{
-    return typeIn(t, { 1, 6, 12, 15, 17, 18, 20, 21 });
 }
 constexpr bool isOrbitType(uint32_t t)
 {
@@ -122,31 +110,6 @@ constexpr bool isCepstrum(uint32_t t)
 constexpr bool isMorav(uint32_t t)
 {
     return t == DataTypeMorav;
-}
-constexpr bool isBlockType(uint32_t t)
-{
-    return typeIn(t, { 1, 2, 3, 4, 7, 8, 12, 13, 14, 17, 22 });
-}
-constexpr bool hasNoWindow(uint32_t t)
-{
-    return !typeIn(t, { DataTypeSpec, DataTypeCrossSpec, DataTypeFresp, DataTypeCepstrum });
-}
-// Results whose arrays hold a value or more for every entry of the result's data length, so that
-// the length sizes them.
-constexpr bool hasLengthArrays(uint32_t t)
-{
-    return typeIn(t, { 2, 3, 4, 5, 7, 8, 11, 13, 14, 19, 22 });
-}
-// Results of one value, two (10, 16, 27), three (24) or arrays (0).
-constexpr int valueCountOf(uint32_t t)
-{
-    if (typeIn(t, { 1, 6, 12, 15, 17, 20, 21, 26 })) {
-        return 1;
-    }
-    if (typeIn(t, { 10, 16, 27 })) {
-        return 2;
-    }
-    return t == DataTypePhaseShift ? 3 : 0;
 }
 
 } // namespace k6200

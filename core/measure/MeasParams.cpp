@@ -566,7 +566,7 @@ bool MeasParams::isRatioDetect() const
 
 bool MeasParams::isContinuousKind() const
 {
-    return typeIn(type_, { 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 23, 24, 28 }) || isTriggerControlled();
+    return isContinuousType(type_) || isTriggerControlled();
 }
 
 bool MeasParams::hasNonNegativeFmin() const

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/measure/DataType.h"
+#include "core/measure/MeasurementKinds.h"
 #include "core/measure/TypeParams.h"
 
 namespace k6200 {

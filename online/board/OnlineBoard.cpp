@@ -10,6 +10,7 @@
 #include "core/log/Log.h"
 #include "core/measure/MeasError.h"
 #include "core/measure/MeasLimits.h"
+#include "core/measure/MeasurementKinds.h"
 #include "core/project/TreeNode.h"
 #include "core/result/StoreTrigger.h"
 #include "core/util/FileTime.h"
@@ -30,8 +31,7 @@ static_assert(modulesAt + 8 * 16 == OnlineBoard::statusBytes);
 
 bool canDriveRelays(DataType type)
 {
-    return typeIn(type, { DataTypeWideband, DataTypeSpeed, DataTypeDemodWideband, DataTypeDc, DataTypeSmax,
-                            DataTypeBinaryInput, DataTypeSoundLevel, DataTypeEqSoundLevel });
+    return isScalarType(type);
 }
 
 void putI32(uint8_t* at, int32_t value) { std::memcpy(at, &value, 4); }

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/measure/MeasParams.h"
+#include "core/measure/MeasurementKinds.h"
+#include "testing/RecordBytes.h"
+
+using namespace k6200;
+
+namespace {
+
+// Every field a type can carry, set away from its default so that a carried field shows.
+MeasParams filled(uint32_t type)
+{
+    MeasParams p(type);
+    const uint32_t detect = DetectTruePP;
+    const uint8_t channel1 = 2;
+    const uint8_t channel2 = 3;
+    const Unit unit(UnitVolt, PrefixMilli);
+    const float bandFmin = 10.0f;
+    const float bandFmax = 1600.0f;
+    const float zeltFmin = 1000.0f;
+    const float zeltRate = 4096.0f;
+    const float demodFmin = 5000.0f;
+    const float demodFmax = 12800.0f;
+    const float spectrumFmin = 5.0f;
+    const float demodRange = 400.0f;
+    const uint32_t samples = 4096;
+    const uint32_t lines = 800;
+    const uint8_t averages = 7;
+    const uint32_t valueAveraging = 1;
+    const uint32_t spectrumAveraging = 2;
+    const uint8_t overlap = 50;
+    WindowParam window;
+    window.type = 3;
+    WindowParam outputWindow;
+    outputWindow.type = 2;
+    const uint8_t on = 1;
+    const float zoomCenter = 300.0f;
+    const OrdersParam orders { 1, 5 };
+    const uint8_t rateCode = 2;
+    const uint32_t frespResult = 1;
+    const double phaseFrequency = 33.0;
+    const uint32_t octaveResolution = 3;
+    const uint32_t octaveRange = 1;
+    const uint32_t weighting = 1;
+    const uint32_t eqTime = 30;
+    p.setDetectType(&detect);
+    p.setChannel1(&channel1);
+    p.setChannel2(&channel2);
+    p.setUnit(&unit);
+    p.setBandFmin(&bandFmin);
+    p.setBandFmax(&bandFmax);
+    p.setZeltFmin(&zeltFmin);
+    p.setZeltSamplingRate(&zeltRate);
+    p.setDemodFmin(&demodFmin);
+    p.setDemodFmax(&demodFmax);
+    p.setSpectrumFmin(&spectrumFmin);
+    p.setDemodRange(&demodRange);
+    p.setSampleCount(&samples);
+    p.setLineCount(&lines);
+    p.setAverageCount(&averages);
+    p.setValueAveragingType(&valueAveraging);
+    p.setSpectrumAveragingType(&spectrumAveraging);
+    p.setOverlap(&overlap);
+    p.setWindow(&window);
+    p.setOutputWindow(&outputWindow);
+    p.setTriggerControlFlag(&on);
+    p.setZoomFlag(&on);
+    p.setZoomCenterField(&zoomCenter);
+    p.setOrders(&orders);
+    p.setRateCode(&rateCode);
+    p.setFrespResultType(&frespResult);
+    p.setPhaseShiftFrequency(&phaseFrequency);
+    p.setOctaveResolution(&octaveResolution);
+    p.setOctaveFrequencyRange(&octaveRange);
+    p.setFrequencyWeighting(&weighting);
+    p.setEqLevelTime(&eqTime);
+    return p;
+}
+
+uint64_t fnv1a(uint64_t hash, const std::vector<uint8_t>& bytes)
+{
+    for (uint8_t byte : bytes) {
+        hash = (hash ^ byte) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string groupsOf(uint32_t t)
+{
+    std::string bits;
+    for (bool in :
+        { isSpeed(t), isDcType(t), isBinary(t), isTemperature(t), isVibrationType(t), isUnitConvertibleType(t),
+            isOrderType(t), isSingleValueType(t), isScalarType(t), isOrbitType(t), isXYProbeType(t), isTimeOrOrbit(t),
+            isCepstrum(t), isMorav(t), isBlockType(t), hasNoWindow(t), hasLengthArrays(t), hasTypeRecord(t) }) {
+        bits += in ? '1' : '0';
+    }
+    return bits;
+}
+
+std::string kindsOf(uint32_t t)
+{
+    return fmt::format("b{} p{} o{} v{}", static_cast<int>(bufferKindOf(t)), static_cast<int>(processorKindOf(t)),
+        hasOldLayout(t) ? 1 : 0, valueCountOf(t));
+}
+
+std::string quantitiesOf(const MeasParams& p)
+{
+    return fmt::format("rate {} signal {} acq {} res {:.6g} dur {:.6g} len {} ch {} fmin {:.6g} fmax {:.6g} block {} "
+                       "cont {} nneg {} high {} avg {}/{} fminChoices {} fmaxChoices {} hr {}{}",
+        p.getSamplingRate(), p.getSignalRate(), p.getAcquisitionRate(), p.getResolution(), p.getDuration(),
+        p.getDataLength(), p.getChannelCount(), p.getFmin(), p.getFmax(), p.getBlockSize(),
+        p.isContinuousKind() ? 1 : 0, p.hasNonNegativeFmin() ? 1 : 0, p.isHighFrequencyRange() ? 1 : 0,
+        p.isAveragingApplicable() ? 1 : 0, p.isAveraged() ? 1 : 0, p.getFminChoices(0).size(),
+        p.getFmaxChoices().size(), p.isHighRangeChannel(2, false) ? 1 : 0, p.isHighRangeChannel(0, true) ? 1 : 0);
+}
+
+// Copies one field, in the order of filled().
+const std::vector<std::function<void(MeasParams&, const MeasParams&)>> fieldCopies = {
+    [](MeasParams& to, const MeasParams& from) { to.setDetectType(from.getDetectType()); },
+    [](MeasParams& to, const MeasParams& from) { to.setChannel1(from.getChannel1()); },
+    [](MeasParams& to, const MeasParams& from) { to.setChannel2(from.getChannel2()); },
+    [](MeasParams& to, const MeasParams& from) { to.setUnit(from.getUnit()); },
+    [](MeasParams& to, const MeasParams& from) { to.setBandFmin(from.getBandFmin()); },
+    [](MeasParams& to, const MeasParams& from) { to.setBandFmax(from.getBandFmax()); },
+    [](MeasParams& to, const MeasParams& from) { to.setZeltFmin(from.getZeltFmin()); },
+    [](MeasParams& to, const MeasParams& from) { to.setZeltSamplingRate(from.getZeltSamplingRate()); },
+    [](MeasParams& to, const MeasParams& from) { to.setDemodFmin(from.getDemodFmin()); },
+    [](MeasParams& to, const MeasParams& from) { to.setDemodFmax(from.getDemodFmax()); },
+    [](MeasParams& to, const MeasParams& from) { to.setSpectrumFmin(from.getSpectrumFmin()); },
+    [](MeasParams& to, const MeasParams& from) { to.setDemodRange(from.getDemodRange()); },
+    [](MeasParams& to, const MeasParams& from) { to.setSampleCount(from.getSampleCount()); },
+    [](MeasParams& to, const MeasParams& from) { to.setLineCount(from.getLineCount()); },
+    [](MeasParams& to, const MeasParams& from) { to.setAverageCount(from.getAverageCount()); },
+    [](MeasParams& to, const MeasParams& from) { to.setValueAveragingType(from.getValueAveragingType()); },
+    [](MeasParams& to, const MeasParams& from) { to.setSpectrumAveragingType(from.getSpectrumAveragingType()); },
+    [](MeasParams& to, const MeasParams& from) { to.setOverlap(from.getOverlap()); },
+    [](MeasParams& to, const MeasParams& from) { to.setWindow(from.getWindow()); },
+    [](MeasParams& to, const MeasParams& from) { to.setOutputWindow(from.getOutputWindow()); },
+    [](MeasParams& to, const MeasParams& from) { to.setTriggerControlFlag(from.getTriggerControlFlag()); },
+    [](MeasParams& to, const MeasParams& from) { to.setZoomFlag(from.getZoomFlag()); },
+    [](MeasParams& to, const MeasParams& from) { to.setZoomCenterField(from.getZoomCenterField()); },
+    [](MeasParams& to, const MeasParams& from) { to.setOrders(from.getOrders()); },
+    [](MeasParams& to, const MeasParams& from) { to.setRateCode(from.getRateCode()); },
+    [](MeasParams& to, const MeasParams& from) { to.setFrespResultType(from.getFrespResultType()); },
+    [](MeasParams& to, const MeasParams& from) { to.setPhaseShiftFrequency(from.getPhaseShiftFrequency()); },
+    [](MeasParams& to, const MeasParams& from) { to.setOctaveResolution(from.getOctaveResolution()); },
+    [](MeasParams& to, const MeasParams& from) { to.setOctaveFrequencyRange(from.getOctaveFrequencyRange()); },
+    [](MeasParams& to, const MeasParams& from) { to.setFrequencyWeighting(from.getFrequencyWeighting()); },
+    [](MeasParams& to, const MeasParams& from) { to.setEqLevelTime(from.getEqLevelTime()); },
+};
+
+// The filled fields that make a definition of the type unequal to its default: one letter per
+// field, in the order of filled(), followed by ~ where the two are still equal but for their
+// windows and by ! where their results cannot be kept side by side.
+std::string comparedFieldsOf(uint32_t type)
+{
+    const MeasParams base(type);
+    std::string fields;
+    for (size_t field = 0; field < fieldCopies.size(); ++field) {
+        MeasParams other(type);
+        const MeasParams source = filled(type);
+        fieldCopies[field](other, source);
+        const char letter = "abcdefghijklmnopqrstuvwxyzABCDE"[field];
+        if (!base.equals(other)) {
+            fields += letter;
+            fields += base.equalsExceptWindows(other) ? "~" : "";
+            fields += base.isDataCompatible(other) ? "" : "!";
+        }
+    }
+    return fields;
+}
+
+// The bytes of the filled definition of every type after it changed to the type, folded into one
+// number: which fields each type change carries over.
+uint64_t carriedFieldsOf(uint32_t type)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (uint32_t from = dataTypeFirst; from <= dataTypeLast; ++from) {
+        for (int32_t system : { 0, 1 }) {
+            MeasParams p = filled(from);
+            p.changeType(type, system);
+            hash = fnv1a(hash, testing_support::writtenBytes(p));
+        }
+    }
+    return hash;
+}
+
+struct Pinned {
+    const char* groups;
+    const char* kinds;
+    const char* defaults;
+    const char* filledQuantities;
+    const char* compared;
+    uint64_t carried;
+};
+
+// What every type answered before its rules moved into one table.
+const Pinned pinned[] = {
+    { "000011011000001101", "b1 p1 o1 v1",
+        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1 ch 1 fmin 10 fmax 1000 block 79 cont 0 nneg 1 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 13 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 1 dur 0 len 1 ch 1 fmin 10 fmax 1600 block 79 cont 1 nneg 1 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 13 hr 00",
+        "a!bd!f!opu!", 0x26f12a09bf266209ull },
+    { "000011000001001111", "b2 p2 o1 v0",
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 4096 ch 1 fmin 10 fmax 1000 block 67 cont 0 nneg 1 "
+        "high 0 avg 1/0 fminChoices 4 fmaxChoices 13 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0 len 819200 ch 1 fmin 10 fmax 1600 block 67 cont 1 nneg 1 "
+        "high 0 avg 0/0 fminChoices 4 fmaxChoices 13 hr 00",
+        "bd!f!ou!", 0xc85dd184922ba357ull },
+    { "000011000111001111", "b3 p3 o1 v0",
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 4096 ch 2 fmin 0 fmax 1000 block 68 cont 0 nneg 1 "
+        "high 0 avg 1/0 fminChoices 4 fmaxChoices 13 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0 len 819200 ch 2 fmin 10 fmax 1600 block 68 cont 1 nneg 1 "
+        "high 0 avg 0/0 fminChoices 4 fmaxChoices 13 hr 00",
+        "bcd!e!f!ou!", 0xbc0c2ea3a580add1ull },
+    { "000011000000001011", "b4 p4 o1 v0",
+        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1601 ch 1 fmin 10 fmax 1600 block 96 cont 0 nneg 1 high 0 avg "
+        "1/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 4096 signal 2048 acq 4096 res 2 dur 0.5 len 801 ch 1 fmin 0 fmax 1600 block 96 cont 0 nneg 1 high 0 avg "
+        "1/1 fminChoices 4 fmaxChoices 10 hr 00",
+        "bd!n!oqrs~v!w", 0x2ba08a75391101b9ull },
+    { "000011000000000011", "b0 p0 o0 v0",
+        "rate 16384 signal 16384 acq 16384 res 4 dur 0.25 len 1601 ch 2 fmin 10 fmax 6400 block 88 cont 0 nneg 1 high "
+        "0 avg 1/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 2 dur 0.5 len 801 ch 2 fmin 10 fmax 1600 block 88 cont 0 nneg 1 high 0 avg "
+        "1/1 fminChoices 4 fmaxChoices 12 hr 00",
+        "bcd!f!n!ors~", 0x916e487b5073dfadull },
+    { "100000011000000101", "b1 p5 o1 v1",
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "bd!op", 0x7f4033e7351381a5ull },
+    { "000010000000001111", "b5 p6 o1 v0",
+        "rate 65536 signal 1024 acq 4096 res 0.000976562 dur 4 len 4096 ch 1 fmin 500 fmax 400 block 65 cont 1 nneg 0 "
+        "high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
+        "rate 65536 signal 4096 acq 8192 res 0.000244141 dur 1 len 4096 ch 1 fmin 1000 fmax 1600 block 65 cont 1 nneg "
+        "0 high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
+        "bd!gh!", 0x8d9c13b812c2fb2full },
+    { "000010000000001111", "b0 p0 o0 v0",
+        "rate 65536 signal 1024 acq 4096 res 0.000976562 dur 4 len 4096 ch 2 fmin 500 fmax 400 block 66 cont 1 nneg 0 "
+        "high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
+        "rate 65536 signal 4096 acq 8192 res 0.000244141 dur 1 len 4096 ch 2 fmin 1000 fmax 1600 block 66 cont 1 nneg "
+        "0 high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
+        "bcd!gh!", 0x2955a9a92b0290f9ull },
+    { "000011100000000101", "b6 p7 o1 v0",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 1 fmin 0 fmax 25600 block 68 cont 1 nneg 1 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 1 fmin 0 fmax 25600 block 68 cont 1 nneg 1 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "bd!oqx!", 0xc9bf5b5c92924069ull },
+    { "000011110000000101", "b7 p8 o1 v2",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 63 cont 1 nneg 1 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 63 cont 1 nneg 1 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "bd!oqy", 0x961d677dc4718d1bull },
+    { "000011000000000011", "b8 p9 o1 v0",
+        "rate 2048 signal 2048 acq 2048 res 1 dur 1 len 801 ch 2 fmin 0 fmax 800 block 72 cont 0 nneg 1 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 11 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 2 dur 0.5 len 801 ch 2 fmin 0 fmax 1600 block 72 cont 0 nneg 1 high 0 avg "
+        "1/1 fminChoices 4 fmaxChoices 11 hr 00",
+        "bcf!ors~t~z!", 0x95aff91abf9f91e5ull },
+    { "000010011000001101", "b1 p1 o1 v1",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0.0625 len 1 ch 1 fmin 500 fmax 25600 block 78 cont 1 nneg 0 high "
+        "0 avg 1/0 fminChoices 2 fmaxChoices 6 hr 00",
+        "rate 32768 signal 32768 acq 32768 res 1 dur 0.125 len 1 ch 1 fmin 5000 fmax 12800 block 78 cont 1 nneg 0 high "
+        "0 avg 1/1 fminChoices 2 fmaxChoices 6 hr 00",
+        "a!bd!ij!op", 0x2eda58ed15dd9c91ull },
+    { "000010000000001111", "b4 p4 o1 v0",
+        "rate 65536 signal 4096 acq 65536 res 1 dur 1 len 1601 ch 1 fmin 500 fmax 25600 block 99 cont 1 nneg 0 high 0 "
+        "avg 1/0 fminChoices 2 fmaxChoices 6 hr 00",
+        "rate 32768 signal 1024 acq 32768 res 0.5 dur 2 len 801 ch 1 fmin 5000 fmax 12800 block 99 cont 1 nneg 0 high "
+        "0 avg 1/1 fminChoices 2 fmaxChoices 6 hr 00",
+        "bd!ij!kl!n!oqrs", 0x6198907dc138f645ull },
+    { "000010000000001111", "b2 p2 o1 v0",
+        "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0.0625 len 4096 ch 1 fmin 500 fmax 25600 block 65 cont "
+        "1 nneg 0 high 0 avg 0/0 fminChoices 2 fmaxChoices 6 hr 00",
+        "rate 32768 signal 32768 acq 32768 res 3.05176e-05 dur 0.125 len 4096 ch 1 fmin 5000 fmax 12800 block 65 cont "
+        "1 nneg 0 high 0 avg 0/0 fminChoices 2 fmaxChoices 6 hr 00",
+        "bd!ij!", 0x0de994db0913eaa7ull },
+    { "010000011000000101", "b1 p10 o1 v1",
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "bop", 0xd3c46e01b1afa0a9ull },
+    { "010000010010000101", "b9 p11 o1 v2",
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 55 cont 1 nneg 0 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 55 cont 1 nneg 0 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "bcd!o", 0xc047d0fee6dbef83ull },
+    { "000011011010001101", "b1 p12 o1 v1",
+        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1 ch 2 fmin 0 fmax 1000 block 76 cont 0 nneg 1 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 13 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 1 dur 0 len 1 ch 2 fmin 10 fmax 1600 block 76 cont 1 nneg 1 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 13 hr 00",
+        "bcd!e!f!opu!", 0x3d74793108a85ee1ull },
+    { "001000001000000101", "b10 p0 o1 v0",
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 17 cont 0 nneg 0 high 0 avg 0/0 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 17 cont 0 nneg 0 high 0 avg 0/0 "
+        "fminChoices 4 fmaxChoices 12 hr 11",
+        "b", 0x308ad6f060d89b0dull },
+    { "000011000000000111", "b11 p13 o1 v0",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0.125 len 11 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 "
+        "avg 1/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 1 dur 2 len 264 ch 1 fmin 0 fmax 1600 block 70 cont 0 nneg 1 high 0 avg "
+        "1/1 fminChoices 4 fmaxChoices 12 hr 00",
+        "bd!oqB!C!D", 0xb485922030ad6105ull },
+    { "000011011000000101", "b1 p14 o1 v1",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "1/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "1/1 fminChoices 4 fmaxChoices 12 hr 00",
+        "bd!oqD", 0x7bca891f18d1dd3dull },
+    { "000011011000000101", "b1 p15 o1 v1",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "1/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 30 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "1/1 fminChoices 4 fmaxChoices 12 hr 00",
+        "bd!oqDE", 0xa6070d5c608efd85ull },
+    { "000011000000101011", "b12 p16 o1 v0",
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 2048 ch 1 fmin 10 fmax 1600 block 87 cont 0 nneg 1 "
+        "high 0 avg 1/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0.5 len 1024 ch 1 fmin 10 fmax 1600 block 87 cont 0 nneg 1 "
+        "high 0 avg 1/1 fminChoices 4 fmaxChoices 12 hr 00",
+        "bd!n!ors~", 0x68f8155c0c65022full },
+    { "000010000000010101", "b13 p17 o1 v0",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 21 cont 1 nneg 0 high 0 avg "
+        "0/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 21 cont 1 nneg 0 high 0 avg "
+        "0/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "b", 0xf6b71fe72a21d029ull },
+    { "000010010000000101", "b14 p18 o1 v3",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 28 cont 1 nneg 1 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 28 cont 1 nneg 1 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "bcoyA", 0x07b0b8fd750ffeb5ull },
+    { "000010000000000101", "b15 p19 o0 v0",
+        "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 79 cont 0 nneg 0 "
+        "high 0 avg 0/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 79 cont 0 nneg 0 "
+        "high 0 avg 0/0 fminChoices 4 fmaxChoices 12 hr 00",
+        "", 0x1aee816ec6e645ddull },
+    { "000100010000000100", "b1 p0 o0 v1",
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 12 cont 0 nneg 0 high 0 avg 0/0 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 12 cont 0 nneg 0 high 0 avg 0/0 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "", 0xfe91b42fa9f435a5ull },
+    { "000010010000000100", "b16 p20 o1 v2",
+        "rate 196608 signal 196608 acq 196608 res 1 dur 0 len 1 ch 1 fmin 0 fmax 90000 block 12 cont 0 nneg 0 high 1 "
+        "avg 0/0 fminChoices 4 fmaxChoices 12 hr 11",
+        "rate 196608 signal 196608 acq 196608 res 1 dur 0 len 1 ch 1 fmin 0 fmax 90000 block 12 cont 0 nneg 0 high 1 "
+        "avg 0/0 fminChoices 4 fmaxChoices 12 hr 11",
+        "", 0x50bc4547f2f345e5ull },
+    { "000011100110000101", "b17 p21 o1 v0",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 2 fmin 0 fmax 25600 block 65 cont 1 nneg 1 high 0 avg 1/0 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 2 fmin 0 fmax 25600 block 65 cont 1 nneg 1 high 0 avg 1/1 "
+        "fminChoices 4 fmaxChoices 12 hr 00",
+        "bcd!oqx!", 0x0a868565fdd2e3b3ull },
+};
+static_assert(std::size(pinned) == dataTypeLast - dataTypeFirst + 1);
+
+} // namespace
+
+// Each type walked through everything that depends on its type: the groups it belongs to, its
+// buffer and processor, the quantities of its default and of a filled definition, the fields its
+// comparisons look at and the fields a type change carries over.
+TEST(MeasurementTypeTable, EveryTypeKeepsItsRules)
+{
+    for (uint32_t type = dataTypeFirst; type <= dataTypeLast; ++type) {
+        SCOPED_TRACE(type);
+        const Pinned& pin = pinned[type - dataTypeFirst];
+        EXPECT_EQ(groupsOf(type), pin.groups);
+        EXPECT_EQ(kindsOf(type), pin.kinds);
+        EXPECT_EQ(quantitiesOf(MeasParams(type)), pin.defaults);
+        EXPECT_EQ(quantitiesOf(filled(type)), pin.filledQuantities);
+        EXPECT_EQ(comparedFieldsOf(type), pin.compared);
+        EXPECT_EQ(carriedFieldsOf(type), pin.carried);
+    }
+}
