@@ -58,6 +58,7 @@ void disableGraphKeys()
 
 ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     : mode_(k6200::AnalyserMode::forModule(moduleId))
+    , projectList_(*this, ProjectList, mode_)
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -70,37 +71,13 @@ ScreenModulAnalyser::~ScreenModulAnalyser()
     k6200::InstrumentState::instance().clearSensorTexts();
 }
 
-void ScreenModulAnalyser::fillTemplates()
-{
-    for (int level = 0; level < 4; ++level) {
-        k6200::TreeNode& node = templates_[static_cast<size_t>(level)];
-        node = k6200::TreeNode();
-        node.content.setKind(static_cast<uint32_t>(level));
-    }
-    templates_[3].initDefaultMeasurement();
-}
-
-k6200::TreeNode ScreenModulAnalyser::levelTemplate(int level) const
-{
-    k6200::TreeNode node = templates_[static_cast<size_t>(std::clamp(level, 0, 3))];
-    if (level == 2) {
-        if (const k6200::MeasurementSet* setup = k6200::InstrumentState::instance().unitSetup(0)) {
-            *node.content.measurementSet() = *setup;
-        }
-    }
-    return node;
-}
-
 void ScreenModulAnalyser::onEnter()
 {
     ScreenModul::onEnter();
-    fillTemplates();
-    localFolder_ = mode_.localFolder(k6200::PathTable::current().dataFolder);
-    // A data folder made by hand or wiped lacks it; a failure shows when a project is made.
-    k6200::ensureDirectory(localFolder_);
+    projectList_.setDataFolder(k6200::PathTable::current().dataFolder);
     Log& log = Log::instance();
     log.print(0, L"importing from flash...");
-    k6200::importFromDataDisc(screenDataDisc(), mode_.folderName, localFolder_);
+    projectList_.importFromDisc();
     log.print(0, L"imported");
     setFocus();
     if (!projectToOpen_.empty() && openProject(projectToOpen_)) {
@@ -458,28 +435,6 @@ k6200::DataBuffer* ScreenModulAnalyser::selectedBuffer() const
 {
     const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
     return graph != nullptr ? graph->dataBuffer() : nullptr;
-}
-
-std::vector<CGraph*> ScreenModulAnalyser::markedGraphs() const
-{
-    std::vector<CGraph*> graphs;
-    if (graphs_) {
-        graphs_->collectMarkedGraphs(graphs);
-    }
-    return graphs;
-}
-
-bool ScreenModulAnalyser::selectGraphOf(const k6200::DataBuffer* buffer)
-{
-    if (!graphs_) {
-        return false;
-    }
-    for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-        if (graphs_->graphAt(i)->dataBuffer() == buffer) {
-            return graphs_->select(i);
-        }
-    }
-    return false;
 }
 
 void ScreenModulAnalyser::timerEvent(QTimerEvent* event)

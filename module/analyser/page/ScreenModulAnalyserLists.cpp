@@ -28,8 +28,11 @@
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
+#include "module/analyser/model/LevelTemplate.h"
 #include "module/analyser/model/TrendEntryText.h"
+#include "module/analyser/page/NamePrompt.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
+#include "module/common/page/ItemsQuestion.h"
 #include "text/format/DateText.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/SettingsEnumTexts.h"
@@ -50,22 +53,9 @@
 
 namespace {
 
-constexpr int maxNameLength = 49;
-// Folder names: the file name characters and the dot.
-const std::wstring folderForbidden = std::wstring(CTextEditDlg::fileNameForbidden) + L".";
-
 bool askYes(const std::wstring& text)
 {
     return CMsgDlg(text, answer::YesNo).runModal() == static_cast<int>(answer::Yes);
-}
-
-// "%s %s?" of the verb and the name, or the count question with several names.
-bool askForItems(const LocalizedText& verb, const LocalizedText& countQuestion, size_t count, const std::wstring& name)
-{
-    if (count > 1) {
-        return askYes(printfText(std::wstring_view(countQuestion.str()), static_cast<int>(count)));
-    }
-    return askYes(printfText(std::wstring_view(L"%s %s?"), verb.str(), name));
 }
 
 // A short pause under a notice, so the user sees what the page is doing.
@@ -84,11 +74,6 @@ bool ScreenModulAnalyser::treeListHasItems() const
     return list() != nullptr && list()->id() == TreeList && !list()->isEmptyState();
 }
 
-bool ScreenModulAnalyser::projectListHasItems() const
-{
-    return list() != nullptr && list()->id() == ProjectList && !list()->isEmptyState();
-}
-
 bool ScreenModulAnalyser::placeListHasItems() const
 {
     return treeListHasItems() && currentLevel() == 2;
@@ -103,54 +88,7 @@ int ScreenModulAnalyser::currentLevel() const
 void ScreenModulAnalyser::fillProjectList()
 {
     onLeave();
-    const BusyNotice loading(MessagesTexts.Loading);
-    if (!openList(ProjectList)) {
-        return;
-    }
-    CSelectDialog& projects = *list();
-    projects.title = mode_.listTitle->str();
-    projects.flags.multiCheckCapable = true;
-    projects.setMultiCheck(true);
-    projects.flags.find = true;
-    projects.flags.pageKeys = true;
-    projects.flags.rightAllowed = false;
-    projects.flags.enterAllowed = true;
-    projects.enterText = &ButtonsTexts.Ok;
-    projects.flags.escAllowed = false;
-    projects.flags.timed = true;
-
-    std::vector<k6200::DirEntry> entries;
-    k6200::listValidFolders(entries, localFolder_, {}, L"*");
-    std::vector<std::wstring> names;
-    for (const k6200::DirEntry& entry : entries) {
-        k6200::deleteFile(k6200::pathJoin(k6200::pathJoin(localFolder_, entry.name), L"script.qtx"), nullptr);
-        names.push_back(entry.name);
-    }
-    sortStringList(names);
-    projectNames_ = names;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const std::wstring& name = names[i];
-        std::wstring value;
-        if (mode_.analyser) {
-            switch (k6200::readFirstNodeKind(localFolder_, name)) {
-            case 0:
-                value = MenuAnalyzerTexts.Level2Shortcut.str();
-                break;
-            case 1:
-                value = MenuAnalyzerTexts.Level1Shortcut.str();
-                break;
-            case 2:
-                value = MenuAnalyzerTexts.SetShortcut.str();
-                break;
-            default:
-                break;
-            }
-        }
-        value = noticesMarkText(k6200::firstNodeHasNotices(localFolder_, name)) + value;
-        const FILETIME written = fileModifiedTime(platform::fsPath(k6200::scriptFilePath(localFolder_, name)));
-        projects.addItem(name, static_cast<int32_t>(i), value, true, 0, fileTimeTicks(written));
-    }
-    showList();
+    projectList_.open();
 }
 
 void ScreenModulAnalyser::fillTreeList()
@@ -190,7 +128,7 @@ void ScreenModulAnalyser::fillTreeList()
     std::vector<k6200::TreeNode*> children;
     std::vector<uint8_t> checks;
     controller_.childNodes(children, checks);
-    const std::wstring notices = k6200::noticesFolderPath(localFolder_, controller_.projectNameText());
+    const std::wstring notices = k6200::noticesFolderPath(projectList_.folder(), controller_.projectNameText());
     for (const k6200::TreeNode* child : children) {
         std::wstring label = treeNodeNameText(child);
         std::wstring value = noticesMarkText(k6200::noticesFileExists(notices, child->id));
@@ -227,12 +165,6 @@ void ScreenModulAnalyser::selectListItemById(uint32_t id)
     if (list() != nullptr) {
         list()->selectById(static_cast<int32_t>(id));
     }
-}
-
-void ScreenModulAnalyser::fillProjectListAt(int index)
-{
-    fillProjectList();
-    selectClamped(index);
 }
 
 void ScreenModulAnalyser::fillTreeListAt(int index)
@@ -313,10 +245,8 @@ void ScreenModulAnalyser::onListSelect(int action, int kind, int32_t id, int, co
 
 void ScreenModulAnalyser::onProjectListChoice(int action, int32_t id)
 {
-    if (id < 0 || static_cast<size_t>(id) >= projectNames_.size()) {
-        return;
-    }
-    if ((action == 1 || action == 4) && openProject(projectNames_[static_cast<size_t>(id)])) {
+    const std::wstring name = projectList_.nameOf(id);
+    if (!name.empty() && (action == 1 || action == 4) && openProject(name)) {
         closeLists();
         onProjectOpened();
     }
@@ -398,7 +328,7 @@ bool ScreenModulAnalyser::openProject(const std::wstring& name)
     const BusyNotice loading(MessagesTexts.Loading);
     int32_t code = 0;
     std::vector<std::wstring> errors;
-    if (controller_.openProject(localFolder_.c_str(), name.c_str(), code, errors)) {
+    if (controller_.openProject(projectList_.folder().c_str(), name.c_str(), code, errors)) {
         Log::instance().print(0, L"project \"%s\" opened", name);
         return true;
     }
@@ -436,11 +366,7 @@ void ScreenModulAnalyser::closeProject(bool askExport)
     const std::wstring name = controller_.projectNameText();
     controller_.closeProject();
     if (controller_.isModified()) {
-        if (askExport) {
-            askExportToDisc(name);
-        } else {
-            createProjectOnDisc(name);
-        }
+        projectList_.changedAndClosed(name, askExport);
     }
 }
 
@@ -448,226 +374,7 @@ void ScreenModulAnalyser::closeProjectToList()
 {
     const std::wstring name = controller_.projectNameText();
     closeProject(GlobalSettings::live().exportQuestion);
-    fillProjectList();
-    selectProject(name);
-}
-
-void ScreenModulAnalyser::createProjectOnDisc(const std::wstring& name)
-{
-    k6200::createProjectOnDataDisc(screenDataDisc(), mode_.folderName, name);
-}
-
-void ScreenModulAnalyser::askExportToDisc(const std::wstring& name)
-{
-    if (askYes(printfText(std::wstring_view(MessagesTexts.LoadToQtxQuestion.str()), name))) {
-        k6200::exportToDataDisc(screenDataDisc(), mode_.folderName, localFolder_, { name });
-    } else {
-        createProjectOnDisc(name);
-    }
-}
-
-std::vector<std::wstring> ScreenModulAnalyser::checkedProjects(int& first) const
-{
-    std::vector<std::wstring> names;
-    first = -1;
-    const CSelectDialog* projects = list();
-    if (projects == nullptr || projects->id() != ProjectList || projects->isEmptyState()) {
-        return names;
-    }
-    for (int i = 0; i < projects->count(); ++i) {
-        if (projects->item(i).checked) {
-            names.push_back(projectNames_.at(static_cast<size_t>(projects->item(i).id)));
-            first = first < 0 ? i : first;
-        }
-    }
-    if (names.empty() && projects->selectedIndex() >= 0) {
-        first = projects->selectedIndex();
-        names.push_back(projectNames_.at(static_cast<size_t>(projects->selectedItemId())));
-    }
-    return names;
-}
-
-void ScreenModulAnalyser::selectProject(const std::wstring& name)
-{
-    const auto found = std::find(projectNames_.begin(), projectNames_.end(), name);
-    if (list() != nullptr && list()->id() == ProjectList && found != projectNames_.end()) {
-        list()->selectById(static_cast<int32_t>(found - projectNames_.begin()));
-    }
-}
-
-void ScreenModulAnalyser::exportCheckedProjects()
-{
-    int first = 0;
-    const std::vector<std::wstring> names = checkedProjects(first);
-    if (!names.empty()) {
-        k6200::exportToDataDisc(screenDataDisc(), mode_.folderName, localFolder_, names);
-    }
-}
-
-void ScreenModulAnalyser::deleteCheckedProjects()
-{
-    int first = 0;
-    const std::vector<std::wstring> names = checkedProjects(first);
-    if (names.empty() || !askForItems(MessagesTexts.Delete, MessagesTexts.DeleteItems, names.size(), names.front())) {
-        return;
-    }
-    screenDataDisc().deleteWithProgress(mode_.folderName, localFolder_, names);
-    fillProjectListAt(first);
-}
-
-void ScreenModulAnalyser::clearCheckedProjects()
-{
-    int first = 0;
-    const std::vector<std::wstring> names = checkedProjects(first);
-    if (names.empty() || !askForItems(MessagesTexts.Clear, MessagesTexts.ClearItems, names.size(), names.front())) {
-        return;
-    }
-    {
-        const BusyNotice clearing(MessagesTexts.Clearing);
-        for (const std::wstring& name : names) {
-            const int32_t code = k6200::resetProjectData(localFolder_, name);
-            if (code != 0) {
-                showMessage(MessagesTexts.CannotClearItem, interfaceErrorText(code));
-                break;
-            }
-            createProjectOnDisc(name);
-        }
-    }
-    fillProjectListAt(first);
-}
-
-void ScreenModulAnalyser::clearChecksOfProjects()
-{
-    int first = 0;
-    const std::vector<std::wstring> names = checkedProjects(first);
-    for (const std::wstring& name : names) {
-        k6200::resetProjectMeasuredStates(localFolder_, name);
-        createProjectOnDisc(name);
-    }
-    fillProjectListAt(first);
-}
-
-bool ScreenModulAnalyser::askExportName(const std::wstring& prompt, std::wstring& name, bool folder)
-{
-    for (;;) {
-        CTextEditDlg entry(prompt, name, maxNameLength, folder ? std::wstring_view(folderForbidden)
-                                                               : CTextEditDlg::fileNameForbidden);
-        const size_t dot = name.rfind(L'.');
-        entry.setCaretPosition(dot == std::wstring::npos ? static_cast<int>(name.size()) : static_cast<int>(dot));
-        if (entry.runModal() != 1) {
-            return false;
-        }
-        name = entry.text();
-        if (folder ? k6200::isValidFolderName(name) : k6200::isValidFileName(name)) {
-            return true;
-        }
-        showMessage(MessagesTexts.InvalidName);
-    }
-}
-
-void ScreenModulAnalyser::newProject(int level)
-{
-    std::wstring name = k6200::uniqueNumberedName(localFolder_, mode_.moduleTitle->str());
-    const k6200::TreeNode node = levelTemplate(level);
-    const bool made = askName(mode_.levelPrompt(level), name, [&](const std::wstring& typed) {
-        k6200::TreeNode first = node;
-        const auto narrow = toCodePageString(typed);
-        first.setName(narrow.text, narrow.codePage);
-        return reportCode(k6200::createAnalyserProject(localFolder_, typed, first));
-    });
-    if (!made) {
-        return;
-    }
-    createProjectOnDisc(name);
-    fillProjectList();
-    selectProject(name);
-}
-
-void ScreenModulAnalyser::copyProject()
-{
-    int first = 0;
-    const std::vector<std::wstring> names = checkedProjects(first);
-    if (names.size() != 1) {
-        return;
-    }
-    const std::wstring source = names.front();
-    const int level = static_cast<int>(k6200::readFirstNodeKind(localFolder_, source));
-    std::wstring name = k6200::uniqueNumberedName(localFolder_, k6200::makeCopyName(source));
-    const bool copied = askName(mode_.levelPrompt(level), name, [&](const std::wstring& typed) {
-        const std::wstring target = k6200::pathJoin(localFolder_, typed);
-        int32_t code = k6200::checkProjectAddress(localFolder_, typed);
-        if (code == 0 && k6200::pathExists(target)) {
-            code = 9;
-        }
-        if (code == 0) {
-            code = k6200::makeDirectory(target);
-        }
-        if (code == 0) {
-            code = k6200::copyDirectoryTree(k6200::pathJoin(localFolder_, source), target, nullptr, nullptr);
-        }
-        return reportCode(code);
-    });
-    if (!copied) {
-        return;
-    }
-    createProjectOnDisc(name);
-    fillProjectList();
-    selectProject(name);
-}
-
-void ScreenModulAnalyser::renameProject()
-{
-    int first = 0;
-    const std::vector<std::wstring> names = checkedProjects(first);
-    if (names.size() != 1) {
-        return;
-    }
-    const std::wstring old = names.front();
-    std::wstring name = old;
-    const LocalizedText* prompt = mode_.levelPrompt(static_cast<int>(k6200::readFirstNodeKind(localFolder_, old)));
-    const bool renamed = askName(prompt, name, [&](const std::wstring& typed) {
-        if (typed == old) {
-            return true;
-        }
-        if (!reportCode(k6200::renameProjectFolder(localFolder_, old, typed))) {
-            return false;
-        }
-        // The disc tells its own failure; the local folder gets its old name back.
-        if (screenDataDisc().renameOnDataDisc(mode_.folderName, old, typed)) {
-            return true;
-        }
-        k6200::renameProjectFolder(localFolder_, typed, old);
-        return false;
-    });
-    if (!renamed || name == old) {
-        return;
-    }
-    fillProjectList();
-    selectProject(name);
-}
-
-bool ScreenModulAnalyser::reportCode(int32_t code)
-{
-    if (code != 0) {
-        showMessage(interfaceErrorText(code));
-    }
-    return code == 0;
-}
-
-bool ScreenModulAnalyser::askName(
-    const LocalizedText* prompt, std::wstring& name, const std::function<bool(const std::wstring&)>& accept)
-{
-    for (;;) {
-        CTextEditDlg entry(prompt != nullptr ? prompt->str() : MessagesTexts.EnterName.str(), name, maxNameLength,
-            folderForbidden);
-        if (entry.runModal() != 1) {
-            return false;
-        }
-        name = entry.text();
-        if (accept(name)) {
-            return true;
-        }
-    }
+    projectList_.open(name);
 }
 
 // ---- tree items
@@ -708,7 +415,7 @@ bool ScreenModulAnalyser::checkedItemsHaveData() const
 
 bool ScreenModulAnalyser::askItemName(const LocalizedText* prompt, std::wstring& name, bool inSet)
 {
-    return askName(prompt, name, [&](const std::wstring& typed) {
+    return nameprompt::askName(prompt, name, [&](const std::wstring& typed) {
         const bool exists = inSet ? controller_.setNameExists(typed) : controller_.childNameExists(typed);
         if (exists) {
             showMessage(printfText(std::wstring_view(CommonTexts.Exists.str()), typed));
@@ -727,7 +434,7 @@ void ScreenModulAnalyser::newTreeItem()
     if (!askItemName(mode_.levelPrompt(level + 1), name, false)) {
         return;
     }
-    k6200::TreeNode node = levelTemplate(level + 1);
+    k6200::TreeNode node = k6200::levelTemplate(level + 1);
     k6200::MeasurementRecord* record = node.content.measurement();
     if (record != nullptr && !runGraphDialog(*record, false, nullptr)) {
         return;
@@ -792,7 +499,7 @@ void ScreenModulAnalyser::renameTreeItem()
     const uint32_t id = node->id;
     const std::wstring old = treeNodeNameText(node);
     std::wstring name = old;
-    const bool renamed = askName(mode_.levelPrompt(static_cast<int>(node->kind())), name, [&](const std::wstring& typed) {
+    const bool renamed = nameprompt::askName(mode_.levelPrompt(static_cast<int>(node->kind())), name, [&](const std::wstring& typed) {
         std::vector<std::wstring> errors;
         if (typed == old || controller_.renameChild(id, typed, errors)) {
             return true;
@@ -831,7 +538,7 @@ void ScreenModulAnalyser::deleteTreeItems()
         yes = askYes(MessagesTexts.CannotDeleteQtxItems.str() + L"\n"
             + printfText(std::wstring_view(MessagesTexts.DeleteItems.str()), static_cast<int>(deletable.size())));
     } else {
-        yes = askForItems(MessagesTexts.Delete, MessagesTexts.DeleteItems, ids.size(),
+        yes = askAboutItems(MessagesTexts.Delete, MessagesTexts.DeleteItems, ids.size(),
             treeNodeNameText(controller_.findChild(ids.front())));
     }
     if (!yes) {
@@ -852,7 +559,7 @@ void ScreenModulAnalyser::clearTreeItemData()
     int first = 0;
     const std::vector<uint32_t> ids = checkedTreeIds(&first);
     if (ids.empty()
-        || !askForItems(MessagesTexts.Clear, MessagesTexts.ClearItems, ids.size(),
+        || !askAboutItems(MessagesTexts.Clear, MessagesTexts.ClearItems, ids.size(),
             treeNodeNameText(controller_.findChild(ids.front())))) {
         return;
     }
@@ -1081,10 +788,7 @@ void ScreenModulAnalyser::fillMenu1(CDrwListBox& menu)
         s.where = State::TrendList;
     } else if (open != nullptr && open->id() == ProjectList) {
         s.where = State::ProjectList;
-        int first = 0;
-        for (const std::wstring& name : checkedProjects(first)) {
-            s.checkedHaveData = s.checkedHaveData || k6200::projectFolderHasData(localFolder_, name);
-        }
+        s.checkedHaveData = projectList_.selectionHasData();
     } else if (open != nullptr && open->id() == TreeList) {
         s.where = State::TreeList;
         s.level = currentLevel();
@@ -1123,49 +827,7 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         return;
     }
     if (open != nullptr && open->id() == ProjectList) {
-        switch (id) {
-        case 1:
-            newProject(mode_.route ? 0 : 2);
-            break;
-        case 2:
-            newProject(2);
-            break;
-        case 3:
-            newProject(1);
-            break;
-        case 4:
-            newProject(0);
-            break;
-        case 5:
-            copyProject();
-            break;
-        case 6:
-            renameProject();
-            break;
-        case 7:
-            deleteCheckedProjects();
-            break;
-        case 8:
-            clearCheckedProjects();
-            break;
-        case 9:
-            clearChecksOfProjects();
-            break;
-        case 10:
-            editProjectNotices();
-            break;
-        case 11:
-            exportCheckedProjects();
-            break;
-        case 14:
-            exportToAnalyzer();
-            break;
-        case 15:
-            exportToRunup();
-            break;
-        default:
-            break;
-        }
+        projectList_.onMenuChoice(id);
         return;
     }
     if (open != nullptr && open->id() == TreeList) {

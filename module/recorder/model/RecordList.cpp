@@ -1,6 +1,5 @@
 #include "module/recorder/model/RecordList.h"
 
-#include <algorithm>
 
 #include "core/files/DirListing.h"
 #include "core/files/PathText.h"
@@ -50,14 +49,6 @@ bool menuItemEnabled(int32_t id, const Selection& selection)
     default:
         return true;
     }
-}
-
-int rowAfterDelete(int first, int count)
-{
-    if (count <= 0) {
-        return -1;
-    }
-    return std::clamp(first, 0, count - 1);
 }
 
 } // namespace recordlist
