@@ -59,6 +59,9 @@ void disableGraphKeys()
 ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     : mode_(k6200::AnalyserMode::forModule(moduleId))
     , projectList_(*this, ProjectList, mode_)
+    , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(),
+          { [this] { closeGraphSet(); },
+              [this](k6200::MeasurementRecord& record) { return runGraphDialog(record, false, nullptr); } })
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -250,8 +253,8 @@ bool ScreenModulAnalyser::onEscKey()
             : (controller_.setNode() != nullptr ? controller_.setNode()->id : 0);
         closeGraphSet();
         controller_.closeSet();
-        fillTreeList();
-        selectListItemById(select);
+        treeList_.fill();
+        treeList_.select(select);
         return true;
     }
     closeProjectToList();
@@ -348,11 +351,6 @@ CGraphWnd& ScreenModulAnalyser::graphContainer()
     return *graphs_;
 }
 
-bool ScreenModulAnalyser::isQtxItem(const k6200::TreeNode& node)
-{
-    return node.externalKey1 != 0 || node.externalKey2 != 0;
-}
-
 bool ScreenModulAnalyser::showActualGraphs(bool* sensorsShown)
 {
     if (!checkSetLoaded()) {
@@ -380,7 +378,7 @@ bool ScreenModulAnalyser::checkRouteSettings()
     const k6200::TreeNode* place = controller_.setNode();
     const k6200::MeasurementSet* stored = place != nullptr ? place->content.measurementSet() : nullptr;
     const GlobalSettings& settings = GlobalSettings::live();
-    if (stored == nullptr || !(isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
+    if (stored == nullptr || !(AnalyserTreeList::isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
         return false;
     }
     k6200::AnalyzerSet::ChannelFlags ac {};

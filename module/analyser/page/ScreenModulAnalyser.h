@@ -13,6 +13,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/page/AnalyserProjectList.h"
+#include "module/analyser/page/AnalyserTreeList.h"
 #include "ui/pages/ScreenModul.h"
 
 class CGraph;
@@ -73,9 +74,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Made by the PC database program, not on the instrument.
-    static bool isQtxItem(const k6200::TreeNode& node);
-
     // ---- graphs
     bool checkSetLoaded();
     // False when no set is open. The first time after a set was opened the route settings check
@@ -92,18 +90,10 @@ private:
 
     // ---- lists and levels
     void fillProjectList();
-    void fillTreeList();
-    bool treeListHasItems() const;
-    bool placeListHasItems() const;
-    int currentLevel() const;
     void enterChildLevel(uint32_t id);
     void goUpLevel();
     bool openSet(uint32_t id);
     bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
-    void selectListItemById(uint32_t id);
-    // The list filled again with the row of the index (clamped to the last) selected.
-    void fillTreeListAt(int index);
-    void selectClamped(int index);
     void openTrendList();
     void onProjectListChoice(int action, int32_t id);
     void onTreeListChoice(int action, int32_t id);
@@ -114,16 +104,6 @@ private:
     void closeProject(bool askExport);
     void closeProjectToList();
 
-    // ---- tree items
-    void newTreeItem();
-    void copyTreeItem();
-    void renameTreeItem();
-    void deleteTreeItems();
-    void clearTreeItemData();
-    void clearTreeItemChecks();
-    std::vector<uint32_t> checkedTreeIds(int* firstIndex = nullptr) const;
-    bool checkedItemsHaveData() const;
-    bool askItemName(const LocalizedText* prompt, std::wstring& name, bool inSet);
     void saveData();
     void askSaveData();
     void clearSetData();
@@ -133,9 +113,6 @@ private:
     void openTrendEntry(size_t index);
     void deleteTrendEntries();
     void exportTrendItems();
-    // The marked places of the tree level (or the selected one), each a set in the run-up folder.
-    void exportSetsToRunup();
-    void editTreeItemNotices();
     void editSetNotices();
     void enterManualSpeed();
 
@@ -165,6 +142,7 @@ private:
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
+    AnalyserTreeList treeList_;
     QPointer<CGraphWnd> graphs_;
     std::wstring projectToOpen_;
     int speedDetectionMode_ = 0;

@@ -1,4 +1,5 @@
-// The analyser page's lists, projects, tree items and stored results.
+// The analyser page: moving between the levels of the tree, opening and closing projects and
+// sets, the stored results and the trend list, and the "Project" menu.
 
 #include <QThread>
 
@@ -7,47 +8,23 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "device/engine/MeasEngine.h"
-#include "core/files/DataDiscTransfers.h"
-#include "core/files/DirListing.h"
-#include "core/files/FileCopy.h"
-#include "core/files/FileCreation.h"
-#include "core/files/FileQueries.h"
-#include "core/files/FileRemoval.h"
-#include "core/measure/ChannelNumberText.h"
-#include "core/util/FileModifiedTime.h"
-#include "core/util/FileTime.h"
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
-#include "core/project/Project.h"
-#include "core/project/ProjectCreation.h"
-#include "core/project/ProjectFolder.h"
 #include "core/settings/GlobalSettings.h"
-#include "core/textfile/StringUtils.h"
 #include "core/util/Printf.h"
-#include "platform/FsPath.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
-#include "module/analyser/model/LevelTemplate.h"
 #include "module/analyser/model/TrendEntryText.h"
-#include "module/analyser/page/NamePrompt.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
-#include "module/common/page/ItemsQuestion.h"
-#include "text/format/DateText.h"
 #include "text/format/InterfaceErrorText.h"
-#include "text/format/SettingsEnumTexts.h"
-#include "text/format/TreeNodeNameText.h"
-#include "core/util/CodePageText.h"
 #include "text/sections/AnalyzerTexts.h"
 #include "text/sections/ButtonsTexts.h"
-#include "text/sections/CommonTexts.h"
-#include "text/sections/MenuAnalyzerTexts.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
-#include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/windows/CSelectDialog.h"
 
@@ -69,115 +46,10 @@ void pauseUnder(const LocalizedText& notice)
 
 // ---- lists
 
-bool ScreenModulAnalyser::treeListHasItems() const
-{
-    return list() != nullptr && list()->id() == TreeList && !list()->isEmptyState();
-}
-
-bool ScreenModulAnalyser::placeListHasItems() const
-{
-    return treeListHasItems() && currentLevel() == 2;
-}
-
-int ScreenModulAnalyser::currentLevel() const
-{
-    const k6200::TreeNode* node = controller_.currentNode();
-    return node != nullptr ? static_cast<int>(node->kind()) : 0;
-}
-
 void ScreenModulAnalyser::fillProjectList()
 {
     onLeave();
     projectList_.open();
-}
-
-void ScreenModulAnalyser::fillTreeList()
-{
-    closePopups();
-    closeGraphSet();
-    const k6200::TreeNode* current = controller_.currentNode();
-    if (current == nullptr || current->kind() == k6200::NodeMeasurement || !openList(TreeList)) {
-        return;
-    }
-    CSelectDialog& items = *list();
-    items.flags.multiCheckCapable = true;
-    items.setMultiCheck(true);
-    items.flags.find = true;
-    items.flags.pageKeys = true;
-    items.flags.enterAllowed = true;
-    items.enterText = &ButtonsTexts.Ok;
-    switch (current->kind()) {
-    case k6200::NodeRoot:
-        items.title = (mode_.route ? AnalyzerTexts.MachineList : AnalyzerTexts.Level1List).str();
-        items.flags.rightAllowed = true;
-        break;
-    case k6200::NodeMachine:
-        items.title = (mode_.route ? AnalyzerTexts.PointList : AnalyzerTexts.SetList).str();
-        items.flags.rightAllowed = mode_.route;
-        items.enterText = mode_.route ? &ButtonsTexts.Start : &ButtonsTexts.Ok;
-        break;
-    default:
-        items.title = AnalyzerTexts.MeasList.str();
-        items.flags.rightAllowed = false;
-        items.enterText = mode_.route ? &ButtonsTexts.Start : &ButtonsTexts.Ok;
-        break;
-    }
-    items.flags.escAllowed = true;
-    items.escText = controller_.isAtTop() ? &MenuTexts.CloseProject : &ButtonsTexts.Back;
-
-    std::vector<k6200::TreeNode*> children;
-    std::vector<uint8_t> checks;
-    controller_.childNodes(children, checks);
-    const std::wstring notices = k6200::noticesFolderPath(projectList_.folder(), controller_.projectNameText());
-    for (const k6200::TreeNode* child : children) {
-        std::wstring label = treeNodeNameText(child);
-        std::wstring value = noticesMarkText(k6200::noticesFileExists(notices, child->id));
-        if (child->kind() == k6200::NodeMeasPlace) {
-            std::vector<k6200::TreeNode*> measurements;
-            std::vector<uint8_t> flags;
-            controller_.getChildNodes(child->id, measurements, flags);
-            std::vector<uint8_t> used;
-            for (const k6200::TreeNode* measurement : measurements) {
-                if (const k6200::MeasurementRecord* record = measurement->content.measurement()) {
-                    record->params.getUsedChannels(used);
-                }
-            }
-            std::sort(used.begin(), used.end());
-            used.erase(std::unique(used.begin(), used.end()), used.end());
-            if (!used.empty()) {
-                value += printfText(std::wstring_view(L"%dch"), static_cast<int>(used.size()));
-            }
-        } else if (const k6200::MeasurementRecord* record = child->content.measurement()) {
-            if (record->params.isVibrationType() && record->params.getChannelCount() == 1
-                && record->params.getChannel1() != nullptr) {
-                std::wstring number;
-                writeChannelNumberText(number, record->params.getChannel1(), 0);
-                label = number + L"." + label;
-            }
-        }
-        items.addItem(label, static_cast<int32_t>(child->id), value);
-    }
-    showList();
-}
-
-void ScreenModulAnalyser::selectListItemById(uint32_t id)
-{
-    if (list() != nullptr) {
-        list()->selectById(static_cast<int32_t>(id));
-    }
-}
-
-void ScreenModulAnalyser::fillTreeListAt(int index)
-{
-    fillTreeList();
-    selectClamped(index);
-}
-
-void ScreenModulAnalyser::selectClamped(int index)
-{
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(std::clamp(index, 0, list()->count() - 1));
-    }
 }
 
 void ScreenModulAnalyser::enterChildLevel(uint32_t id)
@@ -267,13 +139,13 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
         closeLists();
         return;
     }
-    const int level = currentLevel();
+    const int level = treeList_.currentLevel();
     const uint32_t item = static_cast<uint32_t>(id);
     if (action == 1 || action == 4) {
         const bool opensSet = action == 1 ? level >= 1 : (mode_.route ? level == 2 : level == 1) || level == 2;
         if (!opensSet) {
             enterChildLevel(item);
-            fillTreeList();
+            treeList_.fill();
             return;
         }
         const bool opened = level == 2 ? openSetAtMeasurement(current->id, item) : openSet(item);
@@ -295,8 +167,8 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
         }
         const uint32_t former = current->id;
         goUpLevel();
-        fillTreeList();
-        selectListItemById(former);
+        treeList_.fill();
+        treeList_.select(former);
     }
 }
 
@@ -344,7 +216,7 @@ void ScreenModulAnalyser::onProjectOpened()
     deleteGraphs();
     closePopups();
     if (controller_.isStructured()) {
-        fillTreeList();
+        treeList_.fill();
         return;
     }
     const k6200::TreeNode* current = controller_.currentNode();
@@ -378,211 +250,6 @@ void ScreenModulAnalyser::closeProjectToList()
 }
 
 // ---- tree items
-
-std::vector<uint32_t> ScreenModulAnalyser::checkedTreeIds(int* firstIndex) const
-{
-    std::vector<uint32_t> ids;
-    int first = -1;
-    if (list() != nullptr && list()->id() == TreeList && !list()->isEmptyState()) {
-        for (int32_t id : list()->collectCheckedIds()) {
-            ids.push_back(static_cast<uint32_t>(id));
-        }
-        for (int i = 0; i < list()->count() && first < 0; ++i) {
-            if (list()->item(i).checked) {
-                first = i;
-            }
-        }
-        if (ids.empty() && list()->selectedIndex() >= 0) {
-            first = list()->selectedIndex();
-            ids.push_back(static_cast<uint32_t>(list()->selectedItemId()));
-        }
-    }
-    if (firstIndex != nullptr) {
-        *firstIndex = first;
-    }
-    return ids;
-}
-
-bool ScreenModulAnalyser::checkedItemsHaveData() const
-{
-    for (uint32_t id : checkedTreeIds()) {
-        if (controller_.childHasData(id)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ScreenModulAnalyser::askItemName(const LocalizedText* prompt, std::wstring& name, bool inSet)
-{
-    return nameprompt::askName(prompt, name, [&](const std::wstring& typed) {
-        const bool exists = inSet ? controller_.setNameExists(typed) : controller_.childNameExists(typed);
-        if (exists) {
-            showMessage(printfText(std::wstring_view(CommonTexts.Exists.str()), typed));
-        }
-        return !exists;
-    });
-}
-
-void ScreenModulAnalyser::newTreeItem()
-{
-    const int level = currentLevel();
-    if (level > 2 || controller_.currentNode() == nullptr) {
-        return;
-    }
-    std::wstring name = controller_.uniqueChildName(mode_.levelWord(level + 1)->str());
-    if (!askItemName(mode_.levelPrompt(level + 1), name, false)) {
-        return;
-    }
-    k6200::TreeNode node = k6200::levelTemplate(level + 1);
-    k6200::MeasurementRecord* record = node.content.measurement();
-    if (record != nullptr && !runGraphDialog(*record, false, nullptr)) {
-        return;
-    }
-    std::vector<std::wstring> errors;
-    const uint32_t after = list() != nullptr && list()->selectedIndex() >= 0
-        ? static_cast<uint32_t>(list()->selectedItemId())
-        : 0;
-    const k6200::TreeNode* added = controller_.addChild(name, after, record, errors);
-    if (added == nullptr) {
-        showMessageLines(MessagesTexts.CannotAddItem, errors);
-        return;
-    }
-    const uint32_t id = added->id;
-    fillTreeList();
-    selectListItemById(id);
-}
-
-void ScreenModulAnalyser::copyTreeItem()
-{
-    const std::vector<uint32_t> ids = checkedTreeIds();
-    const k6200::TreeNode* source = ids.size() == 1 ? controller_.findChild(ids.front()) : nullptr;
-    if (source == nullptr) {
-        return;
-    }
-    const int level = static_cast<int>(source->kind());
-    std::wstring name = controller_.uniqueChildName(k6200::makeCopyName(treeNodeNameText(source)));
-    if (!askItemName(mode_.levelPrompt(level), name, false)) {
-        return;
-    }
-    std::optional<k6200::MeasurementRecord> record;
-    if (const k6200::MeasurementRecord* measurement = source->content.measurement()) {
-        record = *measurement;
-        record->measuredState = 0;
-        record->statistics.markChanged();
-        if (!runGraphDialog(*record, false, nullptr)) {
-            return;
-        }
-    }
-    std::vector<std::wstring> errors;
-    const k6200::TreeNode* copy = controller_.copyChild(source->id, name, record ? &*record : nullptr, errors);
-    if (copy == nullptr) {
-        showMessageLines(MessagesTexts.CannotCopyItem, errors);
-        return;
-    }
-    const uint32_t id = copy->id;
-    fillTreeList();
-    selectListItemById(id);
-}
-
-void ScreenModulAnalyser::renameTreeItem()
-{
-    const std::vector<uint32_t> ids = checkedTreeIds();
-    const k6200::TreeNode* node = ids.size() == 1 ? controller_.findChild(ids.front()) : nullptr;
-    if (node == nullptr) {
-        return;
-    }
-    if (isQtxItem(*node)) {
-        showMessage(MessagesTexts.CannotRenameItem, MessagesTexts.CannotRenameQtxItems);
-        return;
-    }
-    const uint32_t id = node->id;
-    const std::wstring old = treeNodeNameText(node);
-    std::wstring name = old;
-    const bool renamed = nameprompt::askName(mode_.levelPrompt(static_cast<int>(node->kind())), name, [&](const std::wstring& typed) {
-        std::vector<std::wstring> errors;
-        if (typed == old || controller_.renameChild(id, typed, errors)) {
-            return true;
-        }
-        showMessageLines(MessagesTexts.CannotRenameItem, errors);
-        return false;
-    });
-    if (!renamed || name == old) {
-        return;
-    }
-    fillTreeList();
-    selectListItemById(id);
-}
-
-void ScreenModulAnalyser::deleteTreeItems()
-{
-    int first = 0;
-    const std::vector<uint32_t> ids = checkedTreeIds(&first);
-    std::vector<uint32_t> deletable;
-    for (uint32_t id : ids) {
-        const k6200::TreeNode* node = controller_.findChild(id);
-        if (node != nullptr && !(mode_.route && isQtxItem(*node))) {
-            deletable.push_back(id);
-        }
-    }
-    if (ids.empty()) {
-        return;
-    }
-    if (deletable.empty()) {
-        showMessage(ids.size() > 1 ? MessagesTexts.CannotDeleteItems : MessagesTexts.CannotDeleteItem,
-            MessagesTexts.CannotDeleteQtxItems);
-        return;
-    }
-    bool yes = false;
-    if (deletable.size() < ids.size()) {
-        yes = askYes(MessagesTexts.CannotDeleteQtxItems.str() + L"\n"
-            + printfText(std::wstring_view(MessagesTexts.DeleteItems.str()), static_cast<int>(deletable.size())));
-    } else {
-        yes = askAboutItems(MessagesTexts.Delete, MessagesTexts.DeleteItems, ids.size(),
-            treeNodeNameText(controller_.findChild(ids.front())));
-    }
-    if (!yes) {
-        return;
-    }
-    for (uint32_t id : deletable) {
-        std::vector<std::wstring> errors;
-        if (!controller_.deleteChild(id, errors)) {
-            showMessageLines(MessagesTexts.CannotDeleteItem, errors);
-            break;
-        }
-    }
-    fillTreeListAt(first);
-}
-
-void ScreenModulAnalyser::clearTreeItemData()
-{
-    int first = 0;
-    const std::vector<uint32_t> ids = checkedTreeIds(&first);
-    if (ids.empty()
-        || !askAboutItems(MessagesTexts.Clear, MessagesTexts.ClearItems, ids.size(),
-            treeNodeNameText(controller_.findChild(ids.front())))) {
-        return;
-    }
-    for (uint32_t id : ids) {
-        std::vector<std::wstring> errors;
-        if (!controller_.clearChildData(id, errors)) {
-            showMessageLines(MessagesTexts.CannotClearItem, errors);
-            break;
-        }
-    }
-    fillTreeListAt(first);
-}
-
-void ScreenModulAnalyser::clearTreeItemChecks()
-{
-    int first = 0;
-    for (uint32_t id : checkedTreeIds(&first)) {
-        // Asked for no question, it reports nothing either.
-        std::vector<std::wstring> errors;
-        controller_.clearChildChecks(id, errors);
-    }
-    fillTreeListAt(first);
-}
 
 // ---- stored results
 
@@ -646,8 +313,8 @@ void ScreenModulAnalyser::viewTrend()
         return;
     }
     pauseUnder(MessagesTexts.Loading);
-    if (treeListHasItems() && controller_.currentNode() != nullptr) {
-        const int level = currentLevel();
+    if (treeList_.hasItems() && controller_.currentNode() != nullptr) {
+        const int level = treeList_.currentLevel();
         const uint32_t item = static_cast<uint32_t>(list()->selectedItemId());
         const uint32_t current = controller_.currentNode()->id;
         closeGraphSet();
@@ -666,10 +333,10 @@ void ScreenModulAnalyser::viewTrend()
 
 void ScreenModulAnalyser::viewActual()
 {
-    if (!treeListHasItems() || controller_.currentNode() == nullptr) {
+    if (!treeList_.hasItems() || controller_.currentNode() == nullptr) {
         return;
     }
-    const int level = currentLevel();
+    const int level = treeList_.currentLevel();
     const uint32_t item = static_cast<uint32_t>(list()->selectedItemId());
     const uint32_t current = controller_.currentNode()->id;
     closeGraphSet();
@@ -791,8 +458,8 @@ void ScreenModulAnalyser::fillMenu1(CDrwListBox& menu)
         s.checkedHaveData = projectList_.selectionHasData();
     } else if (open != nullptr && open->id() == TreeList) {
         s.where = State::TreeList;
-        s.level = currentLevel();
-        s.checkedHaveData = checkedItemsHaveData();
+        s.level = treeList_.currentLevel();
+        s.checkedHaveData = treeList_.checkedHaveData();
         s.selectedHasStoredResults = open->selectedIndex() >= 0
             && controller_.childHasData(static_cast<uint32_t>(open->selectedItemId()));
     } else if (inHistoryView()) {
@@ -832,9 +499,6 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
     }
     if (open != nullptr && open->id() == TreeList) {
         switch (id) {
-        case 15:
-            newTreeItem();
-            break;
         case 16:
             openSubtypeList();
             break;
@@ -847,27 +511,6 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         case 19:
             editMeas();
             break;
-        case 20:
-            copyTreeItem();
-            break;
-        case 21:
-            renameTreeItem();
-            break;
-        case 22:
-            deleteTreeItems();
-            break;
-        case 23:
-            clearTreeItemData();
-            break;
-        case 24:
-            clearTreeItemChecks();
-            break;
-        case 25:
-            editTreeItemNotices();
-            break;
-        case 26:
-            exportSetsToRunup();
-            break;
         case 27:
             viewTrend();
             break;
@@ -875,6 +518,7 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
             viewActual();
             break;
         default:
+            treeList_.onMenuChoice(id);
             break;
         }
         return;

@@ -172,7 +172,7 @@ void ScreenModulAnalyser::defineAndAddMeasurements(std::wstring name, k6200::Mea
     if (!graphs_ && !onTree) {
         return;
     }
-    if (mode_.route && !askItemName(&MessagesTexts.EnterMeasName, name, graphs_ != nullptr)) {
+    if (mode_.route && !treeList_.askItemName(&MessagesTexts.EnterMeasName, name, graphs_ != nullptr)) {
         return;
     }
     record.measuredState = 0;
@@ -232,8 +232,8 @@ bool ScreenModulAnalyser::addMeasurement(const k6200::MeasurementRecord& record,
         return false;
     }
     const uint32_t id = node->id;
-    fillTreeList();
-    selectListItemById(id);
+    treeList_.fill();
+    treeList_.select(id);
     return true;
 }
 
@@ -255,7 +255,7 @@ k6200::TreeNode* ScreenModulAnalyser::infoNode() const
         const k6200::DataBuffer* buffer = selectedBuffer();
         return buffer != nullptr ? buffer->getNode() : nullptr;
     }
-    if (placeListHasItems() && list()->selectedIndex() >= 0) {
+    if (treeList_.atPlaces() && list()->selectedIndex() >= 0) {
         return controller_.findChild(static_cast<uint32_t>(list()->selectedItemId()));
     }
     return nullptr;
@@ -279,7 +279,7 @@ void ScreenModulAnalyser::editMeas()
     if (node == nullptr || node->content.measurement() == nullptr) {
         return;
     }
-    if (isQtxItem(*node)) {
+    if (AnalyserTreeList::isQtxItem(*node)) {
         showMessage(MessagesTexts.CannotEditItem, MessagesTexts.CannotEditQtxItems);
         return;
     }
@@ -304,7 +304,7 @@ void ScreenModulAnalyser::deleteSelectedMeas()
     if (node == nullptr) {
         return;
     }
-    if (isQtxItem(*node)) {
+    if (AnalyserTreeList::isQtxItem(*node)) {
         showMessage(MessagesTexts.CannotDeleteItem, MessagesTexts.CannotDeleteQtxItems);
         return;
     }

@@ -305,7 +305,7 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
         if (list() != nullptr && list()->id() == TreeList) {
             controller_.closeSet();
             const int index = list()->selectedIndex();
-            fillTreeList();
+            treeList_.fill();
             if (list() != nullptr && list()->count() > 0) {
                 list()->select(std::min(index + (step ? 1 : 0), list()->count() - 1));
             }
@@ -357,8 +357,8 @@ void ScreenModulAnalyser::startNext()
         controller_.closeSet();
         const uint32_t former = current->id;
         goUpLevel();
-        fillTreeList();
-        selectListItemById(former);
+        treeList_.fill();
+        treeList_.select(former);
         return;
     }
     if (mode_.asksToSave()) {
