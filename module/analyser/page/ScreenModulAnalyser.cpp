@@ -58,6 +58,10 @@ void disableGraphKeys()
 
 ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     : mode_(k6200::AnalyserMode::forModule(moduleId))
+    , projectList_(*this, ProjectList, mode_)
+    , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(),
+          { [this] { closeGraphSet(); },
+              [this](k6200::MeasurementRecord& record) { return runGraphDialog(record, false, nullptr); } })
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -70,37 +74,13 @@ ScreenModulAnalyser::~ScreenModulAnalyser()
     k6200::InstrumentState::instance().clearSensorTexts();
 }
 
-void ScreenModulAnalyser::fillTemplates()
-{
-    for (int level = 0; level < 4; ++level) {
-        k6200::TreeNode& node = templates_[static_cast<size_t>(level)];
-        node = k6200::TreeNode();
-        node.content.setKind(static_cast<uint32_t>(level));
-    }
-    templates_[3].initDefaultMeasurement();
-}
-
-k6200::TreeNode ScreenModulAnalyser::levelTemplate(int level) const
-{
-    k6200::TreeNode node = templates_[static_cast<size_t>(std::clamp(level, 0, 3))];
-    if (level == 2) {
-        if (const k6200::MeasurementSet* setup = k6200::InstrumentState::instance().unitSetup(0)) {
-            *node.content.measurementSet() = *setup;
-        }
-    }
-    return node;
-}
-
 void ScreenModulAnalyser::onEnter()
 {
     ScreenModul::onEnter();
-    fillTemplates();
-    localFolder_ = mode_.localFolder(k6200::PathTable::current().dataFolder);
-    // A data folder made by hand or wiped lacks it; a failure shows when a project is made.
-    k6200::ensureDirectory(localFolder_);
+    projectList_.setDataFolder(k6200::PathTable::current().dataFolder);
     Log& log = Log::instance();
     log.print(0, L"importing from flash...");
-    k6200::importFromDataDisc(screenDataDisc(), mode_.folderName, localFolder_);
+    projectList_.importFromDisc();
     log.print(0, L"imported");
     setFocus();
     if (!projectToOpen_.empty() && openProject(projectToOpen_)) {
@@ -277,8 +257,8 @@ bool ScreenModulAnalyser::onEscKey()
             : (controller_.setNode() != nullptr ? controller_.setNode()->id : 0);
         closeGraphSet();
         controller_.closeSet();
-        fillTreeList();
-        selectListItemById(select);
+        treeList_.fill();
+        treeList_.select(select);
         return true;
     }
     closeProjectToList();
@@ -375,11 +355,6 @@ CGraphWnd& ScreenModulAnalyser::graphContainer()
     return *graphs_;
 }
 
-bool ScreenModulAnalyser::isQtxItem(const k6200::TreeNode& node)
-{
-    return node.externalKey1 != 0 || node.externalKey2 != 0;
-}
-
 bool ScreenModulAnalyser::showActualGraphs(bool* sensorsShown)
 {
     if (!checkSetLoaded()) {
@@ -407,7 +382,7 @@ bool ScreenModulAnalyser::checkRouteSettings()
     const k6200::TreeNode* place = controller_.setNode();
     const k6200::MeasurementSet* stored = place != nullptr ? place->content.measurementSet() : nullptr;
     const GlobalSettings& settings = GlobalSettings::live();
-    if (stored == nullptr || !(isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
+    if (stored == nullptr || !(AnalyserTreeList::isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
         return false;
     }
     k6200::AnalyzerSet::ChannelFlags ac {};
@@ -462,28 +437,6 @@ k6200::DataBuffer* ScreenModulAnalyser::selectedBuffer() const
 {
     const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
     return graph != nullptr ? graph->dataBuffer() : nullptr;
-}
-
-std::vector<CGraph*> ScreenModulAnalyser::markedGraphs() const
-{
-    std::vector<CGraph*> graphs;
-    if (graphs_) {
-        graphs_->collectMarkedGraphs(graphs);
-    }
-    return graphs;
-}
-
-bool ScreenModulAnalyser::selectGraphOf(const k6200::DataBuffer* buffer)
-{
-    if (!graphs_) {
-        return false;
-    }
-    for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-        if (graphs_->graphAt(i)->dataBuffer() == buffer) {
-            return graphs_->select(i);
-        }
-    }
-    return false;
 }
 
 void ScreenModulAnalyser::timerEvent(QTimerEvent* event)

@@ -2,8 +2,6 @@
 
 #include <QPointer>
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -14,6 +12,8 @@
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"
+#include "module/analyser/page/AnalyserProjectList.h"
+#include "module/analyser/page/AnalyserTreeList.h"
 #include "ui/pages/ScreenModul.h"
 
 class CGraph;
@@ -74,9 +74,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Made by the PC database program, not on the instrument.
-    static bool isQtxItem(const k6200::TreeNode& node);
-
     // ---- graphs
     bool checkSetLoaded();
     // False when no set is open. The first time after a set was opened the route settings check
@@ -90,30 +87,15 @@ private:
     void closeGraphSet();
     uint32_t selectedNodeId() const;
     k6200::DataBuffer* selectedBuffer() const;
-    std::vector<CGraph*> markedGraphs() const;
-    bool selectGraphOf(const k6200::DataBuffer* buffer);
 
     // ---- lists and levels
     void fillProjectList();
-    void fillTreeList();
-    bool treeListHasItems() const;
-    bool projectListHasItems() const;
-    bool placeListHasItems() const;
-    int currentLevel() const;
     void enterChildLevel(uint32_t id);
     void goUpLevel();
     bool openSet(uint32_t id);
     bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
-    void selectListItemById(uint32_t id);
-    // The list filled again with the row of the index (clamped to the last) selected.
-    void fillProjectListAt(int index);
-    void fillTreeListAt(int index);
-    void selectClamped(int index);
     void openTrendList();
     void onProjectListChoice(int action, int32_t id);
-    // The marked projects' names in list order, or the selected one's; the index of the first.
-    std::vector<std::wstring> checkedProjects(int& first) const;
-    void selectProject(const std::wstring& name);
     void onTreeListChoice(int action, int32_t id);
 
     // ---- projects
@@ -121,34 +103,7 @@ private:
     void onProjectOpened();
     void closeProject(bool askExport);
     void closeProjectToList();
-    void askExportToDisc(const std::wstring& name);
-    void createProjectOnDisc(const std::wstring& name);
-    void exportCheckedProjects();
-    void deleteCheckedProjects();
-    void clearCheckedProjects();
-    void clearChecksOfProjects();
-    void newProject(int level);
-    void copyProject();
-    void renameProject();
-    void fillTemplates();
-    k6200::TreeNode levelTemplate(int level) const;
 
-    // ---- tree items
-    void newTreeItem();
-    void copyTreeItem();
-    void renameTreeItem();
-    void deleteTreeItems();
-    void clearTreeItemData();
-    void clearTreeItemChecks();
-    std::vector<uint32_t> checkedTreeIds(int* firstIndex = nullptr) const;
-    bool checkedItemsHaveData() const;
-    bool askItemName(const LocalizedText* prompt, std::wstring& name, bool inSet);
-    // The name dialog with the prompt (a plain one without), at most 49 characters of a folder
-    // name, until accept takes the typed name; accept tells the user why it does not. False after
-    // Cancel; name holds the last typed text.
-    bool askName(const LocalizedText* prompt, std::wstring& name, const std::function<bool(const std::wstring&)>& accept);
-    // Shows the error text of a code that is not 0; true for 0.
-    static bool reportCode(int32_t code);
     void saveData();
     void askSaveData();
     void clearSetData();
@@ -158,14 +113,6 @@ private:
     void openTrendEntry(size_t index);
     void deleteTrendEntries();
     void exportTrendItems();
-    // The marked projects (or the selected one) copied as sets into another module's folder.
-    void copyProjectsToModule(int moduleId, const LocalizedText& title);
-    void exportToRunup();
-    void exportToAnalyzer();
-    // The marked places of the tree level (or the selected one), each a set in the run-up folder.
-    void exportSetsToRunup();
-    void editProjectNotices();
-    void editTreeItemNotices();
     void editSetNotices();
     void enterManualSpeed();
 
@@ -185,40 +132,19 @@ private:
     // ---- the run
     void startMeasurement(bool continuation);
     void finishMeasurement(bool step);
-    bool addGraphBuffersToRun();
-    bool addSetBuffersToRun();
-    // The data folder's "txt" emptied; with "txt export" on, the value files of the run go there.
-    bool prepareTextExport();
-    // Asks the values of the manual-entry measurements of the run; allManual: every one was.
-    void enterManualValues(bool& allManual);
-    void enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer);
-    void applyTriggerModes();
     void storeSpeed(double speed, bool found);
     void reportRunResults();
     bool canStartNext() const;
     void startNext();
     void startFromList();
-    bool hasMoravMeasurement(const std::vector<k6200::DataBuffer*>& buffers) const;
     void rollContinuousSaving();
-
-    // ---- exports
-    void exportUff();
-    void exportWav();
-    void exportCsv();
-    void exportMarkedCsv();
-    bool hasMarkedExportable() const;
-    // The export file name the user accepts, proposed with the caret before its extension.
-    bool askExportName(const std::wstring& prompt, std::wstring& name, bool folder);
-    std::wstring exportFolder(const wchar_t* name);
 
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
+    AnalyserProjectList projectList_;
+    AnalyserTreeList treeList_;
     QPointer<CGraphWnd> graphs_;
-    std::array<k6200::TreeNode, 4> templates_ {};
-    std::wstring localFolder_;
     std::wstring projectToOpen_;
-    // The names of the project list's items, by item id.
-    std::vector<std::wstring> projectNames_;
     int speedDetectionMode_ = 0;
     // The route settings check ran for the open set.
     bool routeCheckDone_ = false;

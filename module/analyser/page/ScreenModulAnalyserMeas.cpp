@@ -2,8 +2,6 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/files/PathText.h"
-#include "core/export/UffConvertor.h"
-#include "core/export/WavConvertor.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
@@ -12,8 +10,10 @@
 #include "core/units/DisplayUnits.h"
 #include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/model/BasicKindDefinition.h"
+#include "module/analyser/model/LevelTemplate.h"
 #include "module/analyser/model/MeasDefinitionEditor.h"
 #include "module/analyser/page/CGraphDialog.h"
+#include "module/analyser/page/GraphExports.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "text/format/SettingsEnumTexts.h"
 #include "text/format/TreeNodeNameText.h"
@@ -31,13 +31,9 @@ void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
     k6200::AnalyserMenu3State s;
     s.historyView = inHistoryView();
     s.singleMeasurementSet = controller_.isSingleMeasurementSet();
-    k6200::DataBuffer* buffer = selectedBuffer();
-    s.usableSelection = buffer != nullptr;
-    if (buffer != nullptr) {
-        s.uff = UffConvertor::canExport(buffer);
-        s.wav = WavConvertor::canExport(buffer);
-        s.csv = k6200::hasExportableData(buffer);
-        s.csvMarked = hasMarkedExportable();
+    s.usableSelection = selectedBuffer() != nullptr;
+    if (graphs_) {
+        GraphExports(*graphs_).offer(s);
     }
     for (const k6200::AnalyserMenuItem& item : k6200::analyserMenu3(mode_, s)) {
         menu.addTextItem(item.label->str(), item.id, item.enabled);
@@ -69,16 +65,16 @@ void ScreenModulAnalyser::onMenu3Choice(int, int32_t id, const std::wstring&)
         showMeasInfo();
         break;
     case 7:
-        exportUff();
+        GraphExports(*graphs_).exportUff(inHistoryView());
         break;
     case 8:
-        exportWav();
+        GraphExports(*graphs_).exportWav();
         break;
     case 9:
-        exportCsv();
+        GraphExports(*graphs_).exportCsv();
         break;
     case 10:
-        exportMarkedCsv();
+        GraphExports(*graphs_).exportMarkedCsv(controller_.titleText());
         break;
     default:
         break;
@@ -109,7 +105,7 @@ bool ScreenModulAnalyser::onSubListRight()
     if (kinds == nullptr || kinds->id() != BasicKindList) {
         return ScreenModul::onSubListRight();
     }
-    k6200::MeasurementRecord record = *levelTemplate(3).content.measurement();
+    k6200::MeasurementRecord record = *k6200::levelTemplate(3).content.measurement();
     if (kinds->selectedIndex() >= 0
         && k6200::fillBasicKindDefinition(
             kinds->selectedItemId(), record.params, k6200::speedUnit(), GlobalSettings::live().unitsType == 1)) {
@@ -122,7 +118,7 @@ bool ScreenModulAnalyser::onSubListRight()
 
 void ScreenModulAnalyser::newBasicMeasurement(int kind)
 {
-    k6200::MeasurementRecord record = *levelTemplate(3).content.measurement();
+    k6200::MeasurementRecord record = *k6200::levelTemplate(3).content.measurement();
     if (!k6200::fillBasicKindDefinition(kind, record.params, k6200::speedUnit(), GlobalSettings::live().unitsType == 1)) {
         return;
     }
@@ -136,7 +132,7 @@ void ScreenModulAnalyser::newBasicMeasurement(int kind)
 
 void ScreenModulAnalyser::newAdvancedMeasurement()
 {
-    k6200::TreeNode node = levelTemplate(3);
+    k6200::TreeNode node = k6200::levelTemplate(3);
     k6200::MeasurementRecord record = *node.content.measurement();
     const int32_t unitsType = GlobalSettings::live().unitsType;
     if (mode_.octave) {
@@ -176,7 +172,7 @@ void ScreenModulAnalyser::defineAndAddMeasurements(std::wstring name, k6200::Mea
     if (!graphs_ && !onTree) {
         return;
     }
-    if (mode_.route && !askItemName(&MessagesTexts.EnterMeasName, name, graphs_ != nullptr)) {
+    if (mode_.route && !treeList_.askItemName(&MessagesTexts.EnterMeasName, name, graphs_ != nullptr)) {
         return;
     }
     record.measuredState = 0;
@@ -236,8 +232,8 @@ bool ScreenModulAnalyser::addMeasurement(const k6200::MeasurementRecord& record,
         return false;
     }
     const uint32_t id = node->id;
-    fillTreeList();
-    selectListItemById(id);
+    treeList_.fill();
+    treeList_.select(id);
     return true;
 }
 
@@ -259,7 +255,7 @@ k6200::TreeNode* ScreenModulAnalyser::infoNode() const
         const k6200::DataBuffer* buffer = selectedBuffer();
         return buffer != nullptr ? buffer->getNode() : nullptr;
     }
-    if (placeListHasItems() && list()->selectedIndex() >= 0) {
+    if (treeList_.atPlaces() && list()->selectedIndex() >= 0) {
         return controller_.findChild(static_cast<uint32_t>(list()->selectedItemId()));
     }
     return nullptr;
@@ -283,7 +279,7 @@ void ScreenModulAnalyser::editMeas()
     if (node == nullptr || node->content.measurement() == nullptr) {
         return;
     }
-    if (isQtxItem(*node)) {
+    if (AnalyserTreeList::isQtxItem(*node)) {
         showMessage(MessagesTexts.CannotEditItem, MessagesTexts.CannotEditQtxItems);
         return;
     }
@@ -308,7 +304,7 @@ void ScreenModulAnalyser::deleteSelectedMeas()
     if (node == nullptr) {
         return;
     }
-    if (isQtxItem(*node)) {
+    if (AnalyserTreeList::isQtxItem(*node)) {
         showMessage(MessagesTexts.CannotDeleteItem, MessagesTexts.CannotDeleteQtxItems);
         return;
     }

@@ -1,40 +1,8 @@
-// The notes the user keeps on the analyser page's projects, tree items and sets.
+// The notes the user keeps on the analyser page's open set (or single-set project).
 
 #include "core/project/ProjectFolder.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "ui/windows/CSelectDialog.h"
-
-void ScreenModulAnalyser::editProjectNotices()
-{
-    int index = 0;
-    const std::vector<std::wstring> names = checkedProjects(index);
-    if (names.size() != 1 || list()->hasCheckedItems()) {
-        return;
-    }
-    const std::wstring& name = names.front();
-    bool changed = false;
-    editNotices(k6200::firstNodeNoticesPath(localFolder_, name), name, changed);
-    fillProjectListAt(index);
-    if (changed) {
-        askExportToDisc(name);
-    }
-}
-
-void ScreenModulAnalyser::editTreeItemNotices()
-{
-    if (!treeListHasItems() || list()->hasCheckedItems() || list()->selectedIndex() < 0) {
-        return;
-    }
-    const int index = list()->selectedIndex();
-    const auto id = static_cast<uint32_t>(list()->selectedItemId());
-    const std::wstring item = controller_.pathText() + L"/" + list()->item(index).label;
-    bool changed = false;
-    editNotices(k6200::noticesFilePathFor(localFolder_, controller_.projectNameText(), id), item, changed);
-    fillTreeListAt(index);
-    if (changed) {
-        controller_.saveProject();
-    }
-}
 
 void ScreenModulAnalyser::editSetNotices()
 {
@@ -44,11 +12,11 @@ void ScreenModulAnalyser::editSetNotices()
         if (!checkSetLoaded()) {
             return;
         }
-        path = k6200::noticesFilePathFor(localFolder_, controller_.projectNameText(), controller_.setNode()->id);
+        path = k6200::noticesFilePathFor(projectList_.folder(), controller_.projectNameText(), controller_.setNode()->id);
         item = controller_.pathText();
     } else {
         item = controller_.projectNameText();
-        path = k6200::firstNodeNoticesPath(localFolder_, item);
+        path = k6200::firstNodeNoticesPath(projectList_.folder(), item);
     }
     bool changed = false;
     editNotices(path, item, changed);

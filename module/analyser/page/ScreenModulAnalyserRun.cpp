@@ -27,6 +27,7 @@
 #include "online/interface/OnlineLink.h"
 #include "module/analyser/model/AnalyserRunRules.h"
 #include "platform/FsPath.h"
+#include "module/analyser/page/RunSetup.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "text/format/TreeNodeNameText.h"
 #include "text/format/UnitText.h"
@@ -47,18 +48,10 @@ namespace {
 // "Always\nContinue" answered the question about measured data: it is not asked again.
 bool dataQuestionSuppressed = false;
 
-const LocalizedText& bufferErrorText(int32_t status)
+bool hasMoravMeasurement(const std::vector<k6200::DataBuffer*>& buffers)
 {
-    return BufferErrorTexts.texts[static_cast<size_t>(std::clamp(status, 0, 10))];
-}
-
-// A warning or refusal of one measurement: true when the user lets the run go on.
-bool askRunMeas(const std::wstring& title, std::vector<std::wstring>& lines)
-{
-    CMsgDlg box(title, answer::RunMeas | answer::StopMeas);
-    box.setTextLines(lines);
-    lines.clear();
-    return box.runModal() != static_cast<int>(answer::StopMeas);
+    return std::any_of(buffers.begin(), buffers.end(),
+        [](const k6200::DataBuffer* buffer) { return buffer->dataType() == k6200::DataTypeMorav; });
 }
 
 } // namespace
@@ -154,13 +147,13 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
         finishMeasurement(false);
         return;
     }
-    applyTriggerModes();
-    if (!checkTachoTrigger() || !(graphs_ ? addGraphBuffersToRun() : addSetBuffersToRun()) || !prepareTextExport()) {
+    RunSetup setup(engine, controller_, mode_, graphs_.data());
+    setup.applyTriggerModes();
+    if (!checkTachoTrigger() || !setup.addBuffers() || !setup.prepareTextExport()) {
         finishMeasurement(false);
         return;
     }
-    bool allManual = true;
-    enterManualValues(allManual);
+    const bool allManual = setup.enterManualValues();
     if (!engine.hasWork()) {
         if (!allManual) {
             showMessage(MessagesTexts.NoMeasurableGraph);
@@ -196,50 +189,6 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     updateSoftKeys();
 }
 
-bool ScreenModulAnalyser::prepareTextExport()
-{
-    // What an earlier run wrote goes whether or not this one writes.
-    const std::filesystem::path folder = platform::fsPath(k6200::pathJoin(k6200::PathTable::current().dataFolder, L"txt"));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    if (!GlobalSettings::live().txtExport) {
-        return true;
-    }
-    std::filesystem::create_directories(folder, ignored);
-    if (!runEngine()->openValueFiles(platform::widePath(folder))) {
-        showMessage(MessagesTexts.TxtExportError);
-        return false;
-    }
-    return true;
-}
-
-void ScreenModulAnalyser::applyTriggerModes()
-{
-    MeasEngine* engine = runEngine();
-    if (engine == nullptr) {
-        return;
-    }
-    if (mode_.route) {
-        engine->setUnitsTriggerMode(0);
-        engine->setUnitsStopMode(0);
-        return;
-    }
-    if (mode_.runup) {
-        engine->setUnitsStopModeFromStoreMode();
-    } else {
-        engine->setUnitsStopModeFromTrigger();
-    }
-    if (mode_.octave) {
-        engine->setUnitsTriggerMode(0);
-    }
-}
-
-bool ScreenModulAnalyser::hasMoravMeasurement(const std::vector<k6200::DataBuffer*>& buffers) const
-{
-    return std::any_of(buffers.begin(), buffers.end(),
-        [](const k6200::DataBuffer* buffer) { return buffer->dataType() == k6200::DataTypeMorav; });
-}
-
 void ScreenModulAnalyser::storeSpeed(double speed, bool found)
 {
     if (speedDetectionMode_ == 2) {
@@ -254,139 +203,6 @@ void ScreenModulAnalyser::storeSpeed(double speed, bool found)
         } else {
             controller_.clearMeasuredSpeed();
         }
-    }
-}
-
-bool ScreenModulAnalyser::addGraphBuffersToRun()
-{
-    const std::vector<CGraph*> marked = markedGraphs();
-    if (marked.empty()) {
-        return false;
-    }
-    bool skipMeasured = false;
-    if (mode_.route) {
-        bool withResult = false;
-        bool withoutResult = false;
-        for (const CGraph* graph : marked) {
-            (graph->dataBuffer()->hasResult ? withResult : withoutResult) = true;
-        }
-        if (withResult && withoutResult) {
-            CMsgDlg question(MessagesTexts.MeasureAllEmptyQuestion.str(), answer::MeasureAll | answer::MeasureEmpty);
-            skipMeasured = question.runModal() == static_cast<int>(answer::MeasureEmpty);
-        }
-    }
-    const int32_t unitCount = k6200::InstrumentState::instance().unitCount();
-    bool goOn = true;
-    for (size_t i = 0; i < marked.size() && goOn; ++i) {
-        k6200::DataBuffer* buffer = marked[i]->dataBuffer();
-        if (skipMeasured && buffer->hasResult) {
-            continue;
-        }
-        int32_t status = 0;
-        std::vector<std::wstring> errors;
-        std::vector<std::wstring> warnings;
-        const bool accepted = runEngine()->addBuffer(buffer, status, errors, warnings);
-        const int number = static_cast<int>(i) + 1;
-        if (accepted && !warnings.empty()) {
-            selectGraphOf(buffer);
-            goOn = askRunMeas(printfText(std::wstring_view(L"%s (%s %d)"), MessagesTexts.Warning.str(),
-                                  AnalyzerTexts.Graph.str(), number),
-                warnings);
-        } else if (!accepted) {
-            errors.insert(errors.begin(), bufferErrorText(status).str());
-            if (k6200::refusalShownOnlyInGraph(status, unitCount)) {
-                marked[i]->Reload();
-                continue;
-            }
-            selectGraphOf(buffer);
-            goOn = askRunMeas(printfText(std::wstring_view(L"%s (%s %d)"), MessagesTexts.Error.str(),
-                                  AnalyzerTexts.Graph.str(), number),
-                errors);
-        }
-    }
-    graphs_->reloadAll();
-    return goOn;
-}
-
-bool ScreenModulAnalyser::addSetBuffersToRun()
-{
-    std::vector<k6200::DataBuffer*> buffers;
-    controller_.collectActiveBuffers(buffers);
-    for (k6200::DataBuffer* buffer : buffers) {
-        int32_t status = 0;
-        std::vector<std::wstring> errors;
-        std::vector<std::wstring> warnings;
-        const bool accepted = runEngine()->addBuffer(buffer, status, errors, warnings);
-        const std::wstring name = treeNodeNameText(buffer->getNode());
-        if (accepted && !warnings.empty()) {
-            if (!askRunMeas(printfText(std::wstring_view(L"%s (%s)"), MessagesTexts.Warning.str(), name), warnings)) {
-                return false;
-            }
-        } else if (!accepted) {
-            errors.insert(errors.begin(), bufferErrorText(status).str());
-            if (!askRunMeas(printfText(std::wstring_view(L"%s (%s)"), MessagesTexts.Error.str(), name), errors)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-void ScreenModulAnalyser::enterManualValues(bool& allManual)
-{
-    allManual = true;
-    if (graphs_) {
-        const std::vector<CGraph*> marked = markedGraphs();
-        for (size_t i = 0; i < marked.size(); ++i) {
-            k6200::DataBuffer* buffer = marked[i]->dataBuffer();
-            if (!buffer->currentParams->isManualEntry()) {
-                allManual = false;
-                continue;
-            }
-            selectGraphOf(buffer);
-            enterManualValue(printfText(std::wstring_view(L"%s (%s%d)"), treeNodeNameText(buffer->getNode()),
-                                 AnalyzerTexts.Graph.str(), static_cast<int>(i) + 1),
-                *buffer);
-        }
-        return;
-    }
-    std::vector<k6200::DataBuffer*> buffers;
-    controller_.collectActiveBuffers(buffers);
-    for (k6200::DataBuffer* buffer : buffers) {
-        if (!buffer->currentParams->isManualEntry()) {
-            allManual = false;
-            continue;
-        }
-        enterManualValue(treeNodeNameText(buffer->getNode()), *buffer);
-    }
-}
-
-void ScreenModulAnalyser::enterManualValue(const std::wstring& caption, k6200::DataBuffer& buffer)
-{
-    const std::wstring title = printfText(
-        std::wstring_view(L"%s [%s]"), MessagesTexts.EnterValue.str(), unitText(buffer.currentParams->getUnit()));
-    for (;;) {
-        CTextEditDlg entry(title, {}, 0, {}, true, caption);
-        if (entry.runModal() != 1) {
-            return;
-        }
-        // Read the same whatever the user's locale: a decimal comma must not turn 2.5 into 2.
-        const std::optional<double> value = parseEnteredNumber(entry.text());
-        if (!value) {
-            showMessage(MessagesTexts.InvalidValue);
-            continue;
-        }
-        auto* single = dynamic_cast<k6200::DataBufferStatic*>(&buffer);
-        if (single == nullptr) {
-            return;
-        }
-        std::lock_guard lock(buffer);
-        single->value = *value;
-        ResultHeader header;
-        header.nodeId = buffer.getNode() != nullptr ? buffer.getNode()->id : 0;
-        header.dataLength = static_cast<uint32_t>(buffer.currentParams->getDataLength());
-        buffer.storeResult(header, true);
-        return;
     }
 }
 
@@ -489,7 +305,7 @@ void ScreenModulAnalyser::finishMeasurement(bool step)
         if (list() != nullptr && list()->id() == TreeList) {
             controller_.closeSet();
             const int index = list()->selectedIndex();
-            fillTreeList();
+            treeList_.fill();
             if (list() != nullptr && list()->count() > 0) {
                 list()->select(std::min(index + (step ? 1 : 0), list()->count() - 1));
             }
@@ -541,8 +357,8 @@ void ScreenModulAnalyser::startNext()
         controller_.closeSet();
         const uint32_t former = current->id;
         goUpLevel();
-        fillTreeList();
-        selectListItemById(former);
+        treeList_.fill();
+        treeList_.select(former);
         return;
     }
     if (mode_.asksToSave()) {

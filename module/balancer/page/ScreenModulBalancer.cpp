@@ -84,7 +84,7 @@ ScreenModulBalancer::ScreenModulBalancer(std::wstring startProject)
     projects_.rootFolder = k6200::pathJoin(k6200::PathTable::current().dataFolder, moduleFolder);
     projects_.listTitle = &MenuProjectTexts.ProjectList.str();
     projects_.menuCaption = &MenuTexts.Project.str();
-    ScreenModulProject::manager_ = &projects_;
+    useManager(projects_);
     moduleName = ModulsTexts.Balancer.str();
 }
 

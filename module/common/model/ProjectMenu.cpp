@@ -38,4 +38,12 @@ std::vector<Item> items(k6200::ProjectManager& manager, const ListState& list)
     return menu;
 }
 
+int rowAfterChange(int first, int count)
+{
+    if (count <= 0 || first < 0) {
+        return -1;
+    }
+    return std::min(first, count - 1);
+}
+
 } // namespace projectmenu

@@ -39,4 +39,8 @@ struct ListState {
 
 std::vector<Item> items(k6200::ProjectManager& manager, const ListState& list);
 
+// The row to select once the rows from first on were deleted or changed and count rows are left:
+// the same index, or the last row; -1 for an empty list or no row.
+int rowAfterChange(int first, int count);
+
 } // namespace projectmenu

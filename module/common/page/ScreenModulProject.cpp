@@ -10,6 +10,7 @@
 #include "core/util/Printf.h"
 #include "module/common/model/ProjectMenu.h"
 #include "module/common/page/NameEntry.h"
+#include "module/common/page/ProjectListView.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -19,35 +20,6 @@
 #include "ui/windows/CSelectDialog.h"
 
 namespace {
-
-// The manager's rows as rows of the page's list.
-class SelectListRows : public k6200::ProjectList {
-public:
-    explicit SelectListRows(CSelectDialog& list)
-        : list_(list)
-    {
-    }
-    void addItem(
-        const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values, int64_t timeStamp) override
-    {
-        list_.addItem(label, identifier, values.empty() ? std::wstring() : values.front(), true, 0, timeStamp);
-        if (timeStamp != 0) {
-            list_.flags.timed = true;
-        }
-    }
-
-private:
-    CSelectDialog& list_;
-};
-
-// The question about one name or several: "%s %s?" with the verb, or the count format.
-std::wstring itemsQuestion(const std::vector<std::wstring>& names, const std::wstring& verb, const std::wstring& countFormat)
-{
-    if (names.size() == 1) {
-        return printfText(std::wstring_view(L"%s %s?"), verb, names.front());
-    }
-    return printfText(std::wstring_view(countFormat), static_cast<int>(names.size()));
-}
 
 bool askYesNo(const std::wstring& question)
 {
@@ -67,6 +39,14 @@ void showCodeMessage(int32_t code)
 ScreenModulProject::ScreenModulProject(std::wstring startProject)
     : startProject_(std::move(startProject))
 {
+}
+
+ScreenModulProject::~ScreenModulProject() = default;
+
+void ScreenModulProject::useManager(k6200::ProjectManager& manager)
+{
+    manager_ = &manager;
+    projects_ = std::make_unique<ProjectListView>(*this, projectListId, manager);
 }
 
 bool ScreenModulProject::openNamedProject(const std::wstring& name)
@@ -114,46 +94,16 @@ void ScreenModulProject::onLeave()
 
 void ScreenModulProject::openProjectList()
 {
-    BusyNotice notice(MessagesTexts.Loading);
-    if (!openList(projectListId)) {
-        return;
-    }
-    CSelectDialog& shown = *list();
-    if (manager_->listTitle != nullptr) {
-        shown.title = *manager_->listTitle;
-    }
-    shown.setMultiCheck(true);
-    shown.flags.multiCheckCapable = true;
-    shown.flags.pageKeys = true;
-    shown.flags.find = true;
-    // Esc only cancels the ticks.
-    shown.flags.escAllowed = false;
-    shown.enterText = &ButtonsTexts.Ok;
-    SelectListRows rows(shown);
-    manager_->fillList(rows);
-    shown.flags.enterAllowed = !shown.isEmptyState();
-    showList();
-}
-
-bool ScreenModulProject::projectListOpen() const
-{
-    return list() != nullptr && list()->id() == projectListId;
-}
-
-std::vector<std::wstring> ScreenModulProject::selection(int& first) const
-{
-    first = -1;
-    return projectListOpen() ? list()->collectCheckedTexts(first) : std::vector<std::wstring>();
+    projects_->open();
 }
 
 void ScreenModulProject::fillMenu1(CDrwListBox& menu)
 {
     projectmenu::ListState state;
-    if (projectListOpen()) {
-        state.hasProjects = !list()->isEmptyState();
+    if (projects_->isOpen()) {
+        state.hasProjects = projects_->hasItems();
         state.anyChecked = list()->hasCheckedItems();
-        int first = -1;
-        state.selection = list()->collectCheckedTexts(first);
+        state.selection = projects_->selection();
     }
     for (const projectmenu::Item& item : projectmenu::items(*manager_, state)) {
         menu.addTextItem(item.text->str(), item.id, item.enabled);
@@ -162,7 +112,7 @@ void ScreenModulProject::fillMenu1(CDrwListBox& menu)
 
 void ScreenModulProject::onMenu1Choice(int, int32_t id, const std::wstring&)
 {
-    if (!projectListOpen()) {
+    if (!projects_->isOpen()) {
         return;
     }
     switch (id) {
@@ -173,56 +123,38 @@ void ScreenModulProject::onMenu1Choice(int, int32_t id, const std::wstring&)
         renameSelectedProject();
         break;
     case projectmenu::Delete:
-        deleteCheckedProjects();
+        projects_->deleteSelection();
         break;
     case projectmenu::ClearData:
-        clearCheckedProjects();
+        projects_->clearSelection();
         break;
     case projectmenu::ExportData:
-        exportCheckedData();
+        manager_->exportProject(projects_->selection());
         break;
     case projectmenu::ExportProjectOld:
     case projectmenu::ExportProject:
-        exportCheckedProjects();
+        projects_->exportSelection();
         break;
     default:
         break;
     }
 }
 
-void ScreenModulProject::onListSelect(int action, int listId, int32_t, int, const std::wstring& text)
+void ScreenModulProject::onListSelect(int action, int listId, int32_t itemId, int, const std::wstring&)
 {
     if (listId != projectListId || (action != 1 && action != 4)) {
         return;
     }
-    if (openNamedProject(text)) {
+    const std::wstring name = projects_->nameOf(itemId);
+    if (!name.empty() && openNamedProject(name)) {
         closeLists();
         onProjectOpened();
     }
 }
 
-void ScreenModulProject::reopenListSelecting(const std::wstring& name)
-{
-    openProjectList();
-    if (list() != nullptr) {
-        list()->selectByText(name);
-    }
-}
-
-void ScreenModulProject::reopenListSelecting(int index, bool wrap)
-{
-    openProjectList();
-    CSelectDialog* shown = list();
-    if (shown == nullptr || shown->isEmptyState()) {
-        return;
-    }
-    shown->select(wrap ? index : std::min(index, shown->count() - 1));
-}
-
 void ScreenModulProject::copySelectedProject()
 {
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
+    const std::vector<std::wstring> names = projects_->selection();
     if (names.size() != 1) {
         return;
     }
@@ -235,15 +167,14 @@ void ScreenModulProject::copySelectedProject()
             return false;
         }
         manager_->setCurrent(name);
-        reopenListSelecting(name);
+        projects_->reopenAt(name);
         return true;
     });
 }
 
 void ScreenModulProject::renameSelectedProject()
 {
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
+    const std::vector<std::wstring> names = projects_->selection();
     if (names.size() != 1) {
         return;
     }
@@ -255,56 +186,9 @@ void ScreenModulProject::renameSelectedProject()
             return false;
         }
         screenDataDisc().renameOnDataDisc(manager_->moduleFolder, old, name);
-        reopenListSelecting(name);
+        projects_->reopenAt(name);
         return true;
     });
-}
-
-void ScreenModulProject::deleteCheckedProjects()
-{
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
-    if (names.empty() || !askYesNo(itemsQuestion(names, MessagesTexts.Delete, MessagesTexts.DeleteItems))) {
-        return;
-    }
-    screenDataDisc().deleteWithProgress(manager_->moduleFolder, manager_->rootFolder, names);
-    reopenListSelecting(first, false);
-}
-
-void ScreenModulProject::clearCheckedProjects()
-{
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
-    if (names.empty() || !askYesNo(itemsQuestion(names, MessagesTexts.Clear, MessagesTexts.ClearItems))) {
-        return;
-    }
-    int32_t failure = 0;
-    {
-        BusyNotice notice(MessagesTexts.Clearing);
-        for (const std::wstring& name : names) {
-            failure = manager_->reworkProject(name);
-            if (failure != 0) {
-                break;
-            }
-            manager_->setCurrent(name);
-        }
-    }
-    if (failure != 0) {
-        showMessage(MessagesTexts.CannotClearItem, interfaceErrorText(failure));
-    }
-    reopenListSelecting(first, true);
-}
-
-void ScreenModulProject::exportCheckedData()
-{
-    int first = -1;
-    manager_->exportProject(selection(first));
-}
-
-void ScreenModulProject::exportCheckedProjects()
-{
-    int first = -1;
-    manager_->copyToFlash(selection(first));
 }
 
 void ScreenModulProject::closeCurrentProject()
@@ -353,5 +237,5 @@ void ScreenModulProject::closeAndListProjects()
     }
     const std::wstring closed = currentProject_;
     closeCurrentProject();
-    reopenListSelecting(closed);
+    projects_->reopenAt(closed);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "ui/pages/ScreenModul.h"
+
+class ProjectListView;
 
 namespace k6200 {
 class ProjectManager;
@@ -18,6 +20,7 @@ class ScreenModulProject : public ScreenModul {
 public:
     // The main window opens the page with a project to open at once, or none.
     explicit ScreenModulProject(std::wstring startProject);
+    ~ScreenModulProject() override;
 
     void onEnter() override;
     void onLeave() override;
@@ -48,22 +51,17 @@ public:
     static constexpr int projectListId = 2;
 
 protected:
-    // Set by the derived page's constructor; the manager is a member of the derived page.
-    k6200::ProjectManager* manager_ = nullptr;
+    // Called by the derived page's constructor; the manager is a member of the derived page.
+    void useManager(k6200::ProjectManager& manager);
+
     std::wstring startProject_;
 
 private:
-    bool projectListOpen() const;
-    std::vector<std::wstring> selection(int& first) const;
-    void reopenListSelecting(const std::wstring& name);
-    void reopenListSelecting(int index, bool wrap);
     void copySelectedProject();
     void renameSelectedProject();
-    void deleteCheckedProjects();
-    void clearCheckedProjects();
-    void exportCheckedData();
-    void exportCheckedProjects();
     void askExportOnClose(const std::wstring& name);
 
+    k6200::ProjectManager* manager_ = nullptr;
+    std::unique_ptr<ProjectListView> projects_;
     std::wstring currentProject_;
 };

@@ -1,6 +1,5 @@
 #include "module/recorder/model/RecordList.h"
 
-#include <algorithm>
 
 #include "core/files/DirListing.h"
 #include "core/files/FileQueries.h"
@@ -52,14 +51,6 @@ bool menuItemEnabled(int32_t id, const Selection& selection)
     default:
         return true;
     }
-}
-
-int rowAfterDelete(int first, int count)
-{
-    if (count <= 0) {
-        return -1;
-    }
-    return std::clamp(first, 0, count - 1);
 }
 
 } // namespace recordlist

@@ -42,8 +42,4 @@ struct Selection {
 
 bool menuItemEnabled(int32_t id, const Selection& selection);
 
-// The row to select once the rows from first on were deleted and count rows are left: the same
-// index, or the last row; -1 for an empty list.
-int rowAfterDelete(int first, int count);
-
 } // namespace recordlist

@@ -51,21 +51,12 @@ using namespace softkeys;
 namespace {
 
 constexpr int recordTimerMs = 125;
-constexpr wchar_t recorderDiscFolder[] = L"Orvrecorder";
 const LocalizedText noText;
 
 bool askYesNo(const std::wstring& question)
 {
     CMsgDlg box(question, answer::Yes | answer::No);
     return box.runModal() == static_cast<int>(answer::Yes);
-}
-
-std::wstring itemsQuestion(const std::vector<std::wstring>& names, const std::wstring& verb, const std::wstring& countFormat)
-{
-    if (names.size() == 1) {
-        return printfText(std::wstring_view(L"%s %s?"), verb, names.front());
-    }
-    return printfText(std::wstring_view(countFormat), static_cast<int>(names.size()));
 }
 
 // A failed name: the storage error's text as the title, with OK.
@@ -81,7 +72,11 @@ void showStorageError(int32_t code)
 ScreenModulRecorder::ScreenModulRecorder(std::wstring startItem)
     : startItem_(std::move(startItem))
     , folder_(k6200::PathTable::current().recorderFolder)
+    , projects_(screenDataDisc(), folder_)
+    , records_(*this, recordListId, projects_)
 {
+    projects_.listTitle = &MenuProjectTexts.ProjectList.str();
+    records_.rowProperties = true;
     k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
     if (instrument.hasRecordUnit() && instrument.recordPlayer() != nullptr) {
         previousSourceRecord_ = instrument.recordPlayer()->name;
@@ -113,8 +108,7 @@ void ScreenModulRecorder::onEnter()
     if (!startItem_.empty() && openRecord(startItem_)) {
         showRecord();
     } else {
-        fillRecordList();
-        selectRecord(previousSourceRecord_);
+        records_.reopenAt(previousSourceRecord_);
         setFocus();
     }
     updateSoftKeys();
@@ -149,78 +143,10 @@ QRect ScreenModulRecorder::viewArea() const
 
 // ---- the record list ----
 
-bool ScreenModulRecorder::recordListOpen() const
+bool ScreenModulRecorder::selectionHasData()
 {
-    return list() != nullptr && list()->id() == recordListId;
-}
-
-void ScreenModulRecorder::fillRecordList()
-{
-    BusyNotice notice(MessagesTexts.Loading);
-    if (!openList(recordListId)) {
-        return;
-    }
-    CSelectDialog& shown = *list();
-    shown.title = MenuProjectTexts.ProjectList;
-    shown.setMultiCheck(true);
-    shown.flags.multiCheckCapable = true;
-    shown.flags.pageKeys = true;
-    shown.flags.find = true;
-    shown.flags.rightProperties = true;
-    shown.flags.timed = true;
-    // Esc only cancels the ticks.
-    shown.flags.escAllowed = false;
-    shown.enterText = &ButtonsTexts.Ok;
-    listedNames_.clear();
-    for (const recordlist::Entry& entry : recordlist::listRecords(folder_)) {
-        // The row's id is its index: the label carries the notices mark.
-        shown.addItem(entry.name, static_cast<int32_t>(listedNames_.size()), noticesMarkText(entry.hasNotices), true, 0,
-            entry.time);
-        listedNames_.push_back(entry.name);
-    }
-    shown.flags.enterAllowed = !shown.isEmptyState();
-    showList();
-}
-
-void ScreenModulRecorder::selectRecord(const std::wstring& name)
-{
-    if (!recordListOpen() || name.empty()) {
-        return;
-    }
-    for (size_t i = 0; i < listedNames_.size(); ++i) {
-        if (listedNames_[i] == name) {
-            list()->select(static_cast<int>(i));
-            showListTitle();
-            return;
-        }
-    }
-}
-
-std::vector<std::wstring> ScreenModulRecorder::selection(int& first) const
-{
-    std::vector<std::wstring> names;
-    first = -1;
-    if (!recordListOpen() || list()->isEmptyState()) {
-        return names;
-    }
-    std::vector<int32_t> rows = list()->collectCheckedIds();
-    if (rows.empty()) {
-        rows.push_back(list()->selectedItemId());
-    }
-    for (int32_t row : rows) {
-        if (row >= 0 && row < static_cast<int32_t>(listedNames_.size())) {
-            names.push_back(listedNames_[static_cast<size_t>(row)]);
-        }
-    }
-    first = rows.front();
-    return names;
-}
-
-bool ScreenModulRecorder::selectionHasData() const
-{
-    int first = -1;
-    for (const std::wstring& name : selection(first)) {
-        if (k6200::recordHasData(folder_, name)) {
+    for (const std::wstring& name : records_.selection()) {
+        if (projects_.isValidProject(name)) {
             return true;
         }
     }
@@ -229,11 +155,11 @@ bool ScreenModulRecorder::selectionHasData() const
 
 void ScreenModulRecorder::fillMenu1(CDrwListBox& menu)
 {
-    if (!recordListOpen()) {
+    if (!records_.isOpen()) {
         return;
     }
     recordlist::Selection state;
-    state.hasRecords = !list()->isEmptyState();
+    state.hasRecords = records_.hasItems();
     state.anyChecked = list()->hasCheckedItems();
     state.hasData = selectionHasData();
     const std::pair<int32_t, const LocalizedText*> items[] = {
@@ -254,7 +180,7 @@ void ScreenModulRecorder::fillMenu1(CDrwListBox& menu)
 
 void ScreenModulRecorder::onMenu1Choice(int, int32_t id, const std::wstring&)
 {
-    if (!recordListOpen()) {
+    if (!records_.isOpen()) {
         return;
     }
     switch (id) {
@@ -268,16 +194,16 @@ void ScreenModulRecorder::onMenu1Choice(int, int32_t id, const std::wstring&)
         renameRecord();
         break;
     case recordlist::Delete:
-        deleteRecords();
+        records_.deleteSelection();
         break;
     case recordlist::ClearData:
-        clearRecords();
+        records_.clearSelection();
         break;
     case recordlist::Notices:
         editRecordNotices();
         break;
     case recordlist::Export:
-        exportRecords();
+        records_.exportSelection();
         break;
     case recordlist::ExportToWav:
     case recordlist::ExportToWavAgain:
@@ -296,10 +222,10 @@ void ScreenModulRecorder::onListSelect(int action, int listId, int32_t itemId, i
     if (listId != recordListId || (action != 1 && action != 4)) {
         return;
     }
-    if (itemId < 0 || itemId >= static_cast<int32_t>(listedNames_.size())) {
+    const std::wstring name = records_.nameOf(itemId);
+    if (name.empty()) {
         return;
     }
-    const std::wstring name = listedNames_[static_cast<size_t>(itemId)];
     onLeave();
     if (openRecord(name)) {
         closeLists();
@@ -324,8 +250,7 @@ bool ScreenModulRecorder::openRecord(const std::wstring& name)
         if (askYesNo(MessagesTexts.Convert)) {
             k6200::RecConverter converter(folder_, name, nullptr);
             screenPrompts().runLongProcess(MessagesTexts.Converting, converter);
-            fillRecordList();
-            selectRecord(name);
+            records_.reopenAt(name);
         }
         return false;
     }
@@ -340,8 +265,7 @@ void ScreenModulRecorder::closeRecord()
     }
     const std::wstring name = record_.name;
     onLeave();
-    fillRecordList();
-    selectRecord(name);
+    records_.reopenAt(name);
 }
 
 void ScreenModulRecorder::showRecord()
@@ -393,17 +317,13 @@ void ScreenModulRecorder::editWavExportSettings()
 void ScreenModulRecorder::editRecordNotices()
 {
     int first = -1;
-    const std::vector<std::wstring> names = selection(first);
+    const std::vector<std::wstring> names = records_.selection(first);
     if (names.size() != 1) {
         return;
     }
     bool changed = false;
     editNotices(k6200::recordNoticesPath(folder_, names.front()), names.front(), changed);
-    fillRecordList();
-    if (recordListOpen() && !list()->isEmptyState()) {
-        list()->select(std::min(first, list()->count() - 1));
-        showListTitle();
-    }
+    records_.reopenAt(first);
 }
 
 void ScreenModulRecorder::openPreview()
@@ -627,13 +547,12 @@ bool ScreenModulRecorder::onF3Key()
 
 bool ScreenModulRecorder::onListRight()
 {
-    CSelectDialog* shown = list();
-    if (!recordListOpen() || shown == nullptr) {
+    if (!records_.isOpen()) {
         return false;
     }
-    const int32_t row = shown->selectedItemId();
-    if (row >= 0 && row < static_cast<int32_t>(listedNames_.size())) {
-        showRecordProperties(listedNames_[static_cast<size_t>(row)]);
+    const std::wstring name = records_.nameOf(list()->selectedItemId());
+    if (!name.empty()) {
+        showRecordProperties(name);
     }
     return true;
 }
@@ -654,7 +573,7 @@ void ScreenModulRecorder::updateSoftKeys()
     }
     SoftKeyBar& keys = SoftKeyBar::normal();
     const bool measuring = isMeasuring();
-    if (setProjectMenuKeys(&MenuTexts.Project, recordListOpen(), ModulsTexts.Recorder, record_.isOpen, record_.isOpen)) {
+    if (setProjectMenuKeys(&MenuTexts.Project, records_.isOpen(), ModulsTexts.Recorder, record_.isOpen, record_.isOpen)) {
         return;
     }
     SoftKeyBar::refreshStandardKeyIcons();
@@ -708,42 +627,38 @@ void ScreenModulRecorder::newRecord()
 {
     const std::wstring proposal = k6200::uniqueNumberedName(folder_, ModulsTexts.Recorder.str());
     runNameEntry(proposal, [&](const std::wstring& name, std::wstring&) {
-        const int code = k6200::createRecord(folder_, name);
+        const int code = projects_.createProject(name);
         if (code != 0) {
             showStorageError(code);
             return false;
         }
-        fillRecordList();
-        selectRecord(name);
+        records_.reopenAt(name);
         return true;
     });
 }
 
 void ScreenModulRecorder::copyRecord()
 {
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
+    const std::vector<std::wstring> names = records_.selection();
     if (names.size() != 1) {
         return;
     }
     const std::wstring source = names.front();
     const std::wstring proposal = k6200::uniqueNumberedName(folder_, k6200::makeCopyName(source));
     runNameEntry(proposal, [&](const std::wstring& name, std::wstring&) {
-        const int code = k6200::copyRecordSettings(folder_, name, source);
+        const int code = projects_.copyProject(source, name);
         if (code != 0) {
             showStorageError(code);
             return false;
         }
-        fillRecordList();
-        selectRecord(name);
+        records_.reopenAt(name);
         return true;
     });
 }
 
 void ScreenModulRecorder::renameRecord()
 {
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
+    const std::vector<std::wstring> names = records_.selection();
     if (names.size() != 1) {
         return;
     }
@@ -752,73 +667,21 @@ void ScreenModulRecorder::renameRecord()
         if (name == old) {
             return true;
         }
-        const int32_t code = k6200::renameProjectFolder(folder_, old, name);
+        const int32_t code = projects_.renameProject(old, name);
         if (code != 0) {
             showStorageError(code);
             return false;
         }
-        fillRecordList();
-        selectRecord(name);
+        records_.reopenAt(name);
         return true;
     });
-}
-
-void ScreenModulRecorder::deleteRecords()
-{
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
-    if (names.empty() || !askYesNo(itemsQuestion(names, MessagesTexts.Delete, MessagesTexts.DeleteItems))) {
-        return;
-    }
-    screenDataDisc().deleteWithProgress({}, folder_, names);
-    fillRecordList();
-    const int row = recordlist::rowAfterDelete(first, static_cast<int>(listedNames_.size()));
-    if (row >= 0 && recordListOpen()) {
-        list()->select(row);
-    }
-}
-
-void ScreenModulRecorder::clearRecords()
-{
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
-    if (names.empty() || !askYesNo(itemsQuestion(names, MessagesTexts.Clear, MessagesTexts.ClearItems))) {
-        return;
-    }
-    int code = 0;
-    {
-        BusyNotice notice(MessagesTexts.Clearing);
-        for (const std::wstring& name : names) {
-            code = k6200::clearRecordData(folder_, name);
-            if (code != 0) {
-                break;
-            }
-        }
-    }
-    if (code != 0) {
-        showMessage(MessagesTexts.CannotClearItem, interfaceErrorText(code));
-    }
-    fillRecordList();
-    if (first >= 0 && recordListOpen() && !list()->isEmptyState()) {
-        list()->select(first);
-    }
-}
-
-void ScreenModulRecorder::exportRecords()
-{
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
-    if (!names.empty()) {
-        k6200::exportToDataDisc(screenDataDisc(), recorderDiscFolder, folder_, names);
-    }
 }
 
 void ScreenModulRecorder::exportRecordsToWav()
 {
     updateSoftKeys();
     updateStatusBar();
-    int first = -1;
-    const std::vector<std::wstring> names = selection(first);
+    const std::vector<std::wstring> names = records_.selection();
     if (!names.empty()) {
         screenDataDisc().exportRecordsToDataDisc(folder_, names);
     }

@@ -12,6 +12,8 @@
 #include "core/records/RecordPlayer.h"
 #include "graph/CGraphRecActual.h"
 #include "graph/LayerWndRecPreviewAll.h"
+#include "module/common/page/ProjectListView.h"
+#include "module/recorder/model/RecordProjects.h"
 #include "ui/pages/ScreenModul.h"
 
 class MeasEngineRec;
@@ -66,12 +68,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void fillRecordList();
-    void selectRecord(const std::wstring& name);
-    bool recordListOpen() const;
-    // The checked records, or the selected one when none is checked; first is the row of the first.
-    std::vector<std::wstring> selection(int& first) const;
-    bool selectionHasData() const;
+    bool selectionHasData();
     bool openRecord(const std::wstring& name);
     void closeRecord();
     void showRecord();
@@ -86,9 +83,6 @@ private:
     void newRecord();
     void copyRecord();
     void renameRecord();
-    void deleteRecords();
-    void clearRecords();
-    void exportRecords();
     void exportRecordsToWav();
     // The WAV export settings of the settings file, saved when the dialog is.
     void editWavExportSettings();
@@ -103,8 +97,8 @@ private:
     std::wstring previousSourceRecord_;
     std::wstring startItem_;
     std::wstring folder_;
-    // The names of the record list's rows, by row.
-    std::vector<std::wstring> listedNames_;
+    recordlist::RecordProjects projects_;
+    ProjectListView records_;
     int timer_ = 0;
 };
 

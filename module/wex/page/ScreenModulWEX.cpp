@@ -68,7 +68,7 @@ ScreenModulWEX::ScreenModulWEX(std::wstring startProject)
     projects_.moduleFolder = moduleFolder;
     projects_.listTitle = &MenuProjectTexts.ProjectList.str();
     projects_.menuCaption = &MenuTexts.Project.str();
-    ScreenModulProject::manager_ = &projects_;
+    useManager(projects_);
 }
 
 ScreenModulWEX::~ScreenModulWEX()

@@ -73,7 +73,7 @@ public:
         projects.rootFolder = k6200::pathJoin(k6200::PathTable::current().dataFolder, L"Orvtest");
         projects.moduleFolder = L"Orvtest";
         projects.listTitle = &MenuProjectTexts.ProjectList.str();
-        manager_ = &projects;
+        useManager(projects);
     }
     ~FolderPage() override { onLeave(); }
 

@@ -96,10 +96,3 @@ TEST(RecordList, MenuItemsFollowTheSelection)
         EXPECT_EQ(enabled, c.enabled) << c.selection.hasRecords << c.selection.anyChecked << c.selection.hasData;
     }
 }
-
-TEST(RecordList, TheRowAfterADeleteStaysInTheList)
-{
-    EXPECT_EQ(rowAfterDelete(1, 3), 1);
-    EXPECT_EQ(rowAfterDelete(3, 3), 2) << "the last row was deleted";
-    EXPECT_EQ(rowAfterDelete(0, 0), -1);
-}

@@ -1,6 +1,6 @@
-// The analyser page's exports of the selected or the marked graphs to UFF, WAV and CSV files on
-// the data disc.
+#include "module/analyser/page/GraphExports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -16,9 +16,10 @@
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "graph/model/AxisRanges.h"
+#include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/model/AnalyserRunRules.h"
 #include "module/analyser/model/ExportFolderSwap.h"
-#include "module/analyser/page/ScreenModulAnalyser.h"
+#include "module/analyser/page/NamePrompt.h"
 #include "text/format/DateText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/ButtonsTexts.h"
@@ -31,12 +32,6 @@
 #include "ui/dialogs/ScreenDataDisc.h"
 
 namespace {
-
-// The graph's 1-based number in the container.
-int graphNumber(const CGraphWnd& graphs)
-{
-    return graphs.selectedIndex() + 1;
-}
 
 std::wstring stampName(const k6200::DataBuffer& buffer, int number)
 {
@@ -52,9 +47,8 @@ void runExport(Processor& job)
     dialog.runModal();
 }
 
-} // namespace
-
-std::wstring ScreenModulAnalyser::exportFolder(const wchar_t* name)
+// The folder of the data disc, made when missing; empty without a disc or folder.
+std::wstring exportFolder(const wchar_t* name)
 {
     DataDiscAccess& disc = screenDataDisc();
     const std::wstring root = disc.waitForDataDisc();
@@ -65,14 +59,53 @@ std::wstring ScreenModulAnalyser::exportFolder(const wchar_t* name)
     return disc.ensureFolderExists(folder) ? folder : std::wstring();
 }
 
-void ScreenModulAnalyser::exportUff()
+} // namespace
+
+GraphExports::GraphExports(const CGraphWnd& graphs)
+    : graphs_(graphs)
+{
+}
+
+k6200::DataBuffer* GraphExports::selectedBuffer() const
+{
+    const CGraph* graph = graphs_.selectedGraph();
+    return graph != nullptr ? graph->dataBuffer() : nullptr;
+}
+
+std::vector<CGraph*> GraphExports::markedGraphs() const
+{
+    std::vector<CGraph*> graphs;
+    graphs_.collectMarkedGraphs(graphs);
+    return graphs;
+}
+
+int GraphExports::selectedNumber() const
+{
+    return graphs_.selectedIndex() + 1;
+}
+
+void GraphExports::offer(k6200::AnalyserMenu3State& state) const
+{
+    k6200::DataBuffer* buffer = selectedBuffer();
+    if (buffer == nullptr) {
+        return;
+    }
+    state.uff = UffConvertor::canExport(buffer);
+    state.wav = WavConvertor::canExport(buffer);
+    state.csv = k6200::hasExportableData(buffer);
+    const std::vector<CGraph*> marked = markedGraphs();
+    state.csvMarked = std::any_of(
+        marked.begin(), marked.end(), [](const CGraph* graph) { return k6200::hasExportableData(graph->dataBuffer()); });
+}
+
+void GraphExports::exportUff(bool history)
 {
     k6200::DataBuffer* buffer = selectedBuffer();
     if (buffer == nullptr || !UffConvertor::canExport(buffer)) {
         return;
     }
     bool all = false;
-    if (inHistoryView()) {
+    if (history) {
         CMsgDlg question(MessagesTexts.ExportAllOneQuestion.str(), answer::ExportAll | answer::ExportOne | answer::Cancel);
         const int answer = question.runModal();
         if (answer == static_cast<int>(answer::Cancel) || answer == 2) {
@@ -85,9 +118,9 @@ void ScreenModulAnalyser::exportUff()
             return;
         }
     }
-    const int number = graphNumber(*graphs_);
+    const int number = selectedNumber();
     std::wstring name = all ? exportFileBaseText(buffer->dataType(), number) : stampName(*buffer, number) + L".uff";
-    if (!askExportName(MessagesTexts.EnterUffName.str(), name, all)) {
+    if (!nameprompt::askExportName(MessagesTexts.EnterUffName.str(), name, all)) {
         return;
     }
     const std::wstring folder = exportFolder(L"uff");
@@ -101,14 +134,14 @@ void ScreenModulAnalyser::exportUff()
     }
 }
 
-void ScreenModulAnalyser::exportWav()
+void GraphExports::exportWav()
 {
     k6200::DataBuffer* buffer = selectedBuffer();
     if (buffer == nullptr || !WavConvertor::canExport(buffer)) {
         return;
     }
-    std::wstring name = stampName(*buffer, graphNumber(*graphs_)) + L".wav";
-    if (!askExportName(MessagesTexts.EnterWavName.str(), name, false)) {
+    std::wstring name = stampName(*buffer, selectedNumber()) + L".wav";
+    if (!nameprompt::askExportName(MessagesTexts.EnterWavName.str(), name, false)) {
         return;
     }
     const std::wstring folder = exportFolder(L"wav");
@@ -138,17 +171,17 @@ void ScreenModulAnalyser::exportWav()
     }
 }
 
-void ScreenModulAnalyser::exportCsv()
+void GraphExports::exportCsv()
 {
     k6200::DataBuffer* buffer = selectedBuffer();
     if (buffer == nullptr || !k6200::hasExportableData(buffer)) {
         return;
     }
-    const int number = graphNumber(*graphs_);
+    const int number = selectedNumber();
     std::wstring name = (k6200::hasSignalData(buffer) ? stampName(*buffer, number)
                                                       : exportFileBaseText(buffer->dataType(), number))
         + L".csv";
-    if (!askExportName(MessagesTexts.EnterCsvName.str(), name, false)) {
+    if (!nameprompt::askExportName(MessagesTexts.EnterCsvName.str(), name, false)) {
         return;
     }
     const std::wstring folder = exportFolder(L"csv");
@@ -161,24 +194,14 @@ void ScreenModulAnalyser::exportCsv()
     }
 }
 
-bool ScreenModulAnalyser::hasMarkedExportable() const
-{
-    for (const CGraph* graph : markedGraphs()) {
-        if (k6200::hasExportableData(graph->dataBuffer())) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void ScreenModulAnalyser::exportMarkedCsv()
+void GraphExports::exportMarkedCsv(const std::wstring& proposal)
 {
     const std::vector<CGraph*> marked = markedGraphs();
     if (marked.empty()) {
         return;
     }
-    std::wstring name = controller_.titleText();
-    if (!askExportName(MessagesTexts.EnterName.str(), name, false)) {
+    std::wstring name = proposal;
+    if (!nameprompt::askExportName(MessagesTexts.EnterName.str(), name, false)) {
         return;
     }
     const std::wstring csv = exportFolder(L"csv");

@@ -1,0 +1,105 @@
+#include "module/analyser/model/AnalyserProjects.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/DataDiscTransfers.h"
+#include "core/project/Project.h"
+#include "core/stream/InterfaceError.h"
+#include "core/thread/LongProcess.h"
+#include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/tests/SampleProject.h"
+#include "testing/TempDir.h"
+
+using namespace k6200;
+
+namespace {
+
+// No disc is ever there.
+class NoDisc : public DataDiscUser {
+public:
+    std::wstring waitForDataDisc() override { return {}; }
+    int runTransfer(DiscTransfer, LongProcess& job) override { return job.run(); }
+    void showStorageError(int32_t) override { }
+};
+
+struct Row {
+    std::wstring name;
+    std::wstring value;
+    int64_t time = 0;
+};
+
+class Rows : public ProjectList {
+public:
+    std::vector<Row> rows;
+    void addItem(const std::wstring& label, int32_t, const std::vector<std::wstring>& values, int64_t timeStamp) override
+    {
+        rows.push_back({ label, values.empty() ? std::wstring() : values.front(), timeStamp });
+    }
+};
+
+struct Fixture : analyser_test::SampleData {
+    NoDisc disc;
+    AnalyserProjects projects { disc, AnalyserMode::forModule(1) };
+
+    Fixture() { projects.rootFolder = analyser; }
+
+    std::vector<Row> rows()
+    {
+        Rows list;
+        projects.fillList(list);
+        return list.rows;
+    }
+};
+
+} // namespace
+
+TEST(AnalyserProjects, NewProjectsStartWithTheirLevelNamedAfterThemAndListWithIt)
+{
+    Fixture f;
+    struct Case {
+        const wchar_t* name;
+        uint32_t kind;
+        const wchar_t* shortcut;
+    };
+    const Case cases[] = { { L"A level 2", 0, L"L2" }, { L"B level 1", 1, L"L1" }, { L"C set", 2, L"S" } };
+    for (const Case& c : cases) {
+        f.projects.newProjectNode = TreeNode();
+        f.projects.newProjectNode.content.setKind(c.kind);
+        ASSERT_EQ(f.projects.createProject(c.name), InterfaceError::NoError) << c.name;
+        EXPECT_EQ(f.projects.firstLevel(c.name), static_cast<int>(c.kind)) << c.name;
+    }
+    const std::vector<Row> rows = f.rows();
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(rows[i].name, cases[i].name);
+        EXPECT_EQ(rows[i].value, cases[i].shortcut) << cases[i].name;
+        EXPECT_NE(rows[i].time, 0) << "the script's last change is shown";
+    }
+    EXPECT_EQ(rows[3].name, L"Sample");
+
+    AnalyserProjects route(f.disc, AnalyserMode::forModule(2));
+    route.rootFolder = f.analyser;
+    Rows routeRows;
+    route.fillList(routeRows);
+    EXPECT_EQ(routeRows.rows.front().value, L"") << "only the analyser shows the levels";
+}
+
+TEST(AnalyserProjects, ListingRemovesTheMarkersOfThePcProgram)
+{
+    Fixture f;
+    const std::filesystem::path marker = f.data / "Orvanalyser" / "Sample" / "script.qtx";
+    testing_support::writeBytes(marker, { 'x' });
+    ASSERT_EQ(f.rows().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(AnalyserProjects, ACopyIsTheWholeFolderAndNeverReplacesAProject)
+{
+    Fixture f;
+    ASSERT_EQ(f.projects.copyProject(L"Sample", L"Copy"), InterfaceError::NoError);
+    EXPECT_EQ(testing_support::readBytes(platform::fsPath(scriptFilePath(f.analyser, L"Copy"))),
+        testing_support::readBytes(platform::fsPath(scriptFilePath(f.analyser, L"Sample"))));
+    EXPECT_EQ(f.projects.copyProject(L"Sample", L"Copy"), InterfaceError::ItemExists);
+    EXPECT_EQ(f.projects.copyProject(L"Sample", L".."), InterfaceError::InvalidName);
+    EXPECT_EQ(f.rows().size(), 2u);
+}
