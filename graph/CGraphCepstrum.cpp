@@ -6,6 +6,7 @@
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
 #include "graph/model/GraphNotice.h"
+#include "graph/model/ReadoutText.h"
 #include "text/format/NumberText.h"
 #include "ui/resources/GuiResources.h"
 
@@ -61,14 +62,14 @@ void CGraphCepstrum::draw(Canvas& canvas)
     if (cursor >= firstUsableIndex() && cursor <= lastUsableIndex()) {
         const DrawPen second { scheme[ColourScheme::Cursor], 1, PenStyle::Dotted };
         const bool showValues = GlobalSettings::live().showCursorValues;
-        const std::wstring q = L"q=" + statusValueText(toDisplay(signalPlot.xAxis, cursor));
-        const std::wstring a = L"A=" + statusValueText(toDisplay(signalPlot.yAxis, values[cursor]));
+        const std::wstring q = L"q=" + withUnit(statusValueText(toDisplay(signalPlot.xAxis, cursor)), xUnitText_);
+        const std::wstring a = L"A=" + withUnit(statusValueText(toDisplay(signalPlot.yAxis, values[cursor])), unitText_);
         if (type == TimeCursorType::Single) {
             readout_ = q + L";" + a;
         } else {
             view().setSecondCursorDefault();
             const int offset = view().secondOffset();
-            const std::wstring period = periodReadout(signalPlot.xAxis, offset, xResolution_);
+            const std::wstring period = periodReadout(signalPlot.xAxis, offset, xResolution_, xUnitText_);
             if (type == TimeCursorType::Periodic) {
                 drawPeriodicLines(canvas, signalPlot, second, cursor, offset, view().start(), view().end());
                 readout_ = q + L";" + period + L";" + a;

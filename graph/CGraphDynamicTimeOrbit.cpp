@@ -87,7 +87,7 @@ void CGraphDynamicTimeOrbit::setTimeWindow(SignalWindowDynamic& plot)
 }
 
 std::wstring CGraphDynamicTimeOrbit::writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot,
-    const double* values, double totalRms, double totalPeak, std::wstring_view name)
+    const double* values, double totalRms, double totalPeak, std::wstring_view name, std::wstring_view yUnit)
 {
     TimeCursorInput in;
     in.values = values;
@@ -99,6 +99,8 @@ std::wstring CGraphDynamicTimeOrbit::writeTimeReadout(Canvas& canvas, const Sign
     in.totalRms = totalRms;
     in.totalPeak = totalPeak;
     in.name = name;
+    in.xUnit = xUnitText_;
+    in.yUnit = yUnit;
     in.showValues = GlobalSettings::live().showCursorValues;
     return ::writeTimeReadout(canvas, plot, view(), in);
 }

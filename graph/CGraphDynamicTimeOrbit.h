@@ -30,7 +30,7 @@ protected:
     void setTimeWindow(SignalWindowDynamic& plot);
     // Draws the cursor marks of a time curve and gives its read-out.
     std::wstring writeTimeReadout(Canvas& canvas, const SignalWindowDynamic& plot, const double* values,
-        double totalRms, double totalPeak, std::wstring_view name);
+        double totalRms, double totalPeak, std::wstring_view name, std::wstring_view yUnit);
 
     std::wstring xUnitText_;
     std::wstring readout_;

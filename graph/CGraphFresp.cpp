@@ -9,6 +9,7 @@
 #include "core/units/DisplayUnits.h"
 #include "core/units/UnitConversion.h"
 #include "graph/model/GraphNotice.h"
+#include "graph/model/ReadoutText.h"
 #include "graph/model/TimeReadout.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/NumberText.h"
@@ -555,7 +556,7 @@ void CGraphFresp::drawFrequencyCurve(Canvas& canvas, SignalWindowDynamic& plot, 
     plot.clearClip(canvas);
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawTextAtTopLeft(canvas, yUnit, plot.plotRect);
+    plot.drawAxisUnits(canvas, k6200::frequencyUnitName(), yUnit);
 }
 
 void CGraphFresp::drawTimeSignal(Canvas& canvas, SignalWindowDynamic& plot, const double* values, uint32_t colour,
@@ -585,11 +586,11 @@ void CGraphFresp::drawTimeSignal(Canvas& canvas, SignalWindowDynamic& plot, cons
     if (showReadouts && timeSampleCount() > 0)
         plot.drawCursorCross(canvas, plot.style.cursor, cursor, values[cursor], showValues, showValues);
     plot.clearClip(canvas);
-    plot.drawTextAtTopLeft(canvas, unit, plot.plotRect);
+    plot.drawAxisUnits(canvas, timeUnit_, unit);
     if (timeSampleCount() > 0)
         drawReadout(canvas, plot,
-            L"t=" + statusValueText(toDisplay(plot.xAxis, cursor)) + L";" + (input ? L"A" : L"B") + L"="
-                + statusValueText(toDisplay(plot.yAxis, values[cursor])));
+            L"t=" + withUnit(statusValueText(toDisplay(plot.xAxis, cursor)), timeUnit_) + L";" + (input ? L"A" : L"B")
+                + L"=" + withUnit(statusValueText(toDisplay(plot.yAxis, values[cursor])), unit));
 }
 
 void CGraphFresp::draw(Canvas& canvas)

@@ -14,6 +14,7 @@
 #include "core/util/AxisLabelText.h"
 #include "graph/model/CursorSteps.h"
 #include "graph/model/GraphNotice.h"
+#include "graph/model/ReadoutText.h"
 #include "graph/model/TrendWindow.h"
 #include "text/format/MeasEnumTexts.h"
 #include "text/format/NumberText.h"
@@ -21,6 +22,9 @@
 #include "ui/resources/GuiResources.h"
 
 namespace {
+
+// Band centres are nominal frequencies, whatever unit the other graphs show frequencies in.
+constexpr std::wstring_view bandFrequencyUnit = L"Hz";
 
 const k6200::DataBufferOctave* octaveOf(const k6200::DataBuffer* buffer)
 {
@@ -128,8 +132,11 @@ void CGraphOctave::initAxes()
     y.setScale(static_cast<AxisScale>(std::min<uint32_t>(settings.axisY, 2)));
     y.setRangeMode(static_cast<AxisRangeMode>(std::min<uint32_t>(settings.scaleMode, 2)));
     y.setUserRange(0.0, settings.userScale);
-    unitLine_
-        = unitLabelText(dataBuffer()->getUnit(0), &settings.detector, &settings.axisY, false, false, false, nullptr);
+    const k6200::Unit* unit = dataBuffer()->getUnit(0);
+    unitLine_ = unitLabelText(unit, &settings.detector, &settings.axisY, false, false, false, nullptr);
+    // On the axis a level in dB names its reference.
+    axisUnit_ = unitLabelText(unit, &settings.detector, &settings.axisY, false, false, true, nullptr);
+    readoutUnit_ = unitLabelText(unit, nullptr, &settings.axisY, false, false, false, nullptr);
 }
 
 void CGraphOctave::recompute()
@@ -206,6 +213,7 @@ void CGraphOctave::draw(Canvas& canvas)
     bandPlot.drawXAxisWithMarks(canvas, ticks_, totalRects_[weighted_ ? 1 : 0].right, centre(totalRects_[0]), L"L",
         weighted_ ? centre(totalRects_[1]) : 0, weightingLabel_);
     bandPlot.drawYAxis(canvas, bandPlot.plotRect);
+    bandPlot.drawAxisUnits(canvas, bandFrequencyUnit, axisUnit_);
     if (GlobalSettings::live().graphGrid)
         bandPlot.drawYGrid(canvas,
             { bandPlot.plotRect.left, bandPlot.plotRect.top, totalRects_[weighted_ ? 1 : 0].right,
@@ -249,13 +257,13 @@ void CGraphOctave::drawCursor(Canvas& canvas, const double* bands, const double*
     const int n = pointCount_;
     int& cursor = view().cursor();
     cursor = std::clamp(cursor, 0, lastCursor_);
-    const auto value = [&](double v) { return statusValueText(toDisplay(bandPlot.yAxis, v)); };
+    const auto value = [&](double v) { return withUnit(statusValueText(toDisplay(bandPlot.yAxis, v)), readoutUnit_); };
     canvas.setPen({ scheme[ColourScheme::Cursor], 1, PenStyle::Solid });
     canvas.setBrush({ scheme[ColourScheme::GraphSelected], false });
     if (cursor < n) {
         buffer->graphWord = 0;
         buffer->graphReal = frequencies_[static_cast<size_t>(cursor)];
-        readout_ = L"f=" + labels_[static_cast<size_t>(cursor)] + L";Y=" + value(bands[cursor]);
+        readout_ = L"f=" + withUnit(labels_[static_cast<size_t>(cursor)], bandFrequencyUnit) + L";Y=" + value(bands[cursor]);
         if (live)
             readout_ += L";Ymax=" + value(holds_.maxHold[static_cast<size_t>(cursor)]);
         bandPlot.selectPlotClip(canvas);
@@ -276,7 +284,7 @@ void CGraphOctave::drawCursor(Canvas& canvas, const double* bands, const double*
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
     const PixelRect line { area_.left, area_.top, area_.right, bandPlot.plotRect.top };
-    canvas.textInRect(line, readout_ + L"  " + unitLine_, TextAlign::Right | TextAlign::VCentre);
+    canvas.textInRect(line, readout_, TextAlign::Right | TextAlign::VCentre);
     if (!statusText_.empty()) {
         canvas.setTextColour(scheme[ColourScheme::TextWarning]);
         canvas.text(area_.right - 2, bandPlot.plotRect.top, statusText_, TextAlign::Right | TextAlign::Top);

@@ -63,6 +63,8 @@ private:
     std::vector<TickLabel> ticks_;
     std::wstring weightingLabel_;
     std::wstring unitLine_;
+    std::wstring axisUnit_;
+    std::wstring readoutUnit_;
     std::wstring readout_;
     PixelRect area_;
     PixelRect totalRects_[2];

@@ -9,6 +9,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "graph/model/AxisRanges.h"
 #include "graph/model/GraphNotice.h"
+#include "graph/model/ReadoutText.h"
 #include "signal/detect/VectorStatistics.h"
 #include "text/format/NumberText.h"
 #include "text/format/UnitText.h"
@@ -348,14 +349,12 @@ void CGraphOrbit::drawSignal(Canvas& canvas, SignalWindowProporcional& plot, con
         plot.drawFlagMarks(
             canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, o.flags.data(), view().start(), view().end());
     drawSpeedPeriods(canvas, plot, view().cursor());
-    readout = writeTimeReadout(canvas, plot, values, rms, peak, name);
+    readout = writeTimeReadout(canvas, plot, values, rms, peak, name, unitText_);
     plot.clearClip(canvas);
     if (!showReadouts)
         return;
-    canvas.setFont(GraphFont::Readout);
-    plot.drawTextLineRight(canvas, readout, 0);
-    canvas.setFont(GraphFont::Axis);
-    plot.drawTextAtTopLeft(canvas, unitText_, plot.plotRect);
+    plot.drawAxisUnits(canvas, xUnitText_, unitText_);
+    plot.drawReadoutAndStatus(canvas, readout, {}, unitText_, canvas.textColour(), canvas.textColour());
 }
 
 void CGraphOrbit::drawOrbit(Canvas& canvas)
@@ -388,12 +387,11 @@ void CGraphOrbit::drawOrbit(Canvas& canvas)
     probeLabelB.draw(canvas);
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    orbitPlot.drawTextAtTopLeft(canvas, unitText_, orbitPlot.plotRect);
-    readout_ = L"t=" + statusValueText(toDisplay(signalTop.xAxis, cursor)) + xUnitText_ + L";X="
-        + statusValueText(toDisplay(orbitPlot.xAxis, o.x[static_cast<size_t>(cursor)])) + L";Y="
-        + statusValueText(toDisplay(orbitPlot.yAxis, o.y[static_cast<size_t>(cursor)]));
+    orbitPlot.drawAxisUnits(canvas, unitText_, unitText_);
+    readout_ = L"t=" + withUnit(statusValueText(toDisplay(signalTop.xAxis, cursor)), xUnitText_) + L";X="
+        + withUnit(statusValueText(toDisplay(orbitPlot.xAxis, o.x[static_cast<size_t>(cursor)])), unitText_) + L";Y="
+        + withUnit(statusValueText(toDisplay(orbitPlot.yAxis, o.y[static_cast<size_t>(cursor)])), unitText_);
     if (showReadouts) {
-        canvas.setFont(GraphFont::Readout);
-        orbitPlot.drawTextLineRight(canvas, readout_, 0);
+        orbitPlot.drawReadoutAndStatus(canvas, readout_, {}, unitText_, canvas.textColour(), canvas.textColour());
     }
 }

@@ -74,7 +74,7 @@ void CGraphRecActual::drawBuffer(QPainter& painter)
         headerArea_.drawTextLine(canvas, noData, 1);
     } else if (record.speedValid) {
         headerArea_.drawTextLine(canvas,
-            k6200::speedUnitName() + L" " + speedText(record.speed, GlobalSettings::live().precisionGraph, true), 1);
+            liveSpeedText(record, GlobalSettings::live().precisionGraph), 1);
     } else {
         headerArea_.drawTextLine(canvas, off, 1);
     }

@@ -74,7 +74,9 @@ void CGraphSignalPlot::layout(int left, int right, int top, int bottom, int)
 void CGraphSignalPlot::setup()
 {
     CGraphDynamic::setup();
-    signalPlot.xAxis.setUnitFactor(timeAxisUnit(dataBuffer()->getDuration(), xResolution_).factor);
+    const TimeAxisUnit time = timeAxisUnit(dataBuffer()->getDuration(), xResolution_);
+    signalPlot.xAxis.setUnitFactor(time.factor);
+    xUnitText_ = time.text;
     unitText_ = unitText(dataBuffer()->getUnit(0));
 }
 
@@ -95,14 +97,7 @@ void CGraphSignalPlot::drawTexts(Canvas& canvas)
     const ColourScheme& scheme = GuiResources::instance().scheme();
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    signalPlot.drawTextAtTopLeft(canvas, unitText_, signalPlot.plotRect);
-    if (showReadouts && !readout_.empty()) {
-        canvas.setFont(GraphFont::Readout);
-        signalPlot.drawTextLineRight(canvas, readout_, 0);
-    }
-    if (!statusText_.empty()) {
-        canvas.setFont(GraphFont::Readout);
-        canvas.setTextColour(scheme[ColourScheme::TextWarning]);
-        signalPlot.drawTextLineRight(canvas, statusText_, 1);
-    }
+    signalPlot.drawAxisUnits(canvas, xUnitText_, unitText_);
+    signalPlot.drawReadoutAndStatus(canvas, showReadouts ? std::wstring_view(readout_) : std::wstring_view(), statusText_, unitText_,
+        scheme[ColourScheme::TextNotSelected], scheme[ColourScheme::TextWarning]);
 }

@@ -40,5 +40,6 @@ protected:
 
     SignalWindowProporcional signalPlot;
     std::wstring unitText_;
+    std::wstring xUnitText_;
     std::wstring readout_;
 };

@@ -13,6 +13,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "core/units/UnitConversion.h"
+#include "graph/model/ReadoutText.h"
 #include "signal/detect/VectorStatistics.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/NumberText.h"
@@ -337,6 +338,9 @@ void CGraphSpectrum::initAxes()
     unitLabel_ = unit && !unit->isNone()
         ? unitLabelText(unit, &v.detector, &v.axisY, false, false, false, nullptr)
         : std::wstring();
+    cursorReadout_.clear();
+    readoutUnit_ = unit && !unit->isNone() ? unitLabelText(unit, nullptr, &v.axisY, false, false, false, nullptr)
+                                           : std::wstring();
     timePlot.yAxis.setRangeMode(rangeMode == AxisRangeMode::User ? AxisRangeMode::Data : rangeMode);
     setXAxisFromWindow();
     setTimeAxisFromWindow();
@@ -478,17 +482,29 @@ void CGraphSpectrum::drawTexts(
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
     canvas.setFont(GraphFont::Axis);
     if (axes_) {
-        plot.drawTextAtBottomRight(canvas, xTitle, plot.plotRect);
-        plot.drawTextAtTopLeft(canvas, yTitle, plot.plotRect);
+        plot.drawAxisUnits(canvas, xTitle, yTitle);
     }
     if (!titleLine_)
         return;
+    const int line = readoutLine(plot, axes_ ? std::wstring_view(yTitle) : std::wstring_view());
     canvas.setFont(GraphFont::Readout);
-    plot.drawTextLineRight(canvas, readout_, 0);
+    plot.drawTextLineRight(canvas, readout_, line);
     if (!statusText_.empty()) {
         canvas.setTextColour(scheme[ColourScheme::TextWarning]);
-        plot.drawTextLineRight(canvas, statusText_, 1);
+        plot.drawTextLineRight(canvas, statusText_, line + 1);
     }
+}
+
+int CGraphSpectrum::readoutLine(const SignalWindowDynamic& plot, std::wstring_view yUnit)
+{
+    if (readout_ != placedReadout_ || yUnit != placedUnit_ || plot.textRect != placedText_ || plot.plotRect != placedPlot_) {
+        placedReadout_ = readout_;
+        placedUnit_ = yUnit;
+        placedText_ = plot.textRect;
+        placedPlot_ = plot.plotRect;
+        placedLine_ = plot.readoutLine(textMeasure(), GraphFont::Readout, readout_, yUnit);
+    }
+    return placedLine_;
 }
 
 void CGraphSpectrum::drawAmplitudeView(Canvas& canvas)
@@ -563,9 +579,11 @@ void CGraphSpectrum::drawTimeView(Canvas& canvas)
         g.showCursorValues, g.showCursorValues);
     timePlot.clearClip(canvas);
     const double factor = timePlot.yAxis.unitFactor();
-    readout_ = L"t=" + fixed4TrimmedText(timePlot.xAxis.scaleMapping().toPixelF(cursor)) + L";Y="
-        + statusValueText(values[cursor] * factor) + L";totRMS=" + statusValueText(timeRms_ * factor)
-        + L";tot0P=" + statusValueText(timePeak_ * factor);
+    const k6200::Unit* unit = dataBuffer()->currentParams->getUnit();
+    const std::wstring valueUnit = unit && !unit->isNone() ? unitText(unit) : std::wstring();
+    const auto value = [&](double v) { return withUnit(statusValueText(v * factor), valueUnit); };
+    readout_ = L"t=" + withUnit(fixed4TrimmedText(timePlot.xAxis.scaleMapping().toPixelF(cursor)), timeUnitText_)
+        + L";Y=" + value(values[cursor]) + L";totRMS=" + value(timeRms_) + L";tot0P=" + value(timePeak_);
     drawTexts(canvas, timePlot, unitLabel_, timeUnitText_);
 }
 
@@ -635,17 +653,18 @@ void CGraphSpectrum::drawSpectrumCursor(Canvas& canvas, const SignalWindowDynami
     const ReadoutKey key { phase, kind, f, s, y, factor, totalRms_, delta };
     if (key != cursorReadoutKey_ || cursorReadout_.empty()) {
         cursorReadoutKey_ = key;
-        const std::wstring fText = fixed4TrimmedText(f);
-        const std::wstring tot = L";tot=" + statusValueText(totalRms_ * factor);
-        const std::wstring d = L"d=" + fixed4TrimmedText(delta) + L";";
+        const std::wstring fText = withUnit(fixed4TrimmedText(f), frequencyUnit_);
+        const std::wstring amplitude = withUnit(statusValueText(y * factor), readoutUnit_);
+        const std::wstring tot = L";tot=" + withUnit(statusValueText(totalRms_ * factor), readoutUnit_);
+        const std::wstring d = L"d=" + withUnit(fixed4TrimmedText(delta), frequencyUnit_) + L";";
         if (phase)
-            cursorReadout_ = withOrder(fText, s, order, L"P=" + phaseText(y));
+            cursorReadout_ = withOrder(fText, s, order, L"P=" + phaseText(y) + L"\u00B0");
         else if (kind == 2)
-            cursorReadout_ = withOrder(fText, s, order, d + L"Y=" + statusValueText(y * factor) + tot);
+            cursorReadout_ = withOrder(fText, s, order, d + L"Y=" + amplitude + tot);
         else if (kind == 3)
-            cursorReadout_ = withOrder(fText, s, order, d + L"b=" + statusValueText(y * factor) + tot);
+            cursorReadout_ = withOrder(fText, s, order, d + L"b=" + amplitude + tot);
         else
-            cursorReadout_ = withOrder(fText, s, order, L"Y=" + statusValueText(y * factor) + tot);
+            cursorReadout_ = withOrder(fText, s, order, L"Y=" + amplitude + tot);
     }
     readout_ = cursorReadout_;
 }

@@ -117,6 +117,8 @@ private:
     std::wstring timeUnitText_;
     std::wstring frequencyUnit_;
     std::wstring unitLabel_;
+    // The unit after the amplitudes in the read-out: the plain unit, or dB.
+    std::wstring readoutUnit_;
     std::wstring readout_;
     // The spectrum cursor's read-out and what it was made from.
     struct ReadoutKey {
@@ -132,6 +134,14 @@ private:
     };
     ReadoutKey cursorReadoutKey_;
     std::wstring cursorReadout_;
+    // The read-out's line, measured again only when its text, the Y unit or the layout changed, so
+    // that a repaint of the same result measures no text.
+    int readoutLine(const SignalWindowDynamic& plot, std::wstring_view yUnit);
+    std::wstring placedReadout_;
+    std::wstring placedUnit_;
+    PixelRect placedText_;
+    PixelRect placedPlot_;
+    int placedLine_ = 0;
     PlotTable peakTable_;
     PlotTable synchTable_;
     bool axes_ = true;

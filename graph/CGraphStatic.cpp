@@ -238,7 +238,7 @@ void CGraphStatic::drawTrendPlotWithLimits(Canvas& canvas, SignalWindowDynamic& 
     }
     plot.clearClip(canvas);
     if (!yTitle.empty())
-        plot.drawTextAtTopLeft(canvas, yTitle, plot.plotRect);
+        plot.drawAxisUnits(canvas, {}, yTitle);
 }
 
 void CGraphStatic::drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const double* xs, const double* ys,

@@ -342,7 +342,7 @@ void CGraphStaticFOrbit::drawOrbit(Canvas& canvas)
     angleLabelB.draw(canvas);
     canvas.setFont(GraphFont::Axis);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    orbitPlot.drawTextAtTopLeft(canvas, unitText_, orbitPlot.plotRect);
+    orbitPlot.drawAxisUnits(canvas, {}, unitText_);
     readout_ = L"X=" + statusValueText(toDisplay(orbitPlot.xAxis, cursorX_)) + L";Y="
         + statusValueText(toDisplay(orbitPlot.yAxis, cursorY_));
     if (showReadouts) {
@@ -363,14 +363,14 @@ void CGraphStaticFOrbit::drawOrders(Canvas& canvas)
         amplitude.xAxis.setUserRange(low, view().fullEnd() + 0.5);
         amplitude.yAxis.setDataRange(0.0, buffer.maximum);
         drawOrderBars(canvas, amplitude, buffer.amplitudes[static_cast<size_t>(p)].data(), scheme.channel(p));
-        amplitude.drawTextAtTopLeft(canvas, amplitudeTitle_, amplitude.plotRect);
+        amplitude.drawAxisUnits(canvas, {}, amplitudeTitle_);
         writeReadout(canvas, amplitude,
             valueReadout(
                 amplitude.yAxis, L"A", buffer.amplitudes[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
         SignalWindowProporcional& phase = phasePlots[p];
         phase.xAxis.setUserRange(low, view().fullEnd() + 0.5);
         drawOrderBars(canvas, phase, buffer.phases[static_cast<size_t>(p)].data(), scheme.channel(p));
-        phase.drawTextAtTopLeft(canvas, L"\u00b0", phase.plotRect);
+        phase.drawAxisUnits(canvas, {}, L"\u00b0");
         writeReadout(
             canvas, phase, phaseReadout(L"P", buffer.phases[static_cast<size_t>(p)][static_cast<size_t>(cursor)]));
     }

@@ -282,7 +282,7 @@ void CGraphStaticGaps::drawTrend(Canvas& canvas)
         angleLabelB.draw(canvas);
         canvas.setFont(GraphFont::Axis);
         canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-        centrePlot.drawTextAtTopLeft(canvas, unitText_, centrePlot.plotRect);
+        centrePlot.drawAxisUnits(canvas, {}, unitText_);
         writeReadout(canvas, centrePlot,
             valueReadout(centrePlot.xAxis, L"X", cursor_[X].exact) + L";"
                 + valueReadout(centrePlot.yAxis, L"Y", cursor_[Y].exact));

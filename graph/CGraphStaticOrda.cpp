@@ -383,12 +383,12 @@ void CGraphStaticOrda::drawSingle(Canvas& canvas)
     orderAmplitudePlot.xAxis.setUserRange(low, view().fullEnd() + 0.5);
     orderAmplitudePlot.yAxis.setDataRange(0.0, orders->maximum);
     drawOrderBars(canvas, orderAmplitudePlot, orders->amplitudes[0].data(), scheme.channel(0));
-    orderAmplitudePlot.drawTextAtTopLeft(canvas, amplitudeTitle_, orderAmplitudePlot.plotRect);
+    orderAmplitudePlot.drawAxisUnits(canvas, {}, amplitudeTitle_);
     writeReadout(canvas, orderAmplitudePlot,
         valueReadout(orderAmplitudePlot.yAxis, L"A", orders->amplitudes[0][static_cast<size_t>(cursor)]));
     orderPhasePlot.xAxis.setUserRange(low, view().fullEnd() + 0.5);
     drawOrderBars(canvas, orderPhasePlot, orders->phases[0].data(), scheme.channel(0));
-    orderPhasePlot.drawTextAtTopLeft(canvas, L"\u00b0", orderPhasePlot.plotRect);
+    orderPhasePlot.drawAxisUnits(canvas, {}, L"\u00b0");
     writeReadout(canvas, orderPhasePlot, phaseReadout(L"P", orders->phases[0][static_cast<size_t>(cursor)]));
     if (viewSettings().ordersTable) {
         if (tableDirty_)
@@ -544,7 +544,7 @@ void CGraphStaticOrda::drawTrend(Canvas& canvas)
         break;
     case Polar:
         drawPathPlot(canvas, vectorPlot, re, im, pen, values_[Real].shown, values_[Imaginary].shown);
-        vectorPlot.drawTextAtTopLeft(canvas, amplitudeTitle_, vectorPlot.plotRect);
+        vectorPlot.drawAxisUnits(canvas, {}, amplitudeTitle_);
         writeReadout(canvas, vectorPlot, vectorReadout);
         drawStatusText(canvas, vectorPlot, 1);
         break;

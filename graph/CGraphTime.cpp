@@ -6,6 +6,7 @@
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
 #include "graph/model/GraphNotice.h"
+#include "graph/model/ReadoutText.h"
 #include "graph/model/RevolutionAngles.h"
 #include "signal/detect/VectorStatistics.h"
 #include "text/format/NumberText.h"
@@ -182,20 +183,24 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     const ColourScheme& scheme = GuiResources::instance().scheme();
     drawCurveOnAxes(canvas, values);
     drawTriggerMarker(canvas, linePlot, view());
+    drawSpeedPeriods(canvas, linePlot, view().cursor());
+    drawBearingPeriods(canvas, linePlot, view().cursor());
+    readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y", unitText_);
     const auto* time = dynamic_cast<k6200::DataBufferTime*>(dataBuffer());
     if (time && time->flags.size() >= static_cast<size_t>(pointCount_)) {
-        // Below the status line at the plot's top, which they would run through.
+        // Below the read-out and status lines at the plot's top, which they would run through.
+        const int lines = linePlot.readoutLine(textMeasure(), GraphFont::Readout, readout_, unitText_)
+            + (statusText_.empty() ? 1 : 2);
         SignalWindowProporcional belowText = linePlot;
-        belowText.plotRect.top = std::max(linePlot.plotRect.top,
-            linePlot.textLinesBottom(textMeasure(), GraphFont::Readout, statusText_.empty() ? 1 : 2));
+        belowText.plotRect.top
+            = std::max(linePlot.plotRect.top, linePlot.textLinesBottom(textMeasure(), GraphFont::Readout, lines));
         belowText.drawFlagMarks(canvas, { scheme[ColourScheme::Tacho], 1, PenStyle::Solid }, time->flags.data(),
             view().start(), view().end());
     }
-    drawSpeedPeriods(canvas, linePlot, view().cursor());
-    drawBearingPeriods(canvas, linePlot, view().cursor());
-    readout_ = writeTimeReadout(canvas, linePlot, values, totalRms_, totalPeak_, L"Y");
     linePlot.clearClip(canvas);
-    drawReadoutAndStatus(canvas, linePlot);
+    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
+    linePlot.drawAxisUnits(canvas, xUnitText_, unitText_);
+    drawReadoutAndStatus(canvas, linePlot, unitText_);
 }
 
 void CGraphTime::drawRevolutionView(Canvas& canvas, const double* values)
@@ -218,21 +223,15 @@ void CGraphTime::drawRevolutionView(Canvas& canvas, const double* values)
     revolutionPlot.drawRadius(canvas, { scheme[ColourScheme::Cursor], 1, PenStyle::Solid }, values[cursor],
         angles_[static_cast<size_t>(cursor)]);
     revolutionPlot.clearClip(canvas);
-    readout_ = L"t=" + statusValueText(toDisplay(linePlot.xAxis, cursor)) + L";Y="
-        + statusValueText(toDisplay(revolutionPlot.yAxis, values[cursor])) + L";totRMS="
-        + statusValueText(toDisplay(revolutionPlot.yAxis, totalRms_)) + L";tot0P="
-        + statusValueText(toDisplay(revolutionPlot.yAxis, totalPeak_));
-    drawReadoutAndStatus(canvas, revolutionPlot);
+    const auto value = [&](double v) { return withUnit(statusValueText(toDisplay(revolutionPlot.yAxis, v)), unitText_); };
+    readout_ = L"t=" + withUnit(statusValueText(toDisplay(linePlot.xAxis, cursor)), xUnitText_) + L";Y="
+        + value(values[cursor]) + L";totRMS=" + value(totalRms_) + L";tot0P=" + value(totalPeak_);
+    drawReadoutAndStatus(canvas, revolutionPlot, {});
 }
 
-void CGraphTime::drawReadoutAndStatus(Canvas& canvas, const SignalWindow& plot)
+void CGraphTime::drawReadoutAndStatus(Canvas& canvas, const SignalWindowDynamic& plot, std::wstring_view yUnit)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setFont(GraphFont::Readout);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawTextLineRight(canvas, readout_, 0);
-    if (!statusText_.empty()) {
-        canvas.setTextColour(scheme[ColourScheme::TextWarning]);
-        plot.drawTextLineRight(canvas, statusText_, 1);
-    }
+    plot.drawReadoutAndStatus(
+        canvas, readout_, statusText_, yUnit, scheme[ColourScheme::TextNotSelected], scheme[ColourScheme::TextWarning]);
 }

@@ -49,7 +49,7 @@ protected:
 private:
     void drawLineView(Canvas& canvas, const double* values);
     void drawRevolutionView(Canvas& canvas, const double* values);
-    void drawReadoutAndStatus(Canvas& canvas, const SignalWindow& plot);
+    void drawReadoutAndStatus(Canvas& canvas, const SignalWindowDynamic& plot, std::wstring_view yUnit);
 
     std::vector<double> angles_;
     double totalRms_ = -DBL_MAX;

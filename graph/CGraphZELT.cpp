@@ -6,6 +6,7 @@
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
 #include "graph/model/GraphNotice.h"
+#include "graph/model/ReadoutText.h"
 #include "text/format/NumberText.h"
 #include "ui/resources/GuiResources.h"
 
@@ -58,15 +59,15 @@ void CGraphZELT::draw(Canvas& canvas)
     if (cursor >= firstUsableIndex() && cursor <= lastUsableIndex()) {
         const double low = zelt->minimumCurve[static_cast<size_t>(cursor)];
         const double high = zelt->maximumCurve[static_cast<size_t>(cursor)];
-        readout_ = L"t=" + statusValueText(toDisplay(signalPlot.xAxis, cursor)) + L";Y=("
+        readout_ = L"t=" + withUnit(statusValueText(toDisplay(signalPlot.xAxis, cursor)), xUnitText_) + L";Y=("
             + statusValueText(toDisplay(signalPlot.yAxis, low)) + L";"
-            + statusValueText(toDisplay(signalPlot.yAxis, high)) + L")";
+            + withUnit(statusValueText(toDisplay(signalPlot.yAxis, high)) + L")", unitText_);
         if (cursorType() != TimeCursorType::Single) {
             view().setSecondCursorDefault();
             const int offset = view().secondOffset();
             drawPeriodicLines(canvas, signalPlot, { scheme[ColourScheme::Cursor], 1, PenStyle::Dotted }, cursor, offset,
                 view().start(), view().end());
-            readout_ += L";" + periodReadout(signalPlot.xAxis, offset, xResolution_);
+            readout_ += L";" + periodReadout(signalPlot.xAxis, offset, xResolution_, xUnitText_);
         }
         if (showReadouts) {
             const DrawPen marker = signalPlot.style.cursor;

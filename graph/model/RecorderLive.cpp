@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/records/RecordBufferSet.h"
+#include "core/units/DisplayUnits.h"
 #include "text/format/NumberText.h"
 #include "text/sections/ErrorTexts.h"
 
@@ -36,6 +37,11 @@ LiveRecord liveRecordOf(const k6200::RecordBufferSet& set)
         to.unit = from.unit;
     }
     return record;
+}
+
+std::wstring liveSpeedText(const LiveRecord& record, int digits)
+{
+    return speedText(record.speed, digits, true) + L" " + k6200::speedUnitName();
 }
 
 std::wstring dcValueText(const LiveDcChannel& dc)

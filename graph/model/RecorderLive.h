@@ -46,6 +46,8 @@ struct LiveRecord {
 // The live record of the set; the caller holds the set's lock while it uses the samples.
 LiveRecord liveRecordOf(const k6200::RecordBufferSet& set);
 
+// The speed with the given digits in the speed display unit, the unit after the number.
+std::wstring liveSpeedText(const LiveRecord& record, int digits);
 // (raw - offset) / sensitivity; "-" when overloaded or without a sensitivity.
 std::wstring dcValueText(const LiveDcChannel& dc);
 // "overload 1,3" for the overloaded DC channels; empty when none is.

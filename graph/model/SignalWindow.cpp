@@ -83,11 +83,6 @@ void SignalWindow::drawTextAtBottomRight(Canvas& canvas, std::wstring_view text,
     canvas.text(rect.right - 1, rect.bottom - 1, text, TextAlign::Right | TextAlign::Bottom);
 }
 
-void SignalWindow::drawTextAtTopLeft(Canvas& canvas, std::wstring_view text, const PixelRect& rect) const
-{
-    canvas.text(rect.left + 2, rect.top, text, TextAlign::Left | TextAlign::Top);
-}
-
 void SignalWindow::drawTextAboveRight(Canvas& canvas, std::wstring_view text) const
 {
     canvas.text(plotRect.right, plotRect.top, text, TextAlign::Right | TextAlign::Bottom);

@@ -32,7 +32,6 @@ public:
     void drawTitle(Canvas& canvas, std::wstring_view text) const;
     void drawTextInPlot(Canvas& canvas, std::wstring_view text) const;
     void drawTextAtBottomRight(Canvas& canvas, std::wstring_view text, const PixelRect& rect) const;
-    void drawTextAtTopLeft(Canvas& canvas, std::wstring_view text, const PixelRect& rect) const;
     void drawTextAboveRight(Canvas& canvas, std::wstring_view text) const;
 
     // A single value in the largest value font that fits the text rectangle, beside an optional

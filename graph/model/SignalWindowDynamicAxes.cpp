@@ -81,6 +81,68 @@ void SignalWindowDynamic::drawTicksAt(Canvas& canvas, const std::vector<TickLabe
     }
 }
 
+int SignalWindowDynamic::yUnitLeft(const TextMeasure& measure) const
+{
+    // A Y label on the unit's row ends a mark's length left of the axis: the unit keeps a line's
+    // height from it, so the two do not read as one label.
+    const int height = measure.height(GraphFont::Axis);
+    const int top = plotRect.top;
+    const bool besideLabel = std::any_of(yAxis.ticks().labels().begin(), yAxis.ticks().labels().end(),
+        [&](const TickLabel& tick) { return tick.labelPosition < top + height && tick.labelPosition + height > top; });
+    const int x = besideLabel ? plotRect.left - 1 - markLength + height : plotRect.left + 2;
+    return std::max(x, plotRect.left + 2);
+}
+
+void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
+{
+    // A plot a few lines low has no room for them clear of its ticks; its read-out names them.
+    if (plotRect.bottom - plotRect.top < 4 * canvas.measure().height(GraphFont::Axis)) {
+        return;
+    }
+    CanvasStateGuard keep(canvas);
+    canvas.setFont(GraphFont::Axis);
+    if (!xUnit.empty()) {
+        drawTextAtBottomRight(canvas, xUnit, plotRect);
+    }
+    if (!yUnit.empty()) {
+        canvas.text(yUnitLeft(canvas.measure()), plotRect.top, yUnit, TextAlign::Left | TextAlign::Top);
+    }
+}
+
+int SignalWindowDynamic::readoutLine(const TextMeasure& measure, GraphFont font, std::wstring_view readout,
+    std::wstring_view yUnit) const
+{
+    if (yUnit.empty() || readout.empty()) {
+        return 0;
+    }
+    const int lineHeight = std::max(measure.height(font), 1);
+    const int unitBottom = plotRect.top + measure.height(GraphFont::Axis);
+    const bool sameRow = textRect.top < unitBottom && textRect.top + lineHeight > plotRect.top;
+    const int unitRight = yUnitLeft(measure) + measure.width(GraphFont::Axis, yUnit);
+    const int readoutLeft = textRect.right - measure.width(font, readout);
+    if (!sameRow || readoutLeft - unitRight >= measure.width(font, L"  ")) {
+        return 0;
+    }
+    // The first line below the unit.
+    return (unitBottom - textRect.top + lineHeight - 1) / lineHeight;
+}
+
+void SignalWindowDynamic::drawReadoutAndStatus(Canvas& canvas, std::wstring_view readout, std::wstring_view status,
+    std::wstring_view yUnit, uint32_t colour, uint32_t warningColour) const
+{
+    CanvasStateGuard keep(canvas);
+    canvas.setFont(GraphFont::Readout);
+    const int line = readoutLine(canvas.measure(), GraphFont::Readout, readout, yUnit);
+    if (!readout.empty()) {
+        canvas.setTextColour(colour);
+        drawTextLineRight(canvas, readout, line);
+    }
+    if (!status.empty()) {
+        canvas.setTextColour(warningColour);
+        drawTextLineRight(canvas, status, line + 1);
+    }
+}
+
 void SignalWindowDynamic::drawXAxisWithMarks(Canvas& canvas, const std::vector<TickLabel>& ticks, int xEnd, int mark1X,
     std::wstring_view mark1Text, int mark2X, std::wstring_view mark2Text) const
 {

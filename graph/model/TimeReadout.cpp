@@ -4,6 +4,7 @@
 
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "graph/model/ReadoutText.h"
 #include "signal/detect/VectorStatistics.h"
 #include "text/format/NumberText.h"
 
@@ -25,10 +26,10 @@ void drawPeriodicLines(
         plot.drawCursorLine(canvas, pen, cursor - k * offset);
 }
 
-std::wstring periodReadout(const GraphAxis& x, int offset, double resolution)
+std::wstring periodReadout(const GraphAxis& x, int offset, double resolution, std::wstring_view xUnit)
 {
     const double frequency = offset > 0 && resolution > 0.0 ? 1.0 / (offset * resolution) : DBL_MAX;
-    return L"d=" + statusValueText(offset * x.unitFactor()) + L";f="
+    return L"d=" + withUnit(statusValueText(offset * x.unitFactor()), xUnit) + L";f="
         + frequencyText(frequency, GlobalSettings::live().precisionStatus, true) + k6200::frequencyUnitName();
 }
 
@@ -36,7 +37,14 @@ namespace {
 
 std::wstring periodText(const SignalWindowDynamic& plot, const TimeCursorInput& in, int offset)
 {
-    return L";" + periodReadout(plot.xAxis, offset, in.resolution);
+    return L";" + periodReadout(plot.xAxis, offset, in.resolution, in.xUnit);
+}
+
+std::wstring totalsText(const SignalWindowDynamic& plot, const TimeCursorInput& in, const wchar_t* rmsName,
+    const wchar_t* peakName, double rms, double peak)
+{
+    return L";" + std::wstring(rmsName) + L"=" + withUnit(statusValueText(toDisplay(plot.yAxis, rms)), in.yUnit) + L";"
+        + peakName + L"=" + withUnit(statusValueText(toDisplay(plot.yAxis, peak)), in.yUnit);
 }
 
 } // namespace
@@ -50,22 +58,21 @@ std::wstring writeTimeReadout(
     const double value = in.values[cursor];
     const DrawPen marker = plot.style.cursor;
     const DrawPen second { marker.colour, 1, PenStyle::Dotted };
-    const std::wstring time = L"t=" + statusValueText(toDisplay(plot.xAxis, cursor));
-    const std::wstring valueText = L";" + std::wstring(in.name) + L"=" + statusValueText(toDisplay(plot.yAxis, value));
+    const std::wstring time = L"t=" + withUnit(statusValueText(toDisplay(plot.xAxis, cursor)), in.xUnit);
+    const std::wstring valueText
+        = L";" + std::wstring(in.name) + L"=" + withUnit(statusValueText(toDisplay(plot.yAxis, value)), in.yUnit);
     const auto type = static_cast<TimeCursorType>(in.type);
     if (type != TimeCursorType::Periodic && type != TimeCursorType::Delta) {
         plot.drawCursorCross(canvas, marker, cursor, value, in.showValues, in.showValues);
-        return time + valueText + L";totRMS=" + statusValueText(toDisplay(plot.yAxis, in.totalRms)) + L";tot0P="
-            + statusValueText(toDisplay(plot.yAxis, in.totalPeak));
+        return time + valueText + totalsText(plot, in, L"totRMS", L"tot0P", in.totalRms, in.totalPeak);
     }
     view.setSecondCursorDefault();
     const int offset = view.secondOffset();
     if (type == TimeCursorType::Periodic) {
         drawPeriodicLines(canvas, plot, second, cursor, offset, view.start(), view.end());
         plot.drawCursorCross(canvas, marker, cursor, value, in.showValues, in.showValues);
-        return time + periodText(plot, in, offset) + valueText + L";totRMS="
-            + statusValueText(toDisplay(plot.yAxis, in.totalRms)) + L";tot0P="
-            + statusValueText(toDisplay(plot.yAxis, in.totalPeak));
+        return time + periodText(plot, in, offset) + valueText
+            + totalsText(plot, in, L"totRMS", L"tot0P", in.totalRms, in.totalPeak);
     }
     const int secondIndex = cursor + offset;
     const double rangeRms = rmsInRange(in.values, cursor, secondIndex, in.count, 0.0);
@@ -74,6 +81,5 @@ std::wstring writeTimeReadout(
     if (secondIndex <= view.end())
         plot.drawCursorLine(canvas, second, secondIndex);
     plot.drawCursorCross(canvas, marker, cursor, value, in.showValues, in.showValues);
-    return time + periodText(plot, in, offset) + valueText + L";RMS=" + statusValueText(toDisplay(plot.yAxis, rangeRms))
-        + L";0P=" + statusValueText(toDisplay(plot.yAxis, rangePeak));
+    return time + periodText(plot, in, offset) + valueText + totalsText(plot, in, L"RMS", L"0P", rangeRms, rangePeak);
 }

@@ -21,8 +21,8 @@ enum class TimeCursorType { Single = 0, Periodic = 1, Delta = 2 };
 // Lines at cursor +- k offset, k = 1..5, as far as they stay within start..end.
 void drawPeriodicLines(
     Canvas& canvas, const SignalWindowDynamic& plot, const DrawPen& pen, int cursor, int offset, int start, int end);
-// "d=<offset in X units>;f=<1 / (offset x resolution)><frequency unit>"
-std::wstring periodReadout(const GraphAxis& x, int offset, double resolution);
+// "d=<offset in X units> <X unit>;f=<1 / (offset x resolution)><frequency unit>"
+std::wstring periodReadout(const GraphAxis& x, int offset, double resolution, std::wstring_view xUnit);
 
 struct TimeCursorInput {
     const double* values = nullptr;
@@ -34,6 +34,8 @@ struct TimeCursorInput {
     double totalRms = 0.0;
     double totalPeak = 0.0;
     std::wstring_view name; // the quantity's label in the read-out
+    std::wstring_view xUnit; // the units of the time and of the values, after each in the read-out
+    std::wstring_view yUnit;
     bool showValues = false; // the cursor values beside the cross
 };
 

@@ -56,7 +56,8 @@ TEST_F(CGraphOctaveTest, CursorRunsOverTheBandsIntoTheTotals)
     EXPECT_NE(graph.readout().find(L";Ymax="), std::wstring::npos);
     ASSERT_TRUE(graph.cursorRightKey(1));
     graph.drawn();
-    EXPECT_EQ(graph.readout(), L"L=5.00;Lmax=5.00");
+    EXPECT_EQ(graph.readout().rfind(L"L=5.00", 0), 0u);
+    EXPECT_NE(graph.readout().find(L";Lmax=5.00"), std::wstring::npos);
     EXPECT_EQ(buffer.graphWord, 1u);
     ASSERT_TRUE(graph.cursorRightKey(1));
     graph.drawn();

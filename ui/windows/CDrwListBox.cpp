@@ -16,9 +16,14 @@ namespace {
 
 constexpr int leftMargin = 4;
 constexpr int rightMargin = 5;
-// Between a value and its unit.
-constexpr int unitGap = 6;
 constexpr int scrollBarWidth = 15;
+
+// Between a value and its unit: two spaces of the font, so the two do not read as one word at any
+// size.
+int unitGap(const QFont& font)
+{
+    return lineWidth(font, L"  ");
+}
 
 } // namespace
 
@@ -95,7 +100,7 @@ int CDrwListBox::unitColumnWidth() const
     int width = 0;
     for (const DrwListItem& item : items_) {
         if (!item.unitText.empty()) {
-            width = std::max(width, lineWidth(font, item.unitText) + unitGap);
+            width = std::max(width, lineWidth(font, item.unitText) + unitGap(font));
         }
     }
     return width;
@@ -450,7 +455,8 @@ void CDrwListBox::paintEvent(QPaintEvent*)
         painter.drawText(
             QRect(r.left(), r.top(), right - unitWidth - r.left(), h), flags | Qt::AlignRight, qText(item.valueText));
         if (!item.unitText.empty()) {
-            painter.drawText(QRect(right - unitWidth + unitGap, r.top(), unitWidth - unitGap, h), flags | Qt::AlignLeft,
+            const int gap = unitGap(resources.font(GuiFont::Dialog));
+            painter.drawText(QRect(right - unitWidth + gap, r.top(), unitWidth - gap, h), flags | Qt::AlignLeft,
                 qText(item.unitText));
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,78 @@ TEST(AngleLabelTest, PlacedOnTheRing)
     EXPECT_EQ(canvas.ops(), (Ops { "textin 279,140,300,161 5 ab", "ellipse 279,140,300,161" }));
     EXPECT_EQ(canvas.calls[0].textColour, 0xffu);
     EXPECT_EQ(canvas.textColour(), 0u);
+}
+
+// The X unit sits at the axis end; the Y unit at the plot's top left, but a line's height away
+// from a Y label on its row, beside which "20" and "mm/s" would read as one label.
+TEST_F(AxesFixture, AxisUnitsAtTheAxisEndAndApartFromTheYLabels)
+{
+    for (const bool labelAtTop : { true, false }) {
+        canvas.calls.clear();
+        SignalWindowDynamic plot;
+        placePlot(plot, { 100, 0, 300, 200 }, 0, 2, 0, 20);
+        if (labelAtTop) {
+            plot.drawYAxis(canvas, plot.plotRect);
+        }
+        const Ops labels = canvas.ops("text");
+        canvas.calls.clear();
+        canvas.setFont(GraphFont::Axis);
+        plot.drawAxisUnits(canvas, L"Hz", L"mm/s RMS");
+        const Ops texts = canvas.ops("text");
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "text 299,199 10 Hz");
+        int x = 0;
+        int y = 0;
+        ASSERT_EQ(std::sscanf(texts[1].c_str(), "text %d,%d 0 mm/s RMS", &x, &y), 2) << texts[1];
+        EXPECT_EQ(y, 0);
+        if (!labelAtTop) {
+            EXPECT_EQ(x, 102) << "without a label beside it the unit keeps to the corner";
+            continue;
+        }
+        // The top label is right-aligned at its anchor; the unit starts a line's height right of it.
+        int labelRight = 0;
+        int labelTop = -1;
+        for (const std::string& label : labels) {
+            int lx = 0;
+            int ly = 0;
+            if (std::sscanf(label.c_str(), "text %d,%d", &lx, &ly) == 2 && ly == 0) {
+                labelRight = lx;
+                labelTop = ly;
+            }
+        }
+        ASSERT_EQ(labelTop, 0) << "the axis labels its top end";
+        EXPECT_GE(x - labelRight, measure.height(GraphFont::Axis));
+    }
+}
+
+// A read-out that would run into the Y unit at the plot's top left moves, with the status below
+// it, under the unit; a short one stays on the top line.
+TEST_F(AxesFixture, ALongReadoutGoesBelowTheYUnit)
+{
+    measure.setHeight(GraphFont::Readout, 12);
+    placePlot(area, { 100, 0, 300, 200 }, 0, 2, 0, 20);
+    const struct {
+        const wchar_t* readout;
+        Ops drawn;
+    } cases[] = {
+        { L"t=1 ms", { "textin 100,0,300,200 2 t=1 ms", "textin 100,12,300,200 2 overload 1" } },
+        { L"t=12.5 ms;Y=21.4 mm/s", { "textin 100,24,300,200 2 t=12.5 ms;Y=21.4 mm/s", "textin 100,36,300,200 2 overload 1" } },
+    };
+    for (const auto& c : cases) {
+        canvas.calls.clear();
+        area.drawReadoutAndStatus(canvas, c.readout, L"overload 1", L"mm/s", 1, 2);
+        EXPECT_EQ(canvas.ops(), c.drawn);
+        EXPECT_EQ(area.readoutLine(measure, GraphFont::Readout, c.readout, {}), 0) << "without a Y unit";
+    }
+}
+
+// A plot a few lines low leaves its units to the read-out rather than draw them over its ticks.
+TEST_F(AxesFixture, APlotTooLowForItsUnitsShowsNone)
+{
+    for (const int height : { 40, 64 }) {
+        canvas.calls.clear();
+        placePlot(area, { 100, 0, 300, height }, 0, 2, 0, 20);
+        area.drawAxisUnits(canvas, L"ms", L"mV");
+        EXPECT_EQ(canvas.ops("text").size(), height < 4 * measure.height(GraphFont::Axis) ? 0u : 2u) << height;
+    }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/records/RecordBufferSet.h"
+#include "core/units/DisplayUnits.h"
 #include "graph/model/RecorderLive.h"
+#include "platform/WideText.h"
+#include "text/format/NumberText.h"
 
 TEST(RecorderLiveTest, DcValuesAndTheOverloadLine)
 {
@@ -52,4 +55,16 @@ TEST(RecorderLiveTest, TakesTheSetsFlags)
     EXPECT_EQ(record.ac[1].count, 3);
     EXPECT_TRUE(record.speedValid);
     EXPECT_EQ(record.speed, 25.0);
+}
+
+TEST(RecorderLiveTest, TheSpeedReadsNumberThenUnit)
+{
+    LiveRecord record;
+    record.speedValid = true;
+    record.speed = 24.7;
+    const std::wstring text = liveSpeedText(record, 3);
+    const std::wstring unit = L" " + k6200::speedUnitName();
+    EXPECT_TRUE(text.starts_with(speedText(24.7, 3, true))) << platform::toUtf8(text);
+    EXPECT_TRUE(text.ends_with(unit)) << platform::toUtf8(text);
+    EXPECT_EQ(text.size(), speedText(24.7, 3, true).size() + unit.size());
 }

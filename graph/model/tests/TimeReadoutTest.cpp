@@ -40,6 +40,8 @@ struct TimeReadoutTest : ::testing::Test {
         in.totalRms = 1.0;
         in.totalPeak = 1.0;
         in.name = L"Y";
+        in.xUnit = L"ms";
+        in.yUnit = L"mm/s";
         return in;
     }
 };
@@ -57,7 +59,7 @@ TEST(TimeAxisUnitTest, MillisecondsUpToFiveSeconds)
 TEST_F(TimeReadoutTest, SingleCursorShowsTheTotals)
 {
     const std::wstring text = writeTimeReadout(canvas, plot, view, input(0));
-    EXPECT_EQ(text, L"t=10.0;Y=-1.00;totRMS=1.00;tot0P=1.00");
+    EXPECT_EQ(text, L"t=10.0 ms;Y=-1.00 mm/s;totRMS=1.00 mm/s;tot0P=1.00 mm/s");
     EXPECT_EQ(view.secondOffset(), 0) << "a single cursor leaves the second offset alone";
 }
 
@@ -65,7 +67,7 @@ TEST_F(TimeReadoutTest, PeriodicCursorDrawsAtMostFiveLinesEachSideInsideThePlot)
 {
     view.secondOffset() = 20;
     const std::wstring text = writeTimeReadout(canvas, plot, view, input(1));
-    EXPECT_EQ(text, L"t=10.0;d=20.0;f=50Hz;Y=-1.00;totRMS=1.00;tot0P=1.00");
+    EXPECT_EQ(text, L"t=10.0 ms;d=20.0 ms;f=50Hz;Y=-1.00 mm/s;totRMS=1.00 mm/s;tot0P=1.00 mm/s");
     // Lines at 30, 50, 70, 90 to the right; the left ones and 110 lie outside 0..100.
     size_t dotted = 0;
     for (const DrawCall& c : canvas.calls)
@@ -77,7 +79,7 @@ TEST_F(TimeReadoutTest, DeltaCursorGivesTheRangeValuesAndTakesTheDefaultOffset)
 {
     const std::wstring text = writeTimeReadout(canvas, plot, view, input(2));
     EXPECT_EQ(view.secondOffset(), 5) << "a twentieth of the full range";
-    EXPECT_EQ(text, L"t=10.0;d=5.00;f=200Hz;Y=-1.00;RMS=1.00;0P=1.00");
+    EXPECT_EQ(text, L"t=10.0 ms;d=5.00 ms;f=200Hz;Y=-1.00 mm/s;RMS=1.00 mm/s;0P=1.00 mm/s");
 }
 
 TEST_F(TimeReadoutTest, CursorOutsideTheUsableRangeDrawsNothing)
