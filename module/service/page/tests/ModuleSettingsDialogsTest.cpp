@@ -10,10 +10,10 @@
 #include "module/service/page/BumpTestDialog.h"
 #include "module/service/page/StethoscopeDialog.h"
 #include "module/service/page/UltrasoundDlg.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

@@ -1,4 +1,4 @@
-#include "module/analyser/model/AnalyzerBufExporter.h"
+#include "module/common/model/AnalyzerBufExporter.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "module/analyser/model/MeasDefinitionEditor.h"
+#include "module/common/model/MeasDefinitionEditor.h"
 
 #include <algorithm>
 #include <array>
