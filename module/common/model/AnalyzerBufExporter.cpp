@@ -4,8 +4,8 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/export/ExportJob.h"
+#include "core/export/MeasurementProject.h"
 #include "core/instrument/InstrumentState.h"
-#include "core/project/ProjectCreation.h"
 #include "core/stream/InterfaceError.h"
 
 namespace k6200 {
