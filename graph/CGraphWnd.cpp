@@ -156,11 +156,6 @@ void CGraphWnd::buildTrend(uint32_t selectNode, bool maximised)
     }
 }
 
-void CGraphWnd::rebuildTrend()
-{
-    buildTrend(selectedNodeId(), maximised_);
-}
-
 void CGraphWnd::syncWithSet(uint32_t selectNode)
 {
     page_.clear();
@@ -190,26 +185,6 @@ void CGraphWnd::addMeasurement(
             selectNode = buffer->getNode()->id;
     }
     syncWithSet(selectNode);
-}
-
-void CGraphWnd::deleteSelected()
-{
-    if (!sets_ || !hasSelection())
-        return;
-    const int count = pageGraphCount();
-    uint32_t remembered = 0;
-    if (selected_ < count - 1) {
-        page_[static_cast<size_t>(selected_ + 1)]->SetActive(true, focusRule());
-        remembered = static_cast<uint32_t>(page_[static_cast<size_t>(selected_ + 1)]->nodeNumber());
-    } else if (selected_ >= 1) {
-        page_[static_cast<size_t>(selected_ - 1)]->SetActive(true, focusRule());
-        remembered = static_cast<uint32_t>(page_[static_cast<size_t>(selected_ - 1)]->nodeNumber());
-    }
-    const uint32_t node = selectedNodeId();
-    page_.clear();
-    deleteGraph(node);
-    sets_->removeMeasurement(node);
-    syncWithSet(remembered);
 }
 
 void CGraphWnd::replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename)
@@ -670,16 +645,6 @@ void CGraphWnd::applySpecSettings()
         ModuleSettings::live().spec.applyTo(buffer.nodeRecord().view);
     }
     setModified();
-}
-
-void CGraphWnd::restartTrends()
-{
-    setTrendSpanMinutes(trendState(), ModuleSettings::live().runup.onlineTrendMinutes);
-    for (CGraph* g : page_) {
-        k6200::DataBuffer& buffer = *g->dataBuffer();
-        std::lock_guard lock(buffer);
-        buffer.createLiveTrend(10000, 12000, buffer.liveTrendRestarts);
-    }
 }
 
 void CGraphWnd::refresh()

@@ -44,14 +44,12 @@ public:
     void buildLive(uint32_t selectNode, bool maximised);
     // The trend view of the trend set at its latest stored result.
     void buildTrend(uint32_t selectNode, bool maximised);
-    void rebuildTrend();
     void clear();
     // Adds a graph for the buffer and selects it (pages without sets); false when its
     // type has no graph.
     bool addBufferGraph(k6200::DataBuffer* buffer);
     // The open set and the graphs changed together.
     void addMeasurement(const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view);
-    void deleteSelected();
     void replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename);
     void syncWithSet(uint32_t selectNode);
     // The signal source changed: the record preview strip comes or goes.
@@ -102,8 +100,6 @@ public:
     // ---- display
     // The global spectrum display settings go into every graph's node.
     void applySpecSettings();
-    // The live trends start again over the "online trend minutes".
-    void restartTrends();
     void refresh();
     void reloadAll(bool clearNotes = false);
     void showPageStatus();

@@ -569,15 +569,6 @@ bool MeasParams::isContinuousKind() const
     return typeIn(type_, { 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 23, 24, 28 }) || isTriggerControlled();
 }
 
-bool MeasParams::hasNonNegativeFmin() const
-{
-    if (typeIn(type_, { 3, 9, 10, 11, 17, 19, 20, 21, 24, 28 }) || isZoomSpectrum()) {
-        return true;
-    }
-    const float* fmin = typeIn(type_, { 1, 2, 4, 5, 22 }) ? getBandFmin() : nullptr;
-    return fmin != nullptr && *fmin >= 0.0f;
-}
-
 bool MeasParams::isHighFrequencyRange() const
 {
     if (isManualEntry()) {

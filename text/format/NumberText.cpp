@@ -122,11 +122,6 @@ std::wstring graphNumberText(double value)
     return numberText(value, GlobalSettings::live().precisionGraph, false, true, true);
 }
 
-void writeStatusNumberText(std::wstring& out, double value)
-{
-    writeNumberText(out, value, GlobalSettings::live().precisionStatus, true, true, true);
-}
-
 std::wstring frequencyText(double value, int digits, bool trim)
 {
     return numberText(value * k6200::frequencyUnitFactor(), digits, trim, true, true);

@@ -97,7 +97,6 @@ private:
     void fillProjectList();
     void fillTreeList();
     bool treeListHasItems() const;
-    bool projectListHasItems() const;
     bool placeListHasItems() const;
     int currentLevel() const;
     void enterChildLevel(uint32_t id);

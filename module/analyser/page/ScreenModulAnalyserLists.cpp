@@ -84,11 +84,6 @@ bool ScreenModulAnalyser::treeListHasItems() const
     return list() != nullptr && list()->id() == TreeList && !list()->isEmptyState();
 }
 
-bool ScreenModulAnalyser::projectListHasItems() const
-{
-    return list() != nullptr && list()->id() == ProjectList && !list()->isEmptyState();
-}
-
 bool ScreenModulAnalyser::placeListHasItems() const
 {
     return treeListHasItems() && currentLevel() == 2;
