@@ -1,6 +1,6 @@
 // A record of the older single-file layout, converted into a record folder.
 
-#include "core/records/RecConverter.h"
+#include "core/convert/RecConverter.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/records/RecordConverter.h"
+#include "core/export/RecordConverter.h"
 #include "core/records/RecordFolder.h"
 #include "core/settings/Config.h"
 #include "fuzz/FuzzTarget.h"

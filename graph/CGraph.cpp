@@ -237,23 +237,6 @@ void CGraph::shiftRight(int repeats)
     clampWindow();
 }
 
-void CGraph::setWindowByValue(double x1, double x2)
-{
-    if (xResolution_ == 0.0)
-        return;
-    const int start = static_cast<int>(x1 / xResolution_);
-    const int end = static_cast<int>(x2 / xResolution_);
-    {
-        std::lock_guard lock(*buffer_);
-        if (start == view_.start() && end == view_.end())
-            return;
-        view_.start() = start;
-        view_.end() = end;
-        clampWindow();
-    }
-    syncLinked();
-}
-
 template <typename Test, typename Action> bool CGraph::keyOperation(Test test, Action action, bool coupled)
 {
     if (!buffer_)

@@ -85,13 +85,10 @@ public:
     void setFixedLabel(const std::wstring& text);
     void setSubtitle(const std::wstring& text) { subtitle_ = text; }
     const std::wstring& subtitle() const { return subtitle_; }
-    const std::wstring& numberLabel() const { return numberLabel_; }
     const std::wstring& headerText() const;
     // Averages done of the total and the speed, joined by ";".
     const std::wstring& headerRightText() const;
     const std::wstring& statusText() const { return statusText_; }
-    // The X window from x values.
-    void setWindowByValue(double x1, double x2);
 
     virtual bool canShowStatistics() const { return false; }
 

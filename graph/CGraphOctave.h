@@ -25,8 +25,6 @@ public:
     bool canShiftUp() const override;
     bool canShiftDown() const override;
 
-    const std::vector<double>& bandFrequencies() const { return frequencies_; }
-    const std::vector<std::wstring>& bandLabels() const { return labels_; }
     const std::wstring& readout() const { return readout_; }
     int lastCursorIndex() const { return lastCursor_; }
     bool hasWeighted() const { return weighted_; }

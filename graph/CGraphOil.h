@@ -22,7 +22,6 @@ public:
 
     const QRect& pictureRect() const { return pictureRect_; }
     const QRect& meterRect() const { return meterRect_; }
-    size_t pictureCount() const { return green_.size() + yellow_.size() + red_.size(); }
 
 protected:
     void onResize(int cx, int cy) override;

@@ -19,7 +19,6 @@ public:
     const SignalWindowDynamic* staticPlot() const override { return timeAxisSet_ ? &plotA : nullptr; }
 
     virtual std::wstring valueText() const;
-    const std::wstring& referenceCaption() const { return referenceCaption_; }
 
 protected:
     void setup() override;

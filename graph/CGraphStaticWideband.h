@@ -24,7 +24,6 @@ public:
     virtual std::wstring valueText() const;
     const std::wstring& isoLine1() const { return iso1_; }
     const std::wstring& isoLine2() const { return iso2_; }
-    const std::wstring& referenceCaption() const { return referenceCaption_; }
     const std::vector<std::vector<std::wstring>>& statisticsTable() const { return statistics_; }
 
 protected:

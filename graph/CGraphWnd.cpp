@@ -13,7 +13,7 @@
 #include "graph/GraphFactory.h"
 #include "graph/model/GraphPageLayout.h"
 #include "graph/model/GraphPageStatus.h"
-#include "module/analyser/model/AnalyzerController.h"
+#include "graph/model/GraphSetModel.h"
 #include "text/sections/ButtonsTexts.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
@@ -24,11 +24,11 @@
 
 using namespace softkeys;
 
-CGraphWnd::CGraphWnd(QWidget* parent, CMyStatusBar* statusBar, k6200::AnalyzerController* controller)
+CGraphWnd::CGraphWnd(QWidget* parent, CMyStatusBar* statusBar, k6200::GraphSetModel* sets)
     : QWidget(parent)
     , MessageReceiver(this)
     , statusBar_(statusBar)
-    , controller_(controller)
+    , sets_(sets)
 {
     edit_.mode = ModeSelect;
 }
@@ -117,8 +117,8 @@ void CGraphWnd::buildLive(uint32_t selectNode, bool maximised)
     clear();
     trendState().mode = 0;
     maximised_ = maximised;
-    if (controller_ && controller_->setBuffers()) {
-        for (const auto& buffer : *controller_->setBuffers())
+    if (sets_ && sets_->setBuffers()) {
+        for (const auto& buffer : *sets_->setBuffers())
             addGraph(buffer->getNode() && buffer->getNode()->id == selectNode, buffer.get(), false, 0);
     }
     rebuildPreviewLayer();
@@ -129,7 +129,7 @@ void CGraphWnd::buildLive(uint32_t selectNode, bool maximised)
 
 void CGraphWnd::buildTrend(uint32_t selectNode, bool maximised)
 {
-    if (!controller_)
+    if (!sets_)
         return;
     clear();
     TrendState& trend = trendState();
@@ -138,14 +138,14 @@ void CGraphWnd::buildTrend(uint32_t selectNode, bool maximised)
     preview_.reset();
     FILETIME start;
     FILETIME end;
-    controller_->trendTimeRange(start, end);
+    sets_->trendTimeRange(start, end);
     trend.start = fileTimeTicks(start);
     trend.end = fileTimeTicks(end);
     trend.axisStart = trend.start;
     trend.position = trend.end;
     trend.axisEnd = trend.end;
-    if (controller_->trendBuffers()) {
-        for (const auto& buffer : *controller_->trendBuffers())
+    if (sets_->trendBuffers()) {
+        for (const auto& buffer : *sets_->trendBuffers())
             addGraph(buffer->getNode() && buffer->getNode()->id == selectNode, buffer.get(), true, 0);
     }
     applyTrendPosition(true);
@@ -156,15 +156,10 @@ void CGraphWnd::buildTrend(uint32_t selectNode, bool maximised)
     }
 }
 
-void CGraphWnd::rebuildTrend()
-{
-    buildTrend(selectedNodeId(), maximised_);
-}
-
 void CGraphWnd::syncWithSet(uint32_t selectNode)
 {
     page_.clear();
-    const auto* buffers = controller_ ? controller_->setBuffers() : nullptr;
+    const auto* buffers = sets_ ? sets_->setBuffers() : nullptr;
     bool differs = false;
     if (buffers) {
         differs = buffers->size() != all_.size();
@@ -180,11 +175,11 @@ void CGraphWnd::syncWithSet(uint32_t selectNode)
 void CGraphWnd::addMeasurement(
     const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view)
 {
-    if (!controller_)
+    if (!sets_)
         return;
     const uint32_t after = selectedNodeId();
     uint32_t selectNode = after;
-    if (k6200::DataBuffer* buffer = controller_->addMeasurement(record, after, name, view)) {
+    if (k6200::DataBuffer* buffer = sets_->addMeasurement(record, after, name, view)) {
         addGraph(true, buffer, false, after);
         if (buffer->getNode())
             selectNode = buffer->getNode()->id;
@@ -192,29 +187,9 @@ void CGraphWnd::addMeasurement(
     syncWithSet(selectNode);
 }
 
-void CGraphWnd::deleteSelected()
-{
-    if (!controller_ || !hasSelection())
-        return;
-    const int count = pageGraphCount();
-    uint32_t remembered = 0;
-    if (selected_ < count - 1) {
-        page_[static_cast<size_t>(selected_ + 1)]->SetActive(true, focusRule());
-        remembered = static_cast<uint32_t>(page_[static_cast<size_t>(selected_ + 1)]->nodeNumber());
-    } else if (selected_ >= 1) {
-        page_[static_cast<size_t>(selected_ - 1)]->SetActive(true, focusRule());
-        remembered = static_cast<uint32_t>(page_[static_cast<size_t>(selected_ - 1)]->nodeNumber());
-    }
-    const uint32_t node = selectedNodeId();
-    page_.clear();
-    deleteGraph(node);
-    controller_->removeMeasurement(node);
-    syncWithSet(remembered);
-}
-
 void CGraphWnd::replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename)
 {
-    if (!controller_)
+    if (!sets_)
         return;
     page_.clear();
     auto place = std::find_if(all_.begin(), all_.end(),
@@ -222,7 +197,7 @@ void CGraphWnd::replaceMeasurement(uint32_t node, const k6200::MeasurementRecord
     if (place != all_.end())
         place->reset();
     uint32_t selectNode = node;
-    k6200::DataBuffer* buffer = controller_->replaceMeasurement(record, node, rename);
+    k6200::DataBuffer* buffer = sets_->replaceMeasurement(record, node, rename);
     std::unique_ptr<CGraph> graph = buffer ? CreateGraph(buffer, false) : nullptr;
     if (graph) {
         graph->Attach(this, buffer);
@@ -429,8 +404,8 @@ void CGraphWnd::moveSelectedTo(int index)
     const auto b = find(other);
     if (a == all_.end() || b == all_.end())
         return;
-    if (controller_)
-        controller_->swapMeasurements(static_cast<uint32_t>(other->nodeNumber()), static_cast<uint32_t>(moving->nodeNumber()));
+    if (sets_)
+        sets_->swapMeasurements(static_cast<uint32_t>(other->nodeNumber()), static_cast<uint32_t>(moving->nodeNumber()));
     std::iter_swap(a, b);
     std::swap(page_[static_cast<size_t>(selected_)], page_[static_cast<size_t>(index)]);
     selected_ = index;
@@ -439,8 +414,8 @@ void CGraphWnd::moveSelectedTo(int index)
 
 void CGraphWnd::setModified()
 {
-    if (controller_)
-        controller_->setModified();
+    if (sets_)
+        sets_->setModified();
 }
 
 // ---- keys
@@ -672,16 +647,6 @@ void CGraphWnd::applySpecSettings()
     setModified();
 }
 
-void CGraphWnd::restartTrends()
-{
-    setTrendSpanMinutes(trendState(), ModuleSettings::live().runup.onlineTrendMinutes);
-    for (CGraph* g : page_) {
-        k6200::DataBuffer& buffer = *g->dataBuffer();
-        std::lock_guard lock(buffer);
-        buffer.createLiveTrend(10000, 12000, buffer.liveTrendRestarts);
-    }
-}
-
 void CGraphWnd::refresh()
 {
     const int count = pageGraphCount();
@@ -773,9 +738,9 @@ bool CGraphWnd::trendForward(int repeats)
         candidate = trend.end;
     } else if (target < trend.start) {
         candidate = trend.start;
-    } else if (controller_) {
+    } else if (sets_) {
         FILETIME next = fileTimeFromTicks(candidate);
-        controller_->trendNextResultTime(fileTimeFromTicks(target), next);
+        sets_->trendNextResultTime(fileTimeFromTicks(target), next);
         candidate = fileTimeTicks(next);
     }
     if (candidate == trend.position)
@@ -796,9 +761,9 @@ bool CGraphWnd::trendBack(int repeats)
         candidate = trend.end;
     } else if (target <= trend.start) {
         candidate = trend.start;
-    } else if (controller_) {
+    } else if (sets_) {
         FILETIME previous = fileTimeFromTicks(candidate);
-        controller_->trendPrevResultTime(fileTimeFromTicks(target), previous);
+        sets_->trendPrevResultTime(fileTimeFromTicks(target), previous);
         candidate = fileTimeTicks(previous);
     }
     if (candidate == trend.position)
@@ -815,8 +780,8 @@ void CGraphWnd::clearLastResult()
     if (trend.position == trend.end) {
         if (trend.position > trend.start) {
             FILETIME previous = fileTimeFromTicks(trend.start);
-            if (controller_)
-                controller_->trendPrevResultTime(fileTimeFromTicks(trend.position), previous);
+            if (sets_)
+                sets_->trendPrevResultTime(fileTimeFromTicks(trend.position), previous);
             trend.position = fileTimeTicks(previous);
         } else {
             trend.position = 0;
@@ -829,11 +794,11 @@ void CGraphWnd::clearLastResult()
         std::lock_guard lock(buffer);
         buffer.removeLastStoredResult(fileTimeFromTicks(last));
     }
-    if (controller_) {
-        controller_->markResultsForSave(fileTimeFromTicks(last));
+    if (sets_) {
+        sets_->markResultsForSave(fileTimeFromTicks(last));
         FILETIME start;
         FILETIME end;
-        controller_->trendTimeRange(start, end);
+        sets_->trendTimeRange(start, end);
         trend.start = fileTimeTicks(start);
         trend.end = fileTimeTicks(end);
     }

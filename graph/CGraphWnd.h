@@ -24,14 +24,14 @@
 class CMyStatusBar;
 
 namespace k6200 {
-class AnalyzerController;
+class GraphSetModel;
 class TreeNode;
 struct MeasurementRecord;
 } // namespace k6200
 
 class CGraphWnd : public QWidget, public MessageReceiver {
 public:
-    explicit CGraphWnd(QWidget* parent, CMyStatusBar* statusBar = nullptr, k6200::AnalyzerController* controller = nullptr);
+    explicit CGraphWnd(QWidget* parent, CMyStatusBar* statusBar = nullptr, k6200::GraphSetModel* sets = nullptr);
     ~CGraphWnd() override;
 
     // The heights of the five graph height classes, from the page's fonts.
@@ -40,18 +40,16 @@ public:
     static std::unique_ptr<CGraph> CreateGraph(k6200::DataBuffer* buffer, bool views);
 
     // ---- building the graph lists
-    // The live view of the controller's open set, selecting the node's graph.
+    // The live view of the open set, selecting the node's graph.
     void buildLive(uint32_t selectNode, bool maximised);
-    // The trend view of the controller's trend set at its latest stored result.
+    // The trend view of the trend set at its latest stored result.
     void buildTrend(uint32_t selectNode, bool maximised);
-    void rebuildTrend();
     void clear();
-    // Adds a graph for the buffer and selects it (pages without a controller); false when its
+    // Adds a graph for the buffer and selects it (pages without sets); false when its
     // type has no graph.
     bool addBufferGraph(k6200::DataBuffer* buffer);
-    // The controller's set and the graphs changed together.
+    // The open set and the graphs changed together.
     void addMeasurement(const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view);
-    void deleteSelected();
     void replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename);
     void syncWithSet(uint32_t selectNode);
     // The signal source changed: the record preview strip comes or goes.
@@ -102,8 +100,6 @@ public:
     // ---- display
     // The global spectrum display settings go into every graph's node.
     void applySpecSettings();
-    // The live trends start again over the "online trend minutes".
-    void restartTrends();
     void refresh();
     void reloadAll(bool clearNotes = false);
     void showPageStatus();
@@ -139,7 +135,7 @@ private:
     bool trendCanForward() const;
 
     CMyStatusBar* statusBar_;
-    k6200::AnalyzerController* controller_;
+    k6200::GraphSetModel* sets_;
     std::vector<std::unique_ptr<CGraph>> all_;
     std::vector<CGraph*> page_;
     std::unique_ptr<LayerWndRecPreview> preview_;

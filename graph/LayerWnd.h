@@ -21,7 +21,6 @@ public:
 
     // The layer images are made on the next resize.
     void setLayerCount(int count);
-    int layerCount() const { return static_cast<int>(layers_.size()); }
     // Layer n begins as a copy of layer n - 1 (layer 0 keeps what it had); drawing goes to the
     // canvas until endLayer.
     Canvas& beginLayer(int n);

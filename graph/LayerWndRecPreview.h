@@ -41,7 +41,6 @@ public:
 
     const std::wstring& title() const { return title_; }
     const std::wstring& info() const { return info_; }
-    bool isLoading() const { return timer_ != 0; }
 
 protected:
     void onResize() override;

@@ -44,7 +44,6 @@ public:
     int64_t minimumLength() const { return minLength_; }
     size_t zoomHistory() const { return history_.size(); }
     const std::vector<std::wstring>& titles() const { return titles_; }
-    const std::wstring& cursorLine() const { return cursorLine_; }
     // The frame under a point of the window, -1 outside the strips.
     int64_t frameAt(int x, int y) const;
 

@@ -10,10 +10,10 @@
 #include "module/bumptest/page/BumpTestDialog.h"
 #include "module/stethoscope/page/StethoscopeDialog.h"
 #include "module/ultrasound/page/UltrasoundDlg.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

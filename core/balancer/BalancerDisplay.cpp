@@ -67,12 +67,6 @@ bool ProjectBalancer::getComplexVectorWithSpeed(
     return true;
 }
 
-bool ProjectBalancer::getComplexVector(int32_t k, uint32_t plane, std::complex<double>& vector) const
-{
-    double speed = 0.0;
-    return getComplexVectorWithSpeed(k, plane, vector, speed);
-}
-
 bool ProjectBalancer::getMaxAmplitude(int32_t k, double& amplitude) const
 {
     amplitude = 0.0;

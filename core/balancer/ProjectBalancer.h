@@ -117,7 +117,6 @@ public:
     bool getDisplayVector(int32_t k, uint32_t plane, double& amplitude, double& phase, double& speed) const;
     // Only for records whose measurement is valid.
     bool getValidDisplayVector(int32_t k, uint32_t plane, double& amplitude, double& phase, double& speed) const;
-    bool getComplexVector(int32_t k, uint32_t plane, std::complex<double>& vector) const;
     bool getComplexVectorWithSpeed(int32_t k, uint32_t plane, std::complex<double>& vector, double& speed) const;
     bool getMaxAmplitude(int32_t k, double& amplitude) const;
 

@@ -174,11 +174,6 @@ const SensorAC* DataBuffer::getSensorAC(uint32_t i) const
     return &currentSensors->ac[i <= 1 ? i : 0];
 }
 
-const SensorDC* DataBuffer::getSensorDC(uint32_t i) const
-{
-    return &currentSensors->dc[i <= 1 ? i : 0];
-}
-
 void DataBuffer::presentLiveResult()
 {
     currentParams = &nodeParams();

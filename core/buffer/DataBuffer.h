@@ -153,7 +153,6 @@ public:
     void setNodeName(std::string_view name, uint32_t tag);
     // Channel i's record (0 or 1; any other i gives channel 0's) of the presented result.
     const SensorAC* getSensorAC(uint32_t i) const;
-    const SensorDC* getSensorDC(uint32_t i) const;
 
     // ---- result file
     void closeFile() { file.close(); }

@@ -37,11 +37,6 @@ bool pathExists(std::wstring_view path)
     return !path.empty() && fs::exists(platform::fsPath(path), error);
 }
 
-bool pathExistsText(const wchar_t* text)
-{
-    return text != nullptr && pathExists(text);
-}
-
 bool isExistingFile(std::wstring_view path)
 {
     std::error_code error;

@@ -9,7 +9,6 @@
 namespace k6200 {
 
 bool pathExists(std::wstring_view path);
-bool pathExistsText(const wchar_t* text);
 bool isExistingFile(std::wstring_view path);
 bool isExistingFolder(std::wstring_view path);
 bool existsIn(std::wstring_view folder, std::wstring_view name);

@@ -366,14 +366,6 @@ void InstrumentState::useComputedUnits()
     useKind(UnitKindComputed);
 }
 
-void InstrumentState::setSoundCardId(int32_t unitIndex, int32_t id)
-{
-    GlobalSettings::live().demoFile.clear();
-    if (MeasuringUnit* found = unit(unitIndex)) {
-        found->soundCardId = id;
-    }
-}
-
 std::wstring InstrumentState::computerName()
 {
     constexpr size_t longest = 16;
@@ -469,12 +461,6 @@ void InstrumentState::setThresholdTrigger(float level, int32_t channel)
     }
 }
 
-bool InstrumentState::anySpeedTriggerWithPulses() const
-{
-    return std::any_of(units_.begin(), units_.end(),
-        [](const auto& unit) { return unit->workingTrigger.triggerSource == 4 && unit->hasPulseSetting(); });
-}
-
 void InstrumentState::resetUnitStatus()
 {
     for (const auto& owned : units_) {
@@ -486,16 +472,6 @@ void InstrumentState::resetUnitStatus()
 Unit InstrumentState::dcInputUnit() const
 {
     return dcInputInMilliamps ? Unit(UnitAmpere, PrefixMilli) : Unit(UnitVolt, PrefixMilli);
-}
-
-Unit InstrumentState::velocityUnit()
-{
-    return GlobalSettings::live().unitsType == 1 ? Unit(UnitInchPerSecond) : Unit(UnitMetrePerSecond, PrefixMilli);
-}
-
-Unit InstrumentState::displacementUnit()
-{
-    return GlobalSettings::live().unitsType == 1 ? Unit(UnitMil) : Unit(UnitMetre, PrefixMicro);
 }
 
 } // namespace k6200

@@ -130,7 +130,6 @@ public:
     void useDemoUnits();
     void useSoundCardUnits();
     void useComputedUnits();
-    void setSoundCardId(int32_t unitIndex, int32_t id);
     // The computer's network name, at most 16 characters.
     static std::wstring computerName();
 
@@ -143,7 +142,6 @@ public:
     void setWorkingTrig(uint32_t value);
     void setWorkingPretrig(uint32_t value);
     void setThresholdTrigger(float level, int32_t channel);
-    bool anySpeedTriggerWithPulses() const;
     // Every unit's status back to idle before a run.
     void resetUnitStatus();
 
@@ -151,9 +149,6 @@ public:
     bool dcInputInMilliamps = false;
     double dcInputResistor = 250.0; // ohms
     Unit dcInputUnit() const;
-    // Follow the "units type" setting (1 imperial).
-    static Unit velocityUnit();
-    static Unit displacementUnit();
 
     // The module whose page is open (0 the launcher); set by the main window before a page is built.
     int32_t currentModule = 0;

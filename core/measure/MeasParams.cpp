@@ -569,15 +569,6 @@ bool MeasParams::isContinuousKind() const
     return isContinuousType(type_) || isTriggerControlled();
 }
 
-bool MeasParams::hasNonNegativeFmin() const
-{
-    if (typeIn(type_, { 3, 9, 10, 11, 17, 19, 20, 21, 24, 28 }) || isZoomSpectrum()) {
-        return true;
-    }
-    const float* fmin = typeIn(type_, { 1, 2, 4, 5, 22 }) ? getBandFmin() : nullptr;
-    return fmin != nullptr && *fmin >= 0.0f;
-}
-
 bool MeasParams::isHighFrequencyRange() const
 {
     if (isManualEntry()) {

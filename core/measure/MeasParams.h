@@ -158,12 +158,7 @@ public:
     bool setOverlap(const uint8_t* v) { return assign(getOverlap(), v); }
     bool setWindow(const WindowParam* v) { return assign(getWindow(), v); }
     bool setWindowType(const uint32_t* v) { return assign(getWindowType(), v); }
-    bool setWindowShift(const float* v) { return assign(getWindowShift(), v); }
-    bool setWindowLength(const float* v) { return assign(getWindowLength(), v); }
     bool setOutputWindow(const WindowParam* v) { return assign(getOutputWindow(), v); }
-    bool setOutputWindowType(const uint32_t* v) { return assign(getOutputWindowType(), v); }
-    bool setOutputWindowShift(const float* v) { return assign(getOutputWindowShift(), v); }
-    bool setOutputWindowLength(const float* v) { return assign(getOutputWindowLength(), v); }
     bool setTriggerControlFlag(const uint8_t* v) { return assign(getTriggerControlFlag(), v); }
     bool setZoomFlag(const uint8_t* v) { return assign(getZoomFlag(), v); }
     bool setZoomCenterField(const float* v) { return assign(getZoomCenterField(), v); }
@@ -193,14 +188,9 @@ public:
     bool isUnitConvertibleType() const { return k6200::isUnitConvertibleType(type_); }
     bool isOrderType() const { return k6200::isOrderType(type_); }
     bool isSingleValueType() const { return k6200::isSingleValueType(type_); }
-    bool isScalarType() const { return k6200::isScalarType(type_); }
     bool isOrbitType() const { return k6200::isOrbitType(type_); }
     bool isXYProbeType() const { return k6200::isXYProbeType(type_); }
     bool isTimeOrOrbit() const { return k6200::isTimeOrOrbit(type_); }
-    bool isCepstrum() const { return k6200::isCepstrum(type_); }
-    bool isMorav() const { return k6200::isMorav(type_); }
-    bool isBlockType() const { return k6200::isBlockType(type_); }
-    bool hasNoWindow() const { return k6200::hasNoWindow(type_); }
     bool needsSpeed() const { return isSpeedSynchronous() || isSpeed(); }
     bool isSpeedSynchronous() const;
     bool isPhaseShiftAtFrequency() const;
@@ -209,7 +199,6 @@ public:
     bool isManualEntry() const;
     bool isRatioDetect() const;
     bool isContinuousKind() const;
-    bool hasNonNegativeFmin() const;
     bool isHighFrequencyRange() const;
     bool isFullRateLevel() const;
     bool isAveragingApplicable() const;
@@ -234,7 +223,6 @@ public:
     double getZoomEnd() const;
     double getZoomCenter() const;
     double getWindowBandwidthFactor() const;
-    int32_t getRateDivisor() const;
     // The band edges the settings dialog offers.
     std::span<const float> getFminChoices(int kind) const;
     std::span<const float> getFmaxChoices() const;

@@ -367,12 +367,6 @@ double MeasParams::getWindowBandwidthFactor() const
     return window ? window->noiseBandwidth() : 1.0;
 }
 
-int32_t MeasParams::getRateDivisor() const
-{
-    const uint8_t* code = getRateCode();
-    return rateDivisorFromCode(code ? *code : 0);
-}
-
 std::span<const float> MeasParams::getFminChoices(int kind) const
 {
     static constexpr std::array<float, 3> forKind { 1, 2, 10 };

@@ -46,7 +46,5 @@ double decayFactor(int n);
 double samplesToMs(int index, double samplePeriod, int offset);
 // offset + milliseconds in samples, cut toward zero.
 int msToSamples(double milliseconds, double samplePeriod, int offset);
-// x to the integer power n by repeated squaring; negative n gives the reciprocal.
-double powInt(double x, int n);
 
 } // namespace k6200

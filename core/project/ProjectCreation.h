@@ -9,18 +9,10 @@
 
 namespace k6200 {
 
-class DataBuffer;
-struct MeasurementSet;
-
 // A project whose tree is one copy of the node, which names itself as its parent.
 int32_t createAnalyserProject(std::wstring_view root, std::wstring_view name, const TreeNode& node);
 // The template's route without results, references or notes: only "script" is written.
 int32_t createProjectFromTemplate(std::wstring_view root, std::wstring_view newName, std::wstring_view templateName);
-// A measuring place (with the given settings, or the default ones) and one live measurement with
-// its current result; the caller holds the buffer's lock. Any failure gives 24 and removes the
-// new folder, which carries "error.orv" while it is being made.
-int32_t createMeasurementProject(
-    std::wstring_view root, std::wstring_view name, const MeasurementSet* placeSettings, DataBuffer& live);
 // Removes all results and data sets and leaves every measurement unmeasured; 24 when a data
 // folder cannot be removed.
 int32_t resetProjectData(std::wstring_view root, std::wstring_view name);

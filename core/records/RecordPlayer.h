@@ -74,7 +74,6 @@ public:
     int32_t getChannel();
     const ChannelTrace* getTrace(int32_t index) const { return streams_.getTrace(index); }
     const ChannelTrace* getCurrentTrace();
-    const PulseMarks& getPulseMarks() const { return streams_.pulseMarks(); }
     // How a display turns a trace's values into the working copy's sensor units: factor x value
     // + offset, shown in unitText. False, with 1, 0 and no text, when there is no such trace.
     bool traceScale(int32_t index, double& factor, double& offset, std::wstring& unitText) const;

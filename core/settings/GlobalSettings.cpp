@@ -45,13 +45,6 @@ void GlobalSettings::prepareForCommandLine()
     fastMultipleChannels = true;
 }
 
-bool GlobalSettings::colourSchemeDiffers(int32_t scheme, const GlobalSettings& settings)
-{
-    constexpr int32_t userScheme = 2;
-    return settings.colorScheme != scheme
-        || (scheme == userScheme && settings.colorSchemeName != live().colorSchemeName);
-}
-
 void GlobalSettings::repair()
 {
     obsoleteProjectSpace = std::clamp(obsoleteProjectSpace, 10, 90);

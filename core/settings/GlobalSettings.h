@@ -99,8 +99,6 @@ struct GlobalSettings {
 
     // The command-line engine replays at full speed and measures the channels together.
     void prepareForCommandLine();
-    // True when the colours must be reloaded for the given scheme and settings.
-    static bool colourSchemeDiffers(int32_t scheme, const GlobalSettings& settings);
 
     // Keeps the values in their ranges after a read.
     void repair();

@@ -213,16 +213,6 @@ bool BlockReader::readI32(int32_t& value)
     return true;
 }
 
-bool BlockReader::readI64(int64_t& value)
-{
-    auto raw = static_cast<uint64_t>(value);
-    if (!readU64(raw)) {
-        return false;
-    }
-    value = static_cast<int64_t>(raw);
-    return true;
-}
-
 bool BlockReader::readFloat(float& value)
 {
     auto raw = std::bit_cast<uint32_t>(value);

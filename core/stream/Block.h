@@ -50,7 +50,6 @@ public:
     bool readU32(uint32_t& value);
     bool readU64(uint64_t& value);
     bool readI32(int32_t& value);
-    bool readI64(int64_t& value);
     bool readFloat(float& value);
     bool readDouble(double& value);
     bool readBool(bool& value);

@@ -77,16 +77,6 @@ bool Stream::readI32(int32_t& value)
     return true;
 }
 
-bool Stream::readI64(int64_t& value)
-{
-    uint64_t raw = 0;
-    if (!readU64(raw)) {
-        return false;
-    }
-    value = static_cast<int64_t>(raw);
-    return true;
-}
-
 bool Stream::readFloat(float& value)
 {
     uint32_t raw = 0;

@@ -122,12 +122,6 @@ bool unitLinearConversion(const Unit* from, const Unit* to, double& factor, doub
     return true;
 }
 
-bool unitLinearFactor(const Unit* from, const Unit* to, double& factor)
-{
-    double offset = 0.0;
-    return unitLinearConversion(from, to, factor, offset);
-}
-
 bool unitConversion(const Unit* from, const Unit* to, double& factor, double& offset, int& steps)
 {
     factor = 1.0;

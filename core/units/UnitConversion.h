@@ -27,7 +27,6 @@ int integrationSteps(const Unit* from, const Unit* to);
 
 // Same quantity only: a value converts as factor x value + offset.
 bool unitLinearConversion(const Unit* from, const Unit* to, double& factor, double& offset);
-bool unitLinearFactor(const Unit* from, const Unit* to, double& factor);
 // Also across one or two integrations (steps > 0) or differentiations (steps < 0).
 bool unitConversion(const Unit* from, const Unit* to, double& factor, double& offset, int& steps);
 // The factor of unitConversion, or 1.0 when it fails.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/measure/WindowParam.h"
+#include "core/util/IntegerPower.h"
 #include "core/util/NoValueMath.h"
 #include "core/util/PreferredNumbers.h"
 #include "core/util/Printf.h"

@@ -24,7 +24,6 @@ public:
 
     const KpResult& result() const { return result_; }
     const KpFilterChain& chain() const { return chain_; }
-    int64_t settlingLeft() const { return settlingLeft_; }
 
 private:
     uint32_t measLen_ = 0;

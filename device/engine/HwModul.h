@@ -63,7 +63,6 @@ public:
     int32_t sampleRate() const { return sampleRate_; }
     // Held while the processors take a block; a page holds it while it reads or saves results.
     std::recursive_mutex& processingLock() { return processingLock_; }
-    uint32_t storeCount() const { return storeCount_; }
     const std::vector<std::unique_ptr<DataProcessor>>& processors() const { return processors_; }
 
 protected:

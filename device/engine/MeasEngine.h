@@ -87,7 +87,6 @@ public:
     // The error a unit's status holds (the first unit's that has one); 0 when none has.
     int32_t unitError() const;
     bool isRunning() const { return runActive_.load(); }
-    void setSaveInterval(int32_t seconds) { saveInterval_ = seconds; }
 
     // Waits for the loops of the current position, then lets the modules release the run.
     void stopAll();

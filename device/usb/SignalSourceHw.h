@@ -57,7 +57,6 @@ public:
     bool connectBySerial(const std::string& serial);
     void closeDevice();
     bool isOpen() const { return device_ != nullptr; }
-    uint32_t ftStatus() const { return ftStatus_; }
     int32_t unitIndex() const { return unitIndex_; }
 
     bool sendCommand(const uint8_t* bytes, uint32_t count);

@@ -69,7 +69,6 @@ public:
     AxisScale scale() const { return scale_; }
     AxisRangeMode rangeMode() const { return rangeMode_; }
     AxisLabelStyle labelStyle() const { return labelStyle_; }
-    bool zoomable() const { return zoomable_; }
     bool phase() const { return phase_; }
     double unitFactor() const { return unitFactor_; }
     double unitOffset() const { return unitOffset_; }
@@ -81,7 +80,6 @@ public:
     int pixelEnd() const { return origin_ + spanEnd_; }
 
     const ValueRange& dataRange() const { return data_; }
-    const ValueRange& dataExtent() const { return extent_; }
     const ValueRange& userRange() const { return user_; }
     // In display units (decibels on decibel axes).
     const ValueRange& fullRange() const { return full_; }
@@ -89,8 +87,6 @@ public:
 
     // Raw value to display units.
     const Transform& scaleMapping() const { return *scaleMapping_; }
-    // Display value to pixel, over the shown range.
-    const Transform& shownPixels() const { return *shownPixels_; }
     // Raw value to pixel: what the plotting areas draw through.
     const Transform& pixels() const { return *rawPixels_; }
 

@@ -19,7 +19,6 @@ public:
     void draw(Canvas& canvas, int x, int y, std::wstring_view value) const;
 
     int labelWidth() const { return labelWidth_; }
-    int leastValueWidth() const { return leastValueWidth_; }
     GraphFont labelFont = GraphFont::Title;
     GraphFont valueFont = GraphFont::Title;
 

@@ -32,18 +32,6 @@ void SignalWindow::setRect(const TextMeasure& measure, const PixelRect& rect, in
     valueFontIndex = 7;
 }
 
-void SignalWindow::drawPlotFrame(Canvas& canvas) const
-{
-    CanvasStateGuard keep(canvas);
-    canvas.setPen(style.cursor);
-    const PixelRect& r = plotRect;
-    canvas.moveTo(r.left, r.top);
-    canvas.lineTo(r.left, r.bottom);
-    canvas.lineTo(r.right, r.bottom);
-    canvas.lineTo(r.right, r.top);
-    canvas.lineTo(r.left, r.top);
-}
-
 int SignalWindow::textLinesBottom(const TextMeasure& measure, GraphFont font, int lines) const
 {
     return textRect.top + std::max(lines, 0) * measure.height(font);
@@ -81,11 +69,6 @@ void SignalWindow::drawTextInPlot(Canvas& canvas, std::wstring_view text) const
 void SignalWindow::drawTextAtBottomRight(Canvas& canvas, std::wstring_view text, const PixelRect& rect) const
 {
     canvas.text(rect.right - 1, rect.bottom - 1, text, TextAlign::Right | TextAlign::Bottom);
-}
-
-void SignalWindow::drawTextAboveRight(Canvas& canvas, std::wstring_view text) const
-{
-    canvas.text(plotRect.right, plotRect.top, text, TextAlign::Right | TextAlign::Bottom);
 }
 
 void SignalWindow::drawColourCell(Canvas& canvas, int x1, int x2, int y1, int y2, int index)

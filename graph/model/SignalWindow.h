@@ -23,7 +23,6 @@ public:
 
     void selectPlotClip(Canvas& canvas) const { canvas.clipRect(plotClip); }
     void clearClip(Canvas& canvas) const { canvas.clearClip(); }
-    void drawPlotFrame(Canvas& canvas) const;
 
     // Texts (single lines in the current font and colours). Line n lies n lines of the current font
     // below the top of the text rectangle.
@@ -32,7 +31,6 @@ public:
     void drawTitle(Canvas& canvas, std::wstring_view text) const;
     void drawTextInPlot(Canvas& canvas, std::wstring_view text) const;
     void drawTextAtBottomRight(Canvas& canvas, std::wstring_view text, const PixelRect& rect) const;
-    void drawTextAboveRight(Canvas& canvas, std::wstring_view text) const;
 
     // A single value in the largest value font that fits the text rectangle, beside an optional
     // caption (top left) and, with a zone badge (kind 1-4: A-D), two lines at the top right and

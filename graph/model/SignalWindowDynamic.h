@@ -90,13 +90,7 @@ public:
     void drawHorizontalLineAt(Canvas& canvas, double y) const;
     void drawLevelLine(Canvas& canvas, const DrawPen& pen, double y) const;
     void drawLimitLine(Canvas& canvas, const DrawPen& pen, double y) const { drawLevelLine(canvas, pen, y); }
-    void drawLevelLineChecked(Canvas& canvas, double y) const;
-    void drawIndexLine(Canvas& canvas, int index) const;
-    void drawCrossLines(Canvas& canvas, double x, double y1, double y2) const;
-    void drawLevelTick(Canvas& canvas, const DrawPen& pen, double y) const;
     void drawLevelSegment(Canvas& canvas, int x1, int x2, double y) const;
-    void drawRangeLines(Canvas& canvas, int x, double y1, double y2, int xEnd) const;
-    void drawLevelAndMark(Canvas& canvas, int x, double y, int xEnd) const;
 
     // The cursor's values beside the point (x above, y below, both above without room below).
     void drawCursorValues(Canvas& canvas, double x, double y, bool showX, bool showY) const;

@@ -71,68 +71,11 @@ void SignalWindowDynamic::drawLevelLine(Canvas& canvas, const DrawPen& pen, doub
     drawHorizontalLineAt(canvas, y);
 }
 
-void SignalWindowDynamic::drawLevelLineChecked(Canvas& canvas, double y) const
-{
-    if (within(yPixel(y), yAxis.pixelStart(), yAxis.pixelEnd())) {
-        drawLevelLine(canvas, style.black, y);
-    }
-}
-
-void SignalWindowDynamic::drawIndexLine(Canvas& canvas, int index) const
-{
-    const int p = xPixel(index);
-    if (p < xAxis.pixelStart() || p > xAxis.pixelEnd()) {
-        return;
-    }
-    CanvasStateGuard keep(canvas);
-    canvas.setPen(style.black);
-    canvas.moveTo(p, plotRect.bottom);
-    canvas.lineTo(p, plotRect.top);
-}
-
-void SignalWindowDynamic::drawCrossLines(Canvas& canvas, double x, double y1, double y2) const
-{
-    CanvasStateGuard keep(canvas);
-    canvas.setPen(style.cursor);
-    drawVerticalLineAt(canvas, x);
-    drawHorizontalLineAt(canvas, y1);
-    drawHorizontalLineAt(canvas, y2);
-}
-
-void SignalWindowDynamic::drawLevelTick(Canvas& canvas, const DrawPen& pen, double y) const
-{
-    CanvasStateGuard keep(canvas);
-    canvas.setPen(pen);
-    const int p = yPixel(y);
-    canvas.moveTo(plotRect.left - axisGap, p);
-    canvas.lineTo(plotRect.left + 10, p);
-}
-
 void SignalWindowDynamic::drawLevelSegment(Canvas& canvas, int x1, int x2, double y) const
 {
     const int p = yPixel(y);
     canvas.moveTo(x1, p);
     canvas.lineTo(x1 == x2 ? x2 + 2 : x2 + 1, p);
-}
-
-void SignalWindowDynamic::drawRangeLines(Canvas& canvas, int x, double y1, double y2, int xEnd) const
-{
-    for (double y : { y1, y2 }) {
-        const int p = yPixel(y);
-        canvas.moveTo(xAxis.pixelStart(), p);
-        canvas.lineTo(xEnd, p);
-    }
-    canvas.moveTo(x, yAxis.pixelStart() + 1);
-    canvas.lineTo(x, yAxis.pixelEnd());
-}
-
-void SignalWindowDynamic::drawLevelAndMark(Canvas& canvas, int x, double y, int xEnd) const
-{
-    const int p = yPixel(y);
-    canvas.moveTo(xAxis.pixelStart(), p);
-    canvas.lineTo(xEnd, p);
-    canvas.moveTo(x, yAxis.pixelStart() + 1);
-    canvas.lineTo(x, yAxis.pixelEnd());
 }
 
 void SignalWindowDynamic::drawCursorValues(Canvas& canvas, double x, double y, bool showX, bool showY) const

@@ -33,11 +33,6 @@ bool BiquadCascade::setTaps(const double* taps, int sectionCount)
     return true;
 }
 
-void BiquadCascade::clearState()
-{
-    state_.fill(0.0);
-}
-
 namespace {
 
 using Coefficients = BiquadCascade::Section;

@@ -13,7 +13,6 @@ public:
 
     // False (and no sections) when a section has a0 = 0 or more than five are given.
     bool setTaps(const double* taps, int sectionCount);
-    void clearState();
     int activeSections() const { return count_; }
 
     // out = outputGain * cascade(inputGain * in); in and out may be the same array.

@@ -50,8 +50,6 @@ public:
     int64_t getBlockDuration() const { return blockDuration_; }
     // The code of the write that stopped the recording; 0 while nothing failed.
     int32_t getWriteError() const { return writeError_; }
-    // The layout of the stored blocks of the last start.
-    const RecordFormat& getStoredFormat() const { return stored_; }
 
 private:
     struct Ring {

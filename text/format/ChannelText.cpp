@@ -114,11 +114,6 @@ std::wstring channelNumberText(const uint8_t* channel, int width)
     return returnedText(writeChannelNumberText, channel, width);
 }
 
-std::wstring binaryChannelNumberText(const uint8_t* channel, int width)
-{
-    return returnedText(writeBinaryChannelNumberText, channel, width);
-}
-
 std::wstring measChannelNumberText(const uint8_t* channel, uint32_t type, int width)
 {
     return returnedText(writeMeasChannelNumberText, channel, type, width);

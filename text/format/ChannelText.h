@@ -29,7 +29,6 @@ void writeChannelNumberOfUnitText(std::wstring& out, int32_t channel, int32_t un
 
 // The returning forms of the channel numbers.
 std::wstring channelNumberText(const uint8_t* channel, int width);
-std::wstring binaryChannelNumberText(const uint8_t* channel, int width);
 std::wstring measChannelNumberText(const uint8_t* channel, uint32_t type, int width);
 
 // The DC channel carrying a probe's gap voltage; 255 is none ("undef").

@@ -28,15 +28,6 @@ void writeOneOrOther(std::wstring& out, BoundCode code, const LocalizedText& one
 
 } // namespace
 
-std::wstring orderZText(BoundCode order)
-{
-    static const CodeText table[] = {
-        { 0, &texts.OrderZFirstInFront },
-        { 1, &texts.OrderZLastInFront },
-    };
-    return lookedUp(order, table);
-}
-
 void writeScaleModeText(std::wstring& out, BoundCode mode)
 {
     static const CodeText table[] = {
@@ -47,11 +38,6 @@ void writeScaleModeText(std::wstring& out, BoundCode mode)
     writeCodeText(out, mode, table);
 }
 
-std::wstring scaleModeText(BoundCode mode)
-{
-    return returnedText(writeScaleModeText, mode);
-}
-
 void writeAxisScaleText(std::wstring& out, BoundCode scale)
 {
     static const CodeText table[] = {
@@ -60,11 +46,6 @@ void writeAxisScaleText(std::wstring& out, BoundCode scale)
         { 2, &texts.AxeDb },
     };
     writeCodeText(out, scale, table);
-}
-
-std::wstring axisScaleText(BoundCode scale)
-{
-    return returnedText(writeAxisScaleText, scale);
 }
 
 void writeFrespViewText(std::wstring& out, BoundCode view)
@@ -80,11 +61,6 @@ void writeFrespViewText(std::wstring& out, BoundCode view)
         { 7, &texts.FrespViewAmplitudes },
     };
     writeCodeText(out, view, table);
-}
-
-std::wstring frespViewText(BoundCode view)
-{
-    return returnedText(writeFrespViewText, view);
 }
 
 void writeOrbitViewText(std::wstring& out, uint32_t measurementType, BoundCode view)
@@ -115,34 +91,11 @@ void writeApsViewText(std::wstring& out, BoundCode view)
     writeCodeText(out, view, table);
 }
 
-std::wstring apsViewText(BoundCode view)
-{
-    return returnedText(writeApsViewText, view);
-}
-
 std::wstring ordaViewText(BoundCode view)
 {
     static const CodeText table[] = {
         { 0, &texts.OrbitViewOrbit },
         { 1, &MeasDlgTexts.DataTypeOrda },
-    };
-    return lookedUp(view, table);
-}
-
-std::wstring phaseShiftViewText(BoundCode view)
-{
-    static const CodeText table[] = {
-        { 0, &texts.PhaseShiftViewLinear },
-        { 1, &texts.PhaseShiftViewPolar },
-    };
-    return lookedUp(view, table);
-}
-
-std::wstring timeViewText(BoundCode view)
-{
-    static const CodeText table[] = {
-        { 0, &texts.TimeViewLinear },
-        { 1, &texts.TimeViewCircular },
     };
     return lookedUp(view, table);
 }
@@ -158,11 +111,6 @@ void writeSpecViewText(std::wstring& out, BoundCode view)
     writeCodeText(out, view, table);
 }
 
-std::wstring specViewText(BoundCode view)
-{
-    return returnedText(writeSpecViewText, view);
-}
-
 void writeSpecPartText(std::wstring& out, BoundCode part)
 {
     static const CodeText table[] = {
@@ -173,29 +121,6 @@ void writeSpecPartText(std::wstring& out, BoundCode part)
     writeCodeText(out, part, table);
 }
 
-std::wstring specPartText(BoundCode part)
-{
-    return returnedText(writeSpecPartText, part);
-}
-
-std::wstring graphLineText(BoundCode lines)
-{
-    static const CodeText table[] = {
-        { 0, &texts.GraphLinesContinuous },
-        { 1, &texts.GraphLinesDiscrete },
-    };
-    return lookedUp(lines, table);
-}
-
-std::wstring displayModeText(BoundCode mode)
-{
-    static const CodeText table[] = {
-        { 0, &texts.DisplayValue },
-        { 1, &texts.DisplayTrend },
-    };
-    return lookedUp(mode, table);
-}
-
 void writeAxisZText(std::wstring& out, BoundCode axis)
 {
     static const CodeText table[] = {
@@ -204,11 +129,6 @@ void writeAxisZText(std::wstring& out, BoundCode axis)
         { 2, &texts.AxeZRegular },
     };
     writeCodeText(out, axis, table);
-}
-
-std::wstring axisZText(BoundCode axis)
-{
-    return returnedText(writeAxisZText, axis);
 }
 
 void writeCursorKindText(std::wstring& out, BoundCode kind)
@@ -222,11 +142,6 @@ void writeCursorKindText(std::wstring& out, BoundCode kind)
     writeCodeText(out, kind, table);
 }
 
-std::wstring cursorKindText(BoundCode kind)
-{
-    return returnedText(writeCursorKindText, kind);
-}
-
 void writeCursorTypeText(std::wstring& out, BoundCode type)
 {
     static const CodeText table[] = {
@@ -235,11 +150,6 @@ void writeCursorTypeText(std::wstring& out, BoundCode type)
         { 2, &texts.CursorTypeDelta },
     };
     writeCodeText(out, type, table);
-}
-
-std::wstring cursorTypeText(BoundCode type)
-{
-    return returnedText(writeCursorTypeText, type);
 }
 
 void writePrimaryCursorText(std::wstring& out, uint32_t view, BoundCode quantity)

@@ -8,35 +8,21 @@
 
 #include "text/format/BoundCode.h"
 
-std::wstring orderZText(BoundCode order);
 void writeScaleModeText(std::wstring& out, BoundCode mode);
-std::wstring scaleModeText(BoundCode mode);
 // Linear, logarithmic or (2) decibel axis.
 void writeAxisScaleText(std::wstring& out, BoundCode scale);
-std::wstring axisScaleText(BoundCode scale);
 void writeFrespViewText(std::wstring& out, BoundCode view);
-std::wstring frespViewText(BoundCode view);
 // View 0 is the orbit, or the centre line of a centre-line measurement (type 16).
 void writeOrbitViewText(std::wstring& out, uint32_t measurementType, BoundCode view);
 std::wstring orbitViewText(uint32_t measurementType, BoundCode view);
 void writeApsViewText(std::wstring& out, BoundCode view);
-std::wstring apsViewText(BoundCode view);
 std::wstring ordaViewText(BoundCode view);
-std::wstring phaseShiftViewText(BoundCode view);
-std::wstring timeViewText(BoundCode view);
 void writeSpecViewText(std::wstring& out, BoundCode view);
-std::wstring specViewText(BoundCode view);
 void writeSpecPartText(std::wstring& out, BoundCode part);
-std::wstring specPartText(BoundCode part);
-std::wstring graphLineText(BoundCode lines);
-std::wstring displayModeText(BoundCode mode);
 void writeAxisZText(std::wstring& out, BoundCode axis);
-std::wstring axisZText(BoundCode axis);
 // Spectrum cursors (single, harmonic, sideband, delta) and time cursors (single, periodic, delta).
 void writeCursorKindText(std::wstring& out, BoundCode kind);
-std::wstring cursorKindText(BoundCode kind);
 void writeCursorTypeText(std::wstring& out, BoundCode type);
-std::wstring cursorTypeText(BoundCode type);
 // The quantity the primary cursor reads: coherence (2), else imaginary or real part in view 1 (real
 // and imaginary), phase or amplitude in the other views.
 void writePrimaryCursorText(std::wstring& out, uint32_t view, BoundCode quantity);

@@ -75,11 +75,6 @@ void writeBearingSourceText(std::wstring& out, BoundCode source)
     writeCodeText(out, source, table);
 }
 
-std::wstring bearingSourceText(BoundCode source)
-{
-    return returnedText(writeBearingSourceText, source);
-}
-
 std::wstring rotatingRaceText(BoundCode outerRotates)
 {
     if (!outerRotates.present()) {

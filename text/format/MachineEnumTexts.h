@@ -21,7 +21,6 @@ void writeIsoClassText(std::wstring& out, const uint8_t* packedClass);
 std::wstring isoClassText(const uint8_t* packedClass);
 // Where the bearing comes from: the database, the user's geometry, or none.
 void writeBearingSourceText(std::wstring& out, BoundCode source);
-std::wstring bearingSourceText(BoundCode source);
 // Outer (1) or inner race (any other value) rotates.
 std::wstring rotatingRaceText(BoundCode outerRotates);
 // The database bearing's name; "user" or "undef" for the other sources.

@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "core/measure/SensorAngle.h"
-#include "core/measure/WindowParam.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/textfile/StringUtils.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/AbsentValueText.h"
 #include "core/util/AxisLabelText.h"
+#include "core/util/IntegerPower.h"
 #include "core/util/Printf.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/ReturnedText.h"
@@ -120,11 +120,6 @@ std::wstring graphValueText(double value)
 std::wstring graphNumberText(double value)
 {
     return numberText(value, GlobalSettings::live().precisionGraph, false, true, true);
-}
-
-void writeStatusNumberText(std::wstring& out, double value)
-{
-    writeNumberText(out, value, GlobalSettings::live().precisionStatus, true, true, true);
 }
 
 std::wstring frequencyText(double value, int digits, bool trim)

@@ -21,8 +21,6 @@ std::wstring statusValueText(double value);
 // Graph values ("precision graph"), the same way; graphNumberText always with exponent, extra decimals.
 std::wstring graphValueText(double value);
 std::wstring graphNumberText(double value);
-// Status numbers trimmed, with exponent and extra decimals.
-void writeStatusNumberText(std::wstring& out, double value);
 
 // A frequency or speed in Hz or the base speed unit, shown in the display unit.
 std::wstring frequencyText(double value, int digits, bool trim);

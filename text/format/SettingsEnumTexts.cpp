@@ -91,11 +91,6 @@ void writeTrigEdgeText(std::wstring& out, BoundCode edge)
     writeCodeText(out, edge, table);
 }
 
-std::wstring trigEdgeText(BoundCode edge)
-{
-    return returnedText(writeTrigEdgeText, edge);
-}
-
 void writeRecTriggerText(std::wstring& out, BoundCode mode)
 {
     static const CodeText table[] = {
@@ -104,11 +99,6 @@ void writeRecTriggerText(std::wstring& out, BoundCode mode)
         { 2, &RecordDlgTexts.RecTriggerAmplitude },
     };
     writeCodeText(out, mode, table);
-}
-
-std::wstring recTriggerText(BoundCode mode)
-{
-    return returnedText(writeRecTriggerText, mode);
 }
 
 std::wstring routeStartButtonText(BoundCode button)
@@ -130,11 +120,6 @@ void writeUnitsSystemText(std::wstring& out, BoundCode system)
     writeCodeText(out, system, table);
 }
 
-std::wstring unitsSystemText(BoundCode system)
-{
-    return returnedText(writeUnitsSystemText, system);
-}
-
 void writeColorSchemeText(std::wstring& out, BoundCode scheme, std::wstring_view customName)
 {
     const CodeText table[] = {
@@ -150,24 +135,6 @@ std::wstring colorSchemeText(BoundCode scheme, std::wstring_view customName)
     return returnedText(writeColorSchemeText, scheme, customName);
 }
 
-std::wstring cursorModeText(BoundCode mode)
-{
-    static const CodeText table[] = {
-        { 0, &GlobalDlgTexts.CursorTypeLinear },
-        { 1, &GlobalDlgTexts.CursorTypeMaxs },
-    };
-    return lookedUp(mode, table);
-}
-
-std::wstring recPlaySpeedText(BoundCode speed)
-{
-    static const CodeText table[] = {
-        { 0, &GlobalDlgTexts.RecPlaySpeedFast },
-        { 1, &GlobalDlgTexts.RecPlaySpeedRealTime },
-    };
-    return lookedUp(speed, table);
-}
-
 void writeRecAnalysisStartText(std::wstring& out, BoundCode start)
 {
     static const CodeText table[] = {
@@ -177,11 +144,6 @@ void writeRecAnalysisStartText(std::wstring& out, BoundCode start)
         { 3, &GlobalDlgTexts.RecAnalysisStartAsk },
     };
     writeCodeText(out, start, table);
-}
-
-std::wstring recAnalysisStartText(BoundCode start)
-{
-    return returnedText(writeRecAnalysisStartText, start);
 }
 
 std::wstring buttonTextColorText(uint32_t colour)
@@ -220,11 +182,6 @@ void writeTimeUnitText(std::wstring& out, BoundCode unit)
         { 2, &RunupGlobalsTimeUnitsTexts.Minutes },
     };
     writeCodeText(out, unit, table);
-}
-
-std::wstring timeUnitText(BoundCode unit)
-{
-    return returnedText(writeTimeUnitText, unit);
 }
 
 std::wstring trendTimeAxisText(BoundCode axis)
@@ -267,11 +224,6 @@ std::wstring yesNoText(BoundCode flag)
 void writeCountOrOffText(std::wstring& out, BoundCode count)
 {
     out = numberOrText(count, 2, CommonTexts.Off);
-}
-
-std::wstring countOrOffText(BoundCode count)
-{
-    return returnedText(writeCountOrOffText, count);
 }
 
 std::wstring subtypeText(int32_t subtype)

@@ -16,22 +16,16 @@ void writeTriggerSourceText(std::wstring& out, BoundCode source);
 std::wstring triggerSourceText(BoundCode source);
 void writeRunupModeText(std::wstring& out, BoundCode mode);
 void writeTrigEdgeText(std::wstring& out, BoundCode edge);
-std::wstring trigEdgeText(BoundCode edge);
 // How a record starts.
 void writeRecTriggerText(std::wstring& out, BoundCode mode);
-std::wstring recTriggerText(BoundCode mode);
 
 // Global settings.
 std::wstring routeStartButtonText(BoundCode button);
 void writeUnitsSystemText(std::wstring& out, BoundCode system);
-std::wstring unitsSystemText(BoundCode system);
 // Black, white, or (2) the user's scheme under its own name.
 void writeColorSchemeText(std::wstring& out, BoundCode scheme, std::wstring_view customName);
 std::wstring colorSchemeText(BoundCode scheme, std::wstring_view customName);
-std::wstring cursorModeText(BoundCode mode);
-std::wstring recPlaySpeedText(BoundCode speed);
 void writeRecAnalysisStartText(std::wstring& out, BoundCode start);
-std::wstring recAnalysisStartText(BoundCode start);
 // Black (0) or white (0xFFFFFF); any other colour "???".
 std::wstring buttonTextColorText(uint32_t colour);
 // "-180°;180°" or "0°;360°".
@@ -43,7 +37,6 @@ std::wstring trendLengthText(BoundCode minutes);
 // 0 is undefined.
 std::wstring lengthOrUndefText(BoundCode length);
 void writeTimeUnitText(std::wstring& out, BoundCode unit);
-std::wstring timeUnitText(BoundCode unit);
 std::wstring trendTimeAxisText(BoundCode axis);
 
 // Flags: any non-zero value is set.
@@ -53,7 +46,6 @@ void writeYesNoText(std::wstring& out, BoundCode flag);
 std::wstring yesNoText(BoundCode flag);
 // A count from 2 on; 0 and 1 are "off".
 void writeCountOrOffText(std::wstring& out, BoundCode count);
-std::wstring countOrOffText(BoundCode count);
 
 // The name of a basic measurement (0 GENERAL to 15 OVERALL SPECTRUM).
 std::wstring subtypeText(int32_t subtype);

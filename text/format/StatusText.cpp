@@ -117,16 +117,6 @@ std::wstring planeSpeedChangeText(int32_t plane)
     return planeText(plane, BalancerErrorTexts.Speed);
 }
 
-std::wstring planeTrialLowEffectText(int32_t plane)
-{
-    return planeText(plane, BalancerErrorTexts.TrialLowEffect);
-}
-
-std::wstring planeUndefinedValuesText(int32_t plane)
-{
-    return planeText(plane, BalancerErrorTexts.UndefVals);
-}
-
 std::wstring planeTrialNotDefinedText(int32_t plane)
 {
     return planeText(plane, BalancerErrorTexts.TrialNotDefined);
@@ -135,11 +125,6 @@ std::wstring planeTrialNotDefinedText(int32_t plane)
 std::wstring planeUnstablePhaseText(int32_t plane)
 {
     return planeText(plane, BalancerErrorTexts.UnstablePhase);
-}
-
-std::wstring planeAmplitudeErrorText(int32_t plane)
-{
-    return planeText(plane, BalancerErrorTexts.AmplitudeError);
 }
 
 std::wstring planeDynamicFactorErrorText(int32_t plane)

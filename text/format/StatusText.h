@@ -27,9 +27,6 @@ std::wstring resultStatusText(const ResultHeader* header);
 
 // "Plane 2:The phase is unstable." for the plane index (0 first).
 std::wstring planeSpeedChangeText(int32_t plane);
-std::wstring planeTrialLowEffectText(int32_t plane);
-std::wstring planeUndefinedValuesText(int32_t plane);
 std::wstring planeTrialNotDefinedText(int32_t plane);
 std::wstring planeUnstablePhaseText(int32_t plane);
-std::wstring planeAmplitudeErrorText(int32_t plane);
 std::wstring planeDynamicFactorErrorText(int32_t plane);

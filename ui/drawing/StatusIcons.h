@@ -36,7 +36,6 @@ public:
     void setSelected(bool selected);
     void layout(const QRect& rect) override;
     void draw(QPainter& painter) const;
-    const QRect& pictureSquare() const { return square_; }
 
 protected:
     const BitmapImage* picture_ = nullptr;

@@ -44,11 +44,6 @@ void TextTable::setColumnWidth(int column, int width)
     }
 }
 
-void TextTable::setAllColumnWidths(int width)
-{
-    widths_.assign(static_cast<size_t>(columns_), width);
-}
-
 void TextTable::clear()
 {
     cells_.clear();

@@ -20,7 +20,6 @@ public:
     // With widen, a column narrower than the text plus 5 pixels grows to it.
     void setCell(std::wstring_view text, int row, int column, bool widen);
     void setColumnWidth(int column, int width);
-    void setAllColumnWidths(int width);
     void clear();
     // The rows drawn; nothing is drawn when at most one row fits.
     int draw(QPainter& painter, const QRect& rect);

@@ -12,7 +12,7 @@
 #include "core/files/PathText.h"
 #include "core/paths/PathTable.h"
 #include "core/project/Project.h"
-#include "core/records/RecordConverter.h"
+#include "core/export/RecordConverter.h"
 #include "core/stream/InterfaceError.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/MessagesTexts.h"

@@ -57,12 +57,6 @@ bool moduleTakesProject(int id)
     return r != nullptr && r->takesProject;
 }
 
-std::wstring_view moduleKeyName(int id)
-{
-    const ModuleRow* r = row(id);
-    return r != nullptr ? r->keyName : std::wstring_view {};
-}
-
 StartModule parseStartModule(std::wstring_view openSetting)
 {
     // Tokens as the separator-skipping tokenizer gives them: leading slashes are skipped.

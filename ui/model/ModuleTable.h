@@ -27,9 +27,6 @@ enum ModuleId : int {
 std::wstring_view moduleOpeningText(int id);
 // Whether the module's page takes a project name.
 bool moduleTakesProject(int id);
-// The module's name in the "open" setting; empty for the launcher, tests and ultrasound, which
-// the setting cannot select.
-std::wstring_view moduleKeyName(int id);
 
 // The module and project that the "open" setting names: "<module>/<project>", the module name
 // trimmed and lower-cased, the project trimmed. A name outside the table gives the launcher.

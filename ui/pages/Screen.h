@@ -45,7 +45,6 @@ public:
     virtual std::wstring title() const = 0;
     virtual void onStopRequest() { }
     virtual bool isMeasuring() const { return false; }
-    virtual bool menu1OpensDialog() const { return false; }
     virtual int statusRowCount() const { return 2; }
     virtual bool signalSourceItemEnabled() const { return true; }
     virtual bool hasTriggerSettings() const { return true; }
@@ -181,8 +180,6 @@ public:
     // the item. `changed` when the file was written or removed; false when the user gave up on a
     // file that could not be read or the result could not be kept.
     bool editNotices(const std::wstring& path, const std::wstring& item, bool& changed);
-    // adoptRecordSensors for one AC sensor at one position 0-3 of unit 0.
-    void adoptRecordSensor(const k6200::SensorAC& sensor, int32_t position, bool& changed);
 
     // The clock the Date/Time item sets: whether it can be set, and the setter that gives the
     // system's reason when it refuses. The system's time service unless replaced (tests).

@@ -62,20 +62,6 @@ void Screen::askRecordAnalysisStart()
     state.setRecordStartMode(mode);
 }
 
-void Screen::adoptRecordSensor(const k6200::SensorAC& sensor, int32_t position, bool& changed)
-{
-    changed = false;
-    k6200::InstrumentState& state = k6200::InstrumentState::instance();
-    if (position < 0 || position > 3 || state.unitCount() == 0) {
-        return;
-    }
-    k6200::MeasurementSet config = state.unit(0)->setup;
-    config.acSensors[static_cast<size_t>(position)] = sensor;
-    std::array<uint8_t, 4> acUsed {};
-    acUsed[static_cast<size_t>(position)] = 1;
-    adoptRecordSensors(config, acUsed, {}, changed);
-}
-
 bool Screen::editNotices(const std::wstring& path, const std::wstring& item, bool& changed)
 {
     changed = false;

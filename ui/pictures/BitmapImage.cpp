@@ -137,14 +137,6 @@ void BitmapImage::drawTo(QPainter& painter, int x, int y) const
     }
 }
 
-void BitmapImage::stretchTo(QPainter& painter, const QRect& rect) const
-{
-    std::lock_guard guard(lock_);
-    if (!image_.isNull()) {
-        painter.drawImage(rect, image_);
-    }
-}
-
 void BitmapImage::drawTransparent(QPainter& painter, const QRect& rect, uint32_t transparent) const
 {
     std::lock_guard guard(lock_);

@@ -37,7 +37,6 @@ public:
     void recolour(uint32_t kept, uint32_t newColour);
 
     void drawTo(QPainter& painter, int x, int y) const;
-    void stretchTo(QPainter& painter, const QRect& rect) const;
     // Stretched, leaving out the pixels of the transparent colour.
     void drawTransparent(QPainter& painter, const QRect& rect, uint32_t transparent) const;
 

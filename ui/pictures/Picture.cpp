@@ -40,8 +40,3 @@ void Picture::draw(QPainter& painter, const QRect& rect, uint32_t transparent) c
         drawing_.play(painter, rect);
     }
 }
-
-QSize Picture::bitmapSize() const
-{
-    return bitmap_.size();
-}

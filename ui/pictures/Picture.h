@@ -17,8 +17,6 @@ public:
     // A bitmap is stretched into the rectangle with the transparent colour left out; a drawing is
     // played into it.
     void draw(QPainter& painter, const QRect& rect, uint32_t transparent) const;
-    // The bitmap's size; empty for a drawing or nothing.
-    QSize bitmapSize() const;
 
 private:
     BitmapImage bitmap_;

@@ -299,16 +299,6 @@ const QFont& GuiResources::valueFont(int index) const
     return impl_->valueFonts[static_cast<size_t>(std::clamp(index, 0, valueFontCount - 1))];
 }
 
-int GuiResources::valueFontWidth(int index) const
-{
-    return impl_->valueFontExtents[static_cast<size_t>(std::clamp(index, 0, valueFontCount - 1))].width();
-}
-
-int GuiResources::valueFontHeight(int index) const
-{
-    return impl_->valueFontExtents[static_cast<size_t>(std::clamp(index, 0, valueFontCount - 1))].height();
-}
-
 const ScreenLayout& GuiResources::layout() const
 {
     return impl_->layout;

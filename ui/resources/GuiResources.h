@@ -130,8 +130,6 @@ public:
     const QFont& setFont(FontSetKind kind, int index) const;
     // The value fonts Arial 10, 15 .. 45 pt, with the width and height of their sample text.
     const QFont& valueFont(int index) const;
-    int valueFontWidth(int index) const;
-    int valueFontHeight(int index) const;
     static constexpr int valueFontCount = 8;
 
     const ScreenLayout& layout() const;

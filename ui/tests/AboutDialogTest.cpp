@@ -4,11 +4,11 @@
 
 #include "core/paths/PathTable.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

@@ -6,12 +6,12 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CAppearanceDlg.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

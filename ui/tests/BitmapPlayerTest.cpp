@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/LogCapture.h"
 #include "testing/ReadOnlyFolder.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 #include "ui/model/BitmapFrames.h"
 #include "ui/pictures/BitmapImage.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/BitmapPlayer.h"
 
 namespace fs = std::filesystem;

@@ -2,6 +2,8 @@
 
 #include "core/settings/GlobalSettings.h"
 #include "core/units/Unit.h"
+#include "testing/GuiTestSupport.h"
+#include "testing/WaitUntil.h"
 #include "text/sections/ButtonsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -14,8 +16,6 @@
 #include "ui/pages/ScreenModul.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
-#include "testing/WaitUntil.h"
-#include "ui/tests/GuiTestSupport.h"
 
 
 #include <QTimer>

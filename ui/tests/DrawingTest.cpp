@@ -6,13 +6,13 @@
 #include <numbers>
 
 #include "core/skin/ColourMap.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/drawing/Arrows.h"
 #include "ui/drawing/ColourMapPens.h"
 #include "ui/drawing/StatusIcons.h"
 #include "ui/drawing/TextTable.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/Display3.h"
 #include "ui/windows/InfoWnd.h"
 

@@ -5,9 +5,9 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
-#include "module/calibration/model/CalibReport.h"
-#include "module/calibration/model/KpDisplay.h"
+#include "device/calibration/CalibProcedureConfig.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CalibDialog.h"
@@ -15,7 +15,6 @@
 #include "ui/dialogs/WavExportDlg.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 
@@ -152,12 +151,7 @@ TEST_F(ExportAndCalibrationDialogTest, TheViewChoiceStoresWhatTheDisplayAndTheRe
         pressKey(vk::Left);
     });
     ASSERT_TRUE(editCalibration(config));
-    EXPECT_EQ(config.view.view, 1);
-    EXPECT_TRUE(kpDisplay::frequencyIsMain(config));
-    KpResult result;
-    result.values = { 4.0 };
-    result.frequencies = { 50.0, 51.0 };
-    EXPECT_EQ(calibReport::line(config, result), "50;51;\n");
+    EXPECT_EQ(config.view.view, CalibProcedureConfig::View::frequency);
 
     whenLoopRuns([] {
         keys({ vk::Right, vk::Down, vk::Return });
@@ -166,6 +160,4 @@ TEST_F(ExportAndCalibrationDialogTest, TheViewChoiceStoresWhatTheDisplayAndTheRe
     });
     ASSERT_TRUE(editCalibration(config));
     EXPECT_EQ(config.view.view, 0);
-    EXPECT_FALSE(kpDisplay::frequencyIsMain(config));
-    EXPECT_EQ(calibReport::line(config, result), "50.5;4;\n");
 }

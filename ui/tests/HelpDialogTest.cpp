@@ -5,11 +5,11 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/HtmlDlg.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

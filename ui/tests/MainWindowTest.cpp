@@ -2,12 +2,13 @@
 
 #include <fstream>
 
+#include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
-#include "device/engine/MeasEngine.h"
-#include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
+#include "device/engine/MeasEngine.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/TempDir.h"
 #include "text/sections/LauncherTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -18,10 +19,9 @@
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/BatteryChecker.h"
-#include "ui/windows/ClockBar.h"
 #include "ui/windows/CDrwListBox.h"
+#include "ui/windows/ClockBar.h"
 #include "ui/windows/Icon.h"
 #include "ui/windows/MainWindow.h"
 

@@ -14,11 +14,11 @@
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/MyDialogBrightness.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ChannelSetup.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/SensorHelperWindow.h"
 
 using namespace guitest;

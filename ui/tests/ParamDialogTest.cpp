@@ -4,6 +4,7 @@
 
 #include "core/settings/GlobalSettings.h"
 #include "core/units/Unit.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CDateTimeDialog.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -13,7 +14,6 @@
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/TypedChoices.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

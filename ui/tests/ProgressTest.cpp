@@ -8,6 +8,7 @@
 #include "core/stream/InterfaceError.h"
 #include "core/thread/LongProcess.h"
 #include "core/thread/Processor.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -17,7 +18,6 @@
 #include "ui/dialogs/ScreenPrompts.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/MainWindow.h"
 
 using namespace guitest;

@@ -10,6 +10,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgFind.h"
@@ -17,7 +18,6 @@
 #include "ui/dialogs/SensorSettings.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/SensorHelperWindow.h"
 

@@ -7,13 +7,13 @@
 #include "core/settings/ModuleSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/SettingsMenuDialogs.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 using namespace k6200;

@@ -15,6 +15,7 @@
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "signal/processor/tests/ProcessorFixture.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -22,7 +23,6 @@
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/InfoWnd.h"
 #include "ui/windows/MeasStatusPanel.h"
 

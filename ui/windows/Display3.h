@@ -29,8 +29,6 @@ public:
     void show(bool visible);
     void enable(bool enabled);
     void clear();
-    int valueTop() const { return value_.geometry().top(); }
-    int valueBottom() const { return value_.geometry().bottom() + 1; }
 
     MyStaticDisplay& label() { return label_; }
     MyDisplay& value() { return value_; }

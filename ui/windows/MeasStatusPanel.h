@@ -47,8 +47,6 @@ public:
     void showReadProgress(int percent);
 
     bool stopRequested() const { return model_.stopRequested(); }
-    // ICP errors are not reported (the self-test pages).
-    void setIgnoreIcp(bool ignore) { model_.ignoreIcp = ignore; }
     const MeasStatusModel& model() const { return model_; }
     const std::vector<QPointer<InfoWnd>>& unitWindows() const { return unitWindows_; }
     CNotifyWnd* readNotice() const { return readNotice_.data(); }

@@ -145,11 +145,6 @@ void MyDisplay::selectAllText()
     selectAll();
 }
 
-void MyDisplay::caretToEnd()
-{
-    end(false);
-}
-
 void MyDisplay::commitPending()
 {
     const int position = hasSelectedText() ? selectionEnd() : cursorPosition();

@@ -18,7 +18,6 @@ public:
     // maxLength 0 or below: no limit.
     void create(QWidget* parent, const QFont& font, uint32_t textColour, uint32_t focusBackground,
         uint32_t background, int maxLength, const QRect& rect, bool selectAllOnFocus, Qt::Alignment alignment = {});
-    void setMouseFocusAllowed(bool allowed) { mouseFocusAllowed_ = allowed; }
     // Line breaks in the text start new lines and long lines wrap, from the top of the field.
     void setMultiLine(bool multiLine)
     {
@@ -40,7 +39,6 @@ public:
     bool isInvalidShown() const { return invalidShown_; }
 
     void selectAllText();
-    void caretToEnd();
     // The pending character stays: the caret moves behind it.
     void commitPending();
     int pendingKey() const { return pendingKey_; }

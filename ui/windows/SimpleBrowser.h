@@ -21,7 +21,6 @@ public:
     // A file path or a file URL; false when the address is refused (not a local file).
     bool navigate(const QUrl& address);
     bool navigate(const std::wstring& path);
-    void setBeforeNavigate(BeforeNavigate hook) { beforeNavigate_ = std::move(hook); }
     int refusedCount() const { return refused_; }
 
     bool preTranslateKey(KeyMessage& key) override;

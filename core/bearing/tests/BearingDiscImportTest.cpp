@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "core/bearing/BearingConversion.h"
 #include "core/bearing/BearingDatabase.h"
 #include "core/bearing/tests/BearingFixtures.h"
 #include "testing/TempDir.h"
-#include "text/format/BearingDatabaseErrorText.h"
 
 using namespace bearing_fixtures;
 using testing_support::readBytes;
@@ -36,7 +36,8 @@ TEST(BearingDiscImport, AConvertedTableLeavesTheDisc)
     writeText(files.table, "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n");
     BearingConversion report;
     EXPECT_TRUE(importBearingTable(wide(files.table), wide(files.catalogue), report));
-    EXPECT_EQ(bearingConversionText(report), L"Conversion succesful (1 items)\n");
+    EXPECT_EQ(report.stage, BearingConversion::Stage::Converted);
+    EXPECT_EQ(report.count, 1u);
     EXPECT_FALSE(std::filesystem::exists(files.table));
     BearingDatabase database;
     ASSERT_TRUE(database.load(wide(files.catalogue)));
@@ -50,7 +51,8 @@ TEST(BearingDiscImport, AFailedConversionKeepsTheTableAndTheCatalogue)
     writeText(files.table, "12;\"6204 2RS\";8;7,94;33.5\n");
     BearingConversion report;
     EXPECT_FALSE(importBearingTable(wide(files.table), wide(files.catalogue), report));
-    EXPECT_NE(bearingConversionText(report).find(L"Broken line 1: "), std::wstring::npos);
+    EXPECT_EQ(report.stage, BearingConversion::Stage::Reading);
+    EXPECT_EQ(report.count, 0u);
     EXPECT_TRUE(std::filesystem::exists(files.table));
     EXPECT_EQ(readBytes(files.catalogue), oneBearingCatalogue().bytes());
 }

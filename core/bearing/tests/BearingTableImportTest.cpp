@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/bearing/BearingConversion.h"
+#include "core/bearing/BearingDatabaseError.h"
 #include "core/bearing/tests/BearingFixtures.h"
 #include "testing/TempDir.h"
-#include "text/format/BearingDatabaseErrorText.h"
 
 using namespace bearing_fixtures;
 using testing_support::TempDir;
@@ -102,7 +103,8 @@ TEST(BearingTableImport, ConvertsATableIntoACatalogueFile)
     BearingDatabase database;
     BearingConversion report;
     ASSERT_TRUE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "bdx01.orv"), report));
-    EXPECT_EQ(bearingConversionText(report), L"Conversion succesful (2 items)\n");
+    EXPECT_EQ(report.stage, BearingConversion::Stage::Converted);
+    EXPECT_EQ(report.count, 2u);
 
     BearingDatabase saved;
     ASSERT_TRUE(saved.load(wide(dir / "bdx01.orv")));
@@ -118,7 +120,8 @@ TEST(BearingTableImport, ConvertsAnEmptyTable)
     BearingDatabase database;
     BearingConversion report;
     ASSERT_TRUE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "bdx01.orv"), report));
-    EXPECT_EQ(bearingConversionText(report), L"Conversion succesful (0 items)\n");
+    EXPECT_EQ(report.stage, BearingConversion::Stage::Converted);
+    EXPECT_EQ(report.count, 0u);
     EXPECT_EQ(database.count(), 0u);
 }
 
@@ -131,23 +134,21 @@ TEST(BearingTableImport, ReportsWhyAConversionFailed)
     BearingDatabase database;
     BearingConversion report;
     EXPECT_FALSE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "bdx01.orv"), report));
-    // The broken line is shown as the file holds it.
-    EXPECT_EQ(bearingConversionText(report),
-        L"Could not read database\n"
-        L"Bearing database error (6): Damaged bearing database file\n"
-        L"Broken line 2: 2;\"6205\";9;7,94;39.04;0;0;0;0;0\n");
+    // The broken line as the file holds it, after the lines read.
+    EXPECT_EQ(report.stage, BearingConversion::Stage::Reading);
+    EXPECT_EQ(report.error, BearingDatabaseError::DamagedFile);
+    EXPECT_EQ(report.count, 1u);
+    EXPECT_EQ(report.line, L"2;\"6205\";9;7,94;39.04;0;0;0;0;0");
     EXPECT_FALSE(std::filesystem::exists(dir / "bdx01.orv"));
 
     EXPECT_FALSE(database.ConvertCsv(wide(dir / "missing.csv"), wide(dir / "bdx01.orv"), report));
-    EXPECT_EQ(bearingConversionText(report),
-        L"Could not read database\n"
-        L"Bearing database error (1): Bearing database could not be found\n");
+    EXPECT_EQ(report.stage, BearingConversion::Stage::Reading);
+    EXPECT_EQ(report.error, BearingDatabaseError::NotFound);
 
     writeText(dir / "BearTable.csv", "1;\"6204\";8;7,94;33.5;0;0;0;0;0;0\n");
     EXPECT_FALSE(database.ConvertCsv(wide(dir / "BearTable.csv"), wide(dir / "missing" / "bdx01.orv"), report));
-    EXPECT_EQ(bearingConversionText(report),
-        L"Could not write database\n"
-        L"Bearing database error (1): Bearing database could not be found\n");
+    EXPECT_EQ(report.stage, BearingConversion::Stage::Writing);
+    EXPECT_EQ(report.error, BearingDatabaseError::NotFound);
 }
 
 } // namespace

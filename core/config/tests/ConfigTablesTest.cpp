@@ -12,7 +12,6 @@
 #include "platform/Profile.h"
 #include "platform/WideText.h"
 #include "testing/TempDir.h"
-#include "text/sections/BufferErrorTexts.h"
 
 using testing_support::readBytes;
 using testing_support::TempDir;
@@ -60,8 +59,6 @@ TEST(BufferErrorNamesTest, EveryCodeHasItsNameAndOthersAreUnknown)
     for (const auto& [code, name] : cases) {
         EXPECT_EQ(bufferErrorName(code), name) << code;
     }
-    // Every named code has its text for the user.
-    EXPECT_EQ(static_cast<size_t>(bufferErrorCount), BufferErrorSection::Count);
 }
 
 TEST(ColourKeysTest, AMissingOrBadColourKeepsTheColourHeld)

@@ -14,7 +14,6 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/util/CodePageText.h"
 #include "core/util/NoValue.h"
-#include "text/format/InterfaceErrorText.h"
 
 using namespace export_testing;
 
@@ -231,7 +230,8 @@ TEST(CsvConvertor, FailingFileEndsTheJob)
     runJob(job);
     const auto asked = questions.questions();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, interfaceErrorText(26));
+    EXPECT_EQ(asked[0].question.kind, ProcessorQuestion::Kind::StorageError);
+    EXPECT_EQ(asked[0].question.code, 26);
     EXPECT_EQ(asked[0].buttons, 33);
     EXPECT_EQ(job.percent(), 33);
     EXPECT_TRUE(std::filesystem::exists(f.temp / "first.csv"));

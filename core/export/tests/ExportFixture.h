@@ -19,7 +19,6 @@
 #include "platform/MessageTarget.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
-#include "text/format/ProcessorQuestionText.h"
 
 namespace export_testing {
 
@@ -89,13 +88,13 @@ public:
     {
         {
             std::lock_guard guard(lock_);
-            questions_.push_back({ processorQuestionText(job_.question()), job_.buttons() });
+            questions_.push_back({ job_.question(), job_.buttons() });
         }
         job_.answer(0);
     }
 
     struct Question {
-        std::wstring text;
+        ProcessorQuestion question;
         int buttons;
     };
     std::vector<Question> questions() const

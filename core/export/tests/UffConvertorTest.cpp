@@ -9,7 +9,6 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/export/tests/ExportFixture.h"
 #include "core/measure/MeasParams.h"
-#include "text/format/InterfaceErrorText.h"
 
 using namespace export_testing;
 
@@ -133,7 +132,8 @@ TEST(UffConvertor, FailuresAreShown)
     runJob(job);
     auto asked = questions.questions();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, interfaceErrorText(26));
+    EXPECT_EQ(asked[0].question.kind, ProcessorQuestion::Kind::StorageError);
+    EXPECT_EQ(asked[0].question.code, 26);
     EXPECT_EQ(asked[0].buttons, 33);
 
     // A folder that cannot be made: its error, and nothing else.

@@ -6,7 +6,6 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/export/tests/ExportFixture.h"
 #include "core/measure/MeasParams.h"
-#include "text/format/InterfaceErrorText.h"
 
 using namespace export_testing;
 using testing_support::readBytes;
@@ -100,7 +99,8 @@ TEST(WavConvertor, FileThatCannotBeCreatedIsReported)
     // The first file fails: one question, and the second file is not tried.
     const auto asked = questions.questions();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, interfaceErrorText(26));
+    EXPECT_EQ(asked[0].question.kind, ProcessorQuestion::Kind::StorageError);
+    EXPECT_EQ(asked[0].question.code, 26);
     EXPECT_EQ(asked[0].buttons, 33);
     EXPECT_EQ(job.percent(), 0);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/util/IntegerPower.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
 
@@ -185,9 +186,4 @@ TEST(WindowParam, SampleHelpers)
     EXPECT_EQ(msToSamples(-2.5, 0.001, 3), 1);
     EXPECT_EQ(msToSamples(10, 0.0005, 0), 20);
 
-    EXPECT_EQ(powInt(2, 10), 1024);
-    EXPECT_EQ(powInt(2, -2), 0.25);
-    EXPECT_EQ(powInt(5, 0), 1);
-    EXPECT_EQ(powInt(-3, 3), -27);
-    EXPECT_EQ(powInt(1, std::numeric_limits<int>::min()), 1);
 }

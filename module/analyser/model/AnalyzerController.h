@@ -7,28 +7,26 @@
 #include <vector>
 
 #include "core/util/FileTime.h"
+#include "graph/model/GraphSetModel.h"
 #include "module/analyser/model/AnalyzerSet.h"
 
 namespace k6200 {
 
-class DataBuffer;
 class ProjectAnalyser;
 class TreeNode;
-struct GraphViewSettings;
-struct MeasurementRecord;
 struct MeasurementSet;
 
 // The model of the analyser page and of the windowless analysis: the open analyser project, where
 // the user stands in its tree, the measuring set open for measuring, a second set over stored
 // results (the trend set) and the project of a running continuous saving. Failures of project
 // operations go as texts into the caller's error list; the controller shows nothing itself.
-// One thread uses a controller at a time.
-class AnalyzerController {
+// One thread uses a controller at a time. Its sets are what the page's graph container shows.
+class AnalyzerController : public GraphSetModel {
 public:
     using ErrorList = std::vector<std::wstring>;
 
     AnalyzerController();
-    ~AnalyzerController();
+    ~AnalyzerController() override;
     AnalyzerController(const AnalyzerController&) = delete;
     AnalyzerController& operator=(const AnalyzerController&) = delete;
 
@@ -40,7 +38,7 @@ public:
     // Forgets everything without writing; the modified flag survives until the next open.
     void reset();
     bool saveProject();
-    void setModified() { modified_ = true; }
+    void setModified() override { modified_ = true; }
     bool isModified() const;
     bool isSingleMeasurementSet() const;
     bool hasProject() const { return treeActual_ != nullptr; }
@@ -80,22 +78,22 @@ public:
     // ---- the open set
     AnalyzerSet* set() const { return setActual_.get(); }
     TreeNode* setNode() const;
-    const std::vector<std::unique_ptr<DataBuffer>>* setBuffers() const;
+    const std::vector<std::unique_ptr<DataBuffer>>* setBuffers() const override;
     bool setNameExists(std::wstring_view name) const;
     bool usedChannels(AnalyzerSet::ChannelFlags& ac, AnalyzerSet::ChannelFlags& dc, AnalyzerSet::ChannelFlags& acPairs,
         AnalyzerSet::ChannelFlags& dcPairs) const;
     bool anyMeasurementHasData() const;
     bool anyNewResult() const;
     bool anySaveRequest() const;
-    void markResultsForSave(FILETIME time);
+    void markResultsForSave(FILETIME time) override;
     bool storeSetResults();
     // Appends the buffers of measurements in the route; the number of buffers of the set.
     size_t collectActiveBuffers(std::vector<DataBuffer*>& buffers) const;
-    DataBuffer* addMeasurement(
-        const MeasurementRecord& record, uint32_t afterId, std::wstring_view name, const GraphViewSettings* view);
-    DataBuffer* replaceMeasurement(const MeasurementRecord& record, uint32_t id, bool rename);
+    DataBuffer* addMeasurement(const MeasurementRecord& record, uint32_t afterId, std::wstring_view name,
+        const GraphViewSettings* view) override;
+    DataBuffer* replaceMeasurement(const MeasurementRecord& record, uint32_t id, bool rename) override;
     void removeMeasurement(uint32_t id);
-    void swapMeasurements(uint32_t idA, uint32_t idB);
+    void swapMeasurements(uint32_t idA, uint32_t idB) override;
     void updateSetSetup(const MeasurementSet& setup);
     void clearSetData(bool markSaved);
     bool setHasStoredData() const;
@@ -137,10 +135,10 @@ public:
     bool isTrendEntryOpen(std::wstring_view name) const;
     AnalyzerSet* trendSet() const { return setTrend_.get(); }
     bool openTrendDataFiles();
-    const std::vector<std::unique_ptr<DataBuffer>>* trendBuffers() const;
-    void trendTimeRange(FILETIME& first, FILETIME& last) const;
-    void trendNextResultTime(FILETIME time, FILETIME& next) const;
-    void trendPrevResultTime(FILETIME time, FILETIME& previous) const;
+    const std::vector<std::unique_ptr<DataBuffer>>* trendBuffers() const override;
+    void trendTimeRange(FILETIME& first, FILETIME& last) const override;
+    void trendNextResultTime(FILETIME time, FILETIME& next) const override;
+    void trendPrevResultTime(FILETIME time, FILETIME& previous) const override;
 
 private:
     void initAfterOpen();

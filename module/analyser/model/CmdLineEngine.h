@@ -46,7 +46,6 @@ public:
 
     void Run();
     int32_t result() const { return result_; }
-    bool endOfRecord() const { return endOfRecord_; }
 
 private:
     void fail(Result code);

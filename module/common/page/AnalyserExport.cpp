@@ -1,10 +1,10 @@
 #include "module/common/page/AnalyserExport.h"
 
+#include "core/files/DiscNames.h"
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
-#include "core/files/DiscNames.h"
-#include "module/analyser/model/AnalyzerBufExporter.h"
+#include "module/common/model/AnalyzerBufExporter.h"
 #include "module/common/page/NameEntry.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/MessagesTexts.h"

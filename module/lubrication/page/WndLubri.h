@@ -26,7 +26,6 @@ public:
     lubri::State state() const { return state_; }
     const std::wstring& valueText() const;
     const std::wstring& stateText() const;
-    CGraphOil& levelBar() const { return *bar_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

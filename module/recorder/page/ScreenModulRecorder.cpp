@@ -12,7 +12,7 @@
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
 #include "core/project/Project.h"
-#include "core/records/RecConverter.h"
+#include "core/convert/RecConverter.h"
 #include "core/records/RecordFolder.h"
 #include "core/util/Printf.h"
 #include "device/engine/MeasEngineRec.h"

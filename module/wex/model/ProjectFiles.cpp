@@ -45,11 +45,6 @@ std::wstring treeFilePath(std::wstring_view folder)
     return k6200::pathJoin(folder, treeFileName);
 }
 
-std::wstring infoFilePath(std::wstring_view folder)
-{
-    return k6200::pathJoin(folder, infoFileName);
-}
-
 std::wstring meshFilePath(std::wstring_view folder)
 {
     return k6200::pathJoin(folder, meshFileName);

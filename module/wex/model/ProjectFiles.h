@@ -23,7 +23,6 @@ inline constexpr wchar_t meshFileName[] = L"mesh";
 inline constexpr wchar_t dataFolderName[] = L"data";
 std::wstring settingsFilePath(std::wstring_view folder);
 std::wstring treeFilePath(std::wstring_view folder);
-std::wstring infoFilePath(std::wstring_view folder);
 std::wstring meshFilePath(std::wstring_view folder);
 std::wstring dataFolderPath(std::wstring_view folder);
 // "Data_%05d.bin" of the node in the data folder.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/analyser/page/CGraphDialog.h"
+#include "module/common/page/CGraphDialog.h"
 #include "module/wex/model/WexViewSettings.h"
 
 // The settings of a deflection-shape project: its measurement definition, restricted to the

@@ -1,3 +1,4 @@
+#include "core/config/BufferErrorNames.h"
 #include "text/lang/tests/LanguageTestSupport.h"
 #include "text/sections/AlphabetTexts.h"
 #include "text/sections/BearingDatabaseErrorTexts.h"
@@ -58,4 +59,9 @@ TEST_F(GeneralTextsTest, MessagesReturnToEnglishWhenALanguageLacksThem)
     }
     EXPECT_EQ(MessagesTexts.Saving.str(), L"Saving...");
     EXPECT_EQ(CommonTexts.Yes.str(), L"ano");
+}
+
+TEST(BufferErrorTextsTest, EveryNamedBufferErrorHasItsText)
+{
+    EXPECT_EQ(static_cast<size_t>(bufferErrorCount), BufferErrorSection::Count);
 }

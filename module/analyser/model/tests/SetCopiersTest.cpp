@@ -1,6 +1,6 @@
-#include "module/analyser/model/AnalyzerBufExporter.h"
 #include "module/analyser/model/AnalyzerCopier.h"
 #include "module/analyser/model/SetCopier.h"
+#include "module/common/model/AnalyzerBufExporter.h"
 
 #include <gtest/gtest.h>
 

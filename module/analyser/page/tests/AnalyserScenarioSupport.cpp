@@ -16,7 +16,7 @@
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraphDynamic.h"
 #include "graph/GraphFactory.h"
-#include "module/analyser/page/CGraphDialog.h"
+#include "module/common/page/CGraphDialog.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "signal/filter/tests/FilterTestSupport.h"

@@ -12,7 +12,7 @@
 #include "device/usb/UsbUnitTable.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "testing/EmulatedUnit.h"
-#include "ui/tests/GuiTestSupport.h"
+#include "testing/GuiTestSupport.h"
 
 class QWidget;
 

@@ -10,33 +10,32 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/TerminationSignals.h"
 #include "core/buffer/DataBufferSpec.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/SensorAC.h"
+#include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
 #include "device/engine/MeasEngine.h"
+#include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
 #include "graph/GraphPropertiesDlg.h"
 #include "graph/model/GraphProperties.h"
-#include "device/usb/UsbUnitTable.h"
 #include "module/bumptest/page/BumpTestDialog.h"
-#include "core/paths/PathTable.h"
+#include "module/bumptest/page/ScreenModulBumpTest.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
+#include "testing/WaitUntil.h"
 #include "text/sections/MenuGlobalsTexts.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 #include "ui/dialogs/CTextEditDlg.h"
-#include "module/bumptest/page/ScreenModulBumpTest.h"
-#include "signal/filter/tests/FilterTestSupport.h"
-#include "testing/EmulatedUnit.h"
-#include "testing/WaitUntil.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CMyStatusBar.h"
 
 using namespace guitest;
@@ -278,7 +277,7 @@ TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
     // The state is reached by the keys; its step that waits for the user sends the signal.
     const auto endFrom = [&](const std::function<bool()>& reachState) {
         QTimer::singleShot(std::chrono::seconds(60), [] { std::_Exit(HungUp); });
-        const TerminationSignals termination([this] { fixture.window().endOnRequest(); });
+        fixture.endOnTerminationSignals();
         std::filesystem::remove(settingsFile);
         if (!reachState()) {
             std::_Exit(StateNotReached);

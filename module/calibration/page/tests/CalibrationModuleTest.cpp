@@ -16,6 +16,7 @@
 #include "module/calibration/page/ScreenModulCalib.h"
 #include "platform/FsPath.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/StationPeer.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -25,7 +26,6 @@
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CMyStatusBar.h"
 
 using namespace guitest;

@@ -12,6 +12,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "module/common/page/ScreenModulProject.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/TempDir.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -19,7 +20,6 @@
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CSelectDialog.h"
 
 using namespace guitest;

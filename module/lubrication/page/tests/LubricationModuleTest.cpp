@@ -18,11 +18,11 @@
 #include "module/lubrication/page/ScreenModulLubri.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/Icon.h"
 

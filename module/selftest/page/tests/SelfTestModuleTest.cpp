@@ -22,6 +22,7 @@
 #include "module/selftest/page/TestScreenTmprAndBat.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -29,7 +30,6 @@
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CMyStatusBar.h"
 
 using namespace guitest;

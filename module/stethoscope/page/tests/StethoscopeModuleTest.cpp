@@ -14,14 +14,14 @@
 #include "graph/CGraphValues.h"
 #include "module/stethoscope/page/ScreenModulStethoscope.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/keys/BtnWindows.h"
-#include "ui/windows/MyStaticDisplay.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MyStaticDisplay.h"
 
 using namespace guitest;
 

@@ -18,12 +18,12 @@
 #include "module/ultrasound/page/ScreenModulUltrasound.h"
 #include "module/ultrasound/page/UltrasoundTimeGraph.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

@@ -3,20 +3,20 @@
 #include <filesystem>
 
 #include "core/paths/PathTable.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/project/MeasurementSet.h"
 #include "core/project/NodeContent.h"
+#include "core/settings/GlobalSettings.h"
 #include "module/wex/model/Record.h"
 #include "module/wex/model/WexMesh.h"
 #include "module/wex/page/ScreenModulWEX.h"
 #include "module/wex/page/WexDialog.h"
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
+#include "testing/WaitUntil.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
-#include "ui/tests/GuiTestSupport.h"
-#include "testing/WaitUntil.h"
 #include "ui/windows/CSelectDialog.h"
 
 using namespace guitest;

@@ -29,12 +29,12 @@
 #include "platform/FsPath.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/tests/GuiTestSupport.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 

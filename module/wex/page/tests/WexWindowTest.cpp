@@ -5,9 +5,9 @@
 #include <QImage>
 
 #include "platform/FsPath.h"
+#include "testing/GuiTestSupport.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
-#include "ui/tests/GuiTestSupport.h"
 
 using namespace guitest;
 

@@ -8,10 +8,10 @@
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
 #include "graph/model/SignalWindowDynamic.h"
-#include "graph/tests/GraphTestApplication.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
 #include "ui/model/SoftKeyBar.h"
+#include "ui/resources/GuiResources.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CMyStatusBar.h"
 
@@ -25,7 +25,8 @@ namespace {
 constexpr int64_t day = 133'000'000'000'000'000;
 
 // A project whose place Bearing holds two spectra with results stored at the given seconds, and
-// a container on a page with a status bar, driven through the keys a page hands on.
+// the graph container over the controller's sets on a page with a status bar, driven through the
+// keys a page hands on.
 struct TrendPage : ::testing::Test {
     ModuleFolder folder;
     AnalyzerController controller;
@@ -37,7 +38,7 @@ struct TrendPage : ::testing::Test {
 
     void open(const std::vector<int64_t>& seconds, DataType type = DataTypeSpec)
     {
-        graphTestApplication();
+        GuiResources::instance().createFonts();
         registerGraphKinds(GraphFactory::instance());
         {
             ProjectAnalyser project;

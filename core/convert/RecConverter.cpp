@@ -1,4 +1,4 @@
-#include "core/records/RecConverter.h"
+#include "core/convert/RecConverter.h"
 
 #include <algorithm>
 #include <span>

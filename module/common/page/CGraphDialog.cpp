@@ -1,4 +1,4 @@
-#include "module/analyser/page/CGraphDialog.h"
+#include "module/common/page/CGraphDialog.h"
 
 #include "core/instrument/InstrumentState.h"
 #include "core/records/RecordChecks.h"

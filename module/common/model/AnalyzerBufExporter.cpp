@@ -1,11 +1,11 @@
-#include "module/analyser/model/AnalyzerBufExporter.h"
+#include "module/common/model/AnalyzerBufExporter.h"
 
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/export/ExportJob.h"
+#include "core/export/MeasurementProject.h"
 #include "core/instrument/InstrumentState.h"
-#include "core/project/ProjectCreation.h"
 #include "core/stream/InterfaceError.h"
 
 namespace k6200 {

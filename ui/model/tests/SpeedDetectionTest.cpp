@@ -1,4 +1,4 @@
-#include "module/common/model/SpeedDetection.h"
+#include "ui/model/SpeedDetection.h"
 
 #include <gtest/gtest.h>
 

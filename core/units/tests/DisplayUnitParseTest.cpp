@@ -1,4 +1,4 @@
-#include "core/util/DisplayUnitParse.h"
+#include "core/units/DisplayUnitParse.h"
 
 #include <gtest/gtest.h>
 

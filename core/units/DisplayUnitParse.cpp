@@ -1,4 +1,4 @@
-#include "core/util/DisplayUnitParse.h"
+#include "core/units/DisplayUnitParse.h"
 
 #include "core/units/DisplayUnits.h"
 #include "core/util/TextParse.h"

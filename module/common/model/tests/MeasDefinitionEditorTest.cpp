@@ -6,13 +6,13 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/MeasParams.h"
-#include "core/measure/TypeParams.h"
 #include "core/measure/SensorAC.h"
+#include "core/measure/TypeParams.h"
 #include "core/measure/WindowParam.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "core/project/TriggerSettings.h"
-#include "module/analyser/model/MeasDefinitionEditor.h"
+#include "module/common/model/MeasDefinitionEditor.h"
 
 using namespace k6200;
 using Editor = MeasDefinitionEditor;

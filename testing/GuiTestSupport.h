@@ -15,6 +15,7 @@
 
 class ModalParamDlg;
 class QTimer;
+class TerminationSignals;
 class QWidget;
 class Screen;
 struct GlobalSettings;
@@ -50,12 +51,15 @@ public:
     // the settings as the start reads them from the settings file, the measuring hardware as the
     // signal source until the window's start chooses one.
     void restart();
+    // From now on SIGTERM and SIGINT end the window as they end the program.
+    void endOnTerminationSignals();
 
 private:
     void startWindow();
 
     ProgramFolders folders_;
     std::unique_ptr<COrvDlg> window_;
+    std::unique_ptr<TerminationSignals> termination_;
     int discUsedPercent_;
 };
 

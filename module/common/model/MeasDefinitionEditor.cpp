@@ -1,4 +1,4 @@
-#include "module/analyser/model/MeasDefinitionEditor.h"
+#include "module/common/model/MeasDefinitionEditor.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "core/units/DisplayUnits.h"
 #include "core/units/StandardUnits.h"
 #include "core/util/CodePageText.h"
-#include "core/util/DisplayUnitParse.h"
+#include "core/units/DisplayUnitParse.h"
 #include "core/util/Printf.h"
 #include "core/util/TextParse.h"
 #include "text/format/ChannelText.h"

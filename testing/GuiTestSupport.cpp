@@ -1,4 +1,4 @@
-#include "ui/tests/GuiTestSupport.h"
+#include "testing/GuiTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/OrvApplication.h"
+#include "app/TerminationSignals.h"
 #include "core/files/FileCreation.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -148,8 +149,14 @@ void MainWindowFixture::restart()
     startWindow();
 }
 
+void MainWindowFixture::endOnTerminationSignals()
+{
+    termination_ = std::make_unique<TerminationSignals>([this] { window_->endOnRequest(); });
+}
+
 MainWindowFixture::~MainWindowFixture()
 {
+    termination_.reset();
     window_.reset();
     processEvents();
     setScreenDataDiscFinder({});

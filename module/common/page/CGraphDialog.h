@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "module/analyser/model/MeasDefinitionEditor.h"
+#include "module/common/model/MeasDefinitionEditor.h"
 #include "ui/dialogs/RecSettingsDlg.h"
 
 // The measurement definition of one measurement node, edited or only viewed: its type, channels,

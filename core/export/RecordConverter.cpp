@@ -1,4 +1,4 @@
-#include "core/records/RecordConverter.h"
+#include "core/export/RecordConverter.h"
 
 #include <algorithm>
 #include <cmath>
