@@ -56,7 +56,7 @@ template <int N>
         double x = in[i] * inputGain;
         for (int k = 0; k < N; ++k) {
             const double y = c[k].b0 * x + s1[k];
-            s1[k] = c[k].b1 * x - c[k].a1 * y + s2[k];
+            s1[k] = s2[k] + c[k].b1 * x - c[k].a1 * y;
             s2[k] = c[k].b2 * x - c[k].a2 * y;
             x = y;
         }
@@ -158,7 +158,7 @@ struct LaneState {
     {
         for (int k = 0; k < N; ++k) {
             const V y = c[k][0] * x + s1[k];
-            s1[k] = c[k][1] * x - c[k][3] * y + s2[k];
+            s1[k] = s2[k] + c[k][1] * x - c[k][3] * y;
             s2[k] = c[k][2] * x - c[k][4] * y;
             x = y;
         }
