@@ -83,10 +83,13 @@ void liveRun(benchmark::State& state, bool withGraphs)
         }
         MeasEngine engine(nullptr, unit.driver, unit.table);
         engine.filterEnvironment().coefficientFolder = coefficients;
-        engine.open();
+        std::vector<std::wstring> errors;
+        if (!engine.open(errors)) {
+            state.SkipWithError("engine not opened");
+            return;
+        }
         // Measured again and again until stopped, as a free-running set on the page.
         engine.setUnitsStopMode(1);
-        std::vector<std::wstring> errors;
         std::vector<std::wstring> warnings;
         for (auto& n : nodes) {
             int32_t status = 0;

@@ -76,12 +76,15 @@ void BM_EngineRun(benchmark::State& state)
     for (auto _ : state) {
         MeasEngine engine(nullptr, instrument.driver, instrument.table);
         engine.filterEnvironment().coefficientFolder = coefficients;
-        engine.open();
+        std::vector<std::wstring> errors;
+        if (!engine.open(errors)) {
+            state.SkipWithError("engine not opened");
+            return;
+        }
         bench::MeasurementNodes nodes;
         for (int32_t channel = 0; channel < 4 * units; ++channel) {
             addTypicalSet(nodes, static_cast<uint8_t>(channel));
         }
-        std::vector<std::wstring> errors;
         std::vector<std::wstring> warnings;
         for (auto& n : nodes) {
             int32_t status = 0;

@@ -43,6 +43,8 @@ public:
     QLabel* logLine() const { return log_; }
     // The status updates shown so far.
     int updatesShown() const { return updates_; }
+    // Whether the server is still polled: until the window closes.
+    bool polling() const { return poller_->polling(); }
 
 protected:
     bool event(QEvent* event) override;

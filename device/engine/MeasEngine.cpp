@@ -22,6 +22,7 @@
 #include "platform/FsPath.h"
 #include "signal/processor/ProcessorFactory.h"
 #include "text/sections/MessagesTexts.h"
+#include "text/sections/MonitorTexts.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ MeasEngine::~MeasEngine()
     stopAndFreeAll();
 }
 
-bool MeasEngine::open()
+bool MeasEngine::open(std::vector<std::wstring>& errors)
 {
     stopAndFreeAll();
     TrendClock::instance().setStart({});
@@ -86,6 +87,12 @@ bool MeasEngine::open()
     const MultiplexerSettings& settings = ModuleSettings::live().multiplexer;
     auto multiplexer = std::make_unique<Multiplexer>();
     if (multiplexer->setup({ settings.port, 9600, multiplexerDevice_ })) {
+        // A run with a named multiplexer that cannot be reached would measure inputs it never
+        // switched.
+        if (!multiplexer->isOpen()) {
+            errors.push_back(MonitorTexts.MultiplexerConnectionError);
+            return false;
+        }
         multiplexer_ = std::move(multiplexer);
     }
     context_.icpCheck = multiplexer_ == nullptr || settings.checkIcp;

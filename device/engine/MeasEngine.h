@@ -39,8 +39,9 @@ public:
     MeasEngine& operator=(const MeasEngine&) = delete;
 
     // Frees the previous run, resets every unit's status and run settings and opens the
-    // multiplexer of the "MULTIPLEXER" settings. Always true.
-    bool open();
+    // multiplexer of the "MULTIPLEXER" settings. False, with a line in errors, when the settings
+    // name a multiplexer whose port does not open: its inputs would not be switched.
+    bool open(std::vector<std::wstring>& errors);
 
     // Unit settings, applied to every unit of the instrument.
     void setUnitsStopMode(int32_t mode);

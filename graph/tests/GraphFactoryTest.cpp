@@ -12,6 +12,8 @@
 #include "graph/CGraphOctave.h"
 #include "graph/CGraphOrbit.h"
 #include "graph/CGraphRecord.h"
+#include "graph/CGraphSpectrum.h"
+#include "graph/CGraphSpectrumViews.h"
 #include "graph/CGraphStaticFOrbit.h"
 #include "graph/CGraphStaticGaps.h"
 #include "graph/CGraphStaticOrda.h"
@@ -124,5 +126,36 @@ TEST(GraphFactoryTest, TheHeaderShowsTheAveragesAndTheSpeedOfAResultWhereTheKind
         EXPECT_EQ(text.ends_with(speed), row.header != Nothing) << row.type << " " << QString::fromStdWString(text).toStdString();
         EXPECT_EQ(text.find(L"1/") == 0, row.header == AveragesAndSpeed && node.content.measurement()->params.isAveragingApplicable())
             << row.type << " " << QString::fromStdWString(text).toStdString();
+    }
+}
+
+TEST(GraphFactoryTest, EveryTypeHasItsGraphInTheLiveAndTheTrendView)
+{
+    graphTestApplication();
+    GraphFactory factory;
+    registerGraphKinds(factory);
+    struct Views {
+        int type;
+        const std::type_info& live;
+        const std::type_info& trend;
+    };
+    // The spectra are the kinds whose trend view is another class; the two-channel spectrum and
+    // the two-channel bearing check, defined but never measured, still show as their kinds.
+    const Views spectra[] = {
+        { 4, typeid(CGraphSpectrum), typeid(CGraphSpectrumViews) },
+        { 5, typeid(CGraphSpectrum), typeid(CGraphSpectrum) },
+        { 13, typeid(CGraphSpectrum), typeid(CGraphSpectrumViews) },
+    };
+    for (const Views& v : spectra) {
+        const std::unique_ptr<CGraph> live = factory.create(v.type, false);
+        const std::unique_ptr<CGraph> trend = factory.create(v.type, true);
+        ASSERT_TRUE(live && trend) << v.type;
+        EXPECT_EQ(typeid(*live), v.live) << v.type;
+        EXPECT_EQ(typeid(*trend), v.trend) << v.type;
+    }
+    for (const Row& row : rows) {
+        const std::unique_ptr<CGraph> trend = factory.create(row.type, true);
+        ASSERT_TRUE(trend) << row.type;
+        EXPECT_EQ(typeid(*trend), row.kind) << row.type;
     }
 }

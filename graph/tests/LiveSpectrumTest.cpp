@@ -25,8 +25,7 @@ TEST(LiveSpectrumTest, TheGraphFollowsTheMeasurementWhileTheEngineRuns)
 {
     graphTestApplication();
     registerGraphKinds(GraphFactory::instance());
-    processor_testing::resetInstrument();
-    k6200::InstrumentState::instance().useHardwareUnits();
+    processor_testing::InstrumentReset instrument;
     testing_support::EmulatedUnitDriver driver;
     driver.add("EMU0001");
     UsbUnitTable table;
@@ -47,10 +46,10 @@ TEST(LiveSpectrumTest, TheGraphFollowsTheMeasurementWhileTheEngineRuns)
 
     MeasEngine engine(nullptr, driver, table);
     engine.filterEnvironment() = filter_test::committedEnvironment();
-    engine.open();
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(engine.open(errors));
     engine.setUnitsTriggerMode(0);
     engine.setUnitsStopMode(0);
-    std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     int32_t status = -1;
     ASSERT_TRUE(engine.addBuffer(spectrum.buffer.get(), status, errors, warnings))
@@ -75,7 +74,6 @@ TEST(LiveSpectrumTest, TheGraphFollowsTheMeasurementWhileTheEngineRuns)
     engine.stopDevices(false);
     ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
     engine.stopAndFreeAll();
-    processor_testing::resetInstrument();
 
     EXPECT_TRUE(followed);
     EXPECT_TRUE(ranLongEnough) << "the graph took two steps before the run ended";

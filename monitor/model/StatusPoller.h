@@ -44,6 +44,8 @@ public:
     void requestReboot();
     // Ends the polling and waits for a poll in progress; the sink is not called afterwards.
     void stop();
+    // Until stop: the polling thread runs.
+    bool polling() const { return thread_.joinable(); }
 
 private:
     void run(std::stop_token stop);

@@ -239,11 +239,13 @@ TEST_F(ViewerWithServer, WatchOnlyNamesItsServerAsksNoServiceAndEndsWithExit)
     EXPECT_EQ(host.queries, 0);
     savePicture(*window, folder / "viewer_watch_only.png");
 
-    // Exit closes the window and stops the polling: no update arrives afterwards.
+    // Exit closes the window and stops the polling: no update arrives afterwards, not even one
+    // that was on its way.
+    EXPECT_TRUE(window->polling());
     QTest::mouseClick(window->exitButton(), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->polling());
     const int shown = window->updatesShown();
-    std::this_thread::sleep_for(100ms);
     QApplication::processEvents();
     EXPECT_EQ(window->updatesShown(), shown);
     EXPECT_TRUE(host.actions.empty());

@@ -86,10 +86,10 @@ TEST(OnlineEngineRunTest, TheEnginesResultsReachTheCellsAndTheCollector)
     auto online = std::make_unique<k6200::OnlineInterface>(L"", 0);
     auto engine = std::make_unique<MeasEngine>(online.get(), driver, table);
     engine->filterEnvironment() = filter_test::committedEnvironment();
-    ASSERT_TRUE(engine->open());
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(engine->open(errors));
     engine->setUnitsStopMode(0);
     std::vector<std::unique_ptr<k6200::DataBuffer>> buffers;
-    std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     for (auto& m : loader.script.measurements) {
         if (m.node.content.measurement()->inRoute == 0) {

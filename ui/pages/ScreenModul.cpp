@@ -238,7 +238,9 @@ bool ScreenModul::runSpeedDetection(const std::vector<const k6200::TreeNode*>& n
     speedMeasurement_->add(params);
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine_;
-    engine.open();
+    if (!engine.open(reasons)) {
+        return false;
+    }
     engine.setUnitsTriggerMode(0);
     engine.setUnitsStopMode(0);
     int32_t status = 0;

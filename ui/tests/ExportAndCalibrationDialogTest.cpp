@@ -8,6 +8,7 @@
 #include "device/calibration/CalibProcedureConfig.h"
 #include "platform/FsPath.h"
 #include "testing/GuiTestSupport.h"
+#include "signal/processor/tests/ProcessorFixture.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CalibDialog.h"
@@ -22,8 +23,6 @@ namespace {
 
 class ExportAndCalibrationDialogTest : public ::testing::Test {
 protected:
-    ~ExportAndCalibrationDialogTest() override { ModuleSettings::live() = ModuleSettings(); }
-
     static ModalParamDlg& dialog() { return dynamic_cast<ModalParamDlg&>(*keyrouting::modalDialog()); }
     static std::wstring value(int32_t rowId)
     {
@@ -43,6 +42,7 @@ protected:
     static std::filesystem::path dataFolder() { return platform::fsPath(k6200::PathTable::current().dataFolder); }
 
     // Types into each text entry; answers each question with the next answer key, noting it.
+    processor_testing::InstrumentReset instrument;
     DialogAnswerer answerer { [this](QWidget& open) {
         if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
             entry->entryField().setText(QString::fromStdWString(typed.front()));

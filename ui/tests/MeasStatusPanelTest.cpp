@@ -57,7 +57,6 @@ protected:
         page->clearRunObjects();
         destroyMeasStatusPanel();
         COrvDlg::registerModulePage(ModuleAnalyser, nullptr);
-        processor_testing::resetInstrument();
     }
 
     MeasStatusPanel& createPanel(bool showDiscSpace, uint64_t freeBytes = plentyOfSpace)
@@ -75,6 +74,7 @@ protected:
 
     static k6200::ModuleStatus& status(int unit) { return k6200::InstrumentState::instance().unit(unit)->status; }
 
+    processor_testing::InstrumentReset instrument;
     // The emulated unit outlives the window and the page's engine.
     testing_support::EmulatedUnitDriver driver;
     MainWindowFixture fixture;
@@ -106,13 +106,12 @@ TEST_F(MeasStatusPanelTest, ARunOnTheEmulatedUnitShowsItsStateAndCountDown)
     driver.add("EMU0001");
     UsbUnitTable table;
     table.set(0, "EMU0001");
-    processor_testing::resetInstrument();
-    k6200::InstrumentState::instance().useHardwareUnits();
     GlobalSettings::live().minimalMeasCountDownGlobal = 1;
     page->setRunEngine(std::make_unique<MeasEngine>(nullptr, driver, table));
     MeasEngine& engine = *page->runEngine();
     engine.filterEnvironment() = filter_test::committedEnvironment();
-    ASSERT_TRUE(engine.open());
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(engine.open(errors));
     processor_testing::Measurement spectrum(k6200::DataTypeSpec, 2);
     const float fmax = 800.0f;
     const uint32_t lines = 1600; // 0.5-Hz lines: two seconds of signal
@@ -120,7 +119,6 @@ TEST_F(MeasStatusPanelTest, ARunOnTheEmulatedUnitShowsItsStateAndCountDown)
     spectrum.params().setLineCount(&lines);
     spectrum.rebind();
     int32_t added = -1;
-    std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     ASSERT_TRUE(engine.addBuffer(spectrum.buffer.get(), added, errors, warnings));
     ASSERT_TRUE(engine.prepare(errors));

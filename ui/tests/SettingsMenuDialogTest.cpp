@@ -8,6 +8,7 @@
 #include "core/units/DisplayUnits.h"
 #include "platform/FsPath.h"
 #include "testing/GuiTestSupport.h"
+#include "signal/processor/tests/ProcessorFixture.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/ModalParamDlg.h"
@@ -22,12 +23,6 @@ namespace {
 
 class SettingsMenuDialogTest : public ::testing::Test {
 protected:
-    ~SettingsMenuDialogTest() override
-    {
-        state().createUnits(1, 1);
-        ModuleSettings::live() = ModuleSettings();
-    }
-
     static InstrumentState& state() { return InstrumentState::instance(); }
     static ModalParamDlg& dialog() { return dynamic_cast<ModalParamDlg&>(*keyrouting::modalDialog()); }
     static const ParamRow* row(int32_t rowId)
@@ -66,6 +61,7 @@ protected:
     }
     static std::filesystem::path settingsFile() { return platform::fsPath(PathTable::current().settingsFile); }
 
+    processor_testing::InstrumentReset instrument;
     DialogAnswerer answerer { [this](QWidget& open) {
         if (auto* entry = dynamic_cast<CTextEditDlg*>(&open)) {
             entry->entryField().setText(QString::fromStdWString(typed.front()));

@@ -70,8 +70,6 @@ protected:
         page = lastPage;
         page->driver = &driver;
         page->table.set(0, "EMU0001");
-        processor_testing::resetInstrument();
-        k6200::InstrumentState::instance().useHardwareUnits();
         overall.params().setChannel1(&firstInput);
     }
     ~SpeedDetectionTest() override
@@ -80,7 +78,6 @@ protected:
             page->clearRunObjects();
         }
         COrvDlg::registerModulePage(ModuleAnalyser, nullptr);
-        processor_testing::resetInstrument();
     }
 
     // Starts a detection over the overall value's channel and waits for the end of its run.
@@ -123,6 +120,7 @@ protected:
         return nullptr;
     }
 
+    processor_testing::InstrumentReset instrument;
     testing_support::EmulatedUnitDriver driver;
     mutable MainWindowFixture fixture;
     EmulatedRunPage* page = nullptr;

@@ -45,7 +45,7 @@ class EngineRun : public testing::Test {
 protected:
     void runToEnd(MeasEngine& engine, std::initializer_list<Measurement*> measurements)
     {
-        ASSERT_TRUE(engine.open());
+        ASSERT_TRUE(engine.open(errors));
         for (Measurement* m : measurements) {
             int32_t status = -1;
             ASSERT_TRUE(engine.addBuffer(m->buffer.get(), status, errors, warnings))
@@ -57,6 +57,7 @@ protected:
         engine.stopAndFreeAll();
     }
 
+    InstrumentReset instrument;
     testing_support::LogCapture log;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
@@ -68,15 +69,10 @@ class EngineKinds : public EngineRun {
 protected:
     void SetUp() override
     {
-        resetInstrument();
         k6200::InstrumentState::instance().useComputedUnits();
         engine.filterEnvironment() = filter_test::committedEnvironment();
     }
-    void TearDown() override
-    {
-        engine.stopAndFreeAll();
-        resetInstrument();
-    }
+    void TearDown() override { engine.stopAndFreeAll(); }
 
     void runToEnd(std::initializer_list<Measurement*> measurements) { EngineRun::runToEnd(engine, measurements); }
 
@@ -89,16 +85,10 @@ class EmulatedKinds : public EngineRun {
 protected:
     void SetUp() override
     {
-        resetInstrument();
         table.set(0, "EMU0001");
-        k6200::InstrumentState::instance().useHardwareUnits();
         engine.filterEnvironment() = filter_test::committedEnvironment();
     }
-    void TearDown() override
-    {
-        engine.stopAndFreeAll();
-        resetInstrument();
-    }
+    void TearDown() override { engine.stopAndFreeAll(); }
 
     void runToEnd(const testing_support::EmulatedSignal& signal, std::initializer_list<Measurement*> measurements)
     {

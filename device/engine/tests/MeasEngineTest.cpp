@@ -44,7 +44,6 @@ class EngineTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetInstrument();
         k6200::InstrumentState::instance().useComputedUnits();
         engine.filterEnvironment() = filter_test::committedEnvironment();
     }
@@ -52,7 +51,6 @@ protected:
     {
         engine.stopAndFreeAll();
         k6200::setAnalyserProjectFolder(L"");
-        resetInstrument();
     }
 
     static void overall(Measurement& m, uint32_t detector)
@@ -101,6 +99,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
     }
 
+    InstrumentReset instrument;
     testing_support::LogCapture log;
     MeasEngine engine;
     std::vector<std::wstring> errors;
@@ -119,7 +118,7 @@ struct StopsAtEnd {
 TEST_F(EngineTest, OneResultOfEveryMeasurementFromTheComputedUnit)
 {
     testing_support::TempDir folder;
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     Measurement rms(k6200::DataTypeWideband, 1);
     overall(rms, k6200::DetectorRms);
     Measurement peak(k6200::DataTypeWideband, 2);
@@ -186,7 +185,7 @@ TEST_F(EngineTest, TheDemoToneThroughEveryDetectorSpectrumWaveformAndSpeed)
     accelerometer.unit = g;
     accelerometer.sensitivity = 1000.0f;
     state.setAcSensor(0, accelerometer);
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
 
     struct Detector {
         uint32_t type;
@@ -239,7 +238,7 @@ TEST_F(EngineTest, TheDemoToneThroughEveryDetectorSpectrumWaveformAndSpeed)
 
 TEST_F(EngineTest, RefusedBuffersGiveTheirStatusAndText)
 {
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     struct Case {
         const char* what;
         std::function<void(Measurement&)> change;
@@ -275,7 +274,7 @@ TEST_F(EngineTest, RefusedBuffersGiveTheirStatusAndText)
 
 TEST_F(EngineTest, ARunWithoutModulesEndsAtOnce)
 {
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     runToEnd();
     EXPECT_FALSE(engine.isRunning());
 }
@@ -291,7 +290,7 @@ TEST_F(EngineTest, SeveralUnitsRunOneModuleEach)
     for (int32_t channel = 0; channel < 8; ++channel) {
         state.setAcSensor(channel, velocity);
     }
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     Measurement first(k6200::DataTypeWideband, 1);
     overall(first, k6200::DetectorRms);
     Measurement second(k6200::DataTypeWideband, 2);
@@ -316,7 +315,7 @@ TEST_F(EngineTest, SeveralUnitsRunOneModuleEach)
 
 TEST_F(EngineTest, LockPauseAndStopWhileTheLoopsRun)
 {
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     engine.setUnitsStopMode(2);
     Measurement m(k6200::DataTypeWideband);
     overall(m, k6200::DetectorRms);
@@ -356,7 +355,7 @@ TEST_F(EngineTest, PauseIsRefusedWhileAUnitIsTheHardware)
 
 TEST_F(EngineTest, ManualTriggerWaitsAndIsStoppedWhileWaiting)
 {
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     engine.setUnitsTriggerMode(2);
     engine.setUnitsStopMode(1);
     Measurement m(k6200::DataTypeWideband);
@@ -385,7 +384,7 @@ TEST_F(EngineTest, ManualTriggerWaitsAndIsStoppedWhileWaiting)
 
 TEST_F(EngineTest, TheCountDownFollowsTheLongestResultOfTheRun)
 {
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     Measurement shortOne(k6200::DataTypeWideband, 1);
     overall(shortOne, k6200::DetectorRms);
     Measurement longOne(k6200::DataTypeTime, 2);
@@ -406,7 +405,7 @@ TEST_F(EngineTest, TheCountDownFollowsTheLongestResultOfTheRun)
 
     // Below the minimal count-down nothing is tracked.
     GlobalSettings::live().minimalMeasCountDownGlobal = 10;
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     Measurement again(k6200::DataTypeTime, 3);
     again.params().setSampleCount(&samples);
     again.rebind();
@@ -497,11 +496,9 @@ TEST_F(EngineTest, MultiplexerStepsThroughThePositionsOfTheUnits)
         state.unit(unit)->multiplexerPosition = unit + 1;
     }
     MultiplexerPeer peer;
-    const MultiplexerSettings saved = ModuleSettings::live().multiplexer;
     ModuleSettings::live().multiplexer.port = 3;
     engine.setMultiplexerDevice(peer.path());
-    ASSERT_TRUE(engine.open());
-    ModuleSettings::live().multiplexer = saved;
+    ASSERT_TRUE(engine.open(errors));
     ASSERT_NE(engine.multiplexer(), nullptr);
     engine.setUnitsStopMode(2);
 
@@ -536,6 +533,22 @@ TEST_F(EngineTest, MultiplexerStepsThroughThePositionsOfTheUnits)
     }
 }
 
+// A multiplexer the settings name but whose port does not open fails the opening: the run would
+// measure inputs it never switched. Without one the engine opens again.
+TEST_F(EngineTest, AMultiplexerOutOfReachFailsTheOpeningWithItsReason)
+{
+    ModuleSettings::live().multiplexer.port = 3;
+    engine.setMultiplexerDevice("/nonexistent/multiplexer");
+    EXPECT_FALSE(engine.open(errors));
+    EXPECT_EQ(errors, (std::vector<std::wstring> { L"Multiplexer : connection error!!!" }));
+    EXPECT_EQ(engine.multiplexer(), nullptr);
+
+    ModuleSettings::live().multiplexer.port = -1;
+    errors.clear();
+    EXPECT_TRUE(engine.open(errors));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(EngineTest, OneHighRateChannelPerUnit)
 {
     const float ultrasonic = 90000.0f;
@@ -546,7 +559,7 @@ TEST_F(EngineTest, OneHighRateChannelPerUnit)
         m.rebind();
     };
     {
-        ASSERT_TRUE(engine.open());
+        ASSERT_TRUE(engine.open(errors));
         Measurement first(k6200::DataTypeWideband, 1);
         highRate(first, 0);
         Measurement second(k6200::DataTypeWideband, 2);
@@ -561,7 +574,7 @@ TEST_F(EngineTest, OneHighRateChannelPerUnit)
     // One channel at the high rate; a slower measurement cannot be decimated from it. Results in
     // stop mode 2, their times counted in whole samples from the start of the data.
     errors.clear();
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     engine.setUnitsStopMode(2);
     Measurement fast(k6200::DataTypeWideband, 1);
     highRate(fast, 0);
@@ -588,7 +601,7 @@ TEST_F(EngineTest, OneHighRateChannelPerUnit)
 
 TEST_F(EngineTest, StoreIntervalSpacesTheResults)
 {
-    ASSERT_TRUE(engine.open());
+    ASSERT_TRUE(engine.open(errors));
     engine.setUnitsStopMode(3);
     k6200::InstrumentState::instance().unit(0)->workingTrigger.runupTime = 2.0f;
     Measurement m(k6200::DataTypeWideband);
@@ -617,7 +630,7 @@ TEST_F(EngineTest, RunOnTheEmulatedUnit)
     k6200::InstrumentState::instance().useHardwareUnits();
     MeasEngine hardware(nullptr, driver, table);
     hardware.filterEnvironment() = filter_test::committedEnvironment();
-    ASSERT_TRUE(hardware.open());
+    ASSERT_TRUE(hardware.open(errors));
     Measurement rms(k6200::DataTypeWideband, 1);
     overall(rms, k6200::DetectorRms);
     Measurement lines(k6200::DataTypeSpec, 2);
@@ -648,7 +661,7 @@ TEST_F(EngineTest, ARecordMeasurementStoresTheUnitsSamplesInTheOpenProject)
     k6200::setAnalyserProjectFolder(platform::widePath(project.path()));
     MeasEngine hardware(nullptr, driver, table);
     hardware.filterEnvironment() = filter_test::committedEnvironment();
-    ASSERT_TRUE(hardware.open());
+    ASSERT_TRUE(hardware.open(errors));
     Measurement record(k6200::DataTypeRecord, 3);
     k6200::RecordParams& params = *record.params().params<k6200::RecordParams>();
     params.recordSettings.samplingRate = 65536;

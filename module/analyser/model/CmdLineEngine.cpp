@@ -162,8 +162,9 @@ void CmdLineEngine::prepareMeasuring()
 {
     Log& log = Log::instance();
     InstrumentState::instance().resetUnitStatus();
-    if (!engine_.open()) {
-        fail(EngineOpenFailed);
+    std::vector<std::wstring> reasons;
+    if (!engine_.open(reasons)) {
+        fail(EngineOpenFailed, std::wstring(resultTexts[EngineOpenFailed]) + L": " + linesText(&reasons));
         return;
     }
     engine_.setUnitsTriggerMode(0);

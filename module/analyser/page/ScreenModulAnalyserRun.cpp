@@ -142,7 +142,7 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open()) {
+    if (!engine.open(errors)) {
         showMessageLines(MessagesTexts.Error, errors);
         finishMeasurement(false);
         return;

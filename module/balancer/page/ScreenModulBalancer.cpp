@@ -715,7 +715,7 @@ void ScreenModulBalancer::startMeasurement()
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open()) {
+    if (!engine.open(errors)) {
         showMessageLines(MessagesTexts.Error.str(), errors);
         finishMeasurement();
         return;

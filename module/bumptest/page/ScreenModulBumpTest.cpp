@@ -513,15 +513,15 @@ void ScreenModulBumpTest::startSpectrumStage()
     updateStatusBar();
     spectrumEngine_ = makeRunEngine();
     MeasEngine& engine = *spectrumEngine_;
-    engine.open();
+    std::vector<std::wstring> errors;
+    const bool opened = engine.open(errors);
     const double level = bumpTest::armTriggerLevel(settings(), peak_.value);
     engine.setUnitsLevelTrigger(level, settings().channel);
     engine.setUnitsTriggerParam(settings().pretrigPercent);
     engine.setUnitsStopMode(0);
-    std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     int32_t status = 0;
-    if (!engine.addBuffer(buffer_.get(), status, errors, warnings)) {
+    if (!opened || !engine.addBuffer(buffer_.get(), status, errors, warnings)) {
         CMsgDlg box(MessagesTexts.Error.str(), answer::Ok);
         box.setTextLines(errors);
         box.runModal();

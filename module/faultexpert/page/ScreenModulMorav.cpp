@@ -254,7 +254,7 @@ bool ScreenModulMorav::startExpertRun()
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open()) {
+    if (!engine.open(errors)) {
         showMessageLines(MessagesTexts.Error, errors);
         return false;
     }

@@ -216,7 +216,7 @@ void ScreenModulLubri::start()
     }
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
-    if (!engine.open()) {
+    if (!engine.open(errors)) {
         failStart(errors);
         return;
     }

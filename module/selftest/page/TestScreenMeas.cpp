@@ -102,10 +102,14 @@ bool TestScreenMeas::start()
         buffers_[static_cast<size_t>(channel)] = k6200::CreateDataBuffer(&nodes_[static_cast<size_t>(channel)]);
     }
     engine_ = module_.newEngine();
-    engine_->open();
+    std::vector<std::wstring> errors;
+    if (!engine_->open(errors)) {
+        engine_.reset();
+        showMessageLines(title(), errors);
+        return false;
+    }
     engine_->setUnitsTriggerMode(0);
     engine_->setUnitsStopMode(isMeasureMode() ? 1 : 0);
-    std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     for (auto& buffer : buffers_) {
         int32_t status = 0;

@@ -8,6 +8,7 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "frame/TachoSpeedMeter.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/filter/tests/FilterTestSupport.h"
@@ -45,6 +46,26 @@ inline void resetInstrument()
     state.unit(0)->workingTrigger.triggerSource = 0;
     GlobalSettings::live() = GlobalSettings::factory();
 }
+
+// The process-wide state a test starts from and leaves behind, set when it is made and again when
+// it goes: the instrument of resetInstrument measured through the hardware units (the emulated ones
+// of a test), the factory global settings and the default module settings. A test fixture holds
+// one, so that no test resets them by hand.
+class InstrumentReset {
+public:
+    InstrumentReset() { reset(); }
+    ~InstrumentReset() { reset(); }
+    InstrumentReset(const InstrumentReset&) = delete;
+    InstrumentReset& operator=(const InstrumentReset&) = delete;
+
+private:
+    static void reset()
+    {
+        resetInstrument();
+        k6200::InstrumentState::instance().useHardwareUnits();
+        ModuleSettings::live() = ModuleSettings();
+    }
+};
 
 inline k6200::MeasuringUnit& unit()
 {

@@ -21,6 +21,7 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/ProjectFolder.h"
 #include "core/records/ProjectRecorder.h"
+#include "core/settings/ModuleSettings.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "module/analyser/model/tests/SampleProject.h"
 #include "platform/FolderLock.h"
@@ -151,6 +152,23 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
     CmdLineEngine unsplittable(L"Sample", L"Sample", 0);
     unsplittable.Run();
     EXPECT_EQ(unsplittable.result(), 3) << "a project path without a folder";
+}
+
+// A multiplexer out of reach ends the analysis before anything is measured, with the reason.
+TEST(CmdLineEngine, AMultiplexerOutOfReachEndsTheAnalysisWithTheEnginesCode)
+{
+    analyser_test::SampleData sample;
+    testing_support::LogCapture log;
+    ModuleSettings::live().multiplexer.port = 99; // a serial port this computer does not have
+    CmdLineEngine engine(L"Sample", sample.project(), 0);
+    ::testing::internal::CaptureStderr();
+    engine.Run();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(engine.result(), 6);
+    const std::string line = "Engine error: Meas engine begin init error: Multiplexer : connection error!!!";
+    EXPECT_TRUE(log.contains(line));
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_FALSE(log.contains("Meas OK"));
 }
 
 // A damaged record: the analysis reads on behind a damaged block and ends with 0; damage that runs

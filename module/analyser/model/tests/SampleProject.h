@@ -6,6 +6,7 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "platform/FsPath.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
@@ -14,7 +15,8 @@ namespace analyser_test {
 
 // The shipped sample (a 3-s record of the synthetic 50 Hz signal and the single-set project
 // "Sample" measuring it) in a fresh data folder; the program folder is the source's resources, so
-// the committed filter coefficients serve.
+// the committed filter coefficients serve. The global and module settings start from their
+// defaults, and the module settings are put back when the data goes.
 struct SampleData {
     testing_support::TempDir temp;
     std::filesystem::path data = temp / "data";
@@ -27,8 +29,12 @@ struct SampleData {
         k6200::PathTable::build(platform::widePath(data), platform::widePath(resources / "Orv"));
         analyser = k6200::PathTable::current().analyserFolder;
         GlobalSettings::live() = GlobalSettings::factory();
+        ModuleSettings::live() = ModuleSettings();
         k6200::InstrumentState::instance().createUnits(1, 1);
     }
+    ~SampleData() { ModuleSettings::live() = ModuleSettings(); }
+    SampleData(const SampleData&) = delete;
+    SampleData& operator=(const SampleData&) = delete;
 
     std::wstring project(const std::string& name = "Sample") const { return analyser + L"/" + platform::widePath(name); }
 };

@@ -11,6 +11,8 @@
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "text/sections/MenuAnalyzerTexts.h"
+#include "text/sections/MenuMeasTexts.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 
@@ -22,15 +24,18 @@ namespace {
 // A set "Pump" with a spectrum and a time waveform, measured once on the emulated unit.
 class AnalyserExport : public ::testing::Test {
 protected:
-    AnalyserExport()
+    // In SetUp, not the constructor: a step that fails skips the test.
+    void SetUp() override
     {
-        s.openFromLauncher(ModuleAnalyser);
+        ASSERT_NO_FATAL_FAILURE(s.openFromLauncher(ModuleAnalyser));
         page = s.page();
-        s.choose(vk::F5, 2, { typeText(L"Pump") });
+        ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Pump") }));
         pressKey(vk::Return);
-        s.choose(vk::F7, 1, { defineType(L"spectrum") });
-        s.choose(vk::F7, 1, { defineType(L"time") });
+        ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") }));
+        ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"time") }));
         graphs = page->graphs();
+        ASSERT_NE(graphs, nullptr);
+        ASSERT_EQ(graphs->pageGraphCount(), 2);
         spectrum = graphs->graphAt(0)->dataBuffer();
         waveform = graphs->graphAt(1)->dataBuffer();
         s.pressAnswering(vk::Return, {});
@@ -59,7 +64,7 @@ protected:
 TEST_F(AnalyserExport, UffWavAndCsvFilesOfTheSelectedGraph)
 {
     select(spectrum);
-    s.choose(vk::F7, 7, { press(vk::Return), letRun() });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToUff, { press(vk::Return), letRun() }));
     const auto uff = filesIn(s.discFolder() / "uff");
     ASSERT_EQ(uff.size(), 1u);
     EXPECT_EQ(uff[0].extension(), ".uff");
@@ -70,7 +75,7 @@ TEST_F(AnalyserExport, UffWavAndCsvFilesOfTheSelectedGraph)
     EXPECT_EQ(lines[1], "    58");
     EXPECT_EQ(lines.back(), "    -1");
 
-    s.choose(vk::F7, 9, { press(vk::Return), letRun() });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToCsv, { press(vk::Return), letRun() }));
     const auto csv = filesIn(s.discFolder() / "csv");
     ASSERT_EQ(csv.size(), 1u);
     const auto rows = linesOf(csv[0]);
@@ -79,9 +84,9 @@ TEST_F(AnalyserExport, UffWavAndCsvFilesOfTheSelectedGraph)
 
     // WAV of the time waveform: 0 and text are no full scale; a negative one counts by its size.
     select(waveform);
-    s.choose(vk::F7, 8,
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToWav,
         { press(vk::Return), typeText(L"0"), press(vk::Return), typeText(L"abc"), press(vk::Return), typeText(L"-2"),
-            letRun() });
+            letRun() }));
     const auto wav = filesIn(s.discFolder() / "wav");
     ASSERT_EQ(wav.size(), 1u);
     const std::string check = "sox --i '" + wav[0].string() + "' > /dev/null 2>&1";
@@ -90,17 +95,18 @@ TEST_F(AnalyserExport, UffWavAndCsvFilesOfTheSelectedGraph)
 
 TEST_F(AnalyserExport, TheMarkedGraphsFolderIsReplacedOnlyWhenAsked)
 {
-    s.choose(vk::F7, 10, { press(vk::Return), letRun() });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToCsvAll, { press(vk::Return), letRun() }));
     const std::filesystem::path folder = s.discFolder() / "csv" / "Pump";
     ASSERT_EQ(filesIn(folder).size(), 2u);
     std::ofstream(folder / "mine.txt") << "kept";
 
     // Cancel: the earlier export and what the user put beside it stay.
-    s.choose(vk::F7, 10, { press(vk::Return), press(vk::Escape) });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToCsvAll, { press(vk::Return), press(vk::Escape) }));
     EXPECT_TRUE(std::filesystem::exists(folder / "mine.txt"));
     ASSERT_EQ(filesIn(folder).size(), 3u);
 
-    s.choose(vk::F7, 10, { press(vk::Return), press(vk::Left), letRun() }); // Left: "Rewrite"
+    ASSERT_TRUE(s.choose(
+        vk::F7, MenuMeasTexts.ExportToCsvAll, { press(vk::Return), press(vk::Left), letRun() })); // Left: "Rewrite"
     const auto files = filesIn(folder);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(folder / "mine.txt"));
@@ -124,9 +130,9 @@ TEST(AnalyserManualValue, IsReadTheSameWhateverTheLocale)
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 2, { typeText(L"Manual") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Manual") }));
     pressKey(vk::Return);
-    s.choose(vk::F7, 1, { defineType(L"overall") });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"overall") }));
     k6200::DataBuffer* buffer = page->graphs()->selectedGraph()->dataBuffer();
     k6200::MeasurementRecord record = buffer->nodeRecord();
     record.params.setModeWord(1000);

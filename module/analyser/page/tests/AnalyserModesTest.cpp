@@ -20,9 +20,13 @@
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "testing/LogCapture.h"
+#include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
-#include "testing/SourceDir.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuAnalyzerTexts.h"
+#include "text/sections/MenuMeasTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
@@ -64,11 +68,19 @@ size_t entriesWithResults(const std::filesystem::path& project)
 }
 
 // A one-set project of the module with one spectrum, its graphs shown.
-k6200::DataBuffer* openSetWithSpectrum(AnalyserScenario& s, int newItem, const wchar_t* name)
+k6200::DataBuffer* openSetWithSpectrum(AnalyserScenario& s, const std::wstring& newItem, const wchar_t* name)
 {
-    s.choose(vk::F5, newItem, { typeText(name) });
+    const testing::AssertionResult named = s.choose(vk::F5, newItem, { typeText(name) });
+    if (!named) {
+        ADD_FAILURE() << named.message();
+        return nullptr;
+    }
     pressKey(vk::Return);
-    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    const testing::AssertionResult defined = s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") });
+    if (!defined) {
+        ADD_FAILURE() << defined.message();
+        return nullptr;
+    }
     CGraphWnd* graphs = s.page()->graphs();
     return graphs != nullptr && graphs->pageGraphCount() == 1 ? graphs->graphAt(0)->dataBuffer() : nullptr;
 }
@@ -80,7 +92,7 @@ TEST(AnalyserModes, AMachineWithASpeedModeMeasuresItsSpeedFirst)
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 3, { typeText(L"Line") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewLevel1, { typeText(L"Line") }));
     pressKey(vk::Return);
     ASSERT_NE(page->list(), nullptr);
     EXPECT_EQ(page->list()->title, L"Set List") << "a project whose top is a machine";
@@ -88,9 +100,9 @@ TEST(AnalyserModes, AMachineWithASpeedModeMeasuresItsSpeedFirst)
     ASSERT_NE(machine, nullptr);
     std::get<k6200::MachineRecord>(machine->content.record()).flag = 1;
     page->controller().setCurrentNode(machine);
-    s.choose(vk::F5, 15, { typeText(L"Motor") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Motor") }));
     pressKey(vk::Return);
-    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") }));
     k6200::DataBuffer* spectrum = page->graphs()->graphAt(0)->dataBuffer();
 
     s.pressAnswering(vk::Return, {});
@@ -107,13 +119,13 @@ TEST(AnalyserModes, TheDemoSourceIsMeasuredLikeAUnit)
 {
     AnalyserScenario s(true);
     s.openFromLauncher(ModuleAnalyser);
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Demo");
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Demo");
     ASSERT_NE(spectrum, nullptr);
     s.pressAnswering(vk::Return, {});
     ASSERT_TRUE(s.waitForResult(*spectrum));
     s.pressAnswering(vk::Escape, {});
     ASSERT_TRUE(s.waitForRunEnd());
-    s.choose(vk::F5, 29);
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.SaveData));
     EXPECT_EQ(entriesIn(s.dataFolder() / "Orvanalyser" / "Demo" / "data"), 1u);
 }
 
@@ -131,18 +143,18 @@ TEST(AnalyserModes, ARouteIsWalkedWithStartAndStartNext)
     ScreenModulAnalyser* page = s.page();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->list()->title, L"Route List");
-    s.choose(vk::F5, 1, { typeText(L"Round") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Round") }));
     pressKey(vk::Return);
     EXPECT_EQ(page->list()->title, L"Machine List");
-    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Fan") }));
     pressKey(vk::Return);
     EXPECT_EQ(page->list()->title, L"Point List");
     for (const wchar_t* point : { L"P1", L"P2" }) {
-        s.choose(vk::F5, 15, { typeText(point) });
+        ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(point) }));
         // Right opens the point's measurements in the route.
         pressKey(vk::Right);
         EXPECT_EQ(page->list()->title, L"Meas List");
-        s.choose(vk::F5, 17, { typeText(L"S"), defineType(L"spectrum") });
+        ASSERT_TRUE(s.choose(vk::F5, MenuMeasTexts.NewAdvanced, { typeText(L"S"), defineType(L"spectrum") }));
         EXPECT_EQ(page->list()->count(), 1);
         pressKey(vk::Escape);
     }
@@ -186,7 +198,7 @@ TEST(AnalyserModes, ARouteIsWalkedWithStartAndStartNext)
     ASSERT_EQ(page->list()->id(), ScreenModulAnalyser::ProjectList);
     EXPECT_EQ(walked(), 2);
     pressKey(vk::Return);
-    s.choose(vk::F5, 24);
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.ClearChecks));
     EXPECT_EQ(page->list()->selectedText(), L"Fan");
     pressKey(vk::Escape);
     EXPECT_EQ(walked(), 0);
@@ -202,7 +214,7 @@ TEST(AnalyserModes, ARouteIsWalkedWithStartAndStartNext)
         ASSERT_EQ(project.save(), 0);
     }
     EXPECT_EQ(walked(), 2);
-    s.choose(vk::F5, 9);
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.ClearChecks));
     EXPECT_EQ(walked(), 0);
     EXPECT_EQ(page->list()->selectedText().rfind(L"Round", 0), 0u);
 }
@@ -215,7 +227,7 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     s.openFromLauncher(ModuleRunup);
     ScreenModulAnalyser* page = s.page();
     EXPECT_EQ(page->list()->title, L"Set List");
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 1, L"Ramp");
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuProjectTexts.New, L"Ramp");
     ASSERT_NE(spectrum, nullptr);
     const std::filesystem::path project = s.dataFolder() / "Orvrunup" / "Ramp";
     const size_t before = entriesIn(project);
@@ -239,7 +251,7 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     EXPECT_FALSE(StoreTrigger::instance().enabled());
 
     // View Trend lists the entries.
-    s.choose(vk::F5, 27);
+    ASSERT_TRUE(s.choose(vk::F5, ButtonsTexts.ViewTrend));
     ASSERT_NE(page->subList(), nullptr);
     EXPECT_EQ(page->subList()->title, L"Trend List");
     EXPECT_EQ(page->subList()->count(), 2);
@@ -248,7 +260,7 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     // Export: the selected entry into the project's folder on the data disc.
     const std::filesystem::path onDisc = s.discFolder() / "Orvrunup" / "Ramp";
     const size_t discBefore = entriesWithResults(onDisc);
-    s.choose(vk::F5, 39, { letRun() });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.Export, { letRun() }));
     EXPECT_EQ(entriesWithResults(onDisc), discBefore + 1) << "the entry with its results";
 }
 
@@ -263,7 +275,7 @@ TEST(AnalyserModes, TheSignalSourceIsChosenFromThePagesGlobalMenu)
         records / "Sample", std::filesystem::copy_options::recursive);
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F8, globalmenu::SignalSource);
+    ASSERT_TRUE(s.choose(vk::F8, globalmenu::SignalSource));
     CSelectDialog* list = page->subList();
     ASSERT_NE(list, nullptr);
     while (list->selectedText() != L"Sample" && list->selectedIndex() + 1 < list->count()) {
@@ -285,7 +297,7 @@ TEST(AnalyserModes, TheTriggerKeyTriggersAUnitThatWaits)
     unit.setup.trigger.thresholdLevel = 1e6f;
     unit.workingTrigger = unit.setup.trigger;
     s.openFromLauncher(ModuleAnalyser);
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Triggered");
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Triggered");
     ASSERT_NE(spectrum, nullptr);
     const SoftKeyBar& keys = SoftKeyBar::normal();
     s.pressAnswering(vk::Return, {});
@@ -312,7 +324,7 @@ TEST(AnalyserModes, ARunIsLinkedToTheOnlineQueueWhenTheSettingsAskForIt)
 {
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, 2, L"Online");
+    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Online");
     ASSERT_NE(spectrum, nullptr);
     for (const bool queue : { false, true }) {
         SCOPED_TRACE(queue);
@@ -337,13 +349,13 @@ TEST(AnalyserModes, ARoutePointBringsBackItsSensorsBeforeItIsMeasured)
     s.fixture().window().OpenModule(ModuleRoute, {});
     processEvents();
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 1, { typeText(L"Sensors") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Sensors") }));
     pressKey(vk::Return);
-    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Fan") }));
     pressKey(vk::Return);
-    s.choose(vk::F5, 15, { typeText(L"P1") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"P1") }));
     pressKey(vk::Right);
-    s.choose(vk::F5, 17, { typeText(L"S"), defineType(L"spectrum") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuMeasTexts.NewAdvanced, { typeText(L"S"), defineType(L"spectrum") }));
     pressKey(vk::Escape);
 
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -379,7 +391,7 @@ TEST(AnalyserModes, ATachoOfSeveralPulsesStopsTheStart)
     tacho.pulsesPerRotation = 2.0;
     state.setSpeedSensor(0, tacho);
     s.openFromLauncher(ModuleAnalyser);
-    ASSERT_NE(openSetWithSpectrum(s, 2, L"Tacho"), nullptr);
+    ASSERT_NE(openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Tacho"), nullptr);
     std::wstring message;
     s.pressAnswering(vk::Return, { [&](QWidget& dialog) {
         if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
@@ -393,6 +405,24 @@ TEST(AnalyserModes, ATachoOfSeveralPulsesStopsTheStart)
     state.setSpeedSensor(0, tacho);
 }
 
+// A multiplexer out of reach: START says so and measures nothing.
+TEST(AnalyserModes, AMultiplexerOutOfReachStopsTheStartAndSaysWhy)
+{
+    AnalyserScenario s;
+    ASSERT_NO_FATAL_FAILURE(s.openFromLauncher(ModuleAnalyser));
+    ASSERT_NE(openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Switched"), nullptr);
+    ModuleSettings::live().multiplexer.port = 99; // a serial port this computer does not have
+    std::wstring message;
+    s.pressAnswering(vk::Return, { [&](QWidget& dialog) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            message = box->mainText() + L"\n" + box->detailText();
+        }
+        pressKey(vk::Return);
+    } });
+    EXPECT_EQ(message, L"Error\nMultiplexer : connection error!!!") << platform::toUtf8(message);
+    EXPECT_FALSE(s.page()->isMeasuring());
+}
+
 // With "txt export" on, a run's values are written into the data folder's "txt", which each start
 // empties first.
 TEST(AnalyserModes, TheTextExportWritesTheRunsValuesIntoAFreshFolder)
@@ -404,9 +434,9 @@ TEST(AnalyserModes, TheTextExportWritesTheRunsValuesIntoAFreshFolder)
     testing_support::writeBytes(txt / "earlier.txt", { 'x' });
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 2, { typeText(L"Values") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Values") }));
     pressKey(vk::Return);
-    s.choose(vk::F7, 2);
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewBasic));
     pressKey(vk::Down);
     ASSERT_EQ(page->subList()->selectedText(), L"ISO RMS");
     s.pressAnswering(vk::Return, { press(vk::Left) });

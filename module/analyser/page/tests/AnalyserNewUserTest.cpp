@@ -20,6 +20,10 @@
 #include "testing/SourceDir.h"
 #include "testing/WaitUntil.h"
 #include "text/format/UnitText.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuAnalyzerTexts.h"
+#include "text/sections/MenuMeasTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
@@ -102,7 +106,7 @@ TEST(AnalyserNewUser, MeasuresStoresAndExportsAValueAndASpectrumOfTheSample)
     ASSERT_GE(rms, 0);
     ASSERT_GE(spectrum, 0);
 
-    s.choose(vk::F8, globalmenu::SignalSource);
+    ASSERT_TRUE(s.choose(vk::F8, globalmenu::SignalSource));
     CSelectDialog* sources = page->subList();
     ASSERT_NE(sources, nullptr);
     while (sources->selectedText() != L"Sample" && sources->selectedIndex() + 1 < sources->count()) {
@@ -121,23 +125,23 @@ TEST(AnalyserNewUser, MeasuresStoresAndExportsAValueAndASpectrumOfTheSample)
     EXPECT_TRUE(value->hasResult);
     EXPECT_TRUE(graphs->graphAt(spectrum)->dataBuffer()->hasResult);
 
-    s.choose(vk::F5, 29);
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.SaveData));
     const std::filesystem::path data = s.dataFolder() / "Orvanalyser/Sample/data";
     EXPECT_EQ(filesIn(data).size(), static_cast<size_t>(graphs->pageGraphCount())) << "a data file per measurement";
 
     // The spectrum's current result to UFF from the actual view.
     selectGraph(*graphs, spectrum);
-    s.choose(vk::F7, 7, { press(vk::Return), letRun() });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToUff, { press(vk::Return), letRun() }));
     const auto uff = filesIn(s.discFolder() / "uff");
     ASSERT_EQ(uff.size(), 1u);
     EXPECT_EQ(linesOf(uff[0]).front(), "    -1");
 
     // A value has no waveform of its own: its stored results go to CSV from the history view.
-    s.choose(vk::F5, 27);
+    ASSERT_TRUE(s.choose(vk::F5, ButtonsTexts.ViewTrend));
     ASSERT_TRUE(page->inHistoryView());
     graphs = page->graphs();
     selectGraph(*graphs, rms);
-    s.choose(vk::F7, 9, { press(vk::Return), letRun() });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToCsv, { press(vk::Return), letRun() }));
     const auto csv = filesIn(s.discFolder() / "csv");
     ASSERT_EQ(csv.size(), 1u);
     EXPECT_EQ(csv[0].filename(), "overall_001.csv");
@@ -167,7 +171,7 @@ TEST(AnalyserNewUser, ARecordBatchMeasuresEveryRecordInTurn)
     const int spectrum = graphOfType(*page->graphs(), k6200::DataTypeSpec);
 
     // The batch is chosen from the signal-source list, which opens its first record at once.
-    s.choose(vk::F8, globalmenu::SignalSource);
+    ASSERT_TRUE(s.choose(vk::F8, globalmenu::SignalSource));
     CSelectDialog* sources = page->subList();
     ASSERT_NE(sources, nullptr);
     EXPECT_EQ(sources->item(sources->count() - 1).label, L"All records") << "after the records";
@@ -184,7 +188,7 @@ TEST(AnalyserNewUser, ARecordBatchMeasuresEveryRecordInTurn)
         << "no \"End of Record\" between the records";
     EXPECT_EQ(k6200::RecordBatch::running(), nullptr);
 
-    s.choose(vk::F5, 27);
+    ASSERT_TRUE(s.choose(vk::F5, ButtonsTexts.ViewTrend));
     ASSERT_TRUE(page->inHistoryView());
     EXPECT_EQ(page->graphs()->graphAt(spectrum)->dataBuffer()->getResultCount(), 2u) << "one result per record";
 }
@@ -214,7 +218,7 @@ TEST(AnalyserNewUser, WithoutAUnitStartSaysSoAndTheShippedDemoToneMeasures)
     EXPECT_FALSE(page->graphs()->graphAt(rms)->dataBuffer()->hasResult);
     EXPECT_TRUE(filesIn(s.dataFolder() / "Orvanalyser/Sample/data").empty()) << "nothing stored";
 
-    s.choose(vk::F8, globalmenu::SignalSource);
+    ASSERT_TRUE(s.choose(vk::F8, globalmenu::SignalSource));
     CSelectDialog* sources = page->subList();
     ASSERT_NE(sources, nullptr);
     while (sources->selectedText() != L"Tone 50 Hz.txt" && sources->selectedIndex() + 1 < sources->count()) {
@@ -248,30 +252,39 @@ std::function<void(QWidget&)> saveAsProposed()
     };
 }
 
-void newSetWithProposal(AnalyserScenario& s, int moduleId, int newSetItem)
+// The project's one set and its first measurement, by the labels the module's menus give them.
+void newSetWithProposal(
+    AnalyserScenario& s, int moduleId, const std::wstring& newSetItem, const std::wstring& newMeasurementItem)
 {
-    s.openFromLauncher(moduleId);
-    s.choose(vk::F5, newSetItem, { typeText(L"First") });
+    ASSERT_NO_FATAL_FAILURE(s.openFromLauncher(moduleId));
+    ASSERT_TRUE(s.choose(vk::F5, newSetItem, { typeText(L"First") }));
     pressKey(vk::Return);
-    s.choose(vk::F7, 1, { saveAsProposed() });
+    ASSERT_TRUE(s.choose(vk::F7, newMeasurementItem, { saveAsProposed() }));
 }
 
 const ModuleProposal moduleProposals[] = {
-    { "analyser", ModuleAnalyser, [](AnalyserScenario& s) { newSetWithProposal(s, ModuleAnalyser, 2); } },
-    { "runup", ModuleRunup, [](AnalyserScenario& s) { newSetWithProposal(s, ModuleRunup, 1); } },
-    { "octave", ModuleOctave, [](AnalyserScenario& s) { newSetWithProposal(s, ModuleOctave, 1); } },
+    { "analyser", ModuleAnalyser,
+        [](AnalyserScenario& s) {
+            newSetWithProposal(s, ModuleAnalyser, MenuAnalyzerTexts.NewSet, MenuMeasTexts.NewAdvanced);
+        } },
+    { "runup", ModuleRunup,
+        [](AnalyserScenario& s) {
+            newSetWithProposal(s, ModuleRunup, MenuProjectTexts.New, MenuMeasTexts.NewAdvanced);
+        } },
+    { "octave", ModuleOctave,
+        [](AnalyserScenario& s) { newSetWithProposal(s, ModuleOctave, MenuProjectTexts.New, MenuProjectTexts.New); } },
     { "route", ModuleRoute,
         [](AnalyserScenario& s) {
             // The launcher has no route icon: the route opens as the start's "open" setting opens it.
             s.fixture().window().OpenModule(ModuleRoute, {});
             processEvents();
-            s.choose(vk::F5, 1, { typeText(L"Round") });
+            ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Round") }));
             pressKey(vk::Return);
-            s.choose(vk::F5, 15, { typeText(L"Fan") });
+            ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Fan") }));
             pressKey(vk::Return);
-            s.choose(vk::F5, 15, { typeText(L"P1") });
+            ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"P1") }));
             pressKey(vk::Right);
-            s.choose(vk::F5, 17, { typeText(L"M"), saveAsProposed() });
+            ASSERT_TRUE(s.choose(vk::F5, MenuMeasTexts.NewAdvanced, { typeText(L"M"), saveAsProposed() }));
             pressKey(vk::Escape);
         } },
 };
@@ -285,7 +298,7 @@ TEST(AnalyserNewUser, EachModulesProposedMeasurementMeasuresTheDemoSource)
     for (const ModuleProposal& module : moduleProposals) {
         SCOPED_TRACE(module.name);
         AnalyserScenario s(true);
-        module.addProposed(s);
+        ASSERT_NO_FATAL_FAILURE(module.addProposed(s));
         ScreenModulAnalyser* page = s.page();
         ASSERT_NE(page, nullptr);
         s.pressAnswering(vk::Return, {});

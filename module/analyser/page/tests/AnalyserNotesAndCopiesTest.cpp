@@ -10,12 +10,14 @@
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "platform/FsPath.h"
+#include "testing/SourceDir.h"
+#include "text/sections/MenuAnalyzerTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/MyDialogNotes.h"
 #include "ui/dialogs/MyDialogNotices.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CSelectDialog.h"
-#include "testing/SourceDir.h"
 
 using namespace analyser_testing;
 using guitest::pressKey;
@@ -96,11 +98,11 @@ TEST(AnalyserNotes, AProjectATreeItemAndASetKeepTheirNotes)
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 3, { typeText(L"Line") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewLevel1, { typeText(L"Line") }));
     const std::filesystem::path project = s.dataFolder() / "Orvanalyser" / "Line";
 
     // The project's notes; a change asks to copy the project to the data disc.
-    s.choose(vk::F5, 10, then(addNote(L"Belt worn"), press(vk::Return), letRun()));
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.Notices, then(addNote(L"Belt worn"), press(vk::Return), letRun())));
     k6200::ProjectAnalyser stored;
     ASSERT_EQ(stored.open(platform::widePath(s.dataFolder() / "Orvanalyser"), L"Line"), 0);
     const uint32_t top = stored.nodes.front()->id;
@@ -114,10 +116,10 @@ TEST(AnalyserNotes, AProjectATreeItemAndASetKeepTheirNotes)
 
     // A set of the machine level and its notes, asked nothing more.
     pressKey(vk::Return);
-    s.choose(vk::F5, 15, { typeText(L"Motor") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Motor") }));
     ASSERT_NE(page->list(), nullptr);
     const auto motor = static_cast<uint32_t>(page->list()->selectedItemId());
-    s.choose(vk::F5, 25, addNote(L"Bolt loose"));
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.Notices, addNote(L"Bolt loose")));
     EXPECT_EQ(notesIn(noticesFile(project, motor)), std::vector<std::string> { "Bolt loose" });
     ASSERT_NE(page->list(), nullptr);
     EXPECT_EQ(static_cast<uint32_t>(page->list()->selectedItemId()), motor) << "the same item stays selected";
@@ -125,7 +127,7 @@ TEST(AnalyserNotes, AProjectATreeItemAndASetKeepTheirNotes)
     // The set opened with Enter: its notes from the graphs' menu, beside the former ones.
     pressKey(vk::Return);
     ASSERT_NE(page->graphs(), nullptr);
-    s.choose(vk::F5, 32, addNote(L"Guard refitted"));
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.Notices, addNote(L"Guard refitted")));
     EXPECT_EQ(notesIn(noticesFile(project, motor)), (std::vector<std::string> { "Bolt loose", "Guard refitted" }));
 }
 
@@ -145,15 +147,15 @@ TEST(AnalyserCopies, SetsGoOverBetweenTheAnalyserAndTheRunup)
     ScreenModulAnalyser* page = s.page();
 
     ASSERT_EQ(page->list()->selectedText(), L"Sample:");
-    s.choose(vk::F5, 15, { letRun() });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { letRun() }));
     EXPECT_TRUE(std::filesystem::exists(runup / "Sample" / "script"));
     EXPECT_FALSE(hasResults(runup / "Sample")) << "the set, not its results";
 
-    s.choose(vk::F5, 3, { typeText(L"Line") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewLevel1, { typeText(L"Line") }));
     pressKey(vk::Return);
-    s.choose(vk::F5, 15, { typeText(L"Motor") });
-    s.choose(vk::F5, 15, { typeText(L"Fan") });
-    s.choose(vk::F5, 26, { letRun() });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Motor") }));
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Fan") }));
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.ExportToRunup, { letRun() }));
     EXPECT_TRUE(std::filesystem::exists(runup / "Fan" / "script")) << "the selected set";
     EXPECT_FALSE(std::filesystem::exists(runup / "Motor"));
     k6200::ProjectAnalyser fan;
@@ -169,6 +171,6 @@ TEST(AnalyserCopies, SetsGoOverBetweenTheAnalyserAndTheRunup)
     ASSERT_NE(page->list(), nullptr);
     ASSERT_EQ(page->list()->selectedIndex(), 0);
     ASSERT_EQ(page->list()->selectedText().rfind(L"Fan", 0), 0u) << "the sets in name order";
-    s.choose(vk::F5, 14, { letRun() });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.ExportToAnalyzer, { letRun() }));
     EXPECT_TRUE(std::filesystem::exists(s.dataFolder() / "Orvanalyser" / "Fan" / "script"));
 }

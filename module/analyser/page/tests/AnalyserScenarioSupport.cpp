@@ -13,6 +13,7 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraphDynamic.h"
 #include "graph/GraphFactory.h"
@@ -69,6 +70,7 @@ void prepareInstrument()
 
 AnalyserScenario::AnalyserScenario(bool demo)
 {
+    ModuleSettings::live() = ModuleSettings();
     driver.add("EMU0001");
     table.set(0, "EMU0001");
     EmulatedAnalyserPage::driver = &driver;
@@ -113,6 +115,7 @@ AnalyserScenario::~AnalyserScenario()
     EmulatedAnalyserPage::driver = nullptr;
     EmulatedAnalyserPage::table = nullptr;
     k6200::InstrumentState::instance().useHardwareUnits();
+    ModuleSettings::live() = ModuleSettings();
 }
 
 ScreenModulAnalyser* AnalyserScenario::page() const
@@ -127,20 +130,46 @@ void AnalyserScenario::openFromLauncher(int moduleId)
     EXPECT_EQ(page()->mode().moduleId, moduleId);
 }
 
-void AnalyserScenario::choose(uint32_t menuKey, int32_t id, std::vector<std::function<void(QWidget&)>> answers)
+testing::AssertionResult AnalyserScenario::choose(
+    uint32_t menuKey, const std::wstring& label, std::vector<std::function<void(QWidget&)>> answers)
+{
+    // The project menu shows a two-line text on one line.
+    std::wstring shown = label;
+    std::replace(shown.begin(), shown.end(), L'\n', L' ');
+    return chooseItem(
+        menuKey, [&](const DrwListItem& item) { return item.label == shown; }, platform::toUtf8(shown),
+        std::move(answers));
+}
+
+testing::AssertionResult AnalyserScenario::choose(
+    uint32_t menuKey, int32_t id, std::vector<std::function<void(QWidget&)>> answers)
+{
+    return chooseItem(
+        menuKey, [&](const DrwListItem& item) { return item.id == id; }, std::to_string(id), std::move(answers));
+}
+
+testing::AssertionResult AnalyserScenario::chooseItem(uint32_t menuKey,
+    const std::function<bool(const DrwListItem&)>& wanted, const std::string& name,
+    std::vector<std::function<void(QWidget&)>> answers)
 {
     pressKey(menuKey);
-    CDrwListBox* menu = page()->menu();
-    ASSERT_NE(menu, nullptr) << "no menu";
-    int steps = -1;
+    CDrwListBox* menu = page() != nullptr ? page()->menu() : nullptr;
+    if (menu == nullptr) {
+        return testing::AssertionFailure() << "no menu for the item " << name;
+    }
+    int index = -1;
+    int steps = 0;
     for (int i = 0, selectable = 0; i < menu->count(); ++i) {
-        if (menu->item(i).id == id) {
-            ASSERT_TRUE(menu->item(i).selectable) << "item " << id << " disabled";
+        if (index < 0 && wanted(menu->item(i))) {
+            index = i;
             steps = selectable;
         }
         selectable += menu->item(i).selectable ? 1 : 0;
     }
-    ASSERT_GE(steps, 0) << "no item " << id;
+    if (index < 0 || !menu->item(index).selectable) {
+        pressKey(vk::Escape);
+        return testing::AssertionFailure() << "menu item " << name << (index < 0 ? " missing" : " disabled");
+    }
     // The menu opens on its first row, which may be a disabled one.
     while (menu->selectedIndex() >= 0 && !menu->item(menu->selectedIndex()).selectable) {
         pressKey(vk::Down);
@@ -148,8 +177,12 @@ void AnalyserScenario::choose(uint32_t menuKey, int32_t id, std::vector<std::fun
     for (int i = 0; i < steps; ++i) {
         pressKey(vk::Down);
     }
-    ASSERT_EQ(menu->selectedItemId(), id);
+    if (menu->selectedIndex() != index) {
+        pressKey(vk::Escape);
+        return testing::AssertionFailure() << "the arrows did not reach the menu item " << name;
+    }
     pressAnswering(vk::Return, std::move(answers));
+    return testing::AssertionSuccess();
 }
 
 std::vector<std::wstring> AnalyserScenario::menuLabels(uint32_t menuKey)

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "device/usb/UsbUnitTable.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 
 class QWidget;
+struct DrwListItem;
 
 namespace k6200 {
 class DataBuffer;
@@ -37,7 +40,8 @@ protected:
 class AnalyserScenario {
 public:
     // Registers the four modules' pages and starts the main window; with demo the instrument
-    // measures the demo source's tone, else one emulated unit.
+    // measures the demo source's tone, else one emulated unit. The module settings start from
+    // their defaults and are put back when the scenario ends.
     explicit AnalyserScenario(bool demo = false);
     ~AnalyserScenario();
 
@@ -46,9 +50,15 @@ public:
     ScreenModulAnalyser* page() const;
     // From the launcher, the module's icon with the arrow keys and Enter.
     void openFromLauncher(int moduleId);
-    // Opens the popup menu of the key and chooses the item with the id by the arrows and Enter,
-    // answering the dialogs that the choice opens in order.
-    void choose(uint32_t menuKey, int32_t id, std::vector<std::function<void(QWidget&)>> answers = {});
+    // Opens the popup menu of the key and chooses the item with the label by the arrows and Enter,
+    // answering the dialogs that the choice opens in order. Fails, choosing nothing, when the menu
+    // does not open or its item is missing or disabled: call it in ASSERT_TRUE, so that the
+    // scenario stops there.
+    [[nodiscard]] testing::AssertionResult choose(
+        uint32_t menuKey, const std::wstring& label, std::vector<std::function<void(QWidget&)>> answers = {});
+    // The same for the item with the id, for menus whose ids have names.
+    [[nodiscard]] testing::AssertionResult choose(
+        uint32_t menuKey, int32_t id, std::vector<std::function<void(QWidget&)>> answers = {});
     // The labels of the menu of the key, opened and closed again with Esc.
     std::vector<std::wstring> menuLabels(uint32_t menuKey);
     // Presses the key with the answerer answering the dialogs that open meanwhile in order.
@@ -66,6 +76,9 @@ public:
     UsbUnitTable table;
 
 private:
+    testing::AssertionResult chooseItem(uint32_t menuKey, const std::function<bool(const DrwListItem&)>& wanted,
+        const std::string& name, std::vector<std::function<void(QWidget&)>> answers);
+
     std::unique_ptr<guitest::MainWindowFixture> fixture_;
     std::filesystem::path demoFolder_;
 };

@@ -16,6 +16,10 @@
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "module/common/page/CGraphDialog.h"
 #include "platform/FsPath.h"
+#include "text/sections/ButtonsTexts.h"
+#include "text/sections/MenuAnalyzerTexts.h"
+#include "text/sections/MenuMeasTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CDrwListBox.h"
@@ -48,7 +52,7 @@ TEST(AnalyserScenario, ANewSetIsMeasuredAndSaved)
     EXPECT_EQ(page->list()->title, L"Project List");
     s.savePicture("analyser-project-list-empty");
 
-    s.choose(vk::F5, 2, { typeText(L"Pump") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Pump") }));
     const std::filesystem::path project = s.dataFolder() / "Orvanalyser" / "Pump";
     EXPECT_TRUE(std::filesystem::exists(project / "script"));
     ASSERT_NE(page->list(), nullptr);
@@ -61,7 +65,7 @@ TEST(AnalyserScenario, ANewSetIsMeasuredAndSaved)
     ASSERT_NE(page->graphs(), nullptr) << "a single set shows its graphs at once";
     EXPECT_EQ(page->list(), nullptr);
 
-    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") }));
     ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
     k6200::DataBuffer* spectrum = page->graphs()->selectedGraph()->dataBuffer();
     EXPECT_EQ(spectrum->dataType(), k6200::DataTypeSpec);
@@ -75,7 +79,7 @@ TEST(AnalyserScenario, ANewSetIsMeasuredAndSaved)
     ASSERT_TRUE(s.waitForRunEnd());
     s.savePicture("analyser-set-after-run");
 
-    s.choose(vk::F5, 29);
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.SaveData));
     EXPECT_EQ(fileCount(project / "data"), 1u);
 }
 
@@ -99,7 +103,7 @@ TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleare
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 4, { typeText(L"Plant") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewLevel2, { typeText(L"Plant") }));
     ASSERT_EQ(page->list()->count(), 1);
     EXPECT_EQ(page->list()->item(0).valueText, L"L2");
     s.savePicture("analyser-project-list");
@@ -108,21 +112,21 @@ TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleare
     ASSERT_NE(page->list(), nullptr);
     EXPECT_EQ(page->list()->id(), ScreenModulAnalyser::TreeList);
     EXPECT_EQ(page->list()->title, L"L1 List");
-    s.choose(vk::F5, 15, { typeText(L"Fan") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Fan") }));
     ASSERT_EQ(page->list()->count(), 1);
     EXPECT_EQ(page->list()->item(0).label, L"Fan");
     s.savePicture("analyser-tree-level-0");
 
     pressKey(vk::Return);
     EXPECT_EQ(page->list()->title, L"Set List");
-    s.choose(vk::F5, 15, { typeText(L"Bearing") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Bearing") }));
     s.savePicture("analyser-tree-level-1");
 
     // Outside the route Enter on a set opens it in its graphs, where measurements are defined.
     pressKey(vk::Return);
     ASSERT_NE(page->graphs(), nullptr);
     EXPECT_EQ(page->list(), nullptr);
-    s.choose(vk::F7, 1, { defineType(L"spectrum") });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") }));
     ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
     EXPECT_EQ(page->controller().setTitleText(), L"Bearing");
     k6200::DataBuffer* spectrum = page->graphs()->selectedGraph()->dataBuffer();
@@ -133,10 +137,10 @@ TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleare
         ASSERT_TRUE(s.waitForResult(*spectrum));
         s.pressAnswering(vk::Escape, {});
         ASSERT_TRUE(s.waitForRunEnd());
-        s.choose(vk::F5, 29);
+        ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.SaveData));
     }
 
-    s.choose(vk::F5, 27);
+    ASSERT_TRUE(s.choose(vk::F5, ButtonsTexts.ViewTrend));
     ASSERT_TRUE(page->inHistoryView());
     const k6200::DataBuffer* history = page->graphs()->selectedGraph()->dataBuffer();
     EXPECT_EQ(storedResults(*history), 2u);
@@ -164,7 +168,7 @@ TEST(AnalyserScenario, AStructuredProjectIsWalkedLevelByLevelAndItsHistoryCleare
     EXPECT_NE(position().find(L"(2/2)"), std::wstring::npos) << position();
     EXPECT_EQ(page->statusBar()->row(1).left, firstRow) << "the history's first result stays on the left";
 
-    s.choose(vk::F5, 31, { yes() });
+    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.ClearLastData, { yes() }));
     ASSERT_TRUE(page->inHistoryView());
     EXPECT_EQ(storedResults(*page->graphs()->selectedGraph()->dataBuffer()), 1u) << "the latest result went";
 
@@ -188,10 +192,10 @@ TEST(AnalyserScenario, FourGraphsTheMeasurementMenuAndTheDefinitionDialog)
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 2, { typeText(L"Four") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Four") }));
     pressKey(vk::Return);
     for (int i = 0; i < 4; ++i) {
-        s.choose(vk::F7, 1, { defineType(L"spectrum") });
+        ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") }));
     }
     ASSERT_EQ(page->graphs()->pageGraphCount(), 4);
     EXPECT_EQ(s.menuLabels(vk::F7),
@@ -211,10 +215,10 @@ TEST(AnalyserScenario, FourGraphsTheMeasurementMenuAndTheDefinitionDialog)
     s.savePicture("analyser-four-graphs-after-run");
 
     // Edit: the definition dialog over the graphs; Esc leaves the measurement as it was.
-    s.choose(vk::F7, 4, { [&](QWidget&) {
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.Edit, { [&](QWidget&) {
         s.savePicture("graph-settings-dialog");
         pressKey(vk::Escape);
-    } });
+    } }));
     EXPECT_EQ(page->graphs()->pageGraphCount(), 4);
 
     // F3: the selected graph's properties.
@@ -233,9 +237,9 @@ TEST(AnalyserScenario, ABasicMeasurementIsChosenByItsName)
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 2, { typeText(L"Basic") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Basic") }));
     pressKey(vk::Return);
-    s.choose(vk::F7, 2);
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewBasic));
     CSelectDialog* kinds = page->subList();
     ASSERT_NE(kinds, nullptr);
     EXPECT_EQ(kinds->id(), ScreenModulAnalyser::BasicKindList);
@@ -275,13 +279,13 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 2, { typeText(L"Gear") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Gear") }));
     pressKey(vk::Return);
     ASSERT_NE(page->graphs(), nullptr);
 
     std::vector<int32_t> rows;
     std::wstring linesUnitColumn;
-    s.choose(vk::F7, 1,
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced,
         { [&](QWidget& dialog) {
              auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
              ASSERT_NE(definition, nullptr);
@@ -307,7 +311,7 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
                  pressKey(vk::Left);
              });
          },
-            typeText(L"12.5") });
+            typeText(L"12.5") }));
     EXPECT_NE(std::find(rows.begin(), rows.end(), Editor::WindowLengthRow), rows.end());
     EXPECT_EQ(linesUnitColumn, L"t=1s,df=1Hz");
     ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
@@ -334,22 +338,21 @@ TEST(AnalyserScenario, TheDefinitionDialogGivesARecordTheRecorderRows)
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
-    s.choose(vk::F5, 2, { typeText(L"Rec") });
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"Rec") }));
     pressKey(vk::Return);
     ASSERT_NE(page->graphs(), nullptr);
 
     std::vector<int32_t> rows;
-    s.choose(vk::F7, 1,
-        { [&](QWidget& dialog) {
-            auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
-            ASSERT_NE(definition, nullptr);
-            EXPECT_TRUE(guitest::chooseParam(*definition, Editor::TypeRow, L"record"));
-            EXPECT_TRUE(guitest::chooseParam(*definition, k6200::RowRecordSamplingRate, L"8192"));
-            for (const ParamRow& row : definition->cycle().rows()) {
-                rows.push_back(row.id);
-            }
-            pressKey(vk::Left);
-        } });
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { [&](QWidget& dialog) {
+        auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
+        ASSERT_NE(definition, nullptr);
+        EXPECT_TRUE(guitest::chooseParam(*definition, Editor::TypeRow, L"record"));
+        EXPECT_TRUE(guitest::chooseParam(*definition, k6200::RowRecordSamplingRate, L"8192"));
+        for (const ParamRow& row : definition->cycle().rows()) {
+            rows.push_back(row.id);
+        }
+        pressKey(vk::Left);
+    } }));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), Editor::TypeRow);
     EXPECT_NE(std::find(rows.begin(), rows.end(), k6200::RowRecordTriggerMode), rows.end());
