@@ -10,4 +10,9 @@ std::filesystem::path sourceDir()
     return source != nullptr ? std::filesystem::path(source) : std::filesystem::path(ORV_SOURCE_DIR_FALLBACK);
 }
 
+std::filesystem::path sampleFolder()
+{
+    return sourceDir() / "resources/sample";
+}
+
 } // namespace testing_support

@@ -35,7 +35,7 @@ struct Machine {
 
     Machine()
     {
-        fs::copy(testing_support::sourceDir() / "resources/sample", data, fs::copy_options::recursive);
+        fs::copy(testing_support::sampleFolder(), data, fs::copy_options::recursive);
         fs::create_directories(locks);
         fs::create_directories(temp / "home");
     }

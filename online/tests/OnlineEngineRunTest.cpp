@@ -36,7 +36,7 @@ namespace {
 using online_test::int32At;
 
 // In mm/s, the unit the test's tones are given in.
-OnlineScriptMeasurement measurement(uint32_t id, k6200::DataType type, uint8_t channel)
+OnlineScriptMeasurement velocityMeasurement(uint32_t id, k6200::DataType type, uint8_t channel)
 {
     OnlineScriptMeasurement r = testing_support::scriptMeasurement(id, type, channel);
     const k6200::Unit velocity(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
@@ -60,9 +60,9 @@ TEST(OnlineEngineRunTest, TheEnginesResultsReachTheCellsAndTheCollector)
     k6200::OnlineScript script;
     script.units.resize(1);
     script.units[0].acEnabled = { 1, 1, 0, 0 };
-    script.measurements = { measurement(base + 1, k6200::DataTypeWideband, 0),
-        measurement(base + 2, k6200::DataTypeSpec, 1), measurement(base + 3, k6200::DataTypeTime, 0),
-        measurement(base + 4, k6200::DataTypeWideband, 2) };
+    script.measurements = { velocityMeasurement(base + 1, k6200::DataTypeWideband, 0),
+        velocityMeasurement(base + 2, k6200::DataTypeSpec, 1), velocityMeasurement(base + 3, k6200::DataTypeTime, 0),
+        velocityMeasurement(base + 4, k6200::DataTypeWideband, 2) };
     testing_support::writeOnlineScript(dir / "data" / "script.r26", script);
     k6200::OnlineScriptLoader loader;
     ASSERT_TRUE(loader.load());

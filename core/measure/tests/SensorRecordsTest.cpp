@@ -6,6 +6,7 @@
 #include "core/measure/SensorTacho.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
+#include "testing/UnitBlockBytes.h"
 
 using namespace k6200;
 using testing_support::GoldenBytes;
@@ -15,10 +16,7 @@ using testing_support::writtenBytes;
 namespace {
 
 // A unit block as its layout table gives it: size, type, prefix, 20 text bytes, code page.
-std::vector<uint8_t> unitBlock(int32_t type, int32_t prefix)
-{
-    return GoldenBytes().u32(36).i32(type).i32(prefix).zeros(20).u32(0);
-}
+using testing_support::unitBlock;
 
 SensorAC probe()
 {

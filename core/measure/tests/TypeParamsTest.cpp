@@ -6,6 +6,7 @@
 #include "core/stream/InterfaceError.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
+#include "testing/UnitBlockBytes.h"
 
 using namespace k6200;
 using testing_support::GoldenBytes;
@@ -15,10 +16,7 @@ using testing_support::writtenBytes;
 namespace {
 
 // Sub-blocks as their own layout tables give them.
-std::vector<uint8_t> unitBlock(int32_t type, int32_t prefix = PrefixNone)
-{
-    return GoldenBytes().u32(36).i32(type).i32(prefix).zeros(20).u32(0);
-}
+using testing_support::unitBlock;
 
 std::vector<uint8_t> hanning()
 {

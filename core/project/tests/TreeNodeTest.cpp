@@ -9,6 +9,7 @@
 #include "core/util/NoValue.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
+#include "testing/UnitBlockBytes.h"
 
 using namespace k6200;
 using testing_support::GoldenBytes;
@@ -25,10 +26,7 @@ GoldenBytes nodeHead(uint32_t size, uint32_t id, const std::string& name, uint32
     return bytes;
 }
 
-std::vector<uint8_t> unitBlock(int32_t type, int32_t prefix)
-{
-    return GoldenBytes().u32(36).i32(type).i32(prefix).zeros(20).u32(0);
-}
+using testing_support::unitBlock;
 
 // The default measurement definition: type 1 with the default overall-value record.
 std::vector<uint8_t> defaultMeasParamsBlock()

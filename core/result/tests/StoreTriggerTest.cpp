@@ -4,10 +4,11 @@
 #include <thread>
 
 #include "core/result/StoreTrigger.h"
+#include "testing/FileTimeSecond.h"
 
 namespace {
 
-constexpr uint64_t kSecond = kFileTimeTicksPerSecond;
+using testing_support::kSecond;
 
 FILETIME at(uint16_t day, uint16_t hour, uint16_t minute, uint16_t second)
 {

@@ -4,10 +4,11 @@
 #include "core/result/TrendBuffer.h"
 #include "core/result/TrendClock.h"
 #include "core/util/NoValue.h"
+#include "testing/FileTimeSecond.h"
 
 namespace {
 
-constexpr int64_t kSecond = kFileTimeTicksPerSecond;
+using testing_support::kSecond;
 const FILETIME kRunStart = fileTimeFromTicks(133'000'000'000'000'000);
 
 FILETIME afterStart(int64_t ticks) { return fileTimeFromTicks(fileTimeTicks(kRunStart) + ticks); }

@@ -5,17 +5,13 @@
 #include <cmath>
 
 #include "core/util/NoValue.h"
+#include "core/units/tests/UserUnit.h"
 
 using namespace k6200;
 
 namespace {
 
-Unit userUnit(const char* text, uint32_t codePage)
-{
-    Unit unit;
-    unit.setUserChars(text, codePage);
-    return unit;
-}
+using testing_support::userUnit;
 
 const Unit micrometre(UnitMetre, PrefixMicro);
 const Unit millimetrePerSecond(UnitMetrePerSecond, PrefixMilli);

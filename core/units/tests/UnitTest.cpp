@@ -5,6 +5,7 @@
 #include "core/util/NarrowText.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
+#include "core/units/tests/UserUnit.h"
 
 using namespace k6200;
 using testing_support::GoldenBytes;
@@ -13,12 +14,7 @@ using testing_support::writtenBytes;
 
 namespace {
 
-Unit userUnit(const char* text, uint32_t codePage)
-{
-    Unit unit;
-    unit.setUserChars(text, codePage);
-    return unit;
-}
+using testing_support::userUnit;
 
 } // namespace
 

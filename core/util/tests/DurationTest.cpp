@@ -1,10 +1,11 @@
 #include "core/util/Duration.h"
+#include "testing/FileTimeSecond.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 constexpr int64_t kMs = 10'000;
-constexpr int64_t kSecond = 1000 * kMs;
+using testing_support::kSecond;
 } // namespace
 
 TEST(Duration, SplitsIntoClockFields)

@@ -12,10 +12,11 @@
 
 #include "core/util/FileModifiedTime.h"
 #include "testing/TempDir.h"
+#include "testing/FileTimeSecond.h"
 
 namespace {
 
-constexpr int64_t kSecond = kFileTimeTicksPerSecond;
+using testing_support::kSecond;
 constexpr int64_t kHour = 3600 * kSecond;
 
 FILETIME at(int64_t ticks)

@@ -17,17 +17,17 @@ using ::testing::HasSubstr;
 
 namespace {
 
-constexpr uint32_t blockLength = 4096;
+constexpr uint32_t sectionBlockLength = 4096;
 
 // A raw block of one channel at the given rate.
 struct Source {
     explicit Source(int32_t rate)
-        : samples(blockLength, 0.0)
+        : samples(sectionBlockLength, 0.0)
     {
         FilterSpec spec;
         spec.rate = rate;
         spec.lowPass = static_cast<float>(rate);
-        root.setHeader(nullptr, spec, 0, 0, samples.data(), blockLength);
+        root.setHeader(nullptr, spec, 0, 0, samples.data(), sectionBlockLength);
     }
 
     // Amplitude and phase (degrees, against the input sine) of the section's output for a sine,
@@ -38,19 +38,19 @@ struct Source {
         double sinSum = 0.0;
         double cosSum = 0.0;
         for (int b = 0; b < blocks; ++b) {
-            const size_t start = static_cast<size_t>(b) * blockLength;
-            const auto x = sine(blockLength, frequency, rate, 1.0, start);
+            const size_t start = static_cast<size_t>(b) * sectionBlockLength;
+            const auto x = sine(sectionBlockLength, frequency, rate, 1.0, start);
             std::copy(x.begin(), x.end(), samples.begin());
             section.process();
             sinSum = 0.0;
             cosSum = 0.0;
-            for (uint32_t i = 0; i < blockLength; ++i) {
+            for (uint32_t i = 0; i < sectionBlockLength; ++i) {
                 const double theta = 2.0 * std::numbers::pi * frequency * static_cast<double>(start + i) / rate;
                 sinSum += section.output()[i] * std::sin(theta);
                 cosSum += section.output()[i] * std::cos(theta);
             }
         }
-        return { amplitudeOf(section.output(), blockLength), std::atan2(cosSum, sinSum) * 180.0 / std::numbers::pi };
+        return { amplitudeOf(section.output(), sectionBlockLength), std::atan2(cosSum, sinSum) * 180.0 / std::numbers::pi };
     }
 
     std::vector<double> samples;
@@ -216,8 +216,8 @@ TEST(IirSection, MissingFileLeavesASectionThatHandsOnItsInput)
     DetailLog log;
     const auto environment = log.environment(empty.path());
     Source source(65536);
-    source.samples = sine(blockLength, 50.0, 65536.0);
-    source.root.setHeader(nullptr, source.root.spec(), 0, 0, source.samples.data(), blockLength);
+    source.samples = sine(sectionBlockLength, 50.0, 65536.0);
+    source.root.setHeader(nullptr, source.root.spec(), 0, 0, source.samples.data(), sectionBlockLength);
     IirSection section;
     EXPECT_FALSE(section.designHighPass(source.root, 10.0f, 1, {}, environment));
     EXPECT_FALSE(section.isReady());
@@ -225,7 +225,7 @@ TEST(IirSection, MissingFileLeavesASectionThatHandsOnItsInput)
         log.text(), HasSubstr("\n\nHIPASS FILTER (I=1): f1=10;fsc=65536;fc=f1*(65536/fsc)=10;fc_used=0\nnot used"));
     section.process();
     ASSERT_EQ(section.output(), source.samples.data());
-    EXPECT_EQ(section.outputLength(), blockLength);
+    EXPECT_EQ(section.outputLength(), sectionBlockLength);
     EXPECT_FALSE(section.designLowPass(source.root, 1000.0f, environment));
     EXPECT_EQ(section.output(), source.samples.data());
 }

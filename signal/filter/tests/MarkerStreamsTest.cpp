@@ -8,18 +8,18 @@
 
 namespace {
 
-constexpr uint32_t blockLength = 256;
+constexpr uint32_t markerBlockLength = 256;
 
 struct Marks {
     Marks()
-        : trigger(blockLength, 0)
-        , tacho(blockLength, 0)
-        , samples(blockLength, 0.0)
+        : trigger(markerBlockLength, 0)
+        , tacho(markerBlockLength, 0)
+        , samples(markerBlockLength, 0.0)
     {
-        root.setHeader(nullptr, FilterSpec {}, 0, 0, samples.data(), blockLength);
+        root.setHeader(nullptr, FilterSpec {}, 0, 0, samples.data(), markerBlockLength);
         once.init(root);
         twice.init(once);
-        streams.init(trigger.data(), tacho.data(), blockLength);
+        streams.init(trigger.data(), tacho.data(), markerBlockLength);
     }
 
     // A block without marks.

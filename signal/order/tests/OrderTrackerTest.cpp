@@ -2,6 +2,7 @@
 #include "core/util/Polar.h"
 #include "signal/order/OrderTracker.h"
 #include "signal/order/VectorAverager.h"
+#include "testing/Angles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,9 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
-double radians(double degrees)
-{
-    return degrees * pi / 180.0;
-}
+using testing_support::radians;
 
 // Feeds a shaft whose angle (in revolutions) is angle(t): a tacho mark on the first sample at or
 // after each whole revolution, the first mark also starting the tracker. Returns the answers

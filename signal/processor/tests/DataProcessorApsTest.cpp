@@ -8,6 +8,7 @@
 #include "signal/processor/DataProcessorFOrbit.h"
 #include "signal/processor/DataProcessorOrda.h"
 #include "signal/processor/tests/ProcessorFixture.h"
+#include "testing/Angles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,12 @@ using namespace processor_testing;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 // The rig's tacho runs on whole samples: 2621 samples per revolution.
 constexpr int64_t period = 2621;
 constexpr double shaft = double { kUnitRate } / period;
 
-double radians(double degrees)
-{
-    return degrees * pi / 180.0;
-}
+using testing_support::radians;
 
 // Components at orders of the rig's shaft; the tacho marks revolution starts (sample 0, period ...).
 Signal orders(std::vector<std::tuple<double, double, double>> components) // order, amplitude, phase (deg)

@@ -16,7 +16,7 @@ using namespace processor_testing;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // White noise as a function of the sample index (uniform in -1 .. 1).
 double noiseAt(int64_t n)

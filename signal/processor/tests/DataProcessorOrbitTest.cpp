@@ -13,7 +13,7 @@ using namespace processor_testing;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr double angleA = 45.0;
 constexpr double angleB = 135.0;
 

@@ -14,7 +14,7 @@ using namespace processor_testing;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 class InnerPairs : public testing::Test {
 protected:

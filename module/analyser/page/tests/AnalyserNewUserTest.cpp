@@ -36,7 +36,6 @@ using guitest::processEvents;
 
 namespace {
 
-const std::filesystem::path sampleFolder = testing_support::sourceDir() / "resources/sample";
 
 int graphOfType(const CGraphWnd& graphs, k6200::DataType type)
 {
@@ -89,11 +88,11 @@ TEST(AnalyserNewUser, MeasuresStoresAndExportsAValueAndASpectrumOfTheSample)
 {
     AnalyserScenario s;
     std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
-    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+    std::filesystem::copy(testing_support::sampleFolder() / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
         std::filesystem::copy_options::recursive);
     const std::filesystem::path records = platform::fsPath(k6200::PathTable::current().recorderFolder);
     std::filesystem::create_directories(records);
-    std::filesystem::copy(sampleFolder / "Orvrecorder/Sample", records / "Sample", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(testing_support::sampleFolder() / "Orvrecorder/Sample", records / "Sample", std::filesystem::copy_options::recursive);
 
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
@@ -156,13 +155,13 @@ TEST(AnalyserNewUser, ARecordBatchMeasuresEveryRecordInTurn)
 {
     AnalyserScenario s;
     std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
-    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+    std::filesystem::copy(testing_support::sampleFolder() / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
         std::filesystem::copy_options::recursive);
     const std::wstring recorder = k6200::PathTable::current().recorderFolder;
     const std::filesystem::path records = platform::fsPath(recorder);
     for (const char* name : { "First", "Second" }) {
         std::filesystem::create_directories(records);
-        std::filesystem::copy(sampleFolder / "Orvrecorder/Sample", records / name, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(testing_support::sampleFolder() / "Orvrecorder/Sample", records / name, std::filesystem::copy_options::recursive);
     }
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
@@ -201,9 +200,9 @@ TEST(AnalyserNewUser, WithoutAUnitStartSaysSoAndTheShippedDemoToneMeasures)
     AnalyserScenario s;
     s.table.clear();
     std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
-    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+    std::filesystem::copy(testing_support::sampleFolder() / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
         std::filesystem::copy_options::recursive);
-    std::filesystem::copy(sampleFolder / "demo", platform::fsPath(k6200::PathTable::current().demoFolderPath()),
+    std::filesystem::copy(testing_support::sampleFolder() / "demo", platform::fsPath(k6200::PathTable::current().demoFolderPath()),
         std::filesystem::copy_options::recursive);
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();

@@ -87,7 +87,6 @@ bool hasResults(const std::filesystem::path& project)
     return false;
 }
 
-const std::filesystem::path sampleFolder = testing_support::sourceDir() / "resources/sample";
 
 } // namespace
 
@@ -137,7 +136,7 @@ TEST(AnalyserCopies, SetsGoOverBetweenTheAnalyserAndTheRunup)
 {
     AnalyserScenario s;
     std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
-    std::filesystem::copy(sampleFolder / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+    std::filesystem::copy(testing_support::sampleFolder() / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
         std::filesystem::copy_options::recursive);
     // A stored result beside the set.
     std::filesystem::create_directories(s.dataFolder() / "Orvanalyser/Sample/data");

@@ -31,7 +31,7 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double rpm = 3000.0;
+constexpr double reportRpm = 3000.0;
 
 Complex polar(double amplitude, double degrees)
 {
@@ -101,7 +101,7 @@ void balanceTwoPlanes(ProjectBalancer& project)
     const double trial[2] = { 0.020, 0.010 };
     const auto measure = [&project](int32_t k, uint32_t plane, Complex value) {
         ASSERT_TRUE(project.storeMeasurement(
-            k, plane, fileTimeNow(), 0, std::abs(value), std::arg(value) * 180.0 / std::numbers::pi, rpm));
+            k, plane, fileTimeNow(), 0, std::abs(value), std::arg(value) * 180.0 / std::numbers::pi, reportRpm));
     };
     for (uint32_t j = 0; j < 2; ++j) {
         measure(0, j, v[j]);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/util/FileTime.h"
+
+namespace testing_support {
+
+// One second in file-time ticks, the unit of the stored times.
+inline constexpr int64_t kSecond = k6200::kFileTimeTicksPerSecond;
+
+} // namespace testing_support
