@@ -12,7 +12,6 @@ class CGraphOilTest : public ::testing::Test {
 protected:
     CGraphOilTest()
     {
-        graphTestApplication();
         oil.setAttribute(Qt::WA_DontShowOnScreen);
         oil.resize(400, 120);
         oil.show();
@@ -23,6 +22,7 @@ protected:
     static QColor level(int i) { return toQColor(GuiResources::instance().levelColour(i)); }
     static QColor off() { return GuiResources::instance().brush(GraphBrush::Off).color(); }
 
+    QApplication& application = graphTestApplication();
     CGraphOil oil;
 };
 

@@ -146,7 +146,7 @@ TEST(AnalyserCopies, SetsGoOverBetweenTheAnalyserAndTheRunup)
     ScreenModulAnalyser* page = s.page();
 
     ASSERT_EQ(page->list()->selectedText(), L"Sample:");
-    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { letRun() }));
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.ExportToRunup, { letRun() }));
     EXPECT_TRUE(std::filesystem::exists(runup / "Sample" / "script"));
     EXPECT_FALSE(hasResults(runup / "Sample")) << "the set, not its results";
 
