@@ -7,6 +7,6 @@
 namespace testing_support {
 
 // One second in file-time ticks, the unit of the stored times.
-inline constexpr int64_t kSecond = k6200::kFileTimeTicksPerSecond;
+inline constexpr int64_t kSecond = kFileTimeTicksPerSecond;
 
 } // namespace testing_support
