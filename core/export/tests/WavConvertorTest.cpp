@@ -14,7 +14,7 @@ namespace {
 
 const FILETIME resultTime = timeOf(2017, 2, 3, 14, 5, 9);
 
-int32_t sampleAt(const std::vector<unsigned char>& bytes, size_t offset)
+int32_t int24At(const std::vector<unsigned char>& bytes, size_t offset)
 {
     const int32_t raw = bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16;
     return raw >= 0x800000 ? raw - 0x1000000 : raw;
@@ -53,12 +53,12 @@ TEST(WavConvertor, TimeSignalWithItsMarks)
     EXPECT_EQ(bytes[22], 2); // channels
     const int32_t rate = bytes[24] | bytes[25] << 8 | bytes[26] << 16;
     EXPECT_EQ(rate, f.buffer->currentParams->getSamplingRate());
-    EXPECT_EQ(sampleAt(bytes, 68), 4194303);
-    EXPECT_EQ(sampleAt(bytes, 71), 0);
-    EXPECT_EQ(sampleAt(bytes, 74), -8388607);
-    EXPECT_EQ(sampleAt(bytes, 77), 8388607);
-    EXPECT_EQ(sampleAt(bytes, 80), 8388607); // clipped
-    EXPECT_EQ(sampleAt(bytes, 83), 8388607);
+    EXPECT_EQ(int24At(bytes, 68), 4194303);
+    EXPECT_EQ(int24At(bytes, 71), 0);
+    EXPECT_EQ(int24At(bytes, 74), -8388607);
+    EXPECT_EQ(int24At(bytes, 77), 8388607);
+    EXPECT_EQ(int24At(bytes, 80), 8388607); // clipped
+    EXPECT_EQ(int24At(bytes, 83), 8388607);
 }
 
 TEST(WavConvertor, OrbitGivesTwoFiles)
@@ -82,8 +82,8 @@ TEST(WavConvertor, OrbitGivesTwoFiles)
     const auto b = readBytes(f.temp / "orbit_B.wav");
     ASSERT_EQ(a.size(), 68u + 600u);
     ASSERT_EQ(b.size(), 68u + 600u);
-    EXPECT_EQ(sampleAt(a, 68), 2097151);
-    EXPECT_EQ(sampleAt(b, 68), -4194303);
+    EXPECT_EQ(int24At(a, 68), 2097151);
+    EXPECT_EQ(int24At(b, 68), -4194303);
     EXPECT_FALSE(std::filesystem::exists(f.temp / "orbit.wav"));
 }
 

@@ -115,10 +115,10 @@ std::string kindsOf(uint32_t t)
 std::string quantitiesOf(const MeasParams& p)
 {
     return fmt::format("rate {} signal {} acq {} res {:.6g} dur {:.6g} len {} ch {} fmin {:.6g} fmax {:.6g} block {} "
-                       "cont {} nneg {} high {} avg {}/{} fminChoices {} fmaxChoices {} hr {}{}",
+                       "cont {} high {} avg {}/{} fminChoices {} fmaxChoices {} hr {}{}",
         p.getSamplingRate(), p.getSignalRate(), p.getAcquisitionRate(), p.getResolution(), p.getDuration(),
         p.getDataLength(), p.getChannelCount(), p.getFmin(), p.getFmax(), p.getBlockSize(),
-        p.isContinuousKind() ? 1 : 0, p.hasNonNegativeFmin() ? 1 : 0, p.isHighFrequencyRange() ? 1 : 0,
+        p.isContinuousKind() ? 1 : 0, p.isHighFrequencyRange() ? 1 : 0,
         p.isAveragingApplicable() ? 1 : 0, p.isAveraged() ? 1 : 0, p.getFminChoices(0).size(),
         p.getFmaxChoices().size(), p.isHighRangeChannel(2, false) ? 1 : 0, p.isHighRangeChannel(0, true) ? 1 : 0);
 }
@@ -206,171 +206,171 @@ struct Pinned {
 // What every type answered before its rules moved into one table.
 const Pinned pinned[] = {
     { "000011011000001101", "b1 p1 o1 v1",
-        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1 ch 1 fmin 10 fmax 1000 block 79 cont 0 nneg 1 high 0 avg 1/0 "
+        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1 ch 1 fmin 10 fmax 1000 block 79 cont 0 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 13 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 1 dur 0 len 1 ch 1 fmin 10 fmax 1600 block 79 cont 1 nneg 1 high 0 avg 1/1 "
+        "rate 4096 signal 4096 acq 4096 res 1 dur 0 len 1 ch 1 fmin 10 fmax 1600 block 79 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 13 hr 00",
         "a!bd!f!opu!", 0x26f12a09bf266209ull },
     { "000011000001001111", "b2 p2 o1 v0",
-        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 4096 ch 1 fmin 10 fmax 1000 block 67 cont 0 nneg 1 "
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 4096 ch 1 fmin 10 fmax 1000 block 67 cont 0 "
         "high 0 avg 1/0 fminChoices 4 fmaxChoices 13 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0 len 819200 ch 1 fmin 10 fmax 1600 block 67 cont 1 nneg 1 "
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0 len 819200 ch 1 fmin 10 fmax 1600 block 67 cont 1 "
         "high 0 avg 0/0 fminChoices 4 fmaxChoices 13 hr 00",
         "bd!f!ou!", 0xc85dd184922ba357ull },
     { "000011000111001111", "b3 p3 o1 v0",
-        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 4096 ch 2 fmin 0 fmax 1000 block 68 cont 0 nneg 1 "
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 4096 ch 2 fmin 0 fmax 1000 block 68 cont 0 "
         "high 0 avg 1/0 fminChoices 4 fmaxChoices 13 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0 len 819200 ch 2 fmin 10 fmax 1600 block 68 cont 1 nneg 1 "
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0 len 819200 ch 2 fmin 10 fmax 1600 block 68 cont 1 "
         "high 0 avg 0/0 fminChoices 4 fmaxChoices 13 hr 00",
         "bcd!e!f!ou!", 0xbc0c2ea3a580add1ull },
     { "000011000000001011", "b4 p4 o1 v0",
-        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1601 ch 1 fmin 10 fmax 1600 block 96 cont 0 nneg 1 high 0 avg "
+        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1601 ch 1 fmin 10 fmax 1600 block 96 cont 0 high 0 avg "
         "1/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 4096 signal 2048 acq 4096 res 2 dur 0.5 len 801 ch 1 fmin 0 fmax 1600 block 96 cont 0 nneg 1 high 0 avg "
+        "rate 4096 signal 2048 acq 4096 res 2 dur 0.5 len 801 ch 1 fmin 0 fmax 1600 block 96 cont 0 high 0 avg "
         "1/1 fminChoices 4 fmaxChoices 10 hr 00",
         "bd!n!oqrs~v!w", 0x2ba08a75391101b9ull },
     { "000011000000000011", "b0 p0 o0 v0",
-        "rate 16384 signal 16384 acq 16384 res 4 dur 0.25 len 1601 ch 2 fmin 10 fmax 6400 block 88 cont 0 nneg 1 high "
+        "rate 16384 signal 16384 acq 16384 res 4 dur 0.25 len 1601 ch 2 fmin 10 fmax 6400 block 88 cont 0 high "
         "0 avg 1/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 2 dur 0.5 len 801 ch 2 fmin 10 fmax 1600 block 88 cont 0 nneg 1 high 0 avg "
+        "rate 4096 signal 4096 acq 4096 res 2 dur 0.5 len 801 ch 2 fmin 10 fmax 1600 block 88 cont 0 high 0 avg "
         "1/1 fminChoices 4 fmaxChoices 12 hr 00",
         "bcd!f!n!ors~", 0x916e487b5073dfadull },
     { "100000011000000101", "b1 p5 o1 v1",
-        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/0 "
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 12 hr 11",
-        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/1 "
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 12 hr 11",
         "bd!op", 0x7f4033e7351381a5ull },
     { "000010000000001111", "b5 p6 o1 v0",
-        "rate 65536 signal 1024 acq 4096 res 0.000976562 dur 4 len 4096 ch 1 fmin 500 fmax 400 block 65 cont 1 nneg 0 "
+        "rate 65536 signal 1024 acq 4096 res 0.000976562 dur 4 len 4096 ch 1 fmin 500 fmax 400 block 65 cont 1 "
         "high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
-        "rate 65536 signal 4096 acq 8192 res 0.000244141 dur 1 len 4096 ch 1 fmin 1000 fmax 1600 block 65 cont 1 nneg "
-        "0 high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
+        "rate 65536 signal 4096 acq 8192 res 0.000244141 dur 1 len 4096 ch 1 fmin 1000 fmax 1600 block 65 cont 1 "
+        "high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
         "bd!gh!", 0x8d9c13b812c2fb2full },
     { "000010000000001111", "b0 p0 o0 v0",
-        "rate 65536 signal 1024 acq 4096 res 0.000976562 dur 4 len 4096 ch 2 fmin 500 fmax 400 block 66 cont 1 nneg 0 "
+        "rate 65536 signal 1024 acq 4096 res 0.000976562 dur 4 len 4096 ch 2 fmin 500 fmax 400 block 66 cont 1 "
         "high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
-        "rate 65536 signal 4096 acq 8192 res 0.000244141 dur 1 len 4096 ch 2 fmin 1000 fmax 1600 block 66 cont 1 nneg "
-        "0 high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
+        "rate 65536 signal 4096 acq 8192 res 0.000244141 dur 1 len 4096 ch 2 fmin 1000 fmax 1600 block 66 cont 1 "
+        "high 0 avg 0/0 fminChoices 1 fmaxChoices 12 hr 11",
         "bcd!gh!", 0x2955a9a92b0290f9ull },
     { "000011100000000101", "b6 p7 o1 v0",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 1 fmin 0 fmax 25600 block 68 cont 1 nneg 1 high 0 avg 1/0 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 1 fmin 0 fmax 25600 block 68 cont 1 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 1 fmin 0 fmax 25600 block 68 cont 1 nneg 1 high 0 avg 1/1 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 1 fmin 0 fmax 25600 block 68 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 12 hr 00",
         "bd!oqx!", 0xc9bf5b5c92924069ull },
     { "000011110000000101", "b7 p8 o1 v2",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 63 cont 1 nneg 1 high 0 avg 1/0 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 63 cont 1 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 63 cont 1 nneg 1 high 0 avg 1/1 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 63 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 12 hr 00",
         "bd!oqy", 0x961d677dc4718d1bull },
     { "000011000000000011", "b8 p9 o1 v0",
-        "rate 2048 signal 2048 acq 2048 res 1 dur 1 len 801 ch 2 fmin 0 fmax 800 block 72 cont 0 nneg 1 high 0 avg 1/1 "
+        "rate 2048 signal 2048 acq 2048 res 1 dur 1 len 801 ch 2 fmin 0 fmax 800 block 72 cont 0 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 11 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 2 dur 0.5 len 801 ch 2 fmin 0 fmax 1600 block 72 cont 0 nneg 1 high 0 avg "
+        "rate 4096 signal 4096 acq 4096 res 2 dur 0.5 len 801 ch 2 fmin 0 fmax 1600 block 72 cont 0 high 0 avg "
         "1/1 fminChoices 4 fmaxChoices 11 hr 00",
         "bcf!ors~t~z!", 0x95aff91abf9f91e5ull },
     { "000010011000001101", "b1 p1 o1 v1",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 0.0625 len 1 ch 1 fmin 500 fmax 25600 block 78 cont 1 nneg 0 high "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0.0625 len 1 ch 1 fmin 500 fmax 25600 block 78 cont 1 high "
         "0 avg 1/0 fminChoices 2 fmaxChoices 6 hr 00",
-        "rate 32768 signal 32768 acq 32768 res 1 dur 0.125 len 1 ch 1 fmin 5000 fmax 12800 block 78 cont 1 nneg 0 high "
+        "rate 32768 signal 32768 acq 32768 res 1 dur 0.125 len 1 ch 1 fmin 5000 fmax 12800 block 78 cont 1 high "
         "0 avg 1/1 fminChoices 2 fmaxChoices 6 hr 00",
         "a!bd!ij!op", 0x2eda58ed15dd9c91ull },
     { "000010000000001111", "b4 p4 o1 v0",
-        "rate 65536 signal 4096 acq 65536 res 1 dur 1 len 1601 ch 1 fmin 500 fmax 25600 block 99 cont 1 nneg 0 high 0 "
+        "rate 65536 signal 4096 acq 65536 res 1 dur 1 len 1601 ch 1 fmin 500 fmax 25600 block 99 cont 1 high 0 "
         "avg 1/0 fminChoices 2 fmaxChoices 6 hr 00",
-        "rate 32768 signal 1024 acq 32768 res 0.5 dur 2 len 801 ch 1 fmin 5000 fmax 12800 block 99 cont 1 nneg 0 high "
+        "rate 32768 signal 1024 acq 32768 res 0.5 dur 2 len 801 ch 1 fmin 5000 fmax 12800 block 99 cont 1 high "
         "0 avg 1/1 fminChoices 2 fmaxChoices 6 hr 00",
         "bd!ij!kl!n!oqrs", 0x6198907dc138f645ull },
     { "000010000000001111", "b2 p2 o1 v0",
         "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0.0625 len 4096 ch 1 fmin 500 fmax 25600 block 65 cont "
-        "1 nneg 0 high 0 avg 0/0 fminChoices 2 fmaxChoices 6 hr 00",
+        "1 high 0 avg 0/0 fminChoices 2 fmaxChoices 6 hr 00",
         "rate 32768 signal 32768 acq 32768 res 3.05176e-05 dur 0.125 len 4096 ch 1 fmin 5000 fmax 12800 block 65 cont "
-        "1 nneg 0 high 0 avg 0/0 fminChoices 2 fmaxChoices 6 hr 00",
+        "1 high 0 avg 0/0 fminChoices 2 fmaxChoices 6 hr 00",
         "bd!ij!", 0x0de994db0913eaa7ull },
     { "010000011000000101", "b1 p10 o1 v1",
-        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/0 "
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 12 hr 11",
-        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 nneg 0 high 0 avg 1/1 "
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 62 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 12 hr 11",
         "bop", 0xd3c46e01b1afa0a9ull },
     { "010000010010000101", "b9 p11 o1 v2",
-        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 55 cont 1 nneg 0 high 0 avg 1/0 "
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 55 cont 1 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 12 hr 11",
-        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 55 cont 1 nneg 0 high 0 avg 1/1 "
+        "rate 65536 signal 0 acq 0 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 55 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 12 hr 11",
         "bcd!o", 0xc047d0fee6dbef83ull },
     { "000011011010001101", "b1 p12 o1 v1",
-        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1 ch 2 fmin 0 fmax 1000 block 76 cont 0 nneg 1 high 0 avg 1/0 "
+        "rate 4096 signal 4096 acq 4096 res 1 dur 1 len 1 ch 2 fmin 0 fmax 1000 block 76 cont 0 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 13 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 1 dur 0 len 1 ch 2 fmin 10 fmax 1600 block 76 cont 1 nneg 1 high 0 avg 1/1 "
+        "rate 4096 signal 4096 acq 4096 res 1 dur 0 len 1 ch 2 fmin 10 fmax 1600 block 76 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 13 hr 00",
         "bcd!e!f!opu!", 0x3d74793108a85ee1ull },
     { "001000001000000101", "b10 p0 o1 v0",
-        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 17 cont 0 nneg 0 high 0 avg 0/0 "
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 17 cont 0 high 0 avg 0/0 "
         "fminChoices 4 fmaxChoices 12 hr 11",
-        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 17 cont 0 nneg 0 high 0 avg 0/0 "
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 17 cont 0 high 0 avg 0/0 "
         "fminChoices 4 fmaxChoices 12 hr 11",
         "b", 0x308ad6f060d89b0dull },
     { "000011000000000111", "b11 p13 o1 v0",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 0.125 len 11 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0.125 len 11 ch 1 fmin 0 fmax 25600 block 70 cont 0 high 0 "
         "avg 1/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 1 dur 2 len 264 ch 1 fmin 0 fmax 1600 block 70 cont 0 nneg 1 high 0 avg "
+        "rate 4096 signal 4096 acq 4096 res 1 dur 2 len 264 ch 1 fmin 0 fmax 1600 block 70 cont 0 high 0 avg "
         "1/1 fminChoices 4 fmaxChoices 12 hr 00",
         "bd!oqB!C!D", 0xb485922030ad6105ull },
     { "000011011000000101", "b1 p14 o1 v1",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 high 0 avg "
         "1/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 high 0 avg "
         "1/1 fminChoices 4 fmaxChoices 12 hr 00",
         "bd!oqD", 0x7bca891f18d1dd3dull },
     { "000011011000000101", "b1 p15 o1 v1",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 1 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 high 0 avg "
         "1/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 30 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 nneg 1 high 0 avg "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 30 len 1 ch 1 fmin 0 fmax 25600 block 70 cont 0 high 0 avg "
         "1/1 fminChoices 4 fmaxChoices 12 hr 00",
         "bd!oqDE", 0xa6070d5c608efd85ull },
     { "000011000000101011", "b12 p16 o1 v0",
-        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 2048 ch 1 fmin 10 fmax 1600 block 87 cont 0 nneg 1 "
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 1 len 2048 ch 1 fmin 10 fmax 1600 block 87 cont 0 "
         "high 0 avg 1/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0.5 len 1024 ch 1 fmin 10 fmax 1600 block 87 cont 0 nneg 1 "
+        "rate 4096 signal 4096 acq 4096 res 0.000244141 dur 0.5 len 1024 ch 1 fmin 10 fmax 1600 block 87 cont 0 "
         "high 0 avg 1/1 fminChoices 4 fmaxChoices 12 hr 00",
         "bd!n!ors~", 0x68f8155c0c65022full },
     { "000010000000010101", "b13 p17 o1 v0",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 21 cont 1 nneg 0 high 0 avg "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 21 cont 1 high 0 avg "
         "0/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 65536 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 21 cont 1 nneg 0 high 0 avg "
+        "rate 65536 signal 65536 acq 65536 res 1 dur 0 len 1 ch 1 fmin 0 fmax 25600 block 21 cont 1 high 0 avg "
         "0/0 fminChoices 4 fmaxChoices 12 hr 00",
         "b", 0xf6b71fe72a21d029ull },
     { "000010010000000101", "b14 p18 o1 v3",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 28 cont 1 nneg 1 high 0 avg 1/0 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 28 cont 1 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 28 cont 1 nneg 1 high 0 avg 1/1 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 1 ch 2 fmin 0 fmax 25600 block 28 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 12 hr 00",
         "bcoyA", 0x07b0b8fd750ffeb5ull },
     { "000010000000000101", "b15 p19 o0 v0",
-        "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 79 cont 0 nneg 0 "
+        "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 79 cont 0 "
         "high 0 avg 0/0 fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 79 cont 0 nneg 0 "
+        "rate 65536 signal 65536 acq 65536 res 1.52588e-05 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 79 cont 0 "
         "high 0 avg 0/0 fminChoices 4 fmaxChoices 12 hr 00",
         "", 0x1aee816ec6e645ddull },
     { "000100010000000100", "b1 p0 o0 v1",
-        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 12 cont 0 nneg 0 high 0 avg 0/0 "
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 12 cont 0 high 0 avg 0/0 "
         "fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 12 cont 0 nneg 0 high 0 avg 0/0 "
+        "rate 65536 signal 0 acq 65536 res 1 dur 0 len 1 ch 0 fmin 0 fmax 25600 block 12 cont 0 high 0 avg 0/0 "
         "fminChoices 4 fmaxChoices 12 hr 00",
         "", 0xfe91b42fa9f435a5ull },
     { "000010010000000100", "b16 p20 o1 v2",
-        "rate 196608 signal 196608 acq 196608 res 1 dur 0 len 1 ch 1 fmin 0 fmax 90000 block 12 cont 0 nneg 0 high 1 "
+        "rate 196608 signal 196608 acq 196608 res 1 dur 0 len 1 ch 1 fmin 0 fmax 90000 block 12 cont 0 high 1 "
         "avg 0/0 fminChoices 4 fmaxChoices 12 hr 11",
-        "rate 196608 signal 196608 acq 196608 res 1 dur 0 len 1 ch 1 fmin 0 fmax 90000 block 12 cont 0 nneg 0 high 1 "
+        "rate 196608 signal 196608 acq 196608 res 1 dur 0 len 1 ch 1 fmin 0 fmax 90000 block 12 cont 0 high 1 "
         "avg 0/0 fminChoices 4 fmaxChoices 12 hr 11",
         "", 0x50bc4547f2f345e5ull },
     { "000011100110000101", "b17 p21 o1 v0",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 2 fmin 0 fmax 25600 block 65 cont 1 nneg 1 high 0 avg 1/0 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 2 fmin 0 fmax 25600 block 65 cont 1 high 0 avg 1/0 "
         "fminChoices 4 fmaxChoices 12 hr 00",
-        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 2 fmin 0 fmax 25600 block 65 cont 1 nneg 1 high 0 avg 1/1 "
+        "rate 65536 signal 0 acq 1024 res 1 dur 0 len 11 ch 2 fmin 0 fmax 25600 block 65 cont 1 high 0 avg 1/1 "
         "fminChoices 4 fmaxChoices 12 hr 00",
         "bcd!oqx!", 0x0a868565fdd2e3b3ull },
 };

@@ -22,7 +22,7 @@ using testing_support::TempDir;
 
 namespace {
 
-std::wstring textOf(const std::filesystem::path& file)
+std::wstring fileText(const std::filesystem::path& file)
 {
     auto bytes = readBytes(file);
     return bytes.size() < 2 ? std::wstring() : platform::fromUtf16le(std::string(bytes.begin() + 2, bytes.end()));
@@ -32,7 +32,7 @@ std::wstring textOf(const std::filesystem::path& file)
 std::vector<std::wstring> linesOf(const std::filesystem::path& file, const std::wstring& section = {})
 {
     std::vector<std::wstring> names;
-    std::wstringstream lines(textOf(file));
+    std::wstringstream lines(fileText(file));
     std::wstring line;
     bool inSection = false;
     while (std::getline(lines, line)) {

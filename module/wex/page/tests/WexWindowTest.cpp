@@ -13,7 +13,7 @@ using namespace guitest;
 
 namespace {
 
-WexMesh lineMesh()
+WexMesh twoPointMesh()
 {
     WexMesh mesh;
     mesh.vertices = { { "a", 0, 0, 0 }, { "b", 1, 0, 0 } };
@@ -29,7 +29,7 @@ TEST(WexWindow, ReadsTheMeshFileAndAnimatesUntilStopped)
     guitest::ProgramFolders folders;
     testing_support::TempDir dir;
     const std::wstring path = platform::widePath(dir / "mesh");
-    ASSERT_TRUE(writeMeshFile(lineMesh(), path));
+    ASSERT_TRUE(writeMeshFile(twoPointMesh(), path));
     WexWindow window(nullptr, QRect(0, 0, 320, 240));
     window.setMesh(path);
     EXPECT_EQ(window.view().mesh().vertices.size(), 2u);
@@ -59,7 +59,7 @@ TEST(WexWindow, TheCursorRingBlinks)
 {
     guitest::ProgramFolders folders;
     WexWindow window(nullptr, QRect(0, 0, 320, 240));
-    window.setMesh(lineMesh());
+    window.setMesh(twoPointMesh());
     const bool phase = window.view().blinkPhase();
     ASSERT_TRUE(testing_support::waitUntil([&] {
         processEvents();
