@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void writeText(const fs::path& file, const std::string& text = "x")
+// Writes the file, with the folders it lies in.
+void placeFile(const fs::path& file, const std::string& text = "x")
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
@@ -66,7 +67,7 @@ TEST(StartupDiscWork, KeepsTheConfiguredNumberOfUpdatePackages)
     Start start;
     for (const char* name : { "b.up2", "A.up2", "c.UP2", "d.up2", "e.up2", "f.up2", "g.up2", "h.up2", "i.up2", "j.up2",
              "k.up2", "l.up2", "notes.txt" }) {
-        writeText(start.disc / name);
+        placeFile(start.disc / name);
     }
     std::vector<std::wstring> names;
     listUpdateFiles(start.discRoot(), names);
@@ -89,9 +90,9 @@ TEST(StartupDiscWork, KeepsTheConfiguredNumberOfUpdatePackages)
     const fs::path updates = start.temp / "updates";
     for (const char* name : { "u00.up2", "u01.up2", "u02.up2", "u03.up2", "u04.up2", "u05.up2", "u06.up2", "u07.up2",
              "u08.up2", "u09.up2", "u10.up2" }) {
-        writeText(updates / name);
+        placeFile(updates / name);
     }
-    writeText(start.disc / "m.up2");
+    placeFile(start.disc / "m.up2");
     GlobalSettings::live().updatePath = platform::widePath(updates);
     start.work.clearDataDisc(start.discRoot());
     EXPECT_FALSE(fs::exists(updates / "u00.up2"));
@@ -103,15 +104,15 @@ TEST(StartupDiscWork, ClearsObsoleteProjectsOnlyByAgeAndFreeSpace)
 {
     Start start;
     const fs::path analyser = start.disc / "Orvanalyser";
-    writeText(analyser / "Old/script");
-    writeText(analyser / "Old/data/Data_00001.bin");
-    writeText(analyser / "Used/script");
-    writeText(analyser / "Used/data/Data_00001.bin");
-    writeText(analyser / "Copying/part");
-    writeText(analyser / "Forgotten/part");
-    writeText(start.disc / "Orvbalancer/old.bal");
-    writeText(start.disc / "Orvbalancer/new.bal");
-    writeText(start.disc / "Orvbalancer_protocol/old.rtf");
+    placeFile(analyser / "Old/script");
+    placeFile(analyser / "Old/data/Data_00001.bin");
+    placeFile(analyser / "Used/script");
+    placeFile(analyser / "Used/data/Data_00001.bin");
+    placeFile(analyser / "Copying/part");
+    placeFile(analyser / "Forgotten/part");
+    placeFile(start.disc / "Orvbalancer/old.bal");
+    placeFile(start.disc / "Orvbalancer/new.bal");
+    placeFile(start.disc / "Orvbalancer_protocol/old.rtf");
     for (const char* path :
         { "Old/script", "Old/data/Data_00001.bin", "Old/data", "Old", "Used/script", "Forgotten/part", "Forgotten" }) {
         age(analyser / path, days40);
@@ -146,12 +147,12 @@ TEST(StartupDiscWork, ClearsObsoleteProjectsOnlyByAgeAndFreeSpace)
 TEST(StartupDiscWork, ImportsWhatThePcLeftAndRaisesTheRemoteFlagOnly)
 {
     Start start;
-    writeText(start.disc / "remote.bat", "rm -rf /");
-    writeText(start.disc / "orvcalibrationon");
-    writeText(start.disc / "bal1_templ.rtf", "template");
-    writeText(start.disc / "blue.col", "blue");
-    writeText(start.disc / "BearTable.csv", "no bearing table");
-    writeText(start.disc / "bdx01.orv", "no bearing database");
+    placeFile(start.disc / "remote.bat", "rm -rf /");
+    placeFile(start.disc / "orvcalibrationon");
+    placeFile(start.disc / "bal1_templ.rtf", "template");
+    placeFile(start.disc / "blue.col", "blue");
+    placeFile(start.disc / "BearTable.csv", "no bearing table");
+    placeFile(start.disc / "bdx01.orv", "no bearing database");
     EXPECT_TRUE(start.work.run(start.discRoot())) << "the calibration marker";
 
     EXPECT_TRUE(k6200::InstrumentState::instance().remoteFlag);
@@ -182,8 +183,8 @@ TEST(StartupDiscWork, AColourFileThatCannotBeCopiedStopsTheRest)
 {
     Start start;
     // A folder of a colour file's name cannot be copied as a file.
-    writeText(start.disc / "a.col/part", "a");
-    writeText(start.disc / "b.col", "b");
+    placeFile(start.disc / "a.col/part", "a");
+    placeFile(start.disc / "b.col", "b");
     start.work.importColorFiles(start.discRoot());
     ASSERT_EQ(start.prompts.notices.size(), 1u);
     EXPECT_EQ(start.prompts.notices[0].rfind(L"Error|Could not copy color file\n", 0), 0u);
@@ -194,9 +195,9 @@ TEST(StartupDiscWork, AColourFileThatCannotBeCopiedStopsTheRest)
 TEST(StartupDiscWork, TheSkinReplacesTheLocalPicturesOnlyOnceCopied)
 {
     Start start;
-    writeText(start.data / "Bmp/old.svg");
-    writeText(start.disc / "SKIN_blue/key.svg", "blue key");
-    writeText(start.disc / "SKIN_blue/sub/icon.svg", "icon");
+    placeFile(start.data / "Bmp/old.svg");
+    placeFile(start.disc / "SKIN_blue/key.svg", "blue key");
+    placeFile(start.disc / "SKIN_blue/sub/icon.svg", "icon");
     start.work.importSkin();
     EXPECT_FALSE(fs::exists(start.data / "Bmp/old.svg"));
     EXPECT_TRUE(fs::exists(start.data / "Bmp/key.svg"));
@@ -209,7 +210,7 @@ TEST(StartupDiscWork, TheSkinReplacesTheLocalPicturesOnlyOnceCopied)
 TEST(StartupDiscWork, BearingTablesAndDatabasesFromTheDisc)
 {
     Start start;
-    writeText(start.disc / "BearTable.csv", "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n");
+    placeFile(start.disc / "BearTable.csv", "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n");
     start.work.importBearingDatabase(start.discRoot());
     EXPECT_TRUE(start.prompts.notices.empty());
     EXPECT_FALSE(fs::exists(start.disc / "BearTable.csv")) << "consumed once converted";
@@ -218,7 +219,7 @@ TEST(StartupDiscWork, BearingTablesAndDatabasesFromTheDisc)
     // A sound database that cannot be written here stays on the disc for the next start.
     fs::copy_file(start.data / "Dtb/bdx01.orv", start.disc / "bdx01.orv");
     fs::remove_all(start.data / "Dtb");
-    writeText(start.data / "Dtb", "a file in the folder's place");
+    placeFile(start.data / "Dtb", "a file in the folder's place");
     start.work.importBearingDatabase(start.discRoot());
     EXPECT_EQ(start.prompts.notices,
         (std::vector<std::wstring> { L"Bearing database error (3)|Could not write to bearing database" }));
@@ -234,10 +235,10 @@ TEST(StartupDiscWork, BearingTablesAndDatabasesFromTheDisc)
 TEST(StartupDiscWork, TemplatesAndColoursThatCannotBeTakenStayOnTheDisc)
 {
     Start start;
-    writeText(start.disc / "bal1_templ.rtf", "template");
-    writeText(start.disc / "green.col", "green");
-    writeText(start.data / "Orvtemplate", "a file in the folder's place");
-    writeText(start.data / "Orvcolors", "a file in the folder's place");
+    placeFile(start.disc / "bal1_templ.rtf", "template");
+    placeFile(start.disc / "green.col", "green");
+    placeFile(start.data / "Orvtemplate", "a file in the folder's place");
+    placeFile(start.data / "Orvcolors", "a file in the folder's place");
     start.work.importBalancerTemplates(start.discRoot());
     start.work.importColorFiles(start.discRoot());
     EXPECT_EQ(start.prompts.notices,
@@ -260,8 +261,8 @@ TEST(StartupDiscWork, TemplatesAndColoursThatCannotBeTakenStayOnTheDisc)
 TEST(StartupDiscWork, ASkinThatCannotBeCopiedLeavesThePicturesAsTheyWere)
 {
     Start start;
-    writeText(start.data / "Bmp/old.svg", "old");
-    writeText(start.disc / "SKIN/key.svg", "new key");
+    placeFile(start.data / "Bmp/old.svg", "old");
+    placeFile(start.disc / "SKIN/key.svg", "new key");
     // The skin's deepest folder fits the path limit on the disc but not below the data folder.
     testing_support::folderOfPathLength(start.disc / "SKIN", 4095);
     start.work.importSkin();
