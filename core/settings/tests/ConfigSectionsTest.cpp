@@ -84,6 +84,8 @@ protected:
         state.recentPhaseShiftFrequencies.clear();
         GlobalSettings::live() = GlobalSettings::factory();
         ModuleSettings::live() = ModuleSettings();
+        // The speed units' defaults follow the settings only when asked; a loaded profile moved them.
+        k6200::refreshSpeedUnit();
     }
 
     void write(const std::wstring& section, const std::wstring& key, const std::wstring& value)
