@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
+#include "core/balancer/BalancerSettings.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
+#include "core/measure/TypeParams.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
@@ -72,6 +74,9 @@ protected:
     {
         resetState(1);
         Log::setGlobalLevel(0);
+        // A loaded profile moves the defaults of speed measurements to its speed unit.
+        k6200::speedMeasurementDefaultUnit() = speedDefaults_[0];
+        k6200::balancerDefaultSpeedUnit() = speedDefaults_[1];
     }
 
     static void resetState(int units)
@@ -84,8 +89,6 @@ protected:
         state.recentPhaseShiftFrequencies.clear();
         GlobalSettings::live() = GlobalSettings::factory();
         ModuleSettings::live() = ModuleSettings();
-        // The speed units' defaults follow the settings only when asked; a loaded profile moved them.
-        k6200::refreshSpeedUnit();
     }
 
     void write(const std::wstring& section, const std::wstring& key, const std::wstring& value)
@@ -93,6 +96,7 @@ protected:
         writeIniString(section, key, value, main_);
     }
 
+    const k6200::Unit speedDefaults_[2] { k6200::speedMeasurementDefaultUnit(), k6200::balancerDefaultSpeedUnit() };
     TempDir dir_;
     std::filesystem::path main_ = dir_ / "Orv.cfg";
     std::filesystem::path profiles_ = dir_ / "Profiles";
