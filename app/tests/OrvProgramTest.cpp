@@ -15,10 +15,11 @@
 #include <unistd.h>
 
 #include "core/project/ProjectAnalyser.h"
+#include "core/util/DiskSpace.h"
 #include "platform/FsPath.h"
+#include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
-#include "testing/SourceDir.h"
 
 extern char** environ;
 
@@ -197,10 +198,13 @@ TEST(OrvProgram, TerminationSignalsEndItAsTheCloseButtonDoes)
         // Logged once the state is reached.
         std::string reached;
     };
+    // On a disc more than 80 % full a warning opens before any module, and the signal finds that
+    // box open instead of the bump test's settings.
+    const bool discWarning = diskUsedPercent(fs::path(ORV_PROGRAM).parent_path()) > 80;
     const std::vector<Case> cases {
         { SIGTERM, "", "Initializing power management" },
         { SIGINT, "", "Initializing power management" },
-        { SIGTERM, "bumptest", "opening bumptest" },
+        { SIGTERM, "bumptest", discWarning ? "set channels" : "opening bumptest" },
     };
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.signal) + " " + c.startModule;
