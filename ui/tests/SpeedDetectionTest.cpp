@@ -120,11 +120,12 @@ protected:
         return nullptr;
     }
 
-    processor_testing::InstrumentReset instrument;
     testing_support::EmulatedUnitDriver driver;
     mutable MainWindowFixture fixture;
     EmulatedRunPage* page = nullptr;
     Measurement overall { k6200::DataTypeWideband, 1 };
+    // After the window: its start sets the units up, and the run needs the hardware units back.
+    processor_testing::InstrumentReset instrument;
     const uint8_t firstInput = 1;
 };
 
