@@ -47,13 +47,18 @@ inline void resetInstrument()
     GlobalSettings::live() = GlobalSettings::factory();
 }
 
-// The process-wide state a test starts from and leaves behind, set when it is made and again when
-// it goes: the instrument of resetInstrument measured through the hardware units (the emulated ones
-// of a test), the factory global settings and the default module settings. A test fixture holds
-// one, so that no test resets them by hand.
+// The process-wide state a test starts from and leaves behind: it starts from the instrument of
+// resetInstrument measured through the hardware units (the emulated ones of a test), the factory
+// global settings and the default module settings, and leaves the instrument as resetInstrument
+// makes it, without the hardware units, which later tests do not expect. A test fixture holds one,
+// so that no test resets them by hand.
 class InstrumentReset {
 public:
-    InstrumentReset() { reset(); }
+    InstrumentReset()
+    {
+        reset();
+        k6200::InstrumentState::instance().useHardwareUnits();
+    }
     ~InstrumentReset() { reset(); }
     InstrumentReset(const InstrumentReset&) = delete;
     InstrumentReset& operator=(const InstrumentReset&) = delete;
@@ -62,7 +67,6 @@ private:
     static void reset()
     {
         resetInstrument();
-        k6200::InstrumentState::instance().useHardwareUnits();
         ModuleSettings::live() = ModuleSettings();
     }
 };
