@@ -280,6 +280,12 @@ TEST_F(MainWindowTest, SpacePausesAndContinuesThePagesRun)
 {
     RecordingPage* page = openRecordingPage();
     EXPECT_FALSE(page->onSpaceKey()); // no run: nothing happens
+    // Only a replayed source pauses; a test before may have left the units on hardware.
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    const bool hardware = state.hasHardwareUnit();
+    if (hardware) {
+        state.useDemoUnits();
+    }
     page->setRunEngine(std::make_unique<MeasEngine>());
     pressKey(vk::Space);
     EXPECT_TRUE(page->runEngine()->paused());
@@ -288,6 +294,9 @@ TEST_F(MainWindowTest, SpacePausesAndContinuesThePagesRun)
     EXPECT_FALSE(page->onSpaceKey());
     page->clearRunObjects();
     EXPECT_EQ(page->runEngine(), nullptr);
+    if (hardware) {
+        state.useHardwareUnits();
+    }
 }
 
 TEST_F(MainWindowTest, WorkerMessagesReachThePage)
