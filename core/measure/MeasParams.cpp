@@ -1,5 +1,7 @@
 #include "core/measure/MeasParams.h"
 
+#include "core/measure/MeasurementRules.h"
+
 #include "core/stream/Block.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/BandTable.h"
@@ -21,65 +23,8 @@ template <typename Field, typename Pick> Field* fieldOf(DataType type, MeasParam
 
 MeasParams::MeasParams(uint32_t type)
     : type_(static_cast<DataType>(type))
-    , params_(defaultParamsFor(type))
+    , params_(measurementRules(type).record())
 {
-}
-
-MeasParams::TypeParams MeasParams::defaultParamsFor(uint32_t type)
-{
-    switch (type) {
-    case DataTypeTime:
-        return TimeParams {};
-    case DataTypeOrbit:
-        return OrbitParams {};
-    case DataTypeSpec:
-        return SpectrumParams {};
-    case DataTypeCrossSpec:
-        return CrossSpectrumParams {};
-    case DataTypeSpeed:
-        return SpeedParams {};
-    case DataTypeZelt:
-        return ZeltParams {};
-    case DataTypeZelt2:
-        return Zelt2Params {};
-    case DataTypeOrda:
-        return OrderParams {};
-    case DataTypeAps:
-        return ApsParams {};
-    case DataTypeFresp:
-        return FrespParams {};
-    case DataTypeDemodWideband:
-        return DemodOverallParams {};
-    case DataTypeDemodSpec:
-        return DemodSpectrumParams {};
-    case DataTypeDemodTime:
-        return DemodTimeParams {};
-    case DataTypeDc:
-        return DcParams {};
-    case DataTypeCenterLine:
-        return CenterlineParams {};
-    case DataTypeSmax:
-        return SmaxParams {};
-    case DataTypeBinaryInput:
-        return BinaryParams {};
-    case DataTypeOctaveSpectrum:
-    case DataTypeSoundLevel:
-        return OctaveParams {};
-    case DataTypeEqSoundLevel:
-        return EqLevelParams {};
-    case DataTypeCepstrum:
-        return CepstrumParams {};
-    case DataTypeMorav:
-        return MoravParams {};
-    case DataTypePhaseShift:
-        return PhaseShiftParams {};
-    case DataTypeRecord:
-        return RecordParams {};
-    case DataTypeFilteredOrbit:
-        return FilteredOrbitParams {};
-    default:
-        return OverallParams {};
-    }
 }
 
 // ---- block
@@ -122,7 +67,7 @@ bool MeasParams::read(Stream& stream)
         return false;
     }
     // A block that ends before the type's record still gives that type's record, with its defaults.
-    params_ = defaultParamsFor(type);
+    params_ = measurementRules(type).record();
     if (hasTypeRecord(type) && reader.hasMore()
         && !std::visit([&](auto& record) { return record.read(stream); }, params_)) {
         return false;

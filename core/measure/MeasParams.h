@@ -255,10 +255,6 @@ private:
     }
     MeasParams* mutableThis() const { return const_cast<MeasParams*>(this); }
 
-    // The type's record with its defaults (types without one: the overall defaults).
-    static TypeParams defaultParamsFor(uint32_t type);
-    bool sameFields(const MeasParams& other, bool compareWindows) const;
-    bool sameCompatibilityFields(const MeasParams& other) const;
     // The FFT length of the first band step holding the lines.
     int32_t fftLengthForLines() const;
     // The sampling rate of the frequency range of fmax.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/measure/MeasurementKinds.h"
 #include "testing/RecordBytes.h"
@@ -93,6 +94,88 @@ uint64_t fnv1a(uint64_t hash, const std::vector<uint8_t>& bytes)
     }
     return hash;
 }
+
+// Every field a type can carry, set outside its limits; zoomed and trigger-controlled or not.
+MeasParams broken(uint32_t type, uint8_t zoomedAndTriggered)
+{
+    MeasParams p(type);
+    const uint32_t detect = 99;
+    const uint8_t channel = 200;
+    const Unit unit(UnitRpm);
+    const float bandFmin = 5000.0f;
+    const float bandFmax = 3.0f;
+    const float zeltFmin = 1.0f;
+    const float zeltRate = 3.0f;
+    const float demodFmin = 99999.0f;
+    const float demodFmax = 1.0f;
+    const float spectrumFmin = -1.0f;
+    const float demodRange = 3.0f;
+    const uint32_t samples = 3;
+    const uint32_t lines = 3;
+    const uint8_t overlap = 199;
+    WindowParam window;
+    window.type = 99;
+    const float zoomCenter = 99999.0f;
+    const uint32_t frespResult = 9;
+    const double phaseFrequency = 1e9;
+    p.setDetectType(&detect);
+    p.setChannel1(&channel);
+    p.setChannel2(&channel);
+    p.setUnit(&unit);
+    p.setBandFmin(&bandFmin);
+    p.setBandFmax(&bandFmax);
+    p.setZeltFmin(&zeltFmin);
+    p.setZeltSamplingRate(&zeltRate);
+    p.setDemodFmin(&demodFmin);
+    p.setDemodFmax(&demodFmax);
+    p.setSpectrumFmin(&spectrumFmin);
+    p.setDemodRange(&demodRange);
+    p.setSampleCount(&samples);
+    p.setLineCount(&lines);
+    p.setOverlap(&overlap);
+    p.setWindow(&window);
+    p.setOutputWindow(&window);
+    p.setTriggerControlFlag(&zoomedAndTriggered);
+    p.setZoomFlag(&zoomedAndTriggered);
+    p.setZoomCenterField(&zoomCenter);
+    p.setFrespResultType(&frespResult);
+    p.setPhaseShiftFrequency(&phaseFrequency);
+    if (auto* record = p.params<RecordParams>()) {
+        record->recordSettings.samplingRate = 3;
+        record->triggerSettings.channel = 9;
+    }
+    return p;
+}
+
+// The errors of a broken definition of the type in check mode, and the bytes of its correction,
+// folded into one number.
+std::string validationOf(uint32_t type)
+{
+    const MeasLimits limits;
+    const Unit sensor(UnitG);
+    std::string text;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (uint8_t variant : { 0, 1 }) {
+        std::vector<MeasError> errors;
+        MeasCheckContext check;
+        check.errors = &errors;
+        check.sensorUnit1 = &sensor;
+        check.system = variant;
+        MeasParams checked = broken(type, variant);
+        text += checked.validate(&check, &limits) ? "ok" : "fail";
+        for (const MeasError& error : errors) {
+            text += fmt::format(" {}/{}/{}", error.kind, error.row, error.row2);
+        }
+        text += "; ";
+        MeasCheckContext correct = check;
+        correct.autoCorrect = 1;
+        MeasParams corrected = broken(type, variant);
+        corrected.validate(&correct, &limits);
+        hash = fnv1a(hash, testing_support::writtenBytes(corrected));
+    }
+    return text + fmt::format("{:#x}", hash);
+}
+
 
 std::string groupsOf(uint32_t t)
 {
@@ -376,6 +459,45 @@ const Pinned pinned[] = {
 };
 static_assert(std::size(pinned) == dataTypeLast - dataTypeFirst + 1);
 
+// What the validation of every type answered before its checks moved into the types' table.
+const char* const pinnedValidation[] = {
+    "fail 1/3/0 5/11/0 6/7/11 1/4/0 1/17/0 1/23/0; fail 1/3/0 5/11/0 6/7/11 1/4/0 1/23/0; 0x7711d021c862ea31",
+    "fail 5/11/0 6/7/11 1/4/0 1/17/0 1/23/0; fail 5/11/0 6/7/11 1/4/0 1/23/0; 0x6565e0aee3aa3f63",
+    "fail 5/11/0 7/4/5 1/17/0 1/23/0; fail 5/11/0 7/4/5 1/23/0; 0x849e58a5c26c96d",
+    "fail 1/4/0 1/18/0 4/22/0 1/23/0 1/26/0 1/11/0 6/7/11; "
+    "fail 1/4/0 1/18/0 4/22/0 1/23/0 1/26/0 4/15/0 1/11/0; 0x26db630395deb2e8",
+    "fail 1/11/0 6/7/11 7/4/5 1/18/0 4/22/0 1/23/0 1/26/0; "
+    "fail 1/11/0 6/7/11 7/4/5 1/18/0 4/22/0 1/23/0 1/26/0; 0x795e4f4e3731b4a7",
+    "fail 1/23/0; fail 1/23/0; 0x4494f75bf255100d",
+    "fail 5/8/0 1/16/0 1/4/0 1/17/0 1/23/0; fail 5/8/0 1/16/0 1/4/0 1/17/0 1/23/0; 0x5285492ab4ee71a9",
+    "fail 5/8/0 1/16/0 7/4/5 1/17/0 1/23/0; fail 5/8/0 1/16/0 7/4/5 1/17/0 1/23/0; 0x34a16a356b774165",
+    "fail 1/4/0 1/23/0; fail 1/4/0 1/23/0; 0xd82c2c6a66731eeb",
+    "fail 1/4/0 1/23/0; fail 1/4/0 1/23/0; 0x31a9f00b781d82b9",
+    "fail 1/11/0 7/4/5 1/18/0 4/22/0 1/25/0 1/26/0 1/29/0; "
+    "fail 1/11/0 7/4/5 1/18/0 4/22/0 1/25/0 1/26/0 1/29/0; 0x8ce709cf23bc1109",
+    "fail 1/3/0 4/9/0 5/12/0 6/9/12 1/4/0 1/17/0 1/23/0; "
+    "fail 1/3/0 4/9/0 5/12/0 6/9/12 1/4/0 1/17/0 1/23/0; 0x24e5a93cdfe6fb25",
+    "fail 4/9/0 5/12/0 6/9/12 5/10/0 1/13/0 11/12/13 1/4/0 1/18/0 1/23/0 1/26/0; "
+    "fail 4/9/0 5/12/0 6/9/12 5/10/0 1/13/0 11/12/13 1/4/0 1/18/0 1/23/0 1/26/0; 0x8eb4f387f768acc5",
+    "fail 4/9/0 5/12/0 6/9/12 1/4/0 1/17/0 1/23/0; fail 4/9/0 5/12/0 6/9/12 1/4/0 1/17/0 1/23/0; 0xa56e0bdff600efab",
+    "fail 1/4/0 1/23/0; fail 1/4/0 1/23/0; 0x5978d31554d4a25",
+    "fail 7/4/5 1/23/0; fail 7/4/5 1/23/0; 0x44efba6ea5d9af25",
+    "fail 5/11/0 7/4/5 1/17/0 1/23/0; fail 5/11/0 7/4/5 1/23/0; 0x91cbeb03eecbec35",
+    "fail 1/4/0; fail 1/4/0; 0x39f60e285201178d",
+    "fail 1/23/0; fail 1/23/0; 0xcb9447e2e7420eff",
+    "fail 1/23/0; fail 1/23/0; 0xe074071ede210995",
+    "fail 1/23/0; fail 1/23/0; 0xb0ca347e19c7b26d",
+    "fail 1/11/0 6/7/11 1/4/0 1/18/0 4/22/0 1/23/0 1/26/0; "
+    "fail 1/11/0 6/7/11 1/4/0 1/18/0 4/22/0 1/23/0 1/26/0; 0xcb390e2c7d6bee57",
+    "fail 1/4/0; fail 1/4/0; 0x5fe77c951c8058c3",
+    "fail 7/4/5 4/39/0; fail 7/4/5 4/39/0; 0xae8a3ffa18762bed",
+    "fail 1/73/0; fail 1/73/0; 0x6796328c8af87495",
+    "fail 1/1/0; fail 1/1/0; 0x9f0b56db4df502d3",
+    "ok; ok; 0x2271a037e71da0f5",
+    "fail 1/4/0 1/5/0 1/23/0; fail 1/4/0 1/5/0 1/23/0; 0x2441c3e32ce61e37",
+};
+static_assert(std::size(pinnedValidation) == std::size(pinned));
+
 } // namespace
 
 // Each type walked through everything that depends on its type: the groups it belongs to, its
@@ -392,5 +514,14 @@ TEST(MeasurementTypeTable, EveryTypeKeepsItsRules)
         EXPECT_EQ(quantitiesOf(filled(type)), pin.filledQuantities);
         EXPECT_EQ(comparedFieldsOf(type), pin.compared);
         EXPECT_EQ(carriedFieldsOf(type), pin.carried);
+    }
+}
+
+// Each type's checks: the errors a definition broken in every field gets, and its correction.
+TEST(MeasurementTypeTable, EveryTypeKeepsItsChecks)
+{
+    for (uint32_t type = dataTypeFirst; type <= dataTypeLast; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(validationOf(type), pinnedValidation[type - dataTypeFirst]);
     }
 }
