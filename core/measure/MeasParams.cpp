@@ -514,31 +514,6 @@ bool MeasParams::isContinuousKind() const
     return isContinuousType(type_) || isTriggerControlled();
 }
 
-bool MeasParams::isHighFrequencyRange() const
-{
-    if (isManualEntry()) {
-        return false;
-    }
-    if (typeIn(type_, { 1, 2, 3, 4, 17 })) {
-        return *getBandFmax() > 25600.0f;
-    }
-    if (typeIn(type_, { 12, 13, 14 })) {
-        return *getDemodFmax() > 25600.0f;
-    }
-    if (type_ == DataTypeRecord) {
-        return params<RecordParams>()->recordSettings.samplingRate > 65536;
-    }
-    return type_ == DataTypeUltrasound;
-}
-
-bool MeasParams::isFullRateLevel() const
-{
-    if (type_ == DataTypeOctaveSpectrum) {
-        return params<OctaveParams>()->frequencyRange == 0;
-    }
-    return type_ == DataTypeSoundLevel || type_ == DataTypeEqSoundLevel;
-}
-
 bool MeasParams::isAveragingApplicable() const
 {
     if (isManualEntry()) {
@@ -554,17 +529,6 @@ bool MeasParams::isAveraged() const
 {
     const uint8_t* count = getAverageCount();
     return count != nullptr && *count > 1 && isAveragingApplicable();
-}
-
-int MeasParams::getChannelCount() const
-{
-    if (typeIn(type_, { 3, 5, 8, 11, 16, 17, 24, 28 })) {
-        return 2;
-    }
-    if (typeIn(type_, { DataTypeRecord, DataTypeIrTemperature }) || (type_ == DataTypeWideband && isManualEntry())) {
-        return 0;
-    }
-    return 1;
 }
 
 void MeasParams::resetUnit(const Unit* sensorUnit1, const Unit* sensorUnit2, int32_t system)

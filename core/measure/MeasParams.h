@@ -255,12 +255,6 @@ private:
     }
     MeasParams* mutableThis() const { return const_cast<MeasParams*>(this); }
 
-    // The FFT length of the first band step holding the lines.
-    int32_t fftLengthForLines() const;
-    // The sampling rate of the frequency range of fmax.
-    static int32_t rangeRate(double fmax);
-    int32_t triggeredLength() const;
-
     DataType type_ = DataTypeWideband;
     uint32_t mode_ = 0;
     TypeParams params_;

@@ -1,8 +1,13 @@
 #include "core/measure/MeasurementKinds.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <initializer_list>
 
 #include "core/measure/MeasurementRules.h"
+#include "core/util/BandTable.h"
+#include "core/util/FrequencyRange.h"
 
 namespace k6200 {
 
@@ -119,12 +124,227 @@ void carryLevel(MeasParams& p, const MeasParams& old, int32_t)
     p.setEqLevelTime(old.getEqLevelTime());
 }
 
-// The rules of the types without a record of their own, and of unknown values.
-constexpr MeasurementRules noRecord {
+// ---- derived quantities
+
+constexpr int32_t highRangeRate = 196608;
+constexpr int32_t fullRangeRate = 65536;
+constexpr int32_t speedSynchronousRate = 1024;
+constexpr float ultrasonicEdge = 25600.0f;
+
+// A data length as the int callers take: stored counts beyond it saturate, none is negative.
+int lengthOf(double count)
+{
+    if (!(count > 0.0)) {
+        return 0;
+    }
+    return count >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int>(count);
+}
+
+int32_t rateFor(double fmax)
+{
+    return samplingRateForFmax(static_cast<float>(fmax));
+}
+
+int32_t bandRate(const MeasParams& p)
+{
+    return rateFor(*p.getBandFmax());
+}
+
+int32_t demodRate(const MeasParams& p)
+{
+    return rateFor(*p.getDemodFmax());
+}
+
+int32_t zeltRate(const MeasParams& p)
+{
+    return static_cast<int32_t>(std::clamp<float>(*p.getZeltSamplingRate(), 0.0f, 1e9f));
+}
+
+int32_t octaveRate(const MeasParams& p)
+{
+    return p.params<OctaveParams>()->getSamplingRate();
+}
+
+int32_t highRate(const MeasParams&)
+{
+    return highRangeRate;
+}
+
+int32_t noRate(const MeasParams&)
+{
+    return 0;
+}
+
+int32_t speedSynchronous(const MeasParams&)
+{
+    return speedSynchronousRate;
+}
+
+int32_t recordedRate(const MeasParams& p)
+{
+    return static_cast<int32_t>(p.params<RecordParams>()->recordSettings.samplingRate);
+}
+
+// The FFT length of the first band step holding the lines.
+int32_t fftLength(const MeasParams& p)
+{
+    return samplingRateForBand(*p.getLineCount());
+}
+
+double perSample(const MeasParams& p)
+{
+    return finiteRatio(1.0, p.getSamplingRate());
+}
+
+double lineSpacing(const MeasParams& p)
+{
+    return finiteRatio(*p.getBandFmax(), *p.getLineCount());
+}
+
+double samplesTime(const MeasParams& p)
+{
+    return finiteRatio(*p.getSampleCount(), p.getSamplingRate());
+}
+
+// A trigger-controlled acquisition has no time of its own.
+double blockTime(const MeasParams& p)
+{
+    return p.isTriggerControlled() ? 0.0 : samplesTime(p);
+}
+
+double linesTime(const MeasParams& p)
+{
+    return finiteRatio(*p.getLineCount(), *p.getBandFmax());
+}
+
+double zeltSpacing(const MeasParams& p)
+{
+    return finiteRatio(1.0, *p.getZeltSamplingRate());
+}
+
+double zeltTime(const MeasParams& p)
+{
+    return finiteRatio(*p.getSampleCount(), *p.getZeltSamplingRate());
+}
+
+int samplesLength(const MeasParams& p)
+{
+    return lengthOf(*p.getSampleCount());
+}
+
+// A trigger-controlled acquisition takes two samples per sampling rate and trigger.
+int blockLength(const MeasParams& p)
+{
+    if (!p.isTriggerControlled()) {
+        return samplesLength(p);
+    }
+    return speedControlledSampleCount(
+        *p.getSampleCount(), static_cast<int32_t>(std::min<int64_t>(2 * int64_t { p.getSamplingRate() }, INT32_MAX)));
+}
+
+int linesLength(const MeasParams& p)
+{
+    return lengthOf(static_cast<double>(*p.getLineCount()) + 1.0);
+}
+
+int orderCount(const MeasParams&)
+{
+    return 11;
+}
+
+int twoChannels(const MeasParams&)
+{
+    return 2;
+}
+
+int noChannels(const MeasParams&)
+{
+    return 0;
+}
+
+bool bandHighRange(const MeasParams& p)
+{
+    return *p.getBandFmax() > ultrasonicEdge;
+}
+
+bool demodHighRange(const MeasParams& p)
+{
+    return *p.getDemodFmax() > ultrasonicEdge;
+}
+
+bool always(const MeasParams&)
+{
+    return true;
+}
+
+bool alwaysHighChannel(const MeasParams&, int, bool)
+{
+    return true;
+}
+
+// The measured channel runs at the high rate when the band reaches beyond the normal range.
+bool highChannelFor(const MeasParams& p, float fmax, int channelIndex, bool allChannels)
+{
+    return fmax > ultrasonicEdge && (allChannels || channelIndex == *p.getChannel1());
+}
+
+bool bandHighChannel(const MeasParams& p, int channelIndex, bool allChannels)
+{
+    return highChannelFor(p, *p.getBandFmax(), channelIndex, allChannels);
+}
+
+// A record runs a channel at the high rate when it records at that rate: all channels, or the
+// one channel it records alone (with an amplitude trigger, the trigger's channel).
+bool recordHighChannel(const MeasParams& p, int channelIndex, bool allChannels)
+{
+    const auto* record = p.params<RecordParams>();
+    if (record->recordSettings.samplingRate != static_cast<uint32_t>(highRangeRate)) {
+        return false;
+    }
+    if (allChannels) {
+        return true;
+    }
+    if (record->recordSettings.getAcChannelCount() >= 2 || channelIndex < 0 || channelIndex >= 4) {
+        return false;
+    }
+    const RecordTrigger& trigger = record->triggerSettings;
+    if (trigger.mode == TriggerAmplitude && channelIndex != trigger.channel) {
+        return false;
+    }
+    return record->recordSettings.acEnable[channelIndex] != 0;
+}
+
+constexpr std::array<float, 1> zeltFminChoices { 500 };
+constexpr std::array<float, 2> demodFminChoices { 500, 5000 };
+
+constexpr std::array<float, 13> blockFmax { 90000, 25600, 12800, 6400, 3200, 1600, 1000, 800, 400, 200, 100, 50, 25 };
+constexpr std::array<float, 10> zoomedFmax { 12800, 6400, 3200, 1600, 800, 400, 200, 100, 50, 25 };
+constexpr std::array<float, 12> spectrumFmax { 90000, 25600, 12800, 6400, 3200, 1600, 800, 400, 200, 100, 50, 25 };
+constexpr std::array<float, 11> frespFmax { 25600, 12800, 6400, 3200, 1600, 800, 400, 200, 100, 50, 25 };
+constexpr std::array<float, 6> demodFmax { 25600, 16000, 12800, 6400, 3200, 1600 };
+
+std::span<const float> blockFmaxChoices(const MeasParams&)
+{
+    return blockFmax;
+}
+
+std::span<const float> demodFmaxChoices(const MeasParams&)
+{
+    return demodFmax;
+}
+
+std::span<const float> spectrumFmaxChoices(const MeasParams&)
+{
+    return spectrumFmax;
+}
+
+// The rules of unknown values.
+constexpr MeasurementRules unknownType {
     .record = recordOf<OverallParams>,
     .sameFields = sameNothing,
     .sameCompatibilityFields = incompatible,
     .carryOver = carryNothing,
+    .signalRate = noRate,
 };
 
 struct MeasurementType {
@@ -157,6 +377,12 @@ constexpr MeasurementType types[] = {
                     p.setTriggerControlFlag(old.getTriggerControlFlag());
                     p.setValueAveragingType(old.getValueAveragingType());
                 },
+            .samplingRate = bandRate,
+            .duration = blockTime,
+            .channelCount = [](const MeasParams& p) { return p.isManualEntry() ? 0 : 1; },
+            .highFrequencyRange = bandHighRange,
+            .highRangeChannel = bandHighChannel,
+            .fmaxChoices = blockFmaxChoices,
         } },
     // Time waveform of one channel.
     { { DataTypeTime, B::Time, true, P::Time, G::Time, UnitConv | Block | Arrays, 0 },
@@ -175,6 +401,13 @@ constexpr MeasurementType types[] = {
                     p.setUnit(old.getUnit());
                     p.setTriggerControlFlag(old.getTriggerControlFlag());
                 },
+            .samplingRate = bandRate,
+            .resolution = perSample,
+            .duration = blockTime,
+            .dataLength = blockLength,
+            .highFrequencyRange = bandHighRange,
+            .highRangeChannel = bandHighChannel,
+            .fmaxChoices = blockFmaxChoices,
         } },
     // Orbit: the path of the shaft seen by two displacement probes at right angles.
     { { DataTypeOrbit, B::Orbit, true, P::Orbit, G::Orbit, UnitConv | Block | Arrays, 0 },
@@ -184,6 +417,14 @@ constexpr MeasurementType types[] = {
             .sameCompatibilityFields = sameMembers<&OrbitParams::bandFmax, &OrbitParams::bandFmin,
                 &OrbitParams::unit, &OrbitParams::triggerControlled>,
             .carryOver = carryProbePair,
+            .samplingRate = bandRate,
+            .resolution = perSample,
+            .duration = blockTime,
+            .dataLength = blockLength,
+            .channelCount = twoChannels,
+            .highFrequencyRange = bandHighRange,
+            .highRangeChannel = bandHighChannel,
+            .fmaxChoices = blockFmaxChoices,
         } },
     // FFT spectrum of one channel, optionally zoomed around a centre frequency.
     { { DataTypeSpec, B::Spec, true, P::Spec, G::SpectrumWithViews, UnitConv | Block | Window | Arrays, 0 },
@@ -211,6 +452,38 @@ constexpr MeasurementType types[] = {
                     p.setZoomFlag(old.getZoomFlag());
                     p.setZoomCenterField(old.getZoomCenterField());
                 },
+            // Zoomed, the band is a span around the centre; in the high range the lines are those
+            // of the FFT block up to the band's end.
+            .samplingRate = [](const MeasParams& p) { return rateFor(p.getZoomEnd()); },
+            .signalRate =
+                [](const MeasParams& p) {
+                    return rateFor(p.isZoomSpectrum() ? *p.getBandFmax() / 2.0 : *p.getBandFmax());
+                },
+            .resolution =
+                [](const MeasParams& p) {
+                    return p.isHighFrequencyRange() ? finiteRatio(p.getSamplingRate(), fftLength(p)) : lineSpacing(p);
+                },
+            .duration =
+                [](const MeasParams& p) {
+                    return p.isHighFrequencyRange() ? finiteRatio(fftLength(p), p.getSamplingRate()) : linesTime(p);
+                },
+            .dataLength =
+                [](const MeasParams& p) {
+                    if (!p.isHighFrequencyRange()) {
+                        return linesLength(p);
+                    }
+                    double bins = std::floor(finiteRatio(p.getZoomEnd(), p.getResolution())) + 1.0;
+                    return lengthOf(std::min<double>(fftLength(p) / 2, bins));
+                },
+            .highFrequencyRange = bandHighRange,
+            .highRangeChannel =
+                [](const MeasParams& p, int channelIndex, bool allChannels) {
+                    return !p.isZoomSpectrum() && bandHighChannel(p, channelIndex, allChannels);
+                },
+            .fmaxChoices =
+                [](const MeasParams& p) -> std::span<const float> {
+                    return p.isZoomSpectrum() ? std::span<const float>(zoomedFmax) : spectrumFmax;
+                },
         } },
     // Spectrum of two channels; only defined, neither kept nor measured.
     { { DataTypeCrossSpec, B::None, false, P::None, G::Spectrum, UnitConv | Window | Arrays, 0 },
@@ -230,6 +503,11 @@ constexpr MeasurementType types[] = {
                     p.setUnit(old.getUnit());
                     p.setWindow(old.getWindow());
                 },
+            .samplingRate = bandRate,
+            .resolution = lineSpacing,
+            .duration = linesTime,
+            .dataLength = linesLength,
+            .channelCount = twoChannels,
         } },
     // Rotational speed.
     { { DataTypeSpeed, B::Static, true, P::Speed, G::Value, Scalar | Cont, 1 },
@@ -242,6 +520,9 @@ constexpr MeasurementType types[] = {
                     p.setAverageCount(old.getAverageCount());
                     p.setValueAveragingType(old.getValueAveragingType());
                 },
+            .signalRate = noRate,
+            .acquisitionRate = noRate,
+            .highRangeChannel = alwaysHighChannel,
         } },
     // Low-speed bearing check: the smallest and largest value of the high-pass filtered signal in
     // each short interval, with the tacho marks that fell into it.
@@ -251,6 +532,13 @@ constexpr MeasurementType types[] = {
             .sameFields = sameRecords<ZeltParams>,
             .sameCompatibilityFields = sameMembers<&ZeltParams::zeltSamplingRate, &ZeltParams::unit>,
             .carryOver = carryZelt,
+            .signalRate = zeltRate,
+            .acquisitionRate = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
+            .resolution = zeltSpacing,
+            .duration = zeltTime,
+            .dataLength = samplesLength,
+            .highRangeChannel = alwaysHighChannel,
+            .fminChoices = zeltFminChoices,
         } },
     // The low-speed bearing check on two channels; only defined, neither kept nor measured.
     { { DataTypeZelt2, B::None, false, P::None, G::Zelt, Block | Arrays | Cont, 0 },
@@ -259,6 +547,14 @@ constexpr MeasurementType types[] = {
             .sameFields = sameRecords<Zelt2Params>,
             .sameCompatibilityFields = sameMembers<&Zelt2Params::zeltSamplingRate, &Zelt2Params::unit>,
             .carryOver = carryZelt,
+            .signalRate = zeltRate,
+            .acquisitionRate = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
+            .resolution = zeltSpacing,
+            .duration = zeltTime,
+            .dataLength = samplesLength,
+            .channelCount = twoChannels,
+            .highRangeChannel = alwaysHighChannel,
+            .fminChoices = zeltFminChoices,
         } },
     // Order analysis: amplitude and phase of the first eleven multiples of the running speed.
     { { DataTypeOrda, B::Orda, true, P::Orda, G::Orders, UnitConv | Cont, 0 },
@@ -274,6 +570,9 @@ constexpr MeasurementType types[] = {
                     p.setOrders(old.getOrders());
                     p.setSpectrumAveragingType(old.getSpectrumAveragingType());
                 },
+            .signalRate = noRate,
+            .acquisitionRate = speedSynchronous,
+            .dataLength = orderCount,
         } },
     // Amplitude and phase of the vibration at the running speed (1x).
     { { DataTypeAps, B::Aps, true, P::Aps, G::Orders, UnitConv | Cont, 2 },
@@ -289,6 +588,8 @@ constexpr MeasurementType types[] = {
                     p.setSpectrumAveragingType(old.getSpectrumAveragingType());
                     p.setRateCode(old.getRateCode());
                 },
+            .signalRate = noRate,
+            .acquisitionRate = speedSynchronous,
         } },
     // Frequency response function from an input to an output channel, with its coherence.
     { { DataTypeFresp, B::Fresp, true, P::Fresp, G::Fresp, UnitConv | Window | Arrays, 0 },
@@ -308,6 +609,12 @@ constexpr MeasurementType types[] = {
                     p.setWindow(old.getWindow());
                     p.setOutputWindow(old.getOutputWindow());
                 },
+            .samplingRate = bandRate,
+            .resolution = lineSpacing,
+            .duration = linesTime,
+            .dataLength = linesLength,
+            .channelCount = twoChannels,
+            .fmaxChoices = [](const MeasParams&) -> std::span<const float> { return frespFmax; },
         } },
     // Overall value of the demodulated (envelope) signal.
     { { DataTypeDemodWideband, B::Static, true, P::Wideband, G::Value, Scalar | Block | Cont, 1 },
@@ -326,6 +633,11 @@ constexpr MeasurementType types[] = {
                     p.setAverageCount(old.getAverageCount());
                     p.setValueAveragingType(old.getValueAveragingType());
                 },
+            .samplingRate = demodRate,
+            .duration = samplesTime,
+            .highFrequencyRange = demodHighRange,
+            .fminChoices = demodFminChoices,
+            .fmaxChoices = demodFmaxChoices,
         } },
     // Spectrum of the demodulated signal. Its window is compared even when other windows are not.
     { { DataTypeDemodSpec, B::Spec, true, P::Spec, G::SpectrumWithViews, Block | Arrays | Cont, 0 },
@@ -346,6 +658,14 @@ constexpr MeasurementType types[] = {
                     p.setAverageCount(old.getAverageCount());
                     p.setSpectrumAveragingType(old.getSpectrumAveragingType());
                 },
+            .samplingRate = demodRate,
+            .signalRate = [](const MeasParams& p) { return rateFor(*p.getDemodRange()); },
+            .resolution = [](const MeasParams& p) { return finiteRatio(*p.getDemodRange(), *p.getLineCount()); },
+            .duration = [](const MeasParams& p) { return finiteRatio(*p.getLineCount(), *p.getDemodRange()); },
+            .dataLength = linesLength,
+            .highFrequencyRange = demodHighRange,
+            .fminChoices = demodFminChoices,
+            .fmaxChoices = demodFmaxChoices,
         } },
     // Time waveform of the demodulated signal.
     { { DataTypeDemodTime, B::Time, true, P::Time, G::Time, Block | Arrays | Cont, 0 },
@@ -360,6 +680,17 @@ constexpr MeasurementType types[] = {
                     p.setChannel1(old.getChannel1());
                     p.setSampleCount(old.getSampleCount());
                 },
+            .samplingRate = demodRate,
+            .resolution = perSample,
+            .duration = samplesTime,
+            .dataLength = samplesLength,
+            .highFrequencyRange = demodHighRange,
+            .highRangeChannel =
+                [](const MeasParams& p, int channelIndex, bool allChannels) {
+                    return highChannelFor(p, *p.getDemodFmax(), channelIndex, allChannels);
+                },
+            .fminChoices = demodFminChoices,
+            .fmaxChoices = demodFmaxChoices,
         } },
     // Value of a DC input.
     { { DataTypeDc, B::Static, true, P::Dc, G::Value, Scalar | Cont, 1 },
@@ -374,6 +705,9 @@ constexpr MeasurementType types[] = {
                     p.setAverageCount(old.getAverageCount());
                     p.setValueAveragingType(old.getValueAveragingType());
                 },
+            .signalRate = noRate,
+            .acquisitionRate = noRate,
+            .highRangeChannel = alwaysHighChannel,
         } },
     // Shaft centre line: the shaft's position from the gap voltages of two displacement probes.
     { { DataTypeCenterLine, B::Gaps, true, P::Gaps, G::Gaps, Cont, 2 },
@@ -387,6 +721,10 @@ constexpr MeasurementType types[] = {
                     p.resetUnit(nullptr, nullptr, system);
                     p.setAverageCount(old.getAverageCount());
                 },
+            .signalRate = noRate,
+            .acquisitionRate = noRate,
+            .channelCount = twoChannels,
+            .highRangeChannel = alwaysHighChannel,
         } },
     // Largest displacement of the shaft seen by an X-Y probe pair.
     { { DataTypeSmax, B::Static, true, P::Smax, G::Value, UnitConv | Scalar | Block, 1 },
@@ -400,6 +738,12 @@ constexpr MeasurementType types[] = {
                     carryProbePair(p, old, system);
                     p.setValueAveragingType(old.getValueAveragingType());
                 },
+            .samplingRate = bandRate,
+            .duration = blockTime,
+            .channelCount = twoChannels,
+            .highFrequencyRange = bandHighRange,
+            .highRangeChannel = bandHighChannel,
+            .fmaxChoices = blockFmaxChoices,
         } },
     // State of a binary input; no processor of its own.
     { { DataTypeBinaryInput, B::Binary, true, P::None, G::Binary, Scalar, 0 },
@@ -408,6 +752,8 @@ constexpr MeasurementType types[] = {
             .sameFields = sameRecords<BinaryParams>,
             .sameCompatibilityFields = compatible,
             .carryOver = carryNothing,
+            .signalRate = noRate,
+            .highRangeChannel = alwaysHighChannel,
         } },
     // 1/N-octave spectrum.
     { { DataTypeOctaveSpectrum, B::Octave, true, P::Octave, G::Octave, UnitConv | Arrays, 0 },
@@ -426,6 +772,10 @@ constexpr MeasurementType types[] = {
                     p.setAverageCount(old.getAverageCount());
                     p.setUnit(old.getUnit());
                 },
+            .samplingRate = octaveRate,
+            .duration = [](const MeasParams& p) { return 8192.0 / octaveRate(p); },
+            .dataLength = [](const MeasParams& p) { return p.params<OctaveParams>()->getBandCount(); },
+            .fullRateLevel = [](const MeasParams& p) { return p.params<OctaveParams>()->frequencyRange == 0; },
         } },
     // Sound level; it shares the octave record, without a frequency range of its own.
     { { DataTypeSoundLevel, B::Static, true, P::Level, G::Value, UnitConv | Scalar, 1 },
@@ -439,6 +789,8 @@ constexpr MeasurementType types[] = {
                 },
             .sameCompatibilityFields = sameMembers<&OctaveParams::unit>,
             .carryOver = carryLevel,
+            .duration = [](const MeasParams&) { return 1.0; },
+            .fullRateLevel = always,
         } },
     // Equivalent continuous sound level over a time.
     { { DataTypeEqSoundLevel, B::Static, true, P::EqLevel, G::Value, UnitConv | Scalar, 1 },
@@ -447,6 +799,8 @@ constexpr MeasurementType types[] = {
             .sameFields = sameRecords<EqLevelParams>,
             .sameCompatibilityFields = sameMembers<&EqLevelParams::unit>,
             .carryOver = carryLevel,
+            .duration = [](const MeasParams& p) { return static_cast<double>(p.params<EqLevelParams>()->eqTime); },
+            .fullRateLevel = always,
         } },
     // Cepstrum of one channel: the spectrum of the log spectrum, which shows harmonic families and
     // sidebands as single peaks.
@@ -467,6 +821,11 @@ constexpr MeasurementType types[] = {
                     p.setUnit(old.getUnit());
                     p.setWindow(old.getWindow());
                 },
+            .samplingRate = bandRate,
+            .resolution = perSample,
+            .duration = linesTime,
+            .dataLength = [](const MeasParams& p) { return fftLength(p) / 2; },
+            .fmaxChoices = spectrumFmaxChoices,
         } },
     // Fault-source expert: two overall values, a spectrum and the 1x amplitude and phase, judged by
     // rules into the likely sources of the vibration. Compared but for its windows, only its
@@ -495,6 +854,9 @@ constexpr MeasurementType types[] = {
                     p.setRateCode(old.getRateCode());
                     p.setPhaseShiftFrequency(old.getPhaseShiftFrequency());
                 },
+            .signalRate = noRate,
+            .acquisitionRate = speedSynchronous,
+            .channelCount = twoChannels,
         } },
     // Raw signal record of up to four channels.
     { { DataTypeRecord, B::Record, false, P::Record, G::Record, 0, 0 },
@@ -503,11 +865,39 @@ constexpr MeasurementType types[] = {
             .sameFields = sameRecords<RecordParams>,
             .sameCompatibilityFields = incompatible,
             .carryOver = carryNothing,
+            // A rate outside the table samples as the normal range does.
+            .samplingRate =
+                [](const MeasParams& p) {
+                    int32_t rate = recordedRate(p);
+                    return rangeFromSamplingRate(&rate, nullptr, nullptr) ? rate : fullRangeRate;
+                },
+            .signalRate = recordedRate,
+            .resolution = [](const MeasParams& p) { return p.getSamplePeriod(); },
+            .channelCount = noChannels,
+            .highFrequencyRange = [](const MeasParams& p) { return recordedRate(p) > fullRangeRate; },
+            .highRangeChannel = recordHighChannel,
         } },
     // Infrared temperature value; no processor of its own.
-    { { DataTypeIrTemperature, B::Static, false, P::None, G::Value, 0, 1 }, noRecord },
+    { { DataTypeIrTemperature, B::Static, false, P::None, G::Value, 0, 1 },
+        {
+            .record = recordOf<OverallParams>,
+            .sameFields = sameNothing,
+            .sameCompatibilityFields = incompatible,
+            .carryOver = carryNothing,
+            .signalRate = noRate,
+            .channelCount = noChannels,
+        } },
     // Ultrasound level and its crest factor.
-    { { DataTypeUltrasound, B::Ultrasound, true, P::Ultrasound, G::Ultrasound, 0, 2 }, noRecord },
+    { { DataTypeUltrasound, B::Ultrasound, true, P::Ultrasound, G::Ultrasound, 0, 2 },
+        {
+            .record = recordOf<OverallParams>,
+            .sameFields = sameNothing,
+            .sameCompatibilityFields = incompatible,
+            .carryOver = carryNothing,
+            .samplingRate = highRate,
+            .highFrequencyRange = always,
+            .highRangeChannel = alwaysHighChannel,
+        } },
     // Orbit filtered to orders of the running speed.
     { { DataTypeFilteredOrbit, B::FOrbit, true, P::FOrbit, G::FOrbit, UnitConv | Cont, 0 },
         {
@@ -522,6 +912,10 @@ constexpr MeasurementType types[] = {
                     p.setOrders(old.getOrders());
                     p.setSpectrumAveragingType(old.getSpectrumAveragingType());
                 },
+            .signalRate = noRate,
+            .acquisitionRate = speedSynchronous,
+            .dataLength = orderCount,
+            .channelCount = twoChannels,
         } },
 };
 
@@ -546,7 +940,7 @@ const MeasurementKind* measurementKind(uint32_t type)
 
 const MeasurementRules& measurementRules(uint32_t type)
 {
-    return isKnownDataType(type) ? types[type - dataTypeFirst].rules : noRecord;
+    return isKnownDataType(type) ? types[type - dataTypeFirst].rules : unknownType;
 }
 
 BufferKind bufferKindOf(uint32_t type)

@@ -5,6 +5,7 @@
 // one place; MeasParams asks them instead of switching on the type.
 
 #include <cstdint>
+#include <span>
 
 #include "core/measure/MeasParams.h"
 
@@ -20,7 +21,29 @@ struct MeasurementRules {
     // Takes over the fields of the old definition that keep their meaning in the changed one,
     // which holds the type's defaults. system 1: imperial.
     void (*carryOver)(MeasParams& changed, const MeasParams& old, int32_t system);
+
+    // The quantities that follow from a definition (Hz, s, samples per second). A rule left out
+    // (null) is the common one, which the MeasParams accessor of the same name states.
+    int32_t (*samplingRate)(const MeasParams&) = nullptr;
+    int32_t (*signalRate)(const MeasParams&) = nullptr;
+    int32_t (*acquisitionRate)(const MeasParams&) = nullptr;
+    double (*resolution)(const MeasParams&) = nullptr;
+    double (*duration)(const MeasParams&) = nullptr;
+    int (*dataLength)(const MeasParams&) = nullptr;
+    int (*channelCount)(const MeasParams&) = nullptr;
+    bool (*highFrequencyRange)(const MeasParams&) = nullptr;
+    bool (*fullRateLevel)(const MeasParams&) = nullptr;
+    bool (*highRangeChannel)(const MeasParams&, int channelIndex, bool allChannels) = nullptr;
+    // The band edges the settings dialog offers; empty: the common ones.
+    std::span<const float> fminChoices {};
+    std::span<const float> (*fmaxChoices)(const MeasParams&) = nullptr;
 };
+
+// A quotient that stays finite: a zero divisor (an unset field) gives 0.
+inline double finiteRatio(double numerator, double denominator)
+{
+    return denominator != 0.0 ? numerator / denominator : 0.0;
+}
 
 // The rules of the type; types without a record and unknown values share rules that compare
 // nothing and carry nothing over.
