@@ -5,6 +5,7 @@
 
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/records/RecordChecks.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/BandTable.h"
@@ -50,6 +51,7 @@ public:
     bool resultSize();
 
 private:
+    bool run(MeasCheck check);
     template <typename T> bool violated(T* field, T correction, int32_t kind, int32_t row, int32_t row2 = 0)
     {
         if (correcting(context_)) {
@@ -97,6 +99,7 @@ private:
     bool order(
         float* low, float* high, int32_t rowLow, int32_t rowHigh, const float* lowDefault, const float* highDefault);
     bool bandOrder();
+    bool spectrumBand();
     bool channel();
     bool channelPair();
     bool channelsEachAlone();
@@ -187,6 +190,17 @@ bool Validator::bandOrder()
 {
     return order(params_.getBandFmin(), params_.getBandFmax(), MeasRowBandFmin, MeasRowBandFmax,
         defaults_.getBandFmin(), defaults_.getBandFmax());
+}
+
+bool Validator::spectrumBand()
+{
+    if (params_.isZoomSpectrum()) {
+        return zoom();
+    }
+    bool ok = bandLowEdge();
+    ok &= bandHighEdge();
+    ok &= bandOrder();
+    return ok;
 }
 
 bool Validator::channel()
@@ -387,139 +401,59 @@ bool Validator::record()
     return ok;
 }
 
-// All checks of the type run, so one pass reports every violation.
+bool Validator::run(MeasCheck check)
+{
+    switch (check) {
+    case MeasCheck::Detector:
+        return detector();
+    case MeasCheck::BandLowEdge:
+        return bandLowEdge();
+    case MeasCheck::BandHighEdge:
+        return bandHighEdge();
+    case MeasCheck::BandOrder:
+        return bandOrder();
+    case MeasCheck::SpectrumBand:
+        return spectrumBand();
+    case MeasCheck::Channel:
+        return channel();
+    case MeasCheck::ChannelPair:
+        return channelPair();
+    case MeasCheck::ChannelsEachAlone:
+        return channelsEachAlone();
+    case MeasCheck::SampleCount:
+        return sampleCount();
+    case MeasCheck::LineCount:
+        return lineCount();
+    case MeasCheck::Overlap:
+        return overlap();
+    case MeasCheck::Unit:
+        return unit();
+    case MeasCheck::ResultType:
+        return resultType();
+    case MeasCheck::Windows:
+        return windows();
+    case MeasCheck::ZeltRate:
+        return zeltRate();
+    case MeasCheck::ZeltLowEdge:
+        return zeltLowEdge();
+    case MeasCheck::DemodEdges:
+        return demodEdges();
+    case MeasCheck::EnvelopeSpectrum:
+        return envelopeSpectrum();
+    case MeasCheck::PhaseShiftFrequency:
+        return phaseShiftFrequency();
+    case MeasCheck::Record:
+        return record();
+    }
+    return true;
+}
+
+// The type's checks all run, so one pass reports every violation.
 bool Validator::run()
 {
     bool ok = true;
-    switch (type_) {
-    case DataTypeWideband:
-        ok &= detector();
-        [[fallthrough]];
-    case DataTypeTime:
-        ok &= bandLowEdge();
-        ok &= bandHighEdge();
-        ok &= bandOrder();
-        ok &= channel();
-        ok &= sampleCount();
-        ok &= unit();
-        break;
-    case DataTypeOrbit:
-    case DataTypeSmax:
-        ok &= bandHighEdge();
-        ok &= bandLowEdge();
-        ok &= channelPair();
-        ok &= sampleCount();
-        ok &= unit();
-        break;
-    case DataTypeSpec:
-        ok &= channel();
-        ok &= lineCount();
-        ok &= overlap();
-        ok &= unit();
-        ok &= windows();
-        if (params_.isZoomSpectrum()) {
-            ok &= zoom();
-        } else {
-            ok &= bandLowEdge();
-            ok &= bandHighEdge();
-            ok &= bandOrder();
-        }
-        break;
-    case DataTypeCrossSpec:
-        ok &= bandHighEdge();
-        ok &= bandOrder();
-        ok &= channelPair();
-        ok &= lineCount();
-        ok &= overlap();
-        ok &= unit();
-        ok &= windows();
-        break;
-    case DataTypeSpeed:
-    case DataTypeOctaveSpectrum:
-    case DataTypeSoundLevel:
-    case DataTypeEqSoundLevel:
-        ok &= unit();
-        break;
-    case DataTypeZelt:
-        ok &= zeltLowEdge();
-        ok &= zeltRate();
-        ok &= channel();
-        ok &= sampleCount();
-        ok &= unit();
-        break;
-    case DataTypeZelt2:
-        ok &= zeltLowEdge();
-        ok &= zeltRate();
-        ok &= channelPair();
-        ok &= sampleCount();
-        ok &= unit();
-        break;
-    case DataTypeOrda:
-    case DataTypeAps:
-    case DataTypeDc:
-        ok &= channel();
-        ok &= unit();
-        break;
-    case DataTypeFresp:
-        ok &= bandHighEdge();
-        ok &= channelPair();
-        ok &= lineCount();
-        ok &= overlap();
-        ok &= resultType();
-        ok &= windows();
-        break;
-    case DataTypeDemodWideband:
-        ok &= detector();
-        ok &= demodEdges();
-        ok &= channel();
-        ok &= sampleCount();
-        ok &= unit();
-        break;
-    case DataTypeDemodSpec:
-        ok &= demodEdges();
-        ok &= envelopeSpectrum();
-        ok &= channel();
-        ok &= lineCount();
-        ok &= unit();
-        ok &= windows();
-        break;
-    case DataTypeDemodTime:
-        ok &= demodEdges();
-        ok &= channel();
-        ok &= sampleCount();
-        ok &= unit();
-        break;
-    case DataTypeCenterLine:
-        ok &= channelPair();
-        ok &= unit();
-        break;
-    case DataTypeBinaryInput:
-    case DataTypeMorav:
-        ok &= channel();
-        break;
-    case DataTypeCepstrum:
-        ok &= bandLowEdge();
-        ok &= bandHighEdge();
-        ok &= bandOrder();
-        ok &= channel();
-        ok &= lineCount();
-        ok &= overlap();
-        ok &= unit();
-        ok &= windows();
-        break;
-    case DataTypePhaseShift:
-        ok &= channelPair();
-        ok &= phaseShiftFrequency();
-        break;
-    case DataTypeRecord:
-        ok &= record();
-        break;
-    case DataTypeFilteredOrbit:
-        ok &= channelsEachAlone();
-        ok &= unit();
-        break;
-    default:
-        break;
+    for (MeasCheck check : measurementRules(type_).checks) {
+        ok &= run(check);
     }
     return ok;
 }

@@ -16,6 +16,7 @@ namespace {
 using B = BufferKind;
 using P = ProcessorKind;
 using G = GraphKind;
+using C = MeasCheck;
 constexpr uint16_t UnitConv = GroupUnitConvertible;
 constexpr uint16_t Scalar = GroupScalar;
 constexpr uint16_t Block = GroupBlock;
@@ -338,6 +339,8 @@ std::span<const float> spectrumFmaxChoices(const MeasParams&)
     return spectrumFmax;
 }
 
+template <MeasCheck... checks> constexpr MeasCheck checkList[] = { checks... };
+
 // The rules of unknown values.
 constexpr MeasurementRules unknownType {
     .record = recordOf<OverallParams>,
@@ -383,6 +386,8 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = bandHighRange,
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
+            .checks
+            = checkList<C::Detector, C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
         } },
     // Time waveform of one channel.
     { { DataTypeTime, B::Time, true, P::Time, G::Time, UnitConv | Block | Arrays, 0 },
@@ -408,6 +413,7 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = bandHighRange,
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
+            .checks = checkList<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
         } },
     // Orbit: the path of the shaft seen by two displacement probes at right angles.
     { { DataTypeOrbit, B::Orbit, true, P::Orbit, G::Orbit, UnitConv | Block | Arrays, 0 },
@@ -425,6 +431,7 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = bandHighRange,
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
+            .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
         } },
     // FFT spectrum of one channel, optionally zoomed around a centre frequency.
     { { DataTypeSpec, B::Spec, true, P::Spec, G::SpectrumWithViews, UnitConv | Block | Window | Arrays, 0 },
@@ -484,6 +491,7 @@ constexpr MeasurementType types[] = {
                 [](const MeasParams& p) -> std::span<const float> {
                     return p.isZoomSpectrum() ? std::span<const float>(zoomedFmax) : spectrumFmax;
                 },
+            .checks = checkList<C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows, C::SpectrumBand>,
         } },
     // Spectrum of two channels; only defined, neither kept nor measured.
     { { DataTypeCrossSpec, B::None, false, P::None, G::Spectrum, UnitConv | Window | Arrays, 0 },
@@ -508,6 +516,8 @@ constexpr MeasurementType types[] = {
             .duration = linesTime,
             .dataLength = linesLength,
             .channelCount = twoChannels,
+            .checks
+            = checkList<C::BandHighEdge, C::BandOrder, C::ChannelPair, C::LineCount, C::Overlap, C::Unit, C::Windows>,
         } },
     // Rotational speed.
     { { DataTypeSpeed, B::Static, true, P::Speed, G::Value, Scalar | Cont, 1 },
@@ -523,6 +533,7 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = noRate,
             .highRangeChannel = alwaysHighChannel,
+            .checks = checkList<C::Unit>,
         } },
     // Low-speed bearing check: the smallest and largest value of the high-pass filtered signal in
     // each short interval, with the tacho marks that fell into it.
@@ -539,6 +550,7 @@ constexpr MeasurementType types[] = {
             .dataLength = samplesLength,
             .highRangeChannel = alwaysHighChannel,
             .fminChoices = zeltFminChoices,
+            .checks = checkList<C::ZeltLowEdge, C::ZeltRate, C::Channel, C::SampleCount, C::Unit>,
         } },
     // The low-speed bearing check on two channels; only defined, neither kept nor measured.
     { { DataTypeZelt2, B::None, false, P::None, G::Zelt, Block | Arrays | Cont, 0 },
@@ -555,6 +567,7 @@ constexpr MeasurementType types[] = {
             .channelCount = twoChannels,
             .highRangeChannel = alwaysHighChannel,
             .fminChoices = zeltFminChoices,
+            .checks = checkList<C::ZeltLowEdge, C::ZeltRate, C::ChannelPair, C::SampleCount, C::Unit>,
         } },
     // Order analysis: amplitude and phase of the first eleven multiples of the running speed.
     { { DataTypeOrda, B::Orda, true, P::Orda, G::Orders, UnitConv | Cont, 0 },
@@ -573,6 +586,7 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = speedSynchronous,
             .dataLength = orderCount,
+            .checks = checkList<C::Channel, C::Unit>,
         } },
     // Amplitude and phase of the vibration at the running speed (1x).
     { { DataTypeAps, B::Aps, true, P::Aps, G::Orders, UnitConv | Cont, 2 },
@@ -590,6 +604,7 @@ constexpr MeasurementType types[] = {
                 },
             .signalRate = noRate,
             .acquisitionRate = speedSynchronous,
+            .checks = checkList<C::Channel, C::Unit>,
         } },
     // Frequency response function from an input to an output channel, with its coherence.
     { { DataTypeFresp, B::Fresp, true, P::Fresp, G::Fresp, UnitConv | Window | Arrays, 0 },
@@ -615,6 +630,7 @@ constexpr MeasurementType types[] = {
             .dataLength = linesLength,
             .channelCount = twoChannels,
             .fmaxChoices = [](const MeasParams&) -> std::span<const float> { return frespFmax; },
+            .checks = checkList<C::BandHighEdge, C::ChannelPair, C::LineCount, C::Overlap, C::ResultType, C::Windows>,
         } },
     // Overall value of the demodulated (envelope) signal.
     { { DataTypeDemodWideband, B::Static, true, P::Wideband, G::Value, Scalar | Block | Cont, 1 },
@@ -638,6 +654,7 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = demodHighRange,
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
+            .checks = checkList<C::Detector, C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
         } },
     // Spectrum of the demodulated signal. Its window is compared even when other windows are not.
     { { DataTypeDemodSpec, B::Spec, true, P::Spec, G::SpectrumWithViews, Block | Arrays | Cont, 0 },
@@ -666,6 +683,7 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = demodHighRange,
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
+            .checks = checkList<C::DemodEdges, C::EnvelopeSpectrum, C::Channel, C::LineCount, C::Unit, C::Windows>,
         } },
     // Time waveform of the demodulated signal.
     { { DataTypeDemodTime, B::Time, true, P::Time, G::Time, Block | Arrays | Cont, 0 },
@@ -691,6 +709,7 @@ constexpr MeasurementType types[] = {
                 },
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
+            .checks = checkList<C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
         } },
     // Value of a DC input.
     { { DataTypeDc, B::Static, true, P::Dc, G::Value, Scalar | Cont, 1 },
@@ -708,6 +727,7 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = noRate,
             .highRangeChannel = alwaysHighChannel,
+            .checks = checkList<C::Channel, C::Unit>,
         } },
     // Shaft centre line: the shaft's position from the gap voltages of two displacement probes.
     { { DataTypeCenterLine, B::Gaps, true, P::Gaps, G::Gaps, Cont, 2 },
@@ -725,6 +745,7 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = noRate,
             .channelCount = twoChannels,
             .highRangeChannel = alwaysHighChannel,
+            .checks = checkList<C::ChannelPair, C::Unit>,
         } },
     // Largest displacement of the shaft seen by an X-Y probe pair.
     { { DataTypeSmax, B::Static, true, P::Smax, G::Value, UnitConv | Scalar | Block, 1 },
@@ -744,6 +765,7 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = bandHighRange,
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
+            .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
         } },
     // State of a binary input; no processor of its own.
     { { DataTypeBinaryInput, B::Binary, true, P::None, G::Binary, Scalar, 0 },
@@ -754,6 +776,7 @@ constexpr MeasurementType types[] = {
             .carryOver = carryNothing,
             .signalRate = noRate,
             .highRangeChannel = alwaysHighChannel,
+            .checks = checkList<C::Channel>,
         } },
     // 1/N-octave spectrum.
     { { DataTypeOctaveSpectrum, B::Octave, true, P::Octave, G::Octave, UnitConv | Arrays, 0 },
@@ -776,6 +799,7 @@ constexpr MeasurementType types[] = {
             .duration = [](const MeasParams& p) { return 8192.0 / octaveRate(p); },
             .dataLength = [](const MeasParams& p) { return p.params<OctaveParams>()->getBandCount(); },
             .fullRateLevel = [](const MeasParams& p) { return p.params<OctaveParams>()->frequencyRange == 0; },
+            .checks = checkList<C::Unit>,
         } },
     // Sound level; it shares the octave record, without a frequency range of its own.
     { { DataTypeSoundLevel, B::Static, true, P::Level, G::Value, UnitConv | Scalar, 1 },
@@ -791,6 +815,7 @@ constexpr MeasurementType types[] = {
             .carryOver = carryLevel,
             .duration = [](const MeasParams&) { return 1.0; },
             .fullRateLevel = always,
+            .checks = checkList<C::Unit>,
         } },
     // Equivalent continuous sound level over a time.
     { { DataTypeEqSoundLevel, B::Static, true, P::EqLevel, G::Value, UnitConv | Scalar, 1 },
@@ -801,6 +826,7 @@ constexpr MeasurementType types[] = {
             .carryOver = carryLevel,
             .duration = [](const MeasParams& p) { return static_cast<double>(p.params<EqLevelParams>()->eqTime); },
             .fullRateLevel = always,
+            .checks = checkList<C::Unit>,
         } },
     // Cepstrum of one channel: the spectrum of the log spectrum, which shows harmonic families and
     // sidebands as single peaks.
@@ -826,6 +852,8 @@ constexpr MeasurementType types[] = {
             .duration = linesTime,
             .dataLength = [](const MeasParams& p) { return fftLength(p) / 2; },
             .fmaxChoices = spectrumFmaxChoices,
+            .checks
+            = checkList<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows>,
         } },
     // Fault-source expert: two overall values, a spectrum and the 1x amplitude and phase, judged by
     // rules into the likely sources of the vibration. Compared but for its windows, only its
@@ -840,6 +868,7 @@ constexpr MeasurementType types[] = {
                 },
             .sameCompatibilityFields = compatible,
             .carryOver = [](MeasParams& p, const MeasParams& old, int32_t) { p.setChannel1(old.getChannel1()); },
+            .checks = checkList<C::Channel>,
         } },
     // Phase shift between two channels at a frequency or at the running speed.
     { { DataTypePhaseShift, B::PhaseShift, true, P::PhaseShift, G::PhaseShift, Cont, 3 },
@@ -857,6 +886,7 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = speedSynchronous,
             .channelCount = twoChannels,
+            .checks = checkList<C::ChannelPair, C::PhaseShiftFrequency>,
         } },
     // Raw signal record of up to four channels.
     { { DataTypeRecord, B::Record, false, P::Record, G::Record, 0, 0 },
@@ -876,6 +906,7 @@ constexpr MeasurementType types[] = {
             .channelCount = noChannels,
             .highFrequencyRange = [](const MeasParams& p) { return recordedRate(p) > fullRangeRate; },
             .highRangeChannel = recordHighChannel,
+            .checks = checkList<C::Record>,
         } },
     // Infrared temperature value; no processor of its own.
     { { DataTypeIrTemperature, B::Static, false, P::None, G::Value, 0, 1 },
@@ -916,6 +947,7 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = speedSynchronous,
             .dataLength = orderCount,
             .channelCount = twoChannels,
+            .checks = checkList<C::ChannelsEachAlone, C::Unit>,
         } },
 };
 

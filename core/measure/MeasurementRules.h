@@ -11,6 +11,31 @@
 
 namespace k6200 {
 
+// The checks of a definition against the instrument's limits.
+enum class MeasCheck : uint8_t {
+    Detector,
+    BandLowEdge,
+    BandHighEdge,
+    BandOrder,
+    // The zoom of a zoomed spectrum, else its band's edges and their order.
+    SpectrumBand,
+    Channel,
+    ChannelPair,
+    ChannelsEachAlone,
+    SampleCount,
+    LineCount,
+    Overlap,
+    Unit,
+    ResultType,
+    Windows,
+    ZeltRate,
+    ZeltLowEdge,
+    DemodEdges,
+    EnvelopeSpectrum,
+    PhaseShiftFrequency,
+    Record,
+};
+
 struct MeasurementRules {
     // The type's record with its defaults.
     MeasParams::TypeParams (*record)();
@@ -37,6 +62,9 @@ struct MeasurementRules {
     // The band edges the settings dialog offers; empty: the common ones.
     std::span<const float> fminChoices {};
     std::span<const float> (*fmaxChoices)(const MeasParams&) = nullptr;
+
+    // The checks that validate a definition of the type, in the order they report.
+    std::span<const MeasCheck> checks {};
 };
 
 // A quotient that stays finite: a zero divisor (an unset field) gives 0.
