@@ -7,6 +7,7 @@
 
 #include "core/measure/MeasurementRules.h"
 #include "core/util/BandTable.h"
+#include "core/util/Printf.h"
 #include "core/util/FrequencyRange.h"
 
 namespace k6200 {
@@ -339,6 +340,65 @@ std::span<const float> spectrumFmaxChoices(const MeasParams&)
     return spectrumFmax;
 }
 
+// ---- node names
+
+int shown(uint8_t channel)
+{
+    return channel + 1;
+}
+
+int asSigned(uint32_t count)
+{
+    return static_cast<int>(count);
+}
+
+double band(float value)
+{
+    return static_cast<double>(value);
+}
+
+template <typename Record>
+std::string singleBand(const char* triggered, const char* counted, uint32_t id, const Record& r)
+{
+    return printfText(r.triggerControlled ? triggered : counted, id, shown(r.channel), band(r.bandFmin),
+        band(r.bandFmax), asSigned(r.sampleCount), r.unit.text());
+}
+
+template <typename Record>
+std::string lineSpectrum(const char* format, uint32_t id, const Record& r, float fmin, float fmax)
+{
+    return printfText(format, id, shown(r.channel), band(fmin), band(fmax), asSigned(r.lineCount), r.unit.text());
+}
+
+template <typename Record> std::string channelAndUnit(const char* format, uint32_t id, const Record& r)
+{
+    return printfText(format, id, shown(r.channel), r.unit.text());
+}
+
+template <typename Record> std::string pairAndUnit(const char* format, uint32_t id, const Record& r)
+{
+    return printfText(format, id, shown(r.channelA), shown(r.channelB), r.unit.text());
+}
+
+template <typename Record>
+std::string pairBandMax(const char* triggered, const char* counted, uint32_t id, const Record& r)
+{
+    return printfText(r.triggerControlled ? triggered : counted, id, shown(r.channelA), shown(r.channelB),
+        band(r.bandFmax), asSigned(r.sampleCount), r.unit.text());
+}
+
+int bandsPerOctave(uint32_t resolution)
+{
+    OctaveParams octave;
+    octave.resolution = resolution;
+    return octave.getBandsPerOctave();
+}
+
+template <typename Record> std::string levelBands(const char* format, uint32_t id, const Record& r)
+{
+    return printfText(format, id, bandsPerOctave(r.resolution), shown(r.channel), r.unit.text());
+}
+
 template <MeasCheck... checks> constexpr MeasCheck checkList[] = { checks... };
 
 // The rules of unknown values.
@@ -388,6 +448,11 @@ constexpr MeasurementType types[] = {
             .fmaxChoices = blockFmaxChoices,
             .checks
             = checkList<C::Detector, C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return singleBand("%03u_stat_ch:%d_B:%g-%g_R:%d_%s", "%03u_stat_ch:%d_B:%g-%g_NS:%d_%s", id,
+                        *p.params<OverallParams>());
+                },
         } },
     // Time waveform of one channel.
     { { DataTypeTime, B::Time, true, P::Time, G::Time, UnitConv | Block | Arrays, 0 },
@@ -414,6 +479,11 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
             .checks = checkList<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return singleBand("%03u_time_ch:%d_B:%g-%g_R:%d_%s", "%03u_time_ch:%d_B:%g-%g_NS:%d_%s", id,
+                        *p.params<TimeParams>());
+                },
         } },
     // Orbit: the path of the shaft seen by two displacement probes at right angles.
     { { DataTypeOrbit, B::Orbit, true, P::Orbit, G::Orbit, UnitConv | Block | Arrays, 0 },
@@ -432,6 +502,11 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
             .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return pairBandMax("%03u_orbit_ch:%d;%d_B:%g_R:%d_%s", "%03u_orbit_ch:%d;%d_B:%g_NS:%d_%s", id,
+                        *p.params<OrbitParams>());
+                },
         } },
     // FFT spectrum of one channel, optionally zoomed around a centre frequency.
     { { DataTypeSpec, B::Spec, true, P::Spec, G::SpectrumWithViews, UnitConv | Block | Window | Arrays, 0 },
@@ -492,6 +567,11 @@ constexpr MeasurementType types[] = {
                     return p.isZoomSpectrum() ? std::span<const float>(zoomedFmax) : spectrumFmax;
                 },
             .checks = checkList<C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows, C::SpectrumBand>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<SpectrumParams>();
+                    return lineSpectrum("%03u_spec_ch:%d_B:%g-%g_L:%d_%s", id, r, r.bandFmin, r.bandFmax);
+                },
         } },
     // Spectrum of two channels; only defined, neither kept nor measured.
     { { DataTypeCrossSpec, B::None, false, P::None, G::Spectrum, UnitConv | Window | Arrays, 0 },
@@ -518,6 +598,12 @@ constexpr MeasurementType types[] = {
             .channelCount = twoChannels,
             .checks
             = checkList<C::BandHighEdge, C::BandOrder, C::ChannelPair, C::LineCount, C::Overlap, C::Unit, C::Windows>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<CrossSpectrumParams>();
+                    return printfText("%03u_spec2_ch:%d;%d_B:%g-%g_L:%d_%s", id, shown(r.channelA), shown(r.channelB),
+                        band(r.bandFmin), band(r.bandFmax), asSigned(r.lineCount), r.unit.text());
+                },
         } },
     // Rotational speed.
     { { DataTypeSpeed, B::Static, true, P::Speed, G::Value, Scalar | Cont, 1 },
@@ -534,6 +620,10 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = noRate,
             .highRangeChannel = alwaysHighChannel,
             .checks = checkList<C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return channelAndUnit("%03u_speed_ch:%d_%s", id, *p.params<SpeedParams>());
+                },
         } },
     // Low-speed bearing check: the smallest and largest value of the high-pass filtered signal in
     // each short interval, with the tacho marks that fell into it.
@@ -551,6 +641,12 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = alwaysHighChannel,
             .fminChoices = zeltFminChoices,
             .checks = checkList<C::ZeltLowEdge, C::ZeltRate, C::Channel, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<ZeltParams>();
+                    return printfText("%03u_zelt_ch:%d_FS:%g_NS:%d_%s", id, shown(r.channel), band(r.zeltSamplingRate),
+                        asSigned(r.sampleCount), r.unit.text());
+                },
         } },
     // The low-speed bearing check on two channels; only defined, neither kept nor measured.
     { { DataTypeZelt2, B::None, false, P::None, G::Zelt, Block | Arrays | Cont, 0 },
@@ -568,6 +664,12 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = alwaysHighChannel,
             .fminChoices = zeltFminChoices,
             .checks = checkList<C::ZeltLowEdge, C::ZeltRate, C::ChannelPair, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<Zelt2Params>();
+                    return printfText("%03u_zelt2_ch:%d;%d_FS:%g_NS:%d_%s", id, shown(r.channelA), shown(r.channelB),
+                        band(r.zeltSamplingRate), asSigned(r.sampleCount), r.unit.text());
+                },
         } },
     // Order analysis: amplitude and phase of the first eleven multiples of the running speed.
     { { DataTypeOrda, B::Orda, true, P::Orda, G::Orders, UnitConv | Cont, 0 },
@@ -587,6 +689,10 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = speedSynchronous,
             .dataLength = orderCount,
             .checks = checkList<C::Channel, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return channelAndUnit("%03u_orda_ch:%d_%s", id, *p.params<OrderParams>());
+                },
         } },
     // Amplitude and phase of the vibration at the running speed (1x).
     { { DataTypeAps, B::Aps, true, P::Aps, G::Orders, UnitConv | Cont, 2 },
@@ -605,6 +711,10 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = speedSynchronous,
             .checks = checkList<C::Channel, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return channelAndUnit("%03u_aps_ch:%d_%s", id, *p.params<ApsParams>());
+                },
         } },
     // Frequency response function from an input to an output channel, with its coherence.
     { { DataTypeFresp, B::Fresp, true, P::Fresp, G::Fresp, UnitConv | Window | Arrays, 0 },
@@ -631,6 +741,12 @@ constexpr MeasurementType types[] = {
             .channelCount = twoChannels,
             .fmaxChoices = [](const MeasParams&) -> std::span<const float> { return frespFmax; },
             .checks = checkList<C::BandHighEdge, C::ChannelPair, C::LineCount, C::Overlap, C::ResultType, C::Windows>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<FrespParams>();
+                    return printfText("%03u_fresp_ch:%d;%d_B:%g_L:%d", id, shown(r.inputChannel),
+                        shown(r.outputChannel), band(r.bandFmax), asSigned(r.lineCount));
+                },
         } },
     // Overall value of the demodulated (envelope) signal.
     { { DataTypeDemodWideband, B::Static, true, P::Wideband, G::Value, Scalar | Block | Cont, 1 },
@@ -655,6 +771,12 @@ constexpr MeasurementType types[] = {
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
             .checks = checkList<C::Detector, C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<DemodOverallParams>();
+                    return printfText("%03u_estat_ch:%d_B:%g-%g_NS:%d_%s", id, shown(r.channel), band(r.demodFmin),
+                        band(r.demodFmax), asSigned(r.sampleCount), r.unit.text());
+                },
         } },
     // Spectrum of the demodulated signal. Its window is compared even when other windows are not.
     { { DataTypeDemodSpec, B::Spec, true, P::Spec, G::SpectrumWithViews, Block | Arrays | Cont, 0 },
@@ -684,6 +806,11 @@ constexpr MeasurementType types[] = {
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
             .checks = checkList<C::DemodEdges, C::EnvelopeSpectrum, C::Channel, C::LineCount, C::Unit, C::Windows>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<DemodSpectrumParams>();
+                    return lineSpectrum("%03u_espec_ch:%d_B:%g-%g_L:%d_%s", id, r, r.demodFmin, r.demodFmax);
+                },
         } },
     // Time waveform of the demodulated signal.
     { { DataTypeDemodTime, B::Time, true, P::Time, G::Time, Block | Arrays | Cont, 0 },
@@ -710,6 +837,12 @@ constexpr MeasurementType types[] = {
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
             .checks = checkList<C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<DemodTimeParams>();
+                    return printfText("%03u_etime_ch:%d_B:%g-%g_NS:%d_%s", id, shown(r.channel), band(r.demodFmin),
+                        band(r.demodFmax), asSigned(r.sampleCount), r.unit.text());
+                },
         } },
     // Value of a DC input.
     { { DataTypeDc, B::Static, true, P::Dc, G::Value, Scalar | Cont, 1 },
@@ -728,6 +861,10 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = noRate,
             .highRangeChannel = alwaysHighChannel,
             .checks = checkList<C::Channel, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return channelAndUnit("%03u_dc_ch:%d_%s", id, *p.params<DcParams>());
+                },
         } },
     // Shaft centre line: the shaft's position from the gap voltages of two displacement probes.
     { { DataTypeCenterLine, B::Gaps, true, P::Gaps, G::Gaps, Cont, 2 },
@@ -746,6 +883,10 @@ constexpr MeasurementType types[] = {
             .channelCount = twoChannels,
             .highRangeChannel = alwaysHighChannel,
             .checks = checkList<C::ChannelPair, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return pairAndUnit("%03u_centerline_ch:%d;%d_%s", id, *p.params<CenterlineParams>());
+                },
         } },
     // Largest displacement of the shaft seen by an X-Y probe pair.
     { { DataTypeSmax, B::Static, true, P::Smax, G::Value, UnitConv | Scalar | Block, 1 },
@@ -766,6 +907,11 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
             .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return pairBandMax("%03u_smax_ch:%d;%d_B:%g_R:%d_%s", "%03u_smax_ch:%d;%d_B:%g_NS:%d_%s", id,
+                        *p.params<SmaxParams>());
+                },
         } },
     // State of a binary input; no processor of its own.
     { { DataTypeBinaryInput, B::Binary, true, P::None, G::Binary, Scalar, 0 },
@@ -777,6 +923,10 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .highRangeChannel = alwaysHighChannel,
             .checks = checkList<C::Channel>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return printfText("%03u_binary_ch:%d", id, shown(p.params<BinaryParams>()->channel));
+                },
         } },
     // 1/N-octave spectrum.
     { { DataTypeOctaveSpectrum, B::Octave, true, P::Octave, G::Octave, UnitConv | Arrays, 0 },
@@ -800,6 +950,10 @@ constexpr MeasurementType types[] = {
             .dataLength = [](const MeasParams& p) { return p.params<OctaveParams>()->getBandCount(); },
             .fullRateLevel = [](const MeasParams& p) { return p.params<OctaveParams>()->frequencyRange == 0; },
             .checks = checkList<C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return levelBands("%03u_octave_1/%d_ch:%d_%s", id, *p.params<OctaveParams>());
+                },
         } },
     // Sound level; it shares the octave record, without a frequency range of its own.
     { { DataTypeSoundLevel, B::Static, true, P::Level, G::Value, UnitConv | Scalar, 1 },
@@ -816,6 +970,10 @@ constexpr MeasurementType types[] = {
             .duration = [](const MeasParams&) { return 1.0; },
             .fullRateLevel = always,
             .checks = checkList<C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<OctaveParams>());
+                },
         } },
     // Equivalent continuous sound level over a time.
     { { DataTypeEqSoundLevel, B::Static, true, P::EqLevel, G::Value, UnitConv | Scalar, 1 },
@@ -827,6 +985,10 @@ constexpr MeasurementType types[] = {
             .duration = [](const MeasParams& p) { return static_cast<double>(p.params<EqLevelParams>()->eqTime); },
             .fullRateLevel = always,
             .checks = checkList<C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<EqLevelParams>());
+                },
         } },
     // Cepstrum of one channel: the spectrum of the log spectrum, which shows harmonic families and
     // sidebands as single peaks.
@@ -854,6 +1016,11 @@ constexpr MeasurementType types[] = {
             .fmaxChoices = spectrumFmaxChoices,
             .checks
             = checkList<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<CepstrumParams>();
+                    return lineSpectrum("%03u_ceps_ch:%d_B:%g-%g_L:%d_%s", id, r, r.bandFmin, r.bandFmax);
+                },
         } },
     // Fault-source expert: two overall values, a spectrum and the 1x amplitude and phase, judged by
     // rules into the likely sources of the vibration. Compared but for its windows, only its
@@ -869,6 +1036,10 @@ constexpr MeasurementType types[] = {
             .sameCompatibilityFields = compatible,
             .carryOver = [](MeasParams& p, const MeasParams& old, int32_t) { p.setChannel1(old.getChannel1()); },
             .checks = checkList<C::Channel>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return printfText("%03u_morav_ch:%d", id, shown(p.params<MoravParams>()->channel));
+                },
         } },
     // Phase shift between two channels at a frequency or at the running speed.
     { { DataTypePhaseShift, B::PhaseShift, true, P::PhaseShift, G::PhaseShift, Cont, 3 },
@@ -887,6 +1058,16 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = speedSynchronous,
             .channelCount = twoChannels,
             .checks = checkList<C::ChannelPair, C::PhaseShiftFrequency>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    const auto& r = *p.params<PhaseShiftParams>();
+                    // A frequency that is not a number compares false and takes the speed form.
+                    if (r.frequency > 0) {
+                        return printfText(
+                            "%03u_phaseshift_ch:%d;%d_f:%g", id, shown(r.channelA), shown(r.channelB), r.frequency);
+                    }
+                    return printfText("%03u_phaseshift_ch:%d;%d_f:speed", id, shown(r.channelA), shown(r.channelB));
+                },
         } },
     // Raw signal record of up to four channels.
     { { DataTypeRecord, B::Record, false, P::Record, G::Record, 0, 0 },
@@ -907,6 +1088,8 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = [](const MeasParams& p) { return recordedRate(p) > fullRangeRate; },
             .highRangeChannel = recordHighChannel,
             .checks = checkList<C::Record>,
+            .nodeName =
+                [](uint32_t id, const MeasParams&) { return printfText("%03u_record", id); },
         } },
     // Infrared temperature value; no processor of its own.
     { { DataTypeIrTemperature, B::Static, false, P::None, G::Value, 0, 1 },
@@ -928,6 +1111,8 @@ constexpr MeasurementType types[] = {
             .samplingRate = highRate,
             .highFrequencyRange = always,
             .highRangeChannel = alwaysHighChannel,
+            .nodeName =
+                [](uint32_t id, const MeasParams&) { return printfText("%03u_ultrasound", id); },
         } },
     // Orbit filtered to orders of the running speed.
     { { DataTypeFilteredOrbit, B::FOrbit, true, P::FOrbit, G::FOrbit, UnitConv | Cont, 0 },
@@ -948,6 +1133,10 @@ constexpr MeasurementType types[] = {
             .dataLength = orderCount,
             .channelCount = twoChannels,
             .checks = checkList<C::ChannelsEachAlone, C::Unit>,
+            .nodeName =
+                [](uint32_t id, const MeasParams& p) {
+                    return pairAndUnit("%03u_forbit_ch:%d,%d_%s", id, *p.params<FilteredOrbitParams>());
+                },
         } },
 };
 

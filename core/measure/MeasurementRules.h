@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/measure/MeasParams.h"
 
@@ -65,6 +66,10 @@ struct MeasurementRules {
 
     // The checks that validate a definition of the type, in the order they report.
     std::span<const MeasCheck> checks {};
+
+    // The description name of a measurement node with the id, which names its online cells; null:
+    // the id alone.
+    std::string (*nodeName)(uint32_t id, const MeasParams& params) = nullptr;
 };
 
 // A quotient that stays finite: a zero divisor (an unset field) gives 0.
