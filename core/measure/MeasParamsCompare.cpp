@@ -9,8 +9,6 @@ namespace k6200 {
 
 namespace {
 
-const Unit unitMil { UnitMil };
-const Unit unitRpm { UnitRpm };
 const Unit unitInchPerS { UnitInchPerSecond };
 
 } // namespace
@@ -50,26 +48,13 @@ void MeasParams::changeType(uint32_t newType, int32_t system)
 
 const Unit* defaultUnitFor(uint32_t type, const Unit* sensorUnit1, const Unit* sensorUnit2, int32_t system)
 {
-    bool imperial = system == SystemImperial;
-    const Unit* candidate = nullptr;
-    switch (type) {
-    case DataTypeOrbit:
-    case DataTypeCenterLine:
-    case DataTypeSmax:
-        candidate = imperial ? &unitMil : &unitMicrometre;
-        break;
-    case DataTypeSpeed:
-        return &unitRpm;
-    case DataTypeDemodWideband:
-    case DataTypeDemodSpec:
-    case DataTypeDemodTime:
-        return &unitG;
-    case DataTypeSoundLevel:
-    case DataTypeEqSoundLevel:
-        return &unitPascal;
-    default:
+    const MeasurementRules& rules = measurementRules(type);
+    const bool imperial = system == SystemImperial;
+    const Unit* candidate = imperial ? rules.imperialUnit : rules.metricUnit;
+    if (candidate == nullptr) {
         candidate = imperial ? &unitInchPerS : &unitMmPerS;
-        break;
+    } else if (rules.unitFixed) {
+        return candidate;
     }
     auto producible = [&](const Unit* unit) {
         for (const Unit* sensor : { sensorUnit1, sensorUnit2 }) {

@@ -399,6 +399,9 @@ template <typename Record> std::string levelBands(const char* format, uint32_t i
     return printfText(format, id, bandsPerOctave(r.resolution), shown(r.channel), r.unit.text());
 }
 
+const Unit unitMil { UnitMil };
+const Unit unitRpm { UnitRpm };
+
 template <MeasCheck... checks> constexpr MeasCheck checkList[] = { checks... };
 
 // The rules of unknown values.
@@ -501,6 +504,8 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = bandHighRange,
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
+            .metricUnit = &unitMicrometre,
+            .imperialUnit = &unitMil,
             .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -619,6 +624,9 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = noRate,
             .highRangeChannel = alwaysHighChannel,
+            .metricUnit = &unitRpm,
+            .imperialUnit = &unitRpm,
+            .unitFixed = true,
             .checks = checkList<C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -770,6 +778,9 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = demodHighRange,
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
+            .metricUnit = &unitG,
+            .imperialUnit = &unitG,
+            .unitFixed = true,
             .checks = checkList<C::Detector, C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -805,6 +816,9 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = demodHighRange,
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
+            .metricUnit = &unitG,
+            .imperialUnit = &unitG,
+            .unitFixed = true,
             .checks = checkList<C::DemodEdges, C::EnvelopeSpectrum, C::Channel, C::LineCount, C::Unit, C::Windows>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -836,6 +850,9 @@ constexpr MeasurementType types[] = {
                 },
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
+            .metricUnit = &unitG,
+            .imperialUnit = &unitG,
+            .unitFixed = true,
             .checks = checkList<C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -882,6 +899,8 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = noRate,
             .channelCount = twoChannels,
             .highRangeChannel = alwaysHighChannel,
+            .metricUnit = &unitMicrometre,
+            .imperialUnit = &unitMil,
             .checks = checkList<C::ChannelPair, C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -906,6 +925,8 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = bandHighRange,
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
+            .metricUnit = &unitMicrometre,
+            .imperialUnit = &unitMil,
             .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -969,6 +990,9 @@ constexpr MeasurementType types[] = {
             .carryOver = carryLevel,
             .duration = [](const MeasParams&) { return 1.0; },
             .fullRateLevel = always,
+            .metricUnit = &unitPascal,
+            .imperialUnit = &unitPascal,
+            .unitFixed = true,
             .checks = checkList<C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
@@ -984,6 +1008,9 @@ constexpr MeasurementType types[] = {
             .carryOver = carryLevel,
             .duration = [](const MeasParams& p) { return static_cast<double>(p.params<EqLevelParams>()->eqTime); },
             .fullRateLevel = always,
+            .metricUnit = &unitPascal,
+            .imperialUnit = &unitPascal,
+            .unitFixed = true,
             .checks = checkList<C::Unit>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {

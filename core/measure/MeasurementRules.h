@@ -64,6 +64,13 @@ struct MeasurementRules {
     std::span<const float> fminChoices {};
     std::span<const float> (*fmaxChoices)(const MeasParams&) = nullptr;
 
+    // The unit a new definition of the type starts with, metric and imperial; null: a velocity.
+    // With unitFixed the sensors' units do not change it; otherwise a unit they cannot give yields
+    // to the first sensor's own unit or to millivolts.
+    const Unit* metricUnit = nullptr;
+    const Unit* imperialUnit = nullptr;
+    bool unitFixed = false;
+
     // The checks that validate a definition of the type, in the order they report.
     std::span<const MeasCheck> checks {};
 
