@@ -127,3 +127,73 @@ TEST_F(MeasDescriptionTextTest, ManualEntriesAndLongLines)
     load(L"[MeasDlg]\nManualEntry=Ruční zadání hodnoty, která je zapsána do projektu uživatelem přístroje\n");
     EXPECT_EQ(measDescriptionText(manual).size(), MeasDescriptionLength);
 }
+
+namespace {
+
+// A definition of the type with the fields that shape its line away from their defaults.
+MeasParams varied(uint32_t type)
+{
+    MeasParams params(type);
+    const uint32_t crest = k6200::DetectCrest;
+    const uint8_t channel1 = 2;
+    const uint8_t channel2 = 3;
+    const uint8_t on = 1;
+    const float zoomCenter = 300.0f;
+    const OrdersParam orders { 2, 5 };
+    const double frequency = 25.0;
+    const uint32_t resolution = 2;
+    params.setDetectType(&crest);
+    params.setChannel1(&channel1);
+    params.setChannel2(&channel2);
+    params.setTriggerControlFlag(&on);
+    params.setZoomFlag(&on);
+    params.setZoomCenterField(&zoomCenter);
+    params.setOrders(&orders);
+    params.setPhaseShiftFrequency(&frequency);
+    params.setOctaveResolution(&resolution);
+    return params;
+}
+
+} // namespace
+
+// Every type's line, of its defaults and of a varied definition, as it was before the types' words
+// and elements moved into the types' table.
+TEST_F(MeasDescriptionTextTest, EveryTypeKeepsItsLine)
+{
+    const wchar_t* const pinned[][2] = {
+        { L"RMS ch:1 B:10-1000Hz NS:4096", L"Crest ch:3 B:10-1000Hz R:4096" },
+        { L"time ch:1 B:10-1000Hz NS:4096", L"time ch:3 B:10-1000Hz R:4096" },
+        { L"orbit ch:1;2 B:0-1000Hz NS:4096", L"orbit ch:3;4 B:0-1000Hz R:4096" },
+        { L"spectrum ch:1 R:10-1600Hz L:1600", L"spectrum ch:3 R:0-1600Hz L:1600" },
+        { L"spectrum ch:1;2 R:10-6400Hz L:1600", L"spectrum ch:3;4 R:10-6400Hz L:1600" },
+        { L"speed", L"speed" },
+        { L"zelt ch:1 FS:1024Hz NS:4096", L"zelt ch:3 FS:1024Hz NS:4096" },
+        { L"zelt ch:1;2 FS:1024Hz NS:4096", L"zelt ch:3;4 FS:1024Hz NS:4096" },
+        { L"orders ch:1 1-10", L"orders ch:3 1/2,1-5" },
+        { L"1x amp+phase ch:1", L"1x amp+phase ch:3" },
+        { L"frf ch:1->2 R:800Hz L:800", L"frf ch:3->4 R:800Hz L:800" },
+        { L"g-demod RMS ch:1 B:500-25600Hz NS:4096", L"g-demod Crest ch:3 B:500-25600Hz NS:4096" },
+        { L"g-demod spectrum ch:1 R:1600Hz L:1600", L"g-demod spectrum ch:3 R:1600Hz L:1600" },
+        { L"g-demod time ch:1 B:500-25600Hz NS:4096", L"g-demod time ch:3 B:500-25600Hz NS:4096" },
+        { L"dc ch:1", L"dc ch:3" },
+        { L"center line ch:1;2", L"center line ch:3;4" },
+        { L"Smax ch:1;2 B:0-1000Hz NS:4096", L"Smax ch:3;4 B:0-1000Hz R:4096" },
+        { L"binary input ch:1", L"binary input ch:3" },
+        { L"oct 1/1 ch:1", L"oct 1/12 ch:3" },
+        { L"L ch:1", L"L ch:3" },
+        { L"Leq ch:1", L"Leq ch:3" },
+        { L"cepstrum ch:1 R:10-1600Hz L:1600", L"cepstrum ch:3 R:10-1600Hz L:1600" },
+        { L"morav ch:1", L"morav ch:3" },
+        { L"phase shift ch:1;2 f:speed", L"phase shift ch:3;4 f:25Hz" },
+        { L"record", L"record" },
+        { L"ir temperature", L"ir temperature" },
+        { L"ultrasound", L"ultrasound" },
+        { L"filtered orbit ch:1;2 1-10", L"filtered orbit ch:3;4 1/2,1-5" },
+    };
+    ASSERT_EQ(std::size(pinned), k6200::dataTypeLast - k6200::dataTypeFirst + 1);
+    for (uint32_t type = k6200::dataTypeFirst; type <= k6200::dataTypeLast; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(measDescriptionText(MeasParams(type)), pinned[type - k6200::dataTypeFirst][0]);
+        EXPECT_EQ(measDescriptionText(varied(type)), pinned[type - k6200::dataTypeFirst][1]);
+    }
+}
