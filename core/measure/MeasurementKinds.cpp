@@ -18,6 +18,7 @@ using B = BufferKind;
 using P = ProcessorKind;
 using G = GraphKind;
 using C = MeasCheck;
+using D = DescriptionPart;
 constexpr uint16_t UnitConv = GroupUnitConvertible;
 constexpr uint16_t Scalar = GroupScalar;
 constexpr uint16_t Block = GroupBlock;
@@ -402,7 +403,7 @@ template <typename Record> std::string levelBands(const char* format, uint32_t i
 const Unit unitMil { UnitMil };
 const Unit unitRpm { UnitRpm };
 
-template <MeasCheck... checks> constexpr MeasCheck checkList[] = { checks... };
+template <auto first, decltype(first)... rest> constexpr decltype(first) listOf[] = { first, rest... };
 
 // The rules of unknown values.
 constexpr MeasurementRules unknownType {
@@ -450,7 +451,10 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
             .checks
-            = checkList<C::Detector, C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
+            = listOf<C::Detector, C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
+            .descriptionWord = L"",
+            .descriptionWordEnd = DescriptionWordEnd::Detector,
+            .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return singleBand("%03u_stat_ch:%d_B:%g-%g_R:%d_%s", "%03u_stat_ch:%d_B:%g-%g_NS:%d_%s", id,
@@ -481,7 +485,9 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = bandHighRange,
             .highRangeChannel = bandHighChannel,
             .fmaxChoices = blockFmaxChoices,
-            .checks = checkList<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
+            .checks = listOf<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
+            .descriptionWord = L"time",
+            .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return singleBand("%03u_time_ch:%d_B:%g-%g_R:%d_%s", "%03u_time_ch:%d_B:%g-%g_NS:%d_%s", id,
@@ -506,7 +512,9 @@ constexpr MeasurementType types[] = {
             .fmaxChoices = blockFmaxChoices,
             .metricUnit = &unitMicrometre,
             .imperialUnit = &unitMil,
-            .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
+            .checks = listOf<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
+            .descriptionWord = L"orbit",
+            .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairBandMax("%03u_orbit_ch:%d;%d_B:%g_R:%d_%s", "%03u_orbit_ch:%d;%d_B:%g_NS:%d_%s", id,
@@ -571,7 +579,9 @@ constexpr MeasurementType types[] = {
                 [](const MeasParams& p) -> std::span<const float> {
                     return p.isZoomSpectrum() ? std::span<const float>(zoomedFmax) : spectrumFmax;
                 },
-            .checks = checkList<C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows, C::SpectrumBand>,
+            .checks = listOf<C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows, C::SpectrumBand>,
+            .descriptionWord = L"spectrum",
+            .descriptionParts = listOf<D::Channels, D::SpectrumRange, D::Lines>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<SpectrumParams>();
@@ -602,7 +612,9 @@ constexpr MeasurementType types[] = {
             .dataLength = linesLength,
             .channelCount = twoChannels,
             .checks
-            = checkList<C::BandHighEdge, C::BandOrder, C::ChannelPair, C::LineCount, C::Overlap, C::Unit, C::Windows>,
+            = listOf<C::BandHighEdge, C::BandOrder, C::ChannelPair, C::LineCount, C::Overlap, C::Unit, C::Windows>,
+            .descriptionWord = L"spectrum",
+            .descriptionParts = listOf<D::Channels, D::BandRange, D::Lines>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<CrossSpectrumParams>();
@@ -627,7 +639,8 @@ constexpr MeasurementType types[] = {
             .metricUnit = &unitRpm,
             .imperialUnit = &unitRpm,
             .unitFixed = true,
-            .checks = checkList<C::Unit>,
+            .checks = listOf<C::Unit>,
+            .descriptionWord = L"speed",
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return channelAndUnit("%03u_speed_ch:%d_%s", id, *p.params<SpeedParams>());
@@ -648,7 +661,9 @@ constexpr MeasurementType types[] = {
             .dataLength = samplesLength,
             .highRangeChannel = alwaysHighChannel,
             .fminChoices = zeltFminChoices,
-            .checks = checkList<C::ZeltLowEdge, C::ZeltRate, C::Channel, C::SampleCount, C::Unit>,
+            .checks = listOf<C::ZeltLowEdge, C::ZeltRate, C::Channel, C::SampleCount, C::Unit>,
+            .descriptionWord = L"zelt",
+            .descriptionParts = listOf<D::Channels, D::ZeltRate, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<ZeltParams>();
@@ -671,7 +686,9 @@ constexpr MeasurementType types[] = {
             .channelCount = twoChannels,
             .highRangeChannel = alwaysHighChannel,
             .fminChoices = zeltFminChoices,
-            .checks = checkList<C::ZeltLowEdge, C::ZeltRate, C::ChannelPair, C::SampleCount, C::Unit>,
+            .checks = listOf<C::ZeltLowEdge, C::ZeltRate, C::ChannelPair, C::SampleCount, C::Unit>,
+            .descriptionWord = L"zelt",
+            .descriptionParts = listOf<D::Channels, D::ZeltRate, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<Zelt2Params>();
@@ -696,7 +713,9 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = speedSynchronous,
             .dataLength = orderCount,
-            .checks = checkList<C::Channel, C::Unit>,
+            .checks = listOf<C::Channel, C::Unit>,
+            .descriptionWord = L"orders",
+            .descriptionParts = listOf<D::Channels, D::Orders>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return channelAndUnit("%03u_orda_ch:%d_%s", id, *p.params<OrderParams>());
@@ -718,7 +737,9 @@ constexpr MeasurementType types[] = {
                 },
             .signalRate = noRate,
             .acquisitionRate = speedSynchronous,
-            .checks = checkList<C::Channel, C::Unit>,
+            .checks = listOf<C::Channel, C::Unit>,
+            .descriptionWord = L"1x amp+phase",
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return channelAndUnit("%03u_aps_ch:%d_%s", id, *p.params<ApsParams>());
@@ -748,7 +769,9 @@ constexpr MeasurementType types[] = {
             .dataLength = linesLength,
             .channelCount = twoChannels,
             .fmaxChoices = [](const MeasParams&) -> std::span<const float> { return frespFmax; },
-            .checks = checkList<C::BandHighEdge, C::ChannelPair, C::LineCount, C::Overlap, C::ResultType, C::Windows>,
+            .checks = listOf<C::BandHighEdge, C::ChannelPair, C::LineCount, C::Overlap, C::ResultType, C::Windows>,
+            .descriptionWord = L"frf",
+            .descriptionParts = listOf<D::ChannelsInToOut, D::BandEndRange, D::Lines>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<FrespParams>();
@@ -781,7 +804,10 @@ constexpr MeasurementType types[] = {
             .metricUnit = &unitG,
             .imperialUnit = &unitG,
             .unitFixed = true,
-            .checks = checkList<C::Detector, C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
+            .checks = listOf<C::Detector, C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
+            .descriptionWord = L"g-demod ",
+            .descriptionWordEnd = DescriptionWordEnd::Detector,
+            .descriptionParts = listOf<D::Channels, D::DemodBand, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<DemodOverallParams>();
@@ -819,7 +845,9 @@ constexpr MeasurementType types[] = {
             .metricUnit = &unitG,
             .imperialUnit = &unitG,
             .unitFixed = true,
-            .checks = checkList<C::DemodEdges, C::EnvelopeSpectrum, C::Channel, C::LineCount, C::Unit, C::Windows>,
+            .checks = listOf<C::DemodEdges, C::EnvelopeSpectrum, C::Channel, C::LineCount, C::Unit, C::Windows>,
+            .descriptionWord = L"g-demod spectrum",
+            .descriptionParts = listOf<D::Channels, D::EnvelopeRange, D::Lines>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<DemodSpectrumParams>();
@@ -853,7 +881,9 @@ constexpr MeasurementType types[] = {
             .metricUnit = &unitG,
             .imperialUnit = &unitG,
             .unitFixed = true,
-            .checks = checkList<C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
+            .checks = listOf<C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
+            .descriptionWord = L"g-demod time",
+            .descriptionParts = listOf<D::Channels, D::DemodBand, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<DemodTimeParams>();
@@ -877,7 +907,9 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = noRate,
             .highRangeChannel = alwaysHighChannel,
-            .checks = checkList<C::Channel, C::Unit>,
+            .checks = listOf<C::Channel, C::Unit>,
+            .descriptionWord = L"dc",
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return channelAndUnit("%03u_dc_ch:%d_%s", id, *p.params<DcParams>());
@@ -901,7 +933,9 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = alwaysHighChannel,
             .metricUnit = &unitMicrometre,
             .imperialUnit = &unitMil,
-            .checks = checkList<C::ChannelPair, C::Unit>,
+            .checks = listOf<C::ChannelPair, C::Unit>,
+            .descriptionWord = L"center line",
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairAndUnit("%03u_centerline_ch:%d;%d_%s", id, *p.params<CenterlineParams>());
@@ -927,7 +961,9 @@ constexpr MeasurementType types[] = {
             .fmaxChoices = blockFmaxChoices,
             .metricUnit = &unitMicrometre,
             .imperialUnit = &unitMil,
-            .checks = checkList<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
+            .checks = listOf<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
+            .descriptionWord = L"Smax",
+            .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairBandMax("%03u_smax_ch:%d;%d_B:%g_R:%d_%s", "%03u_smax_ch:%d;%d_B:%g_NS:%d_%s", id,
@@ -943,7 +979,9 @@ constexpr MeasurementType types[] = {
             .carryOver = carryNothing,
             .signalRate = noRate,
             .highRangeChannel = alwaysHighChannel,
-            .checks = checkList<C::Channel>,
+            .checks = listOf<C::Channel>,
+            .descriptionWord = L"binary input",
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return printfText("%03u_binary_ch:%d", id, shown(p.params<BinaryParams>()->channel));
@@ -970,7 +1008,10 @@ constexpr MeasurementType types[] = {
             .duration = [](const MeasParams& p) { return 8192.0 / octaveRate(p); },
             .dataLength = [](const MeasParams& p) { return p.params<OctaveParams>()->getBandCount(); },
             .fullRateLevel = [](const MeasParams& p) { return p.params<OctaveParams>()->frequencyRange == 0; },
-            .checks = checkList<C::Unit>,
+            .checks = listOf<C::Unit>,
+            .descriptionWord = L"oct ",
+            .descriptionWordEnd = DescriptionWordEnd::OctaveFraction,
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return levelBands("%03u_octave_1/%d_ch:%d_%s", id, *p.params<OctaveParams>());
@@ -993,7 +1034,9 @@ constexpr MeasurementType types[] = {
             .metricUnit = &unitPascal,
             .imperialUnit = &unitPascal,
             .unitFixed = true,
-            .checks = checkList<C::Unit>,
+            .checks = listOf<C::Unit>,
+            .descriptionWord = L"L",
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<OctaveParams>());
@@ -1011,7 +1054,9 @@ constexpr MeasurementType types[] = {
             .metricUnit = &unitPascal,
             .imperialUnit = &unitPascal,
             .unitFixed = true,
-            .checks = checkList<C::Unit>,
+            .checks = listOf<C::Unit>,
+            .descriptionWord = L"Leq",
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<EqLevelParams>());
@@ -1042,7 +1087,9 @@ constexpr MeasurementType types[] = {
             .dataLength = [](const MeasParams& p) { return fftLength(p) / 2; },
             .fmaxChoices = spectrumFmaxChoices,
             .checks
-            = checkList<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows>,
+            = listOf<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows>,
+            .descriptionWord = L"cepstrum",
+            .descriptionParts = listOf<D::Channels, D::BandRange, D::Lines>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<CepstrumParams>();
@@ -1062,7 +1109,9 @@ constexpr MeasurementType types[] = {
                 },
             .sameCompatibilityFields = compatible,
             .carryOver = [](MeasParams& p, const MeasParams& old, int32_t) { p.setChannel1(old.getChannel1()); },
-            .checks = checkList<C::Channel>,
+            .checks = listOf<C::Channel>,
+            .descriptionWord = L"morav",
+            .descriptionParts = listOf<D::Channels>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return printfText("%03u_morav_ch:%d", id, shown(p.params<MoravParams>()->channel));
@@ -1084,7 +1133,9 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .acquisitionRate = speedSynchronous,
             .channelCount = twoChannels,
-            .checks = checkList<C::ChannelPair, C::PhaseShiftFrequency>,
+            .checks = listOf<C::ChannelPair, C::PhaseShiftFrequency>,
+            .descriptionWord = L"phase shift",
+            .descriptionParts = listOf<D::Channels, D::PhaseShiftFrequency>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<PhaseShiftParams>();
@@ -1114,7 +1165,8 @@ constexpr MeasurementType types[] = {
             .channelCount = noChannels,
             .highFrequencyRange = [](const MeasParams& p) { return recordedRate(p) > fullRangeRate; },
             .highRangeChannel = recordHighChannel,
-            .checks = checkList<C::Record>,
+            .checks = listOf<C::Record>,
+            .descriptionWord = L"record",
             .nodeName =
                 [](uint32_t id, const MeasParams&) { return printfText("%03u_record", id); },
         } },
@@ -1127,6 +1179,7 @@ constexpr MeasurementType types[] = {
             .carryOver = carryNothing,
             .signalRate = noRate,
             .channelCount = noChannels,
+            .descriptionWord = L"ir temperature",
         } },
     // Ultrasound level and its crest factor.
     { { DataTypeUltrasound, B::Ultrasound, true, P::Ultrasound, G::Ultrasound, 0, 2 },
@@ -1138,6 +1191,7 @@ constexpr MeasurementType types[] = {
             .samplingRate = highRate,
             .highFrequencyRange = always,
             .highRangeChannel = alwaysHighChannel,
+            .descriptionWord = L"ultrasound",
             .nodeName =
                 [](uint32_t id, const MeasParams&) { return printfText("%03u_ultrasound", id); },
         } },
@@ -1159,7 +1213,9 @@ constexpr MeasurementType types[] = {
             .acquisitionRate = speedSynchronous,
             .dataLength = orderCount,
             .channelCount = twoChannels,
-            .checks = checkList<C::ChannelsEachAlone, C::Unit>,
+            .checks = listOf<C::ChannelsEachAlone, C::Unit>,
+            .descriptionWord = L"filtered orbit",
+            .descriptionParts = listOf<D::Channels, D::Orders>,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairAndUnit("%03u_forbit_ch:%d,%d_%s", id, *p.params<FilteredOrbitParams>());

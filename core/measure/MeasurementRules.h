@@ -37,6 +37,30 @@ enum class MeasCheck : uint8_t {
     Record,
 };
 
+// The elements of a definition's description line that follow its word, each with its prefix.
+enum class DescriptionPart : uint8_t {
+    Channels, // " ch:1;2"
+    ChannelsInToOut, // " ch:1->2"
+    Band, // " B:low-high Hz" of the band
+    DemodBand, // " B:low-high Hz" of the demodulation band
+    BandRange, // " R:low-high Hz" of the band
+    SpectrumRange, // " R:low-high Hz" of the band or of the zoomed span
+    BandEndRange, // " R:high Hz" of the band
+    EnvelopeRange, // " R:range Hz" of the envelope spectrum
+    ZeltRate, // " FS:rate Hz"
+    Samples, // " NS:samples" or " R:triggers"
+    Lines, // " L:lines"
+    Orders, // " first-last" order
+    PhaseShiftFrequency, // " f:frequency Hz" or " f:speed"
+};
+
+// What ends the word of a description line.
+enum class DescriptionWordEnd : uint8_t {
+    None,
+    Detector,
+    OctaveFraction,
+};
+
 struct MeasurementRules {
     // The type's record with its defaults.
     MeasParams::TypeParams (*record)();
@@ -73,6 +97,12 @@ struct MeasurementRules {
 
     // The checks that validate a definition of the type, in the order they report.
     std::span<const MeasCheck> checks {};
+
+    // The line that describes a definition of the type: its word, what ends the word and the
+    // elements that follow; without a word, the text of an absent value.
+    const wchar_t* descriptionWord = nullptr;
+    DescriptionWordEnd descriptionWordEnd = DescriptionWordEnd::None;
+    std::span<const DescriptionPart> descriptionParts {};
 
     // The description name of a measurement node with the id, which names its online cells; null:
     // the id alone.

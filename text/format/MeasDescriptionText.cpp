@@ -1,7 +1,7 @@
 #include "text/format/MeasDescriptionText.h"
 
-#include "core/measure/DataType.h"
 #include "core/measure/MeasParams.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/AbsentValueText.h"
 #include "text/format/ChannelText.h"
@@ -94,6 +94,51 @@ public:
         return *this;
     }
 
+    void part(DescriptionPart part)
+    {
+        switch (part) {
+        case DescriptionPart::Channels:
+            channels();
+            break;
+        case DescriptionPart::ChannelsInToOut:
+            channels(L"->");
+            break;
+        case DescriptionPart::Band:
+            band(L" B:", params_.getBandFmin(), params_.getBandFmax());
+            break;
+        case DescriptionPart::DemodBand:
+            band(L" B:", params_.getDemodFmin(), params_.getDemodFmax());
+            break;
+        case DescriptionPart::BandRange:
+            band(L" R:", params_.getBandFmin(), params_.getBandFmax());
+            break;
+        case DescriptionPart::SpectrumRange:
+            spectrumRange();
+            break;
+        case DescriptionPart::BandEndRange:
+            frequency(L" R:", params_.getBandFmax());
+            break;
+        case DescriptionPart::EnvelopeRange:
+            frequency(L" R:", params_.getDemodRange());
+            break;
+        case DescriptionPart::ZeltRate:
+            frequency(L" FS:", params_.getZeltSamplingRate());
+            break;
+        case DescriptionPart::Samples:
+            samples();
+            break;
+        case DescriptionPart::Lines:
+            lines();
+            break;
+        case DescriptionPart::Orders:
+            orders();
+            break;
+        case DescriptionPart::PhaseShiftFrequency:
+            phaseShiftFrequency();
+            break;
+        }
+    }
+
     std::wstring text() const { return text_; }
 
 private:
@@ -105,69 +150,26 @@ private:
 
 std::wstring describe(const MeasParams& params)
 {
-    Description d(params);
-    switch (params.dataType()) {
-    case DataTypeWideband:
-        return d.word(detectionKindText(params.getDetectType())).channels()
-            .band(L" B:", params.getBandFmin(), params.getBandFmax()).samples().text();
-    case DataTypeTime:
-        return d.word(L"time").channels().band(L" B:", params.getBandFmin(), params.getBandFmax()).samples().text();
-    case DataTypeOrbit:
-        return d.word(L"orbit").channels().band(L" B:", params.getBandFmin(), params.getBandFmax()).samples().text();
-    case DataTypeSpec:
-        return d.word(L"spectrum").channels().spectrumRange().lines().text();
-    case DataTypeCrossSpec:
-        return d.word(L"spectrum").channels().band(L" R:", params.getBandFmin(), params.getBandFmax()).lines().text();
-    case DataTypeSpeed:
-        return L"speed";
-    case DataTypeZelt:
-    case DataTypeZelt2:
-        return d.word(L"zelt").channels().frequency(L" FS:", params.getZeltSamplingRate()).samples().text();
-    case DataTypeOrda:
-        return d.word(L"orders").channels().orders().text();
-    case DataTypeAps:
-        return d.word(L"1x amp+phase").channels().text();
-    case DataTypeFresp:
-        return d.word(L"frf").channels(L"->").frequency(L" R:", params.getBandFmax()).lines().text();
-    case DataTypeDemodWideband:
-        return d.word(L"g-demod " + detectionKindText(params.getDetectType())).channels()
-            .band(L" B:", params.getDemodFmin(), params.getDemodFmax()).samples().text();
-    case DataTypeDemodSpec:
-        return d.word(L"g-demod spectrum").channels().frequency(L" R:", params.getDemodRange()).lines().text();
-    case DataTypeDemodTime:
-        return d.word(L"g-demod time").channels().band(L" B:", params.getDemodFmin(), params.getDemodFmax())
-            .samples().text();
-    case DataTypeDc:
-        return d.word(L"dc").channels().text();
-    case DataTypeCenterLine:
-        return d.word(L"center line").channels().text();
-    case DataTypeSmax:
-        return d.word(L"Smax").channels().band(L" B:", params.getBandFmin(), params.getBandFmax()).samples().text();
-    case DataTypeBinaryInput:
-        return d.word(L"binary input").channels().text();
-    case DataTypeOctaveSpectrum:
-        return d.word(L"oct " + octaveFractionText(params.getOctaveResolution())).channels().text();
-    case DataTypeSoundLevel:
-        return d.word(L"L").channels().text();
-    case DataTypeEqSoundLevel:
-        return d.word(L"Leq").channels().text();
-    case DataTypeCepstrum:
-        return d.word(L"cepstrum").channels().band(L" R:", params.getBandFmin(), params.getBandFmax()).lines().text();
-    case DataTypeMorav:
-        return d.word(L"morav").channels().text();
-    case DataTypePhaseShift:
-        return d.word(L"phase shift").channels().phaseShiftFrequency().text();
-    case DataTypeRecord:
-        return L"record";
-    case DataTypeIrTemperature:
-        return L"ir temperature";
-    case DataTypeUltrasound:
-        return L"ultrasound";
-    case DataTypeFilteredOrbit:
-        return d.word(L"filtered orbit").channels().orders().text();
-    default:
+    const MeasurementRules& rules = measurementRules(params.dataType());
+    if (rules.descriptionWord == nullptr) {
         return std::wstring(AbsentValueText);
     }
+    Description d(params);
+    d.word(rules.descriptionWord);
+    switch (rules.descriptionWordEnd) {
+    case DescriptionWordEnd::Detector:
+        d.word(detectionKindText(params.getDetectType()));
+        break;
+    case DescriptionWordEnd::OctaveFraction:
+        d.word(octaveFractionText(params.getOctaveResolution()));
+        break;
+    case DescriptionWordEnd::None:
+        break;
+    }
+    for (DescriptionPart part : rules.descriptionParts) {
+        d.part(part);
+    }
+    return d.text();
 }
 
 } // namespace
