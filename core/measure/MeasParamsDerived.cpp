@@ -207,8 +207,7 @@ std::span<const float> MeasParams::getFminChoices(int kind) const
 
 std::span<const float> MeasParams::getFmaxChoices() const
 {
-    static constexpr std::array<float, 12> common { 25600, 12800, 6400, 3200, 1600, 1000, 800, 400, 200, 100, 50,
-        25 };
+    static constexpr std::array<float, 12> common { 25600, 12800, 6400, 3200, 1600, 1000, 800, 400, 200, 100, 50, 25 };
     return ruleOr(rulesOf(*this).fmaxChoices, common, *this);
 }
 

@@ -7,8 +7,8 @@
 
 #include "core/measure/MeasurementRules.h"
 #include "core/util/BandTable.h"
-#include "core/util/Printf.h"
 #include "core/util/FrequencyRange.h"
+#include "core/util/Printf.h"
 
 namespace k6200 {
 
@@ -84,7 +84,9 @@ bool incompatible(const MeasParams&, const MeasParams&)
     return false;
 }
 
-void carryNothing(MeasParams&, const MeasParams&, int32_t) { }
+void carryNothing(MeasParams&, const MeasParams&, int32_t)
+{
+}
 
 void carryChannels(MeasParams& p, const MeasParams& old)
 {
@@ -499,8 +501,8 @@ constexpr MeasurementType types[] = {
         {
             .record = recordOf<OrbitParams>,
             .sameFields = sameRecords<OrbitParams>,
-            .sameCompatibilityFields = sameMembers<&OrbitParams::bandFmax, &OrbitParams::bandFmin,
-                &OrbitParams::unit, &OrbitParams::triggerControlled>,
+            .sameCompatibilityFields = sameMembers<&OrbitParams::bandFmax, &OrbitParams::bandFmin, &OrbitParams::unit,
+                &OrbitParams::triggerControlled>,
             .carryOver = carryProbePair,
             .samplingRate = bandRate,
             .resolution = perSample,
@@ -571,14 +573,12 @@ constexpr MeasurementType types[] = {
                     return lengthOf(std::min<double>(fftLength(p) / 2, bins));
                 },
             .highFrequencyRange = bandHighRange,
-            .highRangeChannel =
-                [](const MeasParams& p, int channelIndex, bool allChannels) {
-                    return !p.isZoomSpectrum() && bandHighChannel(p, channelIndex, allChannels);
-                },
-            .fmaxChoices =
-                [](const MeasParams& p) -> std::span<const float> {
-                    return p.isZoomSpectrum() ? std::span<const float>(zoomedFmax) : spectrumFmax;
-                },
+            .highRangeChannel
+            = [](const MeasParams& p, int channelIndex,
+                  bool allChannels) { return !p.isZoomSpectrum() && bandHighChannel(p, channelIndex, allChannels); },
+            .fmaxChoices = [](const MeasParams& p) -> std::span<const float> {
+                return p.isZoomSpectrum() ? std::span<const float>(zoomedFmax) : spectrumFmax;
+            },
             .checks = listOf<C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows, C::SpectrumBand>,
             .descriptionWord = L"spectrum",
             .descriptionParts = listOf<D::Channels, D::SpectrumRange, D::Lines>,
@@ -593,8 +593,8 @@ constexpr MeasurementType types[] = {
         {
             .record = recordOf<CrossSpectrumParams>,
             .sameFields = sameRecords<CrossSpectrumParams>,
-            .sameCompatibilityFields = sameMembers<&CrossSpectrumParams::bandFmax, &CrossSpectrumParams::lineCount,
-                &CrossSpectrumParams::unit>,
+            .sameCompatibilityFields
+            = sameMembers<&CrossSpectrumParams::bandFmax, &CrossSpectrumParams::lineCount, &CrossSpectrumParams::unit>,
             .carryOver =
                 [](MeasParams& p, const MeasParams& old, int32_t) {
                     p.setAverageCount(old.getAverageCount());
@@ -641,10 +641,9 @@ constexpr MeasurementType types[] = {
             .unitFixed = true,
             .checks = listOf<C::Unit>,
             .descriptionWord = L"speed",
-            .nodeName =
-                [](uint32_t id, const MeasParams& p) {
-                    return channelAndUnit("%03u_speed_ch:%d_%s", id, *p.params<SpeedParams>());
-                },
+            .nodeName
+            = [](uint32_t id,
+                  const MeasParams& p) { return channelAndUnit("%03u_speed_ch:%d_%s", id, *p.params<SpeedParams>()); },
         } },
     // Low-speed bearing check: the smallest and largest value of the high-pass filtered signal in
     // each short interval, with the tacho marks that fell into it.
@@ -655,7 +654,8 @@ constexpr MeasurementType types[] = {
             .sameCompatibilityFields = sameMembers<&ZeltParams::zeltSamplingRate, &ZeltParams::unit>,
             .carryOver = carryZelt,
             .signalRate = zeltRate,
-            .acquisitionRate = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
+            .acquisitionRate
+            = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
             .resolution = zeltSpacing,
             .duration = zeltTime,
             .dataLength = samplesLength,
@@ -679,7 +679,8 @@ constexpr MeasurementType types[] = {
             .sameCompatibilityFields = sameMembers<&Zelt2Params::zeltSamplingRate, &Zelt2Params::unit>,
             .carryOver = carryZelt,
             .signalRate = zeltRate,
-            .acquisitionRate = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
+            .acquisitionRate
+            = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
             .resolution = zeltSpacing,
             .duration = zeltTime,
             .dataLength = samplesLength,
@@ -716,10 +717,9 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Channel, C::Unit>,
             .descriptionWord = L"orders",
             .descriptionParts = listOf<D::Channels, D::Orders>,
-            .nodeName =
-                [](uint32_t id, const MeasParams& p) {
-                    return channelAndUnit("%03u_orda_ch:%d_%s", id, *p.params<OrderParams>());
-                },
+            .nodeName
+            = [](uint32_t id,
+                  const MeasParams& p) { return channelAndUnit("%03u_orda_ch:%d_%s", id, *p.params<OrderParams>()); },
         } },
     // Amplitude and phase of the vibration at the running speed (1x).
     { { DataTypeAps, B::Aps, true, P::Aps, G::Orders, UnitConv | Cont, 2 },
@@ -740,10 +740,9 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Channel, C::Unit>,
             .descriptionWord = L"1x amp+phase",
             .descriptionParts = listOf<D::Channels>,
-            .nodeName =
-                [](uint32_t id, const MeasParams& p) {
-                    return channelAndUnit("%03u_aps_ch:%d_%s", id, *p.params<ApsParams>());
-                },
+            .nodeName
+            = [](uint32_t id,
+                  const MeasParams& p) { return channelAndUnit("%03u_aps_ch:%d_%s", id, *p.params<ApsParams>()); },
         } },
     // Frequency response function from an input to an output channel, with its coherence.
     { { DataTypeFresp, B::Fresp, true, P::Fresp, G::Fresp, UnitConv | Window | Arrays, 0 },
@@ -784,8 +783,8 @@ constexpr MeasurementType types[] = {
         {
             .record = recordOf<DemodOverallParams>,
             .sameFields = sameRecords<DemodOverallParams>,
-            .sameCompatibilityFields = sameMembers<&DemodOverallParams::demodFmax, &DemodOverallParams::unit,
-                &DemodOverallParams::detectType>,
+            .sameCompatibilityFields
+            = sameMembers<&DemodOverallParams::demodFmax, &DemodOverallParams::unit, &DemodOverallParams::detectType>,
             .carryOver =
                 [](MeasParams& p, const MeasParams& old, int32_t) {
                     p.setDemodFmin(old.getDemodFmin());
@@ -820,8 +819,8 @@ constexpr MeasurementType types[] = {
         {
             .record = recordOf<DemodSpectrumParams>,
             .sameFields = sameRecordsWithWindows<DemodSpectrumParams>,
-            .sameCompatibilityFields = sameMembers<&DemodSpectrumParams::demodFmax,
-                &DemodSpectrumParams::spectrumRange, &DemodSpectrumParams::lineCount, &DemodSpectrumParams::unit>,
+            .sameCompatibilityFields = sameMembers<&DemodSpectrumParams::demodFmax, &DemodSpectrumParams::spectrumRange,
+                &DemodSpectrumParams::lineCount, &DemodSpectrumParams::unit>,
             .carryOver =
                 [](MeasParams& p, const MeasParams& old, int32_t) {
                     p.setDemodFmin(old.getDemodFmin());
@@ -872,10 +871,9 @@ constexpr MeasurementType types[] = {
             .duration = samplesTime,
             .dataLength = samplesLength,
             .highFrequencyRange = demodHighRange,
-            .highRangeChannel =
-                [](const MeasParams& p, int channelIndex, bool allChannels) {
-                    return highChannelFor(p, *p.getDemodFmax(), channelIndex, allChannels);
-                },
+            .highRangeChannel
+            = [](const MeasParams& p, int channelIndex,
+                  bool allChannels) { return highChannelFor(p, *p.getDemodFmax(), channelIndex, allChannels); },
             .fminChoices = demodFminChoices,
             .fmaxChoices = demodFmaxChoices,
             .metricUnit = &unitG,
@@ -910,10 +908,9 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Channel, C::Unit>,
             .descriptionWord = L"dc",
             .descriptionParts = listOf<D::Channels>,
-            .nodeName =
-                [](uint32_t id, const MeasParams& p) {
-                    return channelAndUnit("%03u_dc_ch:%d_%s", id, *p.params<DcParams>());
-                },
+            .nodeName
+            = [](uint32_t id,
+                  const MeasParams& p) { return channelAndUnit("%03u_dc_ch:%d_%s", id, *p.params<DcParams>()); },
         } },
     // Shaft centre line: the shaft's position from the gap voltages of two displacement probes.
     { { DataTypeCenterLine, B::Gaps, true, P::Gaps, G::Gaps, Cont, 2 },
@@ -1037,10 +1034,9 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Unit>,
             .descriptionWord = L"L",
             .descriptionParts = listOf<D::Channels>,
-            .nodeName =
-                [](uint32_t id, const MeasParams& p) {
-                    return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<OctaveParams>());
-                },
+            .nodeName
+            = [](uint32_t id,
+                  const MeasParams& p) { return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<OctaveParams>()); },
         } },
     // Equivalent continuous sound level over a time.
     { { DataTypeEqSoundLevel, B::Static, true, P::EqLevel, G::Value, UnitConv | Scalar, 1 },
@@ -1057,10 +1053,9 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Unit>,
             .descriptionWord = L"Leq",
             .descriptionParts = listOf<D::Channels>,
-            .nodeName =
-                [](uint32_t id, const MeasParams& p) {
-                    return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<EqLevelParams>());
-                },
+            .nodeName
+            = [](uint32_t id,
+                  const MeasParams& p) { return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<EqLevelParams>()); },
         } },
     // Cepstrum of one channel: the spectrum of the log spectrum, which shows harmonic families and
     // sidebands as single peaks.
@@ -1086,8 +1081,8 @@ constexpr MeasurementType types[] = {
             .duration = linesTime,
             .dataLength = [](const MeasParams& p) { return fftLength(p) / 2; },
             .fmaxChoices = spectrumFmaxChoices,
-            .checks
-            = listOf<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows>,
+            .checks = listOf<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::LineCount, C::Overlap,
+                C::Unit, C::Windows>,
             .descriptionWord = L"cepstrum",
             .descriptionParts = listOf<D::Channels, D::BandRange, D::Lines>,
             .nodeName =
@@ -1167,8 +1162,7 @@ constexpr MeasurementType types[] = {
             .highRangeChannel = recordHighChannel,
             .checks = listOf<C::Record>,
             .descriptionWord = L"record",
-            .nodeName =
-                [](uint32_t id, const MeasParams&) { return printfText("%03u_record", id); },
+            .nodeName = [](uint32_t id, const MeasParams&) { return printfText("%03u_record", id); },
         } },
     // Infrared temperature value; no processor of its own.
     { { DataTypeIrTemperature, B::Static, false, P::None, G::Value, 0, 1 },
@@ -1192,8 +1186,7 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = always,
             .highRangeChannel = alwaysHighChannel,
             .descriptionWord = L"ultrasound",
-            .nodeName =
-                [](uint32_t id, const MeasParams&) { return printfText("%03u_ultrasound", id); },
+            .nodeName = [](uint32_t id, const MeasParams&) { return printfText("%03u_ultrasound", id); },
         } },
     // Orbit filtered to orders of the running speed.
     { { DataTypeFilteredOrbit, B::FOrbit, true, P::FOrbit, G::FOrbit, UnitConv | Cont, 0 },

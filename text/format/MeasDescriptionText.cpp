@@ -23,75 +23,9 @@ public:
     {
     }
 
-    Description& word(const std::wstring& text)
+    void word(const std::wstring& text)
     {
         text_ += text;
-        return *this;
-    }
-
-    Description& channels(const wchar_t* separator = L";")
-    {
-        text_ += L" ch:";
-        measChannelsText(text_, params_, 1, separator);
-        return *this;
-    }
-
-    Description& band(const wchar_t* prefix, const float* low, const float* high)
-    {
-        text_ += prefix + bandFrequencyText(low, true) + L'-' + bandFrequencyText(high, true) + unit();
-        return *this;
-    }
-
-    Description& frequency(const wchar_t* prefix, const float* value)
-    {
-        text_ += prefix + bandFrequencyText(value, true) + unit();
-        return *this;
-    }
-
-    Description& samples()
-    {
-        const bool triggers = params_.isTriggerControlled();
-        text_ += (triggers ? L" R:" : L" NS:") + uintOrUnknownText(params_.getSampleCount());
-        return *this;
-    }
-
-    Description& lines()
-    {
-        text_ += L" L:" + uintOrUnknownText(params_.getLineCount());
-        return *this;
-    }
-
-    Description& orders()
-    {
-        text_ += L' ' + orderRangeText(params_.getOrders());
-        return *this;
-    }
-
-    Description& spectrumRange()
-    {
-        text_ += L" R:";
-        if (params_.isZoomSpectrum()) {
-            const double start = params_.getZoomStart();
-            const float* span = params_.getBandFmax();
-            std::wstring from;
-            std::wstring to;
-            writeBandFrequencyValueText(from, start, true);
-            writeBandFrequencyValueText(to, span ? start + *span : kNoValue, true);
-            text_ += from + L'-' + to;
-        } else {
-            text_ += bandFrequencyText(params_.getBandFmin(), true) + L'-' + bandFrequencyText(params_.getBandFmax(), true);
-        }
-        text_ += unit();
-        return *this;
-    }
-
-    Description& phaseShiftFrequency()
-    {
-        text_ += L" f:" + phaseShiftFrequencyText(params_.getPhaseShiftFrequency());
-        if (params_.isPhaseShiftAtFrequency()) {
-            text_ += unit();
-        }
-        return *this;
     }
 
     void part(DescriptionPart part)
@@ -142,6 +76,63 @@ public:
     std::wstring text() const { return text_; }
 
 private:
+    void channels(const wchar_t* separator = L";")
+    {
+        text_ += L" ch:";
+        measChannelsText(text_, params_, 1, separator);
+    }
+
+    void band(const wchar_t* prefix, const float* low, const float* high)
+    {
+        text_ += prefix + bandFrequencyText(low, true) + L'-' + bandFrequencyText(high, true) + unit();
+    }
+
+    void frequency(const wchar_t* prefix, const float* value)
+    {
+        text_ += prefix + bandFrequencyText(value, true) + unit();
+    }
+
+    void samples()
+    {
+        const bool triggers = params_.isTriggerControlled();
+        text_ += (triggers ? L" R:" : L" NS:") + uintOrUnknownText(params_.getSampleCount());
+    }
+
+    void lines()
+    {
+        text_ += L" L:" + uintOrUnknownText(params_.getLineCount());
+    }
+
+    void orders()
+    {
+        text_ += L' ' + orderRangeText(params_.getOrders());
+    }
+
+    void spectrumRange()
+    {
+        text_ += L" R:";
+        if (params_.isZoomSpectrum()) {
+            const double start = params_.getZoomStart();
+            const float* span = params_.getBandFmax();
+            std::wstring from;
+            std::wstring to;
+            writeBandFrequencyValueText(from, start, true);
+            writeBandFrequencyValueText(to, span ? start + *span : kNoValue, true);
+            text_ += from + L'-' + to;
+        } else {
+            text_ += bandFrequencyText(params_.getBandFmin(), true) + L'-' + bandFrequencyText(params_.getBandFmax(), true);
+        }
+        text_ += unit();
+    }
+
+    void phaseShiftFrequency()
+    {
+        text_ += L" f:" + phaseShiftFrequencyText(params_.getPhaseShiftFrequency());
+        if (params_.isPhaseShiftAtFrequency()) {
+            text_ += unit();
+        }
+    }
+
     static std::wstring unit() { return frequencyUnitName(); }
 
     const MeasParams& params_;
