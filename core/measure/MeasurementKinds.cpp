@@ -165,6 +165,12 @@ int32_t zeltRate(const MeasParams& p)
     return static_cast<int32_t>(std::clamp<float>(*p.getZeltSamplingRate(), 0.0f, 1e9f));
 }
 
+// Fast enough for the interval rate and for the high-pass edge.
+int32_t zeltAcquisitionRate(const MeasParams& p)
+{
+    return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin()));
+}
+
 int32_t octaveRate(const MeasParams& p)
 {
     return p.params<OctaveParams>()->getSamplingRate();
@@ -654,8 +660,7 @@ constexpr MeasurementType types[] = {
             .sameCompatibilityFields = sameMembers<&ZeltParams::zeltSamplingRate, &ZeltParams::unit>,
             .carryOver = carryZelt,
             .signalRate = zeltRate,
-            .acquisitionRate
-            = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
+            .acquisitionRate = zeltAcquisitionRate,
             .resolution = zeltSpacing,
             .duration = zeltTime,
             .dataLength = samplesLength,
@@ -679,8 +684,7 @@ constexpr MeasurementType types[] = {
             .sameCompatibilityFields = sameMembers<&Zelt2Params::zeltSamplingRate, &Zelt2Params::unit>,
             .carryOver = carryZelt,
             .signalRate = zeltRate,
-            .acquisitionRate
-            = [](const MeasParams& p) { return std::max(zeltRate(p), rateFor(2.0 * *p.getZeltFmin())); },
+            .acquisitionRate = zeltAcquisitionRate,
             .resolution = zeltSpacing,
             .duration = zeltTime,
             .dataLength = samplesLength,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,74 +18,128 @@ using namespace k6200;
 
 namespace {
 
+// A value for some or all of the fields a type can carry; a field without one keeps its default.
+struct FieldValues {
+    std::optional<uint32_t> detect {};
+    std::optional<uint8_t> channel1 {};
+    std::optional<uint8_t> channel2 {};
+    std::optional<Unit> unit {};
+    std::optional<float> bandFmin {};
+    std::optional<float> bandFmax {};
+    std::optional<float> zeltFmin {};
+    std::optional<float> zeltRate {};
+    std::optional<float> demodFmin {};
+    std::optional<float> demodFmax {};
+    std::optional<float> spectrumFmin {};
+    std::optional<float> demodRange {};
+    std::optional<uint32_t> samples {};
+    std::optional<uint32_t> lines {};
+    std::optional<uint8_t> averages {};
+    std::optional<uint32_t> valueAveraging {};
+    std::optional<uint32_t> spectrumAveraging {};
+    std::optional<uint8_t> overlap {};
+    std::optional<WindowParam> window {};
+    std::optional<WindowParam> outputWindow {};
+    std::optional<uint8_t> triggered {};
+    std::optional<uint8_t> zoomed {};
+    std::optional<float> zoomCenter {};
+    std::optional<OrdersParam> orders {};
+    std::optional<uint8_t> rateCode {};
+    std::optional<uint32_t> frespResult {};
+    std::optional<double> phaseFrequency {};
+    std::optional<uint32_t> octaveResolution {};
+    std::optional<uint32_t> octaveRange {};
+    std::optional<uint32_t> weighting {};
+    std::optional<uint32_t> eqTime {};
+};
+
+template <typename T> void setField(MeasParams& p, bool (MeasParams::*setter)(const T*), const std::optional<T>& value)
+{
+    if (value) {
+        (p.*setter)(&*value);
+    }
+}
+
+// The definition of the type with the values in the fields it has.
+MeasParams withFields(uint32_t type, const FieldValues& v)
+{
+    MeasParams p(type);
+    setField(p, &MeasParams::setDetectType, v.detect);
+    setField(p, &MeasParams::setChannel1, v.channel1);
+    setField(p, &MeasParams::setChannel2, v.channel2);
+    setField(p, &MeasParams::setUnit, v.unit);
+    setField(p, &MeasParams::setBandFmin, v.bandFmin);
+    setField(p, &MeasParams::setBandFmax, v.bandFmax);
+    setField(p, &MeasParams::setZeltFmin, v.zeltFmin);
+    setField(p, &MeasParams::setZeltSamplingRate, v.zeltRate);
+    setField(p, &MeasParams::setDemodFmin, v.demodFmin);
+    setField(p, &MeasParams::setDemodFmax, v.demodFmax);
+    setField(p, &MeasParams::setSpectrumFmin, v.spectrumFmin);
+    setField(p, &MeasParams::setDemodRange, v.demodRange);
+    setField(p, &MeasParams::setSampleCount, v.samples);
+    setField(p, &MeasParams::setLineCount, v.lines);
+    setField(p, &MeasParams::setAverageCount, v.averages);
+    setField(p, &MeasParams::setValueAveragingType, v.valueAveraging);
+    setField(p, &MeasParams::setSpectrumAveragingType, v.spectrumAveraging);
+    setField(p, &MeasParams::setOverlap, v.overlap);
+    setField(p, &MeasParams::setWindow, v.window);
+    setField(p, &MeasParams::setOutputWindow, v.outputWindow);
+    setField(p, &MeasParams::setTriggerControlFlag, v.triggered);
+    setField(p, &MeasParams::setZoomFlag, v.zoomed);
+    setField(p, &MeasParams::setZoomCenterField, v.zoomCenter);
+    setField(p, &MeasParams::setOrders, v.orders);
+    setField(p, &MeasParams::setRateCode, v.rateCode);
+    setField(p, &MeasParams::setFrespResultType, v.frespResult);
+    setField(p, &MeasParams::setPhaseShiftFrequency, v.phaseFrequency);
+    setField(p, &MeasParams::setOctaveResolution, v.octaveResolution);
+    setField(p, &MeasParams::setOctaveFrequencyRange, v.octaveRange);
+    setField(p, &MeasParams::setFrequencyWeighting, v.weighting);
+    setField(p, &MeasParams::setEqLevelTime, v.eqTime);
+    return p;
+}
+
+WindowParam windowOfType(uint32_t type)
+{
+    WindowParam window;
+    window.type = type;
+    return window;
+}
+
 // Every field a type can carry, set away from its default so that a carried field shows.
 MeasParams filled(uint32_t type)
 {
-    MeasParams p(type);
-    const uint32_t detect = DetectTruePP;
-    const uint8_t channel1 = 2;
-    const uint8_t channel2 = 3;
-    const Unit unit(UnitVolt, PrefixMilli);
-    const float bandFmin = 10.0f;
-    const float bandFmax = 1600.0f;
-    const float zeltFmin = 1000.0f;
-    const float zeltRate = 4096.0f;
-    const float demodFmin = 5000.0f;
-    const float demodFmax = 12800.0f;
-    const float spectrumFmin = 5.0f;
-    const float demodRange = 400.0f;
-    const uint32_t samples = 4096;
-    const uint32_t lines = 800;
-    const uint8_t averages = 7;
-    const uint32_t valueAveraging = 1;
-    const uint32_t spectrumAveraging = 2;
-    const uint8_t overlap = 50;
-    WindowParam window;
-    window.type = 3;
-    WindowParam outputWindow;
-    outputWindow.type = 2;
-    const uint8_t on = 1;
-    const float zoomCenter = 300.0f;
-    const OrdersParam orders { 1, 5 };
-    const uint8_t rateCode = 2;
-    const uint32_t frespResult = 1;
-    const double phaseFrequency = 33.0;
-    const uint32_t octaveResolution = 3;
-    const uint32_t octaveRange = 1;
-    const uint32_t weighting = 1;
-    const uint32_t eqTime = 30;
-    p.setDetectType(&detect);
-    p.setChannel1(&channel1);
-    p.setChannel2(&channel2);
-    p.setUnit(&unit);
-    p.setBandFmin(&bandFmin);
-    p.setBandFmax(&bandFmax);
-    p.setZeltFmin(&zeltFmin);
-    p.setZeltSamplingRate(&zeltRate);
-    p.setDemodFmin(&demodFmin);
-    p.setDemodFmax(&demodFmax);
-    p.setSpectrumFmin(&spectrumFmin);
-    p.setDemodRange(&demodRange);
-    p.setSampleCount(&samples);
-    p.setLineCount(&lines);
-    p.setAverageCount(&averages);
-    p.setValueAveragingType(&valueAveraging);
-    p.setSpectrumAveragingType(&spectrumAveraging);
-    p.setOverlap(&overlap);
-    p.setWindow(&window);
-    p.setOutputWindow(&outputWindow);
-    p.setTriggerControlFlag(&on);
-    p.setZoomFlag(&on);
-    p.setZoomCenterField(&zoomCenter);
-    p.setOrders(&orders);
-    p.setRateCode(&rateCode);
-    p.setFrespResultType(&frespResult);
-    p.setPhaseShiftFrequency(&phaseFrequency);
-    p.setOctaveResolution(&octaveResolution);
-    p.setOctaveFrequencyRange(&octaveRange);
-    p.setFrequencyWeighting(&weighting);
-    p.setEqLevelTime(&eqTime);
-    return p;
+    return withFields(type,
+        { .detect = DetectTruePP,
+            .channel1 = 2,
+            .channel2 = 3,
+            .unit = Unit(UnitVolt, PrefixMilli),
+            .bandFmin = 10.0f,
+            .bandFmax = 1600.0f,
+            .zeltFmin = 1000.0f,
+            .zeltRate = 4096.0f,
+            .demodFmin = 5000.0f,
+            .demodFmax = 12800.0f,
+            .spectrumFmin = 5.0f,
+            .demodRange = 400.0f,
+            .samples = 4096,
+            .lines = 800,
+            .averages = 7,
+            .valueAveraging = 1,
+            .spectrumAveraging = 2,
+            .overlap = 50,
+            .window = windowOfType(3),
+            .outputWindow = windowOfType(2),
+            .triggered = 1,
+            .zoomed = 1,
+            .zoomCenter = 300.0f,
+            .orders = OrdersParam { 1, 5 },
+            .rateCode = 2,
+            .frespResult = 1,
+            .phaseFrequency = 33.0,
+            .octaveResolution = 3,
+            .octaveRange = 1,
+            .weighting = 1,
+            .eqTime = 30 });
 }
 
 uint64_t fnv1a(uint64_t hash, const std::vector<uint8_t>& bytes)
@@ -98,48 +153,29 @@ uint64_t fnv1a(uint64_t hash, const std::vector<uint8_t>& bytes)
 // Every field a type can carry, set outside its limits; zoomed and trigger-controlled or not.
 MeasParams broken(uint32_t type, uint8_t zoomedAndTriggered)
 {
-    MeasParams p(type);
-    const uint32_t detect = 99;
-    const uint8_t channel = 200;
-    const Unit unit(UnitRpm);
-    const float bandFmin = 5000.0f;
-    const float bandFmax = 3.0f;
-    const float zeltFmin = 1.0f;
-    const float zeltRate = 3.0f;
-    const float demodFmin = 99999.0f;
-    const float demodFmax = 1.0f;
-    const float spectrumFmin = -1.0f;
-    const float demodRange = 3.0f;
-    const uint32_t samples = 3;
-    const uint32_t lines = 3;
-    const uint8_t overlap = 199;
-    WindowParam window;
-    window.type = 99;
-    const float zoomCenter = 99999.0f;
-    const uint32_t frespResult = 9;
-    const double phaseFrequency = 1e9;
-    p.setDetectType(&detect);
-    p.setChannel1(&channel);
-    p.setChannel2(&channel);
-    p.setUnit(&unit);
-    p.setBandFmin(&bandFmin);
-    p.setBandFmax(&bandFmax);
-    p.setZeltFmin(&zeltFmin);
-    p.setZeltSamplingRate(&zeltRate);
-    p.setDemodFmin(&demodFmin);
-    p.setDemodFmax(&demodFmax);
-    p.setSpectrumFmin(&spectrumFmin);
-    p.setDemodRange(&demodRange);
-    p.setSampleCount(&samples);
-    p.setLineCount(&lines);
-    p.setOverlap(&overlap);
-    p.setWindow(&window);
-    p.setOutputWindow(&window);
-    p.setTriggerControlFlag(&zoomedAndTriggered);
-    p.setZoomFlag(&zoomedAndTriggered);
-    p.setZoomCenterField(&zoomCenter);
-    p.setFrespResultType(&frespResult);
-    p.setPhaseShiftFrequency(&phaseFrequency);
+    MeasParams p = withFields(type,
+        { .detect = 99,
+            .channel1 = 200,
+            .channel2 = 200,
+            .unit = Unit(UnitRpm),
+            .bandFmin = 5000.0f,
+            .bandFmax = 3.0f,
+            .zeltFmin = 1.0f,
+            .zeltRate = 3.0f,
+            .demodFmin = 99999.0f,
+            .demodFmax = 1.0f,
+            .spectrumFmin = -1.0f,
+            .demodRange = 3.0f,
+            .samples = 3,
+            .lines = 3,
+            .overlap = 199,
+            .window = windowOfType(99),
+            .outputWindow = windowOfType(99),
+            .triggered = zoomedAndTriggered,
+            .zoomed = zoomedAndTriggered,
+            .zoomCenter = 99999.0f,
+            .frespResult = 9,
+            .phaseFrequency = 1e9 });
     if (auto* record = p.params<RecordParams>()) {
         record->recordSettings.samplingRate = 3;
         record->triggerSettings.channel = 9;
