@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <string>
 
 #include "core/units/Unit.h"
 #include "graph/model/GraphAxis.h"
@@ -226,4 +229,109 @@ TEST(GraphPropertiesTest, AZeroDecibelRangeIsRefused)
     EXPECT_EQ(p.view().dbRange, 70.0);
     choose(p, P::RowDbRange, L"40");
     EXPECT_EQ(p.view().dbRange, 40.0);
+}
+
+namespace {
+
+uint64_t foldText(uint64_t hash, std::wstring_view text)
+{
+    for (wchar_t c : text) {
+        hash = (hash ^ static_cast<uint64_t>(c)) * 0x100000001b3ull;
+    }
+    return (hash ^ 0xff) * 0x100000001b3ull;
+}
+
+// The rows of the type's dialog in the live and trend view, the history view and the run-up
+// module's live and trend view, followed by their labels, values and choices folded into a number.
+std::string propertiesOf(uint32_t type)
+{
+    static const Unit unit(UnitMetrePerSecond, PrefixMilli);
+    const std::function<void(GraphPropertiesSetup&)> views[] = {
+        [](GraphPropertiesSetup&) {},
+        [](GraphPropertiesSetup& s) { s.view.display = 1; },
+        [](GraphPropertiesSetup& s) { s.historyView = true; },
+        [](GraphPropertiesSetup& s) { s.runUpModule = true; },
+        [](GraphPropertiesSetup& s) {
+            s.runUpModule = true;
+            s.view.display = 1;
+        },
+    };
+    std::string ids;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const auto& view : views) {
+        GraphPropertiesSetup s = spectrum();
+        s.type = static_cast<DataType>(type);
+        s.unit = &unit;
+        view(s);
+        GraphProperties p(s);
+        std::vector<ParamRow> rows;
+        p.fillRows(rows);
+        for (const ParamRow& row : rows) {
+            ids += std::to_string(row.id) + (row.selectable ? " " : "- ");
+            hash = foldText(foldText(hash, row.label), row.valueText);
+            std::vector<ParamChoice> choices;
+            p.fillChoices(row.id, choices);
+            for (const ParamChoice& choice : choices) {
+                hash = foldText(hash, choice.label);
+            }
+        }
+        ids += "| ";
+    }
+    return ids + std::to_string(hash);
+}
+
+} // namespace
+
+// Every type's dialog, as it was before the types' dialogs were named in the types' table.
+TEST(GraphPropertiesTest, EveryTypeKeepsItsRows)
+{
+    const char* const pinned[] = {
+        "143 | 143 120 | 120 136- | 143 | 143 120 | 13557359365262528540",
+        "108 110- 120 131 119 138 139- 140- 141- 142- | 108 110- 120 131 119 138 139- 140- 141- 142- | "
+        "108 110- 120 131 119 138 139- 140- 141- 142- | 108 110- 120 131 119 138 139- 140- 141- 142- | "
+        "108 110- 120 131 119 138 139- 140- 141- 142- | 7140761926022801005",
+        "108 110- 120 131 112 129 138 | 108 110- 120 131 112 129 138 | 108 110- 120 131 112 129 138 | "
+        "108 110- 120 131 112 129 138 | 108 110- 120 131 112 129 138 | 2246335696839785319",
+        "108 110- 120 118 130 123 124 133 134 135 132- 144 | 108 110- 120 118 130 123 124 133 134 135 132- 144 | "
+        "108 110- 120 117 130 123 124 133 134 135 132- 144 | 108 110- 120 118 130 123 124 133 134 135 132- 144 | "
+        "108 110- 120 118 130 123 124 133 134 135 132- 144 | 15339457318042287939",
+        "| | | | | 14695981039346656037",
+        "143 | 143 120 | 120 136- | 143 | 143 120 | 13557359365262528540",
+        "108 110- 120 131 138 139- 140- 141- 142- | 108 110- 120 131 138 139- 140- 141- 142- | "
+        "108 110- 120 131 138 139- 140- 141- 142- | 108 110- 120 131 138 139- 140- 141- 142- | "
+        "108 110- 120 131 138 139- 140- 141- 142- | 15045851831854992998",
+        "| | | | | 14695981039346656037",
+        "120 133 128 | 120 133 128 | 120 113 133 128 | 120 113 133 128 | 120 113 133 128 | 4673726858950723355",
+        "133 | 133 | 120 113 133 | 143 133 | 143 120 113 133 | 8157043003095497453",
+        "108 120 111 123 124 129 | 108 120 111 123 124 129 | 108 120 111 123 124 129 | 108 120 111 123 124 129 | "
+        "108 120 111 123 124 129 | 8974369780164211587",
+        "143 | 143 120 | 120 136- | 143 | 143 120 | 13557359365262528540",
+        "108 110- 120 118 130 123 124 133 134 132- 144 | 108 110- 120 118 130 123 124 133 134 132- 144 | "
+        "108 110- 120 117 130 123 124 133 134 132- 144 | 108 110- 120 118 130 123 124 133 134 132- 144 | "
+        "108 110- 120 118 130 123 124 133 134 132- 144 | 8499326876521560809",
+        "108 110- 120 131 119 138 139- 140- 141- 142- | 108 110- 120 131 119 138 139- 140- 141- 142- | "
+        "108 110- 120 131 119 138 139- 140- 141- 142- | 108 110- 120 131 119 138 139- 140- 141- 142- | "
+        "108 110- 120 131 119 138 139- 140- 141- 142- | 7140761926022801005",
+        "143 | 143 120 | 120 136- | 143 | 143 120 | 13557359365262528540",
+        "143 | 143 120 112 | 120 112 | 143 | 143 120 112 | 10661623804930558906",
+        "143 | 143 120 | 120 136- | 143 | 143 120 | 13557359365262528540",
+        "| | | | | 14695981039346656037",
+        "108 120 124 133 | 108 120 124 133 | 108 120 124 133 | 108 120 124 133 | 108 120 124 133 | 9450991973148190085",
+        "124 133 | 124 133 | 120 124 133 | 143 124 133 | 143 120 124 133 | 12144345142453607767",
+        "124 133 | 124 133 | 120 124 133 | 143 124 133 | 143 120 124 133 | 12144345142453607767",
+        "108 110- 120 131 138 139- 140- 141- 142- | 108 110- 120 131 138 139- 140- 141- 142- | "
+        "108 110- 120 131 138 139- 140- 141- 142- | 108 110- 120 131 138 139- 140- 141- 142- | "
+        "108 110- 120 131 138 139- 140- 141- 142- | 18125697652236532957",
+        "| | | | | 14695981039346656037",
+        "| | 120 115 | 143 | 143 120 115 | 7468423860751240027",
+        "| | | | | 14695981039346656037",
+        "143 | 143 120 | 120 | 143 | 143 120 | 2491943675471593118",
+        "143 | 143 120 | 120 | 143 | 143 120 | 2491943675471593118",
+        "120 114 | 120 114 | 120 114 | 120 114 | 120 114 | 5280576399641736058",
+    };
+    ASSERT_EQ(std::size(pinned), dataTypeLast - dataTypeFirst + 1);
+    for (uint32_t type = dataTypeFirst; type <= dataTypeLast; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(propertiesOf(type), pinned[type - dataTypeFirst]);
+    }
 }
