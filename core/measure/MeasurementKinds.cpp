@@ -463,6 +463,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"",
             .descriptionWordEnd = DescriptionWordEnd::Detector,
             .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
+            .propertyRows = PropertyRows::Value,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return singleBand("%03u_stat_ch:%d_B:%g-%g_R:%d_%s", "%03u_stat_ch:%d_B:%g-%g_NS:%d_%s", id,
@@ -496,6 +497,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::BandLowEdge, C::BandHighEdge, C::BandOrder, C::Channel, C::SampleCount, C::Unit>,
             .descriptionWord = L"time",
             .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
+            .propertyRows = PropertyRows::TimeWaveform,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return singleBand("%03u_time_ch:%d_B:%g-%g_R:%d_%s", "%03u_time_ch:%d_B:%g-%g_NS:%d_%s", id,
@@ -523,6 +525,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
             .descriptionWord = L"orbit",
             .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
+            .propertyRows = PropertyRows::Orbit,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairBandMax("%03u_orbit_ch:%d;%d_B:%g_R:%d_%s", "%03u_orbit_ch:%d;%d_B:%g_NS:%d_%s", id,
@@ -588,6 +591,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Channel, C::LineCount, C::Overlap, C::Unit, C::Windows, C::SpectrumBand>,
             .descriptionWord = L"spectrum",
             .descriptionParts = listOf<D::Channels, D::SpectrumRange, D::Lines>,
+            .propertyRows = PropertyRows::Spectrum,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<SpectrumParams>();
@@ -647,6 +651,7 @@ constexpr MeasurementType types[] = {
             .unitFixed = true,
             .checks = listOf<C::Unit>,
             .descriptionWord = L"speed",
+            .propertyRows = PropertyRows::Value,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return channelAndUnit("%03u_speed_ch:%d_%s", id, *p.params<SpeedParams>()); },
@@ -669,6 +674,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::ZeltLowEdge, C::ZeltRate, C::Channel, C::SampleCount, C::Unit>,
             .descriptionWord = L"zelt",
             .descriptionParts = listOf<D::Channels, D::ZeltRate, D::Samples>,
+            .propertyRows = PropertyRows::Zelt,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<ZeltParams>();
@@ -721,6 +727,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Channel, C::Unit>,
             .descriptionWord = L"orders",
             .descriptionParts = listOf<D::Channels, D::Orders>,
+            .propertyRows = PropertyRows::Orders,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return channelAndUnit("%03u_orda_ch:%d_%s", id, *p.params<OrderParams>()); },
@@ -744,6 +751,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Channel, C::Unit>,
             .descriptionWord = L"1x amp+phase",
             .descriptionParts = listOf<D::Channels>,
+            .propertyRows = PropertyRows::Aps,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return channelAndUnit("%03u_aps_ch:%d_%s", id, *p.params<ApsParams>()); },
@@ -775,6 +783,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::BandHighEdge, C::ChannelPair, C::LineCount, C::Overlap, C::ResultType, C::Windows>,
             .descriptionWord = L"frf",
             .descriptionParts = listOf<D::ChannelsInToOut, D::BandEndRange, D::Lines>,
+            .propertyRows = PropertyRows::Fresp,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<FrespParams>();
@@ -811,6 +820,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"g-demod ",
             .descriptionWordEnd = DescriptionWordEnd::Detector,
             .descriptionParts = listOf<D::Channels, D::DemodBand, D::Samples>,
+            .propertyRows = PropertyRows::Value,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<DemodOverallParams>();
@@ -851,6 +861,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::DemodEdges, C::EnvelopeSpectrum, C::Channel, C::LineCount, C::Unit, C::Windows>,
             .descriptionWord = L"g-demod spectrum",
             .descriptionParts = listOf<D::Channels, D::EnvelopeRange, D::Lines>,
+            .propertyRows = PropertyRows::EnvelopeSpectrum,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<DemodSpectrumParams>();
@@ -886,6 +897,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::DemodEdges, C::Channel, C::SampleCount, C::Unit>,
             .descriptionWord = L"g-demod time",
             .descriptionParts = listOf<D::Channels, D::DemodBand, D::Samples>,
+            .propertyRows = PropertyRows::TimeWaveform,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<DemodTimeParams>();
@@ -912,6 +924,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Channel, C::Unit>,
             .descriptionWord = L"dc",
             .descriptionParts = listOf<D::Channels>,
+            .propertyRows = PropertyRows::Value,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return channelAndUnit("%03u_dc_ch:%d_%s", id, *p.params<DcParams>()); },
@@ -937,6 +950,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::ChannelPair, C::Unit>,
             .descriptionWord = L"center line",
             .descriptionParts = listOf<D::Channels>,
+            .propertyRows = PropertyRows::CenterLine,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairAndUnit("%03u_centerline_ch:%d;%d_%s", id, *p.params<CenterlineParams>());
@@ -965,6 +979,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::BandHighEdge, C::BandLowEdge, C::ChannelPair, C::SampleCount, C::Unit>,
             .descriptionWord = L"Smax",
             .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
+            .propertyRows = PropertyRows::Value,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairBandMax("%03u_smax_ch:%d;%d_B:%g_R:%d_%s", "%03u_smax_ch:%d;%d_B:%g_NS:%d_%s", id,
@@ -1013,6 +1028,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"oct ",
             .descriptionWordEnd = DescriptionWordEnd::OctaveFraction,
             .descriptionParts = listOf<D::Channels>,
+            .propertyRows = PropertyRows::Octave,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return levelBands("%03u_octave_1/%d_ch:%d_%s", id, *p.params<OctaveParams>());
@@ -1038,6 +1054,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Unit>,
             .descriptionWord = L"L",
             .descriptionParts = listOf<D::Channels>,
+            .propertyRows = PropertyRows::SoundLevel,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<OctaveParams>()); },
@@ -1057,6 +1074,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::Unit>,
             .descriptionWord = L"Leq",
             .descriptionParts = listOf<D::Channels>,
+            .propertyRows = PropertyRows::SoundLevel,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return levelBands("%03u_L_1/%d_ch:%d_%s", id, *p.params<EqLevelParams>()); },
@@ -1089,6 +1107,7 @@ constexpr MeasurementType types[] = {
                 C::Unit, C::Windows>,
             .descriptionWord = L"cepstrum",
             .descriptionParts = listOf<D::Channels, D::BandRange, D::Lines>,
+            .propertyRows = PropertyRows::Cepstrum,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<CepstrumParams>();
@@ -1135,6 +1154,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::ChannelPair, C::PhaseShiftFrequency>,
             .descriptionWord = L"phase shift",
             .descriptionParts = listOf<D::Channels, D::PhaseShiftFrequency>,
+            .propertyRows = PropertyRows::PhaseShift,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<PhaseShiftParams>();
@@ -1178,6 +1198,7 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .channelCount = noChannels,
             .descriptionWord = L"ir temperature",
+            .propertyRows = PropertyRows::ValueWithoutStatistics,
         } },
     // Ultrasound level and its crest factor.
     { { DataTypeUltrasound, B::Ultrasound, true, P::Ultrasound, G::Ultrasound, 0, 2 },
@@ -1190,6 +1211,7 @@ constexpr MeasurementType types[] = {
             .highFrequencyRange = always,
             .highRangeChannel = alwaysHighChannel,
             .descriptionWord = L"ultrasound",
+            .propertyRows = PropertyRows::ValueWithoutStatistics,
             .nodeName = [](uint32_t id, const MeasParams&) { return printfText("%03u_ultrasound", id); },
         } },
     // Orbit filtered to orders of the running speed.
@@ -1213,6 +1235,7 @@ constexpr MeasurementType types[] = {
             .checks = listOf<C::ChannelsEachAlone, C::Unit>,
             .descriptionWord = L"filtered orbit",
             .descriptionParts = listOf<D::Channels, D::Orders>,
+            .propertyRows = PropertyRows::FilteredOrbit,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairAndUnit("%03u_forbit_ch:%d,%d_%s", id, *p.params<FilteredOrbitParams>());

@@ -61,6 +61,29 @@ enum class DescriptionWordEnd : uint8_t {
     OctaveFraction,
 };
 
+// The rows the graph properties dialog shows for the results of a type.
+enum class PropertyRows : uint8_t {
+    None,
+    // A single value: its display, the scale of its trend, the statistics of stored results.
+    Value,
+    ValueWithoutStatistics,
+    TimeWaveform,
+    Zelt,
+    Cepstrum,
+    Orbit,
+    CenterLine,
+    PhaseShift,
+    Aps,
+    Orders,
+    FilteredOrbit,
+    Octave,
+    SoundLevel,
+    Fresp,
+    Spectrum,
+    // The spectrum's rows without the table of speed-synchronous lines.
+    EnvelopeSpectrum,
+};
+
 struct MeasurementRules {
     // The type's record with its defaults.
     MeasParams::TypeParams (*record)();
@@ -103,6 +126,9 @@ struct MeasurementRules {
     const wchar_t* descriptionWord = nullptr;
     DescriptionWordEnd descriptionWordEnd = DescriptionWordEnd::None;
     std::span<const DescriptionPart> descriptionParts {};
+
+    // The rows of its graph's properties dialog.
+    PropertyRows propertyRows = PropertyRows::None;
 
     // The description name of a measurement node with the id, which names its online cells; null:
     // the id alone.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/measure/MeasurementRules.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/Unit.h"
 #include "core/units/UnitConversion.h"
@@ -26,20 +27,9 @@ namespace {
 constexpr int32_t firstChoiceId = 100;
 const GraphPropertiesDlgSection& T = GraphPropertiesDlgTexts;
 
-bool isSingleValue(DataType t)
+PropertyRows rowsOf(DataType type)
 {
-    switch (t) {
-    case DataTypeWideband:
-    case DataTypeSpeed:
-    case DataTypeDemodWideband:
-    case DataTypeDc:
-    case DataTypeSmax:
-    case DataTypeIrTemperature:
-    case DataTypeUltrasound:
-        return true;
-    default:
-        return false;
-    }
+    return measurementRules(type).propertyRows;
 }
 
 std::wstring labelWithUnit(const std::wstring& label, const std::wstring& unit)
@@ -80,29 +70,28 @@ void GraphProperties::fillRows(std::vector<ParamRow>& rows)
     const bool trend = s_.view.display == 1;
     const bool linY = s_.view.axisY == 0;
     const bool dbY = decibelY();
-    switch (s_.type) {
-    case DataTypeTime:
-    case DataTypeDemodTime:
+    switch (rowsOf(s_.type)) {
+    case PropertyRows::TimeWaveform:
         cursorGroup(rows, false, true);
         periodGroup(rows);
         break;
-    case DataTypeZelt:
+    case PropertyRows::Zelt:
         if (s_.view.cursorType == 2)
             s_.view.cursorType = 1;
         cursorGroup(rows, false, false);
         periodGroup(rows);
         break;
-    case DataTypeCepstrum:
+    case PropertyRows::Cepstrum:
         cursorGroup(rows, false, false);
         periodGroup(rows);
         break;
-    case DataTypeOrbit:
+    case PropertyRows::Orbit:
         cursorGroup(rows, false, false);
         addRow(rows, RowOrbitView);
         addRow(rows, RowPrimaryCursor);
         addRow(rows, RowSpeedPeriod);
         break;
-    case DataTypeCenterLine:
+    case PropertyRows::CenterLine:
         if (!history)
             addRow(rows, RowDisplay);
         if (history || trend) {
@@ -110,7 +99,7 @@ void GraphProperties::fillRows(std::vector<ParamRow>& rows)
             addRow(rows, RowOrbitView);
         }
         break;
-    case DataTypePhaseShift:
+    case PropertyRows::PhaseShift:
         if (!history && s_.runUpModule)
             addRow(rows, RowDisplay);
         if (history || (s_.runUpModule && trend)) {
@@ -118,7 +107,7 @@ void GraphProperties::fillRows(std::vector<ParamRow>& rows)
             addRow(rows, RowPhaseShiftView);
         }
         break;
-    case DataTypeAps:
+    case PropertyRows::Aps:
         if (s_.view.apsView == 0)
             s_.view.apsView = 1;
         if (!history && s_.runUpModule)
@@ -129,20 +118,20 @@ void GraphProperties::fillRows(std::vector<ParamRow>& rows)
         }
         addRow(rows, RowDetector);
         break;
-    case DataTypeOrda:
+    case PropertyRows::Orders:
         scaleGroup(rows);
         if (history || s_.runUpModule)
             addRow(rows, RowApsView);
         addRow(rows, RowDetector);
         addRow(rows, RowOrdersTable, !history || s_.view.apsView == 0);
         break;
-    case DataTypeFilteredOrbit:
+    case PropertyRows::FilteredOrbit:
         scaleGroup(rows);
         addRow(rows, RowFilteredOrbitView);
         if (s_.view.filteredOrbitView == 1)
             addRow(rows, RowDetector);
         break;
-    case DataTypeOctaveSpectrum:
+    case PropertyRows::Octave:
         addRow(rows, RowCursor);
         scaleGroup(rows);
         addRow(rows, RowAxisY);
@@ -151,8 +140,7 @@ void GraphProperties::fillRows(std::vector<ParamRow>& rows)
         if (!dbY)
             addRow(rows, RowDetector);
         break;
-    case DataTypeSoundLevel:
-    case DataTypeEqSoundLevel:
+    case PropertyRows::SoundLevel:
         if (history) {
             scaleGroup(rows);
             addRow(rows, RowAxisY);
@@ -174,7 +162,7 @@ void GraphProperties::fillRows(std::vector<ParamRow>& rows)
         if (!dbY)
             addRow(rows, RowDetector);
         break;
-    case DataTypeFresp: {
+    case PropertyRows::Fresp: {
         const bool timeView = s_.view.frespView == 6;
         addRow(rows, timeView ? RowSecondCursor : RowCursor);
         scaleGroup(rows);
@@ -193,22 +181,23 @@ void GraphProperties::fillRows(std::vector<ParamRow>& rows)
         }
         break;
     }
-    case DataTypeSpec:
-    case DataTypeDemodSpec:
+    case PropertyRows::Spectrum:
+    case PropertyRows::EnvelopeSpectrum:
         spectrumRows(rows);
         break;
-    default:
-        if (!isSingleValue(s_.type))
-            break;
+    case PropertyRows::Value:
+    case PropertyRows::ValueWithoutStatistics:
         if (history) {
             scaleGroup(rows);
-            if (s_.type != DataTypeIrTemperature && s_.type != DataTypeUltrasound)
+            if (rowsOf(s_.type) == PropertyRows::Value)
                 addRow(rows, RowStatisticsTable, s_.statisticsSelectable);
         } else {
             addRow(rows, RowDisplay);
             if (trend)
                 scaleGroup(rows);
         }
+        break;
+    case PropertyRows::None:
         break;
     }
 }
@@ -281,7 +270,7 @@ void GraphProperties::spectrumRows(std::vector<ParamRow>& rows)
         if (!decibelY())
             addRow(rows, RowDetector);
         addRow(rows, RowPeaksList);
-        if (s_.type != DataTypeDemodSpec)
+        if (rowsOf(s_.type) != PropertyRows::EnvelopeSpectrum)
             addRow(rows, RowSynchTable);
         addRow(rows, RowBearingFaults, s_.bearingSet || v.bearingFaults != 0);
         addRow(rows, RowGraphLines);
@@ -395,7 +384,7 @@ std::wstring GraphProperties::scaleUnitLabel() const
 {
     if (s_.ratioDetector)
         return {};
-    if (s_.type == DataTypeCepstrum)
+    if (rowsOf(s_.type) == PropertyRows::Cepstrum)
         return T.AxeDb;
     if (decibelY()) {
         if (!s_.unit)
@@ -438,12 +427,12 @@ std::vector<GraphProperties::Choice> GraphProperties::choicesOf(int32_t id) cons
             { T.FrespViewAmpl, 3 }, { T.FrespViewPhase, 4 }, { T.FrespViewCoh, 5 }, { T.FrespViewTime, 6, !history },
             { T.FrespViewAmplitudes, 7, !history } };
     case RowOrbitView:
-        return { { s_.type == DataTypeCenterLine ? T.CenterLineViewCenterline : T.OrbitViewOrbit, 0 },
+        return { { rowsOf(s_.type) == PropertyRows::CenterLine ? T.CenterLineViewCenterline : T.OrbitViewOrbit, 0 },
             { T.OrbitViewAB, 1 }, { T.OrbitViewXY, 2 } };
     case RowApsView: {
         std::vector<Choice> c { { T.ApsViewSingle, 0 }, { T.ApsViewAps_t, 1 }, { T.ApsViewAp_s, 2 },
             { T.ApsViewAd_s, 3 }, { T.ApsViewPolar, 4 }, { T.ApsView3D, 5 } };
-        if (s_.type == DataTypeAps)
+        if (rowsOf(s_.type) == PropertyRows::Aps)
             c.erase(c.begin());
         return c;
     }
@@ -486,7 +475,7 @@ std::vector<GraphProperties::Choice> GraphProperties::choicesOf(int32_t id) cons
         return c;
     }
     case RowPrimaryCursor:
-        if (s_.type == DataTypeOrbit) {
+        if (rowsOf(s_.type) == PropertyRows::Orbit) {
             return s_.view.orbitView == 1 ? std::vector<Choice> { { T.PrimaryCursorA, 0 }, { T.PrimaryCursorB, 1 } }
                                           : std::vector<Choice> { { T.PrimaryCursorX, 0 }, { T.PrimaryCursorY, 1 } };
         }
@@ -497,7 +486,7 @@ std::vector<GraphProperties::Choice> GraphProperties::choicesOf(int32_t id) cons
         return { { T.CursorTypeSingle, 0 }, { T.CursorTypeHarm, 1 }, { T.CursorTypeSideband, 2 }, { T.CursorTypeDelta, 3 } };
     case RowCursorType: {
         std::vector<Choice> c { { T.CursorTypeSingle, 0 }, { T.CursorTypePeriodic, 1 } };
-        if (s_.type != DataTypeZelt)
+        if (rowsOf(s_.type) != PropertyRows::Zelt)
             c.push_back({ T.CursorTypeDelta, 2 });
         return c;
     }
