@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/measure/MeasLimits.h"
@@ -183,6 +185,37 @@ MeasParams broken(uint32_t type, uint8_t zoomedAndTriggered)
     return p;
 }
 
+// Which of the instrument's limits apply to the type's fields: its inputs, then one letter per
+// lookup that answers.
+std::string limitsOf(uint32_t type)
+{
+    const MeasLimits limits;
+    const uint8_t* channels = limits.channelCount(type);
+    std::string text = channels == &limits.acChannels ? "ac "
+        : channels == &limits.dcChannels              ? "dc "
+        : channels == &limits.binaryInputs            ? "binary "
+                                                      : "- ";
+    const auto* fmaxList = limits.fmaxListFor(type);
+    const auto* quantities = limits.quantityListFor(type);
+    for (const auto& [letter, applies] : std::initializer_list<std::pair<char, bool>> {
+             { 'a', limits.bandFminRange(type).has_value() },
+             { 'b', limits.zeltFminRange(type).has_value() },
+             { 'c', limits.demodFminRange(type).has_value() },
+             { 'd', limits.demodFmaxRange(type).has_value() },
+             { 'e', limits.spectrumFminRange(type).has_value() },
+             { 'f', limits.bandFmaxRange(type).has_value() },
+             { 'g', fmaxList == &limits.fmaxListHigh },
+             { 'h', fmaxList == &limits.fmaxList },
+             { 'i', limits.sampleCountListFor(type) != nullptr },
+             { 'j', quantities == &limits.demodQuantities },
+             { 'k', quantities == &limits.levelQuantities },
+             { 'l', limits.overlapLimit(type) != nullptr },
+         }) {
+        text += applies ? std::string(1, letter) : "";
+    }
+    return text;
+}
+
 // The errors of a broken definition of the type in check mode, and the bytes of its correction,
 // folded into one number.
 std::string validationOf(uint32_t type)
@@ -212,7 +245,6 @@ std::string validationOf(uint32_t type)
     return text + fmt::format("{:#x}", hash);
 }
 
-
 std::string groupsOf(uint32_t t)
 {
     std::string bits;
@@ -237,9 +269,9 @@ std::string quantitiesOf(const MeasParams& p)
                        "cont {} high {} avg {}/{} fminChoices {} fmaxChoices {} hr {}{}",
         p.getSamplingRate(), p.getSignalRate(), p.getAcquisitionRate(), p.getResolution(), p.getDuration(),
         p.getDataLength(), p.getChannelCount(), p.getFmin(), p.getFmax(), p.getBlockSize(),
-        p.isContinuousKind() ? 1 : 0, p.isHighFrequencyRange() ? 1 : 0,
-        p.isAveragingApplicable() ? 1 : 0, p.isAveraged() ? 1 : 0, p.getFminChoices(0).size(),
-        p.getFmaxChoices().size(), p.isHighRangeChannel(2, false) ? 1 : 0, p.isHighRangeChannel(0, true) ? 1 : 0);
+        p.isContinuousKind() ? 1 : 0, p.isHighFrequencyRange() ? 1 : 0, p.isAveragingApplicable() ? 1 : 0,
+        p.isAveraged() ? 1 : 0, p.getFminChoices(0).size(), p.getFmaxChoices().size(),
+        p.isHighRangeChannel(2, false) ? 1 : 0, p.isHighRangeChannel(0, true) ? 1 : 0);
 }
 
 // Copies one field, in the order of filled().
@@ -553,11 +585,44 @@ TEST(MeasurementTypeTable, EveryTypeKeepsItsRules)
     }
 }
 
-// Each type's checks: the errors a definition broken in every field gets, and its correction.
+// Each type's checks: the limits that apply to its fields, the errors a definition broken in every
+// field gets, and its correction.
 TEST(MeasurementTypeTable, EveryTypeKeepsItsChecks)
 {
+    const char* const pinnedLimits[] = {
+        "ac afgi",
+        "ac afgi",
+        "ac afgi",
+        "ac agl",
+        "ac hl",
+        "- ",
+        "ac bi",
+        "ac bi",
+        "ac ",
+        "ac ",
+        "ac hl",
+        "ac cdeij",
+        "ac cdej",
+        "ac cdeij",
+        "dc ",
+        "dc ",
+        "ac afgi",
+        "binary ",
+        "- ",
+        "- k",
+        "- k",
+        "ac ahl",
+        "ac ",
+        "ac ",
+        "- ",
+        "- ",
+        "- ",
+        "ac ",
+    };
+    static_assert(std::size(pinnedLimits) == std::size(pinned));
     for (uint32_t type = dataTypeFirst; type <= dataTypeLast; ++type) {
         SCOPED_TRACE(type);
+        EXPECT_EQ(limitsOf(type), pinnedLimits[type - dataTypeFirst]);
         EXPECT_EQ(validationOf(type), pinnedValidation[type - dataTypeFirst]);
     }
 }
