@@ -1,6 +1,6 @@
 #include "core/measure/MeasLimits.h"
 
-#include "core/measure/DataType.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/units/Unit.h"
 
 namespace k6200 {
@@ -19,6 +19,11 @@ constexpr float spectrumRanges[] = { 6400, 3200, 1600, 800, 400, 200, 100, 50, 2
 constexpr float bandFmins[] = { 10, 1, 0 };
 constexpr int32_t demodQuantityList[] = { QuantityAcceleration, QuantityVoltage };
 constexpr int32_t levelQuantityList[] = { QuantityPressure };
+
+bool limitedBy(uint32_t type, LimitGroup group)
+{
+    return (measurementRules(type).limits & group) != 0;
+}
 
 } // namespace
 
@@ -45,96 +50,73 @@ MeasLimits& measLimits()
 
 const uint8_t* MeasLimits::channelCount(uint32_t type) const
 {
-    if (type == 15 || type == 16) {
-        return &dcChannels;
-    }
-    if (type == 18) {
-        return &binaryInputs;
-    }
-    if (typeIn(type, { 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 17, 22, 23, 24, 28 })) {
+    switch (measurementRules(type).inputs) {
+    case Inputs::Ac:
         return &acChannels;
+    case Inputs::Dc:
+        return &dcChannels;
+    case Inputs::Binary:
+        return &binaryInputs;
+    case Inputs::None:
+        break;
     }
     return nullptr;
 }
 
 std::optional<FloatRange> MeasLimits::bandFminRange(uint32_t type) const
 {
-    if (typeIn(type, { 1, 2, 3, 4, 17, 22 })) {
-        return FloatRange { bandFminMin, bandFminMax };
-    }
-    return std::nullopt;
+    return limitedBy(type, LimitBandFmin) ? std::optional(FloatRange { bandFminMin, bandFminMax }) : std::nullopt;
 }
 
 std::optional<FloatRange> MeasLimits::zeltFminRange(uint32_t type) const
 {
-    if (type == 7 || type == 8) {
-        return FloatRange { zeltFminMin, bandFminMax };
-    }
-    return std::nullopt;
+    return limitedBy(type, LimitZeltFmin) ? std::optional(FloatRange { zeltFminMin, bandFminMax }) : std::nullopt;
 }
 
 std::optional<FloatRange> MeasLimits::demodFminRange(uint32_t type) const
 {
-    if (type >= 12 && type <= 14) {
-        return FloatRange { demodFminMin, demodFminMax };
-    }
-    return std::nullopt;
+    return limitedBy(type, LimitDemod) ? std::optional(FloatRange { demodFminMin, demodFminMax }) : std::nullopt;
 }
 
 std::optional<FloatRange> MeasLimits::demodFmaxRange(uint32_t type) const
 {
-    if (type >= 12 && type <= 14) {
-        return FloatRange { demodFmaxMin, demodFmaxMax };
-    }
-    return std::nullopt;
+    return limitedBy(type, LimitDemod) ? std::optional(FloatRange { demodFmaxMin, demodFmaxMax }) : std::nullopt;
 }
 
 std::optional<FloatRange> MeasLimits::spectrumFminRange(uint32_t type) const
 {
-    if (type >= 12 && type <= 14) {
-        return FloatRange { spectrumFminMin, spectrumFminMax };
-    }
-    return std::nullopt;
+    return limitedBy(type, LimitDemod) ? std::optional(FloatRange { spectrumFminMin, spectrumFminMax }) : std::nullopt;
 }
 
 std::optional<FloatRange> MeasLimits::bandFmaxRange(uint32_t type) const
 {
-    if (typeIn(type, { 1, 2, 3, 17 })) {
-        return FloatRange { bandFmaxMin, bandFmaxMax };
-    }
-    return std::nullopt;
+    return limitedBy(type, LimitBandFmax) ? std::optional(FloatRange { bandFmaxMin, bandFmaxMax }) : std::nullopt;
 }
 
 const k6100::ValueList<float>* MeasLimits::fmaxListFor(uint32_t type) const
 {
-    if (typeIn(type, { 1, 2, 3, 4, 17 })) {
+    if (limitedBy(type, LimitFmaxListHigh)) {
         return &fmaxListHigh;
     }
-    if (typeIn(type, { 5, 11, 22 })) {
-        return &fmaxList;
-    }
-    return nullptr;
+    return limitedBy(type, LimitFmaxList) ? &fmaxList : nullptr;
 }
 
 const k6100::ValueList<int32_t>* MeasLimits::sampleCountListFor(uint32_t type) const
 {
-    return typeIn(type, { 1, 2, 3, 7, 8, 12, 14, 17 }) ? &sampleCountList : nullptr;
+    return limitedBy(type, LimitSampleCounts) ? &sampleCountList : nullptr;
 }
 
 const k6100::ValueList<int32_t>* MeasLimits::quantityListFor(uint32_t type) const
 {
-    if (type >= 12 && type <= 14) {
+    if (limitedBy(type, LimitDemod)) {
         return &demodQuantities;
     }
-    if (type == 20 || type == 21) {
-        return &levelQuantities;
-    }
-    return nullptr;
+    return limitedBy(type, LimitLevelQuantities) ? &levelQuantities : nullptr;
 }
 
 const uint8_t* MeasLimits::overlapLimit(uint32_t type) const
 {
-    return typeIn(type, { 4, 5, 11, 22 }) ? &maxOverlap : nullptr;
+    return limitedBy(type, LimitOverlap) ? &maxOverlap : nullptr;
 }
 
 } // namespace k6200

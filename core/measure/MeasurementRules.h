@@ -12,6 +12,31 @@
 
 namespace k6200 {
 
+// The inputs a type's channels name.
+enum class Inputs : uint8_t {
+    None,
+    Ac,
+    Dc,
+    Binary,
+};
+
+// The instrument's limits that apply to a type's fields, as bits of MeasurementRules::limits.
+enum LimitGroup : uint16_t {
+    // The band's low edge within a range.
+    LimitBandFmin = 1 << 0,
+    LimitZeltFmin = 1 << 1,
+    // The demodulation band's edges, the envelope spectrum's low edge and the envelope's quantities.
+    LimitDemod = 1 << 2,
+    // The band's high edge within a range.
+    LimitBandFmax = 1 << 3,
+    // The band's high edge from the list that reaches into the high range, or from the other.
+    LimitFmaxListHigh = 1 << 4,
+    LimitFmaxList = 1 << 5,
+    LimitSampleCounts = 1 << 6,
+    LimitLevelQuantities = 1 << 7,
+    LimitOverlap = 1 << 8,
+};
+
 // The checks of a definition against the instrument's limits.
 enum class MeasCheck : uint8_t {
     Detector,
@@ -117,6 +142,11 @@ struct MeasurementRules {
     const Unit* metricUnit = nullptr;
     const Unit* imperialUnit = nullptr;
     bool unitFixed = false;
+
+    // The inputs its channels name, and the limits of the instrument that apply to its fields
+    // (LimitGroup bits), as the checks and the dialogs that show the limits look them up.
+    Inputs inputs = Inputs::None;
+    uint16_t limits = 0;
 
     // The checks that validate a definition of the type, in the order they report.
     std::span<const MeasCheck> checks {};
