@@ -13,6 +13,7 @@
 
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
+#include "core/measure/MeasValidation.h"
 #include "core/measure/MeasurementKinds.h"
 #include "testing/RecordBytes.h"
 
@@ -185,11 +186,24 @@ MeasParams broken(uint32_t type, uint8_t zoomedAndTriggered)
     return p;
 }
 
+// Whether a band ending in the ultrasonic range, outside the lists, passes the checks.
+bool ultrasonicBandPasses(uint32_t type)
+{
+    const MeasLimits limits;
+    const MeasCheckContext silent;
+    MeasParams p(type);
+    const float fmax = 80000.0f;
+    p.setBandFmax(&fmax);
+    return p.validate(&silent, &limits);
+}
+
 // Which of the instrument's limits apply to the type's fields: its inputs, then one letter per
-// lookup that answers.
+// lookup that answers; and whether its unit may lie a differentiation away from the sensor's, a
+// voltage may feed it and its band may end in the ultrasonic range.
 std::string limitsOf(uint32_t type)
 {
     const MeasLimits limits;
+    const Unit rpm(UnitRpm);
     const uint8_t* channels = limits.channelCount(type);
     std::string text = channels == &limits.acChannels ? "ac "
         : channels == &limits.dcChannels              ? "dc "
@@ -210,6 +224,9 @@ std::string limitsOf(uint32_t type)
              { 'j', quantities == &limits.demodQuantities },
              { 'k', quantities == &limits.levelQuantities },
              { 'l', limits.overlapLimit(type) != nullptr },
+             { 'm', allowsDifferentiation(type) },
+             { 'n', unitFromSensor(type, &unitMillivolt, &rpm, false) },
+             { 'o', ultrasonicBandPasses(type) },
          }) {
         text += applies ? std::string(1, letter) : "";
     }
@@ -590,34 +607,34 @@ TEST(MeasurementTypeTable, EveryTypeKeepsItsRules)
 TEST(MeasurementTypeTable, EveryTypeKeepsItsChecks)
 {
     const char* const pinnedLimits[] = {
-        "ac afgi",
-        "ac afgi",
-        "ac afgi",
-        "ac agl",
-        "ac hl",
+        "ac afgino",
+        "ac afgino",
+        "ac afgino",
+        "ac aglno",
+        "ac hln",
+        "- o",
+        "ac bino",
+        "ac bino",
+        "ac mno",
+        "ac mno",
+        "ac hln",
+        "ac cdeijno",
+        "ac cdejno",
+        "ac cdeijno",
+        "dc no",
+        "dc no",
+        "ac afgino",
+        "binary o",
+        "- no",
+        "- kno",
+        "- kno",
+        "ac ahln",
+        "ac no",
+        "ac no",
+        "- no",
         "- ",
-        "ac bi",
-        "ac bi",
-        "ac ",
-        "ac ",
-        "ac hl",
-        "ac cdeij",
-        "ac cdej",
-        "ac cdeij",
-        "dc ",
-        "dc ",
-        "ac afgi",
-        "binary ",
-        "- ",
-        "- k",
-        "- k",
-        "ac ahl",
-        "ac ",
-        "ac ",
-        "- ",
-        "- ",
-        "- ",
-        "ac ",
+        "- no",
+        "ac mno",
     };
     static_assert(std::size(pinnedLimits) == std::size(pinned));
     for (uint32_t type = dataTypeFirst; type <= dataTypeLast; ++type) {
