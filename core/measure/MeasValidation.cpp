@@ -150,9 +150,8 @@ bool Validator::bandHighEdge()
     if (fmax == nullptr) {
         return true;
     }
-    // The ultrasonic range takes any band end from 3 x 25600 Hz on.
-    bool ultrasonicKind = type_ == DataTypeWideband || type_ == DataTypeTime || type_ == DataTypeSpec;
-    if (ultrasonicKind && *fmax >= 76800.0f && *fmax <= limits_.bandFmaxMax) {
+    const bool ultrasonic = (measurementRules(type_).limits & LimitUltrasonicBand) != 0;
+    if (ultrasonic && *fmax >= 76800.0f && *fmax <= limits_.bandFmaxMax) {
         return true;
     }
     std::optional<FloatRange> range = limits_.bandFmaxRange(type_);
@@ -488,7 +487,7 @@ bool resultSizeWithinLimits(const MeasParams& params, const MeasLimits& limits)
 
 bool allowsDifferentiation(uint32_t type)
 {
-    return type == DataTypeOrda || type == DataTypeAps || type == DataTypeFilteredOrbit;
+    return measurementRules(type).differentiable;
 }
 
 bool unitFromSensor(uint32_t type, const Unit* unit, const Unit* sensorUnit, bool dcCurrent)
@@ -497,8 +496,7 @@ bool unitFromSensor(uint32_t type, const Unit* unit, const Unit* sensorUnit, boo
     if (convertible(type, sensorUnit, unit)) {
         return true;
     }
-    bool voltageFed = type != DataTypeSpeed && type != DataTypeBinaryInput && type != DataTypeIrTemperature;
-    if (voltageFed && convertible(type, &millivolt, unit)) {
+    if (measurementRules(type).voltageFed && convertible(type, &millivolt, unit)) {
         return true;
     }
     return dcCurrent && isDcType(type) && convertible(type, &unitMilliampere, unit);

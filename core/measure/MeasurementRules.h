@@ -35,6 +35,8 @@ enum LimitGroup : uint16_t {
     LimitSampleCounts = 1 << 6,
     LimitLevelQuantities = 1 << 7,
     LimitOverlap = 1 << 8,
+    // The band may also end anywhere in the ultrasonic range, from 3 x 25600 Hz on.
+    LimitUltrasonicBand = 1 << 9,
 };
 
 // The checks of a definition against the instrument's limits.
@@ -147,6 +149,10 @@ struct MeasurementRules {
     // (LimitGroup bits), as the checks and the dialogs that show the limits look them up.
     Inputs inputs = Inputs::None;
     uint16_t limits = 0;
+    // Whether a sensor's voltage may feed it, and whether its unit may lie a differentiation away
+    // from the sensor's.
+    bool voltageFed = true;
+    bool differentiable = false;
 
     // The checks that validate a definition of the type, in the order they report.
     std::span<const MeasCheck> checks {};
