@@ -229,10 +229,11 @@ void AntiAliasFir::init(uint32_t maxInputLength, Use use)
         line_.assign(history + maxInputLength, 0.0);
         break;
     case Use::decimate:
-        // The lanes' runs read up to a few samples past the line's end; the rows are aligned to
-        // the vectors.
+        // The lanes' runs read up to a few samples past the line's end. At most (n + 1) / 2
+        // outputs are kept, so the lanes' runs of 2m + 88 rows have m <= (n + 1) / 16; the rows
+        // are aligned to the vectors.
         line_.assign(history + maxInputLength + 2 * laneCount, 0.0);
-        rows_.assign(laneCount * (maxInputLength + 88) + laneCount, 0.0);
+        rows_.assign(laneCount * ((maxInputLength + 1) / laneCount + 88) + laneCount, 0.0);
         break;
     case Use::interpolate:
         line_.assign(history + 2 * maxInputLength, 0.0);
