@@ -326,5 +326,13 @@ int main(int argc, char** argv)
             { "halving chain to 32 Hz / reference", "decimationChain", "decimationChainReference" },
             { "third-octave bank, 11 octaves / reference", "thirdOctaveBank", "thirdOctaveBankReference" },
         },
-        { { "whole channel at 65536 Hz", "wholeChannel", blockLength / rawRate, 600.0 } });
+        // The bound of the whole channel, in 8-lane vector operations per raw sample: the two-tier
+        // pass at the raw rate 25 (five sections of 4 multiply-adds and one addition; 16 without
+        // padding the high-pass lanes to five sections and with all eight lanes used), the
+        // slower tiers 3, the halvings 22 (two outputs per raw sample, 43 additions and 44
+        // multiply-adds per eight outputs), the octave bank 16 (11 of them multiply-adds), then
+        // the scalar peak follower and the copies, about 2 ns. At about 3.3 multiply-adds or 5.2
+        // mixed operations per ns on one core that is about 16 ns a raw sample, some 950 times
+        // real time (about 1100 without the padding).
+        { { "whole channel at 65536 Hz", "wholeChannel", blockLength / rawRate, 800.0 } });
 }

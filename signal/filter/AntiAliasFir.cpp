@@ -1,7 +1,9 @@
 #include "signal/filter/AntiAliasFir.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "platform/TargetClones.h"
 
@@ -113,8 +115,7 @@ ORV_TARGET_CLONES("arch=x86-64-v3", "default") void symmetricFir(
 }
 
 typedef double Lanes __attribute__((vector_size(8 * sizeof(double))));
-typedef double Quad __attribute__((vector_size(4 * sizeof(double))));
-typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+constexpr uint32_t laneCount = 8;
 
 // Values from any double array, aligned or not.
 template <typename V> [[gnu::always_inline]] inline void load(V& v, const double* p)
@@ -122,182 +123,93 @@ template <typename V> [[gnu::always_inline]] inline void load(V& v, const double
     std::memcpy(&v, p, sizeof v);
 }
 
-// The decimating line: 88 samples of history (the 86 the taps reach back, rounded up to whole
-// groups of four), then the block, stored as four quarters: quarter s holds the line's samples
-// 4i + s, so block sample i lies in quarter i % 4.
-constexpr uint32_t quarterHistory = 88;
-
-// W(u), the run of quarter u % 4 from its sample u / 4 on: what tap 88 + P - u reads for the
-// outputs 0, 2, 4, ... (see decimatedVectors).
-struct QuarterWindows {
-    const double* quarters;
-    uint32_t stride; // doubles from one quarter to the next
-
-    const double* at(uint32_t u) const { return quarters + (u & 3) * stride + (u >> 2); }
-};
-
-// The outputs in order from the vector of the even ones and that of the odd ones.
-[[gnu::always_inline]] inline void interleave(const Lanes& even, const Lanes& odd, Lanes& first, Lanes& second)
+// Rows become columns: columns[c][r] = rows[r][c].
+[[gnu::always_inline]] inline void transpose(const Lanes* rows, Lanes* columns)
 {
-    first = __builtin_shufflevector(even, odd, 0, 8, 1, 9, 2, 10, 3, 11);
-    second = __builtin_shufflevector(even, odd, 4, 12, 5, 13, 6, 14, 7, 15);
-}
-
-[[gnu::always_inline]] inline void interleave(const Quad& even, const Quad& odd, Quad& first, Quad& second)
-{
-    first = __builtin_shufflevector(even, odd, 0, 4, 1, 5);
-    second = __builtin_shufflevector(even, odd, 2, 6, 3, 7);
-}
-
-[[gnu::always_inline]] inline void interleave(const Pair& even, const Pair& odd, Pair& first, Pair& second)
-{
-    first = __builtin_shufflevector(even, odd, 0, 2);
-    second = __builtin_shufflevector(even, odd, 1, 3);
-}
-
-// Output j of the kept samples is the sum over k of h[k] * line[2j + P + 88 - k], P the phase.
-// Two vectors of outputs are formed at once, one of the even outputs from 2 * pair on and one of
-// the odd ones. Tap k of output 2i reads line[4i + u] with u = P + 88 - k, so for the even vector
-// it reads the window W(u); for the odd vector it reads W(u + 2), which the even vector reads for
-// tap k - 2. A group of four taps thus loads half the windows that its two vectors use, and hands
-// one window of each side on to the next group of its parity.
-// Each output is summed exactly as decimatedOne sums it: the centre tap, then the pairs of taps
-// k, 86 - k and k + 2, 84 - k added in turn. In one sum of each pair a fused multiply-add by one
-// takes the place of the addition; it rounds the same, and so the adders and the multipliers share
-// the work evenly. one comes as an argument, so the compiler cannot fold it away.
-template <typename V>
-[[gnu::always_inline]] inline void decimatedVectors(
-    const QuarterWindows& w, uint32_t p, uint32_t pair, double* __restrict out, double one)
-{
-    // Tap k reads W(uA) with uA = P + 88 - k and its mirror 86 - k reads W(uB) with uB = P + 2 + k.
-    // From group to group of one parity uA falls and uB rises by four: one sample in the quarter.
-    V even;
-    V odd;
-    V a;
-    load(a, w.at(p + 45) + pair);
-    even = halfTaps[43] * a;
-    load(a, w.at(p + 47) + pair);
-    odd = halfTaps[43] * a;
-    // The windows handed on from group to group, W(uA + 2) and W(uB) of tap q, for either parity.
-    V upperA[2];
-    V lowerB[2];
-    const double* mid[2];
-    const double* low[2];
-    const double* rising[2];
-    const double* high[2];
-    for (uint32_t c = 0; c < 2; ++c) {
-        load(upperA[c], w.at(p + 90 - c) + pair);
-        load(lowerB[c], w.at(p + 2 + c) + pair);
-        mid[c] = w.at(p + 88 - c) + pair;
-        low[c] = w.at(p + 86 - c) + pair;
-        rising[c] = w.at(p + 4 + c) + pair;
-        high[c] = w.at(p + 6 + c) + pair;
+    Lanes pairs[laneCount];
+    for (uint32_t r = 0; r < laneCount; r += 2) {
+        pairs[r] = __builtin_shufflevector(rows[r], rows[r + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+        pairs[r + 1] = __builtin_shufflevector(rows[r], rows[r + 1], 1, 9, 3, 11, 5, 13, 7, 15);
     }
-    for (uint32_t k = 0, step = 0; k < 40; k += 4, ++step) {
-        for (uint32_t c = 0; c < 2; ++c) {
-            V aMid, aLow, bMid, bHigh;
-            load(aMid, mid[c] - step);
-            load(aLow, low[c] - step);
-            load(bMid, rising[c] + step);
-            load(bHigh, high[c] + step);
-            const double h0 = halfTaps[k + c];
-            const double h1 = halfTaps[k + c + 2];
-            even += h0 * (aMid + lowerB[c]) + h1 * (aLow + bMid);
-            odd += h0 * (upperA[c] * one + bMid) + h1 * (aMid + bHigh);
-            upperA[c] = aLow;
-            lowerB[c] = bHigh;
+    Lanes quads[laneCount];
+    for (uint32_t r = 0; r < laneCount; r += 4) {
+        for (uint32_t odd = 0; odd < 2; ++odd) {
+            quads[r + odd] = __builtin_shufflevector(pairs[r + odd], pairs[r + 2 + odd], 0, 1, 8, 9, 4, 5, 12, 13);
+            quads[r + 2 + odd] = __builtin_shufflevector(pairs[r + odd], pairs[r + 2 + odd], 2, 3, 10, 11, 6, 7, 14, 15);
         }
     }
-    for (uint32_t k = 40; k < 43; ++k) {
-        const uint32_t uA = p + 88 - k;
-        const uint32_t uB = p + 2 + k;
-        V aEven, bEven, aOdd, bOdd;
-        load(aEven, w.at(uA) + pair);
-        load(bEven, w.at(uB) + pair);
-        load(aOdd, w.at(uA + 2) + pair);
-        load(bOdd, w.at(uB + 2) + pair);
-        even += halfTaps[k] * (aEven + bEven);
-        odd += halfTaps[k] * (aOdd + bOdd);
+    for (uint32_t c = 0; c < 4; ++c) {
+        columns[c] = __builtin_shufflevector(quads[c], quads[c + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        columns[c + 4] = __builtin_shufflevector(quads[c], quads[c + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     }
-    V first;
-    V second;
-    interleave(even, odd, first, second);
-    std::memcpy(out, &first, sizeof first);
-    std::memcpy(out + sizeof first / sizeof(double), &second, sizeof second);
 }
 
-// One output, summed as the vectors sum it.
-[[gnu::always_inline]] inline double decimatedOne(const double* quarters, uint32_t stride, uint32_t p, uint32_t j)
+// The sums of count outputs of the decimating filter, each in the same order, so that outputs
+// formed in vector lanes and those formed one at a time agree to the bit: the centre tap, then
+// the pairs of taps t, 86 - t and t + 2, 84 - t added together for t = 0, 1, 4, 5, ..., 36, 37,
+// then the pairs of taps 40, 41 and 42. row(q, d) is the line sample d places before the newest
+// one that output q reads.
+template <typename V, uint32_t Count, typename Row>
+[[gnu::always_inline]] inline void tapSums(const double* h, const Row& row, V* sums)
 {
-    const auto line = [&](uint32_t index) { return quarters[(index & 3) * stride + (index >> 2)]; };
-    const uint32_t c = 2 * j + p + 88;
-    double sum = halfTaps[43] * line(c - 43);
+    for (uint32_t q = 0; q < Count; ++q) {
+        sums[q] = h[43] * row(q, 86 - 43);
+    }
     for (uint32_t k = 0; k < 40; k += 4) {
-        for (uint32_t q = k; q < k + 2; ++q) {
-            sum += halfTaps[q] * (line(c - q) + line(c - 86 + q)) + halfTaps[q + 2] * (line(c - q - 2) + line(c - 84 + q));
+        for (uint32_t t = k; t < k + 2; ++t) {
+            for (uint32_t q = 0; q < Count; ++q) {
+                sums[q] += h[t] * (row(q, t) + row(q, 86 - t)) + h[t + 2] * (row(q, t + 2) + row(q, 84 - t));
+            }
         }
     }
     for (uint32_t k = 40; k < 43; ++k) {
-        sum += halfTaps[k] * (line(c - k) + line(c - 86 + k));
+        for (uint32_t q = 0; q < Count; ++q) {
+            sums[q] += h[k] * (row(q, k) + row(q, 86 - k));
+        }
     }
-    return sum;
 }
 
-// Block sample i into quarter i % 4 behind the history, 32 samples at a time by shuffles.
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void splitIntoQuarters(
-    const double* __restrict in, uint32_t n, double* __restrict quarters, uint32_t stride)
+// Kept output j sums h[k] * line[2j + P + 86 - k], P the phase, the line holding 86 samples of
+// history before the block. The first 8m outputs are formed in the eight lanes of a vector, lane
+// l forming outputs l * m to l * m + m - 1 from its own run of the line: rows[r][l] =
+// line[2lm + r], so every tap reads one aligned row for eight outputs. The rest are formed one at
+// a time. The taps come as an argument: from memory they are broadcast as the multiplications
+// read them, where constants would be whole vectors loaded from the constant pool.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void decimatingFir(const double* __restrict line,
+    uint32_t p, uint32_t kept, uint32_t m, const double* h, double* __restrict rows, double* __restrict out)
 {
-    double* q[4];
-    for (uint32_t s = 0; s < 4; ++s) {
-        q[s] = quarters + s * stride + quarterHistory / 4;
+    const uint32_t rowCount = 2 * m + 88;
+    for (uint32_t r = 0; r < rowCount && m > 0; r += laneCount) {
+        Lanes runs[laneCount];
+        for (uint32_t l = 0; l < laneCount; ++l) {
+            load(runs[l], line + 2 * l * m + r);
+        }
+        Lanes spread[laneCount];
+        transpose(runs, spread);
+        for (uint32_t c = 0; c < laneCount; ++c) {
+            std::memcpy(rows + (r + c) * laneCount, &spread[c], sizeof(Lanes));
+        }
     }
-    uint32_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        Lanes a, b, c, d;
-        load(a, in + i);
-        load(b, in + i + 8);
-        load(c, in + i + 16);
-        load(d, in + i + 24);
-        const Lanes ab0 = __builtin_shufflevector(a, b, 0, 4, 8, 12, 1, 5, 9, 13);
-        const Lanes ab1 = __builtin_shufflevector(a, b, 2, 6, 10, 14, 3, 7, 11, 15);
-        const Lanes cd0 = __builtin_shufflevector(c, d, 0, 4, 8, 12, 1, 5, 9, 13);
-        const Lanes cd1 = __builtin_shufflevector(c, d, 2, 6, 10, 14, 3, 7, 11, 15);
-        const Lanes split[4] = {
-            __builtin_shufflevector(ab0, cd0, 0, 1, 2, 3, 8, 9, 10, 11),
-            __builtin_shufflevector(ab0, cd0, 4, 5, 6, 7, 12, 13, 14, 15),
-            __builtin_shufflevector(ab1, cd1, 0, 1, 2, 3, 8, 9, 10, 11),
-            __builtin_shufflevector(ab1, cd1, 4, 5, 6, 7, 12, 13, 14, 15),
+    for (uint32_t i = 0; i < m; i += laneCount) {
+        // Offsets from the newest row of the first output, so that the loads take constant
+        // displacements.
+        const double* newest = rows + static_cast<size_t>(2 * i + p + 86) * laneCount;
+        const auto row = [&](uint32_t q, uint32_t d) {
+            Lanes v;
+            load(v, newest + (2 * static_cast<ptrdiff_t>(q) - static_cast<ptrdiff_t>(d)) * laneCount);
+            return v;
         };
-        for (uint32_t s = 0; s < 4; ++s) {
-            std::memcpy(q[s] + i / 4, &split[s], sizeof split[s]);
+        Lanes sums[laneCount];
+        tapSums<Lanes, laneCount>(h, row, sums);
+        Lanes outputs[laneCount];
+        transpose(sums, outputs);
+        for (uint32_t l = 0; l < laneCount; ++l) {
+            std::memcpy(out + l * m + i, &outputs[l], sizeof(Lanes));
         }
     }
-    for (; i < n; ++i) {
-        q[i & 3][i >> 2] = in[i];
-    }
-}
-
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void decimatingFir(
-    const double* __restrict quarters, uint32_t stride, uint32_t p, uint32_t kept, double* __restrict out, double one)
-{
-    // Vectors as wide as the processor's registers: wider ones would take two registers each and
-    // spill.
-    const QuarterWindows windows { quarters, stride };
-    uint32_t j = 0;
-    if (__builtin_cpu_supports("avx512f")) {
-        for (; j + 16 <= kept; j += 16) {
-            decimatedVectors<Lanes>(windows, p, j / 2, out + j, one);
-        }
-    } else if (__builtin_cpu_supports("avx2")) {
-        for (; j + 8 <= kept; j += 8) {
-            decimatedVectors<Quad>(windows, p, j / 2, out + j, one);
-        }
-    }
-    for (; j + 4 <= kept; j += 4) {
-        decimatedVectors<Pair>(windows, p, j / 2, out + j, one);
-    }
-    for (; j < kept; ++j) {
-        out[j] = decimatedOne(quarters, stride, p, j);
+    for (uint32_t j = laneCount * m; j < kept; ++j) {
+        const auto row = [&](uint32_t, uint32_t d) { return line[2 * j + p + 86 - d]; };
+        tapSums<double, 1>(h, row, out + j);
     }
 }
 
@@ -317,9 +229,11 @@ void AntiAliasFir::init(uint32_t maxInputLength, Use use)
         line_.assign(history + maxInputLength, 0.0);
         break;
     case Use::decimate:
-        // The vectors of the last outputs read up to a few samples past the line's end.
-        quarterStride_ = (quarterHistory + maxInputLength) / 4 + 8;
-        quarters_.assign(4 * quarterStride_, 0.0);
+        // The lanes' runs read up to a few samples past the line's end. At most (n + 1) / 2
+        // outputs are kept, so the lanes' runs of 2m + 88 rows have m <= (n + 1) / 16; the rows
+        // are aligned to the vectors.
+        line_.assign(history + maxInputLength + 2 * laneCount, 0.0);
+        rows_.assign(laneCount * ((maxInputLength + 1) / laneCount + 88) + laneCount, 0.0);
         break;
     case Use::interpolate:
         line_.assign(history + 2 * maxInputLength, 0.0);
@@ -330,8 +244,7 @@ void AntiAliasFir::init(uint32_t maxInputLength, Use use)
 void AntiAliasFir::release()
 {
     line_ = {};
-    quarters_ = {};
-    quarterStride_ = 0;
+    rows_ = {};
     capacity_ = 0;
 }
 
@@ -359,20 +272,14 @@ uint32_t AntiAliasFir::decimate(const double* in, double* out, uint32_t n, int32
     n = std::min(n, capacity_);
     const uint32_t p = phase & 1;
     const uint32_t kept = n > p ? (n - p + 1) / 2 : 0;
-    double* quarters = quarters_.data();
-    const uint32_t stride = quarterStride_;
-    splitIntoQuarters(in, n, quarters, stride);
-    decimatingFir(quarters, stride, p, kept, out, 1.0);
-
-    // The last 88 samples of the line become the history.
-    const auto line = [&](uint32_t index) -> double& { return quarters[(index & 3) * stride + (index >> 2)]; };
-    double last[quarterHistory];
-    for (uint32_t t = 0; t < quarterHistory; ++t) {
-        last[t] = line(n + t);
-    }
-    for (uint32_t t = 0; t < quarterHistory; ++t) {
-        line(t) = last[t];
-    }
+    const double* line = appendToLine(in, n);
+    // Whole vectors of outputs per lane, as long as every lane has one.
+    const uint32_t m = kept / (laneCount * laneCount) * laneCount;
+    void* aligned = rows_.data();
+    size_t space = rows_.size() * sizeof(double);
+    double* rows = static_cast<double*>(std::align(sizeof(Lanes), sizeof(double), aligned, space));
+    decimatingFir(line, p, kept, m, halfTaps.data(), rows, out);
+    keepHistory(n);
     phase = static_cast<int32_t>(kept > 0 ? p + 2 * kept - n : p - n);
     return kept;
 }

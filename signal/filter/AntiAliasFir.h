@@ -35,10 +35,9 @@ private:
     double* appendToLine(const double* in, uint32_t n);
     void keepHistory(uint32_t n);
 
-    // Filtering: the last 86 input samples, then the current block (zero-stuffed when interpolating).
+    // The last 86 input samples, then the current block (zero-stuffed when interpolating).
     std::vector<double> line_;
-    // Decimating: the line split into four quarters, each of quarterStride_ samples.
-    std::vector<double> quarters_;
-    uint32_t quarterStride_ = 0;
+    // Decimating: runs of the line side by side, one per vector lane.
+    std::vector<double> rows_;
     uint32_t capacity_ = 0; // input samples per call
 };

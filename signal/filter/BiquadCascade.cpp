@@ -9,27 +9,40 @@
 bool BiquadCascade::setTaps(const double* taps, int sectionCount)
 {
     count_ = 0;
+    gain_ = 1.0;
+    unitLead_ = true;
     state_.fill(0.0);
     if (sectionCount < 0 || sectionCount > maxSections) {
         return false;
     }
     std::array<Section, maxSections> kept {};
     int keptCount = 0;
+    double gain = 1.0;
+    bool unitLead = true;
     for (int s = 0; s < sectionCount; ++s) {
         const double* t = taps + 6 * s;
         const double a0 = t[3];
         if (a0 == 0.0) {
             return false;
         }
-        const Section section { t[0] / a0, t[1] / a0, t[2] / a0, t[4] / a0, t[5] / a0 };
+        // With b0 taken out into the gain, the filters take one multiplication less a section.
+        const double b0 = t[0];
+        const Section section = b0 != 0.0 ? Section { 1.0, t[1] / b0, t[2] / b0, t[4] / a0, t[5] / a0 }
+                                          : Section { 0.0, t[1] / a0, t[2] / a0, t[4] / a0, t[5] / a0 };
+        if (b0 != 0.0) {
+            gain *= b0 / a0;
+        }
         const bool passes
             = section.b0 == 1.0 && section.b1 == 0.0 && section.b2 == 0.0 && section.a1 == 0.0 && section.a2 == 0.0;
         if (!passes) {
             kept[keptCount++] = section;
+            unitLead = unitLead && section.b0 == 1.0;
         }
     }
     sections_ = kept;
     count_ = keptCount;
+    gain_ = gain;
+    unitLead_ = unitLead;
     return true;
 }
 
@@ -153,11 +166,11 @@ struct LaneState {
         }
     }
 
-    // One sample of every lane through the sections, in place.
-    [[gnu::always_inline]] void step(V& x)
+    // One sample of every lane through the sections, in place; with UnitLead every b0 is 1.
+    template <bool UnitLead = false> [[gnu::always_inline]] void step(V& x)
     {
         for (int k = 0; k < N; ++k) {
-            const V y = c[k][0] * x + s1[k];
+            const V y = UnitLead ? x + s1[k] : c[k][0] * x + s1[k];
             s1[k] = s2[k] + c[k][1] * x - c[k][3] * y;
             s2[k] = c[k][2] * x - c[k][4] * y;
             x = y;
@@ -182,7 +195,7 @@ struct LaneIo {
             in[l] = from.in;
             out[l] = from.out;
             inputGain[l] = from.inputGain;
-            outputGain[l] = from.outputGain;
+            outputGain[l] = from.outputGain * from.cascade->gain();
         }
     }
 
@@ -266,7 +279,7 @@ template <int N>
 
 // Samples [from, to) of one tier, one at a time; the other tier's lanes are fed zeros and get their
 // states back afterwards.
-template <int N>
+template <int N, bool UnitLead>
 [[gnu::always_inline]] inline void runTierAlone(
     LaneState<tierLanes, N>& state, const LaneIo& io, bool second, uint32_t from, uint32_t to)
 {
@@ -277,7 +290,7 @@ template <int N>
         io.readOne(i, x);
         TierLanes both;
         join(second ? zero : x, second ? x : zero, both);
-        state.step(both);
+        state.template step<UnitLead>(both);
         Lanes low;
         Lanes high;
         split(both, low, high);
@@ -293,7 +306,7 @@ template <int N>
 
 // The first tier in the lower half of the vector, the second in the upper half four samples
 // behind, so that the second reads what the first wrote in the step before.
-template <int N>
+template <int N, bool UnitLead>
 [[gnu::always_inline]] inline void runTiers(LaneBlock<tierLanes>& block, const BiquadCascade::Lane* first,
     int firstCount, const BiquadCascade::Lane* second, int secondCount, uint32_t n)
 {
@@ -303,7 +316,7 @@ template <int N>
     const LaneIo secondIo(second, secondCount);
     const uint32_t vectors = n / lanes;
     if (vectors > 0) {
-        runTierAlone(state, firstIo, false, 0, lanes);
+        runTierAlone<N, UnitLead>(state, firstIo, false, 0, lanes);
     }
     for (uint32_t v = 1; v < vectors; ++v) {
         const uint32_t i = v * lanes;
@@ -314,14 +327,14 @@ template <int N>
         for (int j = 0; j < lanes; ++j) {
             TierLanes x;
             join(a[j], b[j], x);
-            state.step(x);
+            state.template step<UnitLead>(x);
             split(x, a[j], b[j]);
         }
         firstIo.write(i, a);
         secondIo.write(i - lanes, b);
     }
-    runTierAlone(state, firstIo, false, vectors * lanes, n);
-    runTierAlone(state, secondIo, true, vectors > 0 ? (vectors - 1) * lanes : 0, n);
+    runTierAlone<N, UnitLead>(state, firstIo, false, vectors * lanes, n);
+    runTierAlone<N, UnitLead>(state, secondIo, true, vectors > 0 ? (vectors - 1) * lanes : 0, n);
     state.store(block);
 }
 
@@ -350,29 +363,42 @@ ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void runSideByS
     }
 }
 
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void runInTiers(LaneBlock<tierLanes>& block,
-    int sections, const BiquadCascade::Lane* first, int firstCount, const BiquadCascade::Lane* second,
-    int secondCount, uint32_t n)
+template <bool UnitLead>
+[[gnu::always_inline]] inline void runTiersOf(LaneBlock<tierLanes>& block, int sections, const BiquadCascade::Lane* first,
+    int firstCount, const BiquadCascade::Lane* second, int secondCount, uint32_t n)
 {
     switch (sections) {
     case 0:
-        runTiers<0>(block, first, firstCount, second, secondCount, n);
+        runTiers<0, UnitLead>(block, first, firstCount, second, secondCount, n);
         break;
     case 1:
-        runTiers<1>(block, first, firstCount, second, secondCount, n);
+        runTiers<1, UnitLead>(block, first, firstCount, second, secondCount, n);
         break;
     case 2:
-        runTiers<2>(block, first, firstCount, second, secondCount, n);
+        runTiers<2, UnitLead>(block, first, firstCount, second, secondCount, n);
         break;
     case 3:
-        runTiers<3>(block, first, firstCount, second, secondCount, n);
+        runTiers<3, UnitLead>(block, first, firstCount, second, secondCount, n);
         break;
     case 4:
-        runTiers<4>(block, first, firstCount, second, secondCount, n);
+        runTiers<4, UnitLead>(block, first, firstCount, second, secondCount, n);
         break;
     default:
-        runTiers<5>(block, first, firstCount, second, secondCount, n);
+        runTiers<5, UnitLead>(block, first, firstCount, second, secondCount, n);
         break;
+    }
+}
+
+// The tiers are the hot pass of a channel's filters: with every b0 1 the cascade runs without its
+// multiplications.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void runInTiers(LaneBlock<tierLanes>& block,
+    int sections, bool unitLead, const BiquadCascade::Lane* first, int firstCount, const BiquadCascade::Lane* second,
+    int secondCount, uint32_t n)
+{
+    if (unitLead) {
+        runTiersOf<true>(block, sections, first, firstCount, second, secondCount, n);
+    } else {
+        runTiersOf<false>(block, sections, first, firstCount, second, secondCount, n);
     }
 }
 
@@ -443,12 +469,14 @@ void BiquadCascade::processInTiers(const Lane* first, int firstCount, const Lane
     LaneBlock<2 * maxLanes> block {};
     gatherLanes(first, firstCount, sections, &block.c[0][0][0], &block.s[0][0][0], 2 * maxLanes, 0);
     gatherLanes(second, secondCount, sections, &block.c[0][0][0], &block.s[0][0][0], 2 * maxLanes, maxLanes);
-    runInTiers(block, sections, first, firstCount, second, secondCount, n);
+    const bool unitLead = std::all_of(first, first + firstCount, [](const Lane& l) { return l.cascade->unitLead_; })
+        && std::all_of(second, second + secondCount, [](const Lane& l) { return l.cascade->unitLead_; });
+    runInTiers(block, sections, unitLead, first, firstCount, second, secondCount, n);
     scatterStates(first, firstCount, &block.s[0][0][0], 2 * maxLanes, 0);
     scatterStates(second, secondCount, &block.s[0][0][0], 2 * maxLanes, maxLanes);
 }
 
 void BiquadCascade::process(const double* in, double* out, uint32_t n, double inputGain, double outputGain)
 {
-    runCascade(sections_.data(), count_, state_.data(), in, out, n, inputGain, outputGain);
+    runCascade(sections_.data(), count_, state_.data(), in, out, n, inputGain, outputGain * gain_);
 }

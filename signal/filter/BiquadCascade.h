@@ -4,8 +4,9 @@
 #include <cstdint>
 
 // Up to five second-order sections in series, the IIR kernel of the high-pass, low-pass and octave
-// band filters. Taps come as b0, b1, b2, a0, a1, a2 per section and are normalised by a0; sections
-// that pass the signal unchanged (b = 1, 0, 0 and a = 1, 0, 0) are left out of the loop. The state
+// band filters. Taps come as b0, b1, b2, a0, a1, a2 per section; a is normalised by a0 and b by b0,
+// whose ratio b0 / a0 goes into one gain of the cascade (b by a0 where b0 is 0). Sections that then
+// pass the signal unchanged (b = 1, 0, 0 and a = 1, 0, 0) are left out of the loop. The state
 // carries from block to block.
 class BiquadCascade {
 public:
@@ -14,6 +15,8 @@ public:
     // False (and no sections) when a section has a0 = 0 or more than five are given.
     bool setTaps(const double* taps, int sectionCount);
     int activeSections() const { return count_; }
+    // The product of the sections' b0 / a0, applied to the output.
+    double gain() const { return gain_; }
 
     // out = outputGain * cascade(inputGain * in); in and out may be the same array.
     void process(const double* in, double* out, uint32_t n, double inputGain = 1.0, double outputGain = 1.0);
@@ -37,7 +40,7 @@ public:
     // No lane of the second group writes an input of the first.
     static void processInTiers(const Lane* first, int firstCount, const Lane* second, int secondCount, uint32_t n);
 
-    // One section normalised by its a0.
+    // One section normalised by its b0 and a0.
     struct Section {
         double b0, b1, b2, a1, a2;
     };
@@ -53,4 +56,6 @@ private:
     std::array<Section, maxSections> sections_ {};
     std::array<double, 2 * maxSections> state_ {};
     int count_ = 0;
+    double gain_ = 1.0;
+    bool unitLead_ = true; // every section's b0 is 1
 };

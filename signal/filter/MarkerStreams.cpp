@@ -21,6 +21,22 @@ void MarkerDelayLine::shift()
     }
 }
 
+namespace {
+
+// Whether one of 64 bytes is not zero, as eight words the compiler ORs in vectors.
+bool anyMark(const uint8_t* bytes)
+{
+    uint64_t any = 0;
+    for (int w = 0; w < 8; ++w) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + 8 * w, sizeof(word));
+        any |= word;
+    }
+    return any != 0;
+}
+
+} // namespace
+
 MarkerDecimator::MarkerDecimator(const uint8_t* source, uint32_t inputLength, uint32_t outputLength, bool carryCollisions)
     : source_(source)
     , inputLength_(inputLength)
@@ -50,8 +66,8 @@ void MarkerDecimator::place(uint32_t index, uint8_t mark)
     }
 }
 
-// Marks are rare: the input is scanned eight bytes at a time for non-zero bytes, and each mark is
-// placed into its output sample unless an earlier mark holds it already.
+// Marks are rare: the input is scanned 64 bytes at a time for non-zero bytes, and each mark in a
+// run that holds one is placed into its output sample unless an earlier mark holds it already.
 void MarkerDecimator::decimate()
 {
     collisionInBlock_ = false;
@@ -60,20 +76,17 @@ void MarkerDecimator::decimate()
         return;
     }
     const uint32_t used = std::min<uint32_t>(inputLength_, factor_ * static_cast<uint32_t>(output_.size()));
-    uint32_t k = 0;
-    while (k < used) {
-        uint64_t word = 0;
-        if (k + sizeof(word) <= used) {
-            std::memcpy(&word, source_ + k, sizeof(word));
-            if (word == 0) {
-                k += sizeof(word);
-                continue;
+    constexpr uint32_t run = 64;
+    for (uint32_t k = 0; k < used; k += run) {
+        const uint32_t end = std::min(used, k + run);
+        if (end - k == run && !anyMark(source_ + k)) {
+            continue;
+        }
+        for (uint32_t i = k; i < end; ++i) {
+            if (source_[i] != 0) {
+                place(i / factor_, source_[i]);
             }
         }
-        if (source_[k] != 0) {
-            place(k / factor_, source_[k]);
-        }
-        ++k;
     }
     if (pending_ != 0 && pendingFrom_ < output_.size()) {
         output_[pendingFrom_] = pending_;

@@ -155,3 +155,38 @@ TEST(BiquadCascade, TiersEqualGroupAfterGroup)
         EXPECT_EQ(a, b) << c;
     }
 }
+
+// b0 is taken out of the sections into one gain, except where it is 0; a cascade with such a
+// section runs the full multiplications, alone, side by side and in tiers with cascades without.
+TEST(BiquadCascade, SectionWithoutB0MatchesDirectFormOnEveryPath)
+{
+    constexpr std::array<double, 12> delayed = {
+        0.0, 0.5, 0.25, 2.0, -0.6, 0.2, //
+        0.3, 0.0, -0.3, 1.0, 0.1, 0.5, //
+    };
+    const auto x = filter_test::sine(600, 440.0, 8000.0);
+    const auto expectedDelayed = directForm(x, delayed.data(), 2);
+    const auto expectedPlain = directForm(x, taps.data(), 5);
+    std::array<BiquadCascade, 5> cascades;
+    for (int c = 0; c < 5; ++c) {
+        const bool withDelayed = c % 2 == 0;
+        ASSERT_TRUE(cascades[c].setTaps(withDelayed ? delayed.data() : taps.data(), withDelayed ? 2 : 5));
+    }
+    std::array<std::vector<double>, 5> out;
+    for (auto& o : out) {
+        o.assign(x.size(), 0.0);
+    }
+    cascades[0].process(x.data(), out[0].data(), 600);
+    BiquadCascade::Lane lanes[4];
+    for (int c = 1; c < 5; ++c) {
+        lanes[c - 1] = { &cascades[c], x.data(), out[c].data(), 1.0, 1.0 };
+    }
+    BiquadCascade::processSideBySide(lanes, 2, 600);
+    BiquadCascade::processInTiers(lanes + 2, 1, lanes + 3, 1, 600);
+    for (int c = 0; c < 5; ++c) {
+        const auto& expected = c % 2 == 0 ? expectedDelayed : expectedPlain;
+        for (size_t i = 0; i < x.size(); ++i) {
+            ASSERT_NEAR(out[c][i], expected[i], 1e-12) << c << " " << i;
+        }
+    }
+}

@@ -11,12 +11,16 @@ namespace {
 // A record whose first tap tells which record it is.
 std::string record(const std::string& cutoff, int id)
 {
-    std::string text = cutoff + "\n";
-    text += std::to_string(id) + "; 0; 0; 1; 0; 0\n";
+    // Appended piece by piece: GCC 12 at -O3 takes a string + a literal for a write out of bounds.
+    std::string text = cutoff;
+    text += "\n";
+    text += std::to_string(id);
+    text += "; 0; 0; 1; 0; 0\n";
     for (int s = 1; s < 5; ++s) {
         text += "1 0 0 1 0 0\n";
     }
-    return text + "scale:\n1.5\n-0.25\n";
+    text += "scale:\n1.5\n-0.25\n";
+    return text;
 }
 
 class CoefficientFileTest : public ::testing::Test {
