@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "monitor/model/MonitorHost.h"
+#include "platform/ThreadHandOff.h"
 #include "text/sections/MonitorTexts.h"
 #include "ui/resources/QtDrawing.h"
 
@@ -149,13 +150,19 @@ CR2600_MonitorDlg::CR2600_MonitorDlg(
 
     log(MonitorTexts.MonitorStart);
     poller_ = std::make_unique<StatusPoller>(settings_.host(), port,
-        [this](StatusUpdate update) { QCoreApplication::postEvent(this, new StatusEvent(std::move(update))); }, period);
+        [this](StatusUpdate update) {
+            auto* event = new StatusEvent(std::move(update));
+            platform::markHandedOver(event);
+            QCoreApplication::postEvent(this, event);
+        },
+        period);
 }
 
 CR2600_MonitorDlg::~CR2600_MonitorDlg() { poller_.reset(); }
 
 bool CR2600_MonitorDlg::event(QEvent* event)
 {
+    platform::markTakenOver(event);
     if (event->type() == StatusEvent::type()) {
         refreshButtons();
         showStatus(static_cast<StatusEvent*>(event)->update);
