@@ -1,7 +1,6 @@
 // The sections of the instrument, its channels and its measuring units.
 
 #include <fmt/format.h>
-#include <fmt/xchar.h>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/BearingKeys.h"
@@ -10,6 +9,7 @@
 #include "core/settings/SectionKeys.h"
 #include "core/settings/SensorKeys.h"
 #include "core/settings/UnitKeys.h"
+#include "platform/WideFormat.h"
 
 using k6200::InstrumentState;
 

@@ -1,7 +1,6 @@
 // The sections of the log, displays, devices and modules.
 
 #include <fmt/format.h>
-#include <fmt/xchar.h>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
@@ -13,6 +12,7 @@
 #include "core/settings/SectionKeys.h"
 #include "core/settings/SensorKeys.h"
 #include "platform/Profile.h"
+#include "platform/WideFormat.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fmt/format.h>
-#include <fmt/xchar.h>
 
 #include "platform/CaseFold.h"
+#include "platform/WideFormat.h"
 #include "platform/WideText.h"
 
 namespace {

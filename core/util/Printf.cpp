@@ -1,10 +1,11 @@
 #include "core/util/Printf.h"
 
 #include <fmt/printf.h>
-#include <fmt/xchar.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/WideFormat.h"
 
 namespace {
 

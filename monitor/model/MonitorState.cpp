@@ -1,9 +1,9 @@
 #include "monitor/model/MonitorState.h"
 
 #include <fmt/format.h>
-#include <fmt/xchar.h>
 
 #include "platform/Profile.h"
+#include "platform/WideFormat.h"
 #include "platform/WideText.h"
 
 namespace monitor {

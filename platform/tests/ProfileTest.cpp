@@ -4,8 +4,7 @@
 
 #include <thread>
 
-#include <fmt/xchar.h>
-
+#include "platform/WideFormat.h"
 #include "platform/WideText.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/TempDir.h"

@@ -11,12 +11,11 @@
 #include "core/util/FrequencyRange.h"
 #include "core/util/Printf.h"
 #include "platform/FsPath.h"
+#include "platform/WideFormat.h"
 #include "signal/detect/AvgStat.h"
 #include "signal/fft/FftWindow.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/processor/OnlineCellProvider.h"
-
-#include <fmt/xchar.h>
 
 #include <algorithm>
 #include <mutex>

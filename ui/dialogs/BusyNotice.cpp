@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QThread>
 
 #include "core/util/Printf.h"
 #include "text/sections/DeviceMsgTexts.h"
@@ -194,4 +195,10 @@ void BusyNotice::close()
         }
     }
     active_ = false;
+}
+
+void showBusyPause(std::wstring_view text)
+{
+    const BusyNotice busy(text);
+    QThread::msleep(500);
 }

@@ -81,3 +81,6 @@ private:
     int stepsPerPercent_ = 0;
     int percent_ = 0;
 };
+
+// The notice for half a second, so the user sees what the page is about to do.
+void showBusyPause(std::wstring_view text);

@@ -1,7 +1,5 @@
 #include "ui/dialogs/CDateTimeDialog.h"
 
-#include <fmt/xchar.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "core/util/Calendar.h"
 #include "core/util/FileTime.h"
 #include "platform/SystemClock.h"
+#include "platform/WideFormat.h"
 #include "platform/WideText.h"
 #include "text/sections/DateTimeDlgTexts.h"
 #include "ui/dialogs/CMsgDlg.h"

@@ -1,12 +1,11 @@
 #include "ui/dialogs/CGlobalSettingsDialog.h"
 
-#include <fmt/xchar.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
+#include "platform/WideFormat.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/DateFormatTexts.h"
 #include "text/sections/GlobalDlgTexts.h"

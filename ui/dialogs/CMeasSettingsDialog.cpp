@@ -1,12 +1,11 @@
 #include "ui/dialogs/CMeasSettingsDialog.h"
 
-#include <fmt/xchar.h>
-
 #include <cmath>
 
 #include "core/instrument/MeasuringUnit.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
+#include "platform/WideFormat.h"
 #include "text/format/ChannelText.h"
 #include "text/format/NumberText.h"
 #include "text/format/UnitText.h"

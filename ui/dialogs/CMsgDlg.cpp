@@ -112,10 +112,15 @@ void showErrnoMessage(std::wstring_view mainText)
     showMessage(mainText, platform::fromUtf8(std::strerror(errno)));
 }
 
+bool askYesNo(std::wstring_view question)
+{
+    CMsgDlg dialog(question, answer::YesNo);
+    return dialog.runModal() == static_cast<int>(answer::Yes);
+}
+
 bool askDeleteQuestion(std::wstring_view name)
 {
-    CMsgDlg dialog(printfText(std::wstring_view(CommonTexts.DeleteQuestion), std::wstring(name)), answer::YesNo);
-    return dialog.runModal() == static_cast<int>(answer::Yes);
+    return askYesNo(printfText(std::wstring_view(CommonTexts.DeleteQuestion), std::wstring(name)));
 }
 
 void showTooSmallExclusiveMessage(std::wstring_view label, std::wstring_view, std::wstring_view limitText)

@@ -47,6 +47,8 @@ void showMessage(std::wstring_view mainText, std::wstring_view detailText = {}, 
 void showMessageLines(std::wstring_view mainText, std::vector<std::wstring>& lines, int top = 0);
 // The detail is the text of the current error number.
 void showErrnoMessage(std::wstring_view mainText);
+// The question with Yes and No; true for Yes.
+bool askYesNo(std::wstring_view question);
 // "Delete %s?" with Yes and No; true for Yes.
 bool askDeleteQuestion(std::wstring_view name);
 

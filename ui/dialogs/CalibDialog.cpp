@@ -1,8 +1,5 @@
 #include "ui/dialogs/CalibDialog.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <algorithm>
 #include <cmath>
 #include <system_error>
@@ -13,6 +10,7 @@
 #include "core/paths/PathTable.h"
 #include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
+#include "platform/WideFormat.h"
 #include "text/format/ChannelText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/NumberText.h"

@@ -1,9 +1,8 @@
 #include "ui/dialogs/CheckedNumber.h"
 
-#include <fmt/xchar.h>
-
 #include <string>
 
+#include "platform/WideFormat.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/EnteredNumber.h"
 

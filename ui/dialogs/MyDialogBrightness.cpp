@@ -1,10 +1,9 @@
 #include "ui/dialogs/MyDialogBrightness.h"
 
-#include <fmt/xchar.h>
-
 #include <algorithm>
 
 #include "device/power/SystemMonitor.h"
+#include "platform/WideFormat.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/model/SoftKeyBar.h"

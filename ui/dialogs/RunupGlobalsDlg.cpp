@@ -1,11 +1,9 @@
 #include "ui/dialogs/RunupGlobalsDlg.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <cmath>
 
 #include "core/util/Printf.h"
+#include "platform/WideFormat.h"
 #include "text/sections/MeasDlgTexts.h"
 #include "text/sections/RunupGlobalsTexts.h"
 #include "text/sections/RunupGlobalsTimeUnitsTexts.h"

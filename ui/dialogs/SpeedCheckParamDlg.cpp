@@ -1,13 +1,11 @@
 #include "ui/dialogs/SpeedCheckParamDlg.h"
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <cmath>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
+#include "platform/WideFormat.h"
 #include "text/format/ChannelText.h"
 #include "text/format/NumberText.h"
 #include "text/sections/CommonTexts.h"

@@ -2,8 +2,6 @@
 
 #include <thread>
 
-#include <fmt/xchar.h>
-
 #include "core/files/DataDisc.h"
 #include "core/files/DiscJobs.h"
 #include "core/files/FileCreation.h"
@@ -14,6 +12,7 @@
 #include "core/project/Project.h"
 #include "core/export/RecordConverter.h"
 #include "core/stream/InterfaceError.h"
+#include "platform/WideFormat.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/RecorderTexts.h"

@@ -2,9 +2,6 @@
 
 #include <QEventLoop>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/SignalSourceHw.h"
 #include "device/usb/UsbUnitTable.h"
+#include "platform/WideFormat.h"
 #include "text/format/ChannelText.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MenuSensorsTexts.h"

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
-#include <fmt/xchar.h>
 
 #include "core/balancer/BalancerSettings.h"
 #include "core/instrument/InstrumentState.h"
@@ -15,6 +14,7 @@
 #include "core/settings/ModuleSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "platform/Profile.h"
+#include "platform/WideFormat.h"
 #include "platform/WideText.h"
 #include "testing/TempDir.h"
 

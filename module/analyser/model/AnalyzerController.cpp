@@ -1,13 +1,12 @@
 #include "module/analyser/model/AnalyzerController.h"
 
-#include <fmt/xchar.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/project/AnalyserProjectFolder.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/CodePageText.h"
+#include "platform/WideFormat.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/MeasDescriptionText.h"
 #include "text/format/TreeNodeNameText.h"

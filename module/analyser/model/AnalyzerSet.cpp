@@ -3,8 +3,6 @@
 #include <limits>
 #include <mutex>
 
-#include <fmt/xchar.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
@@ -14,6 +12,7 @@
 #include "core/util/CodePageText.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
+#include "platform/WideFormat.h"
 #include "text/format/MeasDescriptionText.h"
 
 namespace k6200 {

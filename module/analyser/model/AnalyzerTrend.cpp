@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include <fmt/xchar.h>
-
 #include "core/buffer/DataBuffer.h"
 #include "core/files/DirListing.h"
 #include "core/files/DiscNames.h"
@@ -17,6 +15,7 @@
 #include "core/result/StoreTrigger.h"
 #include "core/stream/InterfaceError.h"
 #include "core/util/TextParse.h"
+#include "platform/WideFormat.h"
 #include "text/format/InterfaceErrorText.h"
 
 namespace k6200 {

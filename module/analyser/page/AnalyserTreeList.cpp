@@ -26,15 +26,6 @@
 #include "ui/pages/Screen.h"
 #include "ui/windows/CSelectDialog.h"
 
-namespace {
-
-bool askYesNo(const std::wstring& text)
-{
-    return CMsgDlg(text, answer::YesNo).runModal() == static_cast<int>(answer::Yes);
-}
-
-} // namespace
-
 AnalyserTreeList::AnalyserTreeList(Screen& page, int listId, k6200::AnalyzerController& controller,
     const k6200::AnalyserMode& mode, const std::wstring& projectFolder, Hooks hooks)
     : page_(page)

@@ -62,6 +62,7 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(),
           { [this] { closeGraphSet(); },
               [this](k6200::MeasurementRecord& record) { return runGraphDialog(record, false, nullptr); } })
+    , trendList_(*this, TrendList, controller_, mode_, { [this] { showActualGraphs(); }, [this] { showHistoryGraphs(); } })
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -314,14 +315,7 @@ void ScreenModulAnalyser::onSettingsChanged()
         }
         graphs_->update();
     }
-    if (subList() != nullptr && subList()->id() == TrendList && subList()->count() > 0) {
-        const int index = subList()->selectedIndex();
-        closeSubList();
-        openTrendList();
-        if (subList() != nullptr) {
-            subList()->select(index);
-        }
-    }
+    trendList_.refresh();
 }
 
 void ScreenModulAnalyser::resizeEvent(QResizeEvent* event)

@@ -14,6 +14,7 @@
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/page/AnalyserProjectList.h"
 #include "module/analyser/page/AnalyserTreeList.h"
+#include "module/analyser/page/AnalyserTrendList.h"
 #include "ui/pages/ScreenModul.h"
 
 class CGraph;
@@ -94,7 +95,6 @@ private:
     void goUpLevel();
     bool openSet(uint32_t id);
     bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
-    void openTrendList();
     void onProjectListChoice(int action, int32_t id);
     void onTreeListChoice(int action, int32_t id);
 
@@ -110,9 +110,6 @@ private:
     void clearLastData();
     void viewTrend();
     void viewActual();
-    void openTrendEntry(size_t index);
-    void deleteTrendEntries();
-    void exportTrendItems();
     void editSetNotices();
     void enterManualSpeed();
 
@@ -143,6 +140,7 @@ private:
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
     AnalyserTreeList treeList_;
+    AnalyserTrendList trendList_;
     QPointer<CGraphWnd> graphs_;
     std::wstring projectToOpen_;
     int speedDetectionMode_ = 0;

@@ -1,48 +1,27 @@
 // The analyser page: moving between the levels of the tree, opening and closing projects and
-// sets, the stored results and the trend list, and the "Project" menu.
+// sets, saving and clearing the set's results and switching between the actual and history views,
+// and the "Project" menu.
 
 #include <QThread>
 
 #include <algorithm>
-#include <limits>
 
 #include "core/buffer/DataBuffer.h"
 #include "device/engine/MeasEngine.h"
-#include "core/files/PathText.h"
 #include "core/log/Log.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/util/Printf.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
-#include "module/analyser/model/TrendEntryText.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "text/format/InterfaceErrorText.h"
-#include "text/sections/AnalyzerTexts.h"
-#include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
-#include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/windows/CSelectDialog.h"
-
-namespace {
-
-bool askYes(const std::wstring& text)
-{
-    return CMsgDlg(text, answer::YesNo).runModal() == static_cast<int>(answer::Yes);
-}
-
-// A short pause under a notice, so the user sees what the page is doing.
-void pauseUnder(const LocalizedText& notice)
-{
-    const BusyNotice busy(notice);
-    QThread::msleep(500);
-}
-
-} // namespace
 
 // ---- lists
 
@@ -76,34 +55,6 @@ bool ScreenModulAnalyser::openSetAtMeasurement(uint32_t setId, uint32_t measurem
     routeCheckDone_ = false;
     closeGraphSet();
     return controller_.openSetAtMeasurement(setId, measurementId);
-}
-
-void ScreenModulAnalyser::openTrendList()
-{
-    if (!controller_.hasProject() || !openSubList(TrendList)) {
-        return;
-    }
-    CSelectDialog& entries = *subList();
-    entries.title = AnalyzerTexts.TrendList.str();
-    entries.flags.multiCheckCapable = true;
-    entries.setMultiCheck(true);
-    entries.enterText = &ButtonsTexts.Ok;
-    entries.escText = &ButtonsTexts.Cancel;
-    const std::wstring open = controller_.trendEntryName();
-    int selected = -1;
-    const std::vector<std::wstring>& names = controller_.trendNames();
-    for (size_t i = 0; i < names.size(); ++i) {
-        std::wstring text;
-        if (!k6200::trendEntryText(names[i], text)) {
-            continue;
-        }
-        const int row = entries.addItem(text, static_cast<int32_t>(i));
-        if (names[i] == open) {
-            selected = row;
-        }
-    }
-    showList();
-    entries.select(selected >= 0 ? selected : entries.count() - 1);
 }
 
 void ScreenModulAnalyser::onListSelect(int action, int kind, int32_t id, int, const std::wstring&)
@@ -186,11 +137,7 @@ void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int 
         Screen::onSubListSelect(action, kind, id, index, text);
         return;
     }
-    closeSubList();
-    if (action == 1 || action == 4) {
-        openTrendEntry(static_cast<size_t>(id));
-    }
-    controller_.clearTrendList();
+    trendList_.onChoice(action, id);
 }
 
 // ---- projects
@@ -275,7 +222,7 @@ void ScreenModulAnalyser::saveData()
 
 void ScreenModulAnalyser::askSaveData()
 {
-    if (GlobalSettings::live().askSaveData && controller_.anySaveRequest() && askYes(MessagesTexts.SaveData.str())) {
+    if (GlobalSettings::live().askSaveData && controller_.anySaveRequest() && askYesNo(MessagesTexts.SaveData.str())) {
         saveData();
     }
 }
@@ -286,7 +233,7 @@ void ScreenModulAnalyser::clearSetData()
         return;
     }
     const std::wstring title = controller_.setTitleText();
-    if (title.empty() || !askYes(printfText(std::wstring_view(L"%s %s?"), MessagesTexts.Clear.str(), title))) {
+    if (title.empty() || !askYesNo(printfText(std::wstring_view(L"%s %s?"), MessagesTexts.Clear.str(), title))) {
         return;
     }
     if (inHistoryView()) {
@@ -297,7 +244,7 @@ void ScreenModulAnalyser::clearSetData()
 
 void ScreenModulAnalyser::clearLastData()
 {
-    if (!inHistoryView() || !askYes(MenuProjectTexts.ClearLastDataQuestion.str())) {
+    if (!inHistoryView() || !askYesNo(MenuProjectTexts.ClearLastDataQuestion.str())) {
         return;
     }
     const BusyNotice clearing(MessagesTexts.Clearing);
@@ -309,10 +256,10 @@ void ScreenModulAnalyser::viewTrend()
 {
     if (mode_.runup) {
         controller_.rebuildTrendList();
-        openTrendList();
+        trendList_.open();
         return;
     }
-    pauseUnder(MessagesTexts.Loading);
+    showBusyPause(MessagesTexts.Loading);
     if (treeList_.hasItems() && controller_.currentNode() != nullptr) {
         const int level = treeList_.currentLevel();
         const uint32_t item = static_cast<uint32_t>(list()->selectedItemId());
@@ -347,85 +294,6 @@ void ScreenModulAnalyser::viewActual()
         openSetAtMeasurement(current, item);
     }
     showActualGraphs();
-}
-
-void ScreenModulAnalyser::openTrendEntry(size_t index)
-{
-    pauseUnder(MessagesTexts.Loading);
-    const std::wstring name = controller_.trendName(index);
-    if (name.empty()) {
-        return;
-    }
-    if (!controller_.openTrendEntry(name)) {
-        showMessage(MessagesTexts.Error);
-        return;
-    }
-    showHistoryGraphs();
-}
-
-void ScreenModulAnalyser::deleteTrendEntries()
-{
-    if (subList() == nullptr) {
-        return;
-    }
-    std::vector<int32_t> ids = subList()->collectCheckedIds();
-    int first = subList()->selectedIndex();
-    if (ids.empty() && subList()->selectedIndex() >= 0) {
-        ids.push_back(subList()->selectedItemId());
-    }
-    if (ids.empty()
-        || !askYes(printfText(std::wstring_view(MessagesTexts.DeleteItems.str()), static_cast<int>(ids.size())))) {
-        return;
-    }
-    for (int32_t id : ids) {
-        const std::wstring name = controller_.trendName(static_cast<size_t>(id));
-        if (name.empty()) {
-            continue;
-        }
-        if (controller_.isTrendEntryOpen(name)) {
-            showActualGraphs();
-        }
-        std::vector<std::wstring> errors;
-        if (!controller_.deleteTrendEntry(name, errors)) {
-            showMessageLines(MessagesTexts.Error, errors);
-            break;
-        }
-    }
-    closeSubList();
-    controller_.rebuildTrendList();
-    openTrendList();
-    if (subList() != nullptr && subList()->count() > 0) {
-        subList()->select(std::clamp(first, 0, subList()->count() - 1));
-    }
-}
-
-void ScreenModulAnalyser::exportTrendItems()
-{
-    CSelectDialog* entries = subList();
-    if (entries == nullptr || !controller_.hasProject()) {
-        return;
-    }
-    std::vector<int32_t> ids = entries->collectCheckedIds();
-    if (ids.empty() && entries->selectedIndex() >= 0) {
-        ids.push_back(entries->selectedItemId());
-    }
-    DataDiscAccess& disc = screenDataDisc();
-    const std::wstring root = disc.waitForDataDisc();
-    if (root.empty() || !disc.ensureFolderExists(k6200::pathJoin(root, mode_.folderName))) {
-        return;
-    }
-    // The entries go into the project's folder on the disc, beside what an earlier export put there.
-    const std::wstring target = k6200::pathJoin(mode_.folderName, controller_.projectNameText());
-    for (int32_t id : ids) {
-        const std::wstring name = controller_.trendName(static_cast<size_t>(id));
-        if (name.empty()) {
-            continue;
-        }
-        if (!k6200::exportToDataDisc(disc, target, controller_.projectPathText(), { name })) {
-            break;
-        }
-        entries->uncheckById(id);
-    }
 }
 
 void ScreenModulAnalyser::enterManualSpeed()
@@ -486,11 +354,7 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
     }
     const CSelectDialog* open = subList() != nullptr ? subList() : list();
     if (open != nullptr && open->id() == TrendList) {
-        if (id == 38) {
-            deleteTrendEntries();
-        } else if (id == 39) {
-            exportTrendItems();
-        }
+        trendList_.onMenuChoice(id);
         return;
     }
     if (open != nullptr && open->id() == ProjectList) {

@@ -64,17 +64,6 @@ constexpr int pictureInsetX = 25;
 constexpr int pictureInsetY = 15;
 const LocalizedText noText;
 
-bool ask(const std::wstring& text, uint32_t answers, uint32_t wanted)
-{
-    CMsgDlg box(text, answers);
-    return box.runModal() == static_cast<int>(wanted);
-}
-
-bool askYes(const LocalizedText& question)
-{
-    return ask(question.str(), answer::Yes | answer::No, answer::Yes);
-}
-
 } // namespace
 
 ScreenModulBalancer::ScreenModulBalancer(std::wstring startProject)
@@ -123,7 +112,7 @@ bool ScreenModulBalancer::openProject(const std::wstring& name)
         return true;
     }
     if (convert) {
-        if (askYes(MessagesTexts.Convert)) {
+        if (askYesNo(MessagesTexts.Convert.str())) {
             k6200::BalancerConverter converter(projects_.rootFolder, name, nullptr);
             ScreenPrompts().runLongProcess(MessagesTexts.Converting.str(), converter);
         }
@@ -290,7 +279,7 @@ void ScreenModulBalancer::applySettings(
 {
     const k6200::ProjectBalancer& project = session_.project();
     if (project.settingsChangeDropsRuns(settings) && project.isRunUsed(0)) {
-        if (!askYes(BalancerTexts.DeleteAll)) {
+        if (!askYesNo(BalancerTexts.DeleteAll.str())) {
             return;
         }
         deleteWindow();
@@ -440,7 +429,7 @@ bool ScreenModulBalancer::checkBeforeTyping(bool trialTest, bool truncate)
         enterTrial();
         return false;
     }
-    if (project.isRunUsed(session_.currentRun() + 1) && !askYes(BalancerTexts.DeleteNext)) {
+    if (project.isRunUsed(session_.currentRun() + 1) && !askYesNo(BalancerTexts.DeleteNext.str())) {
         return false;
     }
     if (truncate) {
@@ -470,7 +459,7 @@ void ScreenModulBalancer::enterTrial()
 {
     const k6200::ProjectBalancer& project = session_.project();
     const int32_t run = session_.currentRun();
-    if ((project.isRunUsed(run) || project.isRunUsed(run + 1)) && !askYes(BalancerTexts.DeleteNext)) {
+    if ((project.isRunUsed(run) || project.isRunUsed(run + 1)) && !askYesNo(BalancerTexts.DeleteNext.str())) {
         return;
     }
     session_.truncateAfterCurrent();

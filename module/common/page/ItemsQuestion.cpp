@@ -8,5 +8,5 @@ bool askAboutItems(const LocalizedText& verb, const LocalizedText& countQuestion
 {
     const std::wstring question = count > 1 ? printfText(std::wstring_view(countQuestion.str()), static_cast<int>(count))
                                             : printfText(std::wstring_view(L"%s %s?"), verb.str(), name);
-    return CMsgDlg(question, answer::YesNo).runModal() == static_cast<int>(answer::Yes);
+    return askYesNo(question);
 }

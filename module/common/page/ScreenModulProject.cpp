@@ -21,12 +21,6 @@
 
 namespace {
 
-bool askYesNo(const std::wstring& question)
-{
-    CMsgDlg box(question, answer::Yes | answer::No);
-    return box.runModal() == static_cast<int>(answer::Yes);
-}
-
 void showCodeMessage(int32_t code)
 {
     std::wstring text;

@@ -53,12 +53,6 @@ namespace {
 constexpr int recordTimerMs = 125;
 const LocalizedText noText;
 
-bool askYesNo(const std::wstring& question)
-{
-    CMsgDlg box(question, answer::Yes | answer::No);
-    return box.runModal() == static_cast<int>(answer::Yes);
-}
-
 // A failed name: the storage error's text as the title, with OK.
 void showStorageError(int32_t code)
 {

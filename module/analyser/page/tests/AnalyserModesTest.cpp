@@ -262,6 +262,12 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     const size_t discBefore = entriesWithResults(onDisc);
     ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.Export, { letRun() }));
     EXPECT_EQ(entriesWithResults(onDisc), discBefore + 1) << "the entry with its results";
+
+    // Delete, answered Yes: the selected entry goes from the project and the list shows the other.
+    ASSERT_TRUE(s.choose(vk::F5, ButtonsTexts.Delete, { press(vk::Return) }));
+    EXPECT_EQ(entriesWithResults(project), 1u);
+    ASSERT_NE(page->subList(), nullptr);
+    EXPECT_EQ(page->subList()->count(), 1);
 }
 
 // The lists every page shares work on the analyser page too: a record chosen as the signal source
