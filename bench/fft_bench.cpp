@@ -1,12 +1,15 @@
-// The per-block work of the spectrum processor (AmplitudeSpectrum::computeWithPhases, as the
-// processor calls it: window, real FFT, magnitudes, RMS averaging over 8 spectra and the phases of
-// the summed transforms, on the lines the processor shows of the block and with line 0 zeroed as it
-// does), and its amplitude path alone (AmplitudeSpectrum::compute), each beside the bare FFTW real
-// transform of the same length with the same planner flags, at three lengths. The reference is the
-// plain fftw_execute loop in this file, run in the same process.
+// The per-block work of the spectrum processor (AmplitudeSpectrum::computeWithVectors, as the
+// processor calls it: window, real FFT, magnitudes, RMS averaging over 8 spectra and the summed
+// transforms whose angles are the phases, on the lines the processor shows of the block and with
+// line 0 zeroed as it does), its amplitude path alone (AmplitudeSpectrum::compute), and the
+// per-block work with the phases worked out from the vectors for every result, as a reader of every
+// result in phase pays for them (phasesInDegrees, which the result buffer runs when its phases are
+// read), each beside the bare FFTW real transform of the same length with the same planner flags, at
+// three lengths. The reference is the plain fftw_execute loop in this file, run in the same process.
 
 #include "bench/Comparison.h"
 
+#include "core/util/PhaseKernel.h"
 #include "signal/fft/AlignedArray.h"
 #include "signal/fft/AmplitudeSpectrum.h"
 #include "signal/fft/FftPlanCache.h"
@@ -35,31 +38,49 @@ AlignedArray testSignal(int n)
     return x;
 }
 
+enum class Work { Amplitudes, Vectors, PhasesRead };
+
 // One block after the other through the spectrum set up as the processor sets it up.
-void timeSpectrum(benchmark::State& state, void (AmplitudeSpectrum::*compute)(const double*))
+void timeSpectrum(benchmark::State& state, Work work)
 {
     const int n = static_cast<int>(state.range(0));
+    const int lines = linesOf(n);
     AlignedArray signal = testSignal(n);
+    AlignedArray phases(lines);
     AmplitudeSpectrum spectrum;
-    spectrum.init(n, linesOf(n), averages, SpectrumAverager::Linear);
+    spectrum.init(n, lines, averages, SpectrumAverager::Linear);
     spectrum.setZeroLines(1);
     spectrum.window().setHann(n);
     for (auto _ : state) {
-        (spectrum.*compute)(signal.data());
+        if (work == Work::Amplitudes) {
+            spectrum.compute(signal.data());
+        } else {
+            spectrum.computeWithVectors(signal.data());
+            benchmark::DoNotOptimize(spectrum.lineVectors());
+        }
+        if (work == Work::PhasesRead) {
+            const double* vectors = spectrum.lineVectors();
+            phasesInDegrees(vectors, vectors + 1, 2, phases.data(), lines);
+            benchmark::DoNotOptimize(phases.data());
+        }
         benchmark::DoNotOptimize(spectrum.magnitudes());
-        benchmark::DoNotOptimize(spectrum.phases());
         benchmark::ClobberMemory();
     }
 }
 
 void spectrumPath(benchmark::State& state)
 {
-    timeSpectrum(state, &AmplitudeSpectrum::compute);
+    timeSpectrum(state, Work::Amplitudes);
 }
 
-void spectrumWithPhases(benchmark::State& state)
+void spectrumWithVectors(benchmark::State& state)
 {
-    timeSpectrum(state, &AmplitudeSpectrum::computeWithPhases);
+    timeSpectrum(state, Work::Vectors);
+}
+
+void spectrumWithPhasesRead(benchmark::State& state)
+{
+    timeSpectrum(state, Work::PhasesRead);
 }
 
 void bareRealTransform(benchmark::State& state)
@@ -79,7 +100,8 @@ void bareRealTransform(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(spectrumWithPhases)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
+BENCHMARK(spectrumWithVectors)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
+BENCHMARK(spectrumWithPhasesRead)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
 BENCHMARK(spectrumPath)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
 BENCHMARK(bareRealTransform)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
 
@@ -88,14 +110,16 @@ int main(int argc, char** argv)
     std::vector<bench::Comparison> comparisons;
     for (int n : { 1024, 8192, 65536 }) {
         const std::string length = std::to_string(n);
-        comparisons.push_back({ length + " points: spectrum with phases / bare r2c", "spectrumWithPhases/" + length,
+        comparisons.push_back({ length + " points: spectrum per block / bare r2c", "spectrumWithVectors/" + length,
             "bareRealTransform/" + length, 1.5 });
+        comparisons.push_back({ length + " points: + phases read per block / r2c", "spectrumWithPhasesRead/" + length,
+            "bareRealTransform/" + length });
         comparisons.push_back({ length + " points: amplitude path / bare r2c", "spectrumPath/" + length,
             "bareRealTransform/" + length, 1.3 });
     }
     return bench::runComparisons(argc, argv,
-        "window + real FFT + magnitudes + averaging (+ phases) vs the bare FFTW r2c of the same length and planner flags; the "
-        "reference is the fftw_execute loop in bench/fft_bench.cpp",
+        "window + real FFT + magnitudes + averaging (+ phase vectors, + phases read) vs the bare FFTW r2c of the same "
+        "length and planner flags; the reference is the fftw_execute loop in bench/fft_bench.cpp",
         "project: window, magnitude, averaging and phase kernels dispatched to " + bench::dispatchedInstructionSet()
             + "; both: the same FFTW library and plan, which picks its own codelets at run time",
         comparisons);

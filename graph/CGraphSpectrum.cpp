@@ -538,11 +538,12 @@ void CGraphSpectrum::drawAmplitudeView(Canvas& canvas)
 
 void CGraphSpectrum::drawPhaseView(Canvas& canvas)
 {
-    const k6200::DataBufferSpec* s = spec();
+    k6200::DataBufferSpec* s = spec();
     if (!hasData() || !s || pointCount_ <= 0) {
         drawNoData(canvas, phasePlot, L"\u00B0");
         return;
     }
+    s->settleArrays();
     const ColourScheme& scheme = GuiResources::instance().scheme();
     drawAxes(canvas, phasePlot, viewSettings().spectrumCursor == 0);
     phasePlot.selectPlotClip(canvas);

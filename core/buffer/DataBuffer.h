@@ -67,6 +67,9 @@ public:
     virtual double* getMainArray() { return nullptr; }
     // Minima, maxima and derived arrays of the current result.
     virtual void updateDerived() { }
+    // Works out the values of `arrays` that a kind leaves to be worked out when read; whoever reads
+    // or writes `arrays` calls it first, under the lock (the export columns do it themselves).
+    virtual void settleArrays() { }
     // Values to the no-value marker (or zero) where the kind has values.
     virtual void init() { }
     // Writes the data section; the bytes written, 0 on failure.

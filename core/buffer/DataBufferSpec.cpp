@@ -9,6 +9,7 @@
 #include "core/buffer/ArrayIo.h"
 #include "core/util/BandTable.h"
 #include "core/util/NoValue.h"
+#include "core/util/PhaseKernel.h"
 
 namespace k6200 {
 
@@ -20,6 +21,8 @@ void DataBufferSpec::resize(uint32_t n)
     if (n > capacity) {
         amplitude.assign(n, 0.0);
         phase.assign(n, 0.0);
+        phaseVectors_.assign(2 * static_cast<size_t>(n), 0.0);
+        pendingPhases_ = 0;
         capacity = n;
         arrays = { amplitude.data(), phase.data() };
     }
@@ -30,6 +33,7 @@ void DataBufferSpec::resize(uint32_t n)
 
 uint32_t DataBufferSpec::writeData(Stream& stream)
 {
+    settleArrays();
     const uint32_t n = presentedLength();
     if (n > capacity || !writeDoubleArray(stream, amplitude.data(), n) || !writeDoubleArray(stream, phase.data(), n)) {
         return 0;
@@ -45,6 +49,7 @@ bool DataBufferSpec::readStoredData(uint32_t i)
         return true;
     }
     const uint32_t n = entry.header.dataLength;
+    pendingPhases_ = 0;
     readDoubleArray(stream, amplitude.data(), n);
     if (entry.header.dataSize == getDataSize(n)) {
         readDoubleArray(stream, phase.data(), n);
@@ -53,6 +58,21 @@ bool DataBufferSpec::readStoredData(uint32_t i)
         std::fill_n(phase.begin(), n, 0.0);
     }
     return true;
+}
+
+void DataBufferSpec::setPhaseVectors(const double* vectors, uint32_t n)
+{
+    pendingPhases_ = std::min(n, capacity);
+    std::copy_n(vectors, 2 * static_cast<size_t>(pendingPhases_), phaseVectors_.begin());
+}
+
+void DataBufferSpec::settleArrays()
+{
+    if (pendingPhases_ == 0) {
+        return;
+    }
+    phasesInDegrees(phaseVectors_.data(), phaseVectors_.data() + 1, 2, phase.data(), static_cast<int>(pendingPhases_));
+    pendingPhases_ = 0;
 }
 
 void DataBufferSpec::updateDerived()

@@ -1,7 +1,9 @@
 #pragma once
 
 // Spectra (DataTypes 4 and 13): n amplitudes and n phases (degrees) per result, a work array for
-// the spectrum processors, and the state of the spectrum's second graph.
+// the spectrum processors, and the state of the spectrum's second graph. The processors hand the
+// phases over as the lines' vectors and the phases are worked out only when read: few results are
+// ever read in phase, and the angles of every result cost more than its transform.
 
 #include <utility>
 #include <vector>
@@ -37,10 +39,20 @@ public:
     uint32_t getExportLength() const override { return presentedLength(); }
     double getXStart() const override { return currentHeader->xStart; }
     double* getExportColumn1() override { return amplitude.data(); }
-    double* getExportColumn2() override { return phase.data(); }
+    double* getExportColumn2() override
+    {
+        settleArrays();
+        return phase.data();
+    }
     std::string exportXName() const override { return columnNameText("frequency", "Hz", false); }
     std::string exportColumn1Name() const override { return columnName("amplitude", getUnit(0), true); }
     std::string exportColumn2Name() const override { return columnNameText("phase", "\xB0", false); }
+
+    // The current result's phases as the vectors they are the angles of: n re, im pairs, of any
+    // common scale.
+    void setPhaseVectors(const double* vectors, uint32_t n);
+    // Turns vectors handed over into `phase`: whoever reads or writes `phase` calls it first.
+    void settleArrays() override;
 
     // Sum of the squared amplitudes of lines first..last (up to the last line of the result),
     // divided by the noise bandwidth of the definition's window.
@@ -62,6 +74,10 @@ public:
     uint8_t zoom = 0;
     double zoomDivisor = 1.0;
     ViewState secondViewState;
+
+private:
+    std::vector<double> phaseVectors_;
+    uint32_t pendingPhases_ = 0; // lines whose phases are still vectors
 };
 
 } // namespace k6200

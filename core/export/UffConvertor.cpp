@@ -85,6 +85,7 @@ void UffConvertor::exportCurrent()
             result.inputUnit = &buffer->getSensorAC(0)->unit;
             result.outputUnit = &buffer->getSensorAC(1)->unit;
             if (exportedArrays(*result.params) == 3) {
+                buffer->settleArrays();
                 for (size_t k = 0; k < 3 && k < buffer->arrays.size(); ++k) {
                     result.data[k] = buffer->arrays[k];
                 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
@@ -19,6 +22,7 @@
 #include "device/engine/RunIndicators.h"
 #include "device/engine/SpeedCells.h"
 #include "device/engine/StopRule.h"
+#include "platform/WideText.h"
 #include "signal/detect/SpectralSpeedDetector.h"
 #include "signal/processor/DataProcessor.h"
 #include "text/format/ChannelText.h"
@@ -231,7 +235,7 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
         triggerSettings_.level = unit()->workingTrigger.thresholdLevel;
         settings.setAcChannel(channel, true);
     }
-    if (!setupSpeedCheck(settings, errors)) {
+    if (!setupSpeedCheck(settings, errors) || !checkCoefficientFiles(errors)) {
         return false;
     }
     if (!source()->setSignalSettings(settings)) {
@@ -252,6 +256,38 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
         processor->manualSpeed = manualSpeed_;
     }
     return true;
+}
+
+bool HwModul::checkCoefficientFiles(std::vector<std::wstring>& errors)
+{
+    // A second of samples: the block of every rate the bank can derive divides it. The DC values
+    // are read from the same silence, four channels of them.
+    const auto length = static_cast<size_t>(std::max(sampleRate_, 4));
+    std::vector<double> silence(length, 0.0);
+    std::vector<uint8_t> marks(length, 0);
+    DecodedBlock block;
+    block.N = static_cast<int32_t>(length);
+    block.trigger = marks.data();
+    block.pulses = marks.data();
+    block.pulseSeen = marks.data();
+    block.speed = silence.data();
+    block.dc = silence.data();
+    std::fill(std::begin(block.samples), std::end(block.samples), silence.data());
+    std::vector<std::filesystem::path> lacking;
+    FilterEnvironment environment = context_.filterEnvironment;
+    environment.lackingFiles = &lacking;
+    FilterBank bank;
+    bank.init(block, sampleRate_, {}, triggerMode(), 0, environment);
+    for (const auto& processor : processors_) {
+        processor->trySetup(bank);
+    }
+    std::sort(lacking.begin(), lacking.end());
+    lacking.erase(std::unique(lacking.begin(), lacking.end()), lacking.end());
+    for (const auto& file : lacking) {
+        errors.push_back(
+            printfText(std::wstring_view(MessagesTexts.CoefficientFileLacking), platform::fromUtf8(file.string())));
+    }
+    return lacking.empty();
 }
 
 bool HwModul::openValueFiles(std::wstring_view folder)

@@ -82,6 +82,9 @@ private:
     void CheckStop();
     void beginResults(double speed);
     bool checkHighRate(std::vector<std::wstring>& errors);
+    // Designs every processor's filters once on a block of silence: a coefficient file missing or
+    // damaged is told before the run, not found on the loop's thread with the measurement left out.
+    bool checkCoefficientFiles(std::vector<std::wstring>& errors);
     bool setupSpeedCheck(SignalSettings& settings, std::vector<std::wstring>& errors);
 
     // The process-wide settings the run reads, copied when it is prepared.

@@ -218,6 +218,7 @@ OnlineRegulator::ReadingPtr OnlineRegulator::takeReading()
     reading->status = header.status;
     DataBuffer& buffer = *data_.buffer();
     std::lock_guard guard(buffer);
+    buffer.settleArrays();
     const uint64_t n = static_cast<uint64_t>(buffer.header.dataLength) + buffer.extraValueCount;
     try {
         reading->values.reserve(n * buffer.arrays.size());

@@ -12,7 +12,6 @@ void AmplitudeSpectrum::init(int blockLength, int lines, int averages, int avera
     windowed_.resize(blockLength + 2);
     transformed_.resize(blockLength + 2);
     magnitudes_.resize(lines);
-    phases_.resize(lines);
     fft_.setLength(blockLength);
     averager_.init(lines, averages, averagingMode, false);
     phaseAverager_.init(averages, lines);
@@ -23,7 +22,7 @@ void AmplitudeSpectrum::release()
     windowed_.clear();
     transformed_.clear();
     magnitudes_.clear();
-    phases_.clear();
+    lineVectors_ = nullptr;
     weights_ = {};
     averager_.init(0, 1, SpectrumAverager::Linear, false);
     phaseAverager_.init(1, 0);
@@ -49,9 +48,9 @@ void AmplitudeSpectrum::compute(const double* block)
     averager_.averageMagnitude(magnitudes_.data());
 }
 
-void AmplitudeSpectrum::computeWithPhases(const double* block)
+void AmplitudeSpectrum::computeWithVectors(const double* block)
 {
     compute(block);
     // The angles of the transform before its division by the length are the same.
-    phaseAverager_.fromComplex(transformed_.data(), phases_.data());
+    lineVectors_ = phaseAverager_.addComplex(transformed_.data());
 }

@@ -8,10 +8,10 @@
 
 #include <vector>
 
-// The averaged amplitude and phase spectra of successive blocks of one signal: window, real
-// transform, magnitudes and averaging, and the phases of the summed transforms. The magnitudes are
-// those of the transform divided by its length; the averaging runs in the same pass as the
-// magnitudes, on the transform as FFTW leaves it.
+// The averaged amplitude spectra of successive blocks of one signal (window, real transform,
+// magnitudes and averaging) and the summed transforms whose angles are the averaged phases. The
+// magnitudes are those of the transform divided by its length; the averaging runs in the same pass
+// as the magnitudes, on the transform as FFTW leaves it.
 class AmplitudeSpectrum {
 public:
     // Blocks of blockLength samples into lines magnitudes (at most blockLength / 2 + 1). Throws
@@ -27,13 +27,14 @@ public:
 
     // One block of blockLength samples, its amplitudes only.
     void compute(const double* block);
-    // One block of blockLength samples, amplitudes and phases.
-    void computeWithPhases(const double* block);
+    // One block of blockLength samples, its amplitudes and the lines' vectors of its average.
+    void computeWithVectors(const double* block);
 
     // The averaged magnitudes of the last block's average.
     const double* magnitudes() const { return magnitudes_.data(); }
-    // The phases in degrees of the last block's average (after computeWithPhases).
-    const double* phases() const { return phases_.data(); }
+    // The lines' vectors of the last block's average (after computeWithVectors), re and im
+    // interleaved, not divided by the length: their angles are the phases.
+    const double* lineVectors() const { return lineVectors_; }
     // The transform of the last block, re and im interleaved, not divided by its length.
     const double* transform() const { return transformed_.data(); }
     const SpectrumAverager& averager() const { return averager_; }
@@ -46,7 +47,7 @@ private:
     AlignedArray windowed_;
     AlignedArray transformed_;
     AlignedArray magnitudes_;
-    AlignedArray phases_;
+    const double* lineVectors_ = nullptr;
     std::vector<double> weights_;
     int blockLength_ = 0;
     int lines_ = 0;

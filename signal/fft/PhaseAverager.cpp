@@ -1,47 +1,64 @@
 #include "signal/fft/PhaseAverager.h"
 
-#include "signal/fft/PhaseKernel.h"
+#include "core/util/PhaseKernel.h"
+#include "platform/TargetClones.h"
 
 #include <algorithm>
+
+namespace {
+
+// sums = (first ? 0 : sums) + values; built also for wider vectors, chosen at run time.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void addInto(
+    double* __restrict sums, const double* __restrict values, int n, bool first)
+{
+    for (int i = 0; i < n; ++i) {
+        sums[i] = (first ? 0.0 : sums[i]) + values[i];
+    }
+}
+
+} // namespace
 
 void PhaseAverager::init(int averages, int length)
 {
     averages_ = std::max(1, averages);
     length_ = std::max(0, length);
-    realSums_.clear();
-    imagSums_.clear();
+    sums_.clear();
     if (averages_ > 1) {
-        realSums_.assign(length_, 0.0);
-        imagSums_.assign(length_, 0.0);
+        sums_.assign(2 * static_cast<size_t>(length_), 0.0);
     }
     count_ = 0;
 }
 
-void PhaseAverager::fromComplex(const double* complex, double* phases)
+const double* PhaseAverager::addComplex(const double* complex)
 {
-    accumulate(complex, complex + 1, 2, phases);
+    if (!advance()) {
+        return complex;
+    }
+    // Pairs in, pairs summed: one contiguous pass.
+    addInto(sums_.data(), complex, 2 * length_, count_ == 1);
+    return sums_.data();
 }
 
 void PhaseAverager::fromParts(const double* real, const double* imag, double* phases)
 {
-    accumulate(real, imag, 1, phases);
+    if (!advance()) {
+        phasesInDegrees(real, imag, 1, phases, length_);
+        return;
+    }
+    const bool first = count_ == 1;
+    double* sums = sums_.data();
+    for (int i = 0; i < length_; ++i) {
+        sums[2 * i] = (first ? 0.0 : sums[2 * i]) + real[i];
+        sums[2 * i + 1] = (first ? 0.0 : sums[2 * i + 1]) + imag[i];
+    }
+    phasesInDegrees(sums, sums + 1, 2, phases, length_);
 }
 
-void PhaseAverager::accumulate(const double* real, const double* imag, int stride, double* phases)
+bool PhaseAverager::advance()
 {
     if (count_ >= averages_) {
         count_ = 0;
     }
-    const int n = length_;
-    if (averages_ == 1) {
-        phasesInDegrees(real, imag, stride, phases, n);
-    } else {
-        const bool first = count_ == 0;
-        for (int i = 0; i < n; ++i) {
-            realSums_[i] = (first ? 0.0 : realSums_[i]) + real[i * stride];
-            imagSums_[i] = (first ? 0.0 : imagSums_[i]) + imag[i * stride];
-        }
-        phasesInDegrees(realSums_.data(), imagSums_.data(), 1, phases, n);
-    }
     ++count_;
+    return averages_ > 1;
 }

@@ -8,8 +8,9 @@ class PhaseAverager {
 public:
     // Allocates the sums only for averages > 1.
     void init(int averages, int length);
-    // complex: length values as re, im pairs.
-    void fromComplex(const double* complex, double* phases);
+    // One block's vectors (complex: length re, im pairs) into the run; answers the vectors whose
+    // angles are the phases of the run so far: the block's own with one average, else the sums.
+    const double* addComplex(const double* complex);
     void fromParts(const double* real, const double* imag, double* phases);
 
     int count() const { return count_; }
@@ -17,11 +18,10 @@ public:
     int length() const { return length_; }
 
 private:
-    // real[i * stride], imag[i * stride] is line i.
-    void accumulate(const double* real, const double* imag, int stride, double* phases);
+    // Counts the block into the run; true when the run sums its blocks.
+    bool advance();
 
-    std::vector<double> realSums_;
-    std::vector<double> imagSums_;
+    std::vector<double> sums_; // re, im pairs
     int averages_ = 1;
     int count_ = 0;
     int length_ = 0;

@@ -49,6 +49,9 @@ std::optional<CoefficientRecord> IirSection::lookUp(const FilterEnvironment& env
     if (!record || !cascade_.setTaps(record->taps.data(), 5)) {
         lacksCoefficients_ = true;
         logOf(environment).print(0, L"coefficient file %s missing or damaged", platform::fromUtf8(path.string()));
+        if (environment.lackingFiles != nullptr) {
+            environment.lackingFiles->push_back(path);
+        }
         return std::nullopt;
     }
     return record;

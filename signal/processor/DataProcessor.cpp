@@ -193,6 +193,15 @@ bool DataProcessor::Start(FilterBank* bank, int argument)
     return ready;
 }
 
+void DataProcessor::trySetup(FilterBank& bank)
+{
+    filterBank = &bank;
+    setup(0);
+    releaseBuffers();
+    filterBank = nullptr;
+    done = true;
+}
+
 void DataProcessor::setChannelFlags(const k6200::ModuleStatus& status, bool sticky)
 {
     const k6200::MeasParams& params = definition();

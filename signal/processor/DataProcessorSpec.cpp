@@ -126,7 +126,7 @@ void DataProcessorSpec::computeResult()
     if (takeChangedWindow(*spec_, windowParam_)) {
         applyWindow(spectrum_.window(), &windowParam_, m, samplePeriod_);
     }
-    spectrum_.computeWithPhases(block_.channel(0));
+    spectrum_.computeWithVectors(block_.channel(0));
     const SpectrumAverager& averager = spectrum_.averager();
     header.averages = static_cast<uint8_t>(averager.count());
     done = averager.count() >= averager.averages();
@@ -135,7 +135,7 @@ void DataProcessorSpec::computeResult()
         std::lock_guard lock(*spec_);
         VectorKernels::scaled(spectrum_.magnitudes(), spec_->amplitude.data(), n, amplitudeScale_);
         spec_->maximum = *std::max_element(spec_->amplitude.begin(), spec_->amplitude.begin() + n);
-        std::copy_n(spectrum_.phases(), n, spec_->phase.begin());
+        spec_->setPhaseVectors(spectrum_.lineVectors(), lines_);
         const uint32_t timeLength = std::min<uint32_t>(spec_->workLength, blockLength_);
         VectorKernels::scaled(block_.channel(0), spec_->work.data(), static_cast<int>(timeLength), timeScale_);
         double peak = 0.0;
@@ -245,6 +245,8 @@ void DataProcessorSpecZoom::computeResult()
         // The centre frequency lies on line N / 2: the upper half of the band comes from the
         // first bins, the lower half from the last ones.
         const int h = n / 2;
+        // Vectors a plain spectrum left must not be worked out over these phases later.
+        spec_->settleArrays();
         for (int k = 0; k < n; ++k) {
             const int bin = k >= h ? k - h : m - h + k;
             spec_->amplitude[k] = magnitudes_[bin];

@@ -125,7 +125,8 @@
     TEXT(MultirecordDone, L"Multirecord done") \
     TEXT(UnrelatedUnitsIntegrationHint, L"Choose a higher Fmin, or a unit the sensor gives without integration.") \
     TEXT(TooManyChannels, L"The measurement uses more than two channels.\nChoose one or two channels.") \
-    TEXT(InternalFault, L"A fault of the program stopped the measurement.\nExport the log files to ORV_DISC from About and send them to the service.")
+    TEXT(InternalFault, L"A fault of the program stopped the measurement.\nExport the log files to ORV_DISC from About and send them to the service.") \
+    TEXT(CoefficientFileLacking, L"The filter coefficient file %s is missing or damaged.\nInstall the program again.")
 
 class MessagesSection : public LanguageSection {
 public:

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,40 @@ struct SpectrumBufferTest : ::testing::Test, FolderFixture {
         return buffer.storeResult(header, save);
     }
 };
+
+// The processors hand a result's phases over as the lines' vectors; the phases are worked out only
+// when read, by every reader: the stored file, the export column and the arrays. A stored result
+// read into the buffer afterwards keeps its own phases.
+TEST_F(SpectrumBufferTest, PhasesHandedOverAsVectorsAreWorkedOutWhenRead)
+{
+    const std::vector<double> vectors = { 2, 0, 0, 3, -1, 0, 0, -0.5, 1, 1, -4, -4, 1e-300, -1e-300, 0, 0 };
+    const std::vector<double> expected = { 0, 90, 180, -90, 45, -135, -45, 0 };
+    ASSERT_TRUE(store(1, 10.0));
+    buffer.setPhaseVectors(vectors.data(), kLines);
+    EXPECT_EQ(buffer.phase[1], -11.0) << "worked out before a read";
+    const auto expectPhases = [&](const double* phases) {
+        for (uint32_t i = 0; i < kLines; ++i) {
+            EXPECT_NEAR(phases[i], expected[i], 1e-12) << "line " << i;
+        }
+    };
+    expectPhases(buffer.getExportColumn2());
+    buffer.setPhaseVectors(vectors.data(), kLines);
+    buffer.settleArrays();
+    expectPhases(buffer.arrays[1]);
+
+    buffer.setPhaseVectors(vectors.data(), kLines);
+    ASSERT_TRUE(buffer.saveResult(folder, stamp(100)));
+    ASSERT_TRUE(store(2, 20.0));
+    ASSERT_TRUE(buffer.saveResult(folder, stamp(101)));
+    ASSERT_TRUE(buffer.openDataFile(folder));
+    std::lock_guard guard(buffer);
+    buffer.setPhaseVectors(vectors.data(), kLines);
+    ASSERT_TRUE(buffer.selectStoredResult(1));
+    buffer.settleArrays();
+    EXPECT_EQ(buffer.phase[1], -21.0);
+    ASSERT_TRUE(buffer.selectStoredResult(0));
+    expectPhases(buffer.phase.data());
+}
 
 TEST_F(SpectrumBufferTest, BindingPresentsTheLiveResultOfTheNode)
 {

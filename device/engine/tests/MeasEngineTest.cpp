@@ -272,6 +272,56 @@ TEST_F(EngineTest, RefusedBuffersGiveTheirStatusAndText)
     EXPECT_FALSE(engine.hasWork());
 }
 
+// A coefficient file a measurement's filters need, missing or damaged, fails the start with the
+// file named (the first the filters need; the log keeps the detail); one the measurement does not
+// need changes nothing.
+TEST_F(EngineTest, ALackingCoefficientFileFailsTheStartWhereAFilterNeedsIt)
+{
+    const float noHighPass = 0.0f;
+    struct Case {
+        const char* what;
+        bool folder;
+        const char* cutShort;
+        const float* fmin;
+        const char* named;
+    };
+    const Case cases[] = {
+        { "no coefficient folder", false, nullptr, nullptr, "HP.txt" },
+        { "a high-pass file cut short", true, "HP.txt", nullptr, "HP.txt" },
+        { "the same without a high-pass", true, "HP.txt", &noHighPass, nullptr },
+        { "a low-pass file cut short", true, "LP.txt", &noHighPass, "LP.txt" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir temp;
+        const auto folder = temp / "Orvcoef";
+        if (c.folder) {
+            std::filesystem::copy(filter_test::coefficientFolder(), folder);
+        }
+        if (c.cutShort != nullptr) {
+            std::filesystem::resize_file(folder / c.cutShort, 200);
+        }
+        engine.filterEnvironment().coefficientFolder = folder;
+        errors.clear();
+        ASSERT_TRUE(engine.open(errors));
+        Measurement m(k6200::DataTypeSpec);
+        if (c.fmin != nullptr) {
+            m.params().setBandFmin(c.fmin);
+        }
+        spectrum(m, 1600.0f, 400);
+        ASSERT_TRUE(add(m));
+        EXPECT_EQ(engine.prepare(errors), c.named == nullptr) << narrow(errors);
+        if (c.named != nullptr) {
+            const std::string file = (folder / c.named).string();
+            EXPECT_EQ(narrow(errors), "The filter coefficient file " + file + " is missing or damaged.\nInstall the program again.|");
+            EXPECT_TRUE(log.contains("coefficient file " + file + " missing or damaged"));
+        } else {
+            EXPECT_TRUE(errors.empty()) << narrow(errors);
+        }
+        engine.stopAndFreeAll();
+    }
+}
+
 TEST_F(EngineTest, ARunWithoutModulesEndsAtOnce)
 {
     ASSERT_TRUE(engine.open(errors));

@@ -195,7 +195,7 @@ void CmdLineEngine::prepareMeasuring()
     engine_.setOnlineCells(online_.get());
     std::vector<std::wstring> errors;
     if (!engine_.prepare(errors)) {
-        fail(EnginePrepareFailed);
+        fail(EnginePrepareFailed, std::wstring(resultTexts[EnginePrepareFailed]) + L": " + linesText(&errors));
         return;
     }
     log.print(0, L"InitMeasEngine OK");

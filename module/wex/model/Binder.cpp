@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferFresp.h"
@@ -45,12 +46,17 @@ int Binder::valueCount() const { return params().getDataLength(); }
 
 double* Binder::array(int index)
 {
-    return index >= 0 && index < arrays_ ? buffer_->arrays.at(static_cast<size_t>(index)) : nullptr;
+    return const_cast<double*>(std::as_const(*this).array(index));
 }
 
 const double* Binder::array(int index) const
 {
-    return index >= 0 && index < arrays_ ? buffer_->arrays.at(static_cast<size_t>(index)) : nullptr;
+    if (index < 0 || index >= arrays_) {
+        return nullptr;
+    }
+    // Values worked out when read change nothing the binder's callers can see.
+    buffer_->settleArrays();
+    return buffer_->arrays.at(static_cast<size_t>(index));
 }
 
 void Binder::clearData()

@@ -13,7 +13,7 @@
 // The one-pass spectrum gives what the separate passes give: the windowed block through the
 // transform divided by its length, its magnitudes, weights and zeroed lines, then averageMagnitude.
 // Exactly for the first block of an average, within four units in the last place once squares are
-// summed. The phases are those of the averaged transform divided by its length, exactly.
+// summed. The lines' vectors divided by the length are the summed transforms divided by it, exactly.
 TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
 {
     struct Case {
@@ -70,10 +70,9 @@ TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
             }
             std::fill_n(expected.begin(), c.zeroLines, 0.0);
             averager.averageMagnitude(expected.data());
-            std::vector<double> expectedPhases(lines);
-            phaseAverager.fromComplex(transformed.data(), expectedPhases.data());
+            const double* expectedVectors = phaseAverager.addComplex(transformed.data());
 
-            spectrum.computeWithPhases(signal.data());
+            spectrum.computeWithVectors(signal.data());
             ASSERT_EQ(spectrum.averager().count(), averager.count());
             const bool exact = c.averages == 1 || c.mode == SpectrumAverager::PeakHold || averager.count() == 1;
             for (int i = 0; i < lines; ++i) {
@@ -88,8 +87,8 @@ TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
             for (int i = 0; i < 2 * lines; ++i) {
                 ASSERT_EQ(spectrum.transform()[i] / blockLength, transformed[i]) << "value " << i;
             }
-            for (int i = 0; i < lines; ++i) {
-                ASSERT_EQ(spectrum.phases()[i], expectedPhases[i]) << "line " << i;
+            for (int i = 0; i < 2 * lines; ++i) {
+                ASSERT_EQ(spectrum.lineVectors()[i] / blockLength, expectedVectors[i]) << "value " << i;
             }
         }
     }

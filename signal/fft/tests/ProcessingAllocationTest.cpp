@@ -1,3 +1,4 @@
+#include "core/util/PhaseKernel.h"
 #include "signal/fft/ComplexFft.h"
 #include "signal/fft/FftWindow.h"
 #include "signal/fft/PhaseAverager.h"
@@ -50,7 +51,8 @@ TEST(SpectrumProcessing, AllocatesNothingPerBlock)
         fft.forward(windowed.data() + offset, spectrum.data() + offset, n);
         VectorKernels::magnitudes(spectrum.data() + offset, magnitudes.data(), lines);
         magnitudeAverager.averageMagnitude(magnitudes.data());
-        phaseAverager.fromComplex(spectrum.data() + offset, phases.data());
+        const double* vectors = phaseAverager.addComplex(spectrum.data() + offset);
+        phasesInDegrees(vectors, vectors + 1, 2, phases.data(), lines);
         integrateSpectrum(magnitudes.data(), lines, 0.0, 1.0, 1);
         shiftPhaseForIntegration(phases.data(), lines, 0.0, 1);
         complexFft.forward(block.data() + offset, windowed.data(), re.data(), im.data(), n);

@@ -1,6 +1,6 @@
 #include "signal/fft/RealFft.h"
 #include "signal/fft/ComplexFft.h"
-#include "signal/fft/PhaseAverager.h"
+#include "core/util/PhaseKernel.h"
 #include "signal/fft/VectorKernels.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +56,12 @@ TEST(RealFft, PhasesInDegrees)
 {
     const int n = 256;
     RealFft fft;
-    PhaseAverager phases;
-    phases.init(1, n / 2 + 1);
     std::vector<double> out(n + 2);
     std::vector<double> deg(n / 2 + 1);
     for (double phase : { 0.0, -90.0, 45.0, 180.0 }) {
         std::vector<double> x = tone(n, 7, 1.0, phase * pi / 180.0);
         fft.forward(x.data(), out.data(), n);
-        phases.fromComplex(out.data(), deg.data());
+        phasesInDegrees(out.data(), out.data() + 1, 2, deg.data(), n / 2 + 1);
         EXPECT_NEAR(std::abs(std::remainder(deg[7] - phase, 360.0)), 0.0, 1e-9) << phase;
     }
 }

@@ -1,4 +1,6 @@
 #include "signal/fft/SpectrumAverager.h"
+
+#include "core/util/PhaseKernel.h"
 #include "signal/fft/PhaseAverager.h"
 #include "signal/fft/VectorKernels.h"
 
@@ -178,10 +180,14 @@ TEST(PhaseAverager, PhaseOfTheSummedVectorsInDegrees)
     std::vector<double> first = { 1, 0, -1, 0 };
     std::vector<double> second = { 0, 1, -1, 0 };
     std::vector<double> phases(2);
-    averager.fromComplex(first.data(), phases.data());
+    const auto add = [&](const std::vector<double>& vectors) {
+        const double* sums = averager.addComplex(vectors.data());
+        phasesInDegrees(sums, sums + 1, 2, phases.data(), 2);
+    };
+    add(first);
     EXPECT_DOUBLE_EQ(phases[0], 0.0);
     EXPECT_DOUBLE_EQ(phases[1], 180.0);
-    averager.fromComplex(second.data(), phases.data());
+    add(second);
     EXPECT_DOUBLE_EQ(phases[0], 45.0);
     EXPECT_DOUBLE_EQ(phases[1], 180.0);
 

@@ -1,10 +1,13 @@
 #include "core/buffer/DataBufferSpec.h"
+#include "signal/fft/RealFft.h"
 #include "signal/processor/DataProcessorSpec.h"
 #include "signal/processor/tests/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 using namespace processor_testing;
 
@@ -34,7 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(Spectra, SineGivesItsLineAndHanningNeighbours)
+TEST_F(Spectra, SineGivesItsLineHanningNeighboursAndPhases)
 {
     Measurement m(k6200::DataTypeSpec);
     plain(m);
@@ -65,6 +68,26 @@ TEST_F(Spectra, SineGivesItsLineAndHanningNeighbours)
     ASSERT_TRUE(rig.runUntilComplete(spectrum));
     EXPECT_NEAR(buffer.amplitude[100], 2.0 * rootHalf, 0.02);
     EXPECT_LT(buffer.amplitude[99], 0.01);
+
+    // The phases are those of the analysed block's lines, worked out only when the result is read.
+    std::lock_guard lock(buffer);
+    EXPECT_EQ(buffer.phase[100], 0.0) << "worked out before a read";
+    const int length = static_cast<int>(buffer.workLength);
+    RealFft fft;
+    fft.setLength(length);
+    std::vector<double> transform(length + 2);
+    fft.forward(buffer.work.data(), transform.data(), length);
+    const double* phases = buffer.getExportColumn2();
+    int compared = 0;
+    for (uint32_t line = 1; line < buffer.header.dataLength; ++line) {
+        const double re = transform[2 * line];
+        const double im = transform[2 * line + 1];
+        if (std::hypot(re, im) > 1e-3) {
+            EXPECT_NEAR(phases[line], std::atan2(im, re) * 180 / std::numbers::pi, 1e-6) << "line " << line;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 1) << "the sine's line alone";
 }
 
 TEST_F(Spectra, OverlapShortensFurtherAverages)

@@ -1,4 +1,4 @@
-#include "signal/fft/PhaseKernel.h"
+#include "core/util/PhaseKernel.h"
 
 #include <algorithm>
 #include <cmath>
