@@ -429,6 +429,52 @@ TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
     EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
 }
 
+// A menu or list over the page owns the area it covers: the page's windows beneath it hide while it
+// shows, and the page is whole again once it closes.
+TEST_F(ShellMenusTest, MenusAndListsHideThePageWindowsUnderThem)
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* child : page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible()) {
+            windows.push_back(child);
+        }
+    }
+    ASSERT_GT(windows.size(), 3U) << "the launcher's tiles";
+    const auto expectHiddenOnlyUnder = [this, &windows](const QWidget* popup, const char* what) {
+        ASSERT_NE(popup, nullptr) << what;
+        const QRect covered(page().mapFrom(popup->parentWidget(), popup->pos()), popup->size());
+        int hidden = 0;
+        for (const QWidget* window : windows) {
+            EXPECT_EQ(window->isVisible(), !covered.intersects(window->geometry())) << what;
+            hidden += window->isVisible() ? 0 : 1;
+        }
+        EXPECT_GT(hidden, 0) << what;
+    };
+    const auto expectWhole = [&windows](const char* what) {
+        for (const QWidget* window : windows) {
+            EXPECT_TRUE(window->isVisible()) << what;
+        }
+    };
+
+    pressKey(vk::F6);
+    expectHiddenOnlyUnder(page().menu(), "sensors menu");
+    pressKey(vk::Escape);
+    processEvents();
+    expectWhole("after the menu");
+
+    // Enough demo files for the list to reach down over the tiles.
+    const fs::path demo = platform::fsPath(k6200::PathTable::current().demoFolderPath());
+    fs::create_directories(demo);
+    for (int i = 0; i < 16; ++i) {
+        std::ofstream(demo / ("Demo " + std::to_string(i) + ".dat")) << "x";
+    }
+    choose(vk::F8, globalmenu::SignalSource);
+    expectHiddenOnlyUnder(page().subList(), "signal source list");
+    pressKey(vk::Escape);
+    processEvents();
+    expectWhole("after the list");
+}
+
 // The source chosen in the list is the one the next start measures: a record, a demo file, Live;
 // a record or demo file gone from the disc meanwhile leaves Live.
 TEST_F(ShellMenusTest, TheChosenSignalSourceComesBackAfterARestart)
