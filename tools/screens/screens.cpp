@@ -136,8 +136,9 @@ void settle()
 layoutcheck::CaptionSizes captionSizes;
 
 // The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
-// scheme the user picks, and disabled rows are grey on purpose: their texts are left out of the
-// contrast check. The soft keys are framed captions of one kind; lists and menus drop over pages.
+// scheme the user picks: their texts are left out of the contrast check, and their curves and
+// cursors are no frames. Disabled rows are grey on purpose and left out of the contrast check too.
+// The soft keys are framed captions of one kind; lists and menus drop over pages.
 layoutcheck::Rules screenLayoutRules()
 {
     layoutcheck::Rules rules;
@@ -152,6 +153,15 @@ layoutcheck::Rules screenLayoutRules()
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());
     }
     rules.contrastExempt.push_back(k6200::rgbColour(192, 192, 192));
+    for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
+        for (const ColourScheme::Graph curve : { ColourScheme::Signal1, ColourScheme::Graph(ColourScheme::Signal1 + 1),
+                 ColourScheme::Graph(ColourScheme::Signal1 + 2), ColourScheme::Graph(ColourScheme::Signal1 + 3),
+                 ColourScheme::SignalGeneral, ColourScheme::Cursor }) {
+            if (scheme[curve] != scheme[ColourScheme::Axes]) {
+                rules.curveColours.push_back(scheme[curve]);
+            }
+        }
+    }
     return rules;
 }
 
