@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int markLength = 5;
+// The units keep this far inside the plot's frame, so they do not read as touching it.
+constexpr int unitInset = 2;
 
 } // namespace
 
@@ -89,8 +91,9 @@ int SignalWindowDynamic::yUnitLeft(const TextMeasure& measure) const
     const int top = plotRect.top;
     const bool besideLabel = std::any_of(yAxis.ticks().labels().begin(), yAxis.ticks().labels().end(),
         [&](const TickLabel& tick) { return tick.labelPosition < top + height && tick.labelPosition + height > top; });
-    const int x = besideLabel ? plotRect.left - 1 - markLength + height : plotRect.left + 2;
-    return std::max(x, plotRect.left + 2);
+    const int corner = plotRect.left + 2 * unitInset;
+    const int x = besideLabel ? plotRect.left - 1 - markLength + height : corner;
+    return std::max(x, corner);
 }
 
 void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
@@ -101,11 +104,13 @@ void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit,
     }
     CanvasStateGuard keep(canvas);
     canvas.setFont(GraphFont::Axis);
+    // On the plot's background, so a cursor or curve passes behind a unit, not through or against it.
+    canvas.setTextBackground(true, style.background);
     if (!xUnit.empty()) {
-        drawTextAtBottomRight(canvas, xUnit, plotRect);
+        canvas.text(plotRect.right - 1 - unitInset, plotRect.bottom - 1, xUnit, TextAlign::Right | TextAlign::Bottom);
     }
     if (!yUnit.empty()) {
-        canvas.text(yUnitLeft(canvas.measure()), plotRect.top, yUnit, TextAlign::Left | TextAlign::Top);
+        canvas.text(yUnitLeft(canvas.measure()), plotRect.top + unitInset, yUnit, TextAlign::Left | TextAlign::Top);
     }
 }
 
@@ -116,7 +121,7 @@ int SignalWindowDynamic::readoutLine(const TextMeasure& measure, GraphFont font,
         return 0;
     }
     const int lineHeight = std::max(measure.height(font), 1);
-    const int unitBottom = plotRect.top + measure.height(GraphFont::Axis);
+    const int unitBottom = plotRect.top + unitInset + measure.height(GraphFont::Axis);
     const bool sameRow = textRect.top < unitBottom && textRect.top + lineHeight > plotRect.top;
     const int unitRight = yUnitLeft(measure) + measure.width(GraphFont::Axis, yUnit);
     const int readoutLeft = textRect.right - measure.width(font, readout);

@@ -57,7 +57,8 @@ TEST_F(StatusBarTest, RowsAreTheFontsHighAndUnchangedTextsDrawNothing)
 {
     const GuiResources& r = GuiResources::instance();
     EXPECT_EQ(bar.row(0).rect.height(), QFontMetrics(r.font(GuiFont::SmallBold)).height());
-    EXPECT_EQ(bar.bottomEdge(), bar.row(0).rect.height() + bar.row(1).rect.height() + 1);
+    // The line below the rows lies three pixels under them, clear of their descenders.
+    EXPECT_EQ(bar.bottomEdge(), bar.row(0).rect.height() + bar.row(1).rect.height() + 4);
 
     const int before = bar.drawCount();
     bar.setRowText(L"Route", 1, CMyStatusBar::Left);

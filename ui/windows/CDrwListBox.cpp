@@ -126,7 +126,8 @@ void CDrwListBox::fitToItems()
     for (const DrwListItem& item : items_) {
         textWidth = std::max(textWidth, lineWidth(font, item.label + item.valueText));
     }
-    int height = 2 + count() * rowHeight();
+    // Room below the last row for its descenders, clear of the frame.
+    int height = 2 + count() * rowHeight() + std::max(4, rowHeight() / rowLines_ / 4);
     int width = textWidth + unitColumnWidth() + rightMargin + leftMargin + 12;
 
     int top = anchor_.top();

@@ -170,7 +170,8 @@ TEST(AngleLabelTest, PlacedOnTheRing)
 }
 
 // The X unit sits at the axis end; the Y unit at the plot's top left, but a line's height away
-// from a Y label on its row, beside which "20" and "mm/s" would read as one label.
+// from a Y label on its row, beside which "20" and "mm/s" would read as one label. Both keep two
+// pixels inside the plot's frame.
 TEST_F(AxesFixture, AxisUnitsAtTheAxisEndAndApartFromTheYLabels)
 {
     for (const bool labelAtTop : { true, false }) {
@@ -186,13 +187,13 @@ TEST_F(AxesFixture, AxisUnitsAtTheAxisEndAndApartFromTheYLabels)
         plot.drawAxisUnits(canvas, L"Hz", L"mm/s RMS");
         const Ops texts = canvas.ops("text");
         ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0], "text 299,199 10 Hz");
+        EXPECT_EQ(texts[0], "text 297,199 10 Hz");
         int x = 0;
         int y = 0;
         ASSERT_EQ(std::sscanf(texts[1].c_str(), "text %d,%d 0 mm/s RMS", &x, &y), 2) << texts[1];
-        EXPECT_EQ(y, 0);
+        EXPECT_EQ(y, 2);
         if (!labelAtTop) {
-            EXPECT_EQ(x, 102) << "without a label beside it the unit keeps to the corner";
+            EXPECT_EQ(x, 104) << "without a label beside it the unit keeps to the corner";
             continue;
         }
         // The top label is right-aligned at its anchor; the unit starts a line's height right of it.
