@@ -255,12 +255,6 @@ void QtGraphCanvas::text(int x, int y, std::wstring_view text, TextAlign align)
     textInRect({ left, top, left + size.width, top + size.height }, text, TextAlign::Left | TextAlign::Top);
 }
 
-namespace {
-
-constexpr int opaqueMargin = 2;
-
-} // namespace
-
 void QtGraphCanvas::textInRect(const PixelRect& box, std::wstring_view text, TextAlign align)
 {
     flush();
@@ -270,9 +264,8 @@ void QtGraphCanvas::textInRect(const PixelRect& box, std::wstring_view text, Tex
     }
     const QString s = qText(text);
     if (opaqueText()) {
-        // With a margin of the background on either side, so no line comes up against the text.
         const QRect bounds = painter_.boundingRect(toQRect(box), static_cast<int>(qtAlignment(align)) | Qt::TextSingleLine, s);
-        painter_.fillRect(bounds.adjusted(-opaqueMargin, 0, opaqueMargin, 0), toQColor(backgroundColour()));
+        painter_.fillRect(bounds, toQColor(backgroundColour()));
     }
     painter_.setPen(colourPen(textColour()));
     painter_.drawText(toQRect(box), static_cast<int>(qtAlignment(align)) | Qt::TextSingleLine | Qt::TextDontClip, s);

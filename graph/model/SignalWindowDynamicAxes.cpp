@@ -104,8 +104,6 @@ void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit,
     }
     CanvasStateGuard keep(canvas);
     canvas.setFont(GraphFont::Axis);
-    // On the plot's background, so a cursor or curve passes behind a unit, not through or against it.
-    canvas.setTextBackground(true, style.background);
     if (!xUnit.empty()) {
         canvas.text(plotRect.right - 1 - unitInset, plotRect.bottom - 1, xUnit, TextAlign::Right | TextAlign::Bottom);
     }
