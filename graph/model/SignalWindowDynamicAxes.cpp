@@ -10,6 +10,8 @@ namespace {
 constexpr int markLength = 5;
 // The units keep this far inside the plot's frame, so they do not read as touching it.
 constexpr int unitInset = 2;
+// The lines of the axis font a plot needs to draw its units.
+constexpr int unitsLeastLines = 6;
 
 } // namespace
 
@@ -98,8 +100,9 @@ int SignalWindowDynamic::yUnitLeft(const TextMeasure& measure) const
 
 void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
 {
-    // A plot a few lines low has no room for them clear of its ticks; its read-out names them.
-    if (plotRect.bottom - plotRect.top < 4 * canvas.measure().height(GraphFont::Axis)) {
+    // A plot a few lines low has no room for them clear of its ticks and its curve; its read-out
+    // names them.
+    if (plotRect.bottom - plotRect.top < unitsLeastLines * canvas.measure().height(GraphFont::Axis)) {
         return;
     }
     CanvasStateGuard keep(canvas);

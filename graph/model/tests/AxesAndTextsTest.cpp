@@ -233,13 +233,14 @@ TEST_F(AxesFixture, ALongReadoutGoesBelowTheYUnit)
     }
 }
 
-// A plot a few lines low leaves its units to the read-out rather than draw them over its ticks.
+// A plot a few lines low leaves its units to the read-out rather than draw them over its ticks
+// and its curve.
 TEST_F(AxesFixture, APlotTooLowForItsUnitsShowsNone)
 {
-    for (const int height : { 40, 64 }) {
+    for (const int height : { 40, 120 }) {
         canvas.calls.clear();
         placePlot(area, { 100, 0, 300, height }, 0, 2, 0, 20);
         area.drawAxisUnits(canvas, L"ms", L"mV");
-        EXPECT_EQ(canvas.ops("text").size(), height < 4 * measure.height(GraphFont::Axis) ? 0u : 2u) << height;
+        EXPECT_EQ(canvas.ops("text").size(), height < 6 * measure.height(GraphFont::Axis) ? 0u : 2u) << height;
     }
 }
