@@ -98,17 +98,33 @@ int SignalWindowDynamic::yUnitLeft(const TextMeasure& measure) const
     return std::max(x, corner);
 }
 
-void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
+bool SignalWindowDynamic::hasRoomForUnits(const TextMeasure& measure) const
 {
     // A plot a few lines low has no room for them clear of its ticks and its curve; its read-out
     // names them.
-    if (plotRect.bottom - plotRect.top < unitsLeastLines * canvas.measure().height(GraphFont::Axis)) {
+    return plotRect.bottom - plotRect.top >= unitsLeastLines * measure.height(GraphFont::Axis);
+}
+
+int SignalWindowDynamic::unitRowBottom(const TextMeasure& measure) const
+{
+    return plotRect.top + unitInset + measure.height(GraphFont::Axis);
+}
+
+int SignalWindowDynamic::verticalLineTop(const TextMeasure& measure) const
+{
+    return hasRoomForUnits(measure) ? unitRowBottom(measure) + unitInset : plotRect.top;
+}
+
+void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
+{
+    if (!hasRoomForUnits(canvas.measure())) {
         return;
     }
     CanvasStateGuard keep(canvas);
     canvas.setFont(GraphFont::Axis);
     if (!xUnit.empty()) {
-        canvas.text(plotRect.right - 1 - unitInset, plotRect.bottom - 1, xUnit, TextAlign::Right | TextAlign::Bottom);
+        canvas.text(plotRect.right - 1 - unitInset, plotRect.bottom - 1 - unitInset, xUnit,
+            TextAlign::Right | TextAlign::Bottom);
     }
     if (!yUnit.empty()) {
         canvas.text(yUnitLeft(canvas.measure()), plotRect.top + unitInset, yUnit, TextAlign::Left | TextAlign::Top);
@@ -122,7 +138,7 @@ int SignalWindowDynamic::readoutLine(const TextMeasure& measure, GraphFont font,
         return 0;
     }
     const int lineHeight = std::max(measure.height(font), 1);
-    const int unitBottom = plotRect.top + unitInset + measure.height(GraphFont::Axis);
+    const int unitBottom = unitRowBottom(measure);
     const bool sameRow = textRect.top < unitBottom && textRect.top + lineHeight > plotRect.top;
     const int unitRight = yUnitLeft(measure) + measure.width(GraphFont::Axis, yUnit);
     const int readoutLeft = textRect.right - measure.width(font, readout);

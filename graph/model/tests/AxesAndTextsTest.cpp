@@ -187,7 +187,7 @@ TEST_F(AxesFixture, AxisUnitsAtTheAxisEndAndApartFromTheYLabels)
         plot.drawAxisUnits(canvas, L"Hz", L"mm/s RMS");
         const Ops texts = canvas.ops("text");
         ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0], "text 297,199 10 Hz");
+        EXPECT_EQ(texts[0], "text 297,197 10 Hz") << "two pixels clear of the X axis line below the plot";
         int x = 0;
         int y = 0;
         ASSERT_EQ(std::sscanf(texts[1].c_str(), "text %d,%d 0 mm/s RMS", &x, &y), 2) << texts[1];
@@ -230,6 +230,30 @@ TEST_F(AxesFixture, ALongReadoutGoesBelowTheYUnit)
         area.drawReadoutAndStatus(canvas, c.readout, L"overload 1", L"mm/s", 1, 2);
         EXPECT_EQ(canvas.ops(), c.drawn);
         EXPECT_EQ(area.readoutLine(measure, GraphFont::Readout, c.readout, {}), 0) << "without a Y unit";
+    }
+}
+
+// A cursor starts two pixels below the Y unit's row, so it never runs into the unit at any X; a
+// plot too low for its units spans its cursor over its whole height.
+TEST_F(AxesFixture, CursorLinesStartBelowTheYUnit)
+{
+    for (const int height : { 40, 200 }) {
+        canvas.calls.clear();
+        placePlot(area, { 100, 0, 300, height }, 0, 200, 0, 20);
+        area.drawAxisUnits(canvas, L"Hz", L"mm/s RMS");
+        area.drawCursorLine(canvas, { 0xff, 1, PenStyle::Solid }, 2);
+        const Ops lines = canvas.ops("line");
+        ASSERT_EQ(lines.size(), 1u);
+        int top = -1;
+        ASSERT_EQ(std::sscanf(lines[0].c_str(), "line 102,%d", &top), 1) << lines[0];
+        const Ops texts = canvas.ops("text");
+        if (texts.empty()) {
+            EXPECT_EQ(top, 0) << height;
+            continue;
+        }
+        int unitTop = -1;
+        ASSERT_EQ(std::sscanf(texts.back().c_str(), "text %*d,%d 0 mm/s RMS", &unitTop), 1) << texts.back();
+        EXPECT_EQ(top, unitTop + measure.height(GraphFont::Axis) + 2) << height;
     }
 }
 
