@@ -18,6 +18,7 @@
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/LayoutCheck.h"
 #include "testing/SourceDir.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AcPointDialog.h"
@@ -707,6 +708,41 @@ TEST_F(ShellMenusTest, NotesOfAnItemAreAddedEditedAndDeletedWithTheKeys)
     }
     EXPECT_TRUE(changed);
     EXPECT_FALSE(fs::exists(path));
+}
+
+// The notes and notices lists hold whole rows of their real height at every screen size: the last
+// row keeps clear of the list's frame.
+TEST_F(ShellMenusTest, NotesAndNoticesListsKeepTheirLastRowClearOfTheFrame)
+{
+    NoticeList notes;
+    notes.items.push_back({ { 2026, 12, 14, 9, 30, 0 }, "New bearing" });
+    notes.items.push_back({ { 2026, 12, 15, 14, 5, 12 }, "High noise after the belt was changed" });
+    layoutcheck::Rules rules;
+    rules.edgeMargin = 2;
+    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080) }) {
+        fixture.window().resize(size);
+        processEvents();
+        std::vector<std::string> touching;
+        int checked = 0;
+        {
+            DialogAnswerer answerer([&](QWidget& dialog) {
+                const bool notesDialog = dynamic_cast<MyDialogNotes*>(&dialog) != nullptr;
+                if (notesDialog || dynamic_cast<MyDialogNotices*>(&dialog) != nullptr) {
+                    for (const layoutcheck::Finding& finding : layoutcheck::check(fixture.window(), rules)) {
+                        if (finding.fault == layoutcheck::Fault::TouchesEdge && finding.widget == "CDrwListBox") {
+                            touching.push_back(finding.describe());
+                        }
+                    }
+                    ++checked;
+                }
+                pressKey(notesDialog ? vk::Return : vk::Escape);
+            });
+            MyDialogNotes(L"Notices", L"Pump/Motor DE", notes).runModal();
+            MyDialogNotices(L"", L"Edit Note", L"Pump/Motor DE", false).runModal();
+        }
+        EXPECT_EQ(checked, 2) << size.width();
+        EXPECT_TRUE(touching.empty()) << size.width() << ": " << touching.front();
+    }
 }
 
 TEST_F(ShellMenusTest, RightOnARecordOfTheSignalSourceListShowsItsProperties)
