@@ -772,10 +772,12 @@ void CGraph::drawFrameTexts(QPainter& painter)
     const ColourScheme& scheme = gui.scheme();
     painter.setFont(gui.font(GuiFont::SmallBold));
     painter.setPen(colourPen(scheme[active_ && focused_ ? ColourScheme::TextSelected : ColourScheme::TextNotSelected]));
-    painter.drawText(header_, Qt::AlignLeft | Qt::AlignVCenter, headerLeft_.of(headerText()));
+    // The line sits at the header's top, so its descenders keep clear of the plot's frame below.
+    const QRect line = header_.adjusted(0, 0, 0, -4);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, headerLeft_.of(headerText()));
     if (!hasData())
         return;
-    painter.drawText(header_, Qt::AlignRight | Qt::AlignVCenter, headerRight_.of(headerRightText()));
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, headerRight_.of(headerRightText()));
 }
 
 void CGraph::drawBuffer(QPainter& painter)

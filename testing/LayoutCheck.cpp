@@ -32,6 +32,8 @@ struct DrawnText {
     QFont font;
     QColor pen;
     QRectF ink;
+    // The line box the text's advance takes from ascent to descent, where an underline lies.
+    QRectF line;
     // The widget's rectangle as far as its parents show it, narrowed by the painter's clip.
     QRectF allowed;
 };
@@ -39,6 +41,7 @@ struct DrawnText {
 struct DrawnLine {
     const QWidget* widget = nullptr;
     QLineF line;
+    QPen pen;
 };
 
 QRectF visibleRect(const QWidget& widget, const QWidget& window)
@@ -97,8 +100,9 @@ public:
     {
         const QWidget* widget = paintingWidget();
         const QTransform toWindow = this->toWindow();
+        const QPen pen = painter()->pen();
         for (int i = 0; i < count; ++i) {
-            this->lines.push_back({ widget, toWindow.map(lines[i]) });
+            this->lines.push_back({ widget, toWindow.map(lines[i]), pen });
         }
     }
 
@@ -119,6 +123,9 @@ public:
         drawn.font = item.font();
         drawn.pen = painter()->pen().color();
         drawn.ink = toWindow.mapRect(tight.translated(at));
+        const QFontMetricsF metrics(item.font());
+        drawn.line = toWindow.mapRect(
+            QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.height()));
         drawn.allowed = visibleRect(*widget, window_);
         if (painter()->hasClipping()) {
             drawn.allowed &= toWindow.mapRect(painter()->clipBoundingRect());
@@ -314,15 +321,66 @@ bool onOneLine(const QRectF& a, const QRectF& b)
     return common >= 0.5 * std::min(a.height(), b.height());
 }
 
+// Two texts side by side that a space of their own keeps apart, as a link and the words after it.
+bool spacedApart(const DrawnText& a, const DrawnText& b)
+{
+    const DrawnText& left = a.ink.left() <= b.ink.left() ? a : b;
+    const DrawnText& right = &left == &a ? b : a;
+    return (!left.text.isEmpty() && left.text.back().isSpace()) || (!right.text.isEmpty() && right.text.front().isSpace());
+}
+
 // The empty room between two boxes side by side; negative where they overlap.
 double horizontalGap(const QRectF& a, const QRectF& b)
 {
     return std::max(a.left(), b.left()) - std::min(a.right(), b.right());
 }
 
+// Whether the line shows in the picture beside the text: a line drawn over later (a table's
+// background over a grid) or in the colour beneath it frames nothing a person sees.
+bool shows(const DrawnLine& drawn, const QRectF& ink, const QImage& image)
+{
+    const QLineF& l = drawn.line;
+    const bool horizontal = l.dy() == 0;
+    const double from = horizontal ? std::max(std::min(l.x1(), l.x2()), ink.left()) : std::max(std::min(l.y1(), l.y2()), ink.top());
+    const double to = horizontal ? std::min(std::max(l.x1(), l.x2()), ink.right()) : std::min(std::max(l.y1(), l.y2()), ink.bottom());
+    constexpr int samples = 9;
+    const QRgb pen = drawn.pen.color().rgb() & 0xFFFFFF;
+    for (int i = 0; i < samples; ++i) {
+        const double along = from + (to - from) * (i + 0.5) / samples;
+        const QPointF at = horizontal ? QPointF(along, l.y1()) : QPointF(l.x1(), along);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint pixel(qRound(at.x()) + dx, qRound(at.y()) + dy);
+                if (image.rect().contains(pixel) && distance(image.pixel(pixel) & 0xFFFFFF, pen) <= 24) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool isCurve(const DrawnLine& drawn, const Rules& rules)
+{
+    const uint32_t colour = colourOf(drawn.pen.color().rgb());
+    return std::find(rules.curveColours.begin(), rules.curveColours.end(), colour) != rules.curveColours.end();
+}
+
+// A line along the foot of a text, within its advance: its underline.
+bool isUnderline(const QLineF& l, const std::vector<DrawnText>& texts)
+{
+    return l.dy() == 0 && std::any_of(texts.begin(), texts.end(), [&l](const DrawnText& text) {
+        const QRectF& box = text.line;
+        return l.y1() >= box.center().y() && l.y1() <= box.bottom() + 2 && std::min(l.x1(), l.x2()) >= box.left() - 2
+            && std::max(l.x1(), l.x2()) <= box.right() + 2;
+    });
+}
+
 // The frame line or widget edge the text comes closer to than the margin, described; empty when
-// it keeps clear of all. Lines through the text are not frames (grid lines, underlines).
-QString touchedEdge(const DrawnText& text, const std::vector<DrawnLine>& lines, const QWidget& window, const Rules& rules)
+// it keeps clear of all. Lines through the text are not frames (grid lines, underlines), nor are
+// the underlines of other texts.
+QString touchedEdge(const DrawnText& text, const std::vector<DrawnText>& texts, const std::vector<DrawnLine>& lines,
+    const QImage& image, const QWidget& window, const Rules& rules)
 {
     const QRectF& ink = text.ink;
     const double margin = rules.edgeMargin;
@@ -337,7 +395,9 @@ QString touchedEdge(const DrawnText& text, const std::vector<DrawnLine>& lines, 
     }
     for (const DrawnLine& drawn : lines) {
         const QLineF& l = drawn.line;
-        if (!isAncestor(drawn.widget, text.widget) || l.length() <= rules.tickLength) {
+        // Dotted and dashed lines are grid lines, which run behind texts.
+        if (!isAncestor(drawn.widget, text.widget) || l.length() <= rules.tickLength || drawn.pen.style() != Qt::SolidLine
+            || isCurve(drawn, rules)) {
             continue;
         }
         double gap = -1;
@@ -346,7 +406,7 @@ QString touchedEdge(const DrawnText& text, const std::vector<DrawnLine>& lines, 
         } else if (l.dx() == 0 && std::min(l.y1(), l.y2()) < ink.bottom() && std::max(l.y1(), l.y2()) > ink.top()) {
             gap = l.x1() < ink.center().x() ? ink.left() - l.x1() - 1 : l.x1() - ink.right();
         }
-        if (gap >= 0 && gap < margin) {
+        if (gap >= 0 && gap < margin && !isUnderline(l, texts) && shows(drawn, ink, image)) {
             return QStringLiteral("frame line (%1,%2)-(%3,%4)")
                 .arg(l.x1())
                 .arg(l.y1())
@@ -448,7 +508,7 @@ std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* ca
             const QRectF common = text.ink & other.ink;
             if (common.width() >= 2 && common.height() >= 2) {
                 add(Fault::Overlap, text, QStringLiteral("and \"%1\"").arg(other.text));
-            } else if (rules.wordGap > 0 && onOneLine(text.ink, other.ink)) {
+            } else if (rules.wordGap > 0 && onOneLine(text.ink, other.ink) && !spacedApart(text, other)) {
                 const double gap = horizontalGap(text.ink, other.ink);
                 const int larger = std::max(pixels, QFontInfo(other.font).pixelSize());
                 if (gap > -2 && gap < rules.wordGap * larger) {
@@ -456,7 +516,7 @@ std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* ca
                 }
             }
         }
-        if (const QString edge = clipped ? QString() : touchedEdge(text, device.engine.lines, window, rules);
+        if (const QString edge = clipped ? QString() : touchedEdge(text, texts, device.engine.lines, image, window, rules);
             !edge.isEmpty()) {
             add(Fault::TouchesEdge, text, edge);
         }

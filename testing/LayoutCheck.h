@@ -47,10 +47,13 @@ struct Rules {
     double largeContrast = legibleLargeContrast;
     // Texts in these colours (0x00BBGGRR) are left out of the contrast check.
     std::vector<uint32_t> contrastExempt;
-    // Axis-parallel lines up to this long count as tick marks; longer ones as frame lines.
+    // Axis-parallel lines up to this long count as tick marks; longer ones as frame lines, unless
+    // drawn in one of the curve colours (0x00BBGGRR): curves and cursors run through a plot's texts.
     int tickLength = 24;
+    std::vector<uint32_t> curveColours;
     // Two texts on one line closer than this share of the larger one's pixel size read as one
-    // word ("707.1mV"); a space is about a quarter. 0 leaves the gaps unchecked.
+    // word ("707.1mV"); a space is about a quarter. Texts a space of their own keeps apart (a link
+    // and the words after it) are apart. 0 leaves the gaps unchecked.
     double wordGap = 0.0;
     // Widgets whose texts are captions of one kind, the soft keys: one pixel size for all of them
     // in a window, and one size for one caption in every window checked with the same
@@ -61,7 +64,8 @@ struct Rules {
     // Widgets whose edges show as a frame (keys drawn as pictures).
     std::function<bool(const QWidget&)> isFramed;
     // A text keeps at least this many pixels from a frame line of its widget or of the widgets
-    // around it, and from the left and right edge of a framed widget. 0 leaves edges unchecked.
+    // around it, and from the left and right edge of a framed widget. Lines the picture does not
+    // show and underlines are no frames. 0 leaves edges unchecked.
     int edgeMargin = 0;
 };
 

@@ -6,7 +6,13 @@
 namespace {
 
 constexpr int defaultWidth = 40;
-constexpr int padding = 5;
+
+// The room a column keeps around its texts, half of it on each side: two digits' width, so the
+// texts keep clear of the table's frame at every font size.
+int padding(const TextMeasure& measure, GraphFont font)
+{
+    return measure.width(font, L"00");
+}
 
 } // namespace
 
@@ -25,13 +31,14 @@ void PlotTable::setCell(const TextMeasure& measure, GraphFont font, std::wstring
     cells_[index(row, column)] = text;
     if (widen) {
         int& width = widths_[static_cast<size_t>(column)];
-        width = std::max(width, measure.width(font, text) + padding);
+        width = std::max(width, measure.width(font, text) + padding(measure, font));
     }
 }
 
 int PlotTable::draw(Canvas& canvas, const PixelRect& rect, uint32_t background)
 {
     rowHeight_ = canvas.measure().height(canvas.font()) + 2;
+    const int inset = padding(canvas.measure(), canvas.font()) / 2;
     const int fit = rowHeight_ > 0 ? std::min(rows_, rect.height() / rowHeight_) : 0;
     lastRect_ = {};
     if (fit < 2)
@@ -43,7 +50,7 @@ int PlotTable::draw(Canvas& canvas, const PixelRect& rect, uint32_t background)
         int right = lastRect_.left;
         for (int c = 0; c < columns_; ++c) {
             right += widths_[static_cast<size_t>(c)];
-            const PixelRect box { right - widths_[static_cast<size_t>(c)], lastRect_.top + r * rowHeight_, right - 2,
+            const PixelRect box { right - widths_[static_cast<size_t>(c)], lastRect_.top + r * rowHeight_, right - inset,
                 lastRect_.top + (r + 1) * rowHeight_ };
             canvas.textInRect(box, cells_[index(r, c)], TextAlign::Right | TextAlign::VCentre);
         }

@@ -14,7 +14,7 @@ class PlotTable {
 public:
     // Every column 40 pixels wide; the cells empty.
     void init(int rows, int columns);
-    // With widen, a column narrower than the text plus 5 pixels grows to it.
+    // With widen, a column narrower than the text plus two digits' width grows to it.
     void setCell(const TextMeasure& measure, GraphFont font, std::wstring_view text, int row, int column, bool widen);
     const std::wstring& cell(int row, int column) const { return cells_[index(row, column)]; }
     // Right-aligned in rect, on the background colour, in the canvas's font and text colour; the

@@ -66,11 +66,6 @@ void SignalWindow::drawTextInPlot(Canvas& canvas, std::wstring_view text) const
     canvas.textInRect(plotRect, text, TextAlign::HCentre | TextAlign::VCentre);
 }
 
-void SignalWindow::drawTextAtBottomRight(Canvas& canvas, std::wstring_view text, const PixelRect& rect) const
-{
-    canvas.text(rect.right - 1, rect.bottom - 1, text, TextAlign::Right | TextAlign::Bottom);
-}
-
 void SignalWindow::drawColourCell(Canvas& canvas, int x1, int x2, int y1, int y2, int index)
 {
     const uint32_t colour = k6200::colourMapEntry(std::clamp(index, 0, k6200::colourMapSize - 1));

@@ -30,7 +30,6 @@ public:
     void drawTextLineRight(Canvas& canvas, std::wstring_view text, int line) const;
     void drawTitle(Canvas& canvas, std::wstring_view text) const;
     void drawTextInPlot(Canvas& canvas, std::wstring_view text) const;
-    void drawTextAtBottomRight(Canvas& canvas, std::wstring_view text, const PixelRect& rect) const;
 
     // A single value in the largest value font that fits the text rectangle, beside an optional
     // caption (top left) and, with a zone badge (kind 1-4: A-D), two lines at the top right and

@@ -79,8 +79,8 @@ public:
     void drawXGrid(Canvas& canvas, const PixelRect& rect, bool allLines) const;
     void drawYGrid(Canvas& canvas, const PixelRect& rect, bool allLines) const;
 
-    // Lines at values: vertical ones over the plot height (only inside the X span), horizontal ones
-    // over its width.
+    // Lines at values: vertical ones over the plot height below the Y unit's row, where a plot has
+    // room for its units (only inside the X span), horizontal ones over its width.
     void drawVerticalLineAt(Canvas& canvas, double x) const;
     void drawCursorLine(Canvas& canvas, const DrawPen& pen, double x) const;
     // At start + k period, k = 1..n (inside the X span).
@@ -130,6 +130,10 @@ public:
 private:
     void drawBarCursorLines(Canvas& canvas, int index, double y, const double* level, int xEnd) const;
     int yUnitLeft(const TextMeasure& measure) const;
+    bool hasRoomForUnits(const TextMeasure& measure) const;
+    int unitRowBottom(const TextMeasure& measure) const;
+    // Cursors and marks start here, so they never run into the Y unit or the read-out beside it.
+    int verticalLineTop(const TextMeasure& measure) const;
 };
 
 // Moves past the samples whose x or y is the no-value marker; true while i <= end.

@@ -8,6 +8,10 @@
 namespace {
 
 constexpr int markLength = 5;
+// The units keep this far inside the plot's frame, so they do not read as touching it.
+constexpr int unitInset = 2;
+// The lines of the axis font a plot needs to draw its units.
+constexpr int unitsLeastLines = 6;
 
 } // namespace
 
@@ -89,23 +93,41 @@ int SignalWindowDynamic::yUnitLeft(const TextMeasure& measure) const
     const int top = plotRect.top;
     const bool besideLabel = std::any_of(yAxis.ticks().labels().begin(), yAxis.ticks().labels().end(),
         [&](const TickLabel& tick) { return tick.labelPosition < top + height && tick.labelPosition + height > top; });
-    const int x = besideLabel ? plotRect.left - 1 - markLength + height : plotRect.left + 2;
-    return std::max(x, plotRect.left + 2);
+    const int corner = plotRect.left + 2 * unitInset;
+    const int x = besideLabel ? plotRect.left - 1 - markLength + height : corner;
+    return std::max(x, corner);
+}
+
+bool SignalWindowDynamic::hasRoomForUnits(const TextMeasure& measure) const
+{
+    // A plot a few lines low has no room for them clear of its ticks and its curve; its read-out
+    // names them.
+    return plotRect.bottom - plotRect.top >= unitsLeastLines * measure.height(GraphFont::Axis);
+}
+
+int SignalWindowDynamic::unitRowBottom(const TextMeasure& measure) const
+{
+    return plotRect.top + unitInset + measure.height(GraphFont::Axis);
+}
+
+int SignalWindowDynamic::verticalLineTop(const TextMeasure& measure) const
+{
+    return hasRoomForUnits(measure) ? unitRowBottom(measure) + unitInset : plotRect.top;
 }
 
 void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
 {
-    // A plot a few lines low has no room for them clear of its ticks; its read-out names them.
-    if (plotRect.bottom - plotRect.top < 4 * canvas.measure().height(GraphFont::Axis)) {
+    if (!hasRoomForUnits(canvas.measure())) {
         return;
     }
     CanvasStateGuard keep(canvas);
     canvas.setFont(GraphFont::Axis);
     if (!xUnit.empty()) {
-        drawTextAtBottomRight(canvas, xUnit, plotRect);
+        canvas.text(plotRect.right - 1 - unitInset, plotRect.bottom - 1 - unitInset, xUnit,
+            TextAlign::Right | TextAlign::Bottom);
     }
     if (!yUnit.empty()) {
-        canvas.text(yUnitLeft(canvas.measure()), plotRect.top, yUnit, TextAlign::Left | TextAlign::Top);
+        canvas.text(yUnitLeft(canvas.measure()), plotRect.top + unitInset, yUnit, TextAlign::Left | TextAlign::Top);
     }
 }
 
@@ -116,7 +138,7 @@ int SignalWindowDynamic::readoutLine(const TextMeasure& measure, GraphFont font,
         return 0;
     }
     const int lineHeight = std::max(measure.height(font), 1);
-    const int unitBottom = plotRect.top + measure.height(GraphFont::Axis);
+    const int unitBottom = unitRowBottom(measure);
     const bool sameRow = textRect.top < unitBottom && textRect.top + lineHeight > plotRect.top;
     const int unitRight = yUnitLeft(measure) + measure.width(GraphFont::Axis, yUnit);
     const int readoutLeft = textRect.right - measure.width(font, readout);

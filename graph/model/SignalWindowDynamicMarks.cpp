@@ -26,7 +26,7 @@ void SignalWindowDynamic::drawVerticalLineAt(Canvas& canvas, double x) const
         return;
     }
     canvas.moveTo(p, plotRect.bottom);
-    canvas.lineTo(p, plotRect.top);
+    canvas.lineTo(p, verticalLineTop(canvas.measure()));
 }
 
 void SignalWindowDynamic::drawCursorLine(Canvas& canvas, const DrawPen& pen, double x) const

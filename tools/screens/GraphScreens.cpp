@@ -160,6 +160,12 @@ void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>&
         for (int i = 0; i < 60; ++i)
             wnd->onKey(vk::Right, 12);
         save("graphs-1-spectrum-peaks");
+        // The signal source list over the graph owns the part of the page it covers.
+        page.openSignalSourceList();
+        save("graphs-signal-source-list");
+        page.handleKey(vk::Escape, 0);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         nodes[0]->buffer.nodeRecord().view.trendSpectrumView = 1;
         wnd->reloadAll();
         wnd->onKey(vk::Tab, 1);

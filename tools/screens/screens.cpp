@@ -110,20 +110,11 @@ namespace {
 
 std::filesystem::path output;
 COrvDlg* window = nullptr;
-// With -check every screen is also checked for texts a person cannot read; those findings fail the
-// run. The screens still break the rules of tidy layout (one caption size, nothing touching a frame,
-// no list over texts it does not own, a space between a value and its unit) in many places: these
-// findings are listed, and fail the run only with -strict.
+// With -check every screen is also checked for texts a person cannot read and for untidy layout (a
+// caption in two sizes, a text touching a frame, a list over texts it does not own, a value run
+// into its unit); any finding fails the run.
 bool checking = false;
-bool strict = false;
 int findingCount = 0;
-int layoutFindingCount = 0;
-
-bool isTidinessFault(layoutcheck::Fault fault)
-{
-    using layoutcheck::Fault;
-    return fault == Fault::Crowded || fault == Fault::UnevenSize || fault == Fault::Covered || fault == Fault::TouchesEdge;
-}
 
 void settle()
 {
@@ -136,8 +127,9 @@ void settle()
 layoutcheck::CaptionSizes captionSizes;
 
 // The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
-// scheme the user picks, and disabled rows are grey on purpose: their texts are left out of the
-// contrast check. The soft keys are framed captions of one kind; lists and menus drop over pages.
+// scheme the user picks: their texts are left out of the contrast check, and their curves and
+// cursors are no frames. Disabled rows are grey on purpose and left out of the contrast check too.
+// The soft keys are framed captions of one kind; lists and menus drop over pages.
 layoutcheck::Rules screenLayoutRules()
 {
     layoutcheck::Rules rules;
@@ -152,6 +144,15 @@ layoutcheck::Rules screenLayoutRules()
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());
     }
     rules.contrastExempt.push_back(k6200::rgbColour(192, 192, 192));
+    for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
+        for (const ColourScheme::Graph curve : { ColourScheme::Signal1, ColourScheme::Graph(ColourScheme::Signal1 + 1),
+                 ColourScheme::Graph(ColourScheme::Signal1 + 2), ColourScheme::Graph(ColourScheme::Signal1 + 3),
+                 ColourScheme::SignalGeneral, ColourScheme::Cursor }) {
+            if (scheme[curve] != scheme[ColourScheme::Axes]) {
+                rules.curveColours.push_back(scheme[curve]);
+            }
+        }
+    }
     return rules;
 }
 
@@ -165,7 +166,7 @@ void save(const char* name)
     if (checking) {
         for (const layoutcheck::Finding& finding : layoutcheck::check(*window, screenLayoutRules(), &captionSizes)) {
             std::printf("%s: %s\n", name, finding.describe().c_str());
-            ++(isTidinessFault(finding.fault) && !strict ? layoutFindingCount : findingCount);
+            ++findingCount;
         }
     }
 }
@@ -570,9 +571,6 @@ int main(int argc, char** argv)
         int height = 0;
         if (argument == "-check") {
             checking = true;
-        } else if (argument == "-strict") {
-            checking = true;
-            strict = true;
         } else if (argument.rfind("-language:", 0) == 0) {
             language = platform::fromUtf8(argument.substr(10));
         } else if (std::sscanf(argument.c_str(), "-size:%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
@@ -584,7 +582,7 @@ int main(int argc, char** argv)
     if (arguments.size() < 2) {
         std::fprintf(stderr,
             "usage: %s <program folder> <output folder> [folder of the sample record] [-size:<width>x<height>] "
-            "[-language:<name of a file of the program's Orvlang>] [-check | -strict]\n",
+            "[-language:<name of a file of the program's Orvlang>] [-check]\n",
             argv[0]);
         return 2;
     }
@@ -994,7 +992,7 @@ int main(int argc, char** argv)
     GuiResources::instance().applyColorScheme();
     saveViewerScreens(output);
     if (checking) {
-        std::printf("%d findings, %d more of tidy layout\n", findingCount, layoutFindingCount);
+        std::printf("%d findings\n", findingCount);
     }
     return checking && findingCount > 0 ? 1 : 0;
 }

@@ -47,7 +47,8 @@ void ProgresBar::drawBuffer(QPainter& painter)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.fillRect(QRect(1, 1, std::max(0, filled_ - 1), height() - 2), toQColor(fill_));
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, height()));
+    // Three quarters of the bar: the figures keep clear of its frame.
+    font.setPixelSize(std::max(1, height() * 3 / 4));
     painter.setFont(font);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, qText(text_));
 }

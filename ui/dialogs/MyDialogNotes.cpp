@@ -19,7 +19,8 @@ using namespace softkeys;
 
 namespace {
 
-constexpr int listRowHeight = 30;
+// The notes the list shows at once, where the page has room for them.
+constexpr int listRows = 3;
 
 } // namespace
 
@@ -43,7 +44,8 @@ bool MyDialogNotes::onInitDialog()
     const int content = std::max({ w - 56, titleSize.width(), subtitleSize.width() });
     const int statusBottom = area.top + PageMetrics::current().workArea.top;
     const int room = area.bottom - statusBottom - titleSize.height() - subtitleSize.height() - 55;
-    const int listHeight = room < 150 ? std::max(room, listRowHeight) / listRowHeight * listRowHeight : 150;
+    list_.setRowLines(2);
+    const int listHeight = list_.heightOfRowsIn(std::min(room, list_.heightForRows(listRows)));
     const int width = content + 16;
     const int height = titleSize.height() + subtitleSize.height() + listHeight + 46;
     setGeometry(area.left + w / 2 - width / 2, area.top + area.height() / 2 - height / 2, width, height);
@@ -56,7 +58,6 @@ bool MyDialogNotes::onInitDialog()
         QRect(8, titleSize.height() + 8, content, subtitleSize.height()), MyStaticDisplay::leftNoWrap);
     const QRect listRect((width - (w - 56)) / 2, titleSize.height() + subtitleSize.height() + 23, w - 56, listHeight);
     list_.create(listRect, listRect, this, nullptr, 1);
-    list_.setRowLines(2);
     list_.setFocusPolicy(Qt::NoFocus);
     list_.setGeometry(listRect);
 

@@ -66,7 +66,7 @@ bool MyDialogNotices::onInitDialog()
     entry_.setMultiLine(true);
     entry_.setText(qText(text_));
     entry_.selectAllText();
-    const QRect listRect(8, entryTop + half + 8, inner, half);
+    const QRect listRect(8, entryTop + half + 8, inner, list_.heightOfRowsIn(half));
     list_.create(listRect, listRect, this, nullptr, 1);
     list_.setFocusPolicy(Qt::NoFocus);
     list_.setGeometry(listRect);

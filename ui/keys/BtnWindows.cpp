@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/skin/SkinResources.h"
+#include "ui/keys/KeyCaptions.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 
@@ -29,6 +30,7 @@ void BtnWindows::create(QWidget* parent)
         button->create(parent, columnOf(key), toQRect(layout.keys[static_cast<size_t>(key)]), virtualKeyOf(key));
         buttons_[static_cast<size_t>(key)] = button;
     }
+    fitCaptions();
 }
 
 void BtnWindows::destroy()
@@ -50,9 +52,7 @@ void BtnWindows::place()
             b->layoutText();
         }
     }
-    for (const Column column : { Column::Left, Column::Bottom, Column::Right }) {
-        fitRow(column);
-    }
+    fitCaptions();
     placeCaptions();
 }
 
@@ -71,25 +71,34 @@ void BtnWindows::showEntry(int key, const SoftKeyEntry& entry)
 {
     if (CMyButton* b = button(key)) {
         b->setEntry(entry);
-        fitRow(columnOf(key));
     }
 }
 
-void BtnWindows::fitRow(Column column)
+void BtnWindows::fitCaptions()
 {
     const GuiResources& resources = GuiResources::instance();
-    const int largest = std::max(resources.font(GuiFont::Key).pixelSize(), resources.font(GuiFont::Digit).pixelSize());
-    // Never below the smallest font of the screens, the clock's.
-    const int smallest = resources.font(GuiFont::Clock).pixelSize();
-    int size = largest;
+    const QFont& font = resources.font(GuiFont::Key);
+    std::vector<QSize> bands;
     for (int key = 0; key < keyCount; ++key) {
-        if (const CMyButton* b = button(key); b != nullptr && columnOf(key) == column) {
-            size = std::min(size, b->fittingPixelSize(largest, smallest));
+        if (const CMyButton* b = button(key)) {
+            bands.push_back(CMyButton::captionBand(b->size(), false).size());
+            // The side keys show the start and stop symbols above their captions.
+            if (columnOf(key) != Column::Bottom) {
+                bands.push_back(CMyButton::captionBand(b->size(), true).size());
+            }
         }
     }
-    for (int key = 0; key < keyCount; ++key) {
-        if (CMyButton* b = button(key); b != nullptr && columnOf(key) == column) {
-            b->setLabelPixelSizeLimit(size);
+    std::vector<std::wstring> captions = keycaptions::fromLanguage();
+    if (captions != fittedCaptions_ || bands != fittedBands_ || font.pixelSize() != fittedFontPixels_) {
+        // Never below the smallest font of the screens, the clock's.
+        captionPixels_ = keycaptions::commonPixelSize(font, captions, bands, resources.font(GuiFont::Clock).pixelSize());
+        fittedCaptions_ = std::move(captions);
+        fittedBands_ = std::move(bands);
+        fittedFontPixels_ = font.pixelSize();
+    }
+    for (const auto& b : buttons_) {
+        if (b) {
+            b->setCaptionPixelSize(captionPixels_);
         }
     }
 }
@@ -103,9 +112,9 @@ bool BtnWindows::isButtonEnabled(int key) const
 void BtnWindows::relayoutText(int key)
 {
     if (CMyButton* b = button(key)) {
+        // The captions of another language may need another size for all keys.
+        fitCaptions();
         b->layoutText();
-        // A text of another length (another language) may need a smaller size for the whole row.
-        fitRow(columnOf(key));
         b->update();
     }
 }

@@ -3,7 +3,9 @@
 #include <QPointer>
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/keys/CMyButton.h"
 #include "ui/model/SoftKeyBar.h"
@@ -42,12 +44,17 @@ public:
 
 private:
     void placeCaptions();
-    // The labels of one row of keys share one size: the largest at which all of them fit.
-    void fitRow(softkeys::Column column);
+    // The captions of all keys share one size: the largest at which every caption of the language
+    // fits every key. Measured again only when the captions or the keys' sizes change.
+    void fitCaptions();
     void setCaption(int group, std::wstring_view wide, std::wstring_view upper, std::wstring_view lower, bool halves);
 
     // Children of the main window: gone with it.
     std::array<QPointer<CMyButton>, softkeys::keyCount> buttons_;
     // Group 1 (Left/Right): 0 wide, 1 upper half, 2 lower half; group 2 (Up/Down): 3, 4, 5.
     std::array<QPointer<MyStaticDisplay>, 6> captions_;
+    std::vector<std::wstring> fittedCaptions_;
+    std::vector<QSize> fittedBands_;
+    int fittedFontPixels_ = 0;
+    int captionPixels_ = 0;
 };

@@ -8,7 +8,6 @@
 #include "core/settings/GlobalSettings.h"
 #include "ui/keys/KeyPictures.h"
 #include "ui/keys/KeyRouting.h"
-#include "ui/model/ScreenLayout.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
@@ -20,15 +19,15 @@ namespace {
 constexpr int holdMs = 500;
 constexpr int repeatMs = 10;
 
-const QFont& keyFont(KeyFontId id)
-{
-    return GuiResources::instance().font(id == KeyFontId::Digit ? GuiFont::Digit : GuiFont::Key);
-}
-
 QFont withPixelSize(QFont font, int pixels)
 {
     font.setPixelSize(pixels);
     return font;
+}
+
+bool showsSymbol(KeyPictureId picture)
+{
+    return picture == KeyPictureId::Start || picture == KeyPictureId::Stop || picture == KeyPictureId::MirroredStop;
 }
 
 } // namespace
@@ -65,43 +64,36 @@ void CMyButton::setEntry(const SoftKeyEntry& entry)
     update();
 }
 
+QRect CMyButton::captionBand(QSize key, bool belowSymbol)
+{
+    // The key pictures draw their frame within the outer twentieth of the key; the start and stop
+    // symbols take the top third inside it.
+    const int x = key.width() / 10;
+    const int y = key.height() / 10;
+    const int top = belowSymbol ? key.height() / 3 : y;
+    return QRect(QPoint(x, top), QPoint(key.width() - 1 - x, key.height() - 1 - y));
+}
+
 QRect CMyButton::textBand() const
 {
-    // Clear of the key's rounded border on every side: a bottom-row label at the screen's lower
-    // edge would sit on the border.
-    return column_ == Column::Bottom ? rect().adjusted(6, 6, -6, -6) : rect().adjusted(4, 6, -4, -6);
+    return captionBand(size(), showsSymbol(entry_.picture));
+}
+
+std::wstring CMyButton::shownLines() const
+{
+    const std::wstring& label = entry_.labelText();
+    return entry_.secondText.empty() ? label : label + L'\n' + entry_.secondText;
 }
 
 QFont CMyButton::labelFont() const
 {
-    const QFont& font = keyFont(entry_.font);
-    return labelPixelSizeLimit_ > 0 && font.pixelSize() > labelPixelSizeLimit_ ? withPixelSize(font, labelPixelSizeLimit_)
-                                                                               : font;
+    return withPixelSize(GuiResources::instance().font(GuiFont::Key), labelPixels_);
 }
 
-int CMyButton::fittingPixelSize(int largest, int smallest) const
+void CMyButton::setCaptionPixelSize(int pixels)
 {
-    const std::wstring& label = entry_.labelText();
-    if (label.empty() || !entry_.enabled) {
-        return largest;
-    }
-    const QFont& font = keyFont(entry_.font);
-    // A side key's label is moved off the middle, away from the key's picture, by the text offset.
-    const int inset = column_ == Column::Bottom ? 0 : 2 * GuiResources::instance().layout().keyTextOffset;
-    const QSize band = textBand().size() - QSize(inset, 0);
-    for (int pixels = std::min(largest, font.pixelSize()); pixels > smallest; --pixels) {
-        const QSize size = textExtent(withPixelSize(font, pixels), label);
-        if (size.width() <= band.width() && size.height() <= band.height()) {
-            return pixels;
-        }
-    }
-    return smallest;
-}
-
-void CMyButton::setLabelPixelSizeLimit(int pixels)
-{
-    if (pixels != labelPixelSizeLimit_) {
-        labelPixelSizeLimit_ = pixels;
+    if (pixels != captionPixels_) {
+        captionPixels_ = pixels;
         layoutText();
         update();
     }
@@ -109,19 +101,20 @@ void CMyButton::setLabelPixelSizeLimit(int pixels)
 
 void CMyButton::layoutText()
 {
-    const QSize size = textExtent(labelFont(), entry_.labelText());
+    const GuiResources& resources = GuiResources::instance();
+    const QFont& font = resources.font(GuiFont::Key);
+    const int smallest = resources.font(GuiFont::Clock).pixelSize();
+    const std::wstring lines = shownLines();
     const QRect band = textBand();
-    int x = 0;
-    int y = 0;
-    if (column_ == Column::Bottom) {
-        x = band.left() + (band.width() - size.width()) / 2;
-        y = band.bottom() + 1 - size.height();
-    } else {
-        const int offset = column_ == Column::Left ? -GuiResources::instance().layout().keyTextOffset : GuiResources::instance().layout().keyTextOffset;
-        x = band.left() + (band.width() - size.width()) / 2 + offset;
-        y = band.top() + (band.height() - size.height()) / 2;
+    labelPixels_ = captionPixels_ > 0 ? captionPixels_ : font.pixelSize();
+    QSize size = textExtent(withPixelSize(font, labelPixels_), lines);
+    // A caption the keys' size was not fitted for shrinks alone rather than run off its key.
+    while (labelPixels_ > smallest && (size.width() > band.width() || size.height() > band.height())) {
+        --labelPixels_;
+        size = textExtent(withPixelSize(font, labelPixels_), lines);
     }
-    textRect_ = QRect(x, y, size.width(), size.height()).intersected(band);
+    const QPoint corner(band.left() + (band.width() - size.width()) / 2, band.top() + (band.height() - size.height()) / 2);
+    textRect_ = QRect(corner, size).intersected(band);
 }
 
 void CMyButton::paintEvent(QPaintEvent*)
@@ -141,15 +134,11 @@ void CMyButton::paintEvent(QPaintEvent*)
     painter.setPen(toQColor(GlobalSettings::live().buttonTextColor));
     painter.setFont(labelFont());
     painter.setClipRect(textBand());
-    painter.drawText(textRect_, Qt::AlignCenter, qText(label));
-    if (!entry_.secondText.empty()) {
-        if (entry_.secondFont != KeyFontId::None) {
-            painter.setFont(keyFont(entry_.secondFont));
-        }
-        const int baseline = (textRect_.bottom() + 1 + height()) / 2;
-        const QString second = qText(entry_.secondText);
-        const int w = painter.fontMetrics().horizontalAdvance(second);
-        painter.drawText(textRect_.center().x() - w / 2, baseline, second);
+    if (entry_.secondText.empty()) {
+        painter.drawText(textRect_, Qt::AlignCenter, qText(label));
+    } else {
+        painter.drawText(textRect_, Qt::AlignHCenter | Qt::AlignTop, qText(label));
+        painter.drawText(textRect_, Qt::AlignHCenter | Qt::AlignBottom, qText(entry_.secondText));
     }
 }
 

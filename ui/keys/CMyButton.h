@@ -19,12 +19,13 @@ public:
     // Where the label goes, from its size in the font.
     void layoutText();
     const QRect& textRect() const { return textRect_; }
-    // The largest pixel size, from largest down to smallest, at which the label fits its band;
-    // smallest when none does.
-    int fittingPixelSize(int largest, int smallest) const;
-    // A row of keys draws its labels no larger than the size that fits every label of the row.
-    void setLabelPixelSizeLimit(int pixels);
-    // The font the label is drawn in.
+    // Where a caption may lie on a key of the size: clear of the key's frame by a margin, and below
+    // the start or stop symbol on a key that shows one.
+    static QRect captionBand(QSize key, bool belowSymbol);
+    // The one pixel size the captions of all keys are drawn in.
+    void setCaptionPixelSize(int pixels);
+    // The font the label is drawn in: the keys' caption size, or smaller for a label that does not
+    // fit its key at that size.
     QFont labelFont() const;
 
 protected:
@@ -39,12 +40,15 @@ private:
     void releaseCapture();
     void stopTimers();
     QRect textBand() const;
+    // The label, with the second label as a line below it.
+    std::wstring shownLines() const;
 
     SoftKeyEntry entry_;
     softkeys::Column column_ = softkeys::Column::Left;
     uint32_t virtualKey_ = 0;
     QRect textRect_;
-    int labelPixelSizeLimit_ = 0;
+    int captionPixels_ = 0;
+    int labelPixels_ = 0;
     bool captured_ = false;
     int holdTimer_ = 0;
     int repeatTimer_ = 0;

@@ -35,6 +35,37 @@ const LocalizedText noText;
 constexpr int profilesListKind = 6;
 constexpr int32_t storedProfileId = 4;
 
+// Marks the page's windows hidden because a menu or list lies over them.
+const char* const hiddenUnderPopup = "hiddenUnderPopup";
+
+// A menu or list over the page owns the area it covers: the page's windows beneath it are hidden
+// while it shows, and shown again once nothing covers them.
+void hideWhatPopupsCover(QWidget& page, std::initializer_list<const QWidget*> popups)
+{
+    QRegion covered;
+    for (const QWidget* popup : popups) {
+        if (popup != nullptr && popup->isVisible()) {
+            covered += QRect(page.mapFrom(popup->parentWidget(), popup->pos()), popup->size());
+        }
+    }
+    for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property(hiddenUnderPopup).toBool()) {
+            if (!covered.intersects(child->geometry())) {
+                child->setProperty(hiddenUnderPopup, QVariant());
+                child->show();
+            }
+        } else if (child->isVisible() && covered.intersects(child->geometry())) {
+            child->setProperty(hiddenUnderPopup, true);
+            child->hide();
+        }
+    }
+}
+
+void hideWhatPopupsCover(Screen& page)
+{
+    hideWhatPopupsCover(page, { page.menu(), page.list(), page.subList() });
+}
+
 std::wstring languageFile(std::wstring_view language)
 {
     return k6200::pathJoin(k6200::PathTable::current().languageFolder, std::wstring(language) + L".txt");
@@ -341,6 +372,7 @@ void Screen::closeMenu()
         setEnabled(true);
     }
     delete menu_.data();
+    hideWhatPopupsCover(*this);
     if (subList_) {
         subList_->setEnabled(true);
     }
@@ -364,6 +396,7 @@ bool showMenu(Screen& page, int left, int right, int n, void (Screen::*fill)(CDr
         menu->select(0);
         menu->show();
         menu->setFocus();
+        hideWhatPopupsCover(page);
     }
     return true;
 }
@@ -437,6 +470,7 @@ void Screen::showList()
         shown->show();
         shown->setFocus();
     }
+    hideWhatPopupsCover(*this);
     showListTitle();
 }
 
@@ -467,6 +501,7 @@ void Screen::enablePageIfNoPopup()
 void Screen::closeSubList()
 {
     delete subList_.data();
+    hideWhatPopupsCover(*this);
     enablePageIfNoPopup();
     if (isEnabled()) {
         setFocus();
@@ -474,6 +509,7 @@ void Screen::closeSubList()
     if (list_) {
         list_->show();
         list_->setFocus();
+        hideWhatPopupsCover(*this);
         showListTitle();
         setListSoftKeys();
     }
@@ -487,6 +523,7 @@ void Screen::closeLists()
     }
     const bool timed = list_->flags.timed;
     delete list_.data();
+    hideWhatPopupsCover(*this);
     if (!menu_) {
         setEnabled(true);
     }

@@ -57,7 +57,8 @@ TEST_F(StatusBarTest, RowsAreTheFontsHighAndUnchangedTextsDrawNothing)
 {
     const GuiResources& r = GuiResources::instance();
     EXPECT_EQ(bar.row(0).rect.height(), QFontMetrics(r.font(GuiFont::SmallBold)).height());
-    EXPECT_EQ(bar.bottomEdge(), bar.row(0).rect.height() + bar.row(1).rect.height() + 1);
+    // The line below the rows lies three pixels under them, clear of their descenders.
+    EXPECT_EQ(bar.bottomEdge(), bar.row(0).rect.height() + bar.row(1).rect.height() + 4);
 
     const int before = bar.drawCount();
     bar.setRowText(L"Route", 1, CMyStatusBar::Left);
@@ -298,30 +299,60 @@ TEST(Resources, AResizedWindowIsLaidOutAgain)
     EXPECT_EQ(BtnWindows::instance().button(F10Key)->geometry(), QRect(0, 4, 86, 86));
 }
 
-TEST(Resources, EachRowOfKeysFitsItsLabelsInOneSize)
+// Every key of a screen draws its caption in one size, whatever the page shows on the other keys,
+// and the caption keeps a margin from the key's frame: inside a tenth of the key on every side and
+// below the start or stop symbol.
+TEST(Resources, AllKeysShareOneCaptionSizeClearOfTheirEdges)
 {
     MainWindowFixture fixture;
     const int smallest = GuiResources::instance().font(GuiFont::Clock).pixelSize();
-    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1920, 1080) }) {
+    BtnWindows& keys = BtnWindows::instance();
+    const auto captionSizes = [&keys] {
+        std::set<int> sizes;
+        for (int key = 0; key < keyCount; ++key) {
+            const CMyButton& button = *keys.button(key);
+            if (button.isEnabled() && !button.entry().labelText().empty()) {
+                sizes.insert(button.labelFont().pixelSize());
+            }
+        }
+        return sizes;
+    };
+    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080) }) {
         fixture.window().resize(size);
         processEvents();
-        std::map<Column, std::set<int>> sizes;
+        const std::string at = " at " + std::to_string(size.width());
+        // The signal source list's keys: OK beside the start symbol, Cancel, Find, Properties, and
+        // the page keys.
+        pressKey(vk::F8);
+        SoftKeyBar::normal().setKey(RightKey, KeyPictureId::None, &ButtonsTexts.Properties, true);
+        SoftKeyBar::normal().setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Ok, true);
+        SoftKeyBar::normal().setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Cancel, true);
+        SoftKeyBar::normal().setKey(F10Key, KeyPictureId::None, &ButtonsTexts.PageUp, true);
+        SoftKeyBar::normal().setKey(UpKey, KeyPictureId::None, &ButtonsTexts.BackSpace, true);
+        const std::set<int> sizes = captionSizes();
+        ASSERT_EQ(sizes.size(), 1U) << at;
+        EXPECT_GE(*sizes.begin(), smallest) << at;
         for (int key = 0; key < keyCount; ++key) {
-            const CMyButton& button = *BtnWindows::instance().button(key);
+            const CMyButton& button = *keys.button(key);
             const std::wstring& label = button.entry().labelText();
             if (!button.isEnabled() || label.empty()) {
                 continue;
             }
-            const QFont font = button.labelFont();
-            sizes[columnOf(key)].insert(font.pixelSize());
-            EXPECT_GE(font.pixelSize(), smallest) << key;
-            const QSize extent = textExtent(font, label);
-            EXPECT_LE(extent.width(), button.textRect().width()) << key << " at " << size.width();
-            EXPECT_LE(extent.height(), button.textRect().height()) << key << " at " << size.width();
+            const bool besideSymbol = button.entry().picture == KeyPictureId::Start || button.entry().picture == KeyPictureId::Stop;
+            const QRect band = CMyButton::captionBand(button.size(), besideSymbol);
+            EXPECT_GE(band.left(), button.width() / 10) << key << at;
+            EXPECT_TRUE(band.contains(button.textRect())) << key << at;
+            const QSize extent = textExtent(button.labelFont(), label);
+            EXPECT_LE(extent.width(), button.textRect().width()) << key << at;
+            EXPECT_LE(extent.height(), button.textRect().height()) << key << at;
         }
-        for (const auto& [column, used] : sizes) {
-            EXPECT_EQ(used.size(), 1U) << static_cast<int>(column) << " at " << size.width();
-        }
+        // A caption the language file does not give shrinks alone; the others keep their size.
+        SoftKeyBar::normal().setKeyText(LeftKey, KeyPictureId::None, L"Propertiesandmore", true);
+        EXPECT_LT(keys.button(LeftKey)->labelFont().pixelSize(), *sizes.begin()) << at;
+        EXPECT_EQ(keys.button(EnterKey)->labelFont().pixelSize(), *sizes.begin()) << at;
+        EXPECT_EQ(keys.button(RightKey)->labelFont().pixelSize(), *sizes.begin()) << at;
+        pressKey(vk::Escape);
+        processEvents();
     }
 }
 

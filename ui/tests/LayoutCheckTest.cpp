@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTextBrowser>
 
 #include <functional>
 #include <string>
@@ -87,6 +88,7 @@ std::vector<Fault> faultsOf(const Draw& draw, bool buffered, QSize size = QSize(
     rules.smallestPixels = 10;
     rules.wordGap = 0.2;
     rules.edgeMargin = 2;
+    rules.curveColours = { 0x0000FF };
     std::vector<Fault> faults;
     for (const layoutcheck::Finding& finding : layoutcheck::check(window, rules)) {
         faults.push_back(finding.fault);
@@ -165,10 +167,35 @@ TEST(LayoutCheck, FindsEachFaultInPlainAndBufferedWindows)
                 p.drawText(QRect(3, 0, 110, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("freerun"));
             },
             { Fault::TouchesEdge } },
+        { "a curve beside a text is no frame",
+            [](QPainter& p, const QRect&) {
+                p.drawText(QRect(3, 0, 110, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Hz"));
+                p.setPen(QColor(255, 0, 0));
+                p.drawLine(2, 0, 2, 39);
+            },
+            {} },
+        { "a frame line painted over frames nothing",
+            [](QPainter& p, const QRect& r) {
+                p.drawRect(QRect(2, 2, 115, 35));
+                p.fillRect(r, Qt::white);
+                p.drawText(QRect(3, 0, 110, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("freerun"));
+            },
+            {} },
         { "a text inside its frame",
             [](QPainter& p, const QRect&) {
                 p.drawRect(QRect(2, 2, 115, 35));
                 p.drawText(QRect(2, 2, 115, 35), Qt::AlignCenter, QStringLiteral("freerun"));
+            },
+            {} },
+        { "an underlined link close above the next line",
+            [](QPainter& p, const QRect&) {
+                QFont font = p.font();
+                font.setUnderline(true);
+                p.setFont(font);
+                p.drawText(QPointF(2, 14), QStringLiteral("A link"));
+                font.setUnderline(false);
+                p.setFont(font);
+                p.drawText(QPointF(2, 28), QStringLiteral("Next line"));
             },
             {} },
         { "large grey text needs less contrast",
@@ -183,6 +210,29 @@ TEST(LayoutCheck, FindsEachFaultInPlainAndBufferedWindows)
         for (const Case& c : cases) {
             EXPECT_EQ(faultsOf(c.draw, buffered), c.faults) << c.name << (buffered ? " (buffered)" : "");
         }
+    }
+}
+
+// A help page's links: a link's underline is no frame of the line below, and the words after a
+// link keep the space they start with.
+TEST(LayoutCheck, LinksOfAHelpPageAreNeitherFramedNorCrowded)
+{
+    QWidget window;
+    window.resize(500, 200);
+    auto* browser = new QTextBrowser(&window);
+    browser->setGeometry(10, 10, 480, 180);
+    browser->setFont(pixelFont(14));
+    browser->setHtml(QStringLiteral("<ul><li><a href=\"measuring.htm\">Measuring with the analyser</a></li>"
+                                    "<li><a href=\"sensors.htm\">Setting up the sensors</a></li>"
+                                    "<li><a href=\"https://example.com/manual\">The manual on the web</a> (not opened on "
+                                    "the instrument)</li></ul>"));
+    window.show();
+    QApplication::processEvents();
+    layoutcheck::Rules rules;
+    rules.wordGap = 0.2;
+    rules.edgeMargin = 2;
+    for (const layoutcheck::Finding& finding : layoutcheck::check(window, rules)) {
+        ADD_FAILURE() << finding.describe();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/LayoutCheck.h"
 #include "testing/SourceDir.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AcPointDialog.h"
@@ -429,6 +430,52 @@ TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
     EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
 }
 
+// A menu or list over the page owns the area it covers: the page's windows beneath it hide while it
+// shows, and the page is whole again once it closes.
+TEST_F(ShellMenusTest, MenusAndListsHideThePageWindowsUnderThem)
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* child : page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible()) {
+            windows.push_back(child);
+        }
+    }
+    ASSERT_GT(windows.size(), 3U) << "the launcher's tiles";
+    const auto expectHiddenOnlyUnder = [this, &windows](const QWidget* popup, const char* what) {
+        ASSERT_NE(popup, nullptr) << what;
+        const QRect covered(page().mapFrom(popup->parentWidget(), popup->pos()), popup->size());
+        int hidden = 0;
+        for (const QWidget* window : windows) {
+            EXPECT_EQ(window->isVisible(), !covered.intersects(window->geometry())) << what;
+            hidden += window->isVisible() ? 0 : 1;
+        }
+        EXPECT_GT(hidden, 0) << what;
+    };
+    const auto expectWhole = [&windows](const char* what) {
+        for (const QWidget* window : windows) {
+            EXPECT_TRUE(window->isVisible()) << what;
+        }
+    };
+
+    pressKey(vk::F6);
+    expectHiddenOnlyUnder(page().menu(), "sensors menu");
+    pressKey(vk::Escape);
+    processEvents();
+    expectWhole("after the menu");
+
+    // Enough demo files for the list to reach down over the tiles.
+    const fs::path demo = platform::fsPath(k6200::PathTable::current().demoFolderPath());
+    fs::create_directories(demo);
+    for (int i = 0; i < 16; ++i) {
+        std::ofstream(demo / ("Demo " + std::to_string(i) + ".dat")) << "x";
+    }
+    choose(vk::F8, globalmenu::SignalSource);
+    expectHiddenOnlyUnder(page().subList(), "signal source list");
+    pressKey(vk::Escape);
+    processEvents();
+    expectWhole("after the list");
+}
+
 // The source chosen in the list is the one the next start measures: a record, a demo file, Live;
 // a record or demo file gone from the disc meanwhile leaves Live.
 TEST_F(ShellMenusTest, TheChosenSignalSourceComesBackAfterARestart)
@@ -661,6 +708,41 @@ TEST_F(ShellMenusTest, NotesOfAnItemAreAddedEditedAndDeletedWithTheKeys)
     }
     EXPECT_TRUE(changed);
     EXPECT_FALSE(fs::exists(path));
+}
+
+// The notes and notices lists hold whole rows of their real height at every screen size: the last
+// row keeps clear of the list's frame.
+TEST_F(ShellMenusTest, NotesAndNoticesListsKeepTheirLastRowClearOfTheFrame)
+{
+    NoticeList notes;
+    notes.items.push_back({ { 2026, 12, 14, 9, 30, 0 }, "New bearing" });
+    notes.items.push_back({ { 2026, 12, 15, 14, 5, 12 }, "High noise after the belt was changed" });
+    layoutcheck::Rules rules;
+    rules.edgeMargin = 2;
+    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080) }) {
+        fixture.window().resize(size);
+        processEvents();
+        std::vector<std::string> touching;
+        int checked = 0;
+        {
+            DialogAnswerer answerer([&](QWidget& dialog) {
+                const bool notesDialog = dynamic_cast<MyDialogNotes*>(&dialog) != nullptr;
+                if (notesDialog || dynamic_cast<MyDialogNotices*>(&dialog) != nullptr) {
+                    for (const layoutcheck::Finding& finding : layoutcheck::check(fixture.window(), rules)) {
+                        if (finding.fault == layoutcheck::Fault::TouchesEdge && finding.widget == "CDrwListBox") {
+                            touching.push_back(finding.describe());
+                        }
+                    }
+                    ++checked;
+                }
+                pressKey(notesDialog ? vk::Return : vk::Escape);
+            });
+            MyDialogNotes(L"Notices", L"Pump/Motor DE", notes).runModal();
+            MyDialogNotices(L"", L"Edit Note", L"Pump/Motor DE", false).runModal();
+        }
+        EXPECT_EQ(checked, 2) << size.width();
+        EXPECT_TRUE(touching.empty()) << size.width() << ": " << touching.front();
+    }
 }
 
 TEST_F(ShellMenusTest, RightOnARecordOfTheSignalSourceListShowsItsProperties)

@@ -118,6 +118,16 @@ void CDrwListBox::clear()
     update();
 }
 
+int CDrwListBox::heightForRows(int rows) const
+{
+    return 2 + rows * rowHeight() + std::max(4, rowHeight() / rowLines_ / 4);
+}
+
+int CDrwListBox::heightOfRowsIn(int room) const
+{
+    return heightForRows(std::max(1, (room - heightForRows(0)) / rowHeight()));
+}
+
 void CDrwListBox::fitToItems()
 {
     const GuiResources& resources = GuiResources::instance();
@@ -126,7 +136,7 @@ void CDrwListBox::fitToItems()
     for (const DrwListItem& item : items_) {
         textWidth = std::max(textWidth, lineWidth(font, item.label + item.valueText));
     }
-    int height = 2 + count() * rowHeight();
+    int height = heightForRows(count());
     int width = textWidth + unitColumnWidth() + rightMargin + leftMargin + 12;
 
     int top = anchor_.top();

@@ -45,6 +45,11 @@ public:
     // Sizes and places the list for its rows: below and right of the anchor, flipped up or left
     // when it does not fit, shrunk into the limits with a scroll bar as a last resort.
     void fitToItems();
+    // The height of a list showing that many whole rows, with room below the last one for its
+    // descenders clear of the frame.
+    int heightForRows(int rows) const;
+    // The height of the most whole rows (at least one) that fit in the room.
+    int heightOfRowsIn(int room) const;
 
     void select(int index);
     // The first row with the id, else row 0.

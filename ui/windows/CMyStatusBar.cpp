@@ -50,7 +50,8 @@ int CMyStatusBar::stackRows()
         rows_[i].rect = QRect(0, top, rows_[i].rect.width(), h);
         top += h;
     }
-    return top + 1;
+    // The line below the rows keeps clear of their descenders.
+    return top + 4;
 }
 
 void CMyStatusBar::onResize(int cx, int)

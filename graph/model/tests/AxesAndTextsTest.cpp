@@ -170,7 +170,8 @@ TEST(AngleLabelTest, PlacedOnTheRing)
 }
 
 // The X unit sits at the axis end; the Y unit at the plot's top left, but a line's height away
-// from a Y label on its row, beside which "20" and "mm/s" would read as one label.
+// from a Y label on its row, beside which "20" and "mm/s" would read as one label. Both keep two
+// pixels inside the plot's frame.
 TEST_F(AxesFixture, AxisUnitsAtTheAxisEndAndApartFromTheYLabels)
 {
     for (const bool labelAtTop : { true, false }) {
@@ -186,13 +187,13 @@ TEST_F(AxesFixture, AxisUnitsAtTheAxisEndAndApartFromTheYLabels)
         plot.drawAxisUnits(canvas, L"Hz", L"mm/s RMS");
         const Ops texts = canvas.ops("text");
         ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0], "text 299,199 10 Hz");
+        EXPECT_EQ(texts[0], "text 297,197 10 Hz") << "two pixels clear of the X axis line below the plot";
         int x = 0;
         int y = 0;
         ASSERT_EQ(std::sscanf(texts[1].c_str(), "text %d,%d 0 mm/s RMS", &x, &y), 2) << texts[1];
-        EXPECT_EQ(y, 0);
+        EXPECT_EQ(y, 2);
         if (!labelAtTop) {
-            EXPECT_EQ(x, 102) << "without a label beside it the unit keeps to the corner";
+            EXPECT_EQ(x, 104) << "without a label beside it the unit keeps to the corner";
             continue;
         }
         // The top label is right-aligned at its anchor; the unit starts a line's height right of it.
@@ -232,13 +233,38 @@ TEST_F(AxesFixture, ALongReadoutGoesBelowTheYUnit)
     }
 }
 
-// A plot a few lines low leaves its units to the read-out rather than draw them over its ticks.
+// A cursor starts two pixels below the Y unit's row, so it never runs into the unit at any X; a
+// plot too low for its units spans its cursor over its whole height.
+TEST_F(AxesFixture, CursorLinesStartBelowTheYUnit)
+{
+    for (const int height : { 40, 200 }) {
+        canvas.calls.clear();
+        placePlot(area, { 100, 0, 300, height }, 0, 200, 0, 20);
+        area.drawAxisUnits(canvas, L"Hz", L"mm/s RMS");
+        area.drawCursorLine(canvas, { 0xff, 1, PenStyle::Solid }, 2);
+        const Ops lines = canvas.ops("line");
+        ASSERT_EQ(lines.size(), 1u);
+        int top = -1;
+        ASSERT_EQ(std::sscanf(lines[0].c_str(), "line 102,%d", &top), 1) << lines[0];
+        const Ops texts = canvas.ops("text");
+        if (texts.empty()) {
+            EXPECT_EQ(top, 0) << height;
+            continue;
+        }
+        int unitTop = -1;
+        ASSERT_EQ(std::sscanf(texts.back().c_str(), "text %*d,%d 0 mm/s RMS", &unitTop), 1) << texts.back();
+        EXPECT_EQ(top, unitTop + measure.height(GraphFont::Axis) + 2) << height;
+    }
+}
+
+// A plot a few lines low leaves its units to the read-out rather than draw them over its ticks
+// and its curve.
 TEST_F(AxesFixture, APlotTooLowForItsUnitsShowsNone)
 {
-    for (const int height : { 40, 64 }) {
+    for (const int height : { 40, 120 }) {
         canvas.calls.clear();
         placePlot(area, { 100, 0, 300, height }, 0, 2, 0, 20);
         area.drawAxisUnits(canvas, L"ms", L"mV");
-        EXPECT_EQ(canvas.ops("text").size(), height < 4 * measure.height(GraphFont::Axis) ? 0u : 2u) << height;
+        EXPECT_EQ(canvas.ops("text").size(), height < 6 * measure.height(GraphFont::Axis) ? 0u : 2u) << height;
     }
 }

@@ -24,7 +24,7 @@ TEST_F(MarkFixture, VerticalLinesOnlyInsideTheSpan)
 {
     area.drawVerticalLineAt(canvas, 100);
     area.drawVerticalLineAt(canvas, 101);
-    EXPECT_EQ(canvas.ops(), (Ops { "move 100,100", "line 100,0" }));
+    EXPECT_EQ(canvas.ops(), (Ops { "move 100,100", "line 100,20" })); // below the Y unit's row
     canvas.calls.clear();
     area.drawSidebandLines(canvas, {}, 50, 10, 0);
     EXPECT_TRUE(canvas.calls.empty());

@@ -154,11 +154,11 @@ void BalancerPlaneWnd::layoutFields()
     // Result columns: four fields from the bottom, the run caption on them, the column caption
     // under the title, the picture square in between.
     const int gap = 4;
-    const int columnWidth = (w - 4 - gap * (columnCount_ - 1)) / columnCount_;
+    const int columnWidth = (w - 8 - gap * (columnCount_ - 1)) / columnCount_;
     int side = 0;
     for (int j = 0; j < columnCount_; ++j) {
         Column& column = *columns_[static_cast<size_t>(j)];
-        const int left = 2 + j * (columnWidth + gap);
+        const int left = 4 + j * (columnWidth + gap);
         int fieldBottom = h - 2;
         for (int f = 3; f >= 0; --f) {
             fieldBottom = column.fields[static_cast<size_t>(f)].moveToBottom(left, left + columnWidth, fieldBottom);
