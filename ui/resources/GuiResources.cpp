@@ -234,9 +234,6 @@ void GuiResources::createKeyFonts()
     key.setBold(true);
     key.setPixelSize(fontPixels(15));
     d.setFont(GuiFont::Key, key);
-    QFont digit = key;
-    digit.setPixelSize(std::max(1, d.layout.rightColumn(0).height() / 2));
-    d.setFont(GuiFont::Digit, digit);
 }
 
 void GuiResources::layoutScreen(int width, int height)

@@ -27,7 +27,6 @@ enum class GuiFont {
     Skin, // Arial bold at the skin's icon text height
     Symbol, // Wingdings 14 pt
     Key, // Arial bold, 15 pt in pixels: soft-key labels
-    Digit, // Arial bold, half a right-column key high: numeric keyboard labels
     Caption, // Arial 10 pt: soft-key group captions
     Count
 };
