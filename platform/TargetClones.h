@@ -3,8 +3,10 @@
 // Compiles a function once per named instruction set and lets the loader pick one for the machine:
 // ORV_TARGET_CLONES("arch=x86-64-v3", "default") before the function. ThreadSanitizer builds keep
 // the default only, as the loader runs the picking code before the sanitizer's runtime is ready,
-// and the instrumented code crashes there.
-#if defined(__SANITIZE_THREAD__)
+// and the instrumented code crashes there. Clang builds (the fuzz targets) keep the default only
+// too: clang reaches the clones only through declarations that carry the attribute as well, and the
+// headers declare these functions plainly, so callers in other files found no definition.
+#if defined(__SANITIZE_THREAD__) || defined(__clang__)
 #define ORV_TARGET_CLONES(...)
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
