@@ -28,15 +28,6 @@
 
 namespace {
 
-void runEventsFor(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 // Runs events until the condition holds, at most the time given.
 template <typename Condition> void runEventsUntil(Condition condition, std::chrono::seconds most)
 {
@@ -85,6 +76,15 @@ void press(COrvDlg& main, uint32_t key)
 }
 
 } // namespace
+
+void runEventsFor(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& save)
 {

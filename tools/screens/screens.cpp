@@ -337,15 +337,6 @@ private:
     UsbUnitTable& table_;
 };
 
-void runEventsFor(std::chrono::milliseconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 // The record list, a recording of two channels under way, and its preview afterwards.
 void saveRecorder(COrvDlg& main)
 {
