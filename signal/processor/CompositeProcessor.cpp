@@ -13,6 +13,13 @@ bool CompositeProcessor::startInners(int argument)
     return true;
 }
 
+void CompositeProcessor::trySetup(FilterBank& bank)
+{
+    for (const auto& inner : inners_) {
+        inner->trySetup(bank);
+    }
+}
+
 void CompositeProcessor::rearmInners()
 {
     trigger.copyFired(true);

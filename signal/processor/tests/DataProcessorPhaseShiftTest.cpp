@@ -87,6 +87,43 @@ TEST_F(InnerPairs, PhaseShiftOfASilentReferenceHasNoRatio)
     EXPECT_EQ(buffer.header.averages, 1);
 }
 
+// Before a run starts, the filter set-up of every processor is tried on a bank of its own; for a
+// composite that trial must leave the results its inner buffers hold, as the start may still fail.
+TEST_F(InnerPairs, TrialSetUpKeepsTheInnerResults)
+{
+    Measurement m(k6200::DataTypePhaseShift);
+    const double hertz = 25.0;
+    const uint8_t averages = 1;
+    m.params().setPhaseShiftFrequency(&hertz);
+    m.params().setAverageCount(&averages);
+    m.rebind();
+    Rig rig;
+    rig.setSignal(0, sine(25.0, 1.0));
+    rig.setSignal(1, sine(25.0, 0.5));
+    rig.start(0);
+    DataProcessorPhaseShift shift;
+    ASSERT_TRUE(initAndStart(shift, m, rig));
+    rig.settle(1);
+    ASSERT_TRUE(rig.runUntilComplete(shift, 24));
+    auto& buffer = m.as<k6200::DataBufferPhaseShift>();
+    const double amplitudes[2] = {
+        static_cast<k6200::DataBufferAps&>(buffer.channels.buffer(0)).amplitude,
+        static_cast<k6200::DataBufferAps&>(buffer.channels.buffer(1)).amplitude,
+    };
+    ASSERT_GT(amplitudes[1], 0.0);
+
+    Rig trial;
+    trial.start(0);
+    shift.trySetup(trial.bank);
+    for (uint32_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const auto& inner = static_cast<k6200::DataBufferAps&>(buffer.channels.buffer(c));
+        EXPECT_TRUE(inner.hasResult);
+        EXPECT_EQ(inner.amplitude, amplitudes[c]);
+    }
+    EXPECT_NEAR(buffer.ratio, 0.5, 0.005);
+}
+
 TEST_F(InnerPairs, UltrasoundLevelInDecibels)
 {
     // A 40 kHz tone of 2 Pa peak on a unit sampling 196608 per second: 20 log10(2 / 0.001) dB and
