@@ -8,7 +8,7 @@
 
 #include "core/bearing/BearingConversion.h"
 #include "core/bearing/BearingDatabaseError.h"
-#include "core/records/BearingRecord.h"
+#include "core/measure/BearingRecord.h"
 
 namespace k6200 {
 class Stream;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/instrument/MeasuringUnit.h"
-#include "core/records/BearingRecord.h"
+#include "core/measure/BearingRecord.h"
 #include "core/settings/RecentList.h"
 #include "core/units/Unit.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
 
 namespace k6200 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The kinds of rule a measurement definition can violate, and the settings rows that its
-// errors name (the record rows are in core/records/RecordChecks.h).
+// errors name (the record rows are in core/measure/RecordChecks.h).
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/measure/MeasurementRules.h"
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/BandTable.h"
 #include "core/util/FrequencyRange.h"

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "core/measure/RecordSettings.h"
+#include "core/measure/RecordTrigger.h"
 #include "core/measure/WindowParam.h"
-#include "core/records/RecordSettings.h"
-#include "core/records/RecordTrigger.h"
 #include "core/units/Unit.h"
 #include "core/util/OrdersParam.h"
 

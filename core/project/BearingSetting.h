@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/records/BearingRecord.h"
+#include "core/measure/BearingRecord.h"
 
 namespace k6200 {
 

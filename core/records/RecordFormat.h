@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/measure/RecordSettings.h"
 #include "core/measure/SensorAC.h"
 #include "core/measure/SensorDC.h"
 #include "core/measure/SensorTacho.h"
-#include "core/records/RecordSettings.h"
 #include "core/util/FileTime.h"
 
 struct FrameFormat;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "core/measure/RecordSettings.h"
+#include "core/measure/RecordTrigger.h"
 #include "core/records/RecordFormat.h"
-#include "core/records/RecordSettings.h"
-#include "core/records/RecordTrigger.h"
 
 namespace k6200 {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/records/BearingRecord.h"
+#include "core/measure/BearingRecord.h"
 
 // Keys that are missing read as 0.
 void readBearingKeys(std::wstring_view section, k6200::BearingRecord& bearing, const std::filesystem::path& file);

@@ -2,8 +2,8 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
+#include "core/measure/RecordTrigger.h"
 #include "core/records/ProjectRecorder.h"
-#include "core/records/RecordTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "signal/processor/DataProcessor.h"
 #include "text/sections/BufferErrorTexts.h"

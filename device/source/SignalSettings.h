@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/records/RecordSettings.h"
+#include "core/measure/RecordSettings.h"
 
 // The signal settings given to a source (32 bytes, then a 16-bit value kept beside them). Only the
 // fields below are read; every other byte is carried along unchanged.

@@ -2,12 +2,12 @@
 
 // Numbers of input channels as the user sees them: counted from 1, and shifted by the setting
 // "modul offset" so that an instrument that is a later unit of a group shows its own numbers.
-// A missing channel (null) gives "???". The plain numbers are core/measure/ChannelNumberText.h.
+// A missing channel (null) gives "???". The plain numbers are core/settings/ChannelNumberText.h.
 
 #include <cstdint>
 #include <string>
 
-#include "core/measure/ChannelNumberText.h"
+#include "core/settings/ChannelNumberText.h"
 
 // Names of inputs. With one measuring unit in use they are numbered ("AC 3"); with several, the
 // unit's letter comes first ("AC B6").

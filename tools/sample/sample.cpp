@@ -9,12 +9,12 @@
 
 #include "core/files/FileCreation.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/RecordTrigger.h"
 #include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/records/RecordFolder.h"
-#include "core/records/RecordTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/Unit.h"
 #include "core/units/UnitConversion.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/RecPropertiesDlg.h"
 
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
 #include "core/util/Printf.h"
 #include "text/format/ChannelText.h"
 #include "text/format/DateText.h"

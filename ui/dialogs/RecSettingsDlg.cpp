@@ -4,8 +4,8 @@
 
 #include "core/instrument/InstrumentState.h"
 #include "core/instrument/MeasurementChecks.h"
-#include "core/measure/ChannelNumberText.h"
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
+#include "core/settings/ChannelNumberText.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/FrequencyRange.h"
 #include "core/util/Printf.h"

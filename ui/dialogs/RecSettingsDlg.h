@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/records/RecordSettings.h"
-#include "core/records/RecordTrigger.h"
+#include "core/measure/RecordSettings.h"
+#include "core/measure/RecordTrigger.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/model/TypedChoices.h"
 

@@ -3,7 +3,7 @@
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
 #include "core/measure/MeasValidation.h"
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
 
 using namespace k6200;
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/RecordTrigger.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/records/RecordFolder.h"
-#include "core/records/RecordTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/engine/tests/UnitSequenceRecord.h"
 #include "device/usb/UsbUnitTable.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/measure/ChannelNumberText.h"
 #include "core/files/PathText.h"
 #include "core/project/ProjectFolder.h"
+#include "core/settings/ChannelNumberText.h"
 #include "core/util/Printf.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"

@@ -11,7 +11,7 @@
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
-#include "core/measure/ChannelNumberText.h"
+#include "core/settings/ChannelNumberText.h"
 #include "core/util/Printf.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"

@@ -1,7 +1,7 @@
 #include "module/common/page/CGraphDialog.h"
 
 #include "core/instrument/InstrumentState.h"
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/ModuleTable.h"

@@ -9,7 +9,7 @@
 #include "core/measure/MeasError.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
 
 using namespace k6200;
 

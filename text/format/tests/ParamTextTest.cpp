@@ -5,7 +5,7 @@
 #include "core/measure/MeasError.h"
 #include "core/measure/MeasLimits.h"
 #include "core/measure/MeasParams.h"
-#include "core/records/RecordTrigger.h"
+#include "core/measure/RecordTrigger.h"
 #include "text/format/tests/ValueTextTest.h"
 
 using ParamTextTest = text_testing::ValueTextTest;

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/measure/RecordChecks.h"
 #include "core/measure/TypeParams.h"
 #include "core/measure/WindowParam.h"
 #include "core/project/ProjectAnalyser.h"
-#include "core/records/RecordChecks.h"
 #include "core/units/Unit.h"
 #include "core/util/FileTime.h"
 #include "graph/CGraph.h"

@@ -1,4 +1,4 @@
-#include "core/measure/ChannelNumberText.h"
+#include "core/settings/ChannelNumberText.h"
 
 #include "core/measure/DataType.h"
 #include "core/measure/MeasParams.h"

@@ -1,4 +1,4 @@
-#include "core/records/RecordChecks.h"
+#include "core/measure/RecordChecks.h"
 
 #include "core/measure/MeasError.h"
 #include "core/measure/TypeParams.h"

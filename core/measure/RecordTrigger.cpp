@@ -1,4 +1,4 @@
-#include "core/records/RecordTrigger.h"
+#include "core/measure/RecordTrigger.h"
 
 #include <algorithm>
 #include <cmath>

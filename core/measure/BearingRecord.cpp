@@ -1,4 +1,4 @@
-#include "core/records/BearingRecord.h"
+#include "core/measure/BearingRecord.h"
 
 #include <cwchar>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/measure/MeasError.h"
+#include "core/measure/RecordChecks.h"
+#include "core/measure/RecordSettings.h"
+#include "core/measure/RecordTrigger.h"
 #include "core/measure/TypeParams.h"
-#include "core/records/RecordChecks.h"
-#include "core/records/RecordSettings.h"
-#include "core/records/RecordTrigger.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
 

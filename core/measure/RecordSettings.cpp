@@ -1,4 +1,4 @@
-#include "core/records/RecordSettings.h"
+#include "core/measure/RecordSettings.h"
 
 #include <algorithm>
 
