@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "app/OrvApplication.h"
 #include "app/TerminationSignals.h"
@@ -201,6 +204,14 @@ void processEvents()
 void whenLoopRuns(std::function<void()> action)
 {
     QTimer::singleShot(0, std::move(action));
+}
+
+void saveForReview(QWidget& widget, const std::string& fileName)
+{
+    processEvents();
+    if (const char* folder = std::getenv("ORV_SCREENS")) {
+        widget.grab().save(QString::fromStdString((std::filesystem::path(folder) / fileName).string()));
+    }
 }
 
 bool enterFromLauncher(COrvDlg& window, int moduleId)

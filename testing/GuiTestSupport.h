@@ -72,6 +72,9 @@ void click(QWidget* widget, QPoint at = {});
 void processEvents();
 // Runs the action as soon as the next event loop (a modal dialog's) takes events.
 void whenLoopRuns(std::function<void()> action);
+// For review: when ORV_SCREENS names a folder, the widget as the pending events leave it is saved
+// there as the file of that name.
+void saveForReview(QWidget& widget, const std::string& fileName);
 
 // From the launcher: the arrows to the module's icon, then Enter. False when no icon opens it.
 bool enterFromLauncher(COrvDlg& window, int moduleId);

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPixmap>
-
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include "core/instrument/InstrumentState.h"
@@ -36,12 +32,7 @@ protected:
         return dialog.runParams();
     }
     // For review: ORV_SCREENS names a folder that keeps a picture of the window with the dialog.
-    void savePicture(const char* name)
-    {
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
+    void savePicture(const char* name) { saveForReview(fixture.window(), name); }
     // Types the row's value: Enter opens the entry, which the answerer fills.
     void type(const std::wstring& text)
     {

@@ -1,12 +1,8 @@
 // Before Qt, whose "slots" the record layout uses as a name.
 #include "core/records/tests/RecordFixture.h"
 
-#include <QPixmap>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -121,10 +117,7 @@ TEST_P(RecordPreviewPages, F3GivesThePreviewTheArrows)
         EXPECT_FALSE(BtnWindows::instance().caption(1)->isHidden());
         EXPECT_EQ(BtnWindows::instance().caption(1)->text(), L"Volume");
     }
-    if (const char* keep = std::getenv("ORV_SCREENS")) {
-        fixture.window().grab().save(QString::fromStdString(
-            (std::filesystem::path(keep) / (std::string(GetParam().name) + "-record-preview.png")).string()));
-    }
+    saveForReview(fixture.window(), std::string(GetParam().name) + "-record-preview.png");
 
     // With the arrows the preview steps the play position and switches the channel.
     pressKey(vk::F3);

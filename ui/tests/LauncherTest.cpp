@@ -1,7 +1,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -261,10 +260,7 @@ TEST_F(LauncherTest, ASavedSensorLeavesTheTileFocused)
     EXPECT_EQ(launcher().focusedIndex(), selected);
     pressKey(vk::Left);
     EXPECT_EQ(launcher().focusedIndex(), selected - 1) << "the arrows go on from the tile";
-    if (const char* keep = std::getenv("ORV_SCREENS")) {
-        fixture.window().grab().save(
-            QString::fromStdString((std::filesystem::path(keep) / "launcher-after-sensor.png").string()));
-    }
+    saveForReview(fixture.window(), "launcher-after-sensor.png");
 }
 
 TEST_F(LauncherTest, TheTilesGrowWithTheWindowAndComeBackAtTheHandheldSize)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
 
@@ -250,12 +249,7 @@ std::filesystem::path AnalyserScenario::discFolder() const
 
 void AnalyserScenario::savePicture(const char* name)
 {
-    const char* folder = std::getenv("ORV_SCREENS");
-    if (folder == nullptr) {
-        return;
-    }
-    processEvents();
-    fixture_->window().grab().save(QString::fromStdString((std::filesystem::path(folder) / name).string() + ".png"));
+    saveForReview(fixture_->window(), std::string(name) + ".png");
 }
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,13 +121,7 @@ protected:
         processEvents();
     }
 
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture.window().grab().save(QString::fromStdString((fs::path(keep) / name).string()));
-        }
-    }
+    void savePicture(const char* name) { saveForReview(fixture.window(), name); }
 
     std::vector<std::wstring> messages;
     MainWindowFixture fixture;

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QPixmap>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,19 +16,16 @@
 #include "core/settings/Config.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
-#include "device/engine/MeasEngine.h"
-#include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphWnd.h"
-#include "graph/GraphFactory.h"
 #include "graph/GraphPropertiesDlg.h"
 #include "graph/model/GraphProperties.h"
 #include "module/bumptest/page/BumpTestDialog.h"
 #include "module/bumptest/page/ScreenModulBumpTest.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
-#include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/ModulePageTest.h"
 #include "testing/WaitUntil.h"
 #include "text/sections/MenuGlobalsTexts.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
@@ -42,43 +38,13 @@ using namespace guitest;
 
 namespace {
 
-// The page on the emulated unit, with the committed filter coefficients.
-class EmulatedBumpTest : public ScreenModulBumpTest {
-public:
-    using ScreenModulBumpTest::ScreenModulBumpTest;
-
-protected:
-    std::unique_ptr<MeasEngine> makeRunEngine() override
-    {
-        auto engine = ScreenModulBumpTest::makeRunEngine();
-        engine->filterEnvironment() = filter_test::committedEnvironment();
-        return engine;
-    }
-};
-
-class BumpTestModule : public ::testing::Test {
+class BumpTestModule : public ModulePageTest<WithCommittedCoefficients<ScreenModulBumpTest>> {
 protected:
     BumpTestModule()
+        : ModulePageTest(ModuleBumpTest)
     {
-        unit = driver.add("EMU0001");
-        table.set(0, "EMU0001");
-        k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        state.createUnits(1, 1);
-        state.useHardwareUnits();
-        ModuleSettings::live().bumpTest = BumpTestSettings {};
-        registerGraphKinds(GraphFactory::instance());
-        COrvDlg::registerModulePage(ModuleBumpTest, [this](const std::wstring&) {
-            page = new EmulatedBumpTest(driver, table);
-            return page;
-        });
     }
-    ~BumpTestModule() override
-    {
-        fixture.window().OpenModule(ModuleLauncher, {});
-        processEvents();
-        COrvDlg::registerModulePage(ModuleBumpTest, nullptr);
-        ModuleSettings::live().bumpTest = BumpTestSettings {};
-    }
+    Page* makePage() override { return new Page(driver, table); }
 
     // Opens the page; its settings dialog opens with it and is saved as it stands.
     void openPage()
@@ -93,13 +59,6 @@ protected:
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(fixture.window().currentPage(), page);
     }
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return testing_support::waitUntil([&] {
-            processEvents();
-            return condition();
-        });
-    }
     // Strikes: the level stage runs until its peak shows, then STOP ends it.
     void levelStage()
     {
@@ -109,19 +68,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return page->peak().value != 0.0 || unit->streamBytesSent() > 200000; }));
         pressKey(vk::Escape);
     }
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
-
-    MainWindowFixture fixture;
-    testing_support::EmulatedUnitDriver driver;
-    std::shared_ptr<testing_support::EmulatedUnit> unit;
-    UsbUnitTable table;
-    EmulatedBumpTest* page = nullptr;
 };
 
 TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)

@@ -117,13 +117,7 @@ protected:
         });
     }
     static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture->window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
+    void savePicture(const char* name) { saveForReview(fixture->window(), name); }
 
     testing_support::EmulatedUnitDriver driver;
     std::shared_ptr<testing_support::EmulatedUnit> unit;

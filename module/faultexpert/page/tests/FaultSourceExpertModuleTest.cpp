@@ -1,104 +1,30 @@
-#include <QPixmap>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "core/instrument/InstrumentState.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniValue.h"
-#include "core/settings/ModuleSettings.h"
-#include "device/engine/MeasEngine.h"
-#include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphSpectrum.h"
-#include "graph/GraphFactory.h"
 #include "module/common/page/ChannelSettingsDialog.h"
 #include "module/faultexpert/page/ScreenModulMorav.h"
-#include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
-#include "testing/WaitUntil.h"
+#include "testing/ModulePageTest.h"
 #include "ui/dialogs/DlgSelectSpeed.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/pages/ScreenLauncher.h"
 #include "ui/windows/CMyStatusBar.h"
-#include "ui/windows/Icon.h"
 
 using namespace guitest;
 
 namespace {
 
-class EmulatedMorav : public ScreenModulMorav {
-public:
-    using ScreenModulMorav::ScreenModulMorav;
-
-protected:
-    std::unique_ptr<MeasEngine> makeRunEngine() override
-    {
-        auto engine = ScreenModulMorav::makeRunEngine();
-        engine->filterEnvironment() = filter_test::committedEnvironment();
-        return engine;
-    }
-};
-
-class FaultSourceExpertModule : public ::testing::Test {
+class FaultSourceExpertModule : public ModulePageTest<WithCommittedCoefficients<ScreenModulMorav>> {
 protected:
     FaultSourceExpertModule()
+        : ModulePageTest(ModuleMorav)
     {
-        unit = driver.add("EMU0001");
-        table.set(0, "EMU0001");
-        k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        state.createUnits(1, 1);
-        state.useHardwareUnits();
-        k6200::SensorAC sensor;
-        sensor.sensitivity = 100.0f;
-        sensor.unit = k6200::Unit(k6200::UnitG, k6200::PrefixNone);
-        for (int32_t channel = 0; channel < 4; ++channel) {
-            state.setAcSensor(channel, sensor);
-        }
-        ModuleSettings::live().moravChannel = 0;
-        registerGraphKinds(GraphFactory::instance());
-        COrvDlg::registerModulePage(ModuleMorav, [this](const std::wstring&) {
-            page = new EmulatedMorav(driver, table);
-            return page;
-        });
+        fitAccelerometers();
     }
-    ~FaultSourceExpertModule() override
-    {
-        fixture.window().OpenModule(ModuleLauncher, {});
-        processEvents();
-        COrvDlg::registerModulePage(ModuleMorav, nullptr);
-        ModuleSettings::live().moravChannel = 0;
-    }
-
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return testing_support::waitUntil([&] {
-            processEvents();
-            return condition();
-        });
-    }
-    int focusedModule()
-    {
-        ScreenLauncher& launcher = *fixture.window().launcher();
-        const int index = launcher.focusedIndex();
-        return index >= 0 ? launcher.icon(index)->moduleId() : -1;
-    }
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
-
-    MainWindowFixture fixture;
-    testing_support::EmulatedUnitDriver driver;
-    std::shared_ptr<testing_support::EmulatedUnit> unit;
-    UsbUnitTable table;
-    EmulatedMorav* page = nullptr;
+    Page* makePage() override { return new Page(driver, table); }
 };
 
 } // namespace

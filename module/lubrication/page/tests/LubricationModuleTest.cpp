@@ -1,47 +1,22 @@
-#include <QPixmap>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
-#include <filesystem>
 
-#include "core/instrument/InstrumentState.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniValue.h"
-#include "core/settings/ModuleSettings.h"
-#include "device/engine/MeasEngine.h"
-#include "device/usb/UsbUnitTable.h"
-#include "graph/GraphFactory.h"
 #include "graph/model/OilMeter.h"
 #include "module/common/page/ChannelSettingsDialog.h"
 #include "module/lubrication/page/ScreenModulLubri.h"
-#include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
-#include "testing/WaitUntil.h"
+#include "testing/ModulePageTest.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/pages/ScreenLauncher.h"
 #include "ui/windows/CMyStatusBar.h"
-#include "ui/windows/Icon.h"
 
 using namespace guitest;
 
 namespace {
-
-class EmulatedLubri : public ScreenModulLubri {
-public:
-    using ScreenModulLubri::ScreenModulLubri;
-
-protected:
-    std::unique_ptr<MeasEngine> makeRunEngine() override
-    {
-        auto engine = ScreenModulLubri::makeRunEngine();
-        engine->filterEnvironment() = filter_test::committedEnvironment();
-        return engine;
-    }
-};
 
 // A tone of the given RMS level in g on the second input, behind a 100 mV/g sensor.
 testing_support::EmulatedSignal toneOf(double levelG)
@@ -51,62 +26,14 @@ testing_support::EmulatedSignal toneOf(double levelG)
     return signal;
 }
 
-class LubricationModule : public ::testing::Test {
+class LubricationModule : public ModulePageTest<WithCommittedCoefficients<ScreenModulLubri>> {
 protected:
     LubricationModule()
+        : ModulePageTest(ModuleLubri)
     {
-        unit = driver.add("EMU0001");
-        table.set(0, "EMU0001");
-        k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        state.createUnits(1, 1);
-        state.useHardwareUnits();
-        k6200::SensorAC sensor;
-        sensor.sensitivity = 100.0f;
-        sensor.unit = k6200::Unit(k6200::UnitG, k6200::PrefixNone);
-        for (int32_t channel = 0; channel < 4; ++channel) {
-            state.setAcSensor(channel, sensor);
-        }
-        ModuleSettings::live().lubriChannel = 0;
-        registerGraphKinds(GraphFactory::instance());
-        COrvDlg::registerModulePage(ModuleLubri, [this](const std::wstring&) {
-            page = new EmulatedLubri(driver, table);
-            return page;
-        });
+        fitAccelerometers();
     }
-    ~LubricationModule() override
-    {
-        fixture.window().OpenModule(ModuleLauncher, {});
-        processEvents();
-        COrvDlg::registerModulePage(ModuleLubri, nullptr);
-        ModuleSettings::live().lubriChannel = 0;
-    }
-
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return testing_support::waitUntil([&] {
-            processEvents();
-            return condition();
-        });
-    }
-    int focusedModule()
-    {
-        ScreenLauncher& launcher = *fixture.window().launcher();
-        const int index = launcher.focusedIndex();
-        return index >= 0 ? launcher.icon(index)->moduleId() : -1;
-    }
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
-
-    MainWindowFixture fixture;
-    testing_support::EmulatedUnitDriver driver;
-    std::shared_ptr<testing_support::EmulatedUnit> unit;
-    UsbUnitTable table;
-    EmulatedLubri* page = nullptr;
+    Page* makePage() override { return new Page(driver, table); }
 };
 
 } // namespace

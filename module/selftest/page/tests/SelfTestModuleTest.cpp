@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "core/util/Printf.h"
-#include "device/engine/MeasEngine.h"
 #include "device/usb/DeviceCommand.h"
-#include "device/usb/UsbUnitTable.h"
 #include "frame/BlockHead.h"
 #include "module/selftest/page/ScreenModulTests.h"
 #include "module/selftest/page/TestScreenCalibBat.h"
@@ -20,9 +17,9 @@
 #include "module/selftest/page/TestScreenIcp.h"
 #include "module/selftest/page/TestScreenStrobo.h"
 #include "module/selftest/page/TestScreenTmprAndBat.h"
-#include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/ModulePageTest.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -35,20 +32,6 @@
 using namespace guitest;
 
 namespace {
-
-// The module on the emulated unit, with the committed filter coefficients.
-class EmulatedTestsModule : public ScreenModulTests {
-public:
-    using ScreenModulTests::ScreenModulTests;
-
-protected:
-    std::unique_ptr<MeasEngine> makeRunEngine() override
-    {
-        auto engine = ScreenModulTests::makeRunEngine();
-        engine->filterEnvironment() = filter_test::committedEnvironment();
-        return engine;
-    }
-};
 
 // A configuration block as a unit carries it: some bytes of its own, the constants at defaults.
 DeviceConfigBlock defaultBlock()
@@ -75,27 +58,15 @@ DeviceConfigBlock blockOf(const testing_support::EmulatedUnit& unit)
     return block;
 }
 
-class SelfTestModule : public ::testing::Test {
+// The module's own pages are the tests' screens: the module page goes by "module" here.
+class SelfTestModule : public ModulePageTest<WithCommittedCoefficients<ScreenModulTests>> {
 protected:
     SelfTestModule()
+        : ModulePageTest(ModuleTests)
     {
-        unit = driver.add("EMU0001");
-        table.set(0, "EMU0001");
-        k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        state.createUnits(1, 1);
-        state.useHardwareUnits();
-        COrvDlg::registerModulePage(ModuleTests, [this](const std::wstring&) {
-            module = new EmulatedTestsModule(driver, table);
-            return module;
-        });
     }
-    ~SelfTestModule() override
-    {
-        GlobalSettings::live().internalMonitoring = false;
-        fixture.window().OpenModule(ModuleLauncher, {});
-        processEvents();
-        COrvDlg::registerModulePage(ModuleTests, nullptr);
-    }
+    ~SelfTestModule() override { GlobalSettings::live().internalMonitoring = false; }
+    Page* makePage() override { return new Page(driver, table); }
 
     void openModule()
     {
@@ -121,19 +92,8 @@ protected:
             return !module->isMeasuring() && SoftKeyBar::normal().entry(softkeys::F9Key).enabled;
         }));
     }
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
 
-    MainWindowFixture fixture;
-    testing_support::EmulatedUnitDriver driver;
-    std::shared_ptr<testing_support::EmulatedUnit> unit;
-    UsbUnitTable table;
-    EmulatedTestsModule* module = nullptr;
+    Page*& module = page;
 };
 
 TEST_F(SelfTestModule, PagesThroughItsTestsWithF5AndF6)

@@ -1,9 +1,6 @@
-#include <QPixmap>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "core/instrument/InstrumentState.h"
@@ -74,13 +71,7 @@ protected:
             return condition();
         });
     }
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture->window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
+    void savePicture(const char* name) { saveForReview(fixture->window(), name); }
 
     testing_support::EmulatedUnitDriver driver;
     std::shared_ptr<testing_support::EmulatedUnit> unit;

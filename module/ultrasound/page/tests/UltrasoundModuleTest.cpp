@@ -1,25 +1,19 @@
-#include <QPixmap>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <mutex>
-#include <filesystem>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
-#include "core/settings/ModuleSettings.h"
 #include "device/audio/AudioOutput.h"
 #include "device/audio/tests/FakeSink.h"
-#include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphUltrasound.h"
 #include "graph/QtGraphCanvas.h"
 #include "module/ultrasound/page/ScreenModulUltrasound.h"
 #include "module/ultrasound/page/UltrasoundTimeGraph.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
-#include "testing/WaitUntil.h"
+#include "testing/ModulePageTest.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
@@ -29,53 +23,21 @@ using namespace guitest;
 
 namespace {
 
-class UltrasoundModule : public ::testing::Test {
+class UltrasoundModule : public ModulePageTest<ScreenModulUltrasound> {
 protected:
     UltrasoundModule()
+        : ModulePageTest(ModuleUltrasound)
     {
-        unit = driver.add("EMU0001");
-        table.set(0, "EMU0001");
-        k6200::InstrumentState& state = k6200::InstrumentState::instance();
-        state.createUnits(1, 1);
-        state.useHardwareUnits();
-        ModuleSettings::live().ultrasound = UltrasoundSettings {};
-        COrvDlg::registerModulePage(ModuleUltrasound, [this](const std::wstring&) {
-            page = new ScreenModulUltrasound(driver, table, audio_test::fakeSinks(speaker), {});
-            return page;
-        });
     }
-    ~UltrasoundModule() override
-    {
-        fixture.window().OpenModule(ModuleLauncher, {});
-        processEvents();
-        COrvDlg::registerModulePage(ModuleUltrasound, nullptr);
-        ModuleSettings::live().ultrasound = UltrasoundSettings {};
-    }
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return testing_support::waitUntil([&] {
-            processEvents();
-            return condition();
-        });
-    }
+    // The page plays into the speaker: it leaves before the speaker goes.
+    ~UltrasoundModule() override { returnToLauncher(); }
+    Page* makePage() override { return new Page(driver, table, audio_test::fakeSinks(speaker), {}); }
     double shownPeak() const
     {
         return page->timeGraph()->amplitudeAxis().userRange().high;
     }
-    void savePicture(const char* name)
-    {
-        processEvents();
-        if (const char* keep = std::getenv("ORV_SCREENS")) {
-            fixture.window().grab().save(QString::fromStdString((std::filesystem::path(keep) / name).string()));
-        }
-    }
 
-    MainWindowFixture fixture;
-    testing_support::EmulatedUnitDriver driver;
-    std::shared_ptr<testing_support::EmulatedUnit> unit;
-    UsbUnitTable table;
     audio_test::FakeSpeaker speaker;
-    ScreenModulUltrasound* page = nullptr;
 };
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -187,13 +186,7 @@ protected:
         processEvents();
         ASSERT_NE(page(), nullptr);
     }
-    void savePicture(const char* name)
-    {
-        if (const char* folder = std::getenv("ORV_SCREENS")) {
-            processEvents();
-            fixture->window().grab().save(QString::fromStdString((fs::path(folder) / name).string() + ".png"));
-        }
-    }
+    void savePicture(const char* name) { saveForReview(fixture->window(), std::string(name) + ".png"); }
 
     testing_support::EmulatedUnitDriver driver;
     UsbUnitTable table;
