@@ -9,7 +9,7 @@ namespace {
 
 // A cache line: the 512-bit kernels then never split a load or store across two lines, and it is a
 // multiple of every SIMD alignment FFTW asks for.
-constexpr size_t alignment = 64;
+constexpr size_t cacheLineBytes = 64;
 
 } // namespace
 
@@ -24,11 +24,11 @@ void AlignedArray::resize(size_t count)
     if (count == 0) {
         return;
     }
-    if (count > (std::numeric_limits<size_t>::max() - alignment) / sizeof(double)) {
+    if (count > (std::numeric_limits<size_t>::max() - cacheLineBytes) / sizeof(double)) {
         throw std::bad_alloc();
     }
-    const size_t bytes = (count * sizeof(double) + alignment - 1) / alignment * alignment;
-    auto* p = static_cast<double*>(std::aligned_alloc(alignment, bytes));
+    const size_t bytes = (count * sizeof(double) + cacheLineBytes - 1) / cacheLineBytes * cacheLineBytes;
+    auto* p = static_cast<double*>(std::aligned_alloc(cacheLineBytes, bytes));
     if (p == nullptr) {
         throw std::bad_alloc();
     }
