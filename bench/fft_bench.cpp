@@ -5,7 +5,10 @@
 // per-block work with the phases worked out from the vectors for every result, as a reader of every
 // result in phase pays for them (phasesInDegrees, which the result buffer runs when its phases are
 // read), each beside the bare FFTW real transform of the same length with the same planner flags, at
-// three lengths. The reference is the plain fftw_execute loop in this file, run in the same process.
+// three lengths. The reference is the plain fftw_execute loop in this file, run in the same process,
+// out of place on cache-line-aligned arrays like the project's. Both use estimated plans: a measured
+// plan is chosen by timing, so on a loaded machine it is not reliably faster, and it can differ
+// from run to run, which would change the amplitudes' last bits between measurements.
 
 #include "bench/Comparison.h"
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-// A double array on the SIMD alignment FFTW plans are made for, so cached plans can run on it
-// directly. Allocated once at set-up; empty until resized.
+// A double array on a cache line boundary, which meets the SIMD alignment FFTW plans are made for, so
+// cached plans can run on it directly. Allocated once at set-up; empty until resized.
 class AlignedArray {
 public:
     AlignedArray() = default;

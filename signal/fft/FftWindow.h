@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "signal/fft/AlignedArray.h"
 
 // The time window applied before an FFT. No window (0 active values) passes signals unchanged.
 // Shapes come from WindowShape; callers convert milliseconds into samples.
@@ -26,5 +26,5 @@ private:
     bool reserve(int n);
 
     int count_ = 0;
-    std::vector<double> coefficients_;
+    AlignedArray coefficients_; // aligned for the window kernel's vectors
 };

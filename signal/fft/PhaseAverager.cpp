@@ -24,7 +24,7 @@ void PhaseAverager::init(int averages, int length)
     length_ = std::max(0, length);
     sums_.clear();
     if (averages_ > 1) {
-        sums_.assign(2 * static_cast<size_t>(length_), 0.0);
+        sums_.resize(2 * static_cast<size_t>(length_));
     }
     count_ = 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "signal/fft/AlignedArray.h"
 
 // Phase spectra in degrees; with more than one average, the phase of the summed vectors of each
 // line over the current run of averages.
@@ -21,7 +21,7 @@ private:
     // Counts the block into the run; true when the run sums its blocks.
     bool advance();
 
-    std::vector<double> sums_; // re, im pairs
+    AlignedArray sums_; // re, im pairs, aligned for the kernel's vectors
     int averages_ = 1;
     int count_ = 0;
     int length_ = 0;

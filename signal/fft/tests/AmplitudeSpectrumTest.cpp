@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -91,5 +92,28 @@ TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
                 ASSERT_EQ(spectrum.lineVectors()[i] / blockLength, expectedVectors[i]) << "value " << i;
             }
         }
+    }
+}
+
+// The kernels' 512-bit loads and stores would otherwise straddle two cache lines, which slows the
+// window pass by half.
+TEST(AmplitudeSpectrum, ArraysOfTheBlockWorkStartOnACacheLine)
+{
+    const auto onCacheLine = [](const double* p) { return reinterpret_cast<std::uintptr_t>(p) % 64 == 0; };
+    for (size_t count : { 1, 3, 100, 1000, 1026, 4099 }) {
+        AlignedArray array(count);
+        EXPECT_TRUE(onCacheLine(array.data())) << count << " values";
+    }
+    for (int blockLength : { 256, 1024, 8192 }) {
+        SCOPED_TRACE(blockLength);
+        AmplitudeSpectrum spectrum;
+        spectrum.init(blockLength, blockLength / 64 * 25, 8, SpectrumAverager::Linear);
+        spectrum.window().setHann(blockLength);
+        const AlignedArray block(blockLength);
+        spectrum.computeWithVectors(block.data());
+        EXPECT_TRUE(onCacheLine(spectrum.window().coefficients()));
+        EXPECT_TRUE(onCacheLine(spectrum.transform()));
+        EXPECT_TRUE(onCacheLine(spectrum.magnitudes()));
+        EXPECT_TRUE(onCacheLine(spectrum.lineVectors()));
     }
 }
