@@ -58,6 +58,7 @@
 #include "tools/screens/BalancerScreens.h"
 #include "tools/screens/DrawingSheet.h"
 #include "tools/screens/GraphScreens.h"
+#include "tools/screens/PictureFile.h"
 #include "tools/screens/ServiceScreens.h"
 #include "tools/screens/ViewerScreens.h"
 #include "ui/dialogs/AboutDlg.h"
@@ -159,12 +160,11 @@ layoutcheck::Rules screenLayoutRules()
 void save(const char* name)
 {
     settle();
-    const std::filesystem::path file = output / (std::string(name) + ".png");
-    if (!window->grab().save(QString::fromStdString(file.string()))) {
-        std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    }
+    const QImage picture = window->grab().toImage();
+    writePicture(picture, output / (std::string(name) + ".png"));
     if (checking) {
-        for (const layoutcheck::Finding& finding : layoutcheck::check(*window, screenLayoutRules(), &captionSizes)) {
+        static const layoutcheck::Rules rules = screenLayoutRules();
+        for (const layoutcheck::Finding& finding : layoutcheck::check(*window, picture, rules, &captionSizes)) {
             std::printf("%s: %s\n", name, finding.describe().c_str());
             ++findingCount;
         }
@@ -346,7 +346,9 @@ void saveRecorder(COrvDlg& main)
     signal.tones[0] = { { 80.0, 24.7, 0.0 }, { 20.0, 161.3, 0.0 } };
     signal.tones[1] = { { 40.0, 49.4, 30.0 } };
     signal.tachoFrequency = 24.7;
-    driver.add("EMU0001")->setSignal(signal);
+    const auto unit = driver.add("EMU0001");
+    unit->setSignal(signal);
+    unit->setPaceFactor(signalPace);
     UsbUnitTable table;
     table.set(0, "EMU0001");
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -393,7 +395,7 @@ void saveRecorder(COrvDlg& main)
     page.handleKey(vk::Return, 0);
     settle();
     page.handleKey(vk::Return, 0);
-    runEventsFor(std::chrono::milliseconds(1500));
+    runSignalFor(std::chrono::milliseconds(1500));
     save("recorder-recording");
     while (page.isMeasuring()) {
         runEventsFor(std::chrono::milliseconds(100));
@@ -417,7 +419,9 @@ void saveCalibration(COrvDlg& main)
     testing_support::EmulatedUnitDriver driver;
     testing_support::EmulatedSignal signal;
     signal.tones[0] = { { 1000.0, 1000.0 } };
-    driver.add("EMU0001")->setSignal(signal);
+    const auto unit = driver.add("EMU0001");
+    unit->setSignal(signal);
+    unit->setPaceFactor(signalPace);
     UsbUnitTable table;
     table.set(0, "EMU0001");
     k6200::InstrumentState::instance().createUnits(1, 1);
@@ -508,7 +512,7 @@ void saveMeshViews(const WexMesh& mesh, const WexDeflection& shape)
             }
             settle();
             const std::string name = "wex-mesh-view" + std::to_string(a + 1) + (animated ? "-animated" : "");
-            view.grab().save(QString::fromStdString((output / (name + ".png")).string()));
+            writePicture(view.grab().toImage(), output / (name + ".png"));
         }
     }
     std::filesystem::remove(file);
