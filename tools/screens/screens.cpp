@@ -157,17 +157,26 @@ layoutcheck::Rules screenLayoutRules()
     return rules;
 }
 
+// Checking, only the pictures of screens with findings are written: they are the ones a person
+// needs to see.
 void save(const char* name)
 {
     settle();
     const QImage picture = window->grab().toImage();
-    writePicture(picture, output / (std::string(name) + ".png"));
-    if (checking) {
-        static const layoutcheck::Rules rules = screenLayoutRules();
-        for (const layoutcheck::Finding& finding : layoutcheck::check(*window, picture, rules, &captionSizes)) {
-            std::printf("%s: %s\n", name, finding.describe().c_str());
-            ++findingCount;
-        }
+    const std::filesystem::path file = output / (std::string(name) + ".png");
+    if (!checking) {
+        writePicture(picture, file);
+        return;
+    }
+    static const layoutcheck::Rules rules = screenLayoutRules();
+    const std::vector<layoutcheck::Finding> findings = layoutcheck::check(*window, picture, rules, &captionSizes);
+    for (const layoutcheck::Finding& finding : findings) {
+        std::printf("%s: %s\n", name, finding.describe().c_str());
+    }
+    if (!findings.empty()) {
+        writePicture(picture, file);
+        std::printf("%s: see %s\n", name, file.c_str());
+        findingCount += static_cast<int>(findings.size());
     }
 }
 
