@@ -162,7 +162,13 @@ layoutcheck::Rules screenLayoutRules()
 void save(const char* name)
 {
     settle();
-    const QImage picture = window->grab().toImage();
+    // One picture of the window's size serves every screen: a fresh one each time costs more than
+    // the painting, mostly in the sanitizer's handling of large blocks.
+    static QImage picture;
+    if (picture.size() != window->size()) {
+        picture = QImage(window->size(), QImage::Format_RGB32);
+    }
+    window->render(&picture);
     const std::filesystem::path file = output / (std::string(name) + ".png");
     if (!checking) {
         writePicture(picture, file);
