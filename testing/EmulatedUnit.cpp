@@ -219,6 +219,12 @@ void EmulatedUnit::setRealTimePace(bool paced)
     changed_.notify_all();
 }
 
+void EmulatedUnit::setPaceFactor(double factor)
+{
+    std::lock_guard guard(lock_);
+    paceFactor_ = factor;
+}
+
 void EmulatedUnit::setHold(std::function<bool(size_t blockBytes)> hold)
 {
     std::lock_guard guard(lock_);
@@ -501,7 +507,7 @@ void EmulatedUnit::startStream()
     blockIndex_ = 0;
     streamBytes_ = 0;
     streamStart_ = std::chrono::steady_clock::now();
-    bytesPerSecond_ = static_cast<double>(blockBytes()) * sampleRate_ / (FramesPerBlock * 8.0);
+    bytesPerSecond_ = static_cast<double>(blockBytes()) * sampleRate_ * paceFactor_ / (FramesPerBlock * 8.0);
     // The stream head: a valid head whose counter comes just before the first block's.
     const auto head = blockHead(0xFF, 0, {});
     block_.assign(head.begin(), head.end());

@@ -116,6 +116,9 @@ public:
     // Without the pace of the sampling rate the unit streams as fast as the host reads: for a
     // benchmark of the host's side, or a test that fills the host's buffer on purpose.
     void setRealTimePace(bool paced);
+    // From the next start on, the unit samples this many times faster than real time: seconds of
+    // signal come in a fraction of them, for a tool that wants a run's outcome soon.
+    void setPaceFactor(double factor);
     // Before each block the unit asks this, with its block's size in bytes; while it says hold,
     // the host's read waits for it, at most for its time-out. Lets a benchmark keep the unit a few
     // blocks ahead of the host's consumer, as a unit in real time is. Empty: never held.
@@ -182,6 +185,7 @@ private:
     uint8_t channelMask_ = 0x80;
     int32_t sampleRate_ = 65536;
     bool paced_ = true;
+    double paceFactor_ = 1.0;
     std::function<bool(size_t)> hold_;
     double emulationCpuSeconds_ = 0.0;
     std::optional<EmulatedSignal> signal_;

@@ -472,7 +472,11 @@ std::string Finding::describe() const
 
 std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* captionSizes)
 {
-    const QImage image = window.grab().toImage();
+    return check(window, window.grab().toImage(), rules, captionSizes);
+}
+
+std::vector<Finding> check(QWidget& window, const QImage& image, const Rules& rules, CaptionSizes* captionSizes)
+{
     RecordingDevice device(window);
     window.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
     for (QWidget* child : window.findChildren<QWidget*>()) {

@@ -19,6 +19,7 @@
 
 #include "ui/model/ColourContrast.h"
 
+class QImage;
 class QWidget;
 
 namespace layoutcheck {
@@ -73,5 +74,7 @@ struct Rules {
 using CaptionSizes = std::map<QString, int>;
 
 std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* captionSizes = nullptr);
+// The same on a picture of the window grabbed as it stands, for a caller that keeps the picture.
+std::vector<Finding> check(QWidget& window, const QImage& picture, const Rules& rules, CaptionSizes* captionSizes = nullptr);
 
 } // namespace layoutcheck

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstdio>
 #include <vector>
 
+#include "tools/screens/PictureFile.h"
 #include "ui/drawing/Arrows.h"
 #include "ui/drawing/StatusIcons.h"
 #include "ui/drawing/TextTable.h"
@@ -65,8 +65,6 @@ void saveDrawingSheet(const std::filesystem::path& file)
     drawArcArrow(painter, 360, 440, 40, 400, 440, 360, 400, 345, 400);
     painter.end();
 
-    if (!sheet.save(QString::fromStdString(file.string()))) {
-        std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    }
+    writePicture(sheet, file);
 }
 

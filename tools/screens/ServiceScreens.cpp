@@ -86,6 +86,11 @@ void runEventsFor(std::chrono::milliseconds time)
     }
 }
 
+void runSignalFor(std::chrono::milliseconds signalTime)
+{
+    runEventsFor(signalTime / signalPace);
+}
+
 void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& save)
 {
     testing_support::EmulatedUnitDriver driver;
@@ -95,7 +100,9 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     for (size_t input = 1; input < signal.tones.size(); ++input) {
         signal.tones[input] = { { 100.0, 120.0, 0.0 } };
     }
-    driver.add("EMU0001")->setSignal(signal);
+    const auto unit = driver.add("EMU0001");
+    unit->setSignal(signal);
+    unit->setPaceFactor(signalPace);
     UsbUnitTable table;
     table.set(0, "EMU0001");
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -111,7 +118,7 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     }
     save("bump-test-idle");
     press(main, vk::Return);
-    runEventsFor(std::chrono::milliseconds(1500));
+    runSignalFor(std::chrono::milliseconds(1500));
     save("bump-test-level");
     press(main, vk::Escape);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));
@@ -146,7 +153,7 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     }
     save("lubrication-idle");
     press(main, vk::Return);
-    runEventsFor(std::chrono::milliseconds(2000));
+    runSignalFor(std::chrono::milliseconds(2000));
     save("lubrication-measuring");
     press(main, vk::Escape);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));
@@ -158,7 +165,7 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     runEventsFor(std::chrono::milliseconds(200));
     save("stethoscope-idle");
     press(main, vk::Return);
-    runEventsFor(std::chrono::milliseconds(1500));
+    runSignalFor(std::chrono::milliseconds(1500));
     save("stethoscope-listening");
     press(main, vk::Return);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));
@@ -170,7 +177,7 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     runEventsFor(std::chrono::milliseconds(200));
     save("ultrasound-idle");
     press(main, vk::Return);
-    runEventsFor(std::chrono::milliseconds(1500));
+    runSignalFor(std::chrono::milliseconds(1500));
     save("ultrasound-listening");
     press(main, vk::Return);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));

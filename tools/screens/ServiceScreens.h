@@ -12,3 +12,10 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
 
 // Runs the program's events for the time, as a user waiting would let it.
 void runEventsFor(std::chrono::milliseconds time);
+
+// The emulated units of the screens sample this many times faster than real time, so that the
+// pages reach a run's outcome in a fraction of the time it measures.
+constexpr int signalPace = 4;
+
+// Runs the program's events while the units sample the time of signal given.
+void runSignalFor(std::chrono::milliseconds signalTime);

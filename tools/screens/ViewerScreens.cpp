@@ -8,6 +8,7 @@
 #include "monitor/CR2600_MonitorDlg.h"
 #include "monitor/model/MonitorHost.h"
 #include "testing/TempDir.h"
+#include "tools/screens/PictureFile.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void saveWhenPolled(monitor::CR2600_MonitorDlg& window, const std::filesystem::p
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     QApplication::processEvents();
-    window.grab().save(QString::fromStdString(file.string()));
+    writePicture(window.grab().toImage(), file);
 }
 
 } // namespace

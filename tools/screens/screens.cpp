@@ -58,6 +58,7 @@
 #include "tools/screens/BalancerScreens.h"
 #include "tools/screens/DrawingSheet.h"
 #include "tools/screens/GraphScreens.h"
+#include "tools/screens/PictureFile.h"
 #include "tools/screens/ServiceScreens.h"
 #include "tools/screens/ViewerScreens.h"
 #include "ui/dialogs/AboutDlg.h"
@@ -156,18 +157,32 @@ layoutcheck::Rules screenLayoutRules()
     return rules;
 }
 
+// Checking, only the pictures of screens with findings are written: they are the ones a person
+// needs to see.
 void save(const char* name)
 {
     settle();
-    const std::filesystem::path file = output / (std::string(name) + ".png");
-    if (!window->grab().save(QString::fromStdString(file.string()))) {
-        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    // One picture of the window's size serves every screen: a fresh one each time costs more than
+    // the painting, mostly in the sanitizer's handling of large blocks.
+    static QImage picture;
+    if (picture.size() != window->size()) {
+        picture = QImage(window->size(), QImage::Format_RGB32);
     }
-    if (checking) {
-        for (const layoutcheck::Finding& finding : layoutcheck::check(*window, screenLayoutRules(), &captionSizes)) {
-            std::printf("%s: %s\n", name, finding.describe().c_str());
-            ++findingCount;
-        }
+    window->render(&picture);
+    const std::filesystem::path file = output / (std::string(name) + ".png");
+    if (!checking) {
+        writePicture(picture, file);
+        return;
+    }
+    static const layoutcheck::Rules rules = screenLayoutRules();
+    const std::vector<layoutcheck::Finding> findings = layoutcheck::check(*window, picture, rules, &captionSizes);
+    for (const layoutcheck::Finding& finding : findings) {
+        std::printf("%s: %s\n", name, finding.describe().c_str());
+    }
+    if (!findings.empty()) {
+        writePicture(picture, file);
+        std::printf("%s: see %s\n", name, file.c_str());
+        findingCount += static_cast<int>(findings.size());
     }
 }
 
@@ -346,7 +361,9 @@ void saveRecorder(COrvDlg& main)
     signal.tones[0] = { { 80.0, 24.7, 0.0 }, { 20.0, 161.3, 0.0 } };
     signal.tones[1] = { { 40.0, 49.4, 30.0 } };
     signal.tachoFrequency = 24.7;
-    driver.add("EMU0001")->setSignal(signal);
+    const auto unit = driver.add("EMU0001");
+    unit->setSignal(signal);
+    unit->setPaceFactor(signalPace);
     UsbUnitTable table;
     table.set(0, "EMU0001");
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -393,7 +410,7 @@ void saveRecorder(COrvDlg& main)
     page.handleKey(vk::Return, 0);
     settle();
     page.handleKey(vk::Return, 0);
-    runEventsFor(std::chrono::milliseconds(1500));
+    runSignalFor(std::chrono::milliseconds(1500));
     save("recorder-recording");
     while (page.isMeasuring()) {
         runEventsFor(std::chrono::milliseconds(100));
@@ -417,7 +434,9 @@ void saveCalibration(COrvDlg& main)
     testing_support::EmulatedUnitDriver driver;
     testing_support::EmulatedSignal signal;
     signal.tones[0] = { { 1000.0, 1000.0 } };
-    driver.add("EMU0001")->setSignal(signal);
+    const auto unit = driver.add("EMU0001");
+    unit->setSignal(signal);
+    unit->setPaceFactor(signalPace);
     UsbUnitTable table;
     table.set(0, "EMU0001");
     k6200::InstrumentState::instance().createUnits(1, 1);
@@ -508,7 +527,7 @@ void saveMeshViews(const WexMesh& mesh, const WexDeflection& shape)
             }
             settle();
             const std::string name = "wex-mesh-view" + std::to_string(a + 1) + (animated ? "-animated" : "");
-            view.grab().save(QString::fromStdString((output / (name + ".png")).string()));
+            writePicture(view.grab().toImage(), output / (name + ".png"));
         }
     }
     std::filesystem::remove(file);
