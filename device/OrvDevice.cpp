@@ -11,8 +11,8 @@
 #include "core/log/Log.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
-#include "device/ftdi/FtdiLibrary.h"
 #include "device/MinimumSettling.h"
+#include "device/ftdi/FtdiLibrary.h"
 #include "device/source/EndOfData.h"
 #include "device/source/SignalSourceDemo.h"
 #include "device/source/SignalSourceMath.h"
@@ -37,11 +37,6 @@ constexpr int ErrorOther = 20;
 // Waits of 5 s and of 1 s, in steps of the loop.
 constexpr int ReconnectSteps = 50;
 constexpr int SecondSteps = 10;
-
-Log& log()
-{
-    return Log::instance();
-}
 
 HwSourceSettings hwSourceSettings(bool sensorSupplySwitch)
 {
@@ -105,7 +100,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
         if (driver_.isLoaded()) {
             source_ = std::make_unique<SignalSourceHw>(driver_, units_, hwSourceSettings(sensorSupplySwitch_));
         } else {
-            log().print(0, L"Device %d: no measuring unit (%s)", unit->unitNumber,
+            Log::instance().print(0, L"Device %d: no measuring unit (%s)", unit->unitNumber,
                 platform::fromUtf8(driver_.notLoadedReason()));
         }
         break;
@@ -113,7 +108,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
     if (source_ != nullptr && source_->attach(unit)) {
         status_ = &unit->status;
         status_->setUnitNumber(unit->unitNumber);
-        source_->setRawDump(ModuleSettings::live().log.logData, platform::fsPath(log().folder()));
+        source_->setRawDump(ModuleSettings::live().log.logData, platform::fsPath(Log::instance().folder()));
         return true;
     }
     unit_ = nullptr;
@@ -138,7 +133,7 @@ bool OrvDevice::StartMeasLoop()
     } catch (const std::system_error&) {
         run_ = false;
         threadActive_ = false;
-        log().print(0, L"StartMeasLoop ERROR Thread");
+        Log::instance().print(0, L"StartMeasLoop ERROR Thread");
         return false;
     }
     return true;
@@ -170,13 +165,13 @@ void OrvDevice::StopMeasLoop()
     {
         // The loop may be replacing status_ in attachUnit.
         std::lock_guard guard(sourceLock_);
-        log().print(0, L"Device %s: StopMeasLoop Begin", statusName());
+        Log::instance().print(0, L"Device %s: StopMeasLoop Begin", statusName());
     }
     stopRequested_ = true;
     run_ = false;
     restart_ = false;
     thread_.join();
-    log().print(0, L"Device %s: StopMeasLoop End", statusName());
+    Log::instance().print(0, L"Device %s: StopMeasLoop End", statusName());
 }
 
 bool OrvDevice::terminate(bool drain)
@@ -189,7 +184,7 @@ bool OrvDevice::terminate(bool drain)
         run_ = false;
         return true;
     }
-    log().print(0, L"Device %s: user termination", statusName());
+    Log::instance().print(0, L"Device %s: user termination", statusName());
     // State 2 is the data phase; a lagging loop works off what the source still holds.
     if (drain && status_ != nullptr && status_->getRun().state == k6200::ModuleStatus::RunIdle
         && status_->nonRealTime()) {
@@ -247,11 +242,11 @@ void OrvDevice::MeasLoop()
     while (run_) {
         onLoopRound();
         if (source_ == nullptr) {
-            log().print(0, L"Device %s: MeasLoop error null dev", statusName());
+            Log::instance().print(0, L"Device %s: MeasLoop error null dev", statusName());
             run_ = false;
             break;
         }
-        log().print(0, L"Device %s: MeasLoop BEGIN (%s)", statusName(), source_->name());
+        Log::instance().print(0, L"Device %s: MeasLoop BEGIN (%s)", statusName(), source_->name());
         restart_ = !source_->isRecordReplay() && (source_->isSimulated() || loopSettings_.remeasuring);
         draining_ = false;
         passEnd_ = false;
@@ -266,10 +261,10 @@ void OrvDevice::MeasLoop()
             restart_ = false;
         }
         stream_.release();
-        log().print(0, L"Device %s: Disconnect Begin", statusName());
+        Log::instance().print(0, L"Device %s: Disconnect Begin", statusName());
         source_->stopTransfer();
         source_->disconnect();
-        log().print(0, L"Device %s: Disconnect End", statusName());
+        Log::instance().print(0, L"Device %s: Disconnect End", statusName());
         // A pass ended for a new one is followed by it; otherwise a stop asked for while the pass
         // ran wins over the restart the pass decided on.
         if (!passEnd_) {
@@ -277,7 +272,7 @@ void OrvDevice::MeasLoop()
         }
     }
     onLoopEnd();
-    log().print(0, L"Device %s: MeasLoop END", statusName());
+    Log::instance().print(0, L"Device %s: MeasLoop END", statusName());
 }
 
 void OrvDevice::runPass()
@@ -306,7 +301,7 @@ void OrvDevice::runPass()
 
 bool OrvDevice::connectSource()
 {
-    log().print(0, L"Device %s: connect begin", statusName());
+    Log::instance().print(0, L"Device %s: connect begin", statusName());
     while (run_) {
         if (source_->connect()) {
             // A unit that has just come back gets time before it is set up.
@@ -331,9 +326,9 @@ bool OrvDevice::setupSource()
     if (!run_) {
         return false;
     }
-    log().print(0, L"Device %s: setup begin", statusName());
+    Log::instance().print(0, L"Device %s: setup begin", statusName());
     if (!source_->setup()) {
-        log().print(0, L"Device %s: setup ERROR (device setup)", statusName());
+        Log::instance().print(0, L"Device %s: setup ERROR (device setup)", statusName());
         return false;
     }
     const k6200::RecordFormat& format = source_->format();
@@ -343,11 +338,11 @@ bool OrvDevice::setupSource()
     }
     if (!stream_.init(format.frameFormat(), source_->isHeadFirst(), source_->pendingSettings(), status_,
             triggerSettings_, icpCheck)) {
-        log().print(0, L"Device %s: setup ERROR (stream init)", statusName());
+        Log::instance().print(0, L"Device %s: setup ERROR (stream init)", statusName());
         return false;
     }
     onSetup();
-    log().print(0, L"Device %s: setup OK", statusName());
+    Log::instance().print(0, L"Device %s: setup OK", statusName());
     return run_;
 }
 
@@ -392,20 +387,20 @@ bool OrvDevice::startTransfer()
     if (!run_) {
         return false;
     }
-    log().print(0, L"Device %s: start transfer begin", statusName());
+    Log::instance().print(0, L"Device %s: start transfer begin", statusName());
     // Only the first transfer of a loop replays the settling blocks before a record's position.
     const auto preBlocks = static_cast<int32_t>(transferStartedOnce_ ? 0 : settlingBlocks_);
     if (!source_->startReading(preBlocks)) {
-        log().print(0, L"Device %s: start transfer ERROR", statusName());
+        Log::instance().print(0, L"Device %s: start transfer ERROR", statusName());
         return false;
     }
-    log().print(0, L"Device %s: start transfer OK", statusName());
+    Log::instance().print(0, L"Device %s: start transfer OK", statusName());
     return run_;
 }
 
 bool OrvDevice::runSettling()
 {
-    log().print(0, L"Device %s: init loop running", statusName());
+    Log::instance().print(0, L"Device %s: init loop running", statusName());
     const auto block = static_cast<int64_t>(source_->format().getBlockDuration());
     const uint64_t taperLength = uint64_t(settlingBlocks_) * uint64_t(stream_.decoded().N);
     uint64_t taperPosition = 0;
@@ -425,13 +420,13 @@ bool OrvDevice::runSettling()
             status_->shiftStart(block);
         }
     }
-    log().print(0, L"Device %s: init loop stopped", statusName());
+    Log::instance().print(0, L"Device %s: init loop stopped", statusName());
     return run_;
 }
 
 void OrvDevice::runData()
 {
-    log().print(0, L"Device %s: data processing running", statusName());
+    Log::instance().print(0, L"Device %s: data processing running", statusName());
     while (run_ && !passEnd_) {
         if (!source_->getBlock(chunk_, chunkLength_)) {
             run_ = false;
@@ -450,7 +445,7 @@ void OrvDevice::runData()
             }
         }
     }
-    log().print(0, L"Device %s: data processing stopped", statusName());
+    Log::instance().print(0, L"Device %s: data processing stopped", statusName());
 }
 
 bool OrvDevice::processBlock()
@@ -478,24 +473,24 @@ bool OrvDevice::checkHead()
     switch (result) {
     case HeadValid:
         if (loopSettings_.logDataHeads) {
-            log().printHex(0, head, BlockHead::Size, L"%s: HEAD OK ", name);
+            Log::instance().printHex(0, head, BlockHead::Size, L"%s: HEAD OK ", name);
         }
         return true;
     case HeadSignatureWrong:
-        log().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR SIGN ", name);
+        Log::instance().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR SIGN ", name);
         break;
     case HeadChecksumWrong:
-        log().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR CHSUM (%02X calculated, %02X obtained) ", name,
-            unsigned(xorChecksum(head, BlockHead::ChecksumOffset)), unsigned(head[BlockHead::ChecksumOffset]));
+        Log::instance().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR CHSUM (%02X calculated, %02X obtained) ",
+            name, unsigned(xorChecksum(head, BlockHead::ChecksumOffset)), unsigned(head[BlockHead::ChecksumOffset]));
         break;
     case HeadCounterWrong: {
         const uint8_t obtained = head[BlockHead::CounterOffset];
-        log().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR NR (%02X expected, %02X obtained, %02X) ", name,
-            unsigned(expected), unsigned(obtained), unsigned(static_cast<uint8_t>(obtained - expected)));
+        Log::instance().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR NR (%02X expected, %02X obtained, %02X) ",
+            name, unsigned(expected), unsigned(obtained), unsigned(static_cast<uint8_t>(obtained - expected)));
         break;
     }
     default:
-        log().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR UNKNOWN", name);
+        Log::instance().printHex(0, head, BlockHead::Size, L"%s: HEAD ERROR UNKNOWN", name);
         break;
     }
     status_->setError(ErrorBlockHead);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/buffer/DataBufferOrders.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
+#include "core/util/Polar.h"
 #include "graph/model/AxisRanges.h"
 #include "graph/model/CellGrid.h"
 #include "graph/model/CursorSteps.h"
@@ -18,8 +18,6 @@
 #include "ui/resources/GuiResources.h"
 
 namespace {
-
-constexpr float degreesToRadians = static_cast<float>(std::numbers::pi / 180.0);
 
 void zoomAbout(GraphAxis& axis, double centre, bool in)
 {
@@ -228,10 +226,10 @@ void CGraphStaticFOrbit::setup()
     const uint8_t* channelA = params.getChannel1();
     const uint8_t* channelB = params.getChannel2();
     const ChannelSensors& sensors = *dataBuffer()->currentSensors;
-    angleLabelA.set(textMeasure(), sensors.ac[0].angle * degreesToRadians,
+    angleLabelA.set(textMeasure(), sensors.ac[0].angle * static_cast<float>(radiansPerDegree),
         L"A" + std::to_wstring((channelA ? *channelA : 0) + 1), scheme.channel(0),
         { scheme.channel(0), 1, PenStyle::Solid });
-    angleLabelB.set(textMeasure(), sensors.ac[1].angle * degreesToRadians,
+    angleLabelB.set(textMeasure(), sensors.ac[1].angle * static_cast<float>(radiansPerDegree),
         L"B" + std::to_wstring((channelB ? *channelB : 1) + 1), scheme.channel(1),
         { scheme.channel(1), 1, PenStyle::Solid });
     probes_.setAngles(sensors.ac[0].angle, sensors.ac[1].angle);

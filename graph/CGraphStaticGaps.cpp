@@ -1,23 +1,17 @@
 #include "graph/CGraphStaticGaps.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "core/buffer/DataBufferGaps.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/result/ResultStatus.h"
 #include "core/result/TrendBuffer.h"
+#include "core/util/Polar.h"
 #include "graph/model/CellGrid.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/StaticTrend.h"
 #include "text/format/NumberText.h"
 #include "ui/resources/GuiResources.h"
-
-namespace {
-
-constexpr float degreesToRadians = static_cast<float>(std::numbers::pi / 180.0);
-
-} // namespace
 
 CGraphStaticGaps::CGraphStaticGaps()
 {
@@ -182,10 +176,10 @@ void CGraphStaticGaps::setup()
     const uint8_t* channelA = params.getChannel1();
     const uint8_t* channelB = params.getChannel2();
     const ChannelSensors& sensors = *dataBuffer()->currentSensors;
-    angleLabelA.set(textMeasure(), sensors.dc[0].angle * degreesToRadians,
+    angleLabelA.set(textMeasure(), sensors.dc[0].angle * static_cast<float>(radiansPerDegree),
         L"A" + std::to_wstring((channelA ? *channelA : 0) + 1), scheme.channel(0),
         { scheme.channel(0), 1, PenStyle::Solid });
-    angleLabelB.set(textMeasure(), sensors.dc[1].angle * degreesToRadians,
+    angleLabelB.set(textMeasure(), sensors.dc[1].angle * static_cast<float>(radiansPerDegree),
         L"B" + std::to_wstring((channelB ? *channelB : 1) + 1), scheme.channel(1),
         { scheme.channel(1), 1, PenStyle::Solid });
 }

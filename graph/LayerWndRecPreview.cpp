@@ -19,8 +19,8 @@ using namespace softkeys;
 
 namespace {
 
-constexpr int loadingRedrawMs = 500;
-constexpr int frameWidth = 3;
+constexpr int previewLoadingRedrawMs = 500;
+constexpr int previewFrameWidth = 3;
 
 uint32_t channelColour(const ColourScheme& scheme, const k6200::ChannelTrace& trace)
 {
@@ -254,13 +254,13 @@ void LayerWndRecPreview::drawPreview()
     if (!loading && !streams.errorText().empty())
         plot_.drawTitle(canvas, L"No Preview - " + streams.errorText());
     const uint32_t frame = active_ && focused_ ? scheme[ColourScheme::GraphSelected] : scheme[ColourScheme::GraphNotSelected];
-    canvas.fillRect({ 0, 0, width(), frameWidth }, frame);
-    canvas.fillRect({ 0, height() - frameWidth, width(), height() }, frame);
-    canvas.fillRect({ 0, 0, frameWidth, height() }, frame);
-    canvas.fillRect({ width() - frameWidth, 0, width(), height() }, frame);
+    canvas.fillRect({ 0, 0, width(), previewFrameWidth }, frame);
+    canvas.fillRect({ 0, height() - previewFrameWidth, width(), height() }, frame);
+    canvas.fillRect({ 0, 0, previewFrameWidth, height() }, frame);
+    canvas.fillRect({ width() - previewFrameWidth, 0, width(), height() }, frame);
     endLayer();
     if (loading && timer_ == 0)
-        timer_ = startTimer(loadingRedrawMs);
+        timer_ = startTimer(previewLoadingRedrawMs);
     else if (!loading && timer_ != 0) {
         killTimer(timer_);
         timer_ = 0;

@@ -22,8 +22,8 @@ using namespace softkeys;
 
 namespace {
 
-constexpr int loadingRedrawMs = 100;
-constexpr int frameWidth = 3;
+constexpr int allPreviewsLoadingRedrawMs = 100;
+constexpr int allPreviewsFrameWidth = 3;
 constexpr int inset = 5;
 
 } // namespace
@@ -481,13 +481,13 @@ void LayerWndRecPreviewAll::drawAll()
         canvas.textInRect({ 0, 0, width(), height() }, L"No Preview - " + streams.errorText(), TextAlign::HCentre | TextAlign::VCentre);
     }
     const uint32_t frame = scheme[ColourScheme::GraphNotSelected];
-    canvas.fillRect({ 0, 0, width(), frameWidth }, frame);
-    canvas.fillRect({ 0, height() - frameWidth, width(), height() }, frame);
-    canvas.fillRect({ 0, 0, frameWidth, height() }, frame);
-    canvas.fillRect({ width() - frameWidth, 0, width(), height() }, frame);
+    canvas.fillRect({ 0, 0, width(), allPreviewsFrameWidth }, frame);
+    canvas.fillRect({ 0, height() - allPreviewsFrameWidth, width(), height() }, frame);
+    canvas.fillRect({ 0, 0, allPreviewsFrameWidth, height() }, frame);
+    canvas.fillRect({ width() - allPreviewsFrameWidth, 0, width(), height() }, frame);
     endLayer();
     if (loading_ && timer_ == 0) {
-        timer_ = startTimer(loadingRedrawMs);
+        timer_ = startTimer(allPreviewsLoadingRedrawMs);
     } else if (!loading_ && timer_ != 0) {
         killTimer(timer_);
         timer_ = 0;

@@ -5,6 +5,7 @@
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
+#include "core/thread/ILongProcessListener.h"
 
 namespace k6200 {
 
@@ -21,11 +22,6 @@ void beginProgress(ILongProcessListener* listener, const std::vector<std::wstrin
     }
     listener->begin(total);
     listener->onProgress();
-}
-
-bool isCancelled(const ILongProcessListener* listener)
-{
-    return listener != nullptr && listener->cancel;
 }
 
 } // namespace

@@ -194,7 +194,7 @@ int32_t copyDirectoryTree(
         return listed;
     }
     for (const DirEntry& entry : entries) {
-        if (listener != nullptr && listener->cancel) {
+        if (isCancelled(listener)) {
             return InterfaceError::NoError;
         }
         if (entry.isSymlink) {
@@ -242,7 +242,7 @@ int32_t copyEntry(
     if (const int32_t code = copyDirectoryTree(from, to, listener, errorInfo); code != InterfaceError::NoError) {
         return code;
     }
-    if (listener != nullptr && listener->cancel) {
+    if (isCancelled(listener)) {
         return InterfaceError::NoError;
     }
     return deleteErrorMarker(to);

@@ -33,11 +33,6 @@ Kind kindOf(std::wstring_view path)
     return S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
 }
 
-bool isCancelled(const ILongProcessListener* listener)
-{
-    return listener != nullptr && listener->cancel;
-}
-
 // Windows refused to delete read-only files; clearing the flag keeps the intent of the delete.
 void makeWritable(const std::wstring& path)
 {

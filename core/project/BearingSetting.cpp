@@ -4,14 +4,9 @@
 #include <cwchar>
 
 #include "core/stream/Block.h"
+#include "core/util/Polar.h"
 
 namespace k6200 {
-
-namespace {
-
-constexpr double degreesPerRadian = 57.29577951308232;
-
-} // namespace
 
 bool BearingSetting::write(Stream& stream) const
 {

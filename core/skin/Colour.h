@@ -25,5 +25,8 @@ constexpr uint8_t blueOf(uint32_t colour)
 }
 
 inline constexpr uint32_t white = rgbColour(255, 255, 255);
+inline constexpr uint32_t black = rgbColour(0, 0, 0);
+inline constexpr uint32_t red = rgbColour(255, 0, 0);
+inline constexpr uint32_t blue = rgbColour(0, 0, 255);
 
 } // namespace k6200

@@ -28,4 +28,10 @@ public:
     std::atomic<uint64_t> current { 0 };
 };
 
+// True when there is a listener and its owner asked the operation to stop.
+inline bool isCancelled(const ILongProcessListener* listener)
+{
+    return listener != nullptr && listener->cancel;
+}
+
 } // namespace k6200

@@ -1,11 +1,8 @@
 #include "core/thread/Processor.h"
 
-#include <chrono>
 #include <system_error>
 
-namespace {
-constexpr std::chrono::milliseconds pollPeriod(100);
-}
+#include "core/thread/EndPoll.h"
 
 Processor::~Processor()
 {
@@ -41,7 +38,7 @@ void Processor::cancel()
     keepRunning_ = false;
     onStop();
     while (running_.load()) {
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(threadEndPollPeriod);
     }
     joinWorker();
 }
@@ -57,7 +54,7 @@ void Processor::shutdown()
                 questionAnswered_.set();
             }
         }
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(threadEndPollPeriod);
     }
     joinWorker();
 }

@@ -1,11 +1,8 @@
 #include "core/thread/Thread.h"
 
-#include <chrono>
 #include <system_error>
 
-namespace {
-constexpr std::chrono::milliseconds pollPeriod(100);
-}
+#include "core/thread/EndPoll.h"
 
 Thread::~Thread()
 {
@@ -61,7 +58,7 @@ void Thread::requestStop()
 void Thread::waitForEnd()
 {
     while (isAlive()) {
-        std::this_thread::sleep_for(pollPeriod);
+        std::this_thread::sleep_for(threadEndPollPeriod);
     }
     joinFinished();
 }

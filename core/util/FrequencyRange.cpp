@@ -6,7 +6,6 @@ namespace k6200 {
 
 namespace {
 
-constexpr int32_t ultrasonicRate = 196608;
 constexpr int ultrasonicIndex = 12;
 constexpr float highestAudioFmax = 25600.0f;
 

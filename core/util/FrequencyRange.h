@@ -13,6 +13,8 @@ struct FrequencyRange {
 };
 
 inline constexpr int frequencyRangeCount = 13;
+// The ultrasonic range's rate, the highest a unit samples at.
+inline constexpr int32_t ultrasonicRate = 196608;
 const FrequencyRange& frequencyRange(int index);
 
 // The smallest range whose fmax reaches the request (above 25600: the ultrasonic range).

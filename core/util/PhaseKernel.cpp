@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/util/Polar.h"
 #include "platform/TargetClones.h"
 
 namespace {
-
-constexpr double degreesPerRadian = 57.29577951308232;
 
 // Constants split into a rounded part and the rest, so sums with them keep the bits the rounding
 // lost.

@@ -5,11 +5,6 @@
 #include "core/util/NoValue.h"
 #include "core/util/NoValueMath.h"
 
-namespace {
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-} // namespace
-
 double squaredMagnitude(double a, double b)
 {
     return a * a + b * b;
@@ -22,7 +17,7 @@ double magnitude(double a, double b)
 
 double phaseDegrees(double real, double imaginary)
 {
-    return normalizeAngle180(std::atan2(imaginary, real) * kDegreesPerRadian);
+    return normalizeAngle180(std::atan2(imaginary, real) * degreesPerRadian);
 }
 
 void polarToRect(double amplitude, double phase, double& real, double& imaginary)
@@ -45,11 +40,11 @@ void rectToPolar(double real, double imaginary, double& amplitude, double& phase
         return;
     }
     amplitude = magnitude(real, imaginary);
-    phase = std::atan2(imaginary, real) * kDegreesPerRadian;
+    phase = std::atan2(imaginary, real) * degreesPerRadian;
 }
 
 std::complex<double> polarToComplex(double amplitude, double phase)
 {
-    double radians = phase * kRadiansPerDegree;
+    double radians = phase * radiansPerDegree;
     return { amplitude * std::cos(radians), amplitude * std::sin(radians) };
 }

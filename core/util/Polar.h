@@ -4,6 +4,9 @@
 
 // Amplitude and phase (degrees) against real and imaginary parts.
 
+inline constexpr double degreesPerRadian = 57.29577951308232;
+inline constexpr double radiansPerDegree = 0.017453292519943295;
+
 double squaredMagnitude(double a, double b);
 double magnitude(double a, double b);
 // The angle of (real, imaginary) in (-180, 180].

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "core/util/Polar.h"
+
 namespace {
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 // sin(180 degrees) in doubles is 1.2e-16, not 0: anything this small means parallel probes.
 constexpr double kParallel = 1e-9;
 } // namespace
@@ -34,9 +35,9 @@ void ProbePair::compute(double angle1, double angle2)
 {
     angle1_ = angle1;
     angle2_ = angle2;
-    sin1_ = std::sin(angle1 * kRadiansPerDegree);
-    sin2_ = std::sin(angle2 * kRadiansPerDegree);
-    cos1_ = std::cos(angle1 * kRadiansPerDegree);
-    cos2_ = std::cos(angle2 * kRadiansPerDegree);
-    sinDifference_ = std::sin((angle1 - angle2) * kRadiansPerDegree);
+    sin1_ = std::sin(angle1 * radiansPerDegree);
+    sin2_ = std::sin(angle2 * radiansPerDegree);
+    cos1_ = std::cos(angle1 * radiansPerDegree);
+    cos2_ = std::cos(angle2 * radiansPerDegree);
+    sinDifference_ = std::sin((angle1 - angle2) * radiansPerDegree);
 }

@@ -22,6 +22,7 @@
 #include "device/engine/RunIndicators.h"
 #include "device/engine/SpeedCells.h"
 #include "device/engine/StopRule.h"
+#include "device/engine/UnitRunModes.h"
 #include "platform/WideText.h"
 #include "signal/detect/SpectralSpeedDetector.h"
 #include "signal/processor/DataProcessor.h"
@@ -32,18 +33,6 @@
 namespace {
 
 constexpr int32_t fullRate = 65536;
-constexpr int32_t highRate = 196608;
-
-// Trigger modes of the unit's run settings.
-constexpr int32_t triggerExternal = 1;
-constexpr int32_t triggerClock = 2;
-constexpr int32_t triggerLevel = 3;
-constexpr int32_t triggerTacho = 4;
-constexpr int32_t triggerClockSequential = 5;
-
-// Stop modes the settling and warm-up depend on.
-constexpr int32_t stopAnyDone = 1;
-constexpr int32_t stopAnyDoneAndSave = 6;
 
 // A unit that can run at 65536 samples per second does so for a measurement whose rate the filter
 // bank reaches from there: the coefficient files are designed for that rate.
@@ -57,11 +46,6 @@ std::wstring channelText(const k6200::MeasParams& definition, uint32_t which)
     std::wstring text;
     writeChannelNumberText(text, definition.getChannel(static_cast<int>(which)), 1);
     return text;
-}
-
-Log& log()
-{
-    return Log::instance();
 }
 
 } // namespace
@@ -135,10 +119,12 @@ bool HwModul::addProcessor(std::unique_ptr<DataProcessor> processor, int32_t& st
     for (uint32_t i = 0; i < processor->inputCount(); ++i) {
         const int input = processor->input(i);
         if (definition.isVibrationType() && !source()->hasAcChannel(input)) {
-            errors.push_back(printfText(std::wstring_view(MessagesTexts.RecordNotContainsAcChannel), channelText(definition, i)));
+            errors.push_back(
+                printfText(std::wstring_view(MessagesTexts.RecordNotContainsAcChannel), channelText(definition, i)));
             accepted = false;
         } else if (definition.isDcType() && !source()->hasDcChannel(input)) {
-            errors.push_back(printfText(std::wstring_view(MessagesTexts.RecordNotContainsDcChannel), channelText(definition, i)));
+            errors.push_back(
+                printfText(std::wstring_view(MessagesTexts.RecordNotContainsDcChannel), channelText(definition, i)));
             accepted = false;
         }
     }
@@ -153,7 +139,7 @@ bool HwModul::addProcessor(std::unique_ptr<DataProcessor> processor, int32_t& st
 
 bool HwModul::checkHighRate(std::vector<std::wstring>& errors)
 {
-    if (sampleRate_ != highRate) {
+    if (sampleRate_ != k6200::ultrasonicRate) {
         return true;
     }
     const auto high = std::find_if(processors_.begin(), processors_.end(),
@@ -169,12 +155,13 @@ bool HwModul::checkHighRate(std::vector<std::wstring>& errors)
     const int perUnit = std::max(1, k6200::InstrumentState::instance().acChannelsPerUnit());
     const uint8_t channel = used.front();
     bool fits = used.size() == 1
-        && (triggerMode() != triggerLevel || unit()->workingTrigger.thresholdChannel == channel % perUnit);
+        && (triggerMode() != runmode::triggerLevel || unit()->workingTrigger.thresholdChannel == channel % perUnit);
     for (const auto& processor : processors_) {
-        fits = fits && processor->resultBuffer()->nodeParams().isHighRangeChannel(channel, settings_.fastMultipleChannels);
+        fits = fits
+            && processor->resultBuffer()->nodeParams().isHighRangeChannel(channel, settings_.fastMultipleChannels);
     }
     if (!fits) {
-        log().print(0, L"%s: improper freq ranges", status()->name());
+        Log::instance().print(0, L"%s: improper freq ranges", status()->name());
         errors.push_back(BufferErrorTexts.texts[ProcessorChannelsOrRanges]);
     }
     return fits;
@@ -221,10 +208,10 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
     }
     const int32_t mode = triggerMode();
     triggerSettings_ = {};
-    triggerSettings_.tachoBits = mode == triggerExternal;
-    triggerSettings_.tachoPulses = mode == triggerTacho;
-    triggerSettings_.clockTick = mode == triggerClock || mode == triggerClockSequential;
-    if (mode == triggerLevel) {
+    triggerSettings_.tachoBits = mode == runmode::triggerExternal;
+    triggerSettings_.tachoPulses = mode == runmode::triggerTacho;
+    triggerSettings_.clockTick = mode == runmode::triggerClock || mode == runmode::triggerClockSequential;
+    if (mode == runmode::triggerLevel) {
         const uint8_t channel = unit()->workingTrigger.thresholdChannel;
         if (channel >= k6200::InstrumentState::instance().acChannelsPerUnit() || !source()->hasAcChannel(channel)) {
             errors.push_back(MessagesTexts.InvalidThChannel);
@@ -240,7 +227,7 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
     }
     if (!source()->setSignalSettings(settings)) {
         errors.push_back(BufferErrorTexts.texts[ProcessorSignalSettings]);
-        log().print(0, L"%s: improper signal settings", status()->name());
+        Log::instance().print(0, L"%s: improper signal settings", status()->name());
         return false;
     }
     signalSettings_ = settings;
@@ -262,7 +249,7 @@ bool HwModul::checkCoefficientFiles(std::vector<std::wstring>& errors)
 {
     // A rate above any the instrument measures comes only from a damaged record; its second of
     // samples could not be held, and the run finds the filters lacking on its own.
-    if (sampleRate_ > highRate) {
+    if (sampleRate_ > k6200::ultrasonicRate) {
         return true;
     }
     // A second of samples: the block of every rate the bank can derive divides it. The DC values
@@ -348,7 +335,7 @@ bool HwModul::usesDcChannel(int channel) const
 void HwModul::onSetup()
 {
     const int32_t mode = stopMode();
-    firstDecision_ = mode != stopAnyDone && mode != stopAnyDoneAndSave;
+    firstDecision_ = mode != runmode::stopAnyDone && mode != runmode::stopAnyDoneAndSave;
     retrigCounter_ = 0;
     trigCounter_ = 0;
     indicatorBlocks_ = static_cast<uint32_t>(blocksForSeconds(2.5));
@@ -373,18 +360,18 @@ void HwModul::onSetup()
 
     SpeedCells& cells = *context_.speedCells;
     const int settlingCell = cells.exists() ? blocksForSeconds(cells.settlingSeconds()) : 0;
-    const double filterLimit = mode == stopAnyDone ? 5.0 : 10.0;
+    const double filterLimit = mode == runmode::stopAnyDone ? 5.0 : 10.0;
     int settling = std::max(blocksForSeconds(std::min<double>(filterBank_.settlingTime(), filterLimit)), settlingCell);
     if (source()->pendingSettings().codecHighPassOff()) {
         settling = std::max(settling, blocksForSeconds(7.0));
     }
     settlingBlocks_ = static_cast<uint32_t>(std::max(settling, 0));
-    icpWarmUpSeconds_ = mode == stopAnyDone ? 5 : 10;
+    icpWarmUpSeconds_ = mode == runmode::stopAnyDone ? 5 : 10;
 
     CountDownTracker& tracker = CountDownTracker::instance();
     DataProcessor* tracked = tracker.tracked();
-    tracksCountDown_ = std::any_of(processors_.begin(), processors_.end(),
-        [tracked](const auto& p) { return p.get() == tracked; });
+    tracksCountDown_
+        = std::any_of(processors_.begin(), processors_.end(), [tracked](const auto& p) { return p.get() == tracked; });
     if (tracksCountDown_) {
         tracker.clearStarted();
     }

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "core/buffer/DataBuffer.h"
-#include "signal/processor/InternalError.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/measure/MeasParams.h"
@@ -15,11 +14,13 @@
 #include "core/result/TrendClock.h"
 #include "core/settings/ModuleSettings.h"
 #include "device/engine/CountDownTracker.h"
-#include "device/source/EndOfData.h"
+#include "device/engine/UnitRunModes.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/serial/Multiplexer.h"
+#include "device/source/EndOfData.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
+#include "signal/processor/InternalError.h"
 #include "signal/processor/ProcessorFactory.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/MonitorTexts.h"
@@ -28,17 +29,10 @@ namespace {
 
 constexpr auto pollStep = std::chrono::milliseconds(100);
 constexpr auto clockStep = std::chrono::milliseconds(250);
-constexpr int32_t stopAnyDoneAndSave = 6;
-constexpr uint32_t triggerTacho = 4;
 
 k6200::InstrumentState& instrument()
 {
     return k6200::InstrumentState::instance();
-}
-
-Log& log()
-{
-    return Log::instance();
 }
 
 bool nodeActive(const k6200::DataBuffer& buffer)
@@ -137,8 +131,8 @@ void MeasEngine::setManualSpeed(double hertz)
     }
 }
 
-bool MeasEngine::addBuffer(k6200::DataBuffer* buffer, int32_t& status, std::vector<std::wstring>& errors,
-    std::vector<std::wstring>& warnings)
+bool MeasEngine::addBuffer(
+    k6200::DataBuffer* buffer, int32_t& status, std::vector<std::wstring>& errors, std::vector<std::wstring>& warnings)
 {
     status = ProcessorAccepted;
     if (buffer != nullptr) {
@@ -163,8 +157,8 @@ bool MeasEngine::addBuffer(k6200::DataBuffer* buffer, int32_t& status, std::vect
 
 HwModul* MeasEngine::deviceOf(const k6200::MeasuringUnit* unit) const
 {
-    const auto found = std::find_if(
-        devices_.begin(), devices_.end(), [unit](const auto& device) { return device->unit() == unit; });
+    const auto found
+        = std::find_if(devices_.begin(), devices_.end(), [unit](const auto& device) { return device->unit() == unit; });
     return found != devices_.end() ? found->get() : nullptr;
 }
 
@@ -185,7 +179,7 @@ bool MeasEngine::assignProcessor(
     if (HwModul* device = deviceOf(unit)) {
         return device->addProcessor(std::move(processor), status, errors);
     }
-    if (unit != nullptr && unit->workingTrigger.triggerSource == triggerTacho && unit->hasPulseSetting()) {
+    if (unit != nullptr && unit->workingTrigger.triggerSource == runmode::triggerTacho && unit->hasPulseSetting()) {
         errors.push_back(MessagesTexts.TachoPulsesPerRotationTachoNotAvailable);
         return false;
     }
@@ -240,7 +234,7 @@ bool MeasEngine::start()
     } catch (const std::system_error&) {
         runKeep_ = false;
         runActive_ = false;
-        log().print(0, L"MeasEngine: run thread not started");
+        Log::instance().print(0, L"MeasEngine: run thread not started");
         return false;
     }
     return true;
@@ -276,7 +270,7 @@ void MeasEngine::runBody()
     }
     setClockTime(fileTimeNowUtc());
     if (runKeep_) {
-        if (multiplexerInUse_ || devices_.front()->unit()->triggerState == stopAnyDoneAndSave) {
+        if (multiplexerInUse_ || devices_.front()->unit()->triggerState == runmode::stopAnyDoneAndSave) {
             clockKeep_ = true;
             clockActive_ = true;
             try {

@@ -5,16 +5,11 @@
 #include "core/measure/RecordTrigger.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/util/FrequencyRange.h"
 #include "signal/processor/DataProcessor.h"
 #include "text/sections/BufferErrorTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/RecordDlgTexts.h"
-
-namespace {
-
-constexpr int32_t highRate = 196608;
-
-} // namespace
 
 MeasEngineRec::MeasEngineRec() = default;
 
@@ -73,7 +68,7 @@ bool MeasEngineRec::prepare(k6200::ProjectRecorder& recorder, int32_t unitIndex,
     for (int c = 0; c < 4; ++c) {
         acOn += settings.acChannel(c) ? 1 : 0;
     }
-    if (settings.sampleRate() == highRate && !globals.fastMultipleChannels && acOn >= 2) {
+    if (settings.sampleRate() == k6200::ultrasonicRate && !globals.fastMultipleChannels && acOn >= 2) {
         Log::instance().print(0, L"%s: improper freq ranges", status()->name());
         errors.push_back(BufferErrorTexts.texts[ProcessorChannelsOrRanges]);
         return false;

@@ -30,11 +30,6 @@ std::wstring unitLogName(int32_t unit)
     return printfText(std::wstring_view(L"Orv_%d"), unit);
 }
 
-Log& log()
-{
-    return Log::instance();
-}
-
 } // namespace
 
 SignalSourceHw::SignalSourceHw(FtdiDriver& driver, const UsbUnitTable& units, HwSourceSettings settings)
@@ -63,13 +58,13 @@ bool SignalSourceHw::connect()
 {
     disconnect();
     if (unitIndex_ < 0 || unitIndex_ >= UsbUnitTable::Size) {
-        log().print(0, L"ftdi connection index ERROR (%d)", unitIndex_);
+        Log::instance().print(0, L"ftdi connection index ERROR (%d)", unitIndex_);
         return false;
     }
-    log().print(0, L"Device %d: connecting...", unitIndex_);
+    Log::instance().print(0, L"Device %d: connecting...", unitIndex_);
     const UsbUnitTable::Entry entry = units_.entry(unitIndex_);
     if (!entry.present) {
-        log().print(0, L"ftdi connection used ERROR");
+        Log::instance().print(0, L"ftdi connection used ERROR");
         return false;
     }
     return connectBySerial(entry.serialNumber);
@@ -77,7 +72,8 @@ bool SignalSourceHw::connect()
 
 bool SignalSourceHw::unitMissing() const
 {
-    return unitIndex_ < 0 || unitIndex_ >= UsbUnitTable::Size || !units_.entry(unitIndex_).present || !driver_.isLoaded();
+    return unitIndex_ < 0 || unitIndex_ >= UsbUnitTable::Size || !units_.entry(unitIndex_).present
+        || !driver_.isLoaded();
 }
 
 bool SignalSourceHw::disconnect()
@@ -95,21 +91,21 @@ bool SignalSourceHw::connectBySerial(const std::string& serial)
     if (name_.empty()) {
         name_ = platform::fromUtf8(serial);
     }
-    log().print(0, L"%s: connecting...", name_);
+    Log::instance().print(0, L"%s: connecting...", name_);
     {
         std::lock_guard guard(deviceOpenLock());
         ftStatus_ = driver_.open(serial, FtdiDriver::OpenBy::SerialNumber, device_);
     }
     if (ftStatus_ != FtOk) {
-        log().print(0, L"%s: connect ERROR Cannot Open (Status = %d)", name_, ftStatus_);
+        Log::instance().print(0, L"%s: connect ERROR Cannot Open (Status = %d)", name_, ftStatus_);
         device_.reset();
         return false;
     }
     if (device_ == nullptr) {
-        log().print(0, L"%s: connect ERROR (Handle)", name_);
+        Log::instance().print(0, L"%s: connect ERROR (Handle)", name_);
         return false;
     }
-    log().print(0, L"%s: connect OK (handle = %p)", name_, static_cast<const void*>(device_.get()));
+    Log::instance().print(0, L"%s: connect OK (handle = %p)", name_, static_cast<const void*>(device_.get()));
 
     ftStatus_ = device_->setTimeouts(CommandTimeoutMs, CommandTimeoutMs);
     const wchar_t* failure = L"%s: connect ERROR FT_SetTimeouts = %d";
@@ -122,7 +118,7 @@ bool SignalSourceHw::connectBySerial(const std::string& serial)
         failure = L"%s: connect ERROR FT_SetLatencyTimer = %d";
     }
     if (ftStatus_ != FtOk) {
-        log().print(0, failure, name_, ftStatus_);
+        Log::instance().print(0, failure, name_, ftStatus_);
         closeDevice();
         return false;
     }
@@ -133,13 +129,14 @@ void SignalSourceHw::closeDevice()
 {
     stopReading();
     if (device_ != nullptr) {
-        log().print(0, L"%s: disconnect - FT_CLOSE (handle = %p)...", name_, static_cast<const void*>(device_.get()));
+        Log::instance().print(
+            0, L"%s: disconnect - FT_CLOSE (handle = %p)...", name_, static_cast<const void*>(device_.get()));
         {
             std::lock_guard guard(deviceOpenLock());
             device_->close();
             device_.reset();
         }
-        log().print(0, L"%s: disconnect - FT_CLOSE OK", name_);
+        Log::instance().print(0, L"%s: disconnect - FT_CLOSE OK", name_);
     }
 }
 
@@ -175,7 +172,7 @@ bool SignalSourceHw::startReading(int32_t)
 bool SignalSourceHw::stopTransfer()
 {
     running_ = false;
-    log().print(0, L"%s: stop transfer", name_);
+    Log::instance().print(0, L"%s: stop transfer", name_);
     return true;
 }
 
@@ -189,11 +186,12 @@ bool SignalSourceHw::send(const uint8_t* bytes, uint32_t count, bool quiet)
     uint32_t written = 0;
     ftStatus_ = device_ != nullptr ? device_->write(bytes, count, written) : uint32_t(FtInvalidHandle);
     if (ftStatus_ != FtOk || written != count) {
-        log().printHex(0, bytes, count, L"%s: send command ERROR (status=%d, %d sent)", name_, ftStatus_, written);
+        Log::instance().printHex(
+            0, bytes, count, L"%s: send command ERROR (status=%d, %d sent)", name_, ftStatus_, written);
         return false;
     }
     if (!quiet) {
-        log().printHex(0, bytes, count, L"%s: send command OK", name_);
+        Log::instance().printHex(0, bytes, count, L"%s: send command OK", name_);
     }
     return true;
 }
@@ -203,15 +201,15 @@ bool SignalSourceHw::receive(uint8_t* buffer, uint32_t count, bool quiet)
     uint32_t received = 0;
     ftStatus_ = device_ != nullptr ? device_->read(buffer, count, received) : uint32_t(FtInvalidHandle);
     if (ftStatus_ != FtOk) {
-        log().print(0, L"%s: receive response ERROR (Status = %d)", name_, ftStatus_);
+        Log::instance().print(0, L"%s: receive response ERROR (Status = %d)", name_, ftStatus_);
         return false;
     }
     if (received != count) {
-        log().print(0, L"%s: receive response ERROR (Received = %d)", name_, received);
+        Log::instance().print(0, L"%s: receive response ERROR (Received = %d)", name_, received);
         return false;
     }
     if (!quiet) {
-        log().printHex(0, buffer, count, L"%s: receive response OK", name_);
+        Log::instance().printHex(0, buffer, count, L"%s: receive response OK", name_);
     }
     return true;
 }
@@ -242,13 +240,13 @@ bool SignalSourceHw::checkAnswer(uint8_t command, const uint8_t* answer, uint32_
     case AnswerCheck::Ok:
         return true;
     case AnswerCheck::BadLength:
-        log().print(0, L"%s: error response len", name_);
+        Log::instance().print(0, L"%s: error response len", name_);
         break;
     case AnswerCheck::BadXor:
-        log().print(0, L"%s: error response xor", name_);
+        Log::instance().print(0, L"%s: error response xor", name_);
         break;
     case AnswerCheck::WrongCommand:
-        log().print(0, L"%s: error response", name_);
+        Log::instance().print(0, L"%s: error response", name_);
         break;
     }
     return false;
@@ -345,16 +343,16 @@ bool SignalSourceHw::exchangeSetup(DeviceCommand& command, DeviceCommand& answer
     }
     switch (failure) {
     case SetupNotSent:
-        log().print(0, L"%s: cmd setup ERROR (not sent)", name_);
+        Log::instance().print(0, L"%s: cmd setup ERROR (not sent)", name_);
         break;
     case SetupNotReceived:
-        log().print(0, L"%s: cmd setup ERROR (not received)", name_);
+        Log::instance().print(0, L"%s: cmd setup ERROR (not received)", name_);
         break;
     case SetupNotAnEcho:
-        log().print(0, L"%s: cmd setup ERROR (answer)", name_);
+        Log::instance().print(0, L"%s: cmd setup ERROR (answer)", name_);
         break;
     default:
-        log().print(0, L"%s: cmd setup ERROR (chsum)", name_);
+        Log::instance().print(0, L"%s: cmd setup ERROR (chsum)", name_);
         break;
     }
     reportError(failure);
@@ -365,11 +363,11 @@ bool SignalSourceHw::onReadingStart()
 {
     ftStatus_ = device_ != nullptr ? device_->setLatencyTimer(StreamLatencyMs) : uint32_t(FtInvalidHandle);
     if (ftStatus_ != FtOk) {
-        log().print(0, L"%s: OnReadingStart ERROR FT_SetLatencyTimer = %d", name_, ftStatus_);
+        Log::instance().print(0, L"%s: OnReadingStart ERROR FT_SetLatencyTimer = %d", name_, ftStatus_);
         return false;
     }
     if (!sendStart()) {
-        log().print(0, L"%s: cmd start ERROR", name_);
+        Log::instance().print(0, L"%s: cmd start ERROR", name_);
         reportError(StartNotSent);
         return false;
     }
@@ -392,9 +390,9 @@ bool SignalSourceHw::readStream(uint8_t* buffer, uint32_t count)
     if (running_) {
         readError_ = true;
         if (ftStatus_ != FtOk) {
-            log().print(0, L"%s: reading ERROR (status = %d)", name_, ftStatus_);
+            Log::instance().print(0, L"%s: reading ERROR (status = %d)", name_, ftStatus_);
         } else {
-            log().print(0, L"%s: reading ERROR (dwReturned = %d)", name_, received);
+            Log::instance().print(0, L"%s: reading ERROR (dwReturned = %d)", name_, received);
         }
         reportError(ReadingError);
     }
@@ -415,7 +413,7 @@ bool SignalSourceHw::onReadingStop()
 {
     ftStatus_ = device_->setLatencyTimer(CommandLatencyMs);
     if (ftStatus_ != FtOk) {
-        log().print(0, L"%s: OnReadingStop ERROR FT_SetLatencyTimer = %d", name_, ftStatus_);
+        Log::instance().print(0, L"%s: OnReadingStop ERROR FT_SetLatencyTimer = %d", name_, ftStatus_);
     }
     sendStop();
     if (unit_ != nullptr) {
@@ -428,7 +426,7 @@ bool SignalSourceHw::onReadingStop()
 // gap in the stream.
 bool SignalSourceHw::onInputBufferFull()
 {
-    log().print(0, L"%s: input buffer full", name_);
+    Log::instance().print(0, L"%s: input buffer full", name_);
     readError_ = true;
     reportError(ReadingError);
     return false;
@@ -436,7 +434,7 @@ bool SignalSourceHw::onInputBufferFull()
 
 bool SignalSourceHw::setModuleChannels(const k6200::MeasuringUnit* unit, DeviceCommand* answer)
 {
-    log().print(0, L"%s: set moduls channels...", name_);
+    Log::instance().print(0, L"%s: set moduls channels...", name_);
     if (unit == nullptr) {
         return false;
     }
@@ -452,7 +450,7 @@ bool SignalSourceHw::setModuleChannels(const k6200::MeasuringUnit* unit, DeviceC
     }
     const bool ok = exchangeSetup(command, reply);
     sendStop();
-    log().print(0, ok ? L"%s: set moduls channels OK" : L"%s: set moduls channels ERROR", name_);
+    Log::instance().print(0, ok ? L"%s: set moduls channels OK" : L"%s: set moduls channels ERROR", name_);
     return ok;
 }
 
@@ -463,9 +461,9 @@ int SignalSourceHw::configureUnitChannels(k6200::MeasuringUnit* unit, DeviceComm
     }
     unitIndex_ = unit->unitNumber;
     name_ = unitLogName(unitIndex_);
-    log().print(0, L"%s: set channels...", name_);
+    Log::instance().print(0, L"%s: set channels...", name_);
     if (!connect()) {
-        log().print(0, L"%s: set channels not connect", name_);
+        Log::instance().print(0, L"%s: set channels not connect", name_);
         return 0;
     }
     const bool ok = setModuleChannels(unit, answer);

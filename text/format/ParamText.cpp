@@ -703,3 +703,8 @@ void invalidValueText(std::wstring& out, std::wstring_view label)
     }
     out = printfText(L"%s: %s", label, MessagesTexts.InvalidValue.str());
 }
+
+std::wstring paramNumberText(double value)
+{
+    return numberText(value, GlobalSettings::live().precisionParams, true, false, false);
+}

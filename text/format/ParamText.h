@@ -60,3 +60,5 @@ void mustBeGreaterOrEqualText(std::wstring& out, std::wstring_view label, std::w
 void mustBeLessOrEqualText(std::wstring& out, std::wstring_view label, std::wstring_view limit);
 // "label: invalid value"; empty without a label.
 void invalidValueText(std::wstring& out, std::wstring_view label);
+// A number of a settings row at the precision the user chose for parameters.
+std::wstring paramNumberText(double value);

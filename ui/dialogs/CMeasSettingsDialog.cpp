@@ -8,6 +8,7 @@
 #include "platform/WideFormat.h"
 #include "text/format/ChannelText.h"
 #include "text/format/NumberText.h"
+#include "text/format/ParamText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/MeasDlgTexts.h"
 #include "text/sections/TrigDlgTexts.h"
@@ -18,12 +19,12 @@ using namespace k6200;
 
 namespace {
 
-enum Row : int32_t {
+enum TriggerRow : int32_t {
     sourceRow = 51,
     modeRow = 52,
     pretriggerRow = 53,
     levelRow = 54,
-    channelRow = 55,
+    triggerChannelRow = 55,
     runupModeRow = 56,
     speedChangeRow = 57,
     timeChangeRow = 58,
@@ -36,11 +37,6 @@ enum Source : uint32_t { freerun = 0, external = 1, manual = 2, amplitude = 3, t
 constexpr double minimumSpeedChange = 0.01; // Hz
 constexpr double minimumTimeChange = 0.1; // s
 constexpr double maxExternalLevel = 10.0; // V
-
-std::wstring paramsText(double value)
-{
-    return numberText(value, GlobalSettings::live().precisionParams, true, false, false);
-}
 
 } // namespace
 
@@ -98,19 +94,19 @@ void CMeasSettingsDialog::fillRows(std::vector<ParamRow>& rows)
     std::wstring speed;
     writeSpeedChangeText(speed, &edited_.runupSpeed);
     rows.push_back({ speedChangeRow, speedChangeLabel(), speed, runup == 2 || runup == 4 });
-    rows.push_back({ timeChangeRow, t.RunupTime, paramsText(edited_.runupTime), runup == 3 || runup == 4 });
+    rows.push_back({ timeChangeRow, t.RunupTime, paramNumberText(edited_.runupTime), runup == 3 || runup == 4 });
     rows.push_back({ sourceRow, t.Trigger, sources_.labelOf(source, L"???") });
     rows.push_back({ pretriggerRow, t.Pretrig, fmt::format(L"{}", pretrigger), source != freerun });
     if (singleUnit_) {
-        rows.push_back(
-            { channelRow, t.TresholdChannel, channelNumberText(&edited_.thresholdChannel, 1), source == amplitude });
+        rows.push_back({ triggerChannelRow, t.TresholdChannel, channelNumberText(&edited_.thresholdChannel, 1),
+            source == amplitude });
         const SensorAC* sensor = unit_->acSensor(edited_.thresholdChannel);
         rows.push_back({ levelRow, amplitudeTriggerLevelLabel(sensor ? &sensor->unit : nullptr),
-            paramsText(edited_.thresholdLevel), source == amplitude });
+            paramNumberText(edited_.thresholdLevel), source == amplitude });
     }
     rows.push_back({ edgeRow, t.ExternalTrigEdge, edges_.labelOf(edited_.edge, L"???"), source == external });
     rows.push_back(
-        { externalLevelRow, t.ExternalTrigLevel, paramsText(edited_.externalThreshold), source == external });
+        { externalLevelRow, t.ExternalTrigLevel, paramNumberText(edited_.externalThreshold), source == external });
 }
 
 void CMeasSettingsDialog::fillChoices(int32_t rowId, std::vector<ParamChoice>& choices)
@@ -132,7 +128,7 @@ void CMeasSettingsDialog::fillChoices(int32_t rowId, std::vector<ParamChoice>& c
     case pretriggerRow:
         pretriggers_.fill(choices, static_cast<int32_t>(edited_.pretrigger));
         break;
-    case channelRow:
+    case triggerChannelRow:
         channels_.fill(choices, edited_.thresholdChannel);
         break;
     case edgeRow:
@@ -158,7 +154,7 @@ void CMeasSettingsDialog::applyChoice(int32_t rowId, int index)
     case pretriggerRow:
         edited_.pretrigger = static_cast<uint32_t>(*pretriggers_.value(index));
         break;
-    case channelRow:
+    case triggerChannelRow:
         edited_.thresholdChannel = *channels_.value(index);
         break;
     case edgeRow:

@@ -7,6 +7,7 @@
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
 #include "text/format/NumberText.h"
+#include "text/format/ParamText.h"
 #include "text/sections/MeasDlgTexts.h"
 #include "text/sections/TachoSensorDlgTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -21,30 +22,25 @@ constexpr int32_t minimumSpeedRow = 50;
 constexpr double maxTriggerLevel = 10.0;
 constexpr double lowestMinimumSpeed = 0.01; // Hz
 
-std::wstring paramsText(double value)
-{
-    return numberText(value, GlobalSettings::live().precisionParams, true, false, false);
-}
-
 } // namespace
 
 CSensorTachoDlg::CSensorTachoDlg()
 {
     pulses_.add(L"1", 1.0);
     pulses_.addManualEntry(MeasDlgTexts.USER);
-    minimumSpeeds_.add(paramsText(0.5 * speedUnitFactor()), 0.5);
+    minimumSpeeds_.add(paramNumberText(0.5 * speedUnitFactor()), 0.5);
     minimumSpeeds_.addManualEntry(MeasDlgTexts.USER);
 }
 
 void CSensorTachoDlg::fillRows(std::vector<ParamRow>& rows)
 {
     const TachoSensorDlgSection& t = TachoSensorDlgTexts;
-    rows.push_back(
-        { RowTachoThreshold, t.TachoLevel, rowValueText(RowTachoThreshold, paramsText(sensor_.triggerThreshold)) });
+    rows.push_back({ RowTachoThreshold, t.TachoLevel,
+        rowValueText(RowTachoThreshold, paramNumberText(sensor_.triggerThreshold)) });
     rows.push_back({ RowTachoPulses, t.TachoPulsesPerRotation,
         rowValueText(RowTachoPulses, numberText(sensor_.pulsesPerRotation, 5, true, false, false)) });
     rows.push_back({ minimumSpeedRow, printfText(std::wstring_view(L"%s [%s]"), t.MinSpeed.str(), speedUnitName()),
-        rowValueText(minimumSpeedRow, paramsText(sensor_.minimumSpeed * speedUnitFactor())) });
+        rowValueText(minimumSpeedRow, paramNumberText(sensor_.minimumSpeed * speedUnitFactor())) });
 }
 
 void CSensorTachoDlg::fillChoices(int32_t rowId, std::vector<ParamChoice>& choices)
@@ -80,7 +76,7 @@ bool CSensorTachoDlg::parseText(int32_t rowId, std::wstring_view text)
             return false;
         }
         if (*number > maxTriggerLevel) {
-            showTooLargeMessage(label, text, paramsText(maxTriggerLevel));
+            showTooLargeMessage(label, text, paramNumberText(maxTriggerLevel));
         }
         sensor_.triggerThreshold = static_cast<float>(std::min(*number, maxTriggerLevel));
         return true;
@@ -95,7 +91,7 @@ bool CSensorTachoDlg::parseText(int32_t rowId, std::wstring_view text)
         const double hz = *number / speedUnitFactor();
         if (hz < lowestMinimumSpeed) {
             showTooSmallMessage(TachoSensorDlgTexts.MinSpeed, text,
-                paramsText(lowestMinimumSpeed * speedUnitFactor()) + L" " + speedUnitName());
+                paramNumberText(lowestMinimumSpeed * speedUnitFactor()) + L" " + speedUnitName());
             return false;
         }
         sensor_.minimumSpeed = hz;

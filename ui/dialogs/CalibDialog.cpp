@@ -25,12 +25,12 @@
 
 namespace {
 
-enum Row : int32_t {
+enum CalibRow : int32_t {
     viewRow = 1,
     sensitivityRow = 2,
     sensorUnitRow = 3,
     measUnitRow = 4,
-    channelRow = 5,
+    calibChannelRow = 5,
     rateRow = 6,
     icpRow = 7,
     highpassOffRow = 8,
@@ -104,7 +104,7 @@ void CalibDialog::fillRows(std::vector<ParamRow>& rows)
         { sensitivityRow, L"Sensor Sensitivity", numberText(edited_.sensor.sensitivity, 4, true, false, false) });
     rows.push_back({ sensorUnitRow, L"Sensor Unit", edited_.sensor.unit });
     rows.push_back({ measUnitRow, L"Meas Unit", edited_.output.unit });
-    rows.push_back({ channelRow, t.Channel, channelNumberText(&edited_.board.channel, 1) });
+    rows.push_back({ calibChannelRow, t.Channel, channelNumberText(&edited_.board.channel, 1) });
     rows.push_back({ rateRow, samplingFrequencyLabel(), rates_.labelOf(edited_.board.fsc, number(edited_.board.fsc)) });
     rows.push_back({ icpRow, L"ICP", onOff_.labelOf(edited_.board.icp, L"???") });
     rows.push_back({ highpassOffRow, L"Turn off hp", yesNo_.labelOf(edited_.board.turnOffHipass, L"???") });
@@ -127,7 +127,7 @@ void CalibDialog::fillChoices(int32_t rowId, std::vector<ParamChoice>& choices)
     case viewRow:
         views_.fill(choices, edited_.view.view);
         break;
-    case channelRow:
+    case calibChannelRow:
         channels_.fill(choices, edited_.board.channel);
         break;
     case rateRow:
@@ -173,7 +173,7 @@ void CalibDialog::applyChoice(int32_t rowId, int index)
     case viewRow:
         edited_.view.view = *views_.value(index);
         break;
-    case channelRow:
+    case calibChannelRow:
         edited_.board.channel = *channels_.value(index);
         break;
     case rateRow:

@@ -12,7 +12,7 @@
 
 namespace {
 
-enum Row : int32_t { memoryRow = 1, timeUnitRow = 2, lengthRow = 3, axisRow = 4, trendRow = 5 };
+enum RunupRow : int32_t { memoryRow = 1, timeUnitRow = 2, lengthRow = 3, axisRow = 4, trendRow = 5 };
 
 constexpr int32_t maxMemory = 10000; // MB
 

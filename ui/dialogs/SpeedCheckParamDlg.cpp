@@ -14,7 +14,7 @@
 
 namespace {
 
-enum Row : int32_t { useRow = 1, channelRow = 2, speedRow = 3, toleranceRow = 4 };
+enum SpeedCheckRow : int32_t { useRow = 1, speedChannelRow = 2, speedRow = 3, toleranceRow = 4 };
 
 } // namespace
 
@@ -33,7 +33,7 @@ SpeedCheckParamDlg::SpeedCheckParamDlg(const SpeedCheckSettings& settings)
 void SpeedCheckParamDlg::fillRows(std::vector<ParamRow>& rows)
 {
     rows.push_back({ useRow, L"Use", use_.labelOf(edited_.use, L"???") });
-    rows.push_back({ channelRow, L"Channel", channelNumberText(&edited_.channel, 1) });
+    rows.push_back({ speedChannelRow, L"Channel", channelNumberText(&edited_.channel, 1) });
     rows.push_back({ speedRow, printfText(std::wstring_view(L"Expected Speed [%s]"), k6200::speedUnitName()),
         numberText(edited_.expectedSpeedHz * k6200::speedUnitFactor(), 3, true, false, false) });
     rows.push_back({ toleranceRow, L"Tolerance [%]", fmt::format(L"{}", edited_.tolerancePercent) });
@@ -43,7 +43,7 @@ void SpeedCheckParamDlg::fillChoices(int32_t rowId, std::vector<ParamChoice>& ch
 {
     if (rowId == useRow) {
         use_.fill(choices, edited_.use);
-    } else if (rowId == channelRow) {
+    } else if (rowId == speedChannelRow) {
         channels_.fill(choices, edited_.channel);
     }
 }
@@ -52,7 +52,7 @@ void SpeedCheckParamDlg::applyChoice(int32_t rowId, int index)
 {
     if (rowId == useRow) {
         edited_.use = *use_.value(index);
-    } else if (rowId == channelRow) {
+    } else if (rowId == speedChannelRow) {
         edited_.channel = *channels_.value(index);
     }
 }

@@ -19,7 +19,7 @@ constexpr double smallestSlice = 0.026179938779914945; // 1.5 degrees
 
 } // namespace
 
-void Display::layout(const QRect& rect)
+void DisplayObject::layout(const QRect& rect)
 {
     rect_ = inner_ = rect;
     if (selected_) {
@@ -37,7 +37,7 @@ void DisplayIcon::setSelected(bool selected)
 
 void DisplayIcon::layout(const QRect& rect)
 {
-    Display::layout(rect);
+    DisplayObject::layout(rect);
     int side = inner_.width() / 2;
     if (picture_ != nullptr && !picture_->isEmpty()) {
         const QSize size = picture_->size();

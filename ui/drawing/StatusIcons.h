@@ -13,9 +13,9 @@ class QPainter;
 // selection frame, a picture with a text over a 20-step level meter, a picture with texts and an
 // ISO 10816 zone disc, and a pie chart of a few shares. The owner lays them out and draws them into
 // its own picture.
-class Display {
+class DisplayObject {
 public:
-    virtual ~Display() = default;
+    virtual ~DisplayObject() = default;
     // The inner rectangle shrinks by 3 pixels on each side while the object is selected.
     virtual void layout(const QRect& rect);
     const QRect& rect() const { return rect_; }
@@ -28,7 +28,7 @@ protected:
     bool selected_ = false;
 };
 
-class DisplayIcon : public Display {
+class DisplayIcon : public DisplayObject {
 public:
     // Not owned; none allowed. Drawn stretched with black transparent.
     void setPicture(const BitmapImage* picture) { picture_ = picture; }

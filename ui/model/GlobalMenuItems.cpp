@@ -5,8 +5,6 @@
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/SignalSourceTexts.h"
 
-using namespace globalmenu;
-
 std::vector<MenuItem> globalMenuItems(const GlobalMenuState& state)
 {
     std::vector<MenuItem> items;
@@ -16,21 +14,21 @@ std::vector<MenuItem> globalMenuItems(const GlobalMenuState& state)
         }
     };
     const MenuGlobalsSection& t = MenuGlobalsTexts;
-    add(state.triggerSettings, t.TriggerSettings, TriggerSettings);
-    add(true, t.GlobalSettings, GlobalSettings);
-    add(true, t.Appearance, Appearance);
-    add(true, ModulsTexts.Runup, Runup);
-    add(state.specSettings, t.SpecSettings, SpecSettings);
-    add(state.clockSettable, t.DateTime, DateTime);
-    add(state.speedCheck, L"Speed Check", SpeedCheck);
-    add(state.profilesAndNotices, t.UserNotices, UserNotices);
-    add(state.profilesAndNotices, t.Profiles, Profiles);
-    add(true, t.About, About);
-    add(true, t.Help, Help);
-    add(true, t.Screenshot, Screenshot);
-    add(state.brightness, t.Brightness, Brightness);
+    add(state.triggerSettings, t.TriggerSettings, globalmenu::TriggerSettings);
+    add(true, t.GlobalSettings, globalmenu::GlobalSettings);
+    add(true, t.Appearance, globalmenu::Appearance);
+    add(true, ModulsTexts.Runup, globalmenu::Runup);
+    add(state.specSettings, t.SpecSettings, globalmenu::SpecSettings);
+    add(state.clockSettable, t.DateTime, globalmenu::DateTime);
+    add(state.speedCheck, L"Speed Check", globalmenu::SpeedCheck);
+    add(state.profilesAndNotices, t.UserNotices, globalmenu::UserNotices);
+    add(state.profilesAndNotices, t.Profiles, globalmenu::Profiles);
+    add(true, t.About, globalmenu::About);
+    add(true, t.Help, globalmenu::Help);
+    add(true, t.Screenshot, globalmenu::Screenshot);
+    add(state.brightness, t.Brightness, globalmenu::Brightness);
     items.push_back(
         { printfText(std::wstring_view(L"%s = %s"), SignalSourceTexts.SignalSource.str(), state.signalSourceName),
-            SignalSource, state.signalSourceSelectable });
+            globalmenu::SignalSource, state.signalSourceSelectable });
     return items;
 }

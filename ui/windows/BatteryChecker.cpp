@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int blinkMs = 500;
-constexpr int pollMs = 5000;
+constexpr int batteryPollMs = 5000;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void BatteryChecker::create(QWidget* parent, const QRect& rect, int alertPercent
     createChildWindow(this, parent, rect);
     poll();
     Log::instance().print(0, L"battery: %dpercent", state_.percent);
-    pollTimer_ = startTimer(pollMs);
+    pollTimer_ = startTimer(batteryPollMs);
 }
 
 void BatteryChecker::poll()

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int pollMs = 3000;
+constexpr int clockPollMs = 3000;
 
 } // namespace
 
@@ -22,7 +22,7 @@ void ClockBar::create(QWidget* parent, const QRect& rect)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     createChildWindow(this, parent, rect);
-    timer_ = startTimer(pollMs);
+    timer_ = startTimer(clockPollMs);
     update();
 }
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-namespace {
+#include "core/util/Polar.h"
 
-constexpr double degreesPerRadian = 57.29577951308232;
+namespace {
 
 // The vectorised phases against std::atan2 in degrees: at most six units in the last place apart
 // (four is the most seen in four million random cases), and zeros with atan2's sign.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/balancer/ProjectBalancer.h"
+#include "core/skin/Colour.h"
 #include "core/util/NoValue.h"
 #include "core/util/Printf.h"
 #include "module/balancer/model/RotorPictogram.h"
@@ -16,8 +17,6 @@ namespace k6200 {
 
 namespace {
 
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t black = 0x000000;
 constexpr int largestPicture = 200;
 
 } // namespace

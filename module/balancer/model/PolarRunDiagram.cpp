@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/balancer/PlaneRunVectors.h"
+#include "core/skin/Colour.h"
 #include "core/util/Printf.h"
 #include "graph/model/AxisRanges.h"
 #include "text/format/NumberText.h"
@@ -14,9 +15,6 @@ namespace k6200 {
 
 namespace {
 
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t black = 0x000000;
-constexpr uint32_t red = 0x0000FF;
 constexpr int dotRadius = 4;
 constexpr int axisOverhang = 6;
 constexpr wchar_t zeroDegrees[] = L"0\u00B0";

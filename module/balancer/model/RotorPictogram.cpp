@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/skin/Colour.h"
 #include "core/util/NoValue.h"
 #include "text/sections/BalancerBasicDlgTexts.h"
 #include "text/sections/BalancerTexts.h"
@@ -13,10 +14,6 @@ namespace k6200 {
 
 namespace {
 
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t black = 0x000000;
-constexpr uint32_t blue = 0xFF0000;
-constexpr uint32_t red = 0x0000FF;
 constexpr double degreesPerRadian = 57.29577952383886;
 // Points of an arc: one every few degrees is smooth at the sizes drawn.
 constexpr double arcStep = 3.0;

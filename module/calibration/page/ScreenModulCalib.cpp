@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int runTickMs = 125;
+constexpr int calibrationTickMs = 125;
 constexpr int connectRetryMs = 2000;
 // The report waits this long after its notice, so the user sees that it is written.
 constexpr int reportPauseMs = 1000;
@@ -363,7 +363,7 @@ void ScreenModulCalib::start(std::unique_ptr<KpEngine> engine)
     if (local) {
         engine_->start();
     }
-    startTick(runTickMs);
+    startTick(calibrationTickMs);
     updateSoftKeys();
     updateStatusBar();
 }

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int runTickMs = 125;
+constexpr int faultExpertTickMs = 125;
 
-uint8_t& channelSetting() { return ModuleSettings::live().moravChannel; }
+uint8_t& faultExpertChannel() { return ModuleSettings::live().moravChannel; }
 
 } // namespace
 
@@ -117,7 +117,7 @@ void ScreenModulMorav::updateSoftKeys()
     setStartStopKeys(window_ != nullptr);
 }
 
-void ScreenModulMorav::updateStatusBar() { showChannelStatus(ModulsTexts.MORAV, channelSetting()); }
+void ScreenModulMorav::updateStatusBar() { showChannelStatus(ModulsTexts.MORAV, faultExpertChannel()); }
 
 void ScreenModulMorav::stopMeasurement()
 {
@@ -185,10 +185,10 @@ void ScreenModulMorav::resizeEvent(QResizeEvent* event)
 
 void ScreenModulMorav::openSettings()
 {
-    MoravDialog dialog(channelSetting());
+    MoravDialog dialog(faultExpertChannel());
     const bool saved = runSettingsDialog(MoravTexts.Settings.str(), [&] { return dialog.runParams(); });
-    if (saved && dialog.channel() != channelSetting()) {
-        channelSetting() = dialog.channel();
+    if (saved && dialog.channel() != faultExpertChannel()) {
+        faultExpertChannel() = dialog.channel();
         deletePreview();
         delete window_.data();
     }
@@ -202,7 +202,7 @@ void ScreenModulMorav::openSettings()
 void ScreenModulMorav::createWindow()
 {
     delete window_.data();
-    expert_.setup(channelSetting());
+    expert_.setup(faultExpertChannel());
     window_ = new WndMorav(expert_, this);
     window_->show();
     layoutWindow();
@@ -285,7 +285,7 @@ bool ScreenModulMorav::startExpertRun()
     if (!engine.start()) {
         return false;
     }
-    startTick(runTickMs);
+    startTick(faultExpertTickMs);
     return true;
 }
 

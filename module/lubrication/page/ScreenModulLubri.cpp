@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int runTickMs = 125;
+constexpr int lubricationTickMs = 125;
 
-uint8_t& channelSetting() { return ModuleSettings::live().lubriChannel; }
+uint8_t& lubricationChannel() { return ModuleSettings::live().lubriChannel; }
 
 } // namespace
 
@@ -114,7 +114,7 @@ void ScreenModulLubri::updateSoftKeys()
     setStartStopKeys(window_ != nullptr);
 }
 
-void ScreenModulLubri::updateStatusBar() { showChannelStatus(ModulsTexts.Lubri, channelSetting()); }
+void ScreenModulLubri::updateStatusBar() { showChannelStatus(ModulsTexts.Lubri, lubricationChannel()); }
 
 void ScreenModulLubri::stopMeasurement()
 {
@@ -169,15 +169,15 @@ void ScreenModulLubri::resizeEvent(QResizeEvent* event)
 
 void ScreenModulLubri::openSettings()
 {
-    LubriDialog dialog(channelSetting());
+    LubriDialog dialog(lubricationChannel());
     const bool saved = runSettingsDialog(LubriTexts.Settings.str(), [&] { return dialog.runParams(); });
-    if (saved && dialog.channel() != channelSetting()) {
-        channelSetting() = dialog.channel();
+    if (saved && dialog.channel() != lubricationChannel()) {
+        lubricationChannel() = dialog.channel();
         destroyWindow();
     }
     if (!window_) {
         measurement_ = std::make_unique<LubriMeasurement>();
-        measurement_->setup(channelSetting());
+        measurement_->setup(lubricationChannel());
         window_ = new WndLubri(*measurement_, this);
         window_->show();
         layoutWindow();
@@ -243,7 +243,7 @@ void ScreenModulLubri::start()
         failStart(errors);
         return;
     }
-    startTick(runTickMs);
+    startTick(lubricationTickMs);
     updateSoftKeys();
 }
 

@@ -13,7 +13,7 @@
 class FtdiDriver;
 class UsbUnitTable;
 namespace k6200 {
-class MeasuringUnit;
+struct MeasuringUnit;
 }
 
 class StatEngine : public Thread {

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int tickMs = 125;
+constexpr int selfTestTickMs = 125;
 
 } // namespace
 
@@ -331,7 +331,7 @@ void ScreenModulTests::startTest()
         return;
     }
     if (timer_ == 0) {
-        timer_ = startTimer(tickMs);
+        timer_ = startTimer(selfTestTickMs);
     }
 }
 

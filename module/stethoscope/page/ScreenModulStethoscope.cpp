@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int tickMs = 25;
+constexpr int stethoscopeTickMs = 25;
 constexpr int channelCount = 4;
 
 } // namespace
@@ -163,7 +163,7 @@ void ScreenModulStethoscope::start()
     if (engine() != nullptr || !signalBoardReady()) {
         return;
     }
-    startListening(false, selected_, tickMs, [this](MeasEngineStethoscope& listening) {
+    startListening(false, selected_, stethoscopeTickMs, [this](MeasEngineStethoscope& listening) {
         listening.selectChannel(selected_);
         listening.setPlaybackSpeed(playbackSpeed_);
     });

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int tickMs = 125;
+constexpr int ultrasoundTickMs = 125;
 
 UltrasoundSettings& settings() { return ModuleSettings::live().ultrasound; }
 
@@ -261,7 +261,7 @@ void ScreenModulUltrasound::start()
     if (!signalBoardReady()) {
         return;
     }
-    if (startListening(true, 0, tickMs, nullptr)) {
+    if (startListening(true, 0, ultrasoundTickMs, nullptr)) {
         autoScaled_ = false;
     }
     updateSoftKeys();

@@ -6,6 +6,7 @@
 
 #include "core/balancer/PlaneRunVectors.h"
 #include "core/balancer/ProjectBalancer.h"
+#include "core/skin/Colour.h"
 #include "core/util/FileTime.h"
 #include "core/util/NoValue.h"
 #include "graph/model/testing/FixedTextMeasure.h"
@@ -18,9 +19,6 @@
 using namespace k6200;
 
 namespace {
-
-constexpr uint32_t blue = 0xFF0000;
-constexpr uint32_t red = 0x0000FF;
 
 std::vector<const DrawCall*> filled(const RecordingCanvas& canvas, uint32_t colour)
 {
