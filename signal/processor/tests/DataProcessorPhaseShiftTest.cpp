@@ -22,6 +22,22 @@ protected:
     void TearDown() override { resetInstrument(); }
 };
 
+// One average of a phase shift at 25 Hz between the rig's first two channels, run to its result.
+bool measureOneAverageAt25Hz(Measurement& m, DataProcessorPhaseShift& shift, Rig& rig)
+{
+    const double hertz = 25.0;
+    const uint8_t averages = 1;
+    m.params().setPhaseShiftFrequency(&hertz);
+    m.params().setAverageCount(&averages);
+    m.rebind();
+    rig.start(0);
+    if (!initAndStart(shift, m, rig)) {
+        return false;
+    }
+    rig.settle(1);
+    return rig.runUntilComplete(shift, 24);
+}
+
 } // namespace
 
 TEST_F(InnerPairs, PhaseShiftAtAFixedFrequency)
@@ -69,18 +85,10 @@ TEST_F(InnerPairs, PhaseShiftOfASilentReferenceHasNoRatio)
 {
     // A silent first channel: the first value of an average has no ratio (not infinity).
     Measurement m(k6200::DataTypePhaseShift);
-    const double hertz = 25.0;
-    const uint8_t averages = 1;
-    m.params().setPhaseShiftFrequency(&hertz);
-    m.params().setAverageCount(&averages);
-    m.rebind();
     Rig rig;
     rig.setSignal(1, sine(25.0, 1.0));
-    rig.start(0);
     DataProcessorPhaseShift shift;
-    ASSERT_TRUE(initAndStart(shift, m, rig));
-    rig.settle(1);
-    ASSERT_TRUE(rig.runUntilComplete(shift, 24));
+    ASSERT_TRUE(measureOneAverageAt25Hz(m, shift, rig));
     auto& buffer = m.as<k6200::DataBufferPhaseShift>();
     // Amplitude 0 gives no ratio rather than infinity.
     EXPECT_TRUE(isNoValue(buffer.ratio));
@@ -92,19 +100,11 @@ TEST_F(InnerPairs, PhaseShiftOfASilentReferenceHasNoRatio)
 TEST_F(InnerPairs, TrialSetUpKeepsTheInnerResults)
 {
     Measurement m(k6200::DataTypePhaseShift);
-    const double hertz = 25.0;
-    const uint8_t averages = 1;
-    m.params().setPhaseShiftFrequency(&hertz);
-    m.params().setAverageCount(&averages);
-    m.rebind();
     Rig rig;
     rig.setSignal(0, sine(25.0, 1.0));
     rig.setSignal(1, sine(25.0, 0.5));
-    rig.start(0);
     DataProcessorPhaseShift shift;
-    ASSERT_TRUE(initAndStart(shift, m, rig));
-    rig.settle(1);
-    ASSERT_TRUE(rig.runUntilComplete(shift, 24));
+    ASSERT_TRUE(measureOneAverageAt25Hz(m, shift, rig));
     auto& buffer = m.as<k6200::DataBufferPhaseShift>();
     const double amplitudes[2] = {
         static_cast<k6200::DataBufferAps&>(buffer.channels.buffer(0)).amplitude,
