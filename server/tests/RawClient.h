@@ -86,7 +86,10 @@ public:
         address.sin_port = htons(port);
         inet_pton(AF_INET, host.c_str(), &address.sin_addr);
         connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        // Generous: a reply that does not come within this is a failure, not a slow machine.
+        // Generous: a reply that does not come within this is a failure, not a slow machine. With
+        // a time-out set, a receive returns EINTR for any signal, even one ignored in the end: the
+        // SIGCHLD of a program the server started (the calling thread of posix_spawn blocks every
+        // signal for a moment, so the kernel queues it for the whole process). Calls go on then.
         timeval timeout { 60, 0 };
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     }
@@ -102,6 +105,9 @@ public:
         size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t sent = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) {
+                continue;
+            }
             if (sent <= 0) {
                 return false;
             }
@@ -117,6 +123,9 @@ public:
         size_t done = 0;
         while (done < n) {
             const ssize_t got = recv(fd_, bytes.data() + done, n - done, 0);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
             if (got <= 0) {
                 return std::nullopt;
             }
@@ -159,7 +168,10 @@ public:
     bool closedByServer()
     {
         uint8_t byte = 0;
-        const ssize_t got = recv(fd_, &byte, 1, 0);
+        ssize_t got = 0;
+        do {
+            got = recv(fd_, &byte, 1, 0);
+        } while (got < 0 && errno == EINTR);
         return got == 0 || (got < 0 && errno == ECONNRESET);
     }
 
