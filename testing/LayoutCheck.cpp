@@ -297,24 +297,6 @@ const QWidget* coveringWidget(const QWidget& widget, const QRectF& box, const QW
     return nullptr;
 }
 
-// The list or menu among the widget and its children that lies over the box.
-const QWidget* popupOver(const QWidget& covering, const QRectF& box, const QWidget& window, const Rules& rules)
-{
-    if (!rules.isPopup) {
-        return nullptr;
-    }
-    if (rules.isPopup(covering)) {
-        return &covering;
-    }
-    for (const QWidget* child : covering.findChildren<const QWidget*>()) {
-        if (child->isVisibleTo(&window) && rules.isPopup(*child)
-            && QRectF(child->mapTo(&window, QPoint(0, 0)), child->size()).intersects(box)) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 bool onOneLine(const QRectF& a, const QRectF& b)
 {
     const double common = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
@@ -464,7 +446,7 @@ void checkCaptionSizes(const std::vector<DrawnText>& texts, const Rules& rules, 
 std::string Finding::describe() const
 {
     static const char* const names[] = { "clipped", "overlap", "over tick marks", "too small", "low contrast", "crowded",
-        "uneven size", "covered", "touches edge" };
+        "uneven size", "touches edge" };
     return QStringLiteral("%1: %2 \"%3\" at %4 %5")
         .arg(QString::fromLatin1(names[static_cast<int>(fault)]), widget, text, rectText(box), detail)
         .toStdString();
@@ -536,13 +518,7 @@ std::vector<Finding> check(QWidget& window, const QImage& image, const Rules& ru
         }
         const bool exempt = std::find(rules.contrastExempt.begin(), rules.contrastExempt.end(), colourOf(text.pen.rgb()))
             != rules.contrastExempt.end();
-        const QWidget* covering = coveringWidget(*text.widget, text.ink, window);
-        if (covering != nullptr) {
-            if (const QWidget* popup = popupOver(*covering, text.ink, window, rules)) {
-                add(Fault::Covered, text, QStringLiteral("under ") + className(*popup));
-            }
-        }
-        const bool hidden = exempt || covering != nullptr;
+        const bool hidden = exempt || coveringWidget(*text.widget, text.ink, window) != nullptr;
         if (const std::optional<QRgb> background = hidden ? std::nullopt : backgroundOf(image, text)) {
             const double ratio = contrastRatio(colourOf(text.pen.rgb()), colourOf(*background));
             if (ratio < (isLarge(text.font) ? rules.largeContrast : rules.contrast)) {

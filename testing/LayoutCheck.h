@@ -3,10 +3,9 @@
 // Checks a rendered window for texts a person cannot read: texts that run past the widget or clip
 // rectangle they are drawn in, texts drawn over each other or over tick marks, texts smaller than
 // the smallest font, texts too faint against what lies beneath them, texts that run into their
-// neighbour on a line, captions of one kind in different sizes, texts under a list or menu that
-// does not own them, and texts touching the edge of their widget or a frame line. The window is
-// painted once into a recording device, so every text any widget draws is seen with its font, pen
-// and clip.
+// neighbour on a line, captions of one kind in different sizes, and texts touching the edge of
+// their widget or a frame line. The window is painted once into a recording device, so every text
+// any widget draws is seen with its font, pen and clip.
 
 #include <QRect>
 #include <QString>
@@ -24,7 +23,7 @@ class QWidget;
 
 namespace layoutcheck {
 
-enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast, Crowded, UnevenSize, Covered, TouchesEdge };
+enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast, Crowded, UnevenSize, TouchesEdge };
 
 struct Finding {
     Fault fault;
@@ -33,8 +32,8 @@ struct Finding {
     QString text;
     QRect box;
     // Overlap, Crowded: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped:
-    // the rectangle the text had to stay inside; UnevenSize: the sizes; Covered: the list or menu
-    // over it; TouchesEdge: the edge or frame line.
+    // the rectangle the text had to stay inside; UnevenSize: the sizes; TouchesEdge: the edge or
+    // frame line.
     QString detail;
     std::string describe() const;
 };
@@ -60,8 +59,6 @@ struct Rules {
     // in a window, and one size for one caption in every window checked with the same
     // CaptionSizes.
     std::function<bool(const QWidget&)> isCaption;
-    // Widgets that drop over a page, lists and menus: no text of another widget may lie under them.
-    std::function<bool(const QWidget&)> isPopup;
     // Widgets whose edges show as a frame (keys drawn as pictures).
     std::function<bool(const QWidget&)> isFramed;
     // A text keeps at least this many pixels from a frame line of its widget or of the widgets

@@ -101,7 +101,6 @@
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
-#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/Display3.h"
 #include "ui/windows/MeasCountDownWnd.h"
@@ -138,7 +137,6 @@ layoutcheck::Rules screenLayoutRules()
     rules.edgeMargin = 2;
     rules.isCaption = [](const QWidget& widget) { return dynamic_cast<const CMyButton*>(&widget) != nullptr; };
     rules.isFramed = rules.isCaption;
-    rules.isPopup = [](const QWidget& widget) { return dynamic_cast<const CDrwListBox*>(&widget) != nullptr; };
     rules.smallestPixels = GuiResources::pointsToPixels(8);
     for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());

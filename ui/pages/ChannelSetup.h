@@ -8,3 +8,5 @@ class UsbUnitTable;
 // worker talks to the units while the busy notice "Saving..." keeps painting. Nothing happens
 // while the bridge driver is not loaded.
 void sendChannelSetup(FtdiDriver& driver, const UsbUnitTable& units);
+// The same for the units of the program: those the bridge driver loaded at start reaches.
+void sendChannelSetupToUnits();

@@ -17,6 +17,7 @@
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/SensorsMenu.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
@@ -34,37 +35,6 @@ const LocalizedText noText;
 // The profiles list enables F3 only on a stored profile.
 constexpr int profilesListKind = 6;
 constexpr int32_t storedProfileId = 4;
-
-// Marks the page's windows hidden because a menu or list lies over them.
-const char* const hiddenUnderPopup = "hiddenUnderPopup";
-
-// A menu or list over the page owns the area it covers: the page's windows beneath it are hidden
-// while it shows, and shown again once nothing covers them.
-void hideWhatPopupsCover(QWidget& page, std::initializer_list<const QWidget*> popups)
-{
-    QRegion covered;
-    for (const QWidget* popup : popups) {
-        if (popup != nullptr && popup->isVisible()) {
-            covered += QRect(page.mapFrom(popup->parentWidget(), popup->pos()), popup->size());
-        }
-    }
-    for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->property(hiddenUnderPopup).toBool()) {
-            if (!covered.intersects(child->geometry())) {
-                child->setProperty(hiddenUnderPopup, QVariant());
-                child->show();
-            }
-        } else if (child->isVisible() && covered.intersects(child->geometry())) {
-            child->setProperty(hiddenUnderPopup, true);
-            child->hide();
-        }
-    }
-}
-
-void hideWhatPopupsCover(Screen& page)
-{
-    hideWhatPopupsCover(page, { page.menu(), page.list(), page.subList() });
-}
 
 std::wstring languageFile(std::wstring_view language)
 {
@@ -372,7 +342,6 @@ void Screen::closeMenu()
         setEnabled(true);
     }
     delete menu_.data();
-    hideWhatPopupsCover(*this);
     if (subList_) {
         subList_->setEnabled(true);
     }
@@ -396,7 +365,6 @@ bool showMenu(Screen& page, int left, int right, int n, void (Screen::*fill)(CDr
         menu->select(0);
         menu->show();
         menu->setFocus();
-        hideWhatPopupsCover(page);
     }
     return true;
 }
@@ -407,6 +375,16 @@ const PixelRect& keyRect(int key)
 }
 
 } // namespace
+
+void Screen::fillMenu2(CDrwListBox& menu)
+{
+    SensorsMenu(*this).fill(menu);
+}
+
+void Screen::onMenu2Choice(int, int32_t id, const std::wstring&)
+{
+    SensorsMenu(*this).choose(id);
+}
 
 bool Screen::openMenu1()
 {
@@ -470,7 +448,6 @@ void Screen::showList()
         shown->show();
         shown->setFocus();
     }
-    hideWhatPopupsCover(*this);
     showListTitle();
 }
 
@@ -501,7 +478,6 @@ void Screen::enablePageIfNoPopup()
 void Screen::closeSubList()
 {
     delete subList_.data();
-    hideWhatPopupsCover(*this);
     enablePageIfNoPopup();
     if (isEnabled()) {
         setFocus();
@@ -509,7 +485,6 @@ void Screen::closeSubList()
     if (list_) {
         list_->show();
         list_->setFocus();
-        hideWhatPopupsCover(*this);
         showListTitle();
         setListSoftKeys();
     }
@@ -523,7 +498,6 @@ void Screen::closeLists()
     }
     const bool timed = list_->flags.timed;
     delete list_.data();
-    hideWhatPopupsCover(*this);
     if (!menu_) {
         setEnabled(true);
     }

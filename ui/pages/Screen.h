@@ -53,7 +53,7 @@ public:
     virtual void updateSoftKeys() = 0;
     virtual void updateStatusBar() = 0;
     virtual void fillMenu1(CDrwListBox&) { }
-    // The sensors menu.
+    // The sensors menu (SensorsMenu).
     virtual void fillMenu2(CDrwListBox& menu);
     virtual void fillMenu3(CDrwListBox&) { }
     // The global menu.
@@ -136,26 +136,6 @@ public:
     void showHelp();
     // The user's ready-made notices in the notices dialog, kept in the user's copy of the file.
     void editUserNotices(std::wstring_view title);
-
-    // The sensors menu's items (ScreenSensorsMenu.cpp).
-    void editAcChannel(int32_t channel);
-    void editAllAcSensors();
-    void editAllBearings();
-    void editAllIso();
-    void editDcChannel(int32_t channel);
-    void editAllDcSensors();
-    void editTachoChannel(int32_t unit);
-    void editAllTachoSensors();
-    void editSettlingProlongation();
-    // The channel set-up of every hardware unit whose supplies changed, sent under a busy notice.
-    static void sendChannelSetupToUnits();
-    // A route point's stored sensors of the positions its measurements use: with the measuring
-    // hardware as the only unit, those that differ from the unit's are taken over and named in a
-    // message; changed tells whether that happened.
-    void adoptRecordSensors(
-        const k6200::MeasurementSet& stored, std::array<uint8_t, 4> acUsed, std::array<uint8_t, 4> dcUsed, bool& changed);
-    // A sensor dialog saved: the units get their channel set-up and the page is told.
-    void sensorSettingsSaved();
 
     // The signal-source and profiles lists (ScreenSourceLists.cpp).
     void openSignalSourceList();

@@ -20,6 +20,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ProfilesTexts.h"
 #include "text/sections/SignalSourceTexts.h"
+#include "ui/pages/ChannelSetup.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"

@@ -264,7 +264,6 @@ layoutcheck::Rules namedRules()
     rules.edgeMargin = 2;
     rules.isCaption = [](const QWidget& w) { return w.objectName() == QStringLiteral("key"); };
     rules.isFramed = rules.isCaption;
-    rules.isPopup = [](const QWidget& w) { return w.objectName() == QStringLiteral("list"); };
     return rules;
 }
 
@@ -333,23 +332,3 @@ TEST(LayoutCheck, AKeyCaptionTouchingTheKeysEdge)
     }
 }
 
-TEST(LayoutCheck, AListOverTextsItDoesNotOwn)
-{
-    for (const bool overTitle : { true, false }) {
-        QWidget window;
-        window.resize(300, 200);
-        new DrawnWidget(&window, QRect(0, 0, 300, 30),
-            [](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignCenter, QStringLiteral("Graph title")); });
-        auto* list = new DrawnWidget(&window, QRect(60, overTitle ? 10 : 40, 180, 100),
-            [](QPainter& p, const QRect& r) { p.drawText(r, Qt::AlignCenter, QStringLiteral("Live")); });
-        list->setObjectName(QStringLiteral("list"));
-        window.show();
-        QApplication::processEvents();
-        std::vector<Fault> faults;
-        for (const layoutcheck::Finding& f : layoutcheck::check(window, namedRules())) {
-            faults.push_back(f.fault);
-            EXPECT_EQ(f.text, QStringLiteral("Graph title"));
-        }
-        EXPECT_EQ(faults, overTitle ? std::vector<Fault> { Fault::Covered } : std::vector<Fault> {});
-    }
-}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,7 +41,9 @@
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
+#include "ui/pages/SensorsMenu.h"
 #include "ui/windows/CDrwListBox.h"
+#include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 
 using namespace guitest;
@@ -432,7 +436,9 @@ TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
 
 // A menu or list over the page owns the area it covers: the page's windows beneath it hide while it
 // shows, and the page is whole again once it closes.
-TEST_F(ShellMenusTest, MenusAndListsHideThePageWindowsUnderThem)
+// A menu or list is a window above the page: the page's windows beneath it stay shown, and the
+// window's picture inside the popup's rectangle is the popup's own.
+TEST_F(ShellMenusTest, MenusAndListsCoverOnlyTheirOwnRectangle)
 {
     std::vector<QWidget*> windows;
     for (QWidget* child : page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -441,27 +447,26 @@ TEST_F(ShellMenusTest, MenusAndListsHideThePageWindowsUnderThem)
         }
     }
     ASSERT_GT(windows.size(), 3U) << "the launcher's tiles";
-    const auto expectHiddenOnlyUnder = [this, &windows](const QWidget* popup, const char* what) {
+    QWidget& main = fixture.window();
+    const auto expectOnlyItsRectangle = [&](QWidget* popup, const char* what) {
         ASSERT_NE(popup, nullptr) << what;
-        const QRect covered(page().mapFrom(popup->parentWidget(), popup->pos()), popup->size());
-        int hidden = 0;
-        for (const QWidget* window : windows) {
-            EXPECT_EQ(window->isVisible(), !covered.intersects(window->geometry())) << what;
-            hidden += window->isVisible() ? 0 : 1;
-        }
-        EXPECT_GT(hidden, 0) << what;
-    };
-    const auto expectWhole = [&windows](const char* what) {
+        processEvents();
+        int underPopup = 0;
+        const QRect covered(popup->mapTo(&main, QPoint(0, 0)), popup->size());
         for (const QWidget* window : windows) {
             EXPECT_TRUE(window->isVisible()) << what;
+            underPopup += covered.intersects(QRect(window->mapTo(&main, QPoint(0, 0)), window->size())) ? 1 : 0;
         }
+        EXPECT_GT(underPopup, 0) << what;
+        EXPECT_EQ(main.grab(covered).toImage().convertToFormat(QImage::Format_RGB32),
+            popup->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << what;
     };
 
     pressKey(vk::F6);
-    expectHiddenOnlyUnder(page().menu(), "sensors menu");
+    expectOnlyItsRectangle(page().menu(), "sensors menu");
     pressKey(vk::Escape);
     processEvents();
-    expectWhole("after the menu");
 
     // Enough demo files for the list to reach down over the tiles.
     const fs::path demo = platform::fsPath(k6200::PathTable::current().demoFolderPath());
@@ -470,10 +475,9 @@ TEST_F(ShellMenusTest, MenusAndListsHideThePageWindowsUnderThem)
         std::ofstream(demo / ("Demo " + std::to_string(i) + ".dat")) << "x";
     }
     choose(vk::F8, globalmenu::SignalSource);
-    expectHiddenOnlyUnder(page().subList(), "signal source list");
+    expectOnlyItsRectangle(page().subList(), "signal source list");
     pressKey(vk::Escape);
     processEvents();
-    expectWhole("after the list");
 }
 
 // The source chosen in the list is the one the next start measures: a record, a demo file, Live;
@@ -786,7 +790,7 @@ TEST_F(ShellMenusTest, SensorsOfAMeasuringPointThatDifferAreShownAndTakenIntoThe
     bool changed = false;
     {
         DialogScript script({ answerMessage(messages) });
-        page().adoptRecordSensors(stored, { 1, 0, 0, 0 }, {}, changed);
+        adoptRecordSensors(page(), stored, { 1, 0, 0, 0 }, {}, changed);
     }
     EXPECT_TRUE(changed);
     ASSERT_EQ(messages.size(), 1u);
@@ -794,7 +798,7 @@ TEST_F(ShellMenusTest, SensorsOfAMeasuringPointThatDifferAreShownAndTakenIntoThe
     EXPECT_FLOAT_EQ(state.acSensor(0)->sensitivity, 55.0f);
 
     // The same again: nothing to say.
-    page().adoptRecordSensors(stored, { 1, 0, 0, 0 }, {}, changed);
+    adoptRecordSensors(page(), stored, { 1, 0, 0, 0 }, {}, changed);
     EXPECT_FALSE(changed);
     EXPECT_EQ(messages.size(), 1u);
 }

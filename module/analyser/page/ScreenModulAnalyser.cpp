@@ -34,6 +34,7 @@
 #include "ui/model/PageMetrics.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/SensorsMenu.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
@@ -391,7 +392,7 @@ bool ScreenModulAnalyser::checkRouteSettings()
         dc[p] |= dcPairs[p];
     }
     bool shown = false;
-    adoptRecordSensors(*stored, ac, dc, shown);
+    adoptRecordSensors(*this, *stored, ac, dc, shown);
     return shown;
 }
 

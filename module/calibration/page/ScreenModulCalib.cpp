@@ -26,6 +26,7 @@
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
+#include "ui/pages/ChannelSetup.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CalibDialog.h"

@@ -15,6 +15,7 @@
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/UltrasoundTexts.h"
+#include "ui/pages/ChannelSetup.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/windows/CMyStatusBar.h"

@@ -1,4 +1,4 @@
-// The sensors menu (F6) of every page: the input channels and the settings of all of them.
+#include "ui/pages/SensorsMenu.h"
 
 #include <QEventLoop>
 
@@ -30,22 +30,18 @@
 #include "ui/pages/Screen.h"
 #include "ui/windows/CDrwListBox.h"
 
-namespace {
-
-// Only units whose supplies the edit switched get their channel set-up again.
-template <typename Edit> void editSensors(Screen& page, Edit edit)
+template <typename Edit> void SensorsMenu::editSensors(Edit edit)
 {
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     state.rememberIcpFlags();
     if (edit()) {
-        page.sensorSettingsSaved();
+        sendChannelSetupToUnits();
+        page_.onChannelSettingsChanged();
     }
     state.forgetIcpFlags();
 }
 
-} // namespace
-
-void Screen::fillMenu2(CDrwListBox& menu)
+void SensorsMenu::fill(CDrwListBox& menu) const
 {
     const k6200::InstrumentState& state = k6200::InstrumentState::instance();
     SensorsMenuState sensors;
@@ -63,7 +59,7 @@ void Screen::fillMenu2(CDrwListBox& menu)
     }
 }
 
-void Screen::onMenu2Choice(int, int32_t id, const std::wstring&)
+void SensorsMenu::choose(int32_t id)
 {
     const int32_t target = sensorsmenu::target(id);
     switch (sensorsmenu::action(id)) {
@@ -99,58 +95,58 @@ void Screen::onMenu2Choice(int, int32_t id, const std::wstring&)
     }
 }
 
-void Screen::editAcChannel(int32_t channel)
+void SensorsMenu::editAcChannel(int32_t channel)
 {
-    setLastStatusRow(acChannelText(channel));
-    editSensors(*this, [channel] { return editAcPoint(channel); });
+    page_.setLastStatusRow(acChannelText(channel));
+    editSensors([channel] { return editAcPoint(channel); });
 }
 
-void Screen::editAllAcSensors()
+void SensorsMenu::editAllAcSensors()
 {
-    setLastStatusRow(MenuSensorsTexts.AllAcSensors);
-    editSensors(*this, [] { return ::editAllAcSensors(); });
+    page_.setLastStatusRow(MenuSensorsTexts.AllAcSensors);
+    editSensors([] { return ::editAllAcSensors(); });
 }
 
-void Screen::editAllBearings()
+void SensorsMenu::editAllBearings()
 {
-    setLastStatusRow(MenuSensorsTexts.AllBearings);
-    editSensors(*this, [] { return ::editAllBearings(); });
+    page_.setLastStatusRow(MenuSensorsTexts.AllBearings);
+    editSensors([] { return ::editAllBearings(); });
 }
 
-void Screen::editAllIso()
+void SensorsMenu::editAllIso()
 {
-    setLastStatusRow(MenuSensorsTexts.AllIso);
-    editSensors(*this, [] { return ::editAllIso(); });
+    page_.setLastStatusRow(MenuSensorsTexts.AllIso);
+    editSensors([] { return ::editAllIso(); });
 }
 
-void Screen::editDcChannel(int32_t channel)
+void SensorsMenu::editDcChannel(int32_t channel)
 {
-    setLastStatusRow(dcChannelText(channel));
-    editSensors(*this, [channel] { return editDcSensor(channel); });
+    page_.setLastStatusRow(dcChannelText(channel));
+    editSensors([channel] { return editDcSensor(channel); });
 }
 
-void Screen::editAllDcSensors()
+void SensorsMenu::editAllDcSensors()
 {
-    setLastStatusRow(MenuSensorsTexts.AllDcSensors);
-    editSensors(*this, [] { return ::editAllDcSensors(); });
+    page_.setLastStatusRow(MenuSensorsTexts.AllDcSensors);
+    editSensors([] { return ::editAllDcSensors(); });
 }
 
-void Screen::editTachoChannel(int32_t unit)
+void SensorsMenu::editTachoChannel(int32_t unit)
 {
     const bool oneUnit = k6200::InstrumentState::instance().unitCount() == 1;
-    setLastStatusRow(oneUnit ? MenuSensorsTexts.Tacho.str() : tachoChannelText(unit));
-    editSensors(*this, [unit] { return editSpeedSensor(unit); });
+    page_.setLastStatusRow(oneUnit ? MenuSensorsTexts.Tacho.str() : tachoChannelText(unit));
+    editSensors([unit] { return editSpeedSensor(unit); });
 }
 
-void Screen::editAllTachoSensors()
+void SensorsMenu::editAllTachoSensors()
 {
-    setLastStatusRow(MenuSensorsTexts.AllTachoSensors);
-    editSensors(*this, [] { return editAllSpeedSensors(); });
+    page_.setLastStatusRow(MenuSensorsTexts.AllTachoSensors);
+    editSensors([] { return editAllSpeedSensors(); });
 }
 
-void Screen::editSettlingProlongation()
+void SensorsMenu::editSettlingProlongation()
 {
-    setLastStatusRow(MenuSensorsTexts.SettlingProlongation);
+    page_.setLastStatusRow(MenuSensorsTexts.SettlingProlongation);
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     if (state.unitCount() == 0) {
         return;
@@ -180,19 +176,13 @@ void Screen::editSettlingProlongation()
     }
 }
 
-void Screen::sensorSettingsSaved()
-{
-    sendChannelSetupToUnits();
-    onChannelSettingsChanged();
-}
-
-void Screen::sendChannelSetupToUnits()
+void sendChannelSetupToUnits()
 {
     sendChannelSetup(FtdiLibrary::instance(), UsbUnitTable::instance());
 }
 
-void Screen::adoptRecordSensors(
-    const k6200::MeasurementSet& stored, std::array<uint8_t, 4> acUsed, std::array<uint8_t, 4> dcUsed, bool& changed)
+void adoptRecordSensors(Screen& page, const k6200::MeasurementSet& stored, std::array<uint8_t, 4> acUsed,
+    std::array<uint8_t, 4> dcUsed, bool& changed)
 {
     changed = false;
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -206,7 +196,7 @@ void Screen::adoptRecordSensors(
         return;
     }
     changed = true;
-    updateStatusBar();
+    page.updateStatusBar();
     std::vector<std::wstring> lines = sensors.lines();
     showMessageLines((lines.size() > 1 ? CommonTexts.UsedSensors : CommonTexts.UsedSensor).str(), lines);
     unit.rememberIcpFlags();
