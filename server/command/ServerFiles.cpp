@@ -117,11 +117,22 @@ FileResult readWholeFile(const std::filesystem::path& file, size_t limit, std::v
 
 FileResult writeWholeFile(const std::filesystem::path& file, const uint8_t* bytes, size_t count)
 {
+    if (count == 0) {
+        // Only a file that is not there yet is made; an existing one is left whole.
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return FileResult::CannotCreate;
+        }
+        if (fd >= 0) {
+            close(fd);
+        }
+        return FileResult::CannotWrite;
+    }
     platform::ReplaceFailure failure = platform::ReplaceFailure::None;
     if (!platform::replaceFile(file, { reinterpret_cast<const char*>(bytes), count }, failure)) {
         return failure == platform::ReplaceFailure::Create ? FileResult::CannotCreate : FileResult::CannotWrite;
     }
-    return count > 0 ? FileResult::Done : FileResult::CannotWrite;
+    return FileResult::Done;
 }
 
 bool fileExists(const std::filesystem::path& file)

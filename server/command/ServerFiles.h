@@ -24,7 +24,8 @@ enum class FileResult { Done, CannotOpen, TooLarge, CannotRead, CannotCreate, Ca
 // The whole file, opened without following a final link; a file above the limit is not read.
 FileResult readWholeFile(const std::filesystem::path& file, size_t limit, std::vector<uint8_t>& bytes);
 // Replaces the file through a new one beside it, so a failure (a full disk) leaves the old file as
-// it was and no new one. No bytes count as a failed write, though the empty file takes its place.
+// it was and no new one. No bytes count as a failed write: an empty file is made where none was,
+// and an existing file stays as it was.
 FileResult writeWholeFile(const std::filesystem::path& file, const uint8_t* bytes, size_t count);
 // Whether a regular file is there that can be opened for reading.
 bool fileExists(const std::filesystem::path& file);

@@ -86,23 +86,33 @@ protected:
     {
         r2616::setServerLog(std::make_unique<r2616::LogFile>(false, 0, folder.path() / "R2616_Server"));
     }
-    void TearDown() override { r2616::setServerLog(nullptr); }
+    void TearDown() override
+    {
+        core.reset();
+        r2616::setServerLog(nullptr);
+    }
+    // The TCP side alone.
+    void startServing()
+    {
+        r2616::ServerSettings settings;
+        settings.port = 0;
+        settings.bindAddress = "127.0.0.1";
+        core = std::make_unique<r2616::ServerCore>(r2616::ServerPaths(folder.path()), settings);
+        ASSERT_TRUE(core->startTcp());
+    }
 
     ServerFolder folder;
+    std::unique_ptr<r2616::ServerCore> core;
 };
 
 TEST_F(WriteFailures, AFileSentToAFullDiskLeavesTheOldFileAndNoNewOne)
 {
-    r2616::ServerSettings settings;
-    settings.port = 0;
-    settings.bindAddress = "127.0.0.1";
-    r2616::ServerCore core(r2616::ServerPaths(folder.path()), settings);
-    ASSERT_TRUE(core.startTcp());
+    startServing();
     const auto small = folder / "Data" / "small";
     SmallFileSystem full(small, 128 * 1024);
     const Bytes old = pattern(20'000, 1);
     writeBytes(small / "report.bin", old);
-    RawClient client(core.port());
+    RawClient client(core->port());
 
     for (const std::string name : { "report.bin", "new.bin" }) {
         SCOPED_TRACE(name);
@@ -121,6 +131,23 @@ TEST_F(WriteFailures, AFileSentToAFullDiskLeavesTheOldFileAndNoNewOne)
     EXPECT_EQ(reply->status, 0);
     EXPECT_EQ(readBytes(small / "report.bin"), fits);
     EXPECT_EQ(entryNames(small), std::vector<std::string> { "report.bin" });
+}
+
+TEST_F(WriteFailures, AnEmptyFileSentLeavesTheFileItWouldReplace)
+{
+    startServing();
+    RawClient client(core->port());
+    for (const std::string name : { "Data/keep.bin", "Data/script.r26" }) {
+        SCOPED_TRACE(name);
+        const Bytes old = pattern(20'000, 4);
+        writeBytes(folder / name, old);
+        auto reply = client.call(3, sendFileRequest(name, {}));
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->status, 2);
+        EXPECT_EQ(readBytes(folder / name), old);
+    }
+    EXPECT_EQ(entryNames(folder / "Data"), (std::vector<std::string> { "keep.bin", "script.r26" }));
+    EXPECT_TRUE(hasLine(folder.logText(), "C0001: !! Cannot write file !!"));
 }
 
 // The files of an upload as a stop between two of its steps leaves them: each state is met at the
