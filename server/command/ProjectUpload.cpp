@@ -44,12 +44,10 @@ bool regulatorsNoLongerFit(const ServerPaths& paths, const k6200::OnlineScript& 
 
 // The checked upload takes the script's place in one rename, the script kept as the previous one by
 // a second link to it. Every step can be done again, so the next start completes an upload that a
-// stop cut short with these same steps; until the rename the script in place stays whole.
+// stop cut short with these same steps; until the rename the script in place stays whole. The
+// regulators' history goes only with the script it belongs to: an upload that fails keeps both.
 bool takeUpload(const ServerPaths& paths, bool clearRegulators)
 {
-    if (clearRegulators) {
-        deleteDirectoryContent(paths.regulatorFolder);
-    }
     std::error_code error;
     std::filesystem::remove(paths.previousScriptFile, error);
     if (std::filesystem::exists(paths.scriptFile, error)) {
@@ -59,7 +57,13 @@ bool takeUpload(const ServerPaths& paths, bool clearRegulators)
         }
     }
     std::filesystem::rename(paths.uploadFile, paths.scriptFile, error);
-    return !error;
+    if (error) {
+        return false;
+    }
+    if (clearRegulators) {
+        deleteDirectoryContent(paths.regulatorFolder);
+    }
+    return true;
 }
 
 } // namespace

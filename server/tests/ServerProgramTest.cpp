@@ -62,18 +62,35 @@ protected:
         folder.setEngine("cards=2\ncell=" + cellName(measured) + "\n");
         folder.rememberCell(cellName(measured));
         folder.writeScript(scriptOf(L"Plant", { measured, other, ultrasound }));
-        server = platform::spawnProgram({ ORV_SERVER_PROGRAM, "--folder", folder.path().string() });
-        ASSERT_TRUE(server.has_value());
-        ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "TCP : Init"); }));
+        startServer();
     }
 
     void TearDown() override
     {
         if (server) {
-            kill(server->pid, SIGTERM);
-            int status = -1;
-            waitpid(server->pid, &status, 0);
+            stopServer();
         }
+    }
+
+    // Starts the program and waits until it listens; its lines begin at startLine.
+    void startServer()
+    {
+        startLine = logTexts(folder.logText()).size();
+        server = platform::spawnProgram({ ORV_SERVER_PROGRAM, "--folder", folder.path().string() });
+        ASSERT_TRUE(server.has_value());
+        ASSERT_TRUE(waitUntil([&] { return loggedSinceStart("TCP : Init"); }));
+    }
+    void stopServer()
+    {
+        kill(server->pid, SIGTERM);
+        waitpid(server->pid, nullptr, 0);
+        server.reset();
+    }
+    bool loggedSinceStart(const std::string& line) const
+    {
+        const auto texts = logTexts(folder.logText());
+        const auto first = texts.begin() + static_cast<std::ptrdiff_t>(std::min(startLine, texts.size()));
+        return std::find(first, texts.end(), line) != texts.end();
     }
 
     // Waits until the connection's lines after the mark hold the expected ones in a row, then moves
@@ -114,6 +131,7 @@ protected:
     k6200::TreeNode ultrasound = measurementNode(7, k6200::DataTypeUltrasound, 70);
     std::optional<platform::ProcessIdentity> server;
     size_t mark = 0;
+    size_t startLine = 0;
 };
 
 TEST_F(ServerProgram, AnswersTheCommandTable)
@@ -401,11 +419,40 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
     EXPECT_FALSE(platform::findProcessByName("R2616_MeasEngine").has_value());
 }
 
+TEST_F(ServerProgram, AnUploadThatFailsKeepsTheScriptAndTheRegulatorsHistory)
+{
+    const auto original = bytesOf(folder / "Data" / "script.r26");
+    const auto history = folder / "Regulator" / "sub" / "history.txt";
+    // The old script cannot be kept aside, so the new one cannot take its place.
+    std::filesystem::create_directories(folder / "Data" / "script.tmp" / "in the way");
+    const auto renamed = testing_support::onlineScriptBytes(scriptOf(L"Other plant", { measured }));
+    RawClient client(folder.port());
+    auto refused = client.call(6, { renamed.begin(), renamed.end() });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->status, 2);
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), original);
+    EXPECT_TRUE(std::filesystem::exists(history));
+
+    // Each start tries to complete the upload again; while it cannot, the history stays.
+    stopServer();
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: err completing unfinished upload"));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), original);
+    EXPECT_TRUE(std::filesystem::exists(history));
+
+    // Once it can, the new project takes the script's place and the old history goes.
+    stopServer();
+    std::filesystem::remove_all(folder / "Data" / "script.tmp");
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: unfinished upload completed"));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.tmp"), original);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
+}
+
 TEST_F(ServerProgram, AnUploadCutShortIsFinishedByTheNextStart)
 {
-    kill(server->pid, SIGTERM);
-    waitpid(server->pid, nullptr, 0);
-    server.reset();
+    stopServer();
     // As a stop between two renames of an upload left it: the script moved aside, the new one
     // written beside it.
     const auto original = bytesOf(folder / "Data" / "script.r26");
@@ -413,8 +460,7 @@ TEST_F(ServerProgram, AnUploadCutShortIsFinishedByTheNextStart)
     const auto next = testing_support::onlineScriptBytes(scriptOf(L"Plant", { measured }));
     testing_support::writeBytes(folder / "Data" / "script.upload", next);
 
-    server = platform::spawnProgram({ ORV_SERVER_PROGRAM, "--folder", folder.path().string() });
-    ASSERT_TRUE(server.has_value());
+    startServer();
     std::optional<Reply> list;
     ASSERT_TRUE(waitUntil([&] {
         RawClient client(folder.port());
