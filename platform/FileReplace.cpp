@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -14,31 +15,44 @@ namespace platform {
 
 namespace {
 
-// The process id in the name of a sibling ("<file>.~<pid>-<n>"); 0 for any other name.
-pid_t siblingOwner(const std::string& name, const std::string& prefix)
+// The process id in the name of a temporary file "<file>.~<pid>-<n>" (file: the name before the
+// last ".~"); 0 for any other name.
+pid_t leftoverOwner(std::string_view name)
 {
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+    const size_t mark = name.rfind(".~");
+    if (mark == std::string_view::npos || mark == 0) {
         return 0;
     }
-    const char* first = name.data() + prefix.size();
+    const char* first = name.data() + mark + 2;
     const char* last = name.data() + name.size();
     pid_t pid = 0;
     const auto [end, error] = std::from_chars(first, last, pid);
     if (error != std::errc() || end == first || end == last || *end != '-' || pid <= 0) {
         return 0;
     }
+    const std::string_view number(end + 1, static_cast<size_t>(last - end - 1));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return 0;
+    }
     return pid;
 }
 
-// Siblings that a process which no longer runs left behind when it was stopped mid-way.
+// A temporary file of a process that no longer runs: it was stopped mid-way.
+bool leftBehind(std::string_view name)
+{
+    const pid_t owner = leftoverOwner(name);
+    return owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+// The file's own leftovers beside it.
 void removeLeftovers(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const std::string prefix = file.filename().string() + ".~";
+    const std::string base = file.filename().string();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const pid_t owner = siblingOwner(entry.path().filename().string(), prefix);
-        if (owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".~") == base.size() && name.compare(0, base.size(), base) == 0 && leftBehind(name)) {
             std::filesystem::remove(entry.path(), error);
         }
     }
@@ -112,6 +126,22 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
     syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     failure = ReplaceFailure::None;
     return true;
+}
+
+std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> removed;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk(
+        folder, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && walk != std::filesystem::recursive_directory_iterator(); walk.increment(error)) {
+        std::error_code ignored;
+        const bool file = std::filesystem::is_regular_file(walk->symlink_status(ignored));
+        if (file && leftBehind(walk->path().filename().string()) && std::filesystem::remove(walk->path(), ignored)) {
+            removed.push_back(walk->path());
+        }
+    }
+    return removed;
 }
 
 bool syncFolder(const std::filesystem::path& folder)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,10 @@ enum class ReplaceFailure { None, Create, Write };
 // As above; a failure tells whether the new file could not be created beside the old one, or its
 // bytes could not be written and put in the old one's place.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure);
+
+// Removes the temporary files that replacements of processes no longer running left in the folder
+// and every folder below it (links to folders are not followed); their paths, in no order.
+std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder);
 
 // Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only
 // then do they outlast a power loss. False when that fails.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,4 +58,31 @@ TEST(FileReplace, RemovesWhatAStoppedProcessLeftBesideTheFile)
     }
     ASSERT_TRUE(platform::replaceFile(dir / "file", "new"));
     EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "file", "file.~1-3", "file.~x-1", "other.~999999-1" }));
+}
+
+TEST(FileReplace, RemovesWhatStoppedProcessesLeftBelowAFolderWithoutLeavingIt)
+{
+    TempDir dir;
+    const std::string ended = std::to_string(endedProcess());
+    const auto inside = dir / "inside";
+    const auto outside = dir / "outside";
+    std::filesystem::create_directories(inside / "sub");
+    std::filesystem::create_directories(outside);
+    const std::vector<std::filesystem::path> leftovers { inside / ("a.~" + ended + "-0"),
+        inside / "sub" / ("b.~" + ended + "-7") };
+    for (const auto& file : leftovers) {
+        writeBytes(file, { 'x' });
+    }
+    for (const auto& file : { inside / "a.~1-0", inside / ("a.~" + ended + "-0x"), outside / ("c.~" + ended + "-0") }) {
+        writeBytes(file, { 'x' });
+    }
+    std::filesystem::create_directory_symlink(outside, inside / "link");
+    std::filesystem::create_symlink(outside / ("c.~" + ended + "-0"), inside / ("d.~" + ended + "-0"));
+
+    auto removed = platform::removeLeftoversBelow(inside);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, leftovers);
+    EXPECT_EQ(entryNames(inside),
+        (std::vector<std::string> { "a.~1-0", "a.~" + ended + "-0x", "d.~" + ended + "-0", "link", "sub" }));
+    EXPECT_EQ(entryNames(outside), std::vector<std::string> { "c.~" + ended + "-0" });
 }

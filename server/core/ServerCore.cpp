@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include "platform/FileReplace.h"
 #include "server/command/CommandConnection.h"
 #include "server/command/ProjectUpload.h"
 #include "server/engine/EngineWatchdog.h"
@@ -25,6 +26,10 @@ void ServerCore::start()
         stopping_ = false;
     }
     logPrint("DataQueue Initialized");
+    // Transfers that a stop cut short would otherwise keep their whole size on the disc for good.
+    for (const auto& leftover : platform::removeLeftoversBelow(paths_.programFolder)) {
+        logPrint("Leftover of an unfinished write removed - %s", leftover.string());
+    }
     finishUpload(paths_);
     startWatchdog();
     startTcp();

@@ -50,7 +50,8 @@ public:
     ServerCore(const ServerCore&) = delete;
     ServerCore& operator=(const ServerCore&) = delete;
 
-    // The watchdog and the TCP side, once an upload cut short is finished; also after a stop.
+    // The watchdog and the TCP side, once the leftovers of writes cut short are removed and an upload
+    // cut short is finished; also after a stop.
     void start();
     // Both sides and every connection, joined.
     void stop();

@@ -49,6 +49,17 @@ std::vector<uint8_t> utf16(const std::string& text)
     return out;
 }
 
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
 std::vector<uint8_t> bytesOf(const std::filesystem::path& file)
 {
     const auto bytes = testing_support::readBytes(file);
@@ -472,6 +483,32 @@ TEST_F(ServerProgram, AnUploadCutShortIsFinishedByTheNextStart)
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(next.begin(), next.end()));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.tmp"), original);
     EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "script.upload"));
+}
+
+TEST_F(ServerProgram, LeftoversOfWritesCutShortAreRemovedAtTheStart)
+{
+    stopServer();
+    const std::string ended = std::to_string(endedProcess());
+    const std::vector<std::string> leftovers { "Data/keep.bin.~" + ended + "-0", "Data/script.upload.~" + ended + "-0",
+        "Regulator/sub/history.txt.~" + ended + "-12", "R2616_SN.TXT.~" + ended + "-3" };
+    // Of a process that still runs, or only named alike.
+    const std::vector<std::string> kept { "Data/keep.bin", "Data/keep.bin.~1-0", "Data/keep.bin.~" + ended + "-0.old",
+        "Data/keep.bin.~" + ended + "-", "Data/notes.~" + ended, "Data/.~" + ended + "-0" };
+    for (const auto& name : leftovers) {
+        testing_support::writeBytes(folder / name, std::vector<unsigned char>(300'000, 7));
+    }
+    for (const auto& name : kept) {
+        testing_support::writeBytes(folder / name, { 'k' });
+    }
+    startServer();
+    for (const auto& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+        EXPECT_TRUE(loggedSinceStart("Leftover of an unfinished write removed - " + (folder / name).string())) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "Regulator" / "sub" / "history.txt"));
 }
 
 } // namespace
