@@ -75,6 +75,9 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file)
     if (const auto seconds = numberSetting(file, L"FrameTimeout", 86'400); seconds && *seconds > 0) {
         settings.frameTimeout = std::chrono::seconds(*seconds);
     }
+    if (const auto seconds = numberSetting(file, L"FrameDeadline", 86'400); seconds && *seconds > 0) {
+        settings.frameDeadline = std::chrono::seconds(*seconds);
+    }
     if (const auto seconds = numberSetting(file, L"IdleTimeout", 86'400 * 7); seconds && *seconds > 0) {
         settings.idleTimeout = std::chrono::seconds(*seconds);
     }

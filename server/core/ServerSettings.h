@@ -14,6 +14,8 @@
 //                           together leave as many free for this computer's own clients
 //   FrameTimeout=30         seconds a peer may fall silent in the middle of a frame before its
 //                           connection is dropped
+//   FrameDeadline=300       seconds a frame may take from its first byte to its last before its
+//                           connection is dropped, however steadily its bytes come
 //   IdleTimeout=300         seconds a connection may stay silent between requests before it is
 //                           closed
 // A missing file or key, or a value out of range, keeps the default.
@@ -36,6 +38,7 @@ struct ServerSettings {
     uint32_t maxConnections = 256;
     uint32_t maxPeerConnections = 32;
     std::chrono::milliseconds frameTimeout { 30'000 };
+    std::chrono::milliseconds frameDeadline { 300'000 };
     std::chrono::milliseconds idleTimeout { 300'000 };
 
     static ServerSettings load(const std::filesystem::path& file);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -73,11 +75,15 @@ int32_t R2600Socket::receiveAll(void* buffer, size_t n)
     return receiveCounted(buffer, n, got);
 }
 
-int32_t R2600Socket::receiveCounted(void* buffer, size_t n, size_t& got)
+int32_t R2600Socket::receiveCounted(void* buffer, size_t n, size_t& got, FrameEnd* frameEnd)
 {
     got = 0;
     auto* next = static_cast<uint8_t*>(buffer);
     while (n > 0) {
+        if (frameEnd != nullptr && *frameEnd && !waitBefore(**frameEnd)) {
+            lastError_ = ETIMEDOUT;
+            return SQLSOCK_ERR_TIMEOUT;
+        }
         const ssize_t received = ::recv(fd_, next, n, 0);
         if (received < 0 && errno == EINTR) {
             continue;
@@ -90,11 +96,34 @@ int32_t R2600Socket::receiveCounted(void* buffer, size_t n, size_t& got)
             lastError_ = errno;
             return failureOf(lastError_);
         }
+        if (frameEnd != nullptr && !*frameEnd) {
+            *frameEnd = std::chrono::steady_clock::now() + frameDeadline_;
+        }
         next += received;
         n -= static_cast<size_t>(received);
         got += static_cast<size_t>(received);
     }
     return SQLSOCK_OK;
+}
+
+bool R2600Socket::waitBefore(std::chrono::steady_clock::time_point end)
+{
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        if (receiveTimeout_.count() > 0 && left >= receiveTimeout_) {
+            return true;
+        }
+        pollfd ready { fd_.load(), POLLIN, 0 };
+        const auto wait = static_cast<int>(std::min<int64_t>(left.count(), std::numeric_limits<int>::max()));
+        const int events = ::poll(&ready, 1, wait);
+        // A failed poll leaves the error to the receive.
+        if (events > 0 || (events < 0 && errno != EINTR)) {
+            return true;
+        }
+    }
 }
 
 int32_t R2600Socket::sendFrame(const void* payload, size_t n)
@@ -135,7 +164,9 @@ int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPay
     payload.clear();
     uint8_t header[frameHeaderBytes];
     size_t got = 0;
-    int32_t result = receiveCounted(header, sizeof header, got);
+    FrameEnd frameEnd;
+    FrameEnd* deadline = frameDeadline_.count() > 0 ? &frameEnd : nullptr;
+    int32_t result = receiveCounted(header, sizeof header, got, deadline);
     if (result == SQLSOCK_ERR_TIMEOUT && got > 0) {
         return dropFrame(payload, result);
     }
@@ -153,7 +184,7 @@ int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPay
     uint8_t chunk[receiveChunk];
     while (payload.size() < length) {
         const size_t step = std::min<size_t>(length - payload.size(), sizeof chunk);
-        result = receiveAll(chunk, step);
+        result = receiveCounted(chunk, step, got, deadline);
         if (result != SQLSOCK_OK) {
             return dropFrame(payload, result);
         }
@@ -199,8 +230,12 @@ bool R2600Socket::setTimeouts(std::chrono::milliseconds timeout)
     timeval value {};
     value.tv_sec = static_cast<time_t>(timeout.count() / 1000);
     value.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-    return ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) == 0
-        && ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) == 0;
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) != 0
+        || ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) != 0) {
+        return false;
+    }
+    receiveTimeout_ = timeout;
+    return true;
 }
 
 bool R2600Socket::peerAddress(std::string& text) const

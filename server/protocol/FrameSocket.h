@@ -7,12 +7,14 @@
 // Peer bytes are not trusted: a declared length above the receiver's cap closes the connection
 // before anything is allocated, and a payload buffer grows only with the bytes that really arrive.
 // With time-outs set, a peer silent between frames is only reported; one silent in the middle of
-// a frame is dropped, as the rest of its bytes could no longer be read in step.
+// a frame is dropped, as the rest of its bytes could no longer be read in step. With a frame
+// deadline set, so is one whose frame is not whole by then, however its bytes trickle in.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,9 @@ public:
     void shutdown();
     // Send and receive time-outs; a receive that waits longer reports SQLSOCK_ERR_TIMEOUT.
     bool setTimeouts(std::chrono::milliseconds timeout);
+    // The longest a frame may take from its first byte to its last (0: no limit). A frame not whole
+    // by then ends as one that stalls: the connection is closed, SQLSOCK_ERR_SOCKET with ETIMEDOUT.
+    void setFrameDeadline(std::chrono::milliseconds deadline) { frameDeadline_ = deadline; }
     // The peer's numeric address.
     bool peerAddress(std::string& text) const;
 
@@ -80,10 +85,17 @@ protected:
     // Atomic: another thread may shut the connection down while its owner uses it.
     std::atomic<int> fd_;
     int lastError_ = 0;
+    std::chrono::milliseconds receiveTimeout_ { 0 };
+    std::chrono::milliseconds frameDeadline_ { 0 };
 
 private:
-    // As receiveAll; got tells how many bytes came before a failure.
-    int32_t receiveCounted(void* buffer, size_t n, size_t& got);
+    using FrameEnd = std::optional<std::chrono::steady_clock::time_point>;
+    // As receiveAll; got tells how many bytes came before a failure. With a frame's end, no byte is
+    // waited for beyond it; an end not set yet is set by the first byte that comes.
+    int32_t receiveCounted(void* buffer, size_t n, size_t& got, FrameEnd* frameEnd = nullptr);
+    // Whether bytes may still be waited for before the end; when the receive time-out would run past
+    // it, waits here until bytes come or the end passes.
+    bool waitBefore(std::chrono::steady_clock::time_point end);
     // Ends a frame that cannot be read whole, and the connection with it.
     int32_t dropFrame(std::vector<uint8_t>& payload, int32_t result);
 };

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "server/core/ServerCore.h"
 #include "server/log/ServerLog.h"
@@ -197,6 +199,46 @@ TEST_F(HostileInput, PeersSilentInsideAFrameAreDroppedWhileOthersAreServed)
     auto pong = betweenFrames.call(0);
     ASSERT_TRUE(pong.has_value());
     EXPECT_EQ(pong->status, 0);
+}
+
+TEST_F(HostileInput, PeersTricklingAFrameAreDroppedAtItsDeadline)
+{
+    using namespace std::chrono_literals;
+    r2616::ServerSettings settings;
+    settings.frameTimeout = 400ms;
+    settings.frameDeadline = 1s;
+    start(settings);
+    // A byte well within each per-read time-out: the whole frame would take 12 s.
+    const std::vector<uint8_t> frame = frameOf(request(0, std::vector<uint8_t>(100)));
+    struct Trickle {
+        const char* what;
+        ptrdiff_t atOnce;
+    };
+    const Trickle trickles[] = { { "from the header on", 0 }, { "after the header", 20 } };
+    for (const auto& trickle : trickles) {
+        SCOPED_TRACE(trickle.what);
+        RawClient client(core->port());
+        std::atomic<bool> closed { false };
+        const auto begin = std::chrono::steady_clock::now();
+        std::thread sender([&] {
+            bool sent = client.sendBytes({ frame.begin(), frame.begin() + trickle.atOnce });
+            for (auto next = frame.begin() + trickle.atOnce; sent && next != frame.end() && !closed; ++next) {
+                sent = client.sendBytes({ *next });
+                std::this_thread::sleep_for(100ms);
+            }
+        });
+        EXPECT_TRUE(client.closedByServer());
+        const auto took = std::chrono::steady_clock::now() - begin;
+        closed = true;
+        sender.join();
+        EXPECT_GE(took, 900ms);
+        EXPECT_LT(took, 3s);
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        return logged(printfText("C0001: Socket Fault Err:  %d", ETIMEDOUT))
+            && logged(printfText("C0002: Socket Fault Err:  %d", ETIMEDOUT));
+    }));
+    expectServing();
 }
 
 TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
