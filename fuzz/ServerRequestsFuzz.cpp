@@ -64,6 +64,7 @@ void run(fuzz::Input input)
     shutdown(ends[1], SHUT_WR);
 
     r2616::R2600Socket socket(ends[0]);
+    socket.setFrameDeadline(server.core.settings().frameDeadline);
     r2616::CommandHandler handler(server.core, 1);
     std::vector<uint8_t> payload;
     std::vector<uint8_t> reply;
