@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,20 @@ inline std::string dispatchedInstructionSet()
         return "x86-64-v3 (AVX2, FMA)";
     }
     return "baseline x86-64 (SSE2)";
+}
+
+// The processor's model as the kernel names it, so figures are read beside the machine they come from.
+inline std::string processorModel()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            const auto colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(line.find_first_not_of(' ', colon + 1));
+        }
+    }
+    return "unknown";
 }
 
 inline double fastest(const std::vector<double>& times)
@@ -87,7 +102,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nbuilt for: %s\n", builtFor_.c_str());
+        std::printf("\nprocessor: %s\n", processorModel().c_str());
+        std::printf("built for: %s\n", builtFor_.c_str());
         std::printf("project time / reference time (fastest repetition of each):\n");
         for (const Comparison& c : comparisons_) {
             const auto& times = c.wallClock ? realTimes_ : times_;

@@ -1,21 +1,27 @@
-// The per-block work of the spectrum processor (AmplitudeSpectrum::computeWithVectors, as the
-// processor calls it: window, real FFT, magnitudes, RMS averaging over 8 spectra and the summed
-// transforms whose angles are the phases, on the lines the processor shows of the block and with
-// line 0 zeroed as it does), its amplitude path alone (AmplitudeSpectrum::compute), and the
-// per-block work with the phases worked out from the vectors for every result, as a reader of every
-// result in phase pays for them (phasesInDegrees, which the result buffer runs when its phases are
-// read), each beside the bare FFTW real transform of the same length with the same planner flags, at
-// three lengths. The reference is the plain fftw_execute loop in this file, run in the same process,
-// out of place on cache-line-aligned arrays like the project's. Both use estimated plans: a measured
-// plan is chosen by timing, so on a loaded machine it is not reliably faster, and it can differ
-// from run to run, which would change the amplitudes' last bits between measurements.
+// The spectrum processor's own per-block work, called as the processor calls it, at three lengths,
+// each beside the bare FFTW real transform of the same length with the same planner flags:
+// - per block: transformBlock, the block windowed, transformed, its magnitudes averaged over 8
+//   spectra with the summed transforms whose angles are the phases (on the lines the processor
+//   shows of the block, line 0 zeroed as it does), and all of it handed to a spectrum buffer: the
+//   amplitudes scaled with their maximum, the lines' vectors and the time block scaled with its
+//   peak;
+// - the amplitude path: the magnitudes and their averaging alone with the amplitudes' and the time
+//   block's hand-over;
+// - per block with the phases read: as a reader of every result in phase pays for them, when the
+//   buffer settles its phases.
+// The reference is the plain fftw_execute loop in this file, run in the same process, out of place
+// on cache-line-aligned arrays like the project's. Both use estimated plans: a measured plan is
+// chosen by timing, so on a loaded machine it is not reliably faster, and it can differ from run
+// to run, which would change the amplitudes' last bits between measurements.
 
 #include "bench/Comparison.h"
 
-#include "core/util/PhaseKernel.h"
+#include "core/buffer/DataBufferSpec.h"
+#include "core/project/TreeNode.h"
 #include "signal/fft/AlignedArray.h"
 #include "signal/fft/AmplitudeSpectrum.h"
 #include "signal/fft/FftPlanCache.h"
+#include "signal/processor/SpectrumHandOver.h"
 
 #include <fftw3.h>
 
@@ -41,7 +47,25 @@ AlignedArray testSignal(int n)
     return x;
 }
 
-enum class Work { Amplitudes, Vectors, PhasesRead };
+// A spectrum buffer of the given lines, bound to a spectrum definition as the processor's is.
+struct SpectrumTarget {
+    k6200::TreeNode node;
+    k6200::DataBufferSpec buffer;
+
+    SpectrumTarget(uint32_t lines, uint32_t blockLength)
+    {
+        node.initDefaultMeasurement();
+        node.content.measurement()->params = k6200::MeasParams(k6200::DataTypeSpec);
+        node.content.measurement()->params.setLineCount(&lines);
+        buffer.bind(&node);
+        buffer.resize(lines);
+        // The time block of every length, also where the line count is none of the instrument's.
+        buffer.workLength = blockLength;
+        buffer.work.assign(blockLength, 0.0);
+    }
+};
+
+enum class Work { Amplitudes, Block, PhasesRead };
 
 // One block after the other through the spectrum set up as the processor sets it up.
 void timeSpectrum(benchmark::State& state, Work work)
@@ -49,39 +73,41 @@ void timeSpectrum(benchmark::State& state, Work work)
     const int n = static_cast<int>(state.range(0));
     const int lines = linesOf(n);
     AlignedArray signal = testSignal(n);
-    AlignedArray phases(lines);
     AmplitudeSpectrum spectrum;
     spectrum.init(n, lines, averages, SpectrumAverager::Linear);
     spectrum.setZeroLines(1);
     spectrum.window().setHann(n);
+    const SpectrumHandOver handOver { static_cast<uint32_t>(lines), static_cast<uint32_t>(n), 1.4142, 0.5 };
+    SpectrumTarget target(static_cast<uint32_t>(lines), static_cast<uint32_t>(n));
+    k6200::DataBufferSpec& buffer = target.buffer;
     for (auto _ : state) {
         if (work == Work::Amplitudes) {
             spectrum.compute(signal.data());
+            std::lock_guard lock(buffer);
+            handOver.amplitudes(spectrum, signal.data(), buffer);
         } else {
-            spectrum.computeWithVectors(signal.data());
-            benchmark::DoNotOptimize(spectrum.lineVectors());
+            const auto lock = transformBlock(spectrum, signal.data(), handOver, buffer);
+            if (work == Work::PhasesRead) {
+                buffer.settleArrays();
+            }
         }
-        if (work == Work::PhasesRead) {
-            const double* vectors = spectrum.lineVectors();
-            phasesInDegrees(vectors, vectors + 1, 2, phases.data(), lines);
-            benchmark::DoNotOptimize(phases.data());
-        }
-        benchmark::DoNotOptimize(spectrum.magnitudes());
+        benchmark::DoNotOptimize(buffer.amplitude.data());
+        benchmark::DoNotOptimize(buffer.work.data());
         benchmark::ClobberMemory();
     }
 }
 
-void spectrumPath(benchmark::State& state)
+void amplitudePath(benchmark::State& state)
 {
     timeSpectrum(state, Work::Amplitudes);
 }
 
-void spectrumWithVectors(benchmark::State& state)
+void spectrumBlock(benchmark::State& state)
 {
-    timeSpectrum(state, Work::Vectors);
+    timeSpectrum(state, Work::Block);
 }
 
-void spectrumWithPhasesRead(benchmark::State& state)
+void spectrumBlockWithPhasesRead(benchmark::State& state)
 {
     timeSpectrum(state, Work::PhasesRead);
 }
@@ -103,9 +129,9 @@ void bareRealTransform(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(spectrumWithVectors)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
-BENCHMARK(spectrumWithPhasesRead)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
-BENCHMARK(spectrumPath)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
+BENCHMARK(spectrumBlock)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
+BENCHMARK(spectrumBlockWithPhasesRead)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
+BENCHMARK(amplitudePath)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
 BENCHMARK(bareRealTransform)->Arg(1024)->Arg(8192)->Arg(65536)->Apply([](auto* b) { bench::repeated(b, 30); });
 
 int main(int argc, char** argv)
@@ -113,17 +139,18 @@ int main(int argc, char** argv)
     std::vector<bench::Comparison> comparisons;
     for (int n : { 1024, 8192, 65536 }) {
         const std::string length = std::to_string(n);
-        comparisons.push_back({ length + " points: spectrum per block / bare r2c", "spectrumWithVectors/" + length,
+        comparisons.push_back({ length + " points: processor's block / bare r2c", "spectrumBlock/" + length,
             "bareRealTransform/" + length, 1.5 });
-        comparisons.push_back({ length + " points: + phases read per block / r2c", "spectrumWithPhasesRead/" + length,
+        comparisons.push_back({ length + " points: + phases read / bare r2c", "spectrumBlockWithPhasesRead/" + length,
             "bareRealTransform/" + length });
-        comparisons.push_back({ length + " points: amplitude path / bare r2c", "spectrumPath/" + length,
+        comparisons.push_back({ length + " points: amplitude path / bare r2c", "amplitudePath/" + length,
             "bareRealTransform/" + length, 1.3 });
     }
     return bench::runComparisons(argc, argv,
-        "window + real FFT + magnitudes + averaging (+ phase vectors, + phases read) vs the bare FFTW r2c of the same "
-        "length and planner flags; the reference is the fftw_execute loop in bench/fft_bench.cpp",
-        "project: window, magnitude, averaging and phase kernels dispatched to " + bench::dispatchedInstructionSet()
+        "the spectrum processor's per-block work with its hand-over to the buffer (window, real FFT, magnitudes, "
+        "averaging, + phase vectors, + phases read) vs the bare FFTW r2c of the same length and planner flags; the "
+        "reference is the fftw_execute loop in bench/fft_bench.cpp",
+        "project: window, magnitude, averaging, hand-over and phase kernels dispatched to " + bench::dispatchedInstructionSet()
             + "; both: the same FFTW library and plan, which picks its own codelets at run time",
         comparisons);
 }

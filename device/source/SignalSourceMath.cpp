@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double TwoPi = 2.0 * std::numbers::pi;
+constexpr double FullTurn = 2.0 * std::numbers::pi;
 
 } // namespace
 
@@ -42,9 +42,9 @@ double SignalSourceMath::nextValue(int channel)
             sum += static_cast<int32_t>(noise_() % static_cast<uint32_t>(c.noise)) - c.noise / 2;
         }
         c.envelope *= c.decay;
-        c.phase += TwoPi * c.frequency / rate_;
-        if (c.phase >= TwoPi) {
-            c.phase -= TwoPi;
+        c.phase += FullTurn * c.frequency / rate_;
+        if (c.phase >= FullTurn) {
+            c.phase -= FullTurn;
             c.cycleCount += 1.0;
             if (c.cycleCount == c.burstCycles) {
                 c.cycleCount = 0.0;
@@ -64,9 +64,9 @@ bool SignalSourceMath::readBlock(uint8_t* buffer, uint32_t length)
     for (uint32_t frame = 0; frame < format_.framesPerBlock; ++frame) {
         uint8_t tacho = 0;
         for (int sub = 0; sub < 8; ++sub) {
-            tachoPhase_ += tachoFrequency_ * TwoPi / rate_;
-            if (tachoPhase_ >= TwoPi) {
-                tachoPhase_ -= TwoPi;
+            tachoPhase_ += tachoFrequency_ * FullTurn / rate_;
+            if (tachoPhase_ >= FullTurn) {
+                tachoPhase_ -= FullTurn;
                 tacho |= static_cast<uint8_t>(1 << sub);
             }
             for (int channel = 0; channel < 4; ++channel) {

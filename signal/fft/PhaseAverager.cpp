@@ -7,8 +7,9 @@
 
 namespace {
 
-// sums = (first ? 0 : sums) + values; built also for wider vectors, chosen at run time.
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void addInto(
+// sums = (first ? 0 : sums) + values; built also for 256-bit vectors, chosen at run time (no
+// 512-bit ones, as for the spectrum's other kernels).
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void addInto(
     double* __restrict sums, const double* __restrict values, int n, bool first)
 {
     for (int i = 0; i < n; ++i) {

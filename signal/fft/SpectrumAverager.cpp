@@ -8,9 +8,12 @@
 namespace {
 
 // The kernels of averageComplex, each one pass over the re, im pairs, bound by the square roots.
-// Built also for processors with 256-bit and 512-bit vectors, chosen at run time.
+// Built also for processors with 256-bit vectors, chosen at run time, and deliberately not for
+// 512-bit ones: the spectrum's kernels run between the transforms, a processor that lowers its
+// clock for 512-bit arithmetic keeps the lower clock well past the kernel and slows the transform
+// with it, and the square roots that bound these loops gain little from the width.
 
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void magnitudes(
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void magnitudes(
     const double* __restrict packed, double scale, double* __restrict x, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -20,7 +23,7 @@ ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void magnitudes
     }
 }
 
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void magnitudesAndSquares(
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void magnitudesAndSquares(
     const double* __restrict packed, double scale, double* __restrict sums, double* __restrict x, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -33,7 +36,7 @@ ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void magnitudes
 }
 
 // sums = sums * keep + |z|^2 * weight, x = sqrt(sums); weight carries the scale squared.
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void averageSquares(
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void averageSquares(
     const double* __restrict packed, double weight, double keep, double* __restrict sums, double* __restrict x, int n)
 {
     for (int i = 0; i < n; ++i) {
@@ -45,7 +48,7 @@ ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void averageSqu
     }
 }
 
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void peakOfMagnitudes(
+ORV_TARGET_CLONES("arch=x86-64-v3", "default") void peakOfMagnitudes(
     const double* __restrict packed, double scale, double* __restrict peaks, double* __restrict x, int n, bool first)
 {
     for (int i = 0; i < n; ++i) {

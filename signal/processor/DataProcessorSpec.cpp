@@ -11,6 +11,7 @@
 #include "signal/processor/OnlineCellProvider.h"
 #include "signal/processor/DefinitionValues.h"
 #include "signal/processor/SignalRequests.h"
+#include "signal/processor/SpectrumHandOver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,8 +68,7 @@ bool DataProcessorSpec::setup(int)
     resolution_ = params.getResolution();
     zoomStart_ = params.getZoomStart();
     header.xStart = zoomStart_;
-    amplitudeScale_ = rmsLineScale * std::abs(factor[0]);
-    timeScale_ = std::abs(factor[0]);
+    handOver_ = { lines_, blockLength_, rmsLineScale * std::abs(factor[0]), std::abs(factor[0]) };
 
     FilterSpec request;
     request.channel = channels[0];
@@ -126,23 +126,11 @@ void DataProcessorSpec::computeResult()
     if (takeChangedWindow(*spec_, windowParam_)) {
         applyWindow(spectrum_.window(), &windowParam_, m, samplePeriod_);
     }
-    spectrum_.computeWithVectors(block_.channel(0));
-    const SpectrumAverager& averager = spectrum_.averager();
-    header.averages = static_cast<uint8_t>(averager.count());
-    done = averager.count() >= averager.averages();
-
     {
-        std::lock_guard lock(*spec_);
-        VectorKernels::scaled(spectrum_.magnitudes(), spec_->amplitude.data(), n, amplitudeScale_);
-        spec_->maximum = *std::max_element(spec_->amplitude.begin(), spec_->amplitude.begin() + n);
-        spec_->setPhaseVectors(spectrum_.lineVectors(), lines_);
-        const uint32_t timeLength = std::min<uint32_t>(spec_->workLength, blockLength_);
-        VectorKernels::scaled(block_.channel(0), spec_->work.data(), static_cast<int>(timeLength), timeScale_);
-        double peak = 0.0;
-        for (uint32_t k = 0; k < timeLength; ++k) {
-            peak = std::max(peak, std::abs(spec_->work[k]));
-        }
-        spec_->scale = peak;
+        const auto lock = transformBlock(spectrum_, block_.channel(0), handOver_, *spec_);
+        const SpectrumAverager& averager = spectrum_.averager();
+        header.averages = static_cast<uint8_t>(averager.count());
+        done = averager.count() >= averager.averages();
         spec_->storeResult(header, done);
         if (done && onlineCell != nullptr && !spec_->processorData.empty()) {
             spec_->processorData[0] = rootSumSquares(spec_->amplitude.data(), n);
@@ -254,8 +242,7 @@ void DataProcessorSpecZoom::computeResult()
         }
         integrateSpectrum(spec_->amplitude.data(), n, zoomStart_, resolution_, integrationSteps[0]);
         shiftPhaseForIntegration(spec_->phase.data(), n, zoomStart_, integrationSteps[0]);
-        VectorKernels::scale(spec_->amplitude.data(), n, amplitudeScale_);
-        spec_->maximum = *std::max_element(spec_->amplitude.begin(), spec_->amplitude.begin() + n);
+        spec_->maximum = VectorKernels::scaledWithMaximum(spec_->amplitude.data(), spec_->amplitude.data(), n, amplitudeScale_);
         std::fill_n(spec_->work.begin(), std::min<size_t>(spec_->workLength, spec_->work.size()), 0.0);
         spec_->scale = 1.0;
         spec_->storeResult(header, done);

@@ -7,6 +7,7 @@
 #include "signal/fft/PhaseAverager.h"
 #include "signal/fft/SpectrumAverager.h"
 #include "signal/processor/CollectingProcessor.h"
+#include "signal/processor/SpectrumHandOver.h"
 
 #include <vector>
 
@@ -29,11 +30,10 @@ private:
     k6200::DataBufferSpec* spec_ = nullptr;
     k6200::WindowParam windowParam_;
     AmplitudeSpectrum spectrum_;
+    SpectrumHandOver handOver_;
     double resolution_ = 1.0;
     double zoomStart_ = 0.0;
     double samplePeriod_ = 0.0;
-    double amplitudeScale_ = 1.0;
-    double timeScale_ = 1.0;
     uint32_t zeroLines_ = 0;
     uint32_t lines_ = 0; // N
     uint32_t blockLength_ = 0; // M
