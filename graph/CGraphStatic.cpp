@@ -49,6 +49,15 @@ CGraphStatic::CGraphStatic()
     showResolution_ = false;
 }
 
+void CGraphStatic::restartLiveTrend(uint32_t keep, uint32_t capacity)
+{
+    CGraph::restartLiveTrend(keep, capacity);
+    liveStart_ = {};
+    liveEnd_ = {};
+    startSeconds_ = 0.0;
+    endSeconds_ = 0.0;
+}
+
 bool CGraphStatic::canZoomInX() const
 {
     return rangeValid_ && historyMode_ && window_.width() > kFileTimeTicksPerSecond;

@@ -31,6 +31,7 @@ public:
     const std::wstring& readout() const { return readout_; }
     // The time plot once a draw has set its time axis, else null.
     const SignalWindowDynamic* staticPlot() const override = 0;
+    void restartLiveTrend(uint32_t keep, uint32_t capacity) override;
 
 protected:
     void setup() override;

@@ -31,7 +31,7 @@ void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
     k6200::AnalyserMenu3State s;
     s.historyView = inHistoryView();
     s.singleMeasurementSet = controller_.isSingleMeasurementSet();
-    s.usableSelection = selectedBuffer() != nullptr;
+    s.usableSelection = graphs_ && graphs_->graphHasFocus();
     if (graphs_) {
         GraphExports(*graphs_).offer(s);
     }
@@ -311,8 +311,6 @@ void ScreenModulAnalyser::deleteSelectedMeas()
     if (CMsgDlg(MessagesTexts.DeleteMeas.str(), answer::YesNo).runModal() != static_cast<int>(answer::Yes)) {
         return;
     }
-    const uint32_t id = node->id;
-    controller_.removeMeasurement(id);
+    graphs_->deleteSelected();
     controller_.setModified();
-    showActualGraphs();
 }

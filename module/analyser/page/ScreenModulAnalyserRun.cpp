@@ -178,6 +178,9 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
         const k6200::ContinuousSavingLimits limits = k6200::continuousSavingLimits(ModuleSettings::live().runup);
         StoreTrigger::instance().configure(true, limits.byteLimit, limits.interval, true);
     }
+    if (graphs_) {
+        graphs_->restartTrends();
+    }
     createMeasStatusPanel(statusBar(), mode_.continuousSaving());
     createCountDown();
     if (!engine.start()) {
