@@ -18,9 +18,6 @@ class CGraphStatic : public CGraph {
 public:
     CGraphStatic();
 
-    // The page is the run-up module; graphs made afterwards take it.
-    static void setRunUpModule(bool on);
-
     bool canZoomInX() const override;
     bool canZoomOutX() const override;
     bool canShiftLeft() const override;

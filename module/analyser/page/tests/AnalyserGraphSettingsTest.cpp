@@ -8,12 +8,14 @@
 #include "core/result/TrendBuffer.h"
 #include "core/settings/ModuleSettings.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/CGraphStatic.h"
 #include "graph/CGraphWnd.h"
 #include "graph/model/TrendWindow.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "testing/WaitUntil.h"
 #include "text/sections/MenuAnalyzerTexts.h"
 #include "text/sections/MenuMeasTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
@@ -123,5 +125,29 @@ TEST(AnalyserGraphSettings, ARunStartsTheLiveTrendsOverTheOnlineTrendMinutes)
         // The next run has to make its own.
         std::lock_guard lock(overall);
         overall.liveTrend.reset();
+    }
+}
+
+// On the run-up page a single-value measurement set to show its trend draws the live trend of
+// the run as a chart; elsewhere it shows the value.
+TEST(AnalyserGraphSettings, TheRunupChartsTheLiveTrendOfAValue)
+{
+    for (const int module : { ModuleRunup, ModuleAnalyser }) {
+        SCOPED_TRACE(module);
+        AnalyserScenario s;
+        s.openFromLauncher(module);
+        ASSERT_TRUE(s.choose(vk::F5, module == ModuleRunup ? MenuProjectTexts.New : MenuAnalyzerTexts.NewSet,
+            { typeText(L"Chart") }));
+        pressKey(vk::Return);
+        ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"overall") }));
+        auto* overall = dynamic_cast<CGraphStatic*>(s.page()->graphs()->graphAt(0));
+        ASSERT_NE(overall, nullptr);
+        overall->dataBuffer()->nodeRecord().view.display = 1;
+        s.pressAnswering(vk::Return, {});
+        ASSERT_TRUE(s.waitForResult(*overall->dataBuffer()));
+        s.pressAnswering(vk::Escape, {});
+        ASSERT_TRUE(s.waitForRunEnd());
+        s.page()->graphs()->reloadAll();
+        EXPECT_EQ(overall->trendShown(), module == ModuleRunup);
     }
 }
