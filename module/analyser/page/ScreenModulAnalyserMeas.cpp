@@ -289,9 +289,8 @@ void ScreenModulAnalyser::editMeas()
     }
     const uint32_t id = node->id;
     if (graphs_) {
-        controller_.replaceMeasurement(record, id, !mode_.route);
+        graphs_->replaceMeasurement(id, record, !mode_.route);
         controller_.setModified();
-        showActualGraphs();
     } else {
         controller_.setChildMeasurementRecord(id, record);
     }

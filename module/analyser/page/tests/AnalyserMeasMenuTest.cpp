@@ -116,3 +116,24 @@ TEST(AnalyserMeasMenu, DeletingAMeasurementSelectsItsNeighbour)
     ASSERT_EQ(graphs.pageGraphCount(), 1);
     EXPECT_EQ(graphs.selectedIndex(), 0) << "the one above";
 }
+
+// Edited into another kind, a measurement gets a new buffer: its graph is made again for it, in
+// its place and selected, and the graph of the old buffer is gone first.
+TEST(AnalyserMeasMenu, AnEditedMeasurementOfAnotherKindGetsItsGraphAgain)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ASSERT_NE(s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Edited"), nullptr);
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") }));
+    CGraphWnd& graphs = *s.page()->graphs();
+    pressKey(vk::Up);
+    ASSERT_EQ(graphs.selectedIndex(), 0);
+    const uint32_t second = nodeOf(graphs.graphAt(1));
+
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.Edit, { defineType(L"time") }));
+    ASSERT_EQ(graphs.pageGraphCount(), 2);
+    EXPECT_EQ(graphs.selectedIndex(), 0);
+    ASSERT_NE(graphs.selectedDataBuffer(), nullptr);
+    EXPECT_EQ(graphs.selectedDataBuffer()->dataType(), k6200::DataTypeTime);
+    EXPECT_EQ(nodeOf(graphs.graphAt(1)), second);
+}
