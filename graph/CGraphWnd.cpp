@@ -185,19 +185,24 @@ void CGraphWnd::syncWithSet(uint32_t selectNode)
         rebuildPage();
 }
 
-void CGraphWnd::addMeasurement(
+bool CGraphWnd::addMeasurement(
     const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view)
 {
     if (!sets_)
-        return;
+        return false;
     const uint32_t after = selectedNodeId();
     uint32_t selectNode = after;
-    if (k6200::DataBuffer* buffer = sets_->addMeasurement(record, after, name, view)) {
+    k6200::DataBuffer* buffer = sets_->addMeasurement(record, after, name, view);
+    if (buffer) {
         addGraph(true, buffer, false, after);
         if (buffer->getNode())
             selectNode = buffer->getNode()->id;
     }
     syncWithSet(selectNode);
+    // The new graph takes the keys from the record preview.
+    if (edit_.mode == ModeRecordPreview)
+        onModeKey();
+    return buffer != nullptr;
 }
 
 void CGraphWnd::replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename)

@@ -50,8 +50,9 @@ public:
     // Adds a graph for the buffer and selects it (pages without sets); false when its
     // type has no graph.
     bool addBufferGraph(k6200::DataBuffer* buffer);
-    // The open set and the graphs changed together.
-    void addMeasurement(const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view);
+    // The open set and the graphs changed together. A measurement is added behind the selected
+    // one and selected; false when the set took none.
+    bool addMeasurement(const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view);
     void replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename);
     // The selected measurement leaves the set with its graph; its neighbour below (else above)
     // is selected.

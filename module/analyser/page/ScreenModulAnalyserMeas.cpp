@@ -207,21 +207,10 @@ void ScreenModulAnalyser::defineAndAddMeasurements(std::wstring name, k6200::Mea
 bool ScreenModulAnalyser::addMeasurement(const k6200::MeasurementRecord& record, const std::wstring& name, bool withView)
 {
     if (graphs_) {
-        const k6200::DataBuffer* added
-            = controller_.addMeasurement(record, selectedNodeId(), name, withView ? &record.view : nullptr);
-        if (added == nullptr) {
+        if (!graphs_->addMeasurement(record, name, withView ? &record.view : nullptr)) {
             return false;
         }
-        const uint32_t id = added->getNode() != nullptr ? added->getNode()->id : 0;
         controller_.setModified();
-        showActualGraphs();
-        if (graphs_) {
-            for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-                if (graphs_->graphAt(i)->nodeNumber() == static_cast<int>(id)) {
-                    graphs_->select(i);
-                }
-            }
-        }
         return true;
     }
     std::vector<std::wstring> errors;

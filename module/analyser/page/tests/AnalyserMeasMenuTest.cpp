@@ -47,7 +47,7 @@ uint32_t nodeOf(const CGraph* graph)
 } // namespace
 
 // While the record preview strip has the keys, no graph has the focus: the measurement menu
-// offers nothing that works on the selected measurement, only new ones.
+// offers nothing that works on the selected measurement, only new ones; a new one takes the keys.
 TEST(AnalyserMeasMenu, TheRecordPreviewTakesTheSelectionsItemsAway)
 {
     AnalyserScenario s;
@@ -85,6 +85,13 @@ TEST(AnalyserMeasMenu, TheRecordPreviewTakesTheSelectionsItemsAway)
             EXPECT_EQ(items.at(item), !preview) << platform::toUtf8(item);
         }
     }
+
+    // A measurement added meanwhile is selected with the keys.
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") }));
+    ASSERT_EQ(graphs.pageGraphCount(), 2);
+    EXPECT_EQ(graphs.selectedIndex(), 1);
+    EXPECT_NE(graphs.editState().mode, ModeRecordPreview);
+    EXPECT_TRUE(graphs.graphHasFocus());
 }
 
 // Deleting a measurement takes its graph away and selects the one below it, or the one above
