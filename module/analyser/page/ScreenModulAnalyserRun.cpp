@@ -32,7 +32,6 @@
 #include "text/format/TreeNodeNameText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/AnalyzerTexts.h"
-#include "text/sections/BufferErrorTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/DeviceMsgTexts.h"
 #include "text/sections/ErrorTexts.h"
