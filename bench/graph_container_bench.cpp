@@ -25,6 +25,7 @@
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferStatic.h"
 #include "core/buffer/DataBufferTime.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/measure/TypeParams.h"
 #include "core/project/TreeNode.h"
 #include "core/result/TrendClock.h"
@@ -33,6 +34,7 @@
 #include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
 #include "testing/AllocationCounter.h"
+#include "ui/model/ModuleTable.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
@@ -181,7 +183,7 @@ struct Page {
     {
         registerGraphKinds(GraphFactory::instance());
         // The trend graph draws its chart on the run-up page.
-        CGraphStatic::setRunUpModule(true);
+        k6200::InstrumentState::instance().currentModule = ModuleRunup;
         wnd = std::make_unique<CGraphWnd>(nullptr);
         wnd->setAttribute(Qt::WA_DontShowOnScreen);
         wnd->setClassHeights({ 60, 110, 120, 130, 140 });

@@ -46,6 +46,12 @@ void CGraph::Attach(QWidget* parent, k6200::DataBuffer* buffer)
     createChildWindow(this, parent, QRect());
 }
 
+void CGraph::restartLiveTrend(uint32_t keep, uint32_t capacity)
+{
+    std::lock_guard lock(*buffer_);
+    buffer_->createLiveTrend(keep, capacity, false);
+}
+
 int CGraph::nodeNumber() const
 {
     return buffer_ && buffer_->getNode() ? static_cast<int>(buffer_->getNode()->id) : 0;

@@ -71,6 +71,9 @@ public:
     bool ShowProperties();
     // Forgets view state beyond the buffer's view window after a stored result was removed.
     virtual void resetViews() { }
+    // The buffer starts a new live trend of that many rows, kept down to `keep` when full; a
+    // graph that windows the live trend starts its window over.
+    virtual void restartLiveTrend(uint32_t keep, uint32_t capacity);
 
     int heightClass() const { return heightClass_; }
 

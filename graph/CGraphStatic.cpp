@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/project/TreeNode.h"
 #include "core/result/TrendBuffer.h"
@@ -17,11 +18,10 @@
 #include "text/format/NumberText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/GraphTexts.h"
+#include "ui/model/ModuleTable.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
-
-bool runUpModule = false;
 
 // The alarm limits of the buffer's measurement node, when its relay alarms are on and any limit is
 // set. They are in the node's unit, as its trends are.
@@ -36,17 +36,21 @@ bool measurementLimits(const k6200::DataBuffer& buffer, AlarmLimitValues& limits
 
 } // namespace
 
-void CGraphStatic::setRunUpModule(bool on)
-{
-    runUpModule = on;
-}
-
 CGraphStatic::CGraphStatic()
-    : runUpMode_(runUpModule)
+    : runUpMode_(k6200::InstrumentState::instance().currentModule == ModuleRunup)
     , historyMode_(trendState().mode == 1)
 {
     heightClass_ = 0;
     showResolution_ = false;
+}
+
+void CGraphStatic::restartLiveTrend(uint32_t keep, uint32_t capacity)
+{
+    CGraph::restartLiveTrend(keep, capacity);
+    liveStart_ = {};
+    liveEnd_ = {};
+    startSeconds_ = 0.0;
+    endSeconds_ = 0.0;
 }
 
 bool CGraphStatic::canZoomInX() const

@@ -18,9 +18,6 @@ class CGraphStatic : public CGraph {
 public:
     CGraphStatic();
 
-    // The page is the run-up module; graphs made afterwards take it.
-    static void setRunUpModule(bool on);
-
     bool canZoomInX() const override;
     bool canZoomOutX() const override;
     bool canShiftLeft() const override;
@@ -31,6 +28,7 @@ public:
     const std::wstring& readout() const { return readout_; }
     // The time plot once a draw has set its time axis, else null.
     const SignalWindowDynamic* staticPlot() const override = 0;
+    void restartLiveTrend(uint32_t keep, uint32_t capacity) override;
 
 protected:
     void setup() override;

@@ -24,6 +24,14 @@
 
 using namespace softkeys;
 
+namespace {
+
+// Rows a live trend keeps when it is full, and rows it holds.
+constexpr uint32_t liveTrendKeep = 10000;
+constexpr uint32_t liveTrendCapacity = 12000;
+
+} // namespace
+
 CGraphWnd::CGraphWnd(QWidget* parent, CMyStatusBar* statusBar, k6200::GraphSetModel* sets)
     : QWidget(parent)
     , MessageReceiver(this)
@@ -156,6 +164,11 @@ void CGraphWnd::buildTrend(uint32_t selectNode, bool maximised)
     }
 }
 
+void CGraphWnd::rebuildTrend()
+{
+    buildTrend(selectedNodeId(), maximised_);
+}
+
 void CGraphWnd::syncWithSet(uint32_t selectNode)
 {
     page_.clear();
@@ -172,19 +185,24 @@ void CGraphWnd::syncWithSet(uint32_t selectNode)
         rebuildPage();
 }
 
-void CGraphWnd::addMeasurement(
+bool CGraphWnd::addMeasurement(
     const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view)
 {
     if (!sets_)
-        return;
+        return false;
     const uint32_t after = selectedNodeId();
     uint32_t selectNode = after;
-    if (k6200::DataBuffer* buffer = sets_->addMeasurement(record, after, name, view)) {
+    k6200::DataBuffer* buffer = sets_->addMeasurement(record, after, name, view);
+    if (buffer) {
         addGraph(true, buffer, false, after);
         if (buffer->getNode())
             selectNode = buffer->getNode()->id;
     }
     syncWithSet(selectNode);
+    // The new graph takes the keys from the record preview.
+    if (edit_.mode == ModeRecordPreview)
+        onModeKey();
+    return buffer != nullptr;
 }
 
 void CGraphWnd::replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename)
@@ -211,6 +229,27 @@ void CGraphWnd::replaceMeasurement(uint32_t node, const k6200::MeasurementRecord
             all_.erase(place);
     }
     syncWithSet(selectNode);
+}
+
+void CGraphWnd::deleteSelected()
+{
+    if (!sets_ || !hasSelection())
+        return;
+    const size_t i = static_cast<size_t>(selected_);
+    CGraph* next = i + 1 < page_.size() ? page_[i + 1] : i >= 1 ? page_[i - 1] : nullptr;
+    uint32_t selectNode = 0;
+    if (next) {
+        next->SetActive(true, focusRule());
+        selectNode = static_cast<uint32_t>(next->nodeNumber());
+    }
+    const auto node = static_cast<uint32_t>(page_[i]->nodeNumber());
+    page_.clear();
+    // The graph goes before its buffer.
+    deleteGraph(node);
+    sets_->removeMeasurement(node);
+    syncWithSet(selectNode);
+    if (edit_.mode == ModeRecordPreview)
+        onModeKey();
 }
 
 void CGraphWnd::deleteGraph(uint32_t node)
@@ -645,6 +684,13 @@ void CGraphWnd::applySpecSettings()
         ModuleSettings::live().spec.applyTo(buffer.nodeRecord().view);
     }
     setModified();
+}
+
+void CGraphWnd::restartTrends()
+{
+    setTrendSpanMinutes(trendState(), ModuleSettings::live().runup.onlineTrendMinutes);
+    for (CGraph* g : page_)
+        g->restartLiveTrend(liveTrendKeep, liveTrendCapacity);
 }
 
 void CGraphWnd::refresh()

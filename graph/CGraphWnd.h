@@ -44,13 +44,19 @@ public:
     void buildLive(uint32_t selectNode, bool maximised);
     // The trend view of the trend set at its latest stored result.
     void buildTrend(uint32_t selectNode, bool maximised);
+    // The trend view again, keeping the selected graph and the maximised view.
+    void rebuildTrend();
     void clear();
     // Adds a graph for the buffer and selects it (pages without sets); false when its
     // type has no graph.
     bool addBufferGraph(k6200::DataBuffer* buffer);
-    // The open set and the graphs changed together.
-    void addMeasurement(const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view);
+    // The open set and the graphs changed together. A measurement is added behind the selected
+    // one and selected; false when the set took none.
+    bool addMeasurement(const k6200::MeasurementRecord& record, std::wstring_view name, const k6200::GraphViewSettings* view);
     void replaceMeasurement(uint32_t node, const k6200::MeasurementRecord& record, bool rename);
+    // The selected measurement leaves the set with its graph; its neighbour below (else above)
+    // is selected.
+    void deleteSelected();
     void syncWithSet(uint32_t selectNode);
     // The signal source changed: the record preview strip comes or goes.
     void onSignalSourceChanged();
@@ -100,6 +106,8 @@ public:
     // ---- display
     // The global spectrum display settings go into every graph's node.
     void applySpecSettings();
+    // New live trends for the shown graphs' buffers, spanning the "online trend minutes".
+    void restartTrends();
     void refresh();
     void reloadAll(bool clearNotes = false);
     void showPageStatus();

@@ -25,6 +25,8 @@ public:
     virtual void addItem(
         const std::wstring& label, int32_t identifier, const std::vector<std::wstring>& values, int64_t timeStamp)
         = 0;
+    // A mark before the label of the item added last (a list glyph code); none by default.
+    virtual void markLastItem(uint8_t) { }
 };
 
 class ProjectManager {

@@ -27,6 +27,7 @@ public:
         const MeasurementRecord& record, uint32_t afterId, std::wstring_view name, const GraphViewSettings* view)
         = 0;
     virtual DataBuffer* replaceMeasurement(const MeasurementRecord& record, uint32_t id, bool rename) = 0;
+    virtual void removeMeasurement(uint32_t id) = 0;
     virtual void swapMeasurements(uint32_t idA, uint32_t idB) = 0;
     // The graphs' order or views changed: the set is written when it closes.
     virtual void setModified() = 0;

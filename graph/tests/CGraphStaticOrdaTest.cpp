@@ -2,8 +2,10 @@
 
 #include "core/buffer/DataBufferAps.h"
 #include "core/buffer/DataBufferOrders.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/project/GraphViewSettings.h"
 #include "graph/CGraphStaticOrda.h"
+#include "ui/model/ModuleTable.h"
 #include "graph/tests/StaticGraphFixture.h"
 
 namespace {
@@ -16,7 +18,7 @@ struct OrdersGraphTest : StaticGraphFixture<k6200::DataBufferOrda> {
         node.content.measurement()->params.setOrders(&orders);
         buffer.bind(&node);
     }
-    ~OrdersGraphTest() override { CGraphStatic::setRunUpModule(false); }
+    ~OrdersGraphTest() override { k6200::InstrumentState::instance().currentModule = 0; }
 
     void storeOrders()
     {
@@ -66,7 +68,7 @@ TEST_F(OrdersGraphTest, BarsOutsideRunUpWhateverTheView)
 
 TEST_F(OrdersGraphTest, RunUpTrendOfTheSelectedOrder)
 {
-    CGraphStatic::setRunUpModule(true);
+    k6200::InstrumentState::instance().currentModule = ModuleRunup;
     node.content.measurement()->view.apsView = 1;
     storeHistory(
         { 10, 20, 30 },

@@ -34,6 +34,7 @@
 #include "core/buffer/DataBufferUltrasound.h"
 #include "core/buffer/DataBufferZelt.h"
 #include "core/measure/TypeParams.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
@@ -50,6 +51,7 @@
 #include "graph/model/TrendWindow.h"
 #include "platform/FsPath.h"
 #include "signal/morav/MoravRecord.h"
+#include "ui/model/ModuleTable.h"
 #include "ui/resources/GuiResources.h"
 
 namespace {
@@ -372,7 +374,7 @@ void render(const Kind& kind, const std::filesystem::path& folder, bool withData
     }
     std::unique_ptr<k6200::DataBuffer> buffer = k6200::CreateDataBuffer(&node);
     trendState() = TrendState {};
-    CGraphStatic::setRunUpModule(kind.runUp);
+    k6200::InstrumentState::instance().currentModule = kind.runUp ? ModuleRunup : ModuleAnalyser;
     if (kind.history) {
         trendState().mode = 1;
         if (withData) {

@@ -16,6 +16,28 @@ namespace {
 
 constexpr int leftMargin = 4;
 constexpr int rightMargin = 5;
+
+// A tick or a cross in the pen's colour, centred in a square of the box.
+void drawGlyph(QPainter& painter, const QRect& box, uint8_t glyph)
+{
+    const int side = box.height() / 2;
+    const QRectF mark(box.left() + (box.width() - side) / 2.0, box.top() + (box.height() - side) / 2.0, side, side);
+    QPen pen = painter.pen();
+    const QPen old = pen;
+    pen.setWidthF(std::max(1.5, side / 6.0));
+    painter.setPen(pen);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (glyph == listglyph::Tick) {
+        const QPointF points[] = { { mark.left(), mark.center().y() }, { mark.left() + side * 0.4, mark.bottom() },
+            { mark.right(), mark.top() } };
+        painter.drawPolyline(points, 3);
+    } else if (glyph == listglyph::Cross) {
+        painter.drawLine(mark.topLeft(), mark.bottomRight());
+        painter.drawLine(mark.bottomLeft(), mark.topRight());
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(old);
+}
 constexpr int scrollBarWidth = 15;
 
 // Between a value and its unit: two spaces of the font, so the two do not read as one word at any
@@ -94,6 +116,20 @@ void CDrwListBox::setItemUnit(int index, std::wstring_view unitText)
     }
 }
 
+void CDrwListBox::setItemGlyph(int index, uint8_t glyph)
+{
+    if (index >= 0 && index < count() && !empty_) {
+        items_[static_cast<size_t>(index)].glyph = glyph;
+        update();
+    }
+}
+
+int CDrwListBox::glyphColumnWidth() const
+{
+    const bool marked = std::any_of(items_.begin(), items_.end(), [](const DrwListItem& i) { return i.glyph != listglyph::None; });
+    return marked ? GuiResources::instance().fontHeight(GuiFont::Dialog) : 0;
+}
+
 int CDrwListBox::unitColumnWidth() const
 {
     const QFont& font = GuiResources::instance().font(GuiFont::Dialog);
@@ -137,7 +173,7 @@ void CDrwListBox::fitToItems()
         textWidth = std::max(textWidth, lineWidth(font, item.label + item.valueText));
     }
     int height = heightForRows(count());
-    int width = textWidth + unitColumnWidth() + rightMargin + leftMargin + 12;
+    int width = textWidth + glyphColumnWidth() + unitColumnWidth() + rightMargin + leftMargin + 12;
 
     int top = anchor_.top();
     const int maxBottom = limits_.bottom() + 1;
@@ -420,6 +456,7 @@ void CDrwListBox::paintEvent(QPaintEvent*)
     const int h = rowHeight();
     const int right = width() - (scrollBar_->isVisible() ? scrollBarWidth + 1 : 0) - rightMargin;
     const int unitWidth = unitColumnWidth();
+    const int glyphWidth = glyphColumnWidth();
     // Whole rows only: a sliver of the next row under the last one would show a cut text.
     for (int row = topRow_; row < count() && 1 + (row - topRow_ + 1) * h <= height() - 1; ++row) {
         const DrwListItem& item = items_[static_cast<size_t>(row)];
@@ -444,7 +481,11 @@ void CDrwListBox::paintEvent(QPaintEvent*)
             }
         }
         painter.setPen(colour);
-        const QRect labelRect(r.left() + leftMargin, r.top(), right - r.left() - leftMargin, h);
+        if (item.glyph != listglyph::None) {
+            drawGlyph(painter, QRect(r.left() + leftMargin, r.top(), glyphWidth, h), item.glyph);
+        }
+        const int labelLeft = r.left() + leftMargin + glyphWidth;
+        const QRect labelRect(labelLeft, r.top(), right - labelLeft, h);
         // Not clipped to the row: a row lower than the font's line would cut descenders and overhangs.
         const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         if (rowLines_ > 1) {

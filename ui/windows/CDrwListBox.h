@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/model/ListGlyph.h"
 #include "ui/windows/PostedMessage.h"
 
 class QScrollBar;
@@ -21,6 +22,7 @@ struct DrwListItem {
     std::wstring unitText; // drawn left-aligned in a column after the value
     int64_t timeStamp = 0;
     bool checked = false;
+    uint8_t glyph = listglyph::None; // a mark before the label
 };
 
 // The list of the shell's popup menus and selection lists: rows drawn by the program, navigated by
@@ -41,6 +43,8 @@ public:
     int addTextItem(std::wstring_view label, int32_t id, bool selectable = true);
     // A text in the unit column after the row's value; the column is as wide as its widest text.
     void setItemUnit(int index, std::wstring_view unitText);
+    // The mark before the row's label; the labels of a list with marks leave room for them.
+    void setItemGlyph(int index, uint8_t glyph);
     void clear();
     // Sizes and places the list for its rows: below and right of the anchor, flipped up or left
     // when it does not fit, shrunk into the limits with a scroll bar as a last resort.
@@ -109,6 +113,7 @@ private:
     int rowHeight() const;
     // Wide enough for every row's unit text, 0 when no row has one.
     int unitColumnWidth() const;
+    int glyphColumnWidth() const;
 
     std::vector<DrwListItem> items_;
     int selected_ = -1;

@@ -25,6 +25,8 @@ struct AnalyserMode {
     static AnalyserMode forModule(int moduleId);
 
     bool continuousSaving() const { return runup; }
+    // The trend graphs count time from the start: the run-up while its trend axis setting is 0.
+    bool relativeTrendTime(int trendAxis) const { return runup && trendAxis == 0; }
     // Route, analyser and octave ask to save unsaved results before they drop them.
     bool asksToSave() const { return !runup; }
     // The word of a tree level (node kind 0 to 3) in lists and menus; null for any other level.

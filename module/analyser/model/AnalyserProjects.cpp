@@ -15,6 +15,7 @@
 #include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/RouteCheckMark.h"
 #include "platform/FsPath.h"
 #include "text/format/SettingsEnumTexts.h"
 #include "text/sections/MenuAnalyzerTexts.h"
@@ -42,6 +43,7 @@ std::wstring levelShortcut(uint32_t kind)
 AnalyserProjects::AnalyserProjects(DataDiscUser& disc, const AnalyserMode& mode)
     : ProjectManagerForDirectories(disc)
     , showsLevels_(mode.analyser)
+    , route_(mode.route)
 {
     moduleFolder = mode.folderName;
 }
@@ -63,6 +65,11 @@ void AnalyserProjects::fillList(ProjectList& list)
         }
         const FILETIME written = fileModifiedTime(platform::fsPath(scriptFilePath(rootFolder, name)));
         list.addItem(name, 0, { value }, fileTimeTicks(written));
+        if (route_) {
+            ProjectInfo info;
+            loadProjectInfo(rootFolder, name, info);
+            list.markLastItem(routeCheckGlyph(info.measuredState));
+        }
     }
 }
 

@@ -17,8 +17,8 @@ public:
 
     bool offersFlashCopy() const override { return true; }
     bool offersExport() const override { return false; }
-    // The projects by name, with the notices mark, the first level's shortcut (analyser only) and
-    // the time of the last change of the script; the markers "script.qtx" of the PC database
+    // The projects by name, with the notices mark, the first level's shortcut (analyser only), the
+    // route's check mark (route only) and the time of the last change of the script; the markers "script.qtx" of the PC database
     // program are removed from the local projects first.
     void fillList(ProjectList& list) override;
     // A project whose tree is newProjectNode named after the project.
@@ -43,6 +43,7 @@ public:
 
 private:
     bool showsLevels_ = false;
+    bool route_ = false;
 };
 
 } // namespace k6200

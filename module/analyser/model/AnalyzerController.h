@@ -92,7 +92,7 @@ public:
     DataBuffer* addMeasurement(const MeasurementRecord& record, uint32_t afterId, std::wstring_view name,
         const GraphViewSettings* view) override;
     DataBuffer* replaceMeasurement(const MeasurementRecord& record, uint32_t id, bool rename) override;
-    void removeMeasurement(uint32_t id);
+    void removeMeasurement(uint32_t id) override;
     void swapMeasurements(uint32_t idA, uint32_t idB) override;
     void updateSetSetup(const MeasurementSet& setup);
     void clearSetData(bool markSaved);

@@ -9,6 +9,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/LevelTemplate.h"
+#include "module/analyser/model/RouteCheckMark.h"
 #include "module/analyser/model/SetCopier.h"
 #include "module/analyser/page/ModuleCopy.h"
 #include "module/analyser/page/NamePrompt.h"
@@ -133,7 +134,8 @@ void AnalyserTreeList::fill()
     std::vector<uint8_t> checks;
     controller_.childNodes(children, checks);
     const std::wstring notices = k6200::noticesFolderPath(projectFolder_, controller_.projectNameText());
-    for (const k6200::TreeNode* child : children) {
+    for (size_t c = 0; c < children.size(); ++c) {
+        const k6200::TreeNode* child = children[c];
         std::wstring label = treeNodeNameText(child);
         std::wstring value = noticesMarkText(k6200::noticesFileExists(notices, child->id));
         if (child->kind() == k6200::NodeMeasPlace) {
@@ -159,7 +161,10 @@ void AnalyserTreeList::fill()
                 label = number + L"." + label;
             }
         }
-        items.addItem(label, static_cast<int32_t>(child->id), value);
+        const int index = items.addItem(label, static_cast<int32_t>(child->id), value);
+        if (mode_.route) {
+            items.setItemGlyph(index, k6200::routeCheckGlyph(checks[c]));
+        }
     }
     page_.showList();
 }

@@ -1,6 +1,5 @@
 #include "module/analyser/page/RunSetup.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -20,21 +19,17 @@
 #include "module/analyser/model/AnalyserRunRules.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "platform/FsPath.h"
+#include "text/format/ReturnedText.h"
+#include "text/format/StatusText.h"
 #include "text/format/TreeNodeNameText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/AnalyzerTexts.h"
-#include "text/sections/BufferErrorTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/EnteredNumber.h"
 
 namespace {
-
-const LocalizedText& bufferErrorText(int32_t status)
-{
-    return BufferErrorTexts.texts[static_cast<size_t>(std::clamp(status, 0, 10))];
-}
 
 // A warning or refusal of one measurement: true when the user lets the run go on.
 bool askRunMeas(const std::wstring& title, std::vector<std::wstring>& lines)
@@ -179,7 +174,7 @@ bool RunSetup::addGraphBuffers()
                                   AnalyzerTexts.Graph.str(), number),
                 warnings);
         } else if (!accepted) {
-            errors.insert(errors.begin(), bufferErrorText(status).str());
+            errors.insert(errors.begin(), returnedText(writeBufferErrorText, &status));
             if (k6200::refusalShownOnlyInGraph(status, unitCount)) {
                 marked[i]->Reload();
                 continue;
@@ -209,7 +204,7 @@ bool RunSetup::addSetBuffers()
                 return false;
             }
         } else if (!accepted) {
-            errors.insert(errors.begin(), bufferErrorText(status).str());
+            errors.insert(errors.begin(), returnedText(writeBufferErrorText, &status));
             if (!askRunMeas(printfText(std::wstring_view(L"%s (%s)"), MessagesTexts.Error.str(), name), errors)) {
                 return false;
             }

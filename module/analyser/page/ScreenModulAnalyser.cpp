@@ -14,6 +14,7 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/ModuleSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
@@ -79,6 +80,7 @@ ScreenModulAnalyser::~ScreenModulAnalyser()
 void ScreenModulAnalyser::onEnter()
 {
     ScreenModul::onEnter();
+    setRelativeTrendTime();
     projectList_.setDataFolder(k6200::PathTable::current().dataFolder);
     Log& log = Log::instance();
     log.print(0, L"importing from flash...");
@@ -309,6 +311,7 @@ void ScreenModulAnalyser::onInputDeviceChanged()
 
 void ScreenModulAnalyser::onSettingsChanged()
 {
+    setRelativeTrendTime();
     if (graphs_) {
         graphs_->reloadAll();
         if (CGraph* graph = graphs_->selectedGraph()) {
@@ -317,6 +320,14 @@ void ScreenModulAnalyser::onSettingsChanged()
         graphs_->update();
     }
     trendList_.refresh();
+}
+
+void ScreenModulAnalyser::onSpecSettingsChanged()
+{
+    if (graphs_) {
+        graphs_->applySpecSettings();
+        graphs_->reloadAll();
+    }
 }
 
 void ScreenModulAnalyser::resizeEvent(QResizeEvent* event)
@@ -328,6 +339,11 @@ void ScreenModulAnalyser::resizeEvent(QResizeEvent* event)
 }
 
 // ---- graphs
+
+void ScreenModulAnalyser::setRelativeTrendTime()
+{
+    trendState().relativeTime = mode_.relativeTrendTime(ModuleSettings::live().runup.trendAxe);
+}
 
 bool ScreenModulAnalyser::checkSetLoaded()
 {
@@ -401,10 +417,8 @@ void ScreenModulAnalyser::showHistoryGraphs()
     if (controller_.trendBuffers() == nullptr) {
         return;
     }
-    const uint32_t selected = selectedNodeId();
-    const bool maximised = graphs_ && graphs_->isMaximised();
     CGraphWnd& container = graphContainer();
-    container.buildTrend(selected, maximised);
+    container.rebuildTrend();
     container.updateMode();
 }
 

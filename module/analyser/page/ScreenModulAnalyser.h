@@ -61,6 +61,7 @@ public:
     void onChannelSettingsChanged() override;
     void onInputDeviceChanged() override;
     void onSettingsChanged() override;
+    void onSpecSettingsChanged() override;
     void stopMeasurement() override;
     void onMeasurementFinished() override;
 
@@ -76,6 +77,8 @@ protected:
 
 private:
     // ---- graphs
+    // From the run-up settings, on entry and after the settings dialogs.
+    void setRelativeTrendTime();
     bool checkSetLoaded();
     // False when no set is open. The first time after a set was opened the route settings check
     // runs; sensorsShown tells whether it showed the sensors it took over.

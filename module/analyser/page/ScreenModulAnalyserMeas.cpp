@@ -31,7 +31,7 @@ void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
     k6200::AnalyserMenu3State s;
     s.historyView = inHistoryView();
     s.singleMeasurementSet = controller_.isSingleMeasurementSet();
-    s.usableSelection = selectedBuffer() != nullptr;
+    s.usableSelection = graphs_ && graphs_->graphHasFocus();
     if (graphs_) {
         GraphExports(*graphs_).offer(s);
     }
@@ -207,21 +207,10 @@ void ScreenModulAnalyser::defineAndAddMeasurements(std::wstring name, k6200::Mea
 bool ScreenModulAnalyser::addMeasurement(const k6200::MeasurementRecord& record, const std::wstring& name, bool withView)
 {
     if (graphs_) {
-        const k6200::DataBuffer* added
-            = controller_.addMeasurement(record, selectedNodeId(), name, withView ? &record.view : nullptr);
-        if (added == nullptr) {
+        if (!graphs_->addMeasurement(record, name, withView ? &record.view : nullptr)) {
             return false;
         }
-        const uint32_t id = added->getNode() != nullptr ? added->getNode()->id : 0;
         controller_.setModified();
-        showActualGraphs();
-        if (graphs_) {
-            for (int i = 0; i < graphs_->pageGraphCount(); ++i) {
-                if (graphs_->graphAt(i)->nodeNumber() == static_cast<int>(id)) {
-                    graphs_->select(i);
-                }
-            }
-        }
         return true;
     }
     std::vector<std::wstring> errors;
@@ -289,9 +278,8 @@ void ScreenModulAnalyser::editMeas()
     }
     const uint32_t id = node->id;
     if (graphs_) {
-        controller_.replaceMeasurement(record, id, !mode_.route);
+        graphs_->replaceMeasurement(id, record, !mode_.route);
         controller_.setModified();
-        showActualGraphs();
     } else {
         controller_.setChildMeasurementRecord(id, record);
     }
@@ -311,8 +299,6 @@ void ScreenModulAnalyser::deleteSelectedMeas()
     if (CMsgDlg(MessagesTexts.DeleteMeas.str(), answer::YesNo).runModal() != static_cast<int>(answer::Yes)) {
         return;
     }
-    const uint32_t id = node->id;
-    controller_.removeMeasurement(id);
+    graphs_->deleteSelected();
     controller_.setModified();
-    showActualGraphs();
 }

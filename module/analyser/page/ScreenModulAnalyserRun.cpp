@@ -32,7 +32,6 @@
 #include "text/format/TreeNodeNameText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/AnalyzerTexts.h"
-#include "text/sections/BufferErrorTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/DeviceMsgTexts.h"
 #include "text/sections/ErrorTexts.h"
@@ -177,6 +176,9 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     if (mode_.continuousSaving()) {
         const k6200::ContinuousSavingLimits limits = k6200::continuousSavingLimits(ModuleSettings::live().runup);
         StoreTrigger::instance().configure(true, limits.byteLimit, limits.interval, true);
+    }
+    if (graphs_) {
+        graphs_->restartTrends();
     }
     createMeasStatusPanel(statusBar(), mode_.continuousSaving());
     createCountDown();

@@ -33,6 +33,7 @@ public:
             list_.flags.timed = true;
         }
     }
+    void markLastItem(uint8_t glyph) override { list_.setItemGlyph(list_.count() - 1, glyph); }
 
 private:
     CSelectDialog& list_;

@@ -67,24 +67,6 @@ size_t entriesWithResults(const std::filesystem::path& project)
     return count;
 }
 
-// A one-set project of the module with one spectrum, its graphs shown.
-k6200::DataBuffer* openSetWithSpectrum(AnalyserScenario& s, const std::wstring& newItem, const wchar_t* name)
-{
-    const testing::AssertionResult named = s.choose(vk::F5, newItem, { typeText(name) });
-    if (!named) {
-        ADD_FAILURE() << named.message();
-        return nullptr;
-    }
-    pressKey(vk::Return);
-    const testing::AssertionResult defined = s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") });
-    if (!defined) {
-        ADD_FAILURE() << defined.message();
-        return nullptr;
-    }
-    CGraphWnd* graphs = s.page()->graphs();
-    return graphs != nullptr && graphs->pageGraphCount() == 1 ? graphs->graphAt(0)->dataBuffer() : nullptr;
-}
-
 } // namespace
 
 TEST(AnalyserModes, AMachineWithASpeedModeMeasuresItsSpeedFirst)
@@ -119,7 +101,7 @@ TEST(AnalyserModes, TheDemoSourceIsMeasuredLikeAUnit)
 {
     AnalyserScenario s(true);
     s.openFromLauncher(ModuleAnalyser);
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Demo");
+    k6200::DataBuffer* spectrum = s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Demo");
     ASSERT_NE(spectrum, nullptr);
     s.pressAnswering(vk::Return, {});
     ASSERT_TRUE(s.waitForResult(*spectrum));
@@ -227,7 +209,7 @@ TEST(AnalyserModes, ARunupSavesContinuouslyAndRollsOver)
     s.openFromLauncher(ModuleRunup);
     ScreenModulAnalyser* page = s.page();
     EXPECT_EQ(page->list()->title, L"Set List");
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuProjectTexts.New, L"Ramp");
+    k6200::DataBuffer* spectrum = s.openSetWithSpectrum(MenuProjectTexts.New, L"Ramp");
     ASSERT_NE(spectrum, nullptr);
     const std::filesystem::path project = s.dataFolder() / "Orvrunup" / "Ramp";
     const size_t before = entriesIn(project);
@@ -303,7 +285,7 @@ TEST(AnalyserModes, TheTriggerKeyTriggersAUnitThatWaits)
     unit.setup.trigger.thresholdLevel = 1e6f;
     unit.workingTrigger = unit.setup.trigger;
     s.openFromLauncher(ModuleAnalyser);
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Triggered");
+    k6200::DataBuffer* spectrum = s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Triggered");
     ASSERT_NE(spectrum, nullptr);
     const SoftKeyBar& keys = SoftKeyBar::normal();
     s.pressAnswering(vk::Return, {});
@@ -330,7 +312,7 @@ TEST(AnalyserModes, ARunIsLinkedToTheOnlineQueueWhenTheSettingsAskForIt)
 {
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
-    k6200::DataBuffer* spectrum = openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Online");
+    k6200::DataBuffer* spectrum = s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Online");
     ASSERT_NE(spectrum, nullptr);
     for (const bool queue : { false, true }) {
         SCOPED_TRACE(queue);
@@ -397,7 +379,7 @@ TEST(AnalyserModes, ATachoOfSeveralPulsesStopsTheStart)
     tacho.pulsesPerRotation = 2.0;
     state.setSpeedSensor(0, tacho);
     s.openFromLauncher(ModuleAnalyser);
-    ASSERT_NE(openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Tacho"), nullptr);
+    ASSERT_NE(s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Tacho"), nullptr);
     std::wstring message;
     s.pressAnswering(vk::Return, { [&](QWidget& dialog) {
         if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
@@ -416,7 +398,7 @@ TEST(AnalyserModes, AMultiplexerOutOfReachStopsTheStartAndSaysWhy)
 {
     AnalyserScenario s;
     ASSERT_NO_FATAL_FAILURE(s.openFromLauncher(ModuleAnalyser));
-    ASSERT_NE(openSetWithSpectrum(s, MenuAnalyzerTexts.NewSet, L"Switched"), nullptr);
+    ASSERT_NE(s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Switched"), nullptr);
     ModuleSettings::live().multiplexer.port = 99; // a serial port this computer does not have
     std::wstring message;
     s.pressAnswering(vk::Return, { [&](QWidget& dialog) {

@@ -15,12 +15,14 @@
 #include "core/settings/ModuleSettings.h"
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraphDynamic.h"
+#include "graph/CGraphWnd.h"
 #include "graph/GraphFactory.h"
 #include "module/common/page/CGraphDialog.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/WaitUntil.h"
+#include "text/sections/MenuMeasTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/keys/KeyRouting.h"
@@ -218,6 +220,23 @@ void AnalyserScenario::pressAnswering(uint32_t key, std::vector<std::function<vo
     pressKey(key);
     processEvents();
     EXPECT_EQ(next, answers.size()) << "dialogs answered";
+}
+
+k6200::DataBuffer* AnalyserScenario::openSetWithSpectrum(const std::wstring& newItem, const wchar_t* name)
+{
+    const testing::AssertionResult named = choose(vk::F5, newItem, { typeText(name) });
+    if (!named) {
+        ADD_FAILURE() << named.message();
+        return nullptr;
+    }
+    pressKey(vk::Return);
+    const testing::AssertionResult defined = choose(vk::F7, MenuMeasTexts.NewAdvanced, { defineType(L"spectrum") });
+    if (!defined) {
+        ADD_FAILURE() << defined.message();
+        return nullptr;
+    }
+    CGraphWnd* graphs = page()->graphs();
+    return graphs != nullptr && graphs->pageGraphCount() == 1 ? graphs->graphAt(0)->dataBuffer() : nullptr;
 }
 
 bool AnalyserScenario::waitForRunEnd()

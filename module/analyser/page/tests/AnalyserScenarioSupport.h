@@ -63,6 +63,9 @@ public:
     std::vector<std::wstring> menuLabels(uint32_t menuKey);
     // Presses the key with the answerer answering the dialogs that open meanwhile in order.
     void pressAnswering(uint32_t key, std::vector<std::function<void(QWidget&)>> answers);
+    // A new one-set project (the menu item that makes it, and its name) with one spectrum, its
+    // graphs shown; the spectrum's buffer, or null with the failure added.
+    k6200::DataBuffer* openSetWithSpectrum(const std::wstring& newItem, const wchar_t* name);
     // Waits for the end of the run.
     bool waitForRunEnd();
     // Waits for a result in the buffer while the run goes on.
