@@ -189,7 +189,7 @@ private:
         int32_t status = 0;
         std::vector<std::wstring> errors;
         std::vector<std::wstring> warnings;
-        ready_ = ready_ && buffer && processor->Init(buffer.get(), status, errors, warnings)
+        ready_ = ready_ && buffer && processor->Init(buffer.get(), RunInputs::current(), status, errors, warnings)
             && processor->Start(&bank, 0);
         processors_.push_back(processor.get());
         owned_.push_back(std::move(processor));

@@ -1,6 +1,5 @@
 #include "device/engine/CountDownTracker.h"
 
-#include "core/settings/GlobalSettings.h"
 #include "signal/processor/DataProcessor.h"
 
 CountDownTracker& CountDownTracker::instance()
@@ -20,15 +19,14 @@ void CountDownTracker::reset()
     started_ = false;
 }
 
-void CountDownTracker::consider(DataProcessor* processor)
+void CountDownTracker::consider(DataProcessor* processor, int32_t minimumSeconds)
 {
     if (processor == nullptr) {
         return;
     }
     const double total = processor->totalDuration();
-    const int32_t minimum = GlobalSettings::live().minimalMeasCountDownGlobal;
     std::lock_guard guard(lock_);
-    if (total > totalSeconds_ && total >= minimum) {
+    if (total > totalSeconds_ && total >= minimumSeconds) {
         processor_ = processor;
         totalSeconds_ = total;
     }

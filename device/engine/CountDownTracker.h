@@ -19,8 +19,8 @@ public:
 
     void reset();
     // Tracks the processor when its measuring time is the longest so far and not below the
-    // "minimal meas count down global" setting.
-    void consider(DataProcessor* processor);
+    // run's "minimal meas count down global" setting.
+    void consider(DataProcessor* processor, int32_t minimumSeconds);
     // After every processor was considered: the tracked one counts its elapsed time.
     void prepare();
     void clearStarted();

@@ -152,7 +152,7 @@ bool HwModul::checkHighRate(std::vector<std::wstring>& errors)
     if (used.empty()) {
         return true;
     }
-    const int perUnit = std::max(1, k6200::InstrumentState::instance().acChannelsPerUnit());
+    const int perUnit = std::max(1, context_.inputs.instrument->acChannelsPerUnit());
     const uint8_t channel = used.front();
     bool fits = used.size() == 1
         && (triggerMode() != runmode::triggerLevel || unit()->workingTrigger.thresholdChannel == channel % perUnit);
@@ -171,7 +171,7 @@ bool HwModul::setupSpeedCheck(SignalSettings& settings, std::vector<std::wstring
 {
     detector_.reset();
     const SpeedCheckSettings check = speedCheckSettings();
-    const k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    const k6200::InstrumentState& instrument = *context_.inputs.instrument;
     const int perUnit = std::max(1, instrument.acChannelsPerUnit());
     if (!check.use || check.channel / perUnit != static_cast<int>(unit()->unitNumber)) {
         return true;
@@ -192,7 +192,7 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
     if (source() == nullptr) {
         return false;
     }
-    const GlobalSettings& globals = GlobalSettings::live();
+    const GlobalSettings& globals = context_.inputs.settings;
     settings_ = { source()->isSimulated() && globals.recPlaySpeed == 1, globals.turnOffCodecHipass,
         globals.fastMultipleChannels };
 
@@ -213,7 +213,7 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
     triggerSettings_.clockTick = mode == runmode::triggerClock || mode == runmode::triggerClockSequential;
     if (mode == runmode::triggerLevel) {
         const uint8_t channel = unit()->workingTrigger.thresholdChannel;
-        if (channel >= k6200::InstrumentState::instance().acChannelsPerUnit() || !source()->hasAcChannel(channel)) {
+        if (channel >= context_.inputs.instrument->acChannelsPerUnit() || !source()->hasAcChannel(channel)) {
             errors.push_back(MessagesTexts.InvalidThChannel);
             return false;
         }
@@ -238,7 +238,7 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
             continuous_.push_back(processor.get());
         } else {
             processor->registerOnline(onlineCells);
-            CountDownTracker::instance().consider(processor.get());
+            CountDownTracker::instance().consider(processor.get(), context_.inputs.settings.minimalMeasCountDownGlobal);
         }
         processor->manualSpeed = manualSpeed_;
     }

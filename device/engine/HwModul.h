@@ -12,6 +12,7 @@
 #include "signal/filter/FilterBank.h"
 #include "signal/filter/FilterEnvironment.h"
 #include "signal/processor/ProcessorFeeds.h"
+#include "signal/processor/RunInputs.h"
 
 class DataProcessor;
 class OnlineCellProvider;
@@ -22,6 +23,7 @@ class SpeedCells;
 // What the engine shares with the measuring modules of one run; the engine owns all of it and
 // keeps it until every loop has ended.
 struct ModuleRunContext {
+    RunInputs inputs;
     SpeedCells* speedCells = nullptr;
     PauseGate* pauseGate = nullptr;
     FilterEnvironment filterEnvironment;
@@ -87,7 +89,7 @@ private:
     bool checkCoefficientFiles(std::vector<std::wstring>& errors);
     bool setupSpeedCheck(SignalSettings& settings, std::vector<std::wstring>& errors);
 
-    // The process-wide settings the run reads, copied when it is prepared.
+    // The run's settings as this unit applies them, taken when it is prepared.
     struct RunSettings {
         bool realTimeReplay = false;
         bool codecHighPassOff = false;

@@ -30,11 +30,6 @@ namespace {
 constexpr auto pollStep = std::chrono::milliseconds(100);
 constexpr auto clockStep = std::chrono::milliseconds(250);
 
-k6200::InstrumentState& instrument()
-{
-    return k6200::InstrumentState::instance();
-}
-
 bool nodeActive(const k6200::DataBuffer& buffer)
 {
     const k6200::TreeNode* node = buffer.getNode();
@@ -61,6 +56,7 @@ MeasEngine::MeasEngine(OnlineCellProvider* onlineCells, FtdiDriver& driver, cons
     , driver_(driver)
     , units_(units)
 {
+    context_.inputs = RunInputs::current();
     context_.speedCells = &speedCells_;
     context_.pauseGate = &pauseGate_;
     context_.filterEnvironment.coefficientFolder = platform::fsPath(k6200::PathTable::current().coefficientFolder);
@@ -74,8 +70,9 @@ MeasEngine::~MeasEngine()
 bool MeasEngine::open(std::vector<std::wstring>& errors)
 {
     stopAndFreeAll();
+    context_.inputs = RunInputs::current();
     TrendClock::instance().setStart({});
-    k6200::InstrumentState& state = instrument();
+    k6200::InstrumentState& state = *context_.inputs.instrument;
     state.resetUnitStatus();
     state.prepareTriggers();
     const MultiplexerSettings& settings = ModuleSettings::live().multiplexer;
@@ -96,32 +93,32 @@ bool MeasEngine::open(std::vector<std::wstring>& errors)
 
 void MeasEngine::setUnitsStopMode(int32_t mode)
 {
-    instrument().setTriggerStates(mode);
+    context_.inputs.instrument->setTriggerStates(mode);
 }
 
 void MeasEngine::setUnitsStopModeFromTrigger()
 {
-    instrument().triggerStatesFromMode();
+    context_.inputs.instrument->triggerStatesFromMode();
 }
 
 void MeasEngine::setUnitsStopModeFromStoreMode()
 {
-    instrument().triggerStatesFromRunup();
+    context_.inputs.instrument->triggerStatesFromRunup();
 }
 
 void MeasEngine::setUnitsTriggerMode(int32_t mode)
 {
-    instrument().setWorkingTrig(static_cast<uint32_t>(mode));
+    context_.inputs.instrument->setWorkingTrig(static_cast<uint32_t>(mode));
 }
 
 void MeasEngine::setUnitsLevelTrigger(double level, uint8_t globalChannel)
 {
-    instrument().setThresholdTrigger(static_cast<float>(level), globalChannel);
+    context_.inputs.instrument->setThresholdTrigger(static_cast<float>(level), globalChannel);
 }
 
 void MeasEngine::setUnitsTriggerParam(int32_t parameter)
 {
-    instrument().setWorkingPretrig(static_cast<uint32_t>(parameter));
+    context_.inputs.instrument->setWorkingPretrig(static_cast<uint32_t>(parameter));
 }
 
 void MeasEngine::setManualSpeed(double hertz)
@@ -151,7 +148,7 @@ bool MeasEngine::addBuffer(
             return true;
         }
     }
-    std::unique_ptr<DataProcessor> processor = CreateDataProcessor(buffer, status, errors, warnings);
+    std::unique_ptr<DataProcessor> processor = CreateDataProcessor(buffer, context_.inputs, status, errors, warnings);
     return assignProcessor(std::move(processor), status, errors);
 }
 
@@ -211,7 +208,7 @@ bool MeasEngine::prepare(std::vector<std::wstring>& errors)
     multiplexerInUse_ = multiplexer_ != nullptr && positions_.size() > 1;
     if (multiplexerInUse_) {
         // Each position measures once per cycle.
-        instrument().setTriggerStates(0);
+        context_.inputs.instrument->setTriggerStates(0);
     }
     return true;
 }
@@ -351,14 +348,14 @@ void MeasEngine::setClockTime(FILETIME time)
 
 void MeasEngine::pause()
 {
-    if (!instrument().hasHardwareUnit()) {
+    if (!context_.inputs.instrument->hasHardwareUnit()) {
         pauseGate_.pause();
     }
 }
 
 void MeasEngine::resume()
 {
-    if (!instrument().hasHardwareUnit()) {
+    if (!context_.inputs.instrument->hasHardwareUnit()) {
         pauseGate_.resume();
     }
 }

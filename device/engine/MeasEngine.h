@@ -38,8 +38,9 @@ public:
     MeasEngine(const MeasEngine&) = delete;
     MeasEngine& operator=(const MeasEngine&) = delete;
 
-    // Frees the previous run, resets every unit's status and run settings and opens the
-    // multiplexer of the "MULTIPLEXER" settings. False, with a line in errors, when the settings
+    // Frees the previous run, takes the instrument-wide settings the run's units and processors
+    // measure with, resets every unit's status and run settings and opens the multiplexer of the
+    // "MULTIPLEXER" settings. False, with a line in errors, when the settings
     // name a multiplexer whose port does not open: its inputs would not be switched.
     bool open(std::vector<std::wstring>& errors);
 

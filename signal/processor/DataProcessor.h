@@ -2,6 +2,7 @@
 
 #include "core/result/ResultHeader.h"
 #include "core/textfile/Win32File.h"
+#include "signal/processor/RunInputs.h"
 #include "signal/processor/SampleAccumulator.h"
 #include "signal/processor/TrigDelay.h"
 
@@ -108,9 +109,10 @@ public:
     virtual uint32_t valueCount() const;
 
     // ---- run
-    // Checks the definition against its measuring unit and prepares the header. status: 0 when
-    // accepted, else the first check that failed, whose texts go to errors.
-    bool Init(k6200::DataBuffer* buffer, int32_t& status, std::vector<std::wstring>& errors,
+    // Checks the definition against its measuring unit and prepares the header; the processor keeps
+    // the run's inputs for its set-up. status: 0 when accepted, else the first check that failed,
+    // whose texts go to errors.
+    bool Init(k6200::DataBuffer* buffer, const RunInputs& inputs, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings);
     bool Start(FilterBank* bank, int argument);
     // The set-up of Start against a bank made for a trial, leaving the result buffer alone; frees
@@ -270,6 +272,7 @@ protected:
     }
 
     k6200::MeasLimits* limits;
+    RunInputs runInputs;
     k6200::DataBuffer* buffer = nullptr;
     k6200::MeasuringUnit* unit = nullptr;
     FilterBank* filterBank = nullptr;

@@ -12,7 +12,6 @@
 #include "core/measure/MeasValidation.h"
 #include "core/measure/SensorAngle.h"
 #include "core/project/TreeNode.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
 #include "text/format/ChannelText.h"
 #include "text/format/FixedNumberText.h"
@@ -49,10 +48,11 @@ std::wstring unrelatedUnitsText(const k6200::MeasParams& params, const k6200::Un
 
 } // namespace
 
-bool DataProcessor::Init(k6200::DataBuffer* target, int32_t& status, std::vector<std::wstring>& errors,
-    std::vector<std::wstring>& warnings)
+bool DataProcessor::Init(k6200::DataBuffer* target, const RunInputs& inputs, int32_t& status,
+    std::vector<std::wstring>& errors, std::vector<std::wstring>& warnings)
 {
     releaseBuffers();
+    runInputs = inputs;
     buffer = nullptr;
     status = ProcessorNotProcessed;
     for (int i = 0; i < 2; ++i) {
@@ -67,7 +67,7 @@ bool DataProcessor::Init(k6200::DataBuffer* target, int32_t& status, std::vector
         target->reset();
     }
     const k6200::MeasParams& params = target->nodeParams();
-    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    k6200::InstrumentState& instrument = *runInputs.instrument;
     unit = instrument.unitOf(params);
     if (unit == nullptr) {
         errors.push_back(MessagesTexts.IncorrectChannels);
@@ -76,7 +76,7 @@ bool DataProcessor::Init(k6200::DataBuffer* target, int32_t& status, std::vector
     }
 
     k6200::MeasCheckContext context;
-    context.system = GlobalSettings::live().unitsType;
+    context.system = runInputs.settings.unitsType;
     context.sensorUnit1 = instrument.sensorUnit(params);
     context.sensorUnit2 = instrument.sensorUnit2(params);
     context.dcCurrent = instrument.dcInputInMilliamps ? 1 : 0;
@@ -135,7 +135,7 @@ void DataProcessor::setupCountdown(k6200::DataBuffer& target, double rate)
     signalRate = rate;
     if (signalRate > 0.0) {
         duration = target.getDuration();
-        if (duration >= GlobalSettings::live().minimalMeasCountDownGraph) {
+        if (duration >= runInputs.settings.minimalMeasCountDownGraph) {
             countdownEnabled = true;
             std::lock_guard lock(target);
             target.countdown = true;
@@ -154,7 +154,7 @@ bool DataProcessor::CheckChannels(k6200::DataBuffer& target, std::vector<std::ws
         return false;
     }
     channelCount = static_cast<uint32_t>(count);
-    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    const k6200::InstrumentState& instrument = *runInputs.instrument;
     for (int i = 0; i < count; ++i) {
         const int32_t input = instrument.channelInUnitOf(params, i);
         if (instrument.unit(instrument.unitIndexOf(params, i)) != unit || input < 0
@@ -275,7 +275,7 @@ bool DataProcessor::dcSensorConversion(const k6200::Unit* measurementUnit, const
     if (measurementUnit == nullptr || sensor == nullptr) {
         return false;
     }
-    const k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    const k6200::InstrumentState& instrument = *runInputs.instrument;
     const double scale = instrument.dcInputResistor > 0.0 ? instrument.dcInputResistor : 1.0;
     int steps = 0;
     if (k6200::unitConversion(&sensor->unit, measurementUnit, convertFactor, convertOffset, steps) && steps == 0) {

@@ -26,7 +26,7 @@ bool DataProcessorDc::setup(int)
 {
     done = true;
     newResult = false;
-    averager_ = valueAveragerOf(definition());
+    averager_ = valueAveragerOf(definition(), runInputs.settings.floatingAvg);
     trigger.setup(firedAtStart(), 0, 0);
     return filterBank->dcValue(&channels[0], input_, dcValues_);
 }

@@ -30,7 +30,7 @@ bool DataProcessorFOrbit::initKind(
     }
     for (uint32_t c = 0; c < 2; ++c) {
         auto inner = std::make_unique<DataProcessorOrda>();
-        if (!inner->Init(&temporary_->buffer(c), status, errors, warnings)) {
+        if (!inner->Init(&temporary_->buffer(c), runInputs, status, errors, warnings)) {
             inners_.clear();
             return false;
         }

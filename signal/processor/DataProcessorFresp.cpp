@@ -2,7 +2,6 @@
 
 #include "core/buffer/DataBufferFresp.h"
 #include "core/measure/TypeParams.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/util/BandTable.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/processor/DefinitionValues.h"
@@ -77,7 +76,7 @@ bool DataProcessorFresp::setup(int)
     }
     const uint32_t* resultType = params.getFrespResultType();
     resultType_ = resultType != nullptr ? *resultType : k6200::FrespH1;
-    minimalCoherence_ = GlobalSettings::live().minimalCoherence;
+    minimalCoherence_ = runInputs.settings.minimalCoherence;
     block_.init(length, filterBank->settingWhenUntriggered(params.getOverlap()));
     setupGate(length);
     return true;

@@ -38,22 +38,22 @@ bool DataProcessorMorav::initKind(
         int32_t ignoredStatus = 0;
         std::vector<std::wstring> ignoredErrors;
         std::vector<std::wstring> ignoredWarnings;
-        if (inner->Init(&morav_->parts.buffer(Part::HighBand), ignoredStatus, ignoredErrors, ignoredWarnings)) {
+        if (inner->Init(&morav_->parts.buffer(Part::HighBand), runInputs, ignoredStatus, ignoredErrors, ignoredWarnings)) {
             acceleration_ = add(std::move(inner));
         }
     }
     auto velocity = std::make_unique<DataProcessorWideband>();
-    if (!velocity->Init(&morav_->parts.buffer(Part::LowBand), status, errors, warnings)) {
+    if (!velocity->Init(&morav_->parts.buffer(Part::LowBand), runInputs, status, errors, warnings)) {
         return false;
     }
     velocity_ = add(std::move(velocity));
     auto spectrum = std::make_unique<DataProcessorSpec>();
-    if (!spectrum->Init(&morav_->parts.buffer(Part::Spectrum), status, errors, warnings)) {
+    if (!spectrum->Init(&morav_->parts.buffer(Part::Spectrum), runInputs, status, errors, warnings)) {
         return false;
     }
     spectrum_ = add(std::move(spectrum));
     auto oneTimes = std::make_unique<DataProcessorAps>();
-    if (!oneTimes->Init(&morav_->parts.buffer(Part::OneTimes), status, errors, warnings)) {
+    if (!oneTimes->Init(&morav_->parts.buffer(Part::OneTimes), runInputs, status, errors, warnings)) {
         return false;
     }
     oneTimes_ = add(std::move(oneTimes));

@@ -219,7 +219,7 @@ bool DataProcessorSmax::setupValue(uint32_t capacity)
     }
     x_.assign(capacity, 0.0);
     y_.assign(capacity, 0.0);
-    averager_ = valueAveragerOf(definition());
+    averager_ = valueAveragerOf(definition(), runInputs.settings.floatingAvg);
     return true;
 }
 

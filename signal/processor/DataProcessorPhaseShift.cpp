@@ -44,7 +44,7 @@ bool DataProcessorPhaseShift::initKind(
     for (uint32_t c = 0; c < 2; ++c) {
         auto inner = std::make_unique<DataProcessorAps>();
         inner->setFrequency(frequency != nullptr ? *frequency : 0.0);
-        if (!inner->Init(&shift_->channels.buffer(c), status, errors, warnings)) {
+        if (!inner->Init(&shift_->channels.buffer(c), runInputs, status, errors, warnings)) {
             inners_.clear();
             return false;
         }
@@ -132,7 +132,7 @@ bool DataProcessorUltrasound::initKind(
     for (uint32_t i = 0; i < 2; ++i) {
         auto inner = std::make_unique<DataProcessorWideband>();
         inner->setLimits(innerLimits_.get());
-        if (!inner->Init(&ultrasound_->detectors.buffer(i), status, errors, warnings)) {
+        if (!inner->Init(&ultrasound_->detectors.buffer(i), runInputs, status, errors, warnings)) {
             inners_.clear();
             return false;
         }

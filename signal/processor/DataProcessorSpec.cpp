@@ -2,7 +2,6 @@
 
 #include "core/buffer/DataBufferSpec.h"
 #include "core/util/FrequencyRange.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/util/BandTable.h"
 #include "signal/detect/VectorStatistics.h"
 #include "signal/fft/SpectrumIntegration.h"
@@ -83,7 +82,7 @@ bool DataProcessorSpec::setup(int)
         request.envelopeRate = k6200::samplingRateForFmax(envelopeHigh);
         request.envelopeHighPass = envelopeLow;
         request.envelopeLowPass = envelopeHigh;
-        zeroLines_ = static_cast<uint32_t>(std::max(0, GlobalSettings::live().zeroEnvLines));
+        zeroLines_ = static_cast<uint32_t>(std::max(0, runInputs.settings.zeroEnvLines));
         samplePeriod_ = 1.0 / request.envelopeRate;
     } else {
         request = bandSignalSpec(params, channels[0], params.getSamplingRate(), integrationSteps[0]);

@@ -23,7 +23,7 @@ bool DataProcessorSpeed::setup(int)
 {
     done = true;
     newResult = false;
-    averager_ = valueAveragerOf(definition());
+    averager_ = valueAveragerOf(definition(), runInputs.settings.floatingAvg);
     trigger.setup(firedAtStart(), 0, 0);
     return true;
 }

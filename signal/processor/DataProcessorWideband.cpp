@@ -86,7 +86,7 @@ bool DataProcessorWideband::prepare(const FilterSpec& request, int64_t samples)
     if (statistics_.targetCount() < 1) {
         return false;
     }
-    averager_ = valueAveragerOf(params, params.getDetectType());
+    averager_ = valueAveragerOf(params, runInputs.settings.floatingAvg, params.getDetectType());
     const uint32_t input = channels[0] < 4 ? channels[0] : 0;
     const k6200::IsoMachineClass& machineClass = unit->setup.isoClasses[input];
     header.isoMachineClass = machineClass.pack();

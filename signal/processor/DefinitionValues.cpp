@@ -1,7 +1,6 @@
 #include "signal/processor/DefinitionValues.h"
 
 #include "core/measure/MeasParams.h"
-#include "core/settings/GlobalSettings.h"
 #include "signal/detect/AvgStat.h"
 #include "signal/fft/SpectrumAverager.h"
 
@@ -23,8 +22,8 @@ k6200::WindowParam windowOf(const k6200::MeasParams& params)
     return window != nullptr ? *window : k6200::WindowParam::defaultRecord();
 }
 
-std::unique_ptr<SignalAnalysis::AvgStat> valueAveragerOf(const k6200::MeasParams& params, const uint32_t* detector)
+std::unique_ptr<SignalAnalysis::AvgStat> valueAveragerOf(
+    const k6200::MeasParams& params, bool floatingAverage, const uint32_t* detector)
 {
-    return createAvgStatFrom(
-        params.getAverageCount(), params.getValueAveragingType(), detector, GlobalSettings::live().floatingAvg);
+    return createAvgStatFrom(params.getAverageCount(), params.getValueAveragingType(), detector, floatingAverage);
 }

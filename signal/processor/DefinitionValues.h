@@ -22,6 +22,7 @@ int32_t spectrumAveragingOf(const k6200::MeasParams& params);
 // The window record; the default (Hanning) without one.
 k6200::WindowParam windowOf(const k6200::MeasParams& params);
 // The averager of a value kind: the definition's average count and value averaging, over the
-// values as the detector gives them (linear without one), floating when the "floating avg"
+// values as the detector gives them (linear without one), floating where the run's "floating avg"
 // setting says so.
-std::unique_ptr<SignalAnalysis::AvgStat> valueAveragerOf(const k6200::MeasParams& params, const uint32_t* detector = nullptr);
+std::unique_ptr<SignalAnalysis::AvgStat> valueAveragerOf(
+    const k6200::MeasParams& params, bool floatingAverage, const uint32_t* detector = nullptr);

@@ -92,8 +92,8 @@ std::unique_ptr<DataProcessor> makeProcessorKind(const k6200::MeasParams& defini
     return nullptr;
 }
 
-std::unique_ptr<DataProcessor> CreateDataProcessor(k6200::DataBuffer* buffer, int32_t& status,
-    std::vector<std::wstring>& errors, std::vector<std::wstring>& warnings)
+std::unique_ptr<DataProcessor> CreateDataProcessor(k6200::DataBuffer* buffer, const RunInputs& inputs,
+    int32_t& status, std::vector<std::wstring>& errors, std::vector<std::wstring>& warnings)
 {
     status = ProcessorNotProcessed;
     if (buffer == nullptr) {
@@ -111,7 +111,7 @@ std::unique_ptr<DataProcessor> CreateDataProcessor(k6200::DataBuffer* buffer, in
     if (processor == nullptr) {
         return nullptr;
     }
-    if (!processor->Init(buffer, status, errors, warnings)) {
+    if (!processor->Init(buffer, inputs, status, errors, warnings)) {
         return nullptr;
     }
     return processor;

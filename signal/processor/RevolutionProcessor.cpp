@@ -5,7 +5,6 @@
 #include "core/log/Log.h"
 #include "core/measure/SensorTacho.h"
 #include "core/result/ResultStatus.h"
-#include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
 #include "signal/filter/FilterBank.h"
 
@@ -42,7 +41,7 @@ bool RevolutionProcessor::setupTracking(
     const int32_t count = averages != nullptr ? *averages : 1;
     // The averaging type is copied: the loop never reads the definition while the user edits it.
     spectrumAveraging_ = spectrumAveraging;
-    vectors_.init(vectors, count, GlobalSettings::live().phaseStabilityCoef, &spectrumAveraging_);
+    vectors_.init(vectors, count, runInputs.settings.phaseStabilityCoef, &spectrumAveraging_);
     speedAverager_.init(1, count, SpectrumAverager::Linear, false);
     trigger.setup(firedAtStart(), 0, 0);
     done = true;

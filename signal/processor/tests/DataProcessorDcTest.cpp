@@ -159,6 +159,6 @@ TEST_F(DcInputs, ProbesTooCloseAreRefused)
     int32_t status = -1;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
-    EXPECT_FALSE(gaps.Init(m.buffer.get(), status, errors, warnings));
+    EXPECT_FALSE(gaps.Init(m.buffer.get(), RunInputs::current(), status, errors, warnings));
     EXPECT_EQ(status, 5);
 }

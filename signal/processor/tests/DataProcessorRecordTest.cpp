@@ -163,7 +163,7 @@ TEST_F(RecordMeasurement, SetUpNeedsTheOpenProjectsFolder)
         int32_t status = -1;
         std::vector<std::wstring> errors;
         std::vector<std::wstring> warnings;
-        ASSERT_TRUE(record.Init(m.buffer.get(), status, errors, warnings)) << c.label;
+        ASSERT_TRUE(record.Init(m.buffer.get(), RunInputs::current(), status, errors, warnings)) << c.label;
         EXPECT_FALSE(record.Start(&rig.bank, 0)) << c.label;
         EXPECT_TRUE(log.contains(c.logged)) << c.label;
         EXPECT_TRUE(record.isComplete()) << c.label << ": a run in single mode must still end";

@@ -155,11 +155,15 @@ TEST_F(Spectra, AveragesAreStoredUntilTheCountIsReached)
     EXPECT_EQ(complete, (std::vector<bool> { false, false, true, false })) << "then a new average begins";
 }
 
-TEST_F(Spectra, EnvelopeSpectrumZeroesLeadingLines)
+// The zeroed lines are the run's setting: a change of the live settings after the run began
+// reaches only the next run.
+TEST_F(Spectra, EnvelopeSpectrumZeroesTheRunsLeadingLines)
 {
     for (int32_t zeroLines : { 3, 5000 }) {
         SCOPED_TRACE(zeroLines);
-        GlobalSettings::live().zeroEnvLines = zeroLines;
+        RunInputs inputs = RunInputs::current();
+        inputs.settings.zeroEnvLines = zeroLines;
+        GlobalSettings::live().zeroEnvLines = 0;
         k6200::SensorAC accelerometer = *unit().acSensor(0);
         accelerometer.unit = k6200::Unit(k6200::UnitG);
         k6200::InstrumentState::instance().setAcSensor(0, accelerometer);
@@ -172,7 +176,7 @@ TEST_F(Spectra, EnvelopeSpectrumZeroesLeadingLines)
         });
         rig.start(0);
         DataProcessorSpec spectrum;
-        ASSERT_TRUE(initAndStart(spectrum, m, rig));
+        ASSERT_TRUE(initAndStart(spectrum, m, rig, inputs));
         rig.settle(2);
         ASSERT_TRUE(rig.runUntilComplete(spectrum, 16));
         auto& buffer = m.as<k6200::DataBufferSpec>();

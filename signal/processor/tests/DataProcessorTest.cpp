@@ -115,7 +115,7 @@ struct InitResult {
 InitResult initialise(DataProcessor& processor, Measurement& measurement)
 {
     InitResult result;
-    result.accepted = processor.Init(measurement.buffer.get(), result.status, result.errors, result.warnings);
+    result.accepted = processor.Init(measurement.buffer.get(), RunInputs::current(), result.status, result.errors, result.warnings);
     return result;
 }
 
@@ -461,7 +461,7 @@ TEST_F(Processors, FailedSetupKeepsTheProcessorOutOfTheRun)
     int32_t status = -1;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
-    ASSERT_TRUE(kind.Init(overall.buffer.get(), status, errors, warnings));
+    ASSERT_TRUE(kind.Init(overall.buffer.get(), RunInputs::current(), status, errors, warnings));
     testing_support::LogCapture log;
     EXPECT_FALSE(kind.Start(&rig.bank, 0));
     EXPECT_TRUE(log.contains("DataProcessor 7: set-up failed")) << log.text();

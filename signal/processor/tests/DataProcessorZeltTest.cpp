@@ -117,7 +117,7 @@ TEST_F(LowSpeedBearing, RatesWithoutWholeIntervalsAreRefused)
         int32_t status = -1;
         std::vector<std::wstring> errors;
         std::vector<std::wstring> warnings;
-        ASSERT_TRUE(bearing.Init(m.buffer.get(), status, errors, warnings));
+        ASSERT_TRUE(bearing.Init(m.buffer.get(), RunInputs::current(), status, errors, warnings));
         // Changed behind the definition checks' back: the set-up itself refuses it.
         m.params().setZeltSamplingRate(&rate);
         EXPECT_FALSE(bearing.Start(&rig.bank, 0));

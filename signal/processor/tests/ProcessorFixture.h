@@ -270,14 +270,15 @@ private:
     DecodedBlock block_;
 };
 
-// Initialises a processor for the measurement and starts it on the rig's bank; false, with the
-// first error as a failure, when either step fails.
-inline bool initAndStart(DataProcessor& processor, Measurement& measurement, Rig& rig)
+// Initialises a processor for the measurement with the run's inputs (the process's own by default)
+// and starts it on the rig's bank; false, with the first error as a failure, when either step fails.
+inline bool initAndStart(
+    DataProcessor& processor, Measurement& measurement, Rig& rig, const RunInputs& inputs = RunInputs::current())
 {
     int32_t status = -1;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
-    if (!processor.Init(measurement.buffer.get(), status, errors, warnings)) {
+    if (!processor.Init(measurement.buffer.get(), inputs, status, errors, warnings)) {
         ADD_FAILURE() << "Init refused with status " << status << ": "
                       << (errors.empty() ? std::string("no text") : std::string(errors.front().begin(), errors.front().end()));
         return false;

@@ -43,7 +43,7 @@ TEST(SetupRefusal, KindsRefuseBlocksThatDoNotFitAndRatiosOfZero)
         int32_t status = -1;
         std::vector<std::wstring> errors;
         std::vector<std::wstring> warnings;
-        ASSERT_TRUE(processor->Init(m.buffer.get(), status, errors, warnings));
+        ASSERT_TRUE(processor->Init(m.buffer.get(), RunInputs::current(), status, errors, warnings));
         c.spoil(m.params());
         EXPECT_FALSE(processor->Start(&rig.bank, 0));
         EXPECT_TRUE(processor->setupFailed());
