@@ -427,8 +427,8 @@ TEST_F(BumpTestModule, TheSpectrumViewTakesF10AndIsShownAnewAfterSettingsChange)
 }
 
 // With a replayed record as the signal source and "rec play start" set to ask: the level stage
-// starts on the record as it was opened, without a question; the spectrum stage that follows reads
-// a record already read, so the page asks where to go on from, and "begin" rewinds it.
+// starts on the record as it was opened, without a question; the spectrum stage that follows, and
+// the level stage of a new test, read a record already read, so the page asks where to go on from.
 TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
 {
     // Five seconds of a 1 kHz square wave on the first input, at the unit's sampling rate.
@@ -455,6 +455,8 @@ TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
             open.setProperty("noted", true);
             questions.push_back(message->mainText());
             message->endIfRunning(static_cast<int>(answer::Custom2));
+        } else if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
+            pressKey(vk::Left);
         }
     });
     pressKey(vk::Return);
@@ -464,6 +466,18 @@ TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
     pressKey(vk::Escape);
     ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum; }));
     EXPECT_EQ(questions, std::vector<std::wstring> { GlobalDlgTexts.RecAnalysisStart.str() });
+    if (page->isMeasuring()) {
+        pressKey(vk::Escape);
+    }
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+
+    // "New Test": the next level stage reads a record already read, and asks too.
+    pressKey(vk::Escape);
+    ASSERT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    pressKey(vk::Return);
+    EXPECT_EQ(questions.size(), 2u);
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring() || page->view() == ScreenModulBumpTest::View::Spectrum; }));
     if (page->isMeasuring()) {
         pressKey(vk::Escape);
     }
