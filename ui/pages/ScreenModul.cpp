@@ -6,13 +6,16 @@
 
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/PrivateMeasurements.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/measure/MeasParams.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
 #include "device/engine/CountDownTracker.h"
 #include "device/engine/MeasEngine.h"
+#include "device/ftdi/FtdiLibrary.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/MenuTexts.h"
+#include "text/sections/MessagesTexts.h"
 #include "text/sections/MoravTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "ui/dialogs/BusyNotice.h"
@@ -65,6 +68,20 @@ void ScreenModul::setRunEngine(std::unique_ptr<MeasEngine> engine)
 std::unique_ptr<MeasEngine> ScreenModul::makeRunEngine()
 {
     return std::make_unique<MeasEngine>();
+}
+
+FtdiDriver& ScreenModul::unitDriver() const
+{
+    return FtdiLibrary::instance();
+}
+
+bool ScreenModul::signalBoardReady() const
+{
+    if (k6200::InstrumentState::instance().hasHardwareUnit() && !unitDriver().isLoaded()) {
+        showMessage(MessagesTexts.SignalBoardNotConnected);
+        return false;
+    }
+    return true;
 }
 
 void ScreenModul::clearRunObjects()

@@ -12,6 +12,7 @@
 #include "ui/windows/MeasCountDownWnd.h"
 
 class CNotifyWnd;
+class FtdiDriver;
 class MeasEngine;
 
 namespace k6200 {
@@ -103,6 +104,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The engine of a run of this page; tests give one on emulated units.
     virtual std::unique_ptr<MeasEngine> makeRunEngine();
+    // The driver of the bridges to the page's measuring units.
+    virtual FtdiDriver& unitDriver() const;
+    // Measuring units are configured but their driver is missing: says so and gives false.
+    bool signalBoardReady() const;
 
 private:
     bool runSpeedDetection(const std::vector<const k6200::TreeNode*>& nodes, std::vector<std::wstring>& reasons);

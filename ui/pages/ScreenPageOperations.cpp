@@ -43,7 +43,8 @@ bool Screen::checkTachoTrigger()
 void Screen::askRecordAnalysisStart()
 {
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
-    if (!state.hasRecordUnit() || state.anyRecordNotPositioned() || state.allRecordsAtStart()) {
+    // Only a record that was read since its position was last set has a choice to make.
+    if (!state.hasRecordUnit() || !state.anyRecordNotPositioned() || state.allRecordsAtStart()) {
         return;
     }
     constexpr int32_t fromHere = 0;

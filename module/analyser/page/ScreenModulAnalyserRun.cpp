@@ -93,7 +93,7 @@ void ScreenModulAnalyser::startMeasurement(bool continuation)
     Log::instance().print(0, L"Starting meas");
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
-    if (!continuation && !checkSetLoaded()) {
+    if (!continuation && (!signalBoardReady() || !checkSetLoaded())) {
         return;
     }
     k6200::setAnalyserProjectFolder(controller_.projectPathText());

@@ -693,7 +693,7 @@ void ScreenModulBalancer::startMeasurement()
         return;
     }
     updateStatusBar();
-    if (checkBatteryLow()) {
+    if (checkBatteryLow() || !signalBoardReady()) {
         return;
     }
     Log::instance().print(0, L"Starting meas");

@@ -29,6 +29,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/keys/BtnWindows.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
@@ -147,20 +148,18 @@ void ScreenModulBumpTest::updateSoftKeys()
     for (int key : { softkeys::RightKey, softkeys::LeftKey, softkeys::DownKey, softkeys::UpKey }) {
         keys.setKeyEnabled(key, false);
     }
+    if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->updateSoftKeys();
+        // The properties dialog waits for the end of the run.
+        if (measuring) {
+            keys.setKeyEnabled(softkeys::F3Key, false);
+        }
+        return;
+    }
+    BtnWindows::instance().setKeyCaptionsVisible(false);
     if (view_ == View::Values) {
         setPreviewKeys();
     }
-    if (view_ != View::Spectrum || graphs_ == nullptr) {
-        return;
-    }
-    const EditKeys edit = graphs_->softKeys();
-    keys.setKeyText(softkeys::TabKey, KeyPictureId::None, edit.modeCaption, edit.modeKey);
-    keys.setKey(softkeys::F2Key, KeyPictureId::None, &ButtonsTexts.MinMaxGraph, edit.maxMinKey);
-    keys.setKey(softkeys::F3Key, KeyPictureId::None, &ButtonsTexts.GraphProperties, edit.propertiesKey && !isMeasuring());
-    keys.setKeyEnabled(softkeys::UpKey, edit.up);
-    keys.setKeyEnabled(softkeys::DownKey, edit.down);
-    keys.setKeyEnabled(softkeys::LeftKey, edit.left);
-    keys.setKeyEnabled(softkeys::RightKey, edit.right);
 }
 
 void ScreenModulBumpTest::updateStatusBar()
@@ -194,6 +193,7 @@ void ScreenModulBumpTest::onMeasurementFinished()
     stopTick();
     refreshPreview();
     const bool problem = finishRunPanel();
+    checkBatteryLow();
     const bool levelStage = levelEngine_ != nullptr;
     if (levelStage) {
         peak_ = levelEngine_->maxSinceStart();
@@ -267,6 +267,24 @@ bool ScreenModulBumpTest::onTabKey()
         graphs_->onModeKey();
     }
     return true;
+}
+
+bool ScreenModulBumpTest::onF10Key()
+{
+    if (view_ == View::Spectrum && graphs_ != nullptr) {
+        graphs_->onSubModeKey();
+    }
+    return true;
+}
+
+void ScreenModulBumpTest::onSettingsChanged()
+{
+    rebuildView();
+}
+
+void ScreenModulBumpTest::onChannelSettingsChanged()
+{
+    rebuildView();
 }
 
 bool ScreenModulBumpTest::openMenu1()
@@ -436,6 +454,15 @@ void ScreenModulBumpTest::showSpectrumView()
     update();
 }
 
+void ScreenModulBumpTest::rebuildView()
+{
+    if (view_ == View::Spectrum) {
+        showSpectrumView();
+    } else if (view_ == View::Values) {
+        showValuesView();
+    }
+}
+
 void ScreenModulBumpTest::layoutView()
 {
     if (view_ == View::Values) {
@@ -484,7 +511,7 @@ void ScreenModulBumpTest::start()
 
 void ScreenModulBumpTest::startLevelStage()
 {
-    if (levelEngine_) {
+    if (levelEngine_ || checkBatteryLow() || !signalBoardReady()) {
         return;
     }
     k6200::InstrumentState::instance().resetUnitStatus();
@@ -495,6 +522,7 @@ void ScreenModulBumpTest::startLevelStage()
         showMessageLines(MessagesTexts.Error, errors);
         return;
     }
+    askRecordAnalysisStart();
     createMeasStatusPanel(statusBar(), false);
     if (!levelEngine_->start(mainWindowTarget(), shellmsg::WM_MEAS_THREAD_ENDED)) {
         levelEngine_.reset();
@@ -511,6 +539,14 @@ void ScreenModulBumpTest::startSpectrumStage()
     }
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
+    // A low battery ends the start at once; the other refusals end the stage.
+    if (checkBatteryLow()) {
+        return;
+    }
+    if (!signalBoardReady()) {
+        onMeasurementFinished();
+        return;
+    }
     spectrumEngine_ = makeRunEngine();
     MeasEngine& engine = *spectrumEngine_;
     std::vector<std::wstring> errors;
@@ -519,6 +555,11 @@ void ScreenModulBumpTest::startSpectrumStage()
     engine.setUnitsLevelTrigger(level, settings().channel);
     engine.setUnitsTriggerParam(settings().pretrigPercent);
     engine.setUnitsStopMode(0);
+    if (!checkTachoTrigger()) {
+        spectrumEngine_.reset();
+        onMeasurementFinished();
+        return;
+    }
     std::vector<std::wstring> warnings;
     int32_t status = 0;
     if (!opened || !engine.addBuffer(buffer_.get(), status, errors, warnings)) {
@@ -550,6 +591,7 @@ void ScreenModulBumpTest::startSpectrumStage()
         onMeasurementFinished();
         return;
     }
+    askRecordAnalysisStart();
     createMeasStatusPanel(statusBar(), false);
     createCountDown();
     if (!engine.start()) {

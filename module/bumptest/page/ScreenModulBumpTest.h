@@ -44,10 +44,15 @@ public:
     bool onEnterKey() override;
     bool onEscKey() override;
     bool onTabKey() override;
+    // The graph's next sub-mode in the spectrum view.
+    bool onF10Key() override;
     bool onF2Key() override;
     bool onF3Key() override;
     bool openMenu1() override;
     void onInputDeviceChanged() override { layoutView(); }
+    // The current view is made anew.
+    void onSettingsChanged() override;
+    void onChannelSettingsChanged() override;
 
     View view() const { return view_; }
     const DisplayValue& peak() const { return peak_; }
@@ -67,6 +72,7 @@ private:
     void deleteRun();
     void showValuesView();
     void showSpectrumView();
+    void rebuildView();
     void layoutView();
     void start();
     void startLevelStage();

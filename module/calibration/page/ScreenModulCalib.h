@@ -36,6 +36,12 @@ public:
     void onLeave() override;
     std::wstring title() const override { return {}; }
     bool isMeasuring() const override;
+    // The page measures its own neutral set-up on the hardware: no other source, trigger,
+    // spectrum display or profile applies.
+    bool signalSourceItemEnabled() const override { return false; }
+    bool hasTriggerSettings() const override { return false; }
+    bool hasSpecSettings() const override { return false; }
+    bool hasProfilesAndNotices() const override { return false; }
     bool openMenu3() override;
     bool onEnterKey() override;
     bool onEscKey() override;

@@ -7,14 +7,11 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
-#include "device/ftdi/FtdiDriver.h"
 #include "graph/LayerWndRecPreview.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/MenuTexts.h"
-#include "text/sections/MessagesTexts.h"
 #include "text/sections/SignalSourceTexts.h"
-#include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
@@ -54,15 +51,6 @@ bool ScreenModulDiagnostic::previewHasKeys() const { return preview_ && preview_
 std::unique_ptr<MeasEngine> ScreenModulDiagnostic::makeRunEngine()
 {
     return std::make_unique<MeasEngine>(nullptr, driver_, units_);
-}
-
-bool ScreenModulDiagnostic::signalBoardReady() const
-{
-    if (!driver_.isLoaded() && k6200::InstrumentState::instance().hasHardwareUnit()) {
-        showMessage(MessagesTexts.SignalBoardNotConnected);
-        return false;
-    }
-    return true;
 }
 
 bool ScreenModulDiagnostic::setOverlayKeys()

@@ -36,9 +36,7 @@ protected:
     FtdiDriver& driver() const { return driver_; }
     const UsbUnitTable& units() const { return units_; }
     std::unique_ptr<MeasEngine> makeRunEngine() override;
-
-    // Measuring units are configured but their driver is missing: says so and gives false.
-    bool signalBoardReady() const;
+    FtdiDriver& unitDriver() const override { return driver_; }
 
     // The run panel, a popup menu or a list shows its own keys: true when they took the bar.
     bool setOverlayKeys();

@@ -368,6 +368,9 @@ void ScreenModulRecorder::startRecording()
         return;
     }
     updateStatusBar();
+    if (checkBatteryLow() || !signalBoardReady()) {
+        return;
+    }
     Log::instance().print(0, L"Starting meas");
     std::vector<std::wstring> errors;
     k6200::InstrumentState::instance().resetUnitStatus();
@@ -452,6 +455,7 @@ void ScreenModulRecorder::onMeasurementFinished()
         engine_->release();
         engine_.reset();
     }
+    checkBatteryLow();
     if (record_.isOpen) {
         k6200::dropEmptyRecording(folder_, record_.name);
     }

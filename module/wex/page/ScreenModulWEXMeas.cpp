@@ -232,7 +232,7 @@ void ScreenModulWEX::startMeasurement()
     Log::instance().print(0, L"Starting meas");
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
-    if (!sensorsAllowMeasuring()) {
+    if (!sensorsAllowMeasuring() || !signalBoardReady()) {
         return;
     }
     setRunEngine(makeRunEngine());

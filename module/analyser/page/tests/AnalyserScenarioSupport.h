@@ -35,6 +35,7 @@ public:
 
 protected:
     std::unique_ptr<MeasEngine> makeRunEngine() override;
+    FtdiDriver& unitDriver() const override { return *driver; }
 };
 
 class AnalyserScenario {

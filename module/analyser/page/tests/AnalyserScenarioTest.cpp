@@ -20,6 +20,8 @@
 #include "text/sections/MenuAnalyzerTexts.h"
 #include "text/sections/MenuMeasTexts.h"
 #include "text/sections/MenuProjectTexts.h"
+#include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CDrwListBox.h"
@@ -367,4 +369,31 @@ TEST(AnalyserScenario, TheDefinitionDialogGivesARecordTheRecorderRows)
     const auto* recorded = record->params.params<k6200::RecordParams>();
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->recordSettings.samplingRate, 8192u);
+}
+
+// Measuring units are set up but their driver is missing: Enter says so and nothing runs; with the
+// driver back the same set measures.
+TEST(AnalyserScenario, WithoutTheUnitsDriverTheRunDoesNotStart)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    k6200::DataBuffer* spectrum = s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Pump");
+    ASSERT_NE(spectrum, nullptr);
+    s.driver.setLoaded(false);
+    std::wstring told;
+    s.pressAnswering(vk::Return, { [&told](QWidget& dialog) {
+        if (const auto* box = dynamic_cast<const CMsgDlg*>(&dialog)) {
+            told = box->mainText();
+        }
+        pressKey(vk::Return);
+    } });
+    EXPECT_EQ(told, MessagesTexts.SignalBoardNotConnected.str());
+    EXPECT_FALSE(s.page()->isMeasuring());
+
+    s.driver.setLoaded(true);
+    s.pressAnswering(vk::Return, {});
+    EXPECT_TRUE(s.page()->isMeasuring());
+    ASSERT_TRUE(s.waitForResult(*spectrum));
+    s.pressAnswering(vk::Escape, {});
+    ASSERT_TRUE(s.waitForRunEnd());
 }

@@ -30,6 +30,7 @@
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "signal/filter/tests/FilterTestSupport.h"
+#include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
@@ -39,6 +40,7 @@
 #include "text/sections/MenuBalancerSettingsTexts.h"
 #include "text/sections/MenuBalancerTexts.h"
 #include "text/sections/MenuProjectTexts.h"
+#include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/DlgImage.h"
@@ -621,6 +623,47 @@ TEST_F(ScreenModulBalancerTest, RunZeroMeasuredOnTheUnit)
     EXPECT_NEAR(speed, 3000.0, 5.0) << "50 Hz in RPM";
     EXPECT_TRUE(page().session().project().isRunComplete(0));
     EXPECT_EQ(page().session().project().getRecord(0, 0)->manual, 0);
+}
+
+namespace {
+
+// The page with its measuring units' driver missing.
+class DriverlessBalancerPage : public ScreenModulBalancer {
+public:
+    explicit DriverlessBalancerPage(const std::wstring& project)
+        : ScreenModulBalancer(project)
+    {
+        driver_.setLoaded(false);
+    }
+
+protected:
+    FtdiDriver& unitDriver() const override { return driver_; }
+
+private:
+    mutable testing_support::EmulatedUnitDriver driver_;
+};
+
+} // namespace
+
+// Measuring units are set up but their driver is missing: Enter says so and no run starts.
+TEST_F(ScreenModulBalancerTest, WithoutTheUnitsDriverNoRunStarts)
+{
+    COrvDlg::registerModulePage(
+        ModuleBalancer, [](const std::wstring& project) { return new DriverlessBalancerPage(project); });
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    state.useHardwareUnits();
+    newProject([](BalBasicDialog&) {});
+    ASSERT_NE(page().window(), nullptr);
+    {
+        MessageRecorder recorder(messages, vk::Return);
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { MessagesTexts.SignalBoardNotConnected.str() + L"|" });
+    EXPECT_FALSE(page().isMeasuring());
+    EXPECT_EQ(page().runEngine(), nullptr);
+    EXPECT_FALSE(page().session().project().isRunComplete(0));
 }
 
 TEST_F(ScreenModulBalancerTest, ANewProjectWhoseSettingsAreCancelledStaysWithoutRuns)

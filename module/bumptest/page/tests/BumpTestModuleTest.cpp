@@ -1,4 +1,8 @@
+// Before Qt, whose "slots" the record layout uses as a name.
+#include "core/records/tests/RecordFixture.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -8,14 +12,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "core/buffer/DataBufferSpec.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/instrument/SensorParamRows.h"
 #include "core/measure/SensorAC.h"
+#include "core/measure/SensorTacho.h"
 #include "core/paths/PathTable.h"
+#include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
+#include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
+#include "graph/CGraphSpectrum.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphPropertiesDlg.h"
 #include "graph/model/GraphProperties.h"
@@ -26,12 +36,20 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/ModulePageTest.h"
+#include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
+#include "text/sections/GlobalDlgTexts.h"
 #include "text/sections/MenuGlobalsTexts.h"
+#include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CGlobalSettingsDialog.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/MessageAnswers.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 
 using namespace guitest;
@@ -68,6 +86,39 @@ protected:
         ASSERT_TRUE(waitFor([&] { return page->peak().value != 0.0 || unit->streamBytesSent() > 200000; }));
         pressKey(vk::Escape);
     }
+    // A tone on the first input that every level stage measures a peak of.
+    void strike()
+    {
+        testing_support::EmulatedSignal signal;
+        signal.tones[0] = { { 300.0, 80.0, 0.0 } };
+        unit->setSignal(signal);
+    }
+    // Notes the main text of every message box and closes it with OK; saves the settings.
+    DialogAnswerer noteMessages()
+    {
+        return DialogAnswerer([this](QWidget& open) {
+            if (auto* message = dynamic_cast<CMsgDlg*>(&open); message != nullptr && !open.property("noted").toBool()) {
+                open.setProperty("noted", true);
+                messages.push_back(message->mainText());
+                message->endIfRunning(static_cast<int>(answer::Ok));
+            } else if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
+                pressKey(vk::Left);
+            }
+        });
+    }
+    // The battery symbol reads the test's power status from now on.
+    void setBatteryPercent(int percent)
+    {
+        BatteryChecker& battery = *fixture.window().batteryIndicator();
+        power = { true, percent, false };
+        battery.setPowerSource([this] { return power; });
+        battery.poll();
+        processEvents();
+    }
+    static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
+
+    platform::PowerStatus power;
+    std::vector<std::wstring> messages;
 };
 
 TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
@@ -209,6 +260,230 @@ TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
     EXPECT_EQ(page->peak().value, 0.0);
     EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
     EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+}
+
+// Before the level stage arms anything: a low battery and a missing signal board each stop the
+// start with their message, and no run begins.
+TEST_F(BumpTestModule, ALowBatteryOrAMissingSignalBoardStopsTheLevelStageStart)
+{
+    strike();
+    openPage();
+    const DialogAnswerer answer = noteMessages();
+    struct Case {
+        const char* name;
+        std::function<void(bool)> fault;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        { "battery low", [&](bool on) { setBatteryPercent(on ? 5 : 100); }, MessagesTexts.BatteryLow.str() },
+        { "no signal board", [&](bool on) { driver.setLoaded(!on); }, MessagesTexts.SignalBoardNotConnected.str() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(true);
+        messages.clear();
+        pressKey(vk::Return);
+        EXPECT_FALSE(page->isMeasuring());
+        EXPECT_EQ(messages, std::vector<std::wstring> { c.message });
+        EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+        c.fault(false);
+    }
+    messages.clear();
+    pressKey(vk::Return);
+    EXPECT_TRUE(page->isMeasuring()) << "with both put right the stage starts";
+    EXPECT_TRUE(messages.empty());
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring() || page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    if (page->isMeasuring()) {
+        pressKey(vk::Escape);
+    }
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+}
+
+// The spectrum stage that follows a level stage checks again before it arms the trigger: a
+// battery that fell during the strikes (the level stage stops and says so, and the spectrum stage
+// does not start), a signal board gone meanwhile, and a tacho of more than one pulse per rotation.
+// Each leaves the spectrum view idle, without a result.
+TEST_F(BumpTestModule, TheSpectrumStageChecksBeforeItArmsTheTrigger)
+{
+    strike();
+    openPage();
+    const DialogAnswerer answer = noteMessages();
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    const k6200::SensorTacho tacho = *state.speedSensor(0);
+    k6200::SensorTacho twoPulses = tacho;
+    twoPulses.pulsesPerRotation = 2.0;
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        // While the level stage runs; true when that stops it.
+        std::function<bool()> during;
+        std::vector<std::wstring> messages;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        { "battery falls", [] {},
+            [&] {
+                setBatteryPercent(5);
+                return true;
+            },
+            { MessagesTexts.BatteryLow.str(), MessagesTexts.BatteryLow.str() }, [&] { setBatteryPercent(100); } },
+        { "signal board goes", [] {},
+            [&] {
+                driver.setLoaded(false);
+                return false;
+            },
+            { MessagesTexts.SignalBoardNotConnected.str() }, [&] { driver.setLoaded(true); } },
+        { "tacho of two pulses", [&] { state.setSpeedSensor(0, twoPulses); }, [] { return false; },
+            { MessagesTexts.TachoPulsesPerRotationTachoNotAvailable.str() }, [&] { state.setSpeedSensor(0, tacho); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        messages.clear();
+        pressKey(vk::Return);
+        ASSERT_TRUE(page->isMeasuring());
+        ASSERT_TRUE(waitFor([&] { return page->peak().value > 0.0; }));
+        if (!c.during()) {
+            pressKey(vk::Escape);
+        }
+        ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum; }));
+        processEvents();
+        EXPECT_FALSE(page->isMeasuring());
+        EXPECT_EQ(messages, c.messages);
+        {
+            std::lock_guard lock(page->buffer());
+            EXPECT_FALSE(page->buffer().hasResult);
+        }
+        c.after();
+        // "New Test": the settings, saved, and the level stage again.
+        pressKey(vk::Escape);
+        ASSERT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    }
+}
+
+// In the spectrum view F10 steps the graph's sub-mode; Global Settings and the Sensors menu show
+// the view anew, so the spectrum takes a new frequency unit without another measurement.
+TEST_F(BumpTestModule, TheSpectrumViewTakesF10AndIsShownAnewAfterSettingsChange)
+{
+    writeIniInt(L"BUMP TEST", L"hits", 1, Config::instance().currentFile());
+    strike();
+    openPage();
+    levelStage();
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum && !page->isMeasuring(); }));
+    ASSERT_NE(page->graphs(), nullptr);
+    ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
+
+    EXPECT_TRUE(key(softkeys::F10Key).enabled);
+    const int subMode = page->graphs()->editState().subMode();
+    pressKey(vk::F10);
+    EXPECT_NE(page->graphs()->editState().subMode(), subMode);
+
+    // The cursor read-out gives the frequency in the frequency unit.
+    const auto readout = [&] {
+        auto* spectrum = dynamic_cast<CGraphSpectrum*>(page->graphs()->graphAt(0));
+        return spectrum != nullptr ? spectrum->readout() : std::wstring();
+    };
+    const auto shows
+        = [&](const wchar_t* unit) { return waitFor([&] { return readout().find(unit) != std::wstring::npos; }); };
+    EXPECT_TRUE(shows(L" Hz")) << platform::toUtf8(readout());
+    {
+        DialogAnswerer cpm([](QWidget& open) {
+            if (auto* dialog = dynamic_cast<CGlobalSettingsDialog*>(&open)) {
+                EXPECT_TRUE(chooseParam(*dialog, 14, L"CPM"));
+                pressKey(vk::Left);
+            }
+        });
+        ASSERT_TRUE(chooseMenuItem(*page, vk::F8, MenuGlobalsTexts.GlobalSettings));
+    }
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+    EXPECT_TRUE(shows(L" CPM")) << platform::toUtf8(readout());
+    {
+        std::lock_guard lock(page->buffer());
+        EXPECT_TRUE(page->buffer().hasResult) << "the result stays";
+    }
+
+    // A tacho changed from the Sensors menu: the spectrum view is made anew.
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    k6200::SensorTacho twoPulses = *state.speedSensor(0);
+    twoPulses.pulsesPerRotation = 2.0;
+    state.setSpeedSensor(0, twoPulses);
+    const QPointer<CGraphWnd> shown = page->graphs();
+    {
+        DialogAnswerer onePulse([](QWidget& open) {
+            if (auto* dialog = dynamic_cast<ModalParamDlg*>(&open)) {
+                EXPECT_TRUE(chooseParam(*dialog, k6200::RowTachoPulses, L"1"));
+                pressKey(vk::Left);
+            }
+        });
+        ASSERT_TRUE(chooseMenuItem(*page, vk::F6, MenuSensorsTexts.Tacho));
+    }
+    EXPECT_EQ(state.speedSensor(0)->pulsesPerRotation, 1.0);
+    EXPECT_TRUE(shown.isNull());
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
+    EXPECT_TRUE(shows(L" CPM")) << platform::toUtf8(readout());
+}
+
+// With a replayed record as the signal source and "rec play start" set to ask: the level stage
+// starts on the record as it was opened, without a question; the spectrum stage that follows, and
+// the level stage of a new test, read a record already read, so the page asks where to go on from.
+TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
+{
+    // Five seconds of a 1 kHz square wave on the first input, at the unit's sampling rate.
+    testing_support::TempDir records;
+    k6200::RecorderHeader header = testing_support::smallRecordHeader({ 1, 0, 0, 0 });
+    header.format.settings.samplingRate = 65536;
+    header.format.framesPerBlock = 1024;
+    header.settings = header.format.settings;
+    const testing_support::StoredLayout layout = testing_support::layoutOf(header);
+    std::vector<uint8_t> data;
+    for (int b = 0; b < 40; ++b) {
+        const std::vector<uint8_t> block = testing_support::storedBlock(
+            layout, static_cast<uint8_t>(b), [](int, int sample) { return sample % 64 < 32 ? 200000 : -200000; });
+        data.insert(data.end(), block.begin(), block.end());
+    }
+    testing_support::writeRecord(records.path(), L"run1", header, data);
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    ASSERT_TRUE(state.openRecordUnit(records.path().wstring(), L"run1", true));
+    GlobalSettings::live().recPlayStart = 3;
+    openPage();
+    std::vector<std::wstring> questions;
+    DialogAnswerer answer([&questions](QWidget& open) {
+        if (auto* message = dynamic_cast<CMsgDlg*>(&open); message != nullptr && !open.property("noted").toBool()) {
+            open.setProperty("noted", true);
+            questions.push_back(message->mainText());
+            message->endIfRunning(static_cast<int>(answer::Custom2));
+        } else if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
+            pressKey(vk::Left);
+        }
+    });
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    EXPECT_TRUE(questions.empty()) << "a record just opened starts where it stands";
+    ASSERT_TRUE(waitFor([&] { return page->peak().value > 0.0; }));
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    EXPECT_EQ(questions, std::vector<std::wstring> { GlobalDlgTexts.RecAnalysisStart.str() });
+    if (page->isMeasuring()) {
+        pressKey(vk::Escape);
+    }
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+
+    // "New Test": the next level stage reads a record already read, and asks too.
+    pressKey(vk::Escape);
+    ASSERT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    pressKey(vk::Return);
+    EXPECT_EQ(questions.size(), 2u);
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring() || page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    if (page->isMeasuring()) {
+        pressKey(vk::Escape);
+    }
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    returnToLauncher();
+    state.useHardwareUnits();
 }
 
 // A termination signal ends the program the orderly way from a dialog in a dialog, from the Global

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -22,10 +23,12 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CalibDialog.h"
 #include "ui/keys/BtnWindows.h"
+#include "ui/model/GlobalMenuItems.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CMyStatusBar.h"
 
 using namespace guitest;
@@ -219,4 +222,30 @@ TEST_F(CalibrationModule, ARunFromTheKeypadThenOneDrivenByTheStation)
     EXPECT_EQ(kept.view.view, CalibProcedureConfig::View::frequency);
     EXPECT_TRUE(kept.view.exportCsv);
     EXPECT_NE(state.acSensor(0)->icp, 0);
+}
+
+// The global menu offers nothing that would change the page's neutral set-up: no trigger,
+// spectrum, notices or profiles items, and the signal source is shown but cannot be chosen.
+TEST_F(CalibrationModule, TheGlobalMenuLeavesTheSetUpAlone)
+{
+    startProgram("");
+    pressKey(vk::F8);
+    const CDrwListBox* menu = page->menu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<int32_t> offered;
+    bool sourceSelectable = true;
+    for (int i = 0; i < menu->count(); ++i) {
+        offered.push_back(menu->item(i).id);
+        if (menu->item(i).id == globalmenu::SignalSource) {
+            sourceSelectable = menu->item(i).selectable;
+        }
+    }
+    pressKey(vk::Escape);
+    for (int32_t gone :
+        { globalmenu::TriggerSettings, globalmenu::SpecSettings, globalmenu::UserNotices, globalmenu::Profiles }) {
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), gone), 0) << "item " << gone;
+    }
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), globalmenu::GlobalSettings), 1);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), globalmenu::SignalSource), 1);
+    EXPECT_FALSE(sourceSelectable);
 }

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "graph/LayerWndRecPreviewAll.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "platform/FsPath.h"
+#include "platform/PowerStatus.h"
 #include "platform/WideText.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
@@ -33,6 +35,7 @@
 #include "text/sections/MenuMeasTexts.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MenuSensorsTexts.h"
+#include "text/sections/MessagesTexts.h"
 #include "text/sections/RecorderTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -43,6 +46,7 @@
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
+#include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/Icon.h"
@@ -64,6 +68,7 @@ public:
 
 protected:
     std::unique_ptr<MeasEngineRec> makeRecordEngine() override { return std::make_unique<MeasEngineRec>(driver_, table_); }
+    FtdiDriver& unitDriver() const override { return driver_; }
 
 private:
     testing_support::EmulatedUnitDriver& driver_;
@@ -790,4 +795,53 @@ TEST_F(RecorderScenarioTest, ARecordWithoutDataOpensItsSettingsByItself)
     ASSERT_EQ(page.list()->selectedText(), L"fresh");
     EXPECT_EQ(openSelectedRecord(), 0);
     EXPECT_NE(page.preview(), nullptr);
+}
+
+// A low battery and a missing driver of the measuring units each stop a recording before it
+// starts, with their message; a battery that falls during a recording is told when it ends.
+TEST_F(RecorderScenarioTest, TheBatteryAndTheUnitsDriverAreCheckedAroundARecording)
+{
+    ASSERT_EQ(k6200::createRecord(k6200::PathTable::current().recorderFolder, L"run"), 0);
+    setRecordLength(L"run", 0.5);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    EXPECT_EQ(openSelectedRecord(), 1);
+    ASSERT_TRUE(page.record().isOpen);
+    BatteryChecker& battery = *fixture.window().batteryIndicator();
+    platform::PowerStatus power { true, 100, false };
+    battery.setPowerSource([&power] { return power; });
+    const auto setBattery = [&](int percent) {
+        power.percent = percent;
+        battery.poll();
+        processEvents();
+    };
+    Answers answers;
+    DialogAnswerer answerer(std::ref(answers));
+    struct Case {
+        const char* name;
+        std::function<void(bool)> fault;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        { "battery low", [&](bool on) { setBattery(on ? 5 : 100); }, MessagesTexts.BatteryLow.str() },
+        { "no driver", [&](bool on) { driver.setLoaded(!on); }, MessagesTexts.SignalBoardNotConnected.str() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(true);
+        answers.messages.clear();
+        pressKey(vk::Return);
+        processEvents();
+        EXPECT_FALSE(page.isMeasuring());
+        EXPECT_EQ(answers.messages, std::vector<std::wstring> { c.message });
+        EXPECT_FALSE(k6200::recordHasData(k6200::PathTable::current().recorderFolder, L"run"));
+        c.fault(false);
+    }
+
+    answers.messages.clear();
+    pressKey(vk::Return);
+    EXPECT_TRUE(page.isMeasuring());
+    setBattery(5);
+    waitForTheEnd(page);
+    processEvents();
+    EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), MessagesTexts.BatteryLow.str()), 1);
 }

@@ -30,6 +30,7 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
+#include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
@@ -56,6 +57,7 @@ protected:
         engine->filterEnvironment() = filter_test::committedEnvironment();
         return engine;
     }
+    FtdiDriver& unitDriver() const override { return *emulatedDriver; }
 };
 
 WexMesh lineMesh()
@@ -462,4 +464,39 @@ TEST_F(WexMeasuringTest, ChangedSettingsAskBeforeTheyDeleteTheMeasurements)
     EXPECT_TRUE(onDisc()->measuredDirections().empty());
     ASSERT_NE(wex.binder(), nullptr);
     EXPECT_NE(wex.graphs(), nullptr);
+}
+
+// Measuring units are set up but their driver is missing: Enter says so and nothing runs.
+TEST_F(WexMeasuringTest, WithoutTheUnitsDriverNoMeasurementStarts)
+{
+    fs::create_directories(root() / "pump");
+    {
+        wex::Project project;
+        project.create(platform::widePath(root() / "pump"));
+        k6200::MeasurementRecord definition = project.definition();
+        definition.params = k6200::MeasParams(k6200::DataTypeAps);
+        project.setDefinition(definition);
+        ASSERT_TRUE(writeMeshFile(lineMesh(), platform::widePath(root() / "pump" / "mesh")));
+    }
+    openModule();
+    ScreenModulWEX& wex = *page();
+    pressKey(vk::Return);
+    processEvents();
+    ASSERT_NE(wex.binder(), nullptr);
+    pressKey(vk::F5);
+    ASSERT_EQ(wex.layout(), ScreenModulWEX::MeshOverGraphs);
+    driver.setLoaded(false);
+    std::vector<std::wstring> told;
+    {
+        DialogSteps steps;
+        steps.add<CMsgDlg>([&](CMsgDlg& box) {
+            told.push_back(box.mainText());
+            pressKey(vk::Return);
+        });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    EXPECT_EQ(told, std::vector<std::wstring> { MessagesTexts.SignalBoardNotConnected.str() });
+    EXPECT_FALSE(wex.isMeasuring());
+    EXPECT_EQ(wex.runEngine(), nullptr);
 }
