@@ -48,6 +48,19 @@ void createProgramFolders(const k6200::PathTable& paths)
     }
 }
 
+// A data folder that no start has stamped yet gets the demo files delivered with the program, so a
+// first measurement needs no measuring unit; a demo folder that is there already stays as it is.
+void giveNewDataFolderTheDemo(const k6200::PathTable& paths)
+{
+    if (k6200::pathExists(k6200::pathJoin(paths.dataFolder, k6200::versionFileName))
+        || k6200::pathExists(paths.demoFolderPath()) || !k6200::isExistingFolder(paths.programDemoFolder)) {
+        return;
+    }
+    if (k6200::makeDirectory(paths.demoFolderPath()) == InterfaceError::NoError) {
+        k6200::copyDirectoryTree(paths.programDemoFolder, paths.demoFolderPath(), nullptr, nullptr);
+    }
+}
+
 // One unit per measuring unit found on the USB bridges, and one where none is found, which the
 // demo, computed and record sources use. Why none was found goes to the log.
 void createUnitTable()
@@ -245,6 +258,7 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     }
 
     createProgramFolders(paths);
+    giveNewDataFolderTheDemo(paths);
     k6200::writeVersionFile(paths.dataFolder);
     trimLogFolder(paths.logFolder);
     Log& log = Log::instance();

@@ -20,11 +20,6 @@ bool hasNoneOf(std::wstring_view name, std::wstring_view forbidden)
     return name.find_first_of(forbidden) == std::wstring_view::npos;
 }
 
-bool isUsableName(std::wstring_view name)
-{
-    return !name.empty() && !isAllWhiteSpace(name, name.size());
-}
-
 } // namespace
 
 std::wstring pathJoin(std::wstring_view a, std::wstring_view b)
@@ -148,14 +143,19 @@ bool firstNonSpaceIs(std::wstring_view text, size_t count, wchar_t c)
     return false;
 }
 
+bool isBlankName(std::wstring_view name)
+{
+    return isAllWhiteSpace(name, name.size());
+}
+
 bool isValidFolderName(std::wstring_view name)
 {
-    return isUsableName(name) && hasNoneOf(name, L"./\\|?*<>:\"");
+    return !isBlankName(name) && hasNoneOf(name, L"./\\|?*<>:\"");
 }
 
 bool isValidFileName(std::wstring_view name)
 {
-    return isUsableName(name) && !firstNonSpaceIs(name, name.size(), L'.') && hasNoneOf(name, L"/\\|?*<>:\"");
+    return !isBlankName(name) && !firstNonSpaceIs(name, name.size(), L'.') && hasNoneOf(name, L"/\\|?*<>:\"");
 }
 
 bool isSafeNameInPath(std::wstring_view name)

@@ -33,6 +33,8 @@ bool hasSuffix(std::wstring_view path, std::wstring_view suffix);
 bool isAllWhiteSpace(std::wstring_view text, size_t count);
 // True when the first character of text[0, count) that is not white space is c.
 bool firstNonSpaceIs(std::wstring_view text, size_t count, wchar_t c);
+// Empty or white space only: a name that shows as a blank row, which nobody can tell apart.
+bool isBlankName(std::wstring_view name);
 // Folder names may hold no dot either.
 bool isValidFolderName(std::wstring_view name);
 bool isValidFileName(std::wstring_view name);

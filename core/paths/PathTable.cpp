@@ -92,6 +92,7 @@ PathTable PathTable::compose(
     t.doubleIntegratingHighPassCoefficients = pathJoin(t.coefficientFolder, L"IIHP.txt");
     t.helpFolder = pathJoin(t.programFolder, helpFolderName);
     t.driverTool = pathJoin(t.programFolder, driverToolName);
+    t.programDemoFolder = pathJoin(t.programFolder, demoFolderName);
     t.dataTemplateFolder = pathJoin(t.dataFolder, programFiles::templateFolder);
     t.programTemplateFolder = pathJoin(t.programFolder, programFiles::templateFolder);
     t.userNoticesFile = pathJoin(t.dataTemplateFolder, userNoticesName);

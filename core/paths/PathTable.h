@@ -48,6 +48,8 @@ struct PathTable {
     std::wstring doubleIntegratingHighPassCoefficients;
     std::wstring helpFolder;
     std::wstring driverTool;
+    // The demo signal files delivered with the program, which a new data folder gets.
+    std::wstring programDemoFolder;
     std::wstring dataTemplateFolder;
     std::wstring programTemplateFolder;
     // The user's writable copy, and the program's read-only default.

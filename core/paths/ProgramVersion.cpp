@@ -23,7 +23,7 @@ const std::wstring& versionText()
 
 void writeVersionFile(std::wstring_view folder)
 {
-    platform::replaceFile(platform::fsPath(pathJoin(folder, L"orvver")), "2");
+    platform::replaceFile(platform::fsPath(pathJoin(folder, versionFileName)), "2");
 }
 
 } // namespace k6200

@@ -20,6 +20,9 @@ std::wstring formatVersionText(const FileVersion& version);
 // The text of this program's version, shown on the About page and in the start-up log.
 const std::wstring& versionText();
 
+// The version stamp's file name; a data folder without it has not been started on yet.
+inline constexpr std::wstring_view versionFileName = L"orvver";
+
 // Writes the version stamp: the file "orvver" in the folder holding the single character "2".
 // A stamp that cannot be written is skipped silently.
 void writeVersionFile(std::wstring_view folder);

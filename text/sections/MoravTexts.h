@@ -11,7 +11,7 @@
     TEXT(PercentDistribution, L"% Distribution") \
     TEXT(ConditionOk, L"Machine is in good condition, no defect is found. Machine can be operated for unlimited period.") \
     TEXT(ConditionWarning, L"The beginning of defect is found on the machine. Machine is not acceptable for a long period operation, it could be operated till the repair time only.") \
-    TEXT(ConditionDanger, L"There is a dangerous defect found on the machine,which can cause a damage of the machine. Machine shouldn’t be in operation.") \
+    TEXT(ConditionDanger, L"There is a dangerous defect found on the machine, which can cause a damage of the machine. Machine shouldn’t be in operation.") \
     TEXT(Unbalance, L"Unbalance found.") \
     TEXT(Misalignment, L"Misalignment found.") \
     TEXT(Looseness, L"Looseness found.") \

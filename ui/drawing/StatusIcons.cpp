@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int barCount = 20;
 constexpr int selectionInset = 3;
+constexpr int pictureGap = 2;
 constexpr double smallestSlice = 0.026179938779914945; // 1.5 degrees
 
 } // namespace
@@ -38,7 +40,7 @@ void DisplayIcon::setSelected(bool selected)
 void DisplayIcon::layout(const QRect& rect)
 {
     DisplayObject::layout(rect);
-    int side = inner_.width() / 2;
+    int side = std::min(inner_.width() / 2, inner_.height());
     if (picture_ != nullptr && !picture_->isEmpty()) {
         const QSize size = picture_->size();
         side = std::min({ side, size.width(), size.height() });
@@ -93,7 +95,9 @@ void DisplayIconBars::layoutWithText(const QRect& rect, bool textOnTop)
     DisplayIcon::layout(rect);
     const int line = QFontMetrics(GuiResources::instance().setFont(FontSetKind::Arial, 2)).height();
     textRect_ = QRect(QPoint(square_.right() + 1, inner_.top()), QPoint(inner_.right(), inner_.top() + line - 1));
+    // The meter stands beside the picture, never under it.
     QRect barsRect = inner_;
+    barsRect.setLeft(square_.right() + 1 + pictureGap);
     if (textOnTop) {
         barsRect.setTop(barsRect.top() + line);
     }

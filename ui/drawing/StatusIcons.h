@@ -36,6 +36,8 @@ public:
     void setSelected(bool selected);
     void layout(const QRect& rect) override;
     void draw(QPainter& painter) const;
+    // Where the picture is drawn.
+    const QRect& pictureRect() const { return square_; }
 
 protected:
     const BitmapImage* picture_ = nullptr;

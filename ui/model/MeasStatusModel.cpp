@@ -148,21 +148,22 @@ void MeasStatusModel::closeRunWindows()
     notice_.clear();
 }
 
-bool MeasStatusModel::finish(std::vector<std::wstring>& messages, bool recordBatchRunning) const
+bool MeasStatusModel::finish(std::vector<EndMessage>& messages, bool recordBatchRunning) const
 {
     const auto anyUnit = [&](auto condition) {
         return std::any_of(units_.begin(), units_.end(), [&](const k6200::ModuleStatus* s) { return condition(*s); });
     };
     bool reported = false;
-    const auto report = [&](const std::wstring& text) {
-        messages.push_back(text);
+    const auto report = [&](const std::wstring& text, uint32_t answers = answer::Ok) {
+        messages.push_back({ text, answers });
         reported = true;
     };
     if (noSpace_) {
-        messages.push_back(ErrorTexts.NoSpace);
+        messages.push_back({ ErrorTexts.NoSpace });
     }
     if (anyUnit([](const k6200::ModuleStatus& s) { return s.noUnit(); })) {
-        report(noUnitText());
+        // The user who meets it pressed START and presses STOP to end the attempt: that closes it too.
+        report(noUnitText(), answer::Ok | answer::StopMeas);
     }
     if (!recordBatchRunning && anyUnit([](const k6200::ModuleStatus& s) { return endOfData(s); })) {
         report(ErrorTexts.EndOfRec);

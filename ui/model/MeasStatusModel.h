@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/model/MessageAnswers.h"
+
 namespace k6200 {
 class ModuleStatus;
 }
@@ -27,10 +29,15 @@ public:
 
     // One refresh; freeBytes is the free space of the data drive, read only with disc space shown.
     void refresh(uint64_t freeBytes);
+    // A message at the end of a run and the answers that close it.
+    struct EndMessage {
+        std::wstring text;
+        uint32_t answers = answer::Ok;
+    };
     // The end of the run: the messages to show, one after the other. True when a message other
     // than "Not enough space" is among them. recordBatchRunning: the page goes on with the next
     // record, so a record's end is no news.
-    bool finish(std::vector<std::wstring>& messages, bool recordBatchRunning) const;
+    bool finish(std::vector<EndMessage>& messages, bool recordBatchRunning) const;
 
     // A page's notice with its soft keys, unless a notice or the ICP warning is open already.
     void showNotice(const std::wstring& text);

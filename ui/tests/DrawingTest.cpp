@@ -11,6 +11,7 @@
 #include "ui/drawing/ColourMapPens.h"
 #include "ui/drawing/StatusIcons.h"
 #include "ui/drawing/TextTable.h"
+#include "ui/pictures/BitmapImage.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/Display3.h"
@@ -55,6 +56,25 @@ TEST_F(DrawingTest, LevelBarsShareTheWidthAndLightFromTheLeft)
     EXPECT_EQ(at(bars.bar(2).center().x(), 119), QColor(64, 255, 0));
     EXPECT_EQ(at(bars.bar(3).center().x(), 119), off);
     EXPECT_EQ(at(bars.bar(19).center().x(), 25), off);
+}
+
+// The picture of a tile stands beside its meter and its text, in tiles low and wide alike.
+TEST_F(DrawingTest, ATilesPictureLeavesItsLevelBarsFree)
+{
+    BitmapImage picture;
+    ASSERT_TRUE(picture.create(64, 64));
+    for (const QRect& tile : { QRect(0, 0, 150, 40), QRect(0, 0, 300, 60), QRect(10, 10, 90, 90) }) {
+        DisplayIconBars icon;
+        icon.setPicture(&picture);
+        icon.layoutWithText(tile, true);
+        ASSERT_FALSE(icon.pictureRect().isEmpty());
+        EXPECT_TRUE(tile.contains(icon.pictureRect())) << tile.width() << " x " << tile.height();
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_FALSE(icon.bars().bar(i).intersects(icon.pictureRect()))
+                << "bar " << i << " of a tile " << tile.width() << " x " << tile.height();
+        }
+        EXPECT_TRUE(tile.contains(icon.bars().bar(19))) << tile.width() << " x " << tile.height();
+    }
 }
 
 TEST_F(DrawingTest, ZoneDiscsAreLetteredByZone)

@@ -175,10 +175,10 @@ bool MeasStatusPanel::finish(bool recordBatchRunning)
     if (QWidget* main = mainWindow()) {
         main->update();
     }
-    std::vector<std::wstring> messages;
+    std::vector<MeasStatusModel::EndMessage> messages;
     const bool reported = model_.finish(messages, recordBatchRunning);
-    for (const std::wstring& message : messages) {
-        showMessage(message);
+    for (const MeasStatusModel::EndMessage& message : messages) {
+        CMsgDlg(message.text, message.answers).runModal();
     }
     return reported;
 }

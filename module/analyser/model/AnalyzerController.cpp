@@ -1,6 +1,7 @@
 #include "module/analyser/model/AnalyzerController.h"
 
 #include "core/buffer/DataBuffer.h"
+#include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/project/AnalyserProjectFolder.h"
 #include "core/project/ProjectAnalyser.h"
@@ -272,11 +273,16 @@ void AnalyzerController::setChildMeasurementRecord(uint32_t id, const Measuremen
     }
 }
 
+int32_t AnalyzerController::checkItemName(std::wstring_view name)
+{
+    return isBlankName(name) ? InterfaceError::InvalidName : InterfaceError::NoError;
+}
+
 TreeNode* AnalyzerController::addChild(
     std::wstring_view name, uint32_t afterId, const MeasurementRecord* record, ErrorList& errors)
 {
     modified_ = true;
-    if (treeActual_ == nullptr || nodeActual_ == nullptr) {
+    if (treeActual_ == nullptr || nodeActual_ == nullptr || !report(checkItemName(name), errors)) {
         return nullptr;
     }
     TreeNode* node = nullptr;
@@ -299,7 +305,7 @@ TreeNode* AnalyzerController::copyChild(
     uint32_t sourceId, std::wstring_view name, const MeasurementRecord* record, ErrorList& errors)
 {
     modified_ = true;
-    if (treeActual_ == nullptr || nodeActual_ == nullptr) {
+    if (treeActual_ == nullptr || nodeActual_ == nullptr || !report(checkItemName(name), errors)) {
         return nullptr;
     }
     TreeNode* node = nullptr;
@@ -337,7 +343,7 @@ bool AnalyzerController::clearChildChecks(uint32_t id, ErrorList& errors)
 bool AnalyzerController::renameChild(uint32_t id, std::wstring_view name, ErrorList& errors)
 {
     modified_ = true;
-    return treeActual_ != nullptr && nodeActual_ != nullptr
+    return treeActual_ != nullptr && nodeActual_ != nullptr && report(checkItemName(name), errors)
         && report(treeActual_->renameChild(nodeActual_->id, id, toCodePageString(name), true, &nodeHint_), errors);
 }
 

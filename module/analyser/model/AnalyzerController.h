@@ -145,6 +145,8 @@ private:
     // The child of the current node with that id, with the project's hint.
     TreeNode* childOfCurrent(uint32_t id) const;
     bool report(int32_t code, ErrorList& errors) const;
+    // A blank item name (empty or white space only) would show as a blank row: InvalidName.
+    static int32_t checkItemName(std::wstring_view name);
     bool beginSet(uint32_t placeId, TreeNode*& place);
     // Appends a copy of the place and of its active measurements to the trend project.
     void copySetNodesInto(ProjectAnalyser& trend) const;

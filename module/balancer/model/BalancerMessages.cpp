@@ -5,6 +5,7 @@
 #include "core/util/NoValue.h"
 #include "core/util/Printf.h"
 #include "text/sections/BalancerErrorTexts.h"
+#include "text/format/BalancerEnumTexts.h"
 #include "text/format/UnitText.h"
 #include "text/sections/BalancerTexts.h"
 
@@ -109,6 +110,15 @@ std::wstring balancerPageText(int32_t page, uint32_t planes, int32_t run)
     default:
         return {};
     }
+}
+
+std::wstring balancerRunTitle(uint32_t planes, int32_t run)
+{
+    uint32_t kind = 0;
+    uint32_t trim = 0;
+    ProjectBalancer::runKind(run, planes, kind, trim);
+    const std::wstring title = trim != 0 ? std::wstring() : runPageText(planes, run);
+    return title.empty() ? balancerRunText(static_cast<int32_t>(kind), trim != 0) : title;
 }
 
 BalancerRunCheck checkBalancerRun(const ProjectBalancer& project, int32_t run)

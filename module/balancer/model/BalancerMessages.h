@@ -25,6 +25,10 @@ enum BalancerPage : int32_t {
 // entry pages' prompts; empty where the page or the plane count has no text.
 std::wstring balancerPageText(int32_t page, uint32_t planes, int32_t run);
 
+// The run's title, which tells each run of the job from the others: the run page's text of the
+// initial, trial and first effect runs, "Trim %d" of the later ones.
+std::wstring balancerRunTitle(uint32_t planes, int32_t run);
+
 struct BalancerRunCheck {
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;

@@ -393,7 +393,11 @@ void BalancerPlaneWnd::showResultColumn(Column& column, bool trialKept)
 void BalancerPlaneWnd::showResultPage()
 {
     showVectors(false);
+    // The correction pictures take the room of the mounting animation.
     stopAnimation();
+    if (animation_ != nullptr) {
+        animation_->hide();
+    }
     const k6200::ProjectBalancer& project = session_.project();
     const k6200::BalancerSettings& settings = project.settings();
     const int32_t run = session_.currentRun();

@@ -951,11 +951,8 @@ void ScreenModulBalancer::updateStatusBar()
         if (!currentProject().empty()) {
             row0 = currentProject();
             if (window_) {
-                uint32_t kind = 0;
-                uint32_t trim = 0;
-                session_.project().getRunKind(session_.currentRun(), kind, trim);
                 row0 = printfText(std::wstring_view(L"%s - %s"), currentProject(),
-                    balancerRunText(static_cast<int32_t>(kind), trim != 0));
+                    k6200::balancerRunTitle(session_.project().planeCount(), session_.currentRun()));
             }
         }
         bar->setRowTextFitted(row0, 0, CMyStatusBar::Left);

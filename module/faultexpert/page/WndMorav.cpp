@@ -32,6 +32,8 @@ WndMorav::WndMorav(MoravExpert& expert, QWidget* parent)
     spectrum_->Attach(this, &buffer.parts.buffer(k6200::DataBufferMorav::Spectrum));
     verdict_ = new CGraphDisplay(this);
     verdict_->font = GuiResources::instance().font(GuiFont::SmallDialog);
+    // A verdict is read in full: the scheme's strongest text colour, not the pale one of labels.
+    verdict_->textColour = GuiResources::instance().scheme()[ColourScheme::TextSelected];
     verdict_->alignment = Qt::AlignLeft | Qt::AlignTop;
 }
 

@@ -112,9 +112,11 @@ TEST_F(StatusPanel, LittleDiscSpaceStopsTheRunAndIsReportedFirst)
     EXPECT_TRUE(tight.stopRequested());
     EXPECT_TRUE(tight.noSpace());
     EXPECT_EQ(tight.statusLine(), L"Measuring;RT;");
-    std::vector<std::wstring> messages;
+    std::vector<MeasStatusModel::EndMessage> messages;
     EXPECT_FALSE(tight.finish(messages, false)) << "the space message alone leaves the page its own";
-    EXPECT_EQ(messages, (std::vector<std::wstring> { L"Not enough space" }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, L"Not enough space");
+    EXPECT_EQ(messages[0].answers, answer::Ok);
 }
 
 TEST_F(StatusPanel, EndOfRunMessagesInOrder)
@@ -127,16 +129,19 @@ TEST_F(StatusPanel, EndOfRunMessagesInOrder)
     a.setFurtherFlag(WriteErrorFlag, true);
     b.setError(19);
     b.setIcpError(0, true);
-    std::vector<std::wstring> messages;
+    std::vector<MeasStatusModel::EndMessage> messages;
     EXPECT_TRUE(panel.finish(messages, false));
     ASSERT_EQ(messages.size(), 4u);
-    EXPECT_EQ(messages[0], L"End of Record");
-    EXPECT_EQ(messages[2], L"Memory size required by measurements is higher then available memory. Decrease number of samples or lines.");
-    EXPECT_EQ(messages[3], L"ICP error");
+    EXPECT_EQ(messages[0].text, L"End of Record");
+    EXPECT_EQ(messages[2].text, L"Memory size required by measurements is higher then available memory. Decrease number of samples or lines.");
+    EXPECT_EQ(messages[3].text, L"ICP error");
+    for (const MeasStatusModel::EndMessage& message : messages) {
+        EXPECT_EQ(message.answers, answer::Ok) << "OK alone closes them";
+    }
 
     messages.clear();
     panel.finish(messages, true);
-    EXPECT_NE(messages.front(), L"End of Record") << "a record batch goes on with the next record";
+    EXPECT_NE(messages.front().text, L"End of Record") << "a record batch goes on with the next record";
 }
 
 TEST_F(StatusPanel, IcpWarningOnceUnlessTheRunStopsForIt)

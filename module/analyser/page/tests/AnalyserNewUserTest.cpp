@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
 #include "module/common/page/CGraphDialog.h"
 #include "platform/FsPath.h"
+#include "testing/LogCapture.h"
 #include "testing/SourceDir.h"
 #include "testing/WaitUntil.h"
 #include "text/format/UnitText.h"
@@ -231,6 +234,95 @@ TEST(AnalyserNewUser, WithoutAUnitStartSaysSoAndTheShippedDemoToneMeasures)
     ASSERT_TRUE(s.waitForResult(*page->graphs()->graphAt(rms)->dataBuffer()));
     pressKey(vk::Escape);
     EXPECT_TRUE(s.waitForRunEnd());
+}
+
+// The notice that no unit answers comes while the user may still think the run goes: STOP, the key
+// that ends an attempt, closes it as OK does, the page is idle again and takes the next keys.
+TEST(AnalyserNewUser, StopClosesTheNoticeThatNoUnitAnswers)
+{
+    testing_support::LogCapture log;
+    AnalyserScenario s;
+    s.table.clear();
+    std::filesystem::create_directories(s.dataFolder() / "Orvanalyser");
+    std::filesystem::copy(testing_support::sampleFolder() / "Orvanalyser/Sample", s.dataFolder() / "Orvanalyser/Sample",
+        std::filesystem::copy_options::recursive);
+    s.openFromLauncher(ModuleAnalyser);
+    ScreenModulAnalyser* page = s.page();
+    pressKey(vk::Return);
+    ASSERT_NE(page->graphs(), nullptr);
+
+    std::vector<std::wstring> notices;
+    bool openAfterStop = false;
+    {
+        guitest::DialogAnswerer answerer([&](QWidget& dialog) {
+            auto* box = dynamic_cast<CMsgDlg*>(&dialog);
+            if (box == nullptr) {
+                return;
+            }
+            if (dialog.property("answered").toBool()) {
+                // Still there after STOP: OK, so the test goes on to tell it.
+                openAfterStop = true;
+                pressKey(vk::Return);
+                return;
+            }
+            dialog.setProperty("answered", true);
+            notices.push_back(box->mainText());
+            pressKey(vk::Escape);
+        });
+        pressKey(vk::Return);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return log.contains("Meas stopped");
+        }, std::chrono::seconds(20)));
+    }
+    EXPECT_EQ(notices,
+        std::vector<std::wstring> { L"No measuring unit answers.\nTo measure without one, choose a demo file or a "
+                                    L"record\nunder Global > Signal Source." });
+    EXPECT_FALSE(openAfterStop) << "STOP left the notice open";
+    EXPECT_FALSE(page->isMeasuring());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The next key reaches the page.
+    ASSERT_TRUE(s.choose(vk::F8, globalmenu::SignalSource));
+    ASSERT_NE(page->subList(), nullptr);
+    EXPECT_EQ(page->subList()->selectedText(), L"Live");
+    pressKey(vk::Escape);
+    EXPECT_EQ(page->subList(), nullptr);
+}
+
+// A name of white space only would show as a blank row: a new set, a copy and a new name refuse it
+// as they refuse an empty one, and the one set keeps its name.
+TEST(AnalyserNewUser, BlankNamesOfSetsAreRefused)
+{
+    AnalyserScenario s;
+    s.openFromLauncher(ModuleAnalyser);
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(L"First") }));
+    const std::filesystem::path projects = s.dataFolder() / "Orvanalyser";
+    const auto folders = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(projects)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    ASSERT_EQ(folders(), std::vector<std::string> { "First" });
+
+    constexpr int32_t copyItem = 5;
+    constexpr int32_t renameItem = 6;
+    for (const wchar_t* blank : { L" ", L"  ", L"\t" }) {
+        std::vector<std::wstring> told;
+        const auto tell = [&told](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+                told.push_back(box->mainText());
+            }
+            pressKey(vk::Return);
+        };
+        ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.NewSet, { typeText(blank), tell, press(vk::Escape) }));
+        ASSERT_TRUE(s.choose(vk::F5, copyItem, { typeText(blank), tell, press(vk::Escape) }));
+        ASSERT_TRUE(s.choose(vk::F5, renameItem, { typeText(blank), tell, press(vk::Escape) }));
+        EXPECT_EQ(told, std::vector<std::wstring>(3, L"Invalid Name")) << static_cast<int>(blank[0]);
+        EXPECT_EQ(folders(), std::vector<std::string> { "First" });
+    }
 }
 
 namespace {

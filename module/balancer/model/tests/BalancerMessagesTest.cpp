@@ -38,6 +38,20 @@ TEST(BalancerMessages, PageTextsByPlanesAndRun)
     EXPECT_EQ(trialMassReminder(1), L"Do not remove trial mass");
 }
 
+// Every run has a title of its own: the two trial runs of a two-plane job too, and the trims by number.
+TEST(BalancerMessages, RunTitles)
+{
+    const std::vector<std::wstring> onePlane { L"Initial measurement", L"Measurement with trial",
+        L"Balancing effect measurement", L"Trim 1", L"Trim 2" };
+    const std::vector<std::wstring> twoPlanes { L"Initial measurements", L"Measurements with trial in plane1",
+        L"Measurements with trial in plane2", L"Balancing effect measurements", L"Trim 1" };
+    for (int32_t run = 0; run < 5; ++run) {
+        EXPECT_EQ(balancerRunTitle(1, run), onePlane[static_cast<size_t>(run)]) << run;
+        EXPECT_EQ(balancerRunTitle(2, run), twoPlanes[static_cast<size_t>(run)]) << run;
+    }
+    EXPECT_EQ(balancerRunTitle(3, 2), L"Run 2") << "a plane count without titles of its own";
+}
+
 TEST(BalancerMessages, ARunsErrorsAndWarningsByPlane)
 {
     testing_support::TempDir dir;

@@ -129,6 +129,32 @@ protected:
     MainWindowFixture fixture;
 };
 
+// The pairs of the widget's visible children that overlap, by their class names and places.
+std::vector<std::string> overlappingChildren(const QWidget& parent)
+{
+    std::vector<const QWidget*> shown;
+    for (const QObject* child : parent.children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget != nullptr && widget->isVisible() && !widget->geometry().isEmpty()) {
+            shown.push_back(widget);
+        }
+    }
+    const auto name = [](const QWidget* w) {
+        const QRect r = w->geometry();
+        return std::string(w->metaObject()->className()) + "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " "
+            + std::to_string(r.width()) + "x" + std::to_string(r.height()) + ")";
+    };
+    std::vector<std::string> pairs;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            if (shown[i]->geometry().intersects(shown[j]->geometry())) {
+                pairs.push_back(name(shown[i]) + " over " + name(shown[j]));
+            }
+        }
+    }
+    return pairs;
+}
+
 // Answers every message box with its answer and keeps its text.
 class MessageRecorder {
 public:
@@ -180,6 +206,7 @@ TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
     // Down shows the correction, and again the next run.
     pressKey(vk::Down);
     ASSERT_EQ(window().page(), k6200::ResultPage);
+    EXPECT_EQ(overlappingChildren(panel(0)), std::vector<std::string> {}) << "the correction's picture, captions and fields";
     EXPECT_EQ(panel(0).resultField(0, 0).value().displayText().empty(), false);
     EXPECT_TRUE(panel(0).resultField(0, 0).value().isVisible());
     pressKey(vk::Down);
@@ -499,8 +526,13 @@ TEST_F(ScreenModulBalancerTest, ATwoPlaneJobOnOneChannelMeasuresOnePlaneAtATime)
     typeAndEnter({ { L"10", L"0", L"3000" }, { L"8", L"90", L"3000" } });
     EXPECT_TRUE(page().session().project().isRunComplete(0));
 
+    // The status bar names each run on its own, also the two trial runs.
+    const auto runTitle = [this] { return page().statusBar()->row(0).left; };
+    EXPECT_EQ(runTitle(), L"Balancer01 - Initial measurements");
+
     // After plane 1's trial run, Down reminds to remove its trial mass.
     pressKey(vk::Down);
+    EXPECT_EQ(runTitle(), L"Balancer01 - Measurements with trial in plane1");
     pressKey(vk::F10);
     typeAndEnter({ { L"10" }, {} });
     pressKey(vk::F2);
@@ -514,6 +546,10 @@ TEST_F(ScreenModulBalancerTest, ATwoPlaneJobOnOneChannelMeasuresOnePlaneAtATime)
     EXPECT_EQ(messages.front(), L"Remove trial mass|");
     EXPECT_EQ(page().session().currentRun(), 2);
     EXPECT_EQ(k6200::balancerPageText(window().page(), 2, 2), L"Measurements with trial in plane2");
+    EXPECT_EQ(runTitle(), L"Balancer01 - Measurements with trial in plane2");
+    pressKey(vk::F10);
+    ASSERT_EQ(window().page(), k6200::TrialMassPage);
+    EXPECT_EQ(runTitle(), L"Balancer01 - Measurements with trial in plane2") << "on every page of the run";
 }
 
 TEST_F(ScreenModulBalancerTest, BasicSettingsDialogCodesAndCounts)

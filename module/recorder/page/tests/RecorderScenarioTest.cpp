@@ -423,6 +423,31 @@ TEST_P(RecorderExportTest, ExportKeepsTheRecordWhole)
 INSTANTIATE_TEST_SUITE_P(Disc, RecorderExportTest, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "DataFolder" : "SeparateDisc"; });
 
+// A name of white space only would show as a blank row: New, Copy and Rename refuse it as they
+// refuse an empty one, and the record keeps its name.
+TEST_F(RecorderScenarioTest, BlankNamesAreRefusedForNewCopyAndRename)
+{
+    ASSERT_EQ(k6200::createRecord(k6200::PathTable::current().recorderFolder, L"run"), 0);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    ASSERT_EQ(rows(page), (std::vector<std::wstring> { L"run" }));
+    for (const LocalizedText* item : { &MenuProjectTexts.New, &MenuProjectTexts.Copy, &MenuProjectTexts.Rename }) {
+        for (const QString& blank : { QStringLiteral(""), QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t") }) {
+            SCOPED_TRACE(platform::toUtf8(item->str()) + " \"" + blank.toStdString() + "\"");
+            Answers answers;
+            answers.names = { blank };
+            {
+                DialogAnswerer answerer(std::ref(answers));
+                ASSERT_TRUE(choose(page, *item));
+                processEvents();
+            }
+            EXPECT_EQ(answers.messages.size(), 1u) << "why it was refused";
+            EXPECT_EQ(answers.proposals.size(), 2u) << "the editor again after the refusal, then Esc";
+            EXPECT_EQ(rows(page), (std::vector<std::wstring> { L"run" }));
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
+}
+
 TEST_F(RecorderScenarioTest, TheMenuFollowsTheSelectionAndClearKeepsTheHeader)
 {
     const std::wstring root = k6200::PathTable::current().recorderFolder;
