@@ -38,7 +38,7 @@ std::wstring Project::getNoticesFolder() const
 
 bool isSafeProjectName(std::wstring_view name)
 {
-    return !isBlankName(name) && isSafeNameInPath(name) && name != L".";
+    return isSafeNameInPath(name) && name != L".";
 }
 
 int32_t checkProjectAddress(std::wstring_view root, std::wstring_view name)

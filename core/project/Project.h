@@ -28,8 +28,9 @@ public:
     std::wstring getNoticesFolder() const;
 };
 
-// A project name becomes a folder or file name inside the root and a row of a list: it must not be
-// blank (empty or white space only) nor lead out of the root (no separator, no "..", not ".").
+// A project name becomes a folder or file name inside the root: it must not be empty nor lead out
+// of the root (no separator, no "..", not "."). Names of white space only that are already on
+// disc stay usable; new ones are refused where the user names things.
 bool isSafeProjectName(std::wstring_view name);
 // 18 when root or name is missing, 12 when the name is not safe, else 0.
 int32_t checkProjectAddress(std::wstring_view root, std::wstring_view name);

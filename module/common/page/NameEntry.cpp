@@ -1,6 +1,8 @@
 #include "module/common/page/NameEntry.h"
 
+#include "core/files/PathText.h"
 #include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 
 namespace {
@@ -20,6 +22,11 @@ bool runNameEntry(const std::wstring& proposal,
             return false;
         }
         text = editor.text();
+        // A name of white space only would show as a blank row nobody can tell apart.
+        if (k6200::isBlankName(text)) {
+            showMessage(MessagesTexts.InvalidName);
+            continue;
+        }
         if (tryName(editor.text(), text)) {
             return true;
         }
