@@ -795,6 +795,8 @@ void CGraph::drawBuffer(QPainter& painter)
     if (hideWhenEmpty_ && !hasData())
         return;
     QtGraphCanvas canvas(painter, measure_);
+    // The colour of the texts drawn on the graph's own background.
+    canvas.setTextBackground(false, gui.scheme()[ColourScheme::Background]);
     draw(canvas);
     canvas.flush();
 }

@@ -488,6 +488,9 @@ void CGraphSpectrum::drawTexts(
         return;
     const int line = readoutLine(plot, axes_ ? std::wstring_view(yTitle) : std::wstring_view());
     canvas.setFont(GraphFont::Readout);
+    // On the graph's background, so that the grid, the cursor and the harmonic marks pass beneath.
+    CanvasStateGuard keep(canvas);
+    canvas.setTextBackground(true, canvas.backgroundColour());
     plot.drawTextLineRight(canvas, readout_, line);
     if (!statusText_.empty()) {
         canvas.setTextColour(scheme[ColourScheme::TextWarning]);

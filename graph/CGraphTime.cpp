@@ -199,8 +199,13 @@ void CGraphTime::drawLineView(Canvas& canvas, const double* values)
     }
     linePlot.clearClip(canvas);
     canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    linePlot.drawAxisUnits(canvas, xUnitText_, unitText_);
+    drawAxisUnits(canvas);
     drawReadoutAndStatus(canvas, linePlot, unitText_);
+}
+
+void CGraphTime::drawAxisUnits(Canvas& canvas) const
+{
+    linePlot.drawAxisUnits(canvas, xUnitText_, unitText_);
 }
 
 void CGraphTime::drawRevolutionView(Canvas& canvas, const double* values)

@@ -42,6 +42,8 @@ protected:
     void setXAxisFromWindow() override;
     // The axes, the grid and the curve of the line view; the plot's clip stays selected.
     void drawCurveOnAxes(Canvas& canvas, const double* values);
+    // The units of the line view's axes.
+    void drawAxisUnits(Canvas& canvas) const;
 
     SignalWindowProporcional linePlot;
     SignalWindowCircular revolutionPlot;

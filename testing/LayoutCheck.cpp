@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTextItem>
 #include <QWidget>
 
@@ -16,6 +18,7 @@
 #include "ui/windows/WindowBases.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -36,6 +39,8 @@ struct DrawnText {
     QRectF line;
     // The widget's rectangle as far as its parents show it, narrowed by the painter's clip.
     QRectF allowed;
+    // The outlines of the glyphs, where a line through the text hides beneath its ink.
+    QPainterPath glyphs;
 };
 
 struct DrawnLine {
@@ -126,6 +131,9 @@ public:
         const QFontMetricsF metrics(item.font());
         drawn.line = toWindow.mapRect(
             QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.height()));
+        QPainterPath glyphs;
+        glyphs.addText(at, item.font(), item.text());
+        drawn.glyphs = toWindow.map(glyphs);
         drawn.allowed = visibleRect(*widget, window_);
         if (painter()->hasClipping()) {
             drawn.allowed &= toWindow.mapRect(painter()->clipBoundingRect());
@@ -226,6 +234,11 @@ QString rectText(const QRectF& r)
 {
     const QRect i = r.toAlignedRect();
     return QStringLiteral("(%1,%2 %3x%4)").arg(i.x()).arg(i.y()).arg(i.width()).arg(i.height());
+}
+
+QString lineText(const QLineF& l)
+{
+    return QStringLiteral("line (%1,%2)-(%3,%4)").arg(l.x1()).arg(l.y1()).arg(l.x2()).arg(l.y2());
 }
 
 bool isAncestor(const QWidget* ancestor, const QWidget* widget)
@@ -389,14 +402,94 @@ QString touchedEdge(const DrawnText& text, const std::vector<DrawnText>& texts, 
             gap = l.x1() < ink.center().x() ? ink.left() - l.x1() - 1 : l.x1() - ink.right();
         }
         if (gap >= 0 && gap < margin && !isUnderline(l, texts) && shows(drawn, ink, image)) {
-            return QStringLiteral("frame line (%1,%2)-(%3,%4)")
-                .arg(l.x1())
-                .arg(l.y1())
-                .arg(l.x2())
-                .arg(l.y2());
+            return QStringLiteral("frame ") + lineText(l);
         }
     }
     return {};
+}
+
+// Whether the line shows through the text between its glyphs: a grid, a mark, a cursor or a frame
+// drawn across it. Curves, needles and the edges of drawings run through a plot's texts at any
+// slant; tick marks are checked on their own.
+bool crosses(const DrawnLine& drawn, const DrawnText& text, QRgb background, const std::vector<DrawnText>& texts,
+    const QImage& image, const Rules& rules)
+{
+    const QLineF& l = drawn.line;
+    const QRectF inner = text.ink.adjusted(1, 1, -1, -1);
+    if (drawn.pen.style() == Qt::NoPen || (l.dx() != 0 && l.dy() != 0) || l.length() <= rules.tickLength
+        || !inner.intersects(QRectF(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1)) || isCurve(drawn, rules)
+        || isUnderline(l, texts)) {
+        return false;
+    }
+    const QRgb pen = drawn.pen.color().rgb() & 0xFFFFFF;
+    if (distance(pen, background) <= 24) {
+        return false;
+    }
+    // A dotted line shows every other pixel or so: two of its pixels between the glyphs are enough.
+    int shown = 0;
+    const int steps = static_cast<int>(l.length());
+    for (int i = 0; i <= steps && shown < 2; ++i) {
+        const QPointF at = l.pointAt(static_cast<double>(i) / steps);
+        const QPoint pixel(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+        if (!text.ink.contains(at) || !image.rect().contains(pixel) || text.glyphs.intersects(QRectF(pixel, QSizeF(1, 1)))) {
+            continue;
+        }
+        if (distance(image.pixel(pixel) & 0xFFFFFF, pen) <= 24) {
+            ++shown;
+        }
+    }
+    return shown >= 2;
+}
+
+// A plain number: digits with an optional sign, decimal point and exponent.
+bool isNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+\u2212]?\\d+([.,]\\d+)?([eE][-+]?\\d+)?$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+// A number followed by a dash where its unit belongs ("0.0000 -").
+bool hasDashForUnit(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.endsWith(QLatin1Char('-')) && isNumber(trimmed.chopped(1));
+}
+
+// A text that can name a unit: it has a letter or a sign of its own and reads no value ("f=20 Hz"
+// is a read-out, "1.5" a number).
+bool namesUnit(const QString& text)
+{
+    if (text.contains(QLatin1Char('=')) || isNumber(text)) {
+        return false;
+    }
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() || c == QChar(0xB0) || c == QLatin1Char('%'); });
+}
+
+enum class TickSide { None, Below, Left };
+
+// Where the text stands to a tick mark of its widget: below the mark's foot (an X axis label) or
+// left of it (a Y axis label).
+TickSide tickSide(const DrawnText& text, const std::vector<DrawnLine>& lines, const Rules& rules)
+{
+    const QRectF& ink = text.ink;
+    for (const DrawnLine& drawn : lines) {
+        const QLineF& l = drawn.line;
+        if (drawn.widget != text.widget || l.length() < 1 || l.length() > rules.tickLength || isCurve(drawn, rules)) {
+            continue;
+        }
+        if (l.dx() == 0 && l.x1() >= ink.left() - 3 && l.x1() <= ink.right() + 3) {
+            const double foot = std::max(l.y1(), l.y2());
+            if (foot >= text.line.top() - 3 && foot <= ink.top() + 1) {
+                return TickSide::Below;
+            }
+        } else if (l.dy() == 0 && l.y1() >= text.line.top() - 2 && l.y1() <= text.line.bottom() + 2) {
+            const double start = std::min(l.x1(), l.x2());
+            if (start >= ink.right() - 1 && start <= ink.right() + 4) {
+                return TickSide::Left;
+            }
+        }
+    }
+    return TickSide::None;
 }
 
 bool isLarge(const QFont& font)
@@ -441,12 +534,117 @@ void checkCaptionSizes(const std::vector<DrawnText>& texts, const Rules& rules, 
     }
 }
 
+// Whether the number stands in a column of numbers under a head that names their unit and nothing
+// else (a table of peaks under "Hz" and "mm/s RMS"), each a line or so below the one above.
+bool headedByUnit(size_t index, const std::vector<DrawnText>& texts)
+{
+    const DrawnText* cell = &texts[index];
+    for (;;) {
+        const DrawnText* above = nullptr;
+        for (const DrawnText& other : texts) {
+            if (other.widget == cell->widget && other.ink.bottom() <= cell->ink.top() && other.ink.left() < cell->ink.right()
+                && other.ink.right() > cell->ink.left() && (above == nullptr || other.ink.bottom() > above->ink.bottom())) {
+                above = &other;
+            }
+        }
+        if (above == nullptr || cell->line.top() - above->line.top() > 2 * cell->line.height()) {
+            return false;
+        }
+        if (!isNumber(above->text)) {
+            return namesUnit(above->text)
+                && std::none_of(above->text.begin(), above->text.end(), [](QChar c) { return c.isDigit(); });
+        }
+        cell = above;
+    }
+}
+
+// Every axis of numbers names its unit near it, and every other number its unit beside it. A scale
+// under a caption that names its quantity and value ("Shock Factor: 3.8") is named by it: the
+// value's text carries the unit, and a ratio has none.
+template <typename Add>
+void checkUnits(const std::vector<DrawnText>& texts, const std::vector<DrawnLine>& lines, const QWidget& window,
+    const Rules& rules, const Add& add)
+{
+    if (!rules.units) {
+        return;
+    }
+    std::vector<TickSide> sides;
+    for (const DrawnText& text : texts) {
+        sides.push_back(tickSide(text, lines, rules));
+    }
+    std::vector<bool> grouped(texts.size(), false);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (sides[i] == TickSide::None || grouped[i]) {
+            continue;
+        }
+        const DrawnText& first = texts[i];
+        const bool xAxis = sides[i] == TickSide::Below;
+        std::vector<size_t> labels { i };
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const DrawnText& other = texts[j];
+            if (!grouped[j] && sides[j] == sides[i] && other.widget == first.widget
+                && (xAxis ? std::abs(other.line.top() - first.line.top()) <= 2 : std::abs(other.ink.right() - first.ink.right()) <= 3)) {
+                labels.push_back(j);
+                grouped[j] = true;
+            }
+        }
+        if (labels.size() < 2 || !std::all_of(labels.begin(), labels.end(), [&](size_t k) { return isNumber(texts[k].text); })) {
+            continue;
+        }
+        QRectF span;
+        for (const size_t k : labels) {
+            span |= texts[k].ink;
+        }
+        const double h = first.line.height();
+        const bool named = std::any_of(texts.begin(), texts.end(), [&](const DrawnText& unit) {
+            if (unit.widget != first.widget || !namesUnit(unit.text) || tickSide(unit, lines, rules) != TickSide::None) {
+                return false;
+            }
+            const double y = unit.ink.center().y();
+            if (xAxis && unit.text.contains(QStringLiteral(": ")) && y >= span.top() - 4 * h && y <= span.top()) {
+                return true;
+            }
+            return xAxis ? y >= span.top() - 2 * h && y <= span.bottom() + h
+                         : y >= span.top() - h / 2 && y <= span.bottom() + h / 2 && unit.ink.left() < span.right() + 3 * h;
+        });
+        if (!named) {
+            QStringList names;
+            for (const size_t k : labels) {
+                names << texts[k].text;
+            }
+            add(Fault::NoUnit, first, (xAxis ? QStringLiteral("X axis ") : QStringLiteral("Y axis ")) + names.join(QLatin1Char(' ')));
+        }
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const DrawnText& value = texts[i];
+        if (sides[i] != TickSide::None || coveringWidget(*value.widget, value.ink, window) != nullptr) {
+            continue;
+        }
+        if (hasDashForUnit(value.text)) {
+            add(Fault::NoUnit, value, QStringLiteral("a dash for its unit"));
+            continue;
+        }
+        if (!isNumber(value.text) || !rules.showsValues || !rules.showsValues(*value.widget)) {
+            continue;
+        }
+        const double near = 1.5 * QFontInfo(value.font).pixelSize();
+        const bool beside = std::any_of(texts.begin(), texts.end(), [&](const DrawnText& unit) {
+            return namesUnit(unit.text) && onOneLine(unit.ink, value.ink) && unit.ink.left() >= value.ink.right() - 1
+                && unit.ink.left() - value.ink.right() < near;
+        });
+        const bool named = beside || headedByUnit(i, texts);
+        if (!named) {
+            add(Fault::NoUnit, value, QStringLiteral("no unit beside it"));
+        }
+    }
+}
+
 } // namespace
 
 std::string Finding::describe() const
 {
     static const char* const names[] = { "clipped", "overlap", "over tick marks", "too small", "low contrast", "crowded",
-        "uneven size", "touches edge" };
+        "uneven size", "touches edge", "crossed", "without unit" };
     return QStringLiteral("%1: %2 \"%3\" at %4 %5")
         .arg(QString::fromLatin1(names[static_cast<int>(fault)]), widget, text, rectText(box), detail)
         .toStdString();
@@ -518,8 +716,9 @@ std::vector<Finding> check(QWidget& window, const QImage& image, const Rules& ru
         }
         const bool exempt = std::find(rules.contrastExempt.begin(), rules.contrastExempt.end(), colourOf(text.pen.rgb()))
             != rules.contrastExempt.end();
-        const bool hidden = exempt || coveringWidget(*text.widget, text.ink, window) != nullptr;
-        if (const std::optional<QRgb> background = hidden ? std::nullopt : backgroundOf(image, text)) {
+        const bool covered = coveringWidget(*text.widget, text.ink, window) != nullptr;
+        const std::optional<QRgb> background = covered ? std::nullopt : backgroundOf(image, text);
+        if (background && !exempt) {
             const double ratio = contrastRatio(colourOf(text.pen.rgb()), colourOf(*background));
             if (ratio < (isLarge(text.font) ? rules.largeContrast : rules.contrast)) {
                 add(Fault::LowContrast, text,
@@ -529,8 +728,16 @@ std::vector<Finding> check(QWidget& window, const QImage& image, const Rules& ru
                         .arg(*background, 6, 16, QLatin1Char('0')));
             }
         }
+        for (const DrawnLine& line : device.engine.lines) {
+            if (background && !clipped && (isAncestor(line.widget, text.widget) || isAncestor(text.widget, line.widget))
+                && crosses(line, text, *background, texts, image, rules)) {
+                add(Fault::Crossed, text, lineText(line.line));
+                break;
+            }
+        }
     }
     checkCaptionSizes(texts, rules, captionSizes, add);
+    checkUnits(texts, device.engine.lines, window, rules, add);
     return findings;
 }
 

@@ -3,8 +3,8 @@
 // Checks a rendered window for texts a person cannot read: texts that run past the widget or clip
 // rectangle they are drawn in, texts drawn over each other or over tick marks, texts smaller than
 // the smallest font, texts too faint against what lies beneath them, texts that run into their
-// neighbour on a line, captions of one kind in different sizes, and texts touching the edge of
-// their widget or a frame line. The window is painted once into a recording device, so every text
+// neighbour on a line, captions of one kind in different sizes, texts touching the edge of their
+// widget or a frame line, texts a line runs through, and axes and values without their units. The window is painted once into a recording device, so every text
 // any widget draws is seen with its font, pen and clip.
 
 #include <QRect>
@@ -23,7 +23,7 @@ class QWidget;
 
 namespace layoutcheck {
 
-enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast, Crowded, UnevenSize, TouchesEdge };
+enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast, Crowded, UnevenSize, TouchesEdge, Crossed, NoUnit };
 
 struct Finding {
     Fault fault;
@@ -33,7 +33,7 @@ struct Finding {
     QRect box;
     // Overlap, Crowded: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped:
     // the rectangle the text had to stay inside; UnevenSize: the sizes; TouchesEdge: the edge or
-    // frame line.
+    // frame line; Crossed: the line; NoUnit: the axis and its labels, or what stands for the unit.
     QString detail;
     std::string describe() const;
 };
@@ -65,6 +65,14 @@ struct Rules {
     // around it, and from the left and right edge of a framed widget. Lines the picture does not
     // show and underlines are no frames. 0 leaves edges unchecked.
     int edgeMargin = 0;
+    // Every axis of plain numbers (labels beside tick marks) names its unit within a line or two
+    // of its labels (a scale may be named by the caption of its quantity above it, "Level: 3 dB"),
+    // and every other plain number has its unit beside it on its line.
+    bool units = false;
+    // Widgets whose plain numbers are measured values (graphs): each has its unit beside it or at
+    // the head of its column. Elsewhere a number may count things or carry its unit in its row's
+    // label; there only a dash where the unit belongs is a finding.
+    std::function<bool(const QWidget&)> showsValues;
 };
 
 // The size each caption text was first drawn in, carried from window to window.

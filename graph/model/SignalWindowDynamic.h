@@ -57,15 +57,16 @@ public:
     void drawXAxisStyle5(Canvas& canvas, const PixelRect& rect, const FILETIME& base);
     void drawYAxisStyle5(Canvas& canvas, const PixelRect& rect, const FILETIME& base);
     void drawTicksAt(Canvas& canvas, const std::vector<TickLabel>& ticks, int y) const;
-    // The axes' units in the axis font: the X unit at the axis end (bottom right in the plot),
-    // the Y unit at the plot's top left, a line's height right of a Y label on its row, beside
-    // which it would read as part of that label ("20 mm/s"). Call after the Y axis is drawn.
+    // The axes' units in the axis font on the canvas's background colour: the X unit at the axis
+    // end (bottom right in the plot), the Y unit at the plot's top left, a line's height right of
+    // a Y label on its row, beside which it would read as part of that label ("20 mm/s"); in a
+    // plot too low for them, in the left margin. Call after the Y axis is drawn.
     void drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const;
     // The text line of a right-aligned read-out in the font: the top one, or the first below the
     // Y unit where the read-out would come within two spaces of it.
     int readoutLine(const TextMeasure& measure, GraphFont font, std::wstring_view readout, std::wstring_view yUnit) const;
     // The cursor read-out right-aligned in the read-out font and the status text on the line below,
-    // in the warning colour; either may be empty.
+    // in the warning colour, on the canvas's background colour; either may be empty.
     void drawReadoutAndStatus(Canvas& canvas, std::wstring_view readout, std::wstring_view status, std::wstring_view yUnit,
         uint32_t colour, uint32_t warningColour) const;
     // An index axis with centred labels and two extra marks (those at x > 0).

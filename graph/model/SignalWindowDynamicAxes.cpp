@@ -117,11 +117,23 @@ int SignalWindowDynamic::verticalLineTop(const TextMeasure& measure) const
 
 void SignalWindowDynamic::drawAxisUnits(Canvas& canvas, std::wstring_view xUnit, std::wstring_view yUnit) const
 {
-    if (!hasRoomForUnits(canvas.measure())) {
-        return;
-    }
     CanvasStateGuard keep(canvas);
     canvas.setFont(GraphFont::Axis);
+    // On the graph's background, so that the grid and the marks pass beneath them.
+    canvas.setTextBackground(true, canvas.backgroundColour());
+    if (!hasRoomForUnits(canvas.measure())) {
+        // A low plot has no room for them clear of its ticks and its curve: they stand in the
+        // left margin, left of the Y labels, the Y unit level with the plot's top and the X unit
+        // on the row of the X labels.
+        const int left = textRect.left + unitInset;
+        if (!yUnit.empty()) {
+            canvas.text(left, plotRect.top, yUnit, TextAlign::Left | TextAlign::Top);
+        }
+        if (!xUnit.empty()) {
+            canvas.text(left, plotRect.bottom + 1 + markLength, xUnit, TextAlign::Left | TextAlign::Top);
+        }
+        return;
+    }
     if (!xUnit.empty()) {
         canvas.text(plotRect.right - 1 - unitInset, plotRect.bottom - 1 - unitInset, xUnit,
             TextAlign::Right | TextAlign::Bottom);
@@ -154,6 +166,8 @@ void SignalWindowDynamic::drawReadoutAndStatus(Canvas& canvas, std::wstring_view
 {
     CanvasStateGuard keep(canvas);
     canvas.setFont(GraphFont::Readout);
+    // On the graph's background, so that the grid, the cursor and the marks pass beneath them.
+    canvas.setTextBackground(true, canvas.backgroundColour());
     const int line = readoutLine(canvas.measure(), GraphFont::Readout, readout, yUnit);
     if (!readout.empty()) {
         canvas.setTextColour(colour);

@@ -39,6 +39,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "module/calibration/page/ScreenModulCalib.h"
+#include "graph/CGraph.h"
 #include "module/common/page/CGraphDialog.h"
 #include "module/recorder/page/ScreenModulRecorder.h"
 #include "module/wex/page/ScreenModulWEX.h"
@@ -129,7 +130,8 @@ layoutcheck::CaptionSizes captionSizes;
 // The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
 // scheme the user picks: their texts are left out of the contrast check, and their curves and
 // cursors are no frames. Disabled rows are grey on purpose and left out of the contrast check too.
-// The soft keys are framed captions of one kind; lists and menus drop over pages.
+// The soft keys are framed captions of one kind; lists and menus drop over pages. The graphs'
+// numbers are measured values, which name their units.
 layoutcheck::Rules screenLayoutRules()
 {
     layoutcheck::Rules rules;
@@ -138,6 +140,8 @@ layoutcheck::Rules screenLayoutRules()
     rules.isCaption = [](const QWidget& widget) { return dynamic_cast<const CMyButton*>(&widget) != nullptr; };
     rules.isFramed = rules.isCaption;
     rules.smallestPixels = GuiResources::pointsToPixels(8);
+    rules.units = true;
+    rules.showsValues = [](const QWidget& widget) { return dynamic_cast<const CGraph*>(&widget) != nullptr; };
     for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());

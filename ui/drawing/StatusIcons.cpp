@@ -135,7 +135,7 @@ void DisplayIconIso::draw(QPainter& painter, std::wstring_view first, std::wstri
     QRect area = inner_;
     const int flags = Qt::AlignRight | Qt::TextSingleLine;
     if (3 * line < area.height()) {
-        painter.drawText(area, flags | Qt::AlignTop, QStringLiteral("10816"));
+        painter.drawText(area, flags | Qt::AlignTop, QStringLiteral("ISO 10816"));
         area.setTop(area.top() + line);
     }
     if (2 * line <= area.height() || second.empty()) {

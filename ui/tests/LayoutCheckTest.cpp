@@ -131,9 +131,44 @@ TEST(LayoutCheck, FindsEachFaultInPlainAndBufferedWindows)
                 p.drawLine(r.center().x() - 3, r.center().y(), r.center().x() + 3, r.center().y());
             },
             { Fault::OverTicks } },
-        { "a grid line is no tick mark",
+        { "a grid line through the text is no tick mark but crosses it",
             [](QPainter& p, const QRect& r) {
                 p.drawText(r, Qt::AlignCenter, QStringLiteral("5.0"));
+                p.drawLine(0, r.center().y(), r.width(), r.center().y());
+            },
+            { Fault::Crossed } },
+        { "a dotted mark drawn across a read-out",
+            [](QPainter& p, const QRect& r) {
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("f=20 Hz;d=80 Hz"));
+                p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+                for (const int x : { 40, 65, 90 }) {
+                    p.drawLine(x, 0, x, r.height());
+                }
+            },
+            { Fault::Crossed } },
+        { "a read-out on its own background over the mark",
+            [](QPainter& p, const QRect& r) {
+                p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+                for (const int x : { 40, 65, 90 }) {
+                    p.drawLine(x, 0, x, r.height());
+                }
+                p.setPen(Qt::black);
+                p.setBackground(Qt::white);
+                p.setBackgroundMode(Qt::OpaqueMode);
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("f=20 Hz;d=80 Hz"));
+            },
+            {} },
+        { "a mark that stops short of the read-out",
+            [](QPainter& p, const QRect& r) {
+                p.drawText(r, Qt::AlignRight | Qt::AlignTop, QStringLiteral("f=20 Hz;d=80 Hz"));
+                p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+                p.drawLine(80, 22, 80, r.height());
+            },
+            {} },
+        { "a curve through the text",
+            [](QPainter& p, const QRect& r) {
+                p.drawText(r, Qt::AlignCenter, QStringLiteral("5.0"));
+                p.setPen(QColor(255, 0, 0));
                 p.drawLine(0, r.center().y(), r.width(), r.center().y());
             },
             {} },
@@ -332,3 +367,133 @@ TEST(LayoutCheck, AKeyCaptionTouchingTheKeysEdge)
     }
 }
 
+
+namespace {
+
+// An X axis from x 10 to 130 at y 20 with ticks and labels below it, and a Y axis at x 40 from
+// y 10 to 70 with labels left of its ticks.
+void drawXAxis(QPainter& p)
+{
+    p.drawLine(10, 20, 130, 20);
+    for (const auto& [x, label] : { std::pair { 10, "0" }, std::pair { 70, "50" }, std::pair { 130, "100" } }) {
+        p.drawLine(x, 20, x, 25);
+        p.drawText(QRect(x - 20, 25, 40, 18), Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(label));
+    }
+}
+
+void drawYAxis(QPainter& p)
+{
+    p.drawLine(40, 10, 40, 70);
+    for (const auto& [y, label] : { std::pair { 12, "20" }, std::pair { 40, "10" }, std::pair { 68, "0" } }) {
+        p.drawLine(35, y, 40, y);
+        p.drawText(QRect(0, y - 9, 34, 18), Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(label));
+    }
+}
+
+std::vector<Fault> unitFaultsOf(const Draw& draw)
+{
+    QWidget window;
+    window.resize(400, 300);
+    new DrawnWidget(&window, QRect(QPoint(50, 50), QSize(200, 90)), draw);
+    window.show();
+    QApplication::processEvents();
+    layoutcheck::Rules rules;
+    rules.units = true;
+    rules.showsValues = [](const QWidget&) { return true; };
+    std::vector<Fault> faults;
+    for (const layoutcheck::Finding& finding : layoutcheck::check(window, rules)) {
+        faults.push_back(finding.fault);
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST(LayoutCheck, AxesAndValuesNameTheirUnits)
+{
+    const Case cases[] = {
+        { "an X axis without its unit", [](QPainter& p, const QRect&) { drawXAxis(p); }, { Fault::NoUnit } },
+        { "an X axis with its unit at its end",
+            [](QPainter& p, const QRect&) {
+                drawXAxis(p);
+                p.drawText(QPointF(150, 38), QStringLiteral("Hz"));
+            },
+            {} },
+        { "an X axis with a read-out a line above it, which names no unit of the axis",
+            [](QPainter& p, const QRect&) {
+                drawXAxis(p);
+                p.drawText(QPointF(20, 14), QStringLiteral("f=20 Hz"));
+            },
+            { Fault::NoUnit } },
+        { "a scale under the caption of its quantity",
+            [](QPainter& p, const QRect&) {
+                p.drawText(QPointF(10, 16), QStringLiteral("Shock Factor: 3.8"));
+                p.translate(0, 40);
+                drawXAxis(p);
+            },
+            {} },
+        { "a Y axis without its unit", [](QPainter& p, const QRect&) { drawYAxis(p); }, { Fault::NoUnit } },
+        { "a Y axis with its unit at its top",
+            [](QPainter& p, const QRect&) {
+                drawYAxis(p);
+                p.drawText(QPointF(46, 20), QStringLiteral("mm/s"));
+            },
+            {} },
+        { "a Y axis with its unit left of its labels",
+            [](QPainter& p, const QRect&) {
+                drawYAxis(p);
+                p.drawText(QPointF(0, 12), QStringLiteral("V"));
+            },
+            {} },
+        { "a value alone", [](QPainter& p, const QRect&) { p.drawText(QPointF(10, 30), QStringLiteral("10816")); },
+            { Fault::NoUnit } },
+        { "a value with its unit beside it",
+            [](QPainter& p, const QRect&) {
+                p.drawText(QPointF(10, 30), QStringLiteral("22.1"));
+                p.drawText(QPointF(50, 30), QStringLiteral("mm/s"));
+            },
+            {} },
+        { "a value with a dash for its unit",
+            [](QPainter& p, const QRect&) { p.drawText(QPointF(10, 30), QStringLiteral("0.0000 -")); }, { Fault::NoUnit } },
+        { "values in a column under their unit",
+            [](QPainter& p, const QRect&) {
+                p.drawText(QRect(10, 0, 60, 18), Qt::AlignRight, QStringLiteral("Hz"));
+                p.drawText(QRect(10, 18, 60, 18), Qt::AlignRight, QStringLiteral("24.5"));
+                p.drawText(QRect(10, 36, 60, 18), Qt::AlignRight, QStringLiteral("162"));
+            },
+            {} },
+        { "values in a column under a title with a number",
+            [](QPainter& p, const QRect&) {
+                p.drawText(QRect(10, 0, 60, 18), Qt::AlignRight, QStringLiteral("25Hz"));
+                p.drawText(QRect(10, 18, 60, 18), Qt::AlignRight, QStringLiteral("10816"));
+            },
+            { Fault::NoUnit } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(unitFaultsOf(c.draw), c.faults) << c.name;
+    }
+}
+
+// Numbers outside the widgets that show values count things or carry their unit in their row's
+// label ("Number of Balls: 1"); only a dash where a unit belongs is a finding there.
+TEST(LayoutCheck, OnlyValuesOfValueWidgetsNeedAUnitBesideThem)
+{
+    QWidget window;
+    window.resize(300, 100);
+    new DrawnWidget(&window, QRect(10, 10, 280, 40), [](QPainter& p, const QRect&) {
+        p.drawText(QPointF(2, 20), QStringLiteral("Number of Balls:"));
+        p.drawText(QPointF(200, 20), QStringLiteral("9"));
+    });
+    new DrawnWidget(&window, QRect(10, 50, 280, 40), [](QPainter& p, const QRect&) {
+        p.drawText(QPointF(2, 20), QStringLiteral("0.0000 -"));
+    });
+    window.show();
+    QApplication::processEvents();
+    layoutcheck::Rules rules;
+    rules.units = true;
+    rules.showsValues = [](const QWidget&) { return false; };
+    const std::vector<layoutcheck::Finding> findings = layoutcheck::check(window, rules);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].fault, Fault::NoUnit);
+    EXPECT_EQ(findings[0].text, QStringLiteral("0.0000 -"));
+}

@@ -247,8 +247,8 @@ TEST_F(AxesFixture, CursorLinesStartBelowTheYUnit)
         int top = -1;
         ASSERT_EQ(std::sscanf(lines[0].c_str(), "line 102,%d", &top), 1) << lines[0];
         const Ops texts = canvas.ops("text");
-        if (texts.empty()) {
-            EXPECT_EQ(top, 0) << height;
+        if (height < 6 * measure.height(GraphFont::Axis)) {
+            EXPECT_EQ(top, 0) << "the units stand in the margin of a low plot";
             continue;
         }
         int unitTop = -1;
@@ -257,14 +257,45 @@ TEST_F(AxesFixture, CursorLinesStartBelowTheYUnit)
     }
 }
 
-// A plot a few lines low leaves its units to the read-out rather than draw them over its ticks
-// and its curve.
-TEST_F(AxesFixture, APlotTooLowForItsUnitsShowsNone)
+// A plot a few lines low draws its units in its left margin, clear of its ticks and its curve: the
+// Y unit level with the plot's top, the X unit on the row of the X labels. Units stand on the
+// graph's background, which the grid and the marks pass beneath.
+TEST_F(AxesFixture, APlotTooLowForItsUnitsShowsThemInItsLeftMargin)
 {
     for (const int height : { 40, 120 }) {
         canvas.calls.clear();
         placePlot(area, { 100, 0, 300, height }, 0, 2, 0, 20);
         area.drawAxisUnits(canvas, L"ms", L"mV");
-        EXPECT_EQ(canvas.ops("text").size(), height < 6 * measure.height(GraphFont::Axis) ? 0u : 2u) << height;
+        const Ops texts = canvas.ops("text");
+        ASSERT_EQ(texts.size(), 2u) << height;
+        for (const DrawCall& call : canvas.calls) {
+            EXPECT_TRUE(call.opaque) << call.op;
+        }
+        if (height >= 6 * measure.height(GraphFont::Axis)) {
+            continue;
+        }
+        int xUnitLeft = -1;
+        int xUnitTop = -1;
+        int yUnitLeft = -1;
+        int yUnitTop = -1;
+        ASSERT_EQ(std::sscanf(texts[0].c_str(), "text %d,%d 0 mV", &yUnitLeft, &yUnitTop), 2) << texts[0];
+        ASSERT_EQ(std::sscanf(texts[1].c_str(), "text %d,%d 0 ms", &xUnitLeft, &xUnitTop), 2) << texts[1];
+        EXPECT_EQ(yUnitLeft, area.textRect.left + 2) << "at the margin's left, away from the Y labels at its right";
+        EXPECT_EQ(xUnitLeft, area.textRect.left + 2);
+        EXPECT_EQ(yUnitTop, area.plotRect.top);
+        EXPECT_GT(xUnitTop, area.plotRect.bottom) << "on the X labels' row";
     }
+}
+
+// Read-outs and status lines stand on the graph's background, which the grid, the cursor and the
+// harmonic marks pass beneath.
+TEST_F(AxesFixture, ReadoutsStandOnTheGraphsBackground)
+{
+    placePlot(area, { 100, 0, 300, 200 }, 0, 2, 0, 20);
+    area.drawReadoutAndStatus(canvas, L"f=20 Hz", L"overload 1", L"mm/s", 1, 2);
+    ASSERT_EQ(canvas.calls.size(), 2u);
+    for (const DrawCall& call : canvas.calls) {
+        EXPECT_TRUE(call.opaque) << call.op;
+    }
+    EXPECT_FALSE(canvas.opaqueText()) << "put back";
 }

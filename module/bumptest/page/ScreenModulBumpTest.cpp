@@ -21,6 +21,7 @@
 #include "module/common/page/AnalyserExport.h"
 #include "module/bumptest/page/BumpTestDialog.h"
 #include "text/format/NumberText.h"
+#include "text/format/UnitText.h"
 #include "text/sections/BumpTestTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuProjectTexts.h"
@@ -438,6 +439,11 @@ void ScreenModulBumpTest::showValuesView()
     graphs_ = nullptr;
     view_ = View::Values;
     peak_.reset();
+    // Until a run reads it, the peak is zero in the unit the selected input's sensor gives.
+    if (const k6200::SensorAC* sensor = k6200::InstrumentState::instance().acSensor(settings().channel)) {
+        peak_.unit.clear();
+        writeUnitText(peak_.unit, &sensor->unit);
+    }
     layoutView();
     update();
 }

@@ -32,4 +32,5 @@ void UltrasoundTimeGraph::draw(Canvas& canvas)
     canvas.setFont(GraphFont::Axis);
     drawCurveOnAxes(canvas, values);
     linePlot.clearClip(canvas);
+    drawAxisUnits(canvas);
 }

@@ -221,7 +221,7 @@ TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
 }
 
 // The level stage shows the peak in the sensor's unit: 141.4 mV at the input of a sensor of
-// 100 mV per mm/s is 1.414 mm/s.
+// 100 mV per mm/s is 1.414 mm/s. Before the first run the page shows zero in that unit.
 TEST_F(BumpTestModule, TheLevelStageShowsThePeakInTheSensorsUnit)
 {
     k6200::SensorAC sensor = *k6200::InstrumentState::instance().acSensor(0);
@@ -232,6 +232,7 @@ TEST_F(BumpTestModule, TheLevelStageShowsThePeakInTheSensorsUnit)
     signal.tones[0] = { { 100.0 * std::sqrt(2.0), 80.0, 0.0 } };
     unit->setSignal(signal);
     openPage();
+    EXPECT_EQ(page->peakText(), L"0.0000 mm/s");
     pressKey(vk::Return);
     ASSERT_TRUE(waitFor([&] { return page->peak().value > 1.0; }));
     const auto showsThePeak = [&] {
