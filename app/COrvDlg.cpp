@@ -45,6 +45,7 @@
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/PageMenus.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/pages/ScreenModul.h"
 #include "ui/resources/GuiResources.h"
@@ -94,6 +95,7 @@ void COrvDlg::registerModulePage(int moduleId, PageFactory factory)
 
 COrvDlg::COrvDlg()
     : MessageReceiver(this)
+    , menus_(std::make_unique<PageMenus>())
     , powerOffRequest_(platform::requestPowerOff)
     , discUsage_([] { return diskUsedPercent(platform::fsPath(k6200::PathTable::current().programFolder)); })
 {
@@ -366,7 +368,7 @@ void COrvDlg::OpenModule(int id, std::wstring_view projectName)
         page_ = factory(moduleTakesProject(id) ? std::wstring(projectName) : std::wstring());
     }
     if (page_) {
-        page_->createPage(this);
+        page_->createPage(this, *menus_);
         update();
         page_->onCreated();
     } else {
@@ -384,7 +386,7 @@ void COrvDlg::showLauncher()
     deletePages();
     auto* launcher = new ScreenLauncher();
     launcher_ = launcher;
-    launcher->createPage(this);
+    launcher->createPage(this, *menus_);
     launcher->onCreated();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,14 +18,15 @@
 class BatteryChecker;
 class ClockBar;
 class LocalizedText;
+struct PageMenus;
 class Screen;
 class ScreenLauncher;
 class QTimer;
 
-// The one top-level window of the instrument application. It owns the soft keys, the clock bar
-// and the battery symbol, hosts one full-screen page at a time (the launcher or a module page),
-// routes every key to that page, and opens module pages when pages and workers ask for them with
-// posted messages.
+// The one top-level window of the instrument application. It owns the soft keys, the clock bar,
+// the battery symbol and the menus every page offers, hosts one full-screen page at a time (the
+// launcher or a module page), routes every key to that page, and opens module pages when pages
+// and workers ask for them with posted messages.
 class COrvDlg : public QWidget, public KeyFilter, public MessageReceiver {
 public:
     // Builds a module's page; the modules register theirs.
@@ -57,6 +59,8 @@ public:
     ScreenLauncher* launcher() const;
     BatteryChecker* batteryIndicator() const;
     ClockBar* clockBar() const;
+    // The sensors and global menus and the lists the global menu opens, shown over the page.
+    PageMenus& pageMenus() { return *menus_; }
 
     bool preTranslateKey(KeyMessage& key) override;
 
@@ -102,6 +106,7 @@ private:
     bool closeConfirmed_ = false;
     bool endSessionQuestionOpen_ = false;
     bool endSessionAllowed_ = false;
+    std::unique_ptr<PageMenus> menus_;
     QPointer<ScreenLauncher> launcher_;
     QPointer<Screen> page_;
     QPointer<ClockBar> clock_;

@@ -316,7 +316,7 @@ void RecordingPage::updateSoftKeys()
     SoftKeyBar& keys = SoftKeyBar::normal();
     SoftKeyBar::refreshStandardKeyIcons();
     for (int key : { softkeys::UpKey, softkeys::DownKey, softkeys::LeftKey, softkeys::RightKey, softkeys::EnterKey,
-             softkeys::TabKey }) {
+             softkeys::TabKey, softkeys::F5Key }) {
         keys.setKeyEnabled(key, true);
     }
 }
@@ -348,16 +348,28 @@ bool RecordingPage::onTabKey()
     return true;
 }
 
-void RecordingPage::fillMenu2(CDrwListBox& menu)
+void RecordingPage::fillMenu1(CDrwListBox& menu)
 {
     menu.addTextItem(L"First", 11);
     menu.addTextItem(L"Second", 12);
 }
 
-void RecordingPage::onMenu2Choice(int, int32_t, const std::wstring& text)
+void RecordingPage::onMenu1Choice(int, int32_t, const std::wstring& text)
 {
     choices.push_back(text);
     menuOpenDuringChoice = menu() != nullptr;
+}
+
+void RecordingPage::onSubListSelect(int, int, int32_t, int, const std::wstring& text)
+{
+    subListChoices.push_back(text);
+    closeSubList();
+}
+
+bool RecordingPage::onSubListF3()
+{
+    ++subListF3;
+    return true;
 }
 
 } // namespace guitest

@@ -113,12 +113,17 @@ public:
     bool onEnterKey() override;
     bool onEscKey() override;
     bool onTabKey() override;
-    void onMenu2Choice(int index, int32_t id, const std::wstring& text) override;
-    void fillMenu2(CDrwListBox& menu) override;
+    void onMenu1Choice(int index, int32_t id, const std::wstring& text) override;
+    void fillMenu1(CDrwListBox& menu) override;
+    void onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text) override;
+    bool onSubListF3() override;
 
     std::vector<uint32_t> keys;
     std::vector<int> repeatCounts;
     std::vector<std::wstring> choices;
+    // The items chosen in the page's own second-level list and its F3 presses.
+    std::vector<std::wstring> subListChoices;
+    int subListF3 = 0;
     bool menuOpenDuringChoice = false;
     bool measuring = false;
     int leaves = 0;

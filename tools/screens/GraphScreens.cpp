@@ -29,6 +29,7 @@
 #include "ui/model/PageMetrics.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenModul.h"
+#include "ui/pages/SourceLists.h"
 #include "ui/windows/CMyStatusBar.h"
 
 namespace {
@@ -131,7 +132,7 @@ void pressOn(QWidget* target, uint32_t key)
 
 } // namespace
 
-void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>& save,
+void saveGraphScreens(ScreenModul& page, SourceLists& lists, const std::function<void(const char*)>& save,
     const std::function<void(MyDialog&, const char*, std::function<void()>)>& saveDialog,
     const std::filesystem::path& recordRoot)
 {
@@ -161,7 +162,7 @@ void saveGraphScreens(ScreenModul& page, const std::function<void(const char*)>&
             wnd->onKey(vk::Right, 12);
         save("graphs-1-spectrum-peaks");
         // The signal source list over the graph owns the part of the page it covers.
-        page.openSignalSourceList();
+        lists.openSignalSource(page);
         save("graphs-signal-source-list");
         page.handleKey(vk::Escape, 0);
         for (int i = 0; i < 5; ++i)

@@ -96,6 +96,7 @@
 #include "ui/model/ColourScheme.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/PageMenus.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/pages/ScreenModul.h"
 #include "ui/resources/GuiResources.h"
@@ -786,7 +787,7 @@ int main(int argc, char** argv)
         DlgSelectSpeed selection(speeds.begin(), speeds.end(), SpeedToStr {}, L"Speed Entry Required [" + k6200::speedUnitName() + L"]");
         saveDialog(selection, "speed-selection");
     }
-    saveGraphScreens(*static_cast<ScreenModul*>(main.currentPage()), save,
+    saveGraphScreens(*static_cast<ScreenModul*>(main.currentPage()), main.pageMenus().sources, save,
         [](MyDialog& dialog, const char* name, std::function<void()> beforeGrab) { saveDialog(dialog, name, std::move(beforeGrab)); },
         arguments.size() > 2 ? std::filesystem::path(arguments[2]) : std::filesystem::path());
 
@@ -860,7 +861,7 @@ int main(int argc, char** argv)
     std::ofstream(platform::fsPath(paths.recorderFolder) / "Pump run" / "data") << "x";
     std::filesystem::create_directories(Config::instance().profilesFolder());
     Config::instance().saveProfile(L"Winter");
-    Screen::setClockService([] { return true; }, [](std::time_t) { return std::optional<std::string>(); });
+    GlobalMenu::setClockService([] { return true; }, [](std::time_t) { return std::optional<std::string>(); });
     // The settings dialogs, menus and lists on both colour schemes.
     {
         const int width = size.width();
@@ -984,12 +985,12 @@ int main(int argc, char** argv)
             page->handleKey(vk::F8, 0);
             saveName("global-menu");
             page->handleKey(vk::Escape, 0);
-            page->openSignalSourceList();
+            main.pageMenus().sources.openSignalSource(*page);
             saveName("signal-source-list");
             // The list's Esc arrives as a message: let it close the list before the next opens.
             page->handleKey(vk::Escape, 0);
             settle();
-            page->openProfilesList();
+            main.pageMenus().sources.openProfiles(*page);
             saveName("profiles-list");
             page->handleKey(vk::Escape, 0);
             settle();

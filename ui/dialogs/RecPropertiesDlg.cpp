@@ -1,6 +1,8 @@
 #include "ui/dialogs/RecPropertiesDlg.h"
 
 #include "core/measure/RecordChecks.h"
+#include "core/paths/PathTable.h"
+#include "core/records/ProjectRecorder.h"
 #include "core/util/Printf.h"
 #include "text/format/ChannelText.h"
 #include "text/format/DateText.h"
@@ -67,4 +69,21 @@ void RecPropertiesDlg::fillRows(std::vector<ParamRow>& rows)
     if (triggersLost_) {
         row(RecordDlgTexts.TrigsLost);
     }
+}
+
+void showRecordProperties(const ProjectRecorder& record)
+{
+    RecPropertiesDlg properties;
+    properties.load(record.getHeader().format, record.getDurationTicks(), false);
+    properties.runParams(true);
+}
+
+void showRecordProperties(const std::wstring& recordName)
+{
+    ProjectRecorder recorder;
+    if (recorder.open(PathTable::current().recorderFolder, recordName) != 0) {
+        return;
+    }
+    showRecordProperties(recorder);
+    recorder.close();
 }

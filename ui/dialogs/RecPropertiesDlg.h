@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/records/RecordFormat.h"
 #include "ui/dialogs/ModalParamDlg.h"
+
+namespace k6200 {
+class ProjectRecorder;
+}
 
 // What a stored record holds: its rate, start, length and the sensors of its channels. It
 // changes nothing.
@@ -21,3 +26,8 @@ private:
     int64_t length_ = 0;
     bool triggersLost_ = false;
 };
+
+// The properties of an open record, and of the record of that name in the records folder (none
+// when it does not open).
+void showRecordProperties(const k6200::ProjectRecorder& record);
+void showRecordProperties(const std::wstring& recordName);

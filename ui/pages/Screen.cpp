@@ -12,12 +12,13 @@
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuTexts.h"
+#include "ui/dialogs/DlgFind.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/PageMetrics.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/pages/SensorsMenu.h"
+#include "ui/pages/PageMenus.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
@@ -32,13 +33,17 @@ namespace {
 int repeatCount = 1;
 const LocalizedText noText;
 
-// The profiles list enables F3 only on a stored profile.
-constexpr int profilesListKind = 6;
-constexpr int32_t storedProfileId = 4;
-
 std::wstring languageFile(std::wstring_view language)
 {
     return k6200::pathJoin(k6200::PathTable::current().languageFolder, std::wstring(language) + L".txt");
+}
+
+void runFindDialog(CSelectDialog& list)
+{
+    DlgFindFromSelect find(list);
+    if (find.runModal() == 1) {
+        list.selectByText(find.resultText());
+    }
 }
 
 } // namespace
@@ -82,8 +87,9 @@ int Screen::arrowRepeatCount()
     return repeatCount;
 }
 
-void Screen::createPage(QWidget* parent)
+void Screen::createPage(QWidget* parent, PageMenus& menus)
 {
+    menus_ = &menus;
     BtnWindows::instance().setKeyCaptionsVisible(false);
     repeatCount = 1;
     repeatSkip_ = 0;
@@ -160,6 +166,11 @@ CSelectDialog* Screen::openedList() const
     return subList_ ? subList_.data() : list_.data();
 }
 
+bool Screen::sharedListOpen() const
+{
+    return subList_ && menus_->sources.owns(subList_.data());
+}
+
 bool Screen::arrowKey(uint32_t virtualKey, bool repeat)
 {
     if (repeat) {
@@ -193,7 +204,14 @@ bool Screen::arrowKey(uint32_t virtualKey, bool repeat)
         } else if (virtualKey == vk::Left) {
             list->onLeft();
         } else if (list->flags.rightProperties) {
-            return list == subList_ ? onSubListRight() : onListRight();
+            if (list != subList_) {
+                return onListRight();
+            }
+            if (sharedListOpen()) {
+                menus_->sources.onRight();
+                return true;
+            }
+            return onSubListRight();
         } else {
             list->onRight();
         }
@@ -270,7 +288,14 @@ bool Screen::dispatchKey(uint32_t virtualKey, uint32_t flags)
         }
         if (list != nullptr) {
             if (list->flags.ownF3) {
-                return isSub ? onSubListF3() : onListF3();
+                if (!isSub) {
+                    return onListF3();
+                }
+                if (sharedListOpen()) {
+                    menus_->sources.onF3(*this);
+                    return true;
+                }
+                return onSubListF3();
             }
             if (list->flags.multiCheckCapable) {
                 list->setMarking(!list->isMarking());
@@ -356,11 +381,11 @@ void Screen::closeMenu()
 
 namespace {
 
-bool showMenu(Screen& page, int left, int right, int n, void (Screen::*fill)(CDrwListBox&))
+template <typename Fill> bool showMenu(Screen& page, int left, int right, int n, Fill fill)
 {
     if (page.openMenu(left, right, n)) {
         CDrwListBox* menu = page.menu();
-        (page.*fill)(*menu);
+        fill(*menu);
         menu->fitToItems();
         menu->select(0);
         menu->show();
@@ -376,34 +401,28 @@ const PixelRect& keyRect(int key)
 
 } // namespace
 
-void Screen::fillMenu2(CDrwListBox& menu)
-{
-    SensorsMenu(*this).fill(menu);
-}
-
-void Screen::onMenu2Choice(int, int32_t id, const std::wstring&)
-{
-    SensorsMenu(*this).choose(id);
-}
-
 bool Screen::openMenu1()
 {
-    return showMenu(*this, keyRect(F5Key).left, keyRect(F5Key).right, 1, &Screen::fillMenu1);
+    return showMenu(
+        *this, keyRect(F5Key).left, keyRect(F5Key).right, 1, [this](CDrwListBox& menu) { fillMenu1(menu); });
 }
 
 bool Screen::openMenu2()
 {
-    return showMenu(*this, keyRect(F6Key).left, keyRect(F6Key).right, 2, &Screen::fillMenu2);
+    return showMenu(
+        *this, keyRect(F6Key).left, keyRect(F6Key).right, 2, [this](CDrwListBox& menu) { menus_->sensors.fill(menu); });
 }
 
 bool Screen::openMenu3()
 {
-    return showMenu(*this, keyRect(F7Key).left, keyRect(F7Key).right, 3, &Screen::fillMenu3);
+    return showMenu(
+        *this, keyRect(F7Key).left, keyRect(F7Key).right, 3, [this](CDrwListBox& menu) { fillMenu3(menu); });
 }
 
 bool Screen::openMenu4()
 {
-    return showMenu(*this, keyRect(F9Key).right, keyRect(F8Key).right, 4, &Screen::fillMenu4);
+    return showMenu(*this, keyRect(F9Key).right, keyRect(F8Key).right, 4,
+        [this](CDrwListBox& menu) { menus_->global.fill(menu, *this); });
 }
 
 CSelectDialog* Screen::createListWindow(int kind)
@@ -593,8 +612,7 @@ void Screen::setListSoftKeys()
         keys.setKeyEnabled(F2Key, false);
     }
     if (f.ownF3) {
-        const bool enabled = !f.filling
-            && (list->id() != profilesListKind || list->selectedItemId() == storedProfileId);
+        const bool enabled = !f.filling && (!sharedListOpen() || menus_->sources.f3Enabled());
         keys.setKey(F3Key, KeyPictureId::None, list->f3Text, enabled);
     } else if (f.multiCheckCapable) {
         keys.setKey(F3Key, KeyPictureId::None, list->isMarking() ? &ButtonsTexts.MultiOff : &ButtonsTexts.MultiOn, more);
@@ -681,13 +699,13 @@ void Screen::onListKey(uintptr_t code, intptr_t menuId)
                 onMenu1Choice(index, id, text);
                 break;
             case 2:
-                onMenu2Choice(index, id, text);
+                menus_->sensors.choose(*this, id);
                 break;
             case 3:
                 onMenu3Choice(index, id, text);
                 break;
             case 4:
-                onMenu4Choice(index, id, text);
+                menus_->global.choose(*this, id);
                 break;
             default:
                 break;
@@ -707,7 +725,9 @@ void Screen::onSelectKey(uintptr_t code, intptr_t kind)
             const int index = list->selectedIndex();
             const int32_t id = list->selectedItemId();
             const std::wstring text = list->selectedText();
-            if (list == subList_) {
+            if (list == subList_ && sharedListOpen()) {
+                menus_->sources.onSelect(*this, static_cast<int>(code), id, text);
+            } else if (list == subList_) {
                 onSubListSelect(static_cast<int>(code), static_cast<int>(kind), id, index, text);
             } else {
                 onListSelect(static_cast<int>(code), static_cast<int>(kind), id, index, text);

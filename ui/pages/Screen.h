@@ -3,37 +3,31 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
-#include <ctime>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ui/windows/PostedMessage.h"
 
-namespace k6200 {
-struct MeasurementSet;
-class ProjectRecorder;
-struct SensorAC;
-} // namespace k6200
-
 class CDrwListBox;
 class CMyStatusBar;
 class CSelectDialog;
+struct PageMenus;
 
 // The base of every full-screen page: a status bar at the top, the body below it, the soft keys
 // beside it, up to four popup menus on F5 to F8, a selection list and a second-level list over the
 // body, and one key dispatcher that gives every key to an open menu, an open list or the page.
-// The main window owns one page at a time, creates it over the page area and forwards every key.
+// The main window owns one page at a time, creates it over the page area and forwards every key;
+// it also owns the sensors menu (F6), the global menu (F8) and the lists the global menu opens,
+// which the page shows for it and which ask the page's gates what it offers.
 class Screen : public QWidget, public MessageReceiver {
 public:
     Screen();
     ~Screen() override;
 
     // Creates the page over the page area of the parent: status bar, page metrics, onEnter, focus.
-    void createPage(QWidget* parent);
+    // The shared menus stay the parent's.
+    void createPage(QWidget* parent, PageMenus& menus);
     // The only key entry: dispatches the key, then refreshes the soft keys and the status bar.
     void handleKey(uint32_t virtualKey, uint32_t flags);
 
@@ -46,6 +40,7 @@ public:
     virtual void onStopRequest() { }
     virtual bool isMeasuring() const { return false; }
     virtual int statusRowCount() const { return 2; }
+    // The gates of the global menu: what the page offers of it.
     virtual bool signalSourceItemEnabled() const { return true; }
     virtual bool hasTriggerSettings() const { return true; }
     virtual bool hasSpecSettings() const { return true; }
@@ -53,14 +48,12 @@ public:
     virtual void updateSoftKeys() = 0;
     virtual void updateStatusBar() = 0;
     virtual void fillMenu1(CDrwListBox&) { }
-    // The sensors menu (SensorsMenu).
-    virtual void fillMenu2(CDrwListBox& menu);
     virtual void fillMenu3(CDrwListBox&) { }
-    // The global menu.
-    virtual void fillMenu4(CDrwListBox& menu);
     virtual bool openMenu1();
+    // The sensors menu.
     virtual bool openMenu2();
     virtual bool openMenu3();
+    // The global menu.
     virtual bool openMenu4();
     // F9: unless measuring, leaves the page and asks the main window for the launcher (from the
     // launcher: the end of the program). Consumed in every case.
@@ -75,19 +68,14 @@ public:
     virtual bool onListF2() { return false; }
     virtual bool onListF3() { return false; }
     virtual bool onSubListF2() { return false; }
-    // Deletes the selected profile of the profiles list.
-    virtual bool onSubListF3();
+    virtual bool onSubListF3() { return false; }
     virtual bool onListRight() { return false; }
-    // The properties of the record selected in the signal-source list.
-    virtual bool onSubListRight();
+    virtual bool onSubListRight() { return false; }
     virtual bool onSpaceKey() { return false; }
     virtual void onMenu1Choice(int, int32_t, const std::wstring&) { }
-    virtual void onMenu2Choice(int index, int32_t id, const std::wstring& text);
     virtual void onMenu3Choice(int, int32_t, const std::wstring&) { }
-    virtual void onMenu4Choice(int index, int32_t id, const std::wstring& text);
     virtual void onListSelect(int, int, int32_t, int, const std::wstring&) { }
-    // The signal-source and profiles lists.
-    virtual void onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text);
+    virtual void onSubListSelect(int, int, int32_t, int, const std::wstring&) { }
     virtual void onChannelSettingsChanged() { }
     virtual void onSettingsChanged() { }
     virtual void onSpecSettingsChanged() { }
@@ -117,37 +105,8 @@ public:
     // F4: between English and Czech, when the other language's file exists.
     void toggleLanguage();
     void reloadLanguage();
-    // After a profile or the factory settings were loaded: set-up, colours, language, then the page.
-    void applyLoadedSettings();
     // Both sections of the global settings into the settings file.
     static void saveGlobalSettings();
-
-    // The global menu's items (ScreenGlobalMenu.cpp).
-    void editGlobalSettings();
-    void editAppearance();
-    void editTriggerSettings();
-    void editDateTime();
-    void showAbout();
-    void editSpecSettings();
-    void editRunupGlobals();
-    void editSpeedCheck();
-    void editBrightness();
-    void saveScreenshot();
-    void showHelp();
-    // The user's ready-made notices in the notices dialog, kept in the user's copy of the file.
-    void editUserNotices(std::wstring_view title);
-
-    // The signal-source and profiles lists (ScreenSourceLists.cpp).
-    void openSignalSourceList();
-    void openProfilesList();
-    void fillProfilesList();
-    // Asks a name and saves the settings as that profile; the name, empty when none was made.
-    std::wstring askNewProfile();
-    // After a question; true when the profile's file is gone.
-    bool deleteProfile(const std::wstring& name);
-    void showRecordProperties(const std::wstring& record);
-    static void showRecordProperties(const k6200::ProjectRecorder& record);
-    void runFindDialog(CSelectDialog& list);
 
     // Checks of the module pages before a measurement starts (ScreenPageOperations.cpp).
     // A low battery is shown: true, and the page does not start.
@@ -160,11 +119,6 @@ public:
     // the item. `changed` when the file was written or removed; false when the user gave up on a
     // file that could not be read or the result could not be kept.
     bool editNotices(const std::wstring& path, const std::wstring& item, bool& changed);
-
-    // The clock the Date/Time item sets: whether it can be set, and the setter that gives the
-    // system's reason when it refuses. The system's time service unless replaced (tests).
-    using ClockSetter = std::function<std::optional<std::string>(std::time_t)>;
-    static void setClockService(std::function<bool()> available, ClockSetter set);
 
     // 1 on a fresh arrow press, one more for every auto-repeat acted on: the step of a held arrow.
     static int arrowRepeatCount();
@@ -181,6 +135,8 @@ protected:
 private:
     CSelectDialog* createListWindow(int kind);
     CSelectDialog* openedList() const;
+    // The open second-level list when it is one of the shared lists.
+    bool sharedListOpen() const;
     bool arrowKey(uint32_t virtualKey, bool repeat);
     void onListKey(uintptr_t code, intptr_t menuId);
     void onSelectKey(uintptr_t code, intptr_t kind);
@@ -191,5 +147,6 @@ private:
     QPointer<CSelectDialog> list_;
     QPointer<CSelectDialog> subList_;
     QPointer<CMyStatusBar> statusBar_;
+    PageMenus* menus_ = nullptr;
     int repeatSkip_ = 0;
 };

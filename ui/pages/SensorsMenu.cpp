@@ -30,123 +30,72 @@
 #include "ui/pages/Screen.h"
 #include "ui/windows/CDrwListBox.h"
 
-template <typename Edit> void SensorsMenu::editSensors(Edit edit)
+namespace {
+
+// Runs a sensor edit; only units whose supplies it switched get their channel set-up again.
+template <typename Edit> void editSensors(Screen& page, Edit edit)
 {
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     state.rememberIcpFlags();
     if (edit()) {
         sendChannelSetupToUnits();
-        page_.onChannelSettingsChanged();
+        page.onChannelSettingsChanged();
     }
     state.forgetIcpFlags();
 }
 
-void SensorsMenu::fill(CDrwListBox& menu) const
+void editAcChannel(Screen& page, int32_t channel)
 {
-    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
-    SensorsMenuState sensors;
-    for (int32_t c = 0; c < state.acChannelCount(); ++c) {
-        sensors.acSensors.push_back(state.acSensor(c) != nullptr);
-    }
-    for (int32_t c = 0; c < state.dcChannelCount(); ++c) {
-        sensors.dcSensors.push_back(state.dcSensor(c) != nullptr);
-    }
-    for (int32_t u = 0; u < state.unitCount(); ++u) {
-        sensors.tachoSensors.push_back(state.speedSensor(u) != nullptr);
-    }
-    for (const MenuItem& item : sensorsMenuItems(sensors)) {
-        menu.addTextItem(item.label, item.id, item.selectable);
-    }
+    page.setLastStatusRow(acChannelText(channel));
+    editSensors(page, [channel] { return editAcPoint(channel); });
 }
 
-void SensorsMenu::choose(int32_t id)
+void editAllAcSensors(Screen& page)
 {
-    const int32_t target = sensorsmenu::target(id);
-    switch (sensorsmenu::action(id)) {
-    case sensorsmenu::AcChannel:
-        editAcChannel(target);
-        break;
-    case sensorsmenu::AllAcSensors:
-        editAllAcSensors();
-        break;
-    case sensorsmenu::AllBearings:
-        editAllBearings();
-        break;
-    case sensorsmenu::AllIso:
-        editAllIso();
-        break;
-    case sensorsmenu::DcChannel:
-        editDcChannel(target);
-        break;
-    case sensorsmenu::AllDcSensors:
-        editAllDcSensors();
-        break;
-    case sensorsmenu::Tacho:
-        editTachoChannel(target);
-        break;
-    case sensorsmenu::AllTachoSensors:
-        editAllTachoSensors();
-        break;
-    case sensorsmenu::SettlingProlongation:
-        editSettlingProlongation();
-        break;
-    default:
-        break;
-    }
+    page.setLastStatusRow(MenuSensorsTexts.AllAcSensors);
+    editSensors(page, [] { return ::editAllAcSensors(); });
 }
 
-void SensorsMenu::editAcChannel(int32_t channel)
+void editAllBearings(Screen& page)
 {
-    page_.setLastStatusRow(acChannelText(channel));
-    editSensors([channel] { return editAcPoint(channel); });
+    page.setLastStatusRow(MenuSensorsTexts.AllBearings);
+    editSensors(page, [] { return ::editAllBearings(); });
 }
 
-void SensorsMenu::editAllAcSensors()
+void editAllIso(Screen& page)
 {
-    page_.setLastStatusRow(MenuSensorsTexts.AllAcSensors);
-    editSensors([] { return ::editAllAcSensors(); });
+    page.setLastStatusRow(MenuSensorsTexts.AllIso);
+    editSensors(page, [] { return ::editAllIso(); });
 }
 
-void SensorsMenu::editAllBearings()
+void editDcChannel(Screen& page, int32_t channel)
 {
-    page_.setLastStatusRow(MenuSensorsTexts.AllBearings);
-    editSensors([] { return ::editAllBearings(); });
+    page.setLastStatusRow(dcChannelText(channel));
+    editSensors(page, [channel] { return editDcSensor(channel); });
 }
 
-void SensorsMenu::editAllIso()
+void editAllDcSensors(Screen& page)
 {
-    page_.setLastStatusRow(MenuSensorsTexts.AllIso);
-    editSensors([] { return ::editAllIso(); });
+    page.setLastStatusRow(MenuSensorsTexts.AllDcSensors);
+    editSensors(page, [] { return ::editAllDcSensors(); });
 }
 
-void SensorsMenu::editDcChannel(int32_t channel)
-{
-    page_.setLastStatusRow(dcChannelText(channel));
-    editSensors([channel] { return editDcSensor(channel); });
-}
-
-void SensorsMenu::editAllDcSensors()
-{
-    page_.setLastStatusRow(MenuSensorsTexts.AllDcSensors);
-    editSensors([] { return ::editAllDcSensors(); });
-}
-
-void SensorsMenu::editTachoChannel(int32_t unit)
+void editTachoChannel(Screen& page, int32_t unit)
 {
     const bool oneUnit = k6200::InstrumentState::instance().unitCount() == 1;
-    page_.setLastStatusRow(oneUnit ? MenuSensorsTexts.Tacho.str() : tachoChannelText(unit));
-    editSensors([unit] { return editSpeedSensor(unit); });
+    page.setLastStatusRow(oneUnit ? MenuSensorsTexts.Tacho.str() : tachoChannelText(unit));
+    editSensors(page, [unit] { return editSpeedSensor(unit); });
 }
 
-void SensorsMenu::editAllTachoSensors()
+void editAllTachoSensors(Screen& page)
 {
-    page_.setLastStatusRow(MenuSensorsTexts.AllTachoSensors);
-    editSensors([] { return editAllSpeedSensors(); });
+    page.setLastStatusRow(MenuSensorsTexts.AllTachoSensors);
+    editSensors(page, [] { return editAllSpeedSensors(); });
 }
 
-void SensorsMenu::editSettlingProlongation()
+void editSettlingProlongation(Screen& page)
 {
-    page_.setLastStatusRow(MenuSensorsTexts.SettlingProlongation);
+    page.setLastStatusRow(MenuSensorsTexts.SettlingProlongation);
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     if (state.unitCount() == 0) {
         return;
@@ -173,6 +122,62 @@ void SensorsMenu::editSettlingProlongation()
         if (seconds) {
             showZeroValueMessage(MenuSensorsTexts.SettlingProlongation, text);
         }
+    }
+}
+
+} // namespace
+
+void SensorsMenu::fill(CDrwListBox& menu) const
+{
+    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    SensorsMenuState sensors;
+    for (int32_t c = 0; c < state.acChannelCount(); ++c) {
+        sensors.acSensors.push_back(state.acSensor(c) != nullptr);
+    }
+    for (int32_t c = 0; c < state.dcChannelCount(); ++c) {
+        sensors.dcSensors.push_back(state.dcSensor(c) != nullptr);
+    }
+    for (int32_t u = 0; u < state.unitCount(); ++u) {
+        sensors.tachoSensors.push_back(state.speedSensor(u) != nullptr);
+    }
+    for (const MenuItem& item : sensorsMenuItems(sensors)) {
+        menu.addTextItem(item.label, item.id, item.selectable);
+    }
+}
+
+void SensorsMenu::choose(Screen& page, int32_t id)
+{
+    const int32_t target = sensorsmenu::target(id);
+    switch (sensorsmenu::action(id)) {
+    case sensorsmenu::AcChannel:
+        editAcChannel(page, target);
+        break;
+    case sensorsmenu::AllAcSensors:
+        editAllAcSensors(page);
+        break;
+    case sensorsmenu::AllBearings:
+        editAllBearings(page);
+        break;
+    case sensorsmenu::AllIso:
+        editAllIso(page);
+        break;
+    case sensorsmenu::DcChannel:
+        editDcChannel(page, target);
+        break;
+    case sensorsmenu::AllDcSensors:
+        editAllDcSensors(page);
+        break;
+    case sensorsmenu::Tacho:
+        editTachoChannel(page, target);
+        break;
+    case sensorsmenu::AllTachoSensors:
+        editAllTachoSensors(page);
+        break;
+    case sensorsmenu::SettlingProlongation:
+        editSettlingProlongation(page);
+        break;
+    default:
+        break;
     }
 }
 

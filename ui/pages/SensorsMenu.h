@@ -15,29 +15,8 @@ class Screen;
 // edited, and a saved edit sends the channel set-up to the units and tells the page.
 class SensorsMenu {
 public:
-    explicit SensorsMenu(Screen& page)
-        : page_(page)
-    {
-    }
-
     void fill(CDrwListBox& menu) const;
-    void choose(int32_t id);
-
-    void editAcChannel(int32_t channel);
-    void editAllAcSensors();
-    void editAllBearings();
-    void editAllIso();
-    void editDcChannel(int32_t channel);
-    void editAllDcSensors();
-    void editTachoChannel(int32_t unit);
-    void editAllTachoSensors();
-    void editSettlingProlongation();
-
-private:
-    // Runs a sensor edit; only units whose supplies it switched get their channel set-up again.
-    template <typename Edit> void editSensors(Edit edit);
-
-    Screen& page_;
+    void choose(Screen& page, int32_t id);
 };
 
 // A route point's stored sensors of the positions its measurements use: with the measuring

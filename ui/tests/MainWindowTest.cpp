@@ -10,6 +10,7 @@
 #include "platform/FsPath.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/TempDir.h"
+#include "text/sections/ButtonsTexts.h"
 #include "text/sections/LauncherTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
@@ -21,6 +22,7 @@
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CDrwListBox.h"
+#include "ui/windows/CSelectDialog.h"
 #include "ui/windows/ClockBar.h"
 #include "ui/windows/Icon.h"
 #include "ui/windows/MainWindow.h"
@@ -193,7 +195,7 @@ TEST_F(MainWindowTest, AMenuKeyTogglesItsMenuAndTheChoiceComesAfterItCloses)
     EXPECT_EQ(page->menu(), nullptr);
     EXPECT_TRUE(page->choices.empty());
 
-    pressKey(vk::F6);
+    pressKey(vk::F5);
     pressKey(vk::Down);
     pressKey(vk::Left); // the menu's Left: nothing
     ASSERT_NE(page->menu(), nullptr);
@@ -202,6 +204,32 @@ TEST_F(MainWindowTest, AMenuKeyTogglesItsMenuAndTheChoiceComesAfterItCloses)
     EXPECT_EQ(page->choices, (std::vector<std::wstring> { L"Second" }));
     EXPECT_FALSE(page->menuOpenDuringChoice);
     EXPECT_TRUE(page->keys.empty());
+}
+
+// The shared lists of the global menu take the keys of the lists they opened only: a page's own
+// second-level list keeps its F3 and Enter whatever kind it has.
+TEST_F(MainWindowTest, APagesOwnSecondLevelListKeepsItsKeysUnderTheSharedListsKinds)
+{
+    RecordingPage* page = openRecordingPage();
+    constexpr int signalSourceKind = 5;
+    constexpr int profilesKind = 6;
+    for (const int kind : { signalSourceKind, profilesKind }) {
+        ASSERT_TRUE(page->openSubList(kind));
+        CSelectDialog& list = *page->subList();
+        list.addTextItem(L"Own", 1);
+        list.f3Text = &ButtonsTexts.Delete;
+        list.flags.ownF3 = true;
+        list.select(0);
+        page->showList();
+        page->setListSoftKeys();
+        EXPECT_TRUE(SoftKeyBar::IsKeyEnabled(SoftKeyBar::normal(), vk::F3)) << kind;
+        pressKey(vk::F3);
+        pressKey(vk::Return);
+        processEvents();
+        EXPECT_EQ(page->subList(), nullptr) << kind;
+    }
+    EXPECT_EQ(page->subListF3, 2);
+    EXPECT_EQ(page->subListChoices, (std::vector<std::wstring> { L"Own", L"Own" }));
 }
 
 TEST_F(MainWindowTest, AMenuRisesFromThePageBottomAtItsKey)

@@ -40,6 +40,7 @@
 #include "ui/model/SensorsMenuItems.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
+#include "ui/pages/GlobalMenu.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/pages/SensorsMenu.h"
 #include "ui/windows/CDrwListBox.h"
@@ -123,7 +124,7 @@ class ShellMenusTest : public ::testing::Test {
 protected:
     ~ShellMenusTest() override
     {
-        Screen::setClockService(platform::timeServiceAvailable, platform::setClockThroughTimeService);
+        GlobalMenu::setClockService(platform::timeServiceAvailable, platform::setClockThroughTimeService);
     }
 
     Screen& page() { return *fixture.window().currentPage(); }
@@ -249,7 +250,7 @@ TEST_F(ShellMenusTest, MenuEntriesOpenTheirSettingsDialogs)
 
 TEST_F(ShellMenusTest, GlobalMenuOfTheLauncher)
 {
-    Screen::setClockService([] { return false; }, {});
+    GlobalMenu::setClockService([] { return false; }, {});
     const std::vector<std::wstring> labels = menuLabels(vk::F8);
     const std::vector<std::wstring> expected { L"Trigger Settings", L"Global Settings", L"Appearance", L"Runup",
         L"Spectrum Settings", L"User Notices Settings", L"Profiles", L"About...", L"Help", L"Screenshot",
@@ -564,7 +565,7 @@ TEST_F(ShellMenusTest, HelpWithoutAnyPageSaysSo)
 TEST_F(ShellMenusTest, DateAndTimeOnTheTwelveHourClockSetTheSystemClock)
 {
     std::vector<std::time_t> set;
-    Screen::setClockService([] { return true; },
+    GlobalMenu::setClockService([] { return true; },
         [&set](std::time_t t) -> std::optional<std::string> {
             set.push_back(t);
             return std::nullopt;

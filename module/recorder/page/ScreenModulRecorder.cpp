@@ -32,6 +32,7 @@
 #include "text/sections/RecorderTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/RecPropertiesDlg.h"
 #include "ui/dialogs/RecSettingsDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/dialogs/ScreenPrompts.h"

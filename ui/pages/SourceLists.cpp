@@ -1,4 +1,4 @@
-// The signal-source and profiles lists that the global menu opens over every page.
+#include "ui/pages/SourceLists.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -8,7 +8,6 @@
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
-#include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBatch.h"
 #include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
@@ -20,14 +19,13 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ProfilesTexts.h"
 #include "text/sections/SignalSourceTexts.h"
-#include "ui/pages/ChannelSetup.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
-#include "ui/dialogs/DlgFind.h"
 #include "ui/dialogs/RecPropertiesDlg.h"
 #include "ui/model/ProfileItems.h"
 #include "ui/model/SignalSourceItems.h"
+#include "ui/pages/ChannelSetup.h"
 #include "ui/pages/Screen.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/windows/CSelectDialog.h"
@@ -45,14 +43,27 @@ std::filesystem::path profileFile(const std::wstring& name)
     return Config::instance().FilePath(name);
 }
 
+// After a profile or the factory settings were loaded: set-up, colours, language, then the page.
+void applyLoadedSettings(Screen& page)
+{
+    sendChannelSetupToUnits();
+    GuiResources::instance().applyColorScheme();
+    page.reloadLanguage();
+    page.onSettingsChanged();
+    page.onSpecSettingsChanged();
+    page.onChannelSettingsChanged();
+    k6200::InstrumentState::instance().forgetIcpFlags();
+}
+
 } // namespace
 
-void Screen::openSignalSourceList()
+void SourceLists::openSignalSource(Screen& page)
 {
-    if (!openSubList(signalSourceListKind)) {
+    if (!page.openSubList(signalSourceListKind)) {
         return;
     }
-    CSelectDialog& list = *subList();
+    list_ = page.subList();
+    CSelectDialog& list = *list_;
     list.title = SignalSourceTexts.SelectSignalSource;
     list.enterText = &ButtonsTexts.Ok;
     list.escText = &ButtonsTexts.Cancel;
@@ -72,30 +83,41 @@ void Screen::openSignalSourceList()
                                                            : sourceitem::Live;
         list.select(signalSourceItemToSelect(items, unitNameText(state), current));
     }
-    showList();
-    setListSoftKeys();
+    page.showList();
+    page.setListSoftKeys();
 }
 
-void Screen::openProfilesList()
+void SourceLists::openProfiles(Screen& page)
 {
-    if (!openSubList(profilesListKind)) {
+    if (!page.openSubList(profilesListKind)) {
         return;
     }
-    CSelectDialog& list = *subList();
+    list_ = page.subList();
+    CSelectDialog& list = *list_;
     list.title = ProfilesTexts.SelectProfile;
     list.enterText = &ButtonsTexts.Ok;
     list.escText = &ButtonsTexts.Cancel;
     list.f3Text = &ButtonsTexts.Delete;
     list.flags.pageKeys = true;
     list.flags.ownF3 = true;
-    fillProfilesList();
-    showList();
-    setListSoftKeys();
+    fillProfiles();
+    page.showList();
+    page.setListSoftKeys();
 }
 
-void Screen::fillProfilesList()
+bool SourceLists::owns(const CSelectDialog* list) const
 {
-    CSelectDialog* list = subList();
+    return list != nullptr && list == list_.data();
+}
+
+bool SourceLists::f3Enabled() const
+{
+    return list_ && list_->id() == profilesListKind && list_->selectedItemId() == profileitem::Stored;
+}
+
+void SourceLists::fillProfiles()
+{
+    CSelectDialog* list = list_.data();
     if (list == nullptr) {
         return;
     }
@@ -109,11 +131,15 @@ void Screen::fillProfilesList()
     list->select(profileItemToSelect(items, config.profileName()));
 }
 
-void Screen::onSubListSelect(int action, int kind, int32_t id, int, const std::wstring& text)
+void SourceLists::onSelect(Screen& page, int action, int32_t id, const std::wstring& text)
 {
+    if (!list_) {
+        return;
+    }
     constexpr int enter = 1;
     constexpr int right = 4;
     const bool chosen = action == enter || action == right;
+    const int kind = list_->id();
     if (kind == signalSourceListKind) {
         if (chosen) {
             k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -122,8 +148,8 @@ void Screen::onSubListSelect(int action, int kind, int32_t id, int, const std::w
             // first record, which the page measures at START.
             k6200::RecordBatch::setRunning(nullptr);
             if (id == sourceitem::AllRecords) {
-                k6200::RecordBatch::setRunning(std::make_unique<k6200::RecordBatch>(records,
-                    [](std::wstring_view folder, std::wstring_view name) {
+                k6200::RecordBatch::setRunning(
+                    std::make_unique<k6200::RecordBatch>(records, [](std::wstring_view folder, std::wstring_view name) {
                         return k6200::InstrumentState::instance().openRecordUnit(folder, name, true);
                     }));
                 if (!k6200::RecordBatch::running()->openNext()) {
@@ -138,12 +164,12 @@ void Screen::onSubListSelect(int action, int kind, int32_t id, int, const std::w
                 state.openRecordUnit(records, text, true);
             }
             Config::instance().writeRecordSource();
-            onInputDeviceChanged();
+            page.onInputDeviceChanged();
         }
-        closeSubList();
+        page.closeSubList();
     } else if (kind == profilesListKind) {
         if (!chosen) {
-            closeSubList();
+            page.closeSubList();
             return;
         }
         Config& config = Config::instance();
@@ -151,30 +177,30 @@ void Screen::onSubListSelect(int action, int kind, int32_t id, int, const std::w
         case profileitem::SaveToCurrent:
             if (config.saveCurrentProfile()) {
                 showMessage(ProfilesTexts.SettingsSaved);
-                closeSubList();
+                page.closeSubList();
             } else {
                 showMessage(ProfilesTexts.SettingsNotSaved);
             }
             break;
         case profileitem::SaveAsNew: {
             const std::wstring name = askNewProfile();
-            fillProfilesList();
-            if (subList() != nullptr && !name.empty()) {
-                for (int i = 0; i < subList()->count(); ++i) {
-                    if (subList()->item(i).id == profileitem::Stored && subList()->item(i).label == name) {
-                        subList()->select(i);
+            fillProfiles();
+            if (list_ && !name.empty()) {
+                for (int i = 0; i < list_->count(); ++i) {
+                    if (list_->item(i).id == profileitem::Stored && list_->item(i).label == name) {
+                        list_->select(i);
                     }
                 }
             }
-            showList();
+            page.showList();
             break;
         }
         case profileitem::Factory:
         case profileitem::Stored:
             k6200::InstrumentState::instance().rememberIcpFlags();
             config.loadProfile(id == profileitem::Factory ? std::wstring() : text);
-            closeSubList();
-            applyLoadedSettings();
+            page.closeSubList();
+            applyLoadedSettings(page);
             break;
         default:
             break;
@@ -182,61 +208,29 @@ void Screen::onSubListSelect(int action, int kind, int32_t id, int, const std::w
     }
 }
 
-bool Screen::onSubListRight()
+void SourceLists::onRight()
 {
-    CSelectDialog* list = subList();
-    if (list == nullptr || list->id() != signalSourceListKind) {
-        return false;
+    if (list_ && list_->id() == signalSourceListKind && list_->selectedItemId() == sourceitem::Record) {
+        showRecordProperties(list_->selectedText());
     }
-    if (list->selectedItemId() == sourceitem::Record) {
-        showRecordProperties(list->selectedText());
-    }
-    return true;
 }
 
-void Screen::showRecordProperties(const std::wstring& record)
+void SourceLists::onF3(Screen& page)
 {
-    k6200::ProjectRecorder recorder;
-    if (recorder.open(k6200::PathTable::current().recorderFolder, record) != 0) {
+    if (!f3Enabled()) {
         return;
     }
-    showRecordProperties(recorder);
-    recorder.close();
-}
-
-void Screen::showRecordProperties(const k6200::ProjectRecorder& record)
-{
-    RecPropertiesDlg properties;
-    properties.load(record.getHeader().format, record.getDurationTicks(), false);
-    properties.runParams(true);
-}
-
-void Screen::runFindDialog(CSelectDialog& list)
-{
-    DlgFindFromSelect find(list);
-    if (find.runModal() == 1) {
-        list.selectByText(find.resultText());
-    }
-}
-
-bool Screen::onSubListF3()
-{
-    CSelectDialog* list = subList();
-    if (list == nullptr || list->id() != profilesListKind || list->selectedItemId() != profileitem::Stored) {
-        return false;
-    }
-    const int index = list->selectedIndex();
-    if (deleteProfile(list->selectedText())) {
-        fillProfilesList();
-        showList();
-        if (subList() != nullptr) {
-            subList()->select(std::min(index, subList()->count() - 1));
+    const int index = list_->selectedIndex();
+    if (deleteProfile(page, list_->selectedText())) {
+        fillProfiles();
+        page.showList();
+        if (list_) {
+            list_->select(std::min(index, list_->count() - 1));
         }
     }
-    return true;
 }
 
-std::wstring Screen::askNewProfile()
+std::wstring SourceLists::askNewProfile()
 {
     Config& config = Config::instance();
     std::error_code error;
@@ -268,7 +262,7 @@ std::wstring Screen::askNewProfile()
     }
 }
 
-bool Screen::deleteProfile(const std::wstring& name)
+bool SourceLists::deleteProfile(Screen& page, const std::wstring& name)
 {
     if (!askDeleteQuestion(name)) {
         return false;
@@ -276,7 +270,7 @@ bool Screen::deleteProfile(const std::wstring& name)
     Config& config = Config::instance();
     if (config.profileName() == name) {
         config.setProfileName(L"");
-        update();
+        page.update();
     }
     std::error_code error;
     if (!std::filesystem::remove(profileFile(name), error)) {
@@ -286,15 +280,4 @@ bool Screen::deleteProfile(const std::wstring& name)
         return false;
     }
     return true;
-}
-
-void Screen::applyLoadedSettings()
-{
-    sendChannelSetupToUnits();
-    GuiResources::instance().applyColorScheme();
-    reloadLanguage();
-    onSettingsChanged();
-    onSpecSettingsChanged();
-    onChannelSettingsChanged();
-    k6200::InstrumentState::instance().forgetIcpFlags();
 }

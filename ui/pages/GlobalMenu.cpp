@@ -1,4 +1,4 @@
-// The global menu (F8) of every page: the instrument-wide settings and tools.
+#include "ui/pages/GlobalMenu.h"
 
 #include <filesystem>
 #include <system_error>
@@ -38,6 +38,7 @@
 #include "ui/model/GlobalMenuItems.h"
 #include "ui/model/UserNotices.h"
 #include "ui/pages/Screen.h"
+#include "ui/pages/SourceLists.h"
 #include "ui/pictures/BitmapImage.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/windows/CDrwListBox.h"
@@ -51,7 +52,7 @@ constexpr int32_t itemExists = 9;
 
 struct ClockService {
     std::function<bool()> available = platform::timeServiceAvailable;
-    Screen::ClockSetter set = platform::setClockThroughTimeService;
+    GlobalMenu::ClockSetter set = platform::setClockThroughTimeService;
 };
 
 ClockService& clockService()
@@ -74,95 +75,9 @@ bool schemeChanged(int32_t scheme, const std::wstring& name, const GlobalSetting
     return settings.colorScheme != scheme || (scheme == userScheme && settings.colorSchemeName != name);
 }
 
-// The user's own ready-made notices, kept in the writable template folder of the data folder.
-void editUserNoticesSettings(Screen& page)
+void editGlobalSettings(Screen& page)
 {
-    page.setLastStatusRow(MenuGlobalsTexts.UserNotices);
-    std::error_code error;
-    std::filesystem::create_directories(platform::fsPath(k6200::PathTable::current().dataTemplateFolder), error);
-    if (error) {
-        showMessage(MessagesTexts.Error, L"Could not create OrvTemplate directory");
-        return;
-    }
-    page.editUserNotices(MenuGlobalsTexts.UserNotices);
-}
-
-} // namespace
-
-void Screen::setClockService(std::function<bool()> available, ClockSetter set)
-{
-    clockService() = { std::move(available), std::move(set) };
-}
-
-void Screen::fillMenu4(CDrwListBox& menu)
-{
-    GlobalMenuState state;
-    state.triggerSettings = hasTriggerSettings();
-    state.specSettings = hasSpecSettings();
-    state.speedCheck = GlobalSettings::live().enableSpeedCheck || ModuleSettings::live().speedCheck.use;
-    state.profilesAndNotices = hasProfilesAndNotices();
-    state.brightness = SystemMonitor::instance().ready();
-    state.clockSettable = clockService().available();
-    state.signalSourceSelectable = signalSourceItemEnabled();
-    state.signalSourceName = unitNameText(k6200::InstrumentState::instance());
-    for (const MenuItem& item : globalMenuItems(state)) {
-        menu.addTextItem(item.label, item.id, item.selectable);
-    }
-}
-
-void Screen::onMenu4Choice(int, int32_t id, const std::wstring&)
-{
-    switch (id) {
-    case globalmenu::GlobalSettings:
-        editGlobalSettings();
-        break;
-    case globalmenu::Appearance:
-        editAppearance();
-        break;
-    case globalmenu::TriggerSettings:
-        editTriggerSettings();
-        break;
-    case globalmenu::DateTime:
-        editDateTime();
-        break;
-    case globalmenu::About:
-        showAbout();
-        break;
-    case globalmenu::SpecSettings:
-        editSpecSettings();
-        break;
-    case globalmenu::Runup:
-        editRunupGlobals();
-        break;
-    case globalmenu::SpeedCheck:
-        editSpeedCheck();
-        break;
-    case globalmenu::Brightness:
-        editBrightness();
-        break;
-    case globalmenu::SignalSource:
-        openSignalSourceList();
-        break;
-    case globalmenu::Profiles:
-        openProfilesList();
-        break;
-    case globalmenu::UserNotices:
-        editUserNoticesSettings(*this);
-        break;
-    case globalmenu::Screenshot:
-        saveScreenshot();
-        break;
-    case globalmenu::Help:
-        showHelp();
-        break;
-    default:
-        break;
-    }
-}
-
-void Screen::editGlobalSettings()
-{
-    setLastStatusRow(MenuGlobalsTexts.GlobalSettings);
+    page.setLastStatusRow(MenuGlobalsTexts.GlobalSettings);
     GlobalSettings& live = GlobalSettings::live();
     const int32_t scheme = live.colorScheme;
     const std::wstring schemeName = live.colorSchemeName;
@@ -178,38 +93,38 @@ void Screen::editGlobalSettings()
         GuiResources::instance().applyColorScheme();
     }
     if (live.language != language || live.buttonTextColor != buttonTextColor) {
-        reloadLanguage();
+        page.reloadLanguage();
     }
-    saveGlobalSettings();
+    Screen::saveGlobalSettings();
     refreshClockBar();
     k6200::refreshSpeedUnit();
     k6200::refreshFrequencyUnit();
-    onSettingsChanged();
+    page.onSettingsChanged();
 }
 
-void Screen::editAppearance()
+void editAppearance(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.Appearance);
+    page.setLastStatusRow(MenuGlobalsTexts.Appearance);
     const AppearanceResult result = ::editAppearance();
     if (result.buttonTextColourChanged) {
-        reloadLanguage();
+        page.reloadLanguage();
     }
     if (result.settingsChanged) {
-        onSettingsChanged();
+        page.onSettingsChanged();
     }
 }
 
-void Screen::editTriggerSettings()
+void editTriggerSettings(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.TriggerSettings);
+    page.setLastStatusRow(MenuGlobalsTexts.TriggerSettings);
     if (::editTriggerSettings()) {
-        onSettingsChanged();
+        page.onSettingsChanged();
     }
 }
 
-void Screen::editDateTime()
+void editDateTime(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.DateTime);
+    page.setLastStatusRow(MenuGlobalsTexts.DateTime);
     CDateTimeDialog dialog(clockService().set);
     dialog.loadLocalTime(systemTimeNowLocal());
     if (dialog.runParams() && dialog.storeLocalTime()) {
@@ -217,44 +132,44 @@ void Screen::editDateTime()
     }
 }
 
-void Screen::showAbout()
+void showAbout(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.About);
+    page.setLastStatusRow(MenuGlobalsTexts.About);
     ::showAbout();
 }
 
-void Screen::editSpecSettings()
+void editSpecSettings(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.SpecSettings);
+    page.setLastStatusRow(MenuGlobalsTexts.SpecSettings);
     if (::editSpecSettings()) {
-        onSpecSettingsChanged();
+        page.onSpecSettingsChanged();
     }
 }
 
-void Screen::editRunupGlobals()
+void editRunupGlobals(Screen& page)
 {
-    setLastStatusRow(ModulsTexts.Runup);
+    page.setLastStatusRow(ModulsTexts.Runup);
     if (::editRunupGlobals()) {
-        onSettingsChanged();
+        page.onSettingsChanged();
     }
 }
 
-void Screen::editSpeedCheck()
+void editSpeedCheck(Screen& page)
 {
-    setLastStatusRow(L"Speed Check");
+    page.setLastStatusRow(L"Speed Check");
     ::editSpeedCheck();
 }
 
-void Screen::editBrightness()
+void editBrightness(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.Brightness);
+    page.setLastStatusRow(MenuGlobalsTexts.Brightness);
     MyDialogBrightness dialog(SystemMonitor::instance());
     dialog.runModal();
 }
 
-void Screen::saveScreenshot()
+void saveScreenshot(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.Screenshot);
+    page.setLastStatusRow(MenuGlobalsTexts.Screenshot);
     DataDiscAccess& disc = screenDataDisc();
     const std::wstring root = disc.waitForDataDisc();
     if (root.empty()) {
@@ -266,13 +181,13 @@ void Screen::saveScreenshot()
     if (!disc.ensureFolderExists(screenshots) || !disc.ensureFolderExists(folder)) {
         return;
     }
-    std::wstring name = title();
+    std::wstring name = page.title();
     if (name.empty()) {
         name = moduleTitleText(module);
     }
     const SYSTEMTIME now = systemTimeNowLocal();
-    name = printfText(std::wstring_view(L"%s_%hd_%02hd_%02hd_%02hd_%02hd_%02hd"), name, now.wYear, now.wMonth,
-        now.wDay, now.wHour, now.wMinute, now.wSecond);
+    name = printfText(std::wstring_view(L"%s_%hd_%02hd_%02hd_%02hd_%02hd_%02hd"), name, now.wYear, now.wMonth, now.wDay,
+        now.wHour, now.wMinute, now.wSecond);
     for (;;) {
         CTextEditDlg entry(MessagesTexts.EnterNewName, name, 49, CTextEditDlg::fileNameForbidden);
         if (entry.runModal() != 1) {
@@ -286,7 +201,7 @@ void Screen::saveScreenshot()
         } else if (std::filesystem::exists(platform::fsPath(path), error)) {
             showMessage(interfaceErrorText(itemExists));
         } else {
-            const bool saved = saveWindowBmp(this, platform::fsPath(path));
+            const bool saved = saveWindowBmp(&page, platform::fsPath(path));
             showMessage(printfText(
                 std::wstring_view(saved ? BalancerProtocolTexts.Saved.str() : BalancerProtocolTexts.NotSaved.str()),
                 path));
@@ -295,17 +210,103 @@ void Screen::saveScreenshot()
     }
 }
 
-void Screen::showHelp()
+void showHelp(Screen& page)
 {
-    setLastStatusRow(MenuGlobalsTexts.Help);
+    page.setLastStatusRow(MenuGlobalsTexts.Help);
     ::showHelp();
 }
 
-void Screen::editUserNotices(std::wstring_view title)
+void editUserNotices(std::wstring_view title)
 {
     const k6200::PathTable& paths = k6200::PathTable::current();
     MyDialogNotices dialog(usernotices::readText(paths), MenuProjectTexts.Notices, std::wstring(title), false);
     if (dialog.runModal() == 1 && !usernotices::writeText(paths, dialog.text())) {
         showMessage(MessagesTexts.NoticesNotSaved);
+    }
+}
+
+// The user's own ready-made notices, kept in the writable template folder of the data folder.
+void editUserNoticesSettings(Screen& page)
+{
+    page.setLastStatusRow(MenuGlobalsTexts.UserNotices);
+    std::error_code error;
+    std::filesystem::create_directories(platform::fsPath(k6200::PathTable::current().dataTemplateFolder), error);
+    if (error) {
+        showMessage(MessagesTexts.Error, L"Could not create OrvTemplate directory");
+        return;
+    }
+    editUserNotices(MenuGlobalsTexts.UserNotices);
+}
+
+} // namespace
+
+void GlobalMenu::setClockService(std::function<bool()> available, ClockSetter set)
+{
+    clockService() = { std::move(available), std::move(set) };
+}
+
+void GlobalMenu::fill(CDrwListBox& menu, const Screen& page) const
+{
+    GlobalMenuState state;
+    state.triggerSettings = page.hasTriggerSettings();
+    state.specSettings = page.hasSpecSettings();
+    state.speedCheck = GlobalSettings::live().enableSpeedCheck || ModuleSettings::live().speedCheck.use;
+    state.profilesAndNotices = page.hasProfilesAndNotices();
+    state.brightness = SystemMonitor::instance().ready();
+    state.clockSettable = clockService().available();
+    state.signalSourceSelectable = page.signalSourceItemEnabled();
+    state.signalSourceName = unitNameText(k6200::InstrumentState::instance());
+    for (const MenuItem& item : globalMenuItems(state)) {
+        menu.addTextItem(item.label, item.id, item.selectable);
+    }
+}
+
+void GlobalMenu::choose(Screen& page, int32_t id)
+{
+    switch (id) {
+    case globalmenu::GlobalSettings:
+        editGlobalSettings(page);
+        break;
+    case globalmenu::Appearance:
+        editAppearance(page);
+        break;
+    case globalmenu::TriggerSettings:
+        editTriggerSettings(page);
+        break;
+    case globalmenu::DateTime:
+        editDateTime(page);
+        break;
+    case globalmenu::About:
+        showAbout(page);
+        break;
+    case globalmenu::SpecSettings:
+        editSpecSettings(page);
+        break;
+    case globalmenu::Runup:
+        editRunupGlobals(page);
+        break;
+    case globalmenu::SpeedCheck:
+        editSpeedCheck(page);
+        break;
+    case globalmenu::Brightness:
+        editBrightness(page);
+        break;
+    case globalmenu::SignalSource:
+        lists_.openSignalSource(page);
+        break;
+    case globalmenu::Profiles:
+        lists_.openProfiles(page);
+        break;
+    case globalmenu::UserNotices:
+        editUserNoticesSettings(page);
+        break;
+    case globalmenu::Screenshot:
+        saveScreenshot(page);
+        break;
+    case globalmenu::Help:
+        showHelp(page);
+        break;
+    default:
+        break;
     }
 }
