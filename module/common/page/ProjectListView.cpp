@@ -149,7 +149,8 @@ void ProjectListView::deleteSelection()
     if (names.empty() || !askAboutItems(MessagesTexts.Delete, MessagesTexts.DeleteItems, names.size(), names.front())) {
         return;
     }
-    screenDataDisc().deleteWithProgress(manager_.moduleFolder, manager_.rootFolder, names);
+    screenDataDisc().deleteWithProgress(manager_.moduleFolder, manager_.rootFolder, names,
+        [this](const std::wstring& name) { return manager_.deleteProject(name); });
     reopenAt(first);
 }
 
