@@ -65,8 +65,7 @@ public:
     // The block being handed to the hooks.
     const DecodedBlock& decoded() const { return stream_.decoded(); }
 
-    // An interval save is pending; the subclass takes it.
-    bool takeSaveDue() { return saveDue_.exchange(false); }
+    // An interval save is pending.
     bool saveDue() const { return saveDue_.load(); }
     // Results began: the pending save and clock tick are used up.
     void clearSaveFlags()

@@ -114,10 +114,12 @@ int Copier::run()
     return copiedAny ? InterfaceError::NoError : InterfaceError::Unknown;
 }
 
-Deleter::Deleter(std::wstring firstFolder, std::wstring secondFolder, std::vector<std::wstring> names)
+Deleter::Deleter(
+    std::wstring firstFolder, std::wstring secondFolder, std::vector<std::wstring> names, EntryDeletion deleteSecond)
     : first_(std::move(firstFolder))
     , second_(std::move(secondFolder))
     , names_(std::move(names))
+    , deleteSecond_(std::move(deleteSecond))
 {
 }
 
@@ -143,8 +145,10 @@ int Deleter::run()
     }
     beginProgress(listener_, paths);
     for (const std::wstring& name : names_) {
-        for (const std::wstring& folder : folders) {
-            const int32_t code = deletePath(pathJoin(folder, name), listener_);
+        for (size_t i = 0; i < folders.size(); ++i) {
+            // The second folder, when there is one, is the last in use.
+            const bool inSecond = !second_.empty() && i + 1 == folders.size();
+            const int32_t code = deleteEntry(folders[i], name, inSecond);
             if (isCancelled(listener_)) {
                 return InterfaceError::NoError;
             }
@@ -154,6 +158,22 @@ int Deleter::run()
         }
     }
     return InterfaceError::NoError;
+}
+
+int32_t Deleter::deleteEntry(const std::wstring& folder, const std::wstring& name, bool inSecond)
+{
+    const std::wstring path = pathJoin(folder, name);
+    if (!inSecond || !deleteSecond_) {
+        return deletePath(path, listener_);
+    }
+    uint64_t size = 0;
+    addPathSize(size, path);
+    const int32_t code = deleteSecond_(name);
+    if (listener_ != nullptr) {
+        listener_->done += size;
+        listener_->onProgress();
+    }
+    return code;
 }
 
 } // namespace k6200

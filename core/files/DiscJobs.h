@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,18 +43,26 @@ private:
 };
 
 // Deletes each named entry from the first folder and then, when that worked, from the second.
-// Either folder may be empty, meaning none.
+// Either folder may be empty, meaning none. The entries of the second folder go through
+// deleteSecond when one is given (a project page's own deletion of its projects), else as files or
+// trees.
 class Deleter : public LongProcess {
 public:
-    Deleter(std::wstring firstFolder, std::wstring secondFolder, std::vector<std::wstring> names);
+    // An interface error code.
+    using EntryDeletion = std::function<int32_t(const std::wstring& name)>;
+
+    Deleter(std::wstring firstFolder, std::wstring secondFolder, std::vector<std::wstring> names,
+        EntryDeletion deleteSecond = {});
     int run() override;
 
 private:
     std::vector<std::wstring> foldersInUse() const;
+    int32_t deleteEntry(const std::wstring& folder, const std::wstring& name, bool inSecond);
 
     std::wstring first_;
     std::wstring second_;
     std::vector<std::wstring> names_;
+    EntryDeletion deleteSecond_;
 };
 
 } // namespace k6200

@@ -89,12 +89,11 @@ std::wstring makeCopyName(std::wstring_view name)
     return ensureSuffix(name, L"_copy");
 }
 
-namespace {
-
-// The first base01, base02, ... base<limit> that the folder does not hold; empty when all are taken.
-std::wstring firstFreeNumberedName(std::wstring_view folder, std::wstring_view base, int limit)
+std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view base)
 {
-    for (int counter = 1; counter <= limit; ++counter) {
+    // A folder of thousands of such names is taken as full rather than searched on for ever.
+    constexpr int lastNumber = 9999;
+    for (int counter = 1; counter <= lastNumber; ++counter) {
         std::wstring name = printfText(std::wstring_view(L"%s%02d"), std::wstring(base), counter);
         if (!existsIn(folder, name)) {
             return name;
@@ -103,18 +102,9 @@ std::wstring firstFreeNumberedName(std::wstring_view folder, std::wstring_view b
     return {};
 }
 
-} // namespace
-
-std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view base)
-{
-    // A folder of thousands of such names is taken as full rather than searched on for ever.
-    constexpr int lastNumber = 9999;
-    return firstFreeNumberedName(folder, base, lastNumber);
-}
-
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base)
 {
-    const std::wstring name = firstFreeNumberedName(folder, base, 99);
+    const std::wstring name = uniqueNumberedName(folder, base);
     return name.empty() ? name : pathJoin(folder, name);
 }
 

@@ -26,7 +26,7 @@ std::wstring makeCopyName(std::wstring_view name);
 // The first of base01, base02, ... (base100 after base99) up to base9999 that the folder does not
 // hold: the proposed name of a new item; empty when all are taken.
 std::wstring uniqueNumberedName(std::wstring_view folder, std::wstring_view base);
-// The first folder/base01, base02, ... base99 that does not exist; empty when all are taken.
+// folder/uniqueNumberedName; empty when all are taken.
 std::wstring uniqueNumberedPath(std::wstring_view folder, std::wstring_view base);
 bool hasSuffix(std::wstring_view path, std::wstring_view suffix);
 

@@ -463,10 +463,10 @@ TEST_F(MathDevice, FailuresInsideAPassEndTheLoop)
 TEST_F(MathDevice, ClockTickMarksTheNextBlockAndRaisesTheSaveFlag)
 {
     device.trigger().clockTick = true;
-    EXPECT_FALSE(device.takeSaveDue());
+    EXPECT_FALSE(device.saveDue());
     device.onData = [](RecordingDevice& self, size_t count) {
         if (count == 2) {
-            EXPECT_TRUE(self.takeSaveDue()) << "raised when the loop started";
+            EXPECT_TRUE(self.saveDue()) << "raised when the loop started";
             self.raiseSaveFlags();
         }
     };
@@ -477,7 +477,7 @@ TEST_F(MathDevice, ClockTickMarksTheNextBlockAndRaisesTheSaveFlag)
     EXPECT_EQ(device.blocks[1].firstTrigger, 0);
     EXPECT_EQ(device.blocks[2].firstTrigger, 1);
     EXPECT_EQ(device.blocks[3].firstTrigger, 0);
-    EXPECT_TRUE(device.takeSaveDue());
+    EXPECT_TRUE(device.saveDue());
 }
 
 TEST_F(MathDevice, DrainStopsAtOnceWhileTheLoopKeepsUp)

@@ -14,7 +14,6 @@ public:
     bool update(double x);
 
     bool rising() const { return rising_; }
-    bool armed() const { return armed_; }
 
 private:
     bool rising_ = true;

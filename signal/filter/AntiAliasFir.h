@@ -11,7 +11,6 @@
 class AntiAliasFir {
 public:
     static constexpr int tapCount = 87;
-    static constexpr int groupDelay = 43;
     static const std::array<double, tapCount>& taps();
 
     // How the filter will be used, which decides the work buffers it needs.

@@ -12,11 +12,6 @@ constexpr uint32_t lightGrey = 0xE6E6E6;
 
 } // namespace
 
-ImageSize playerImageSize(std::span<const ImageSize> images)
-{
-    return images.empty() ? ImageSize {} : images.front();
-}
-
 WindowPlacement placeCentredAt(ImageSize size, int x, int y)
 {
     return { x - size.width / 2, y - size.height / 2, size.width, size.height };

@@ -5,7 +5,6 @@
 // shows while disabled. All images of one player have the size of the first.
 
 #include <cstdint>
-#include <span>
 
 struct ImageSize {
     int width = 0;
@@ -24,8 +23,6 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-// The size of the player's first image; 0 x 0 without images.
-ImageSize playerImageSize(std::span<const ImageSize> images);
 // Centred on (x, y), halves rounded toward zero.
 WindowPlacement placeCentredAt(ImageSize size, int x, int y);
 // With its lower right corner at (x, y).

@@ -122,8 +122,8 @@ void DataDiscAccess::exportRecordsToDataDisc(std::wstring_view recorderFolder, c
     }
 }
 
-void DataDiscAccess::deleteWithProgress(
-    std::wstring_view discFolderName, std::wstring_view localFolder, const std::vector<std::wstring>& entries)
+void DataDiscAccess::deleteWithProgress(std::wstring_view discFolderName, std::wstring_view localFolder,
+    const std::vector<std::wstring>& entries, k6200::Deleter::EntryDeletion deleteLocal)
 {
     std::wstring discFolder;
     if (!discFolderName.empty()) {
@@ -136,7 +136,7 @@ void DataDiscAccess::deleteWithProgress(
             discFolder.clear();
         }
     }
-    k6200::Deleter deleter(discFolder, std::wstring(localFolder), entries);
+    k6200::Deleter deleter(discFolder, std::wstring(localFolder), entries, std::move(deleteLocal));
     runJob(MessagesTexts.Deleting, deleter);
 }
 

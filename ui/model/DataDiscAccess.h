@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files/DataDiscTransfers.h"
+#include "core/files/DiscJobs.h"
 
 class UserPrompts;
 
@@ -40,9 +41,10 @@ public:
     // The records of the recorder folder as WAV files into the disc's "wav" folder.
     void exportRecordsToDataDisc(std::wstring_view recorderFolder, const std::vector<std::wstring>& records);
     // Deletes the entries from the module's disc folder (none when discFolderName is empty) and
-    // then from the local folder. With a disc folder name and no disc nothing happens.
-    void deleteWithProgress(
-        std::wstring_view discFolderName, std::wstring_view localFolder, const std::vector<std::wstring>& entries);
+    // then from the local folder, through deleteLocal when given. With a disc folder name and no
+    // disc nothing happens.
+    void deleteWithProgress(std::wstring_view discFolderName, std::wstring_view localFolder,
+        const std::vector<std::wstring>& entries, k6200::Deleter::EntryDeletion deleteLocal = {});
     // True also when the disc holds nothing of the old name; false without a disc, for a name that
     // cannot be a folder name, or when the rename fails (shown).
     bool renameOnDataDisc(std::wstring_view moduleFolderName, std::wstring_view oldName, std::wstring_view newName);

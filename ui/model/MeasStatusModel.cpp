@@ -207,7 +207,3 @@ std::wstring CountDownModel::text() const
     return printfText(L"%ds/%ds", current_, total_);
 }
 
-int32_t CountDownModel::barLength(int32_t width) const
-{
-    return static_cast<int32_t>(int64_t(width) * current_ / total_);
-}

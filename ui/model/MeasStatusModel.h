@@ -86,8 +86,6 @@ public:
     // True when the shown seconds changed, so the bar redraws.
     bool refresh(int32_t shownSeconds);
     std::wstring text() const;
-    // The bar's length in a window of the width.
-    int32_t barLength(int32_t width) const;
     int32_t total() const { return total_; }
     int32_t current() const { return current_; }
 

@@ -15,6 +15,7 @@
 #include "device/power/SystemMonitor.h"
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
+#include "text/format/DateText.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/SettingsEnumTexts.h"
 #include "text/format/UnitNameText.h"
@@ -185,9 +186,7 @@ void saveScreenshot(Screen& page)
     if (name.empty()) {
         name = moduleTitleText(module);
     }
-    const SYSTEMTIME now = systemTimeNowLocal();
-    name = printfText(std::wstring_view(L"%s_%hd_%02hd_%02hd_%02hd_%02hd_%02hd"), name, now.wYear, now.wMonth, now.wDay,
-        now.wHour, now.wMinute, now.wSecond);
+    name = nowStampText(name);
     for (;;) {
         CTextEditDlg entry(MessagesTexts.EnterNewName, name, 49, CTextEditDlg::fileNameForbidden);
         if (entry.runModal() != 1) {

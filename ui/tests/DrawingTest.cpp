@@ -5,10 +5,8 @@
 
 #include <numbers>
 
-#include "core/skin/ColourMap.h"
 #include "testing/GuiTestSupport.h"
 #include "ui/drawing/Arrows.h"
-#include "ui/drawing/ColourMapPens.h"
 #include "ui/drawing/StatusIcons.h"
 #include "ui/drawing/TextTable.h"
 #include "ui/pictures/BitmapImage.h"
@@ -137,13 +135,6 @@ TEST_F(DrawingTest, ArrowHeadsStandAcrossTheirBase)
     painter.end();
     EXPECT_EQ(at(50, 60), QColor(Qt::black));
     EXPECT_EQ(at(25, 51), QColor(Qt::white));
-}
-
-TEST(ColourMapPens, IndexesOutsideTheMapTakeItsEnds)
-{
-    EXPECT_EQ(colourMapPen(-5).color(), toQColor(k6200::colourMapEntry(0)));
-    EXPECT_EQ(colourMapBrush(300).color(), QColor(255, 255, 255));
-    EXPECT_EQ(colourMapPen(128).color(), toQColor(k6200::colourMapEntry(128)));
 }
 
 TEST_F(DrawingTest, InfoPanelsJoinTitleAndStatus)

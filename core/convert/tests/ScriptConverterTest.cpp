@@ -179,15 +179,13 @@ TEST(ScriptConverter, FailedRenameKeepsTheProject)
 {
     OldProject old;
     const auto original = readBytes(old.project / "script");
-    // No backup name is free.
-    for (int i = 1; i <= 99; ++i) {
-        std::filesystem::create_directories(old.temp / ("P_back" + std::string(i < 10 ? "0" : "") + std::to_string(i)));
-    }
+    // The first backup name looks free but a dangling link holds it, so the project cannot move there.
+    std::filesystem::create_symlink(old.temp / "gone", old.temp / "P_back01");
     ScriptConverter converter(old.folder, L"P", nullptr);
     EXPECT_EQ(converter.run(), InterfaceError::Conversion);
     EXPECT_EQ(readBytes(old.project / "script"), original);
     EXPECT_FALSE(std::filesystem::exists(old.temp / "P_tmp01"));
-    EXPECT_EQ(entryNames(old.temp.path()).size(), 100u);
+    EXPECT_EQ(entryNames(old.temp.path()).size(), 2u);
 }
 
 TEST(ScriptConverter, WriteFailureKeepsTheProject)

@@ -144,6 +144,27 @@ TEST_F(DiscJobsTest, DeleterRemovesEntriesFromBothFolders)
     EXPECT_EQ(Deleter(L"", at("local"), {}).run(), InterfaceError::NoError);
 }
 
+TEST_F(DiscJobsTest, DeleterLeavesTheSecondFoldersEntriesToTheGivenDeletion)
+{
+    fs::create_directories(dir / "local/P1");
+    writeFile(dir / "local/P1/script", 30);
+    fs::create_directories(dir / "local/P2");
+    std::vector<std::wstring> asked;
+    const auto deletion = [&](const std::wstring& name) {
+        asked.push_back(name);
+        fs::remove_all(dir / "local" / fs::path(name));
+        return name == L"P1" ? InterfaceError::NoError : InterfaceError::Write;
+    };
+    Deleter deleter(at("disc"), at("local"), { L"P1", L"P2", L"single.csv" }, deletion);
+    RecordingListener listener;
+    deleter.setListener(&listener);
+    EXPECT_EQ(deleter.run(), InterfaceError::Write) << "a failure ends the job with its code";
+    EXPECT_EQ(asked, (std::vector<std::wstring> { L"P1", L"P2" }));
+    EXPECT_FALSE(fs::exists(dir / "disc/P2"));
+    EXPECT_TRUE(fs::exists(dir / "disc/single.csv")) << "nothing after the failure";
+    EXPECT_EQ(listener.done.load(), listener.total.load() - fs::file_size(dir / "disc/single.csv"));
+}
+
 TEST_F(DiscJobsTest, CancelledDeleteStopsAfterTheCurrentFile)
 {
     Deleter deleter(at("disc"), L"", { L"P1", L"P2" });

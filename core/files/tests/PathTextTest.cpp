@@ -94,22 +94,7 @@ TEST(PathTextTest, NameValidation)
     EXPECT_FALSE(firstNonSpaceIs(L"  ", 2, L'.'));
 }
 
-TEST(PathTextTest, UniqueNumberedPathTakesTheFirstFreeNumber)
-{
-    testing_support::TempDir dir;
-    const std::wstring folder = files_test::wide(dir.path());
-    EXPECT_EQ(uniqueNumberedPath(folder, L"base"), folder + L"/base01");
-    std::filesystem::create_directory(dir / "base01");
-    files_test::writeFile(dir / "base02", 1);
-    EXPECT_EQ(uniqueNumberedPath(folder, L"base"), folder + L"/base03");
-    // Two digits: the search ends after 99.
-    for (int i = 3; i <= 99; ++i) {
-        files_test::writeFile(dir / ("base" + std::string(i < 10 ? "0" : "") + std::to_string(i)), 1);
-    }
-    EXPECT_EQ(uniqueNumberedPath(folder, L"base"), L"");
-}
-
-TEST(PathTextTest, UniqueNumberedNameTakesTheFirstFreeNumberAndGrowsPastTwoDigits)
+TEST(PathTextTest, UniqueNumberedNamesTakeTheFirstFreeNumberAndGrowPastTwoDigits)
 {
     testing_support::TempDir folder;
     const std::wstring path = files_test::wide(folder.path());
@@ -117,14 +102,17 @@ TEST(PathTextTest, UniqueNumberedNameTakesTheFirstFreeNumberAndGrowsPastTwoDigit
     std::filesystem::create_directory(folder.path() / "Pump01");
     files_test::writeFile(folder.path() / "Pump02", 1);
     EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"Pump03") << "files count as taken too";
+    EXPECT_EQ(uniqueNumberedPath(path, L"Pump"), path + L"/Pump03");
     for (int n = 3; n <= 99; ++n) {
         std::filesystem::create_directory(folder.path() / ((n < 10 ? "Pump0" : "Pump") + std::to_string(n)));
     }
     EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"Pump100");
+    EXPECT_EQ(uniqueNumberedPath(path, L"Pump"), path + L"/Pump100") << "work and backup names count on too";
     for (int n = 100; n <= 9999; ++n) {
         files_test::writeFile(folder.path() / ("Pump" + std::to_string(n)), 0);
     }
     EXPECT_EQ(uniqueNumberedName(path, L"Pump"), L"") << "the search ends after 9999";
+    EXPECT_EQ(uniqueNumberedPath(path, L"Pump"), L"");
 }
 
 } // namespace

@@ -37,6 +37,7 @@ public:
     bool openProject(const std::wstring& name) override;
     void onProjectOpened() override;
     void closeProject() override;
+    bool renameFollowsDisc() const override { return true; }
 
     void updateSoftKeys() override;
     void updateStatusBar() override;

@@ -86,24 +86,11 @@ bool ProjectListView::hasItems() const
 
 std::vector<std::wstring> ProjectListView::selection(int& first) const
 {
-    std::vector<std::wstring> names;
     first = -1;
     if (!hasItems()) {
-        return names;
+        return {};
     }
-    const CSelectDialog& shown = *page_.list();
-    for (int row = 0; row < shown.count(); ++row) {
-        if (shown.item(row).checked) {
-            names.push_back(nameOf(shown.item(row).id));
-            first = first < 0 ? row : first;
-        }
-    }
-    if (names.empty() && shown.selectedIndex() >= 0) {
-        first = shown.selectedIndex();
-        names.push_back(nameOf(shown.selectedItemId()));
-    }
-    std::erase(names, std::wstring());
-    return names;
+    return page_.list()->collectCheckedTexts(first);
 }
 
 std::vector<std::wstring> ProjectListView::selection() const
@@ -149,7 +136,8 @@ void ProjectListView::deleteSelection()
     if (names.empty() || !askAboutItems(MessagesTexts.Delete, MessagesTexts.DeleteItems, names.size(), names.front())) {
         return;
     }
-    screenDataDisc().deleteWithProgress(manager_.moduleFolder, manager_.rootFolder, names);
+    screenDataDisc().deleteWithProgress(manager_.moduleFolder, manager_.rootFolder, names,
+        [this](const std::wstring& name) { return manager_.deleteProject(name); });
     reopenAt(first);
 }
 

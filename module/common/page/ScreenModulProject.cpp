@@ -174,12 +174,19 @@ void ScreenModulProject::renameSelectedProject()
     }
     const std::wstring& old = names.front();
     runNameEntry(old, [&](const std::wstring& name, std::wstring&) {
+        if (name == old) {
+            return true;
+        }
         const int32_t code = manager_->renameProject(old, name);
         if (code != 0) {
             showCodeMessage(code);
             return false;
         }
-        screenDataDisc().renameOnDataDisc(manager_->moduleFolder, old, name);
+        // The disc shows its own failure.
+        if (!screenDataDisc().renameOnDataDisc(manager_->moduleFolder, old, name) && renameFollowsDisc()) {
+            manager_->renameProject(name, old);
+            return false;
+        }
         projects_->reopenAt(name);
         return true;
     });

@@ -39,6 +39,9 @@ public:
     virtual void onProjectOpened() = 0;
     // Saves what must be saved and closes the open project.
     virtual void closeProject() = 0;
+    // The data disc's copy must take a new name with the local project: when it cannot, the local
+    // project gets its old name back and the name editor opens again.
+    virtual bool renameFollowsDisc() const { return false; }
 
     // The list of the manager's projects under the busy notice.
     void openProjectList();

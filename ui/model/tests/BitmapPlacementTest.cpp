@@ -36,11 +36,7 @@ TEST(BitmapPlacement, WindowPlaces)
     EXPECT_EQ(placeCentredAt(size, 100, 100), (WindowPlacement { 85, 90, 31, 21 }));
     EXPECT_EQ(placeCentredAt(size, -3, 0), (WindowPlacement { -18, -10, 31, 21 }));
     EXPECT_EQ(placeEndingAt(size, 100, 100), (WindowPlacement { 69, 79, 31, 21 }));
-
-    const ImageSize images[] = { { 31, 21 }, { 5, 5 } };
-    EXPECT_EQ(playerImageSize(images), size);
-    EXPECT_EQ(playerImageSize({}), ImageSize {});
-    EXPECT_EQ(placeCentredAt(playerImageSize({}), 10, 20), (WindowPlacement { 10, 20, 0, 0 }));
+    EXPECT_EQ(placeCentredAt(ImageSize {}, 10, 20), (WindowPlacement { 10, 20, 0, 0 }));
 }
 
 TEST(BitmapPlacement, DisabledImageColours)

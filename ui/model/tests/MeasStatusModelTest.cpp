@@ -177,5 +177,4 @@ TEST(CountDown, ShowsSecondsOfTheTotal)
     EXPECT_FALSE(countDown.refresh(0));
     EXPECT_TRUE(countDown.refresh(4));
     EXPECT_EQ(countDown.text(), L"4s/13s");
-    EXPECT_EQ(countDown.barLength(130), 40);
 }

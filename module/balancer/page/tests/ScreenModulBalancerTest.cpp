@@ -870,3 +870,55 @@ TEST_P(BalancerDiscCopies, NewAndACloseCopyTheProjectAndKeepIt)
 
 INSTANTIATE_TEST_SUITE_P(Disc, BalancerDiscCopies, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "DataFolder" : "SeparateDisc"; });
+
+TEST_F(ScreenModulBalancerTest, ARenameTheDataDiscCannotFollowGivesTheProjectItsOldName)
+{
+    ASSERT_TRUE(enterFromLauncher(fixture.window(), ModuleBalancer));
+    std::vector<std::wstring> proposals;
+    std::vector<QString> answers;
+    DialogAnswerer answerer([&](QWidget& dialog) {
+        if (auto* editor = dynamic_cast<CTextEditDlg*>(&dialog)) {
+            proposals.push_back(editor->entryField().text().toStdWString());
+            if (answers.empty()) {
+                pressKey(vk::Escape);
+                return;
+            }
+            editor->entryField().setText(answers.front());
+            answers.erase(answers.begin());
+            pressKey(vk::Return);
+        } else if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+            messages.push_back(box->mainText());
+            pressKey(vk::Return);
+        }
+    });
+    const auto rename = [&](std::vector<QString> typed) {
+        answers = std::move(typed);
+        proposals.clear();
+        messages.clear();
+        return chooseMenuItem(page(), vk::F5, MenuProjectTexts.Rename.str());
+    };
+    answers = { QStringLiteral("Balancer01") };
+    ASSERT_TRUE(chooseMenuItem(page(), vk::F5, MenuProjectTexts.New.str()));
+    ASSERT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Balancer01"));
+    std::ofstream(disc() / "Orvbalancer" / "Taken") << "a file of the PC program";
+
+    // The unchanged name ends the rename.
+    ASSERT_TRUE(rename({ QStringLiteral("Balancer01") }));
+    EXPECT_EQ(proposals, (std::vector<std::wstring> { L"Balancer01" }));
+    EXPECT_TRUE(messages.empty());
+
+    // The disc holds the new name already: the local file keeps its old name and the editor comes back.
+    ASSERT_TRUE(rename({ QStringLiteral("Taken") }));
+    EXPECT_EQ(proposals, (std::vector<std::wstring> { L"Balancer01", L"Taken" }));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(fs::exists(root() / "Taken"));
+    EXPECT_TRUE(fs::is_regular_file(root() / "Balancer01"));
+    EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Balancer01"));
+
+    ASSERT_TRUE(rename({ QStringLiteral("Pump") }));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fs::is_regular_file(root() / "Pump"));
+    EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Pump"));
+    EXPECT_FALSE(fs::exists(root() / "Balancer01"));
+    EXPECT_EQ(page().list()->selectedText(), L"Pump");
+}

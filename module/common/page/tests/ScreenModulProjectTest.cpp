@@ -55,6 +55,11 @@ public:
     bool canExportData(const std::wstring& name) override { return isValidProject(name); }
     void exportProject(const std::vector<std::wstring>& names) override { exported.insert(exported.end(), names.begin(), names.end()); }
     bool canExportProject(const std::wstring&) override { return true; }
+    int32_t deleteProject(const std::wstring& name) override
+    {
+        deleted.push_back(name);
+        return ProjectManagerForDirectories::deleteProject(name);
+    }
     void setCurrent(const std::wstring& name) override
     {
         current.push_back(name);
@@ -63,6 +68,7 @@ public:
 
     std::vector<std::wstring> exported;
     std::vector<std::wstring> current;
+    std::vector<std::wstring> deleted;
 };
 
 class FolderPage : public ScreenModulProject {
@@ -259,6 +265,7 @@ TEST_F(ScreenModulProjectTest, TheMenuFollowsTheSelection)
     EXPECT_EQ(questions, (std::vector<std::wstring> { L"Delete (2 items)?" }));
     EXPECT_FALSE(fs::exists(root() / "pump"));
     EXPECT_FALSE(fs::exists(root() / "fan"));
+    EXPECT_EQ(page.projects.deleted, (std::vector<std::wstring> { L"fan", L"pump" })) << "the manager deletes its projects";
     EXPECT_TRUE(rows(page).empty());
 }
 
