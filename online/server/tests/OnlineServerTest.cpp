@@ -1,6 +1,7 @@
 #include "online/server/OnlineServer.h"
 
 #include <array>
+#include <chrono>
 
 
 #include <gtest/gtest.h>
@@ -131,6 +132,48 @@ TEST_F(OnlineServerTest, SecondCollectorReplacesTheFirstAndGetsItsUnacknowledged
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *taken);
     EXPECT_TRUE(second.acknowledge());
+}
+
+TEST_F(OnlineServerTest, BurstOfClosedConnectionsKeepsTheNextCollectorWaitingBriefly)
+{
+    queue_.push(reading(7));
+    auto server = serve();
+    for (int i = 0; i < 400; ++i) {
+        Collector passing(server->port());
+        ASSERT_TRUE(passing.connected());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Collector collector(server->port());
+    collector.limitWait(std::chrono::seconds(5));
+    auto packet = collector.fetch();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(*packet, reading(7));
+    EXPECT_LT(waited, std::chrono::seconds(1)) << "accepting waited for the ended connections";
+    EXPECT_TRUE(collector.acknowledge());
+}
+
+TEST_F(OnlineServerTest, ReplacedCollectorsHandTheirPacketOnWithoutPause)
+{
+    queue_.push(reading(3));
+    auto server = serve();
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Collector> previous;
+    for (int i = 0; i < 40; ++i) {
+        // Connects while the previous collector's connection is still served.
+        auto collector = std::make_unique<Collector>(server->port());
+        collector->limitWait(std::chrono::seconds(5));
+        auto packet = collector->fetch();
+        ASSERT_TRUE(packet) << "collector " << i;
+        EXPECT_EQ(*packet, reading(3)) << "collector " << i << " gets the packet left unacknowledged";
+        previous = std::move(collector);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+        << "accepting waited for each replaced connection to end";
+    EXPECT_TRUE(previous->acknowledge());
+    auto after = previous->fetch();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->empty()) << "the packet is delivered once";
 }
 
 TEST_F(OnlineServerTest, PeersOutsideTheAllowedListAreRefused)
