@@ -2,6 +2,8 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 
 
 #include <gtest/gtest.h>
@@ -44,6 +46,11 @@ protected:
         return std::make_unique<OnlineServer>(queue_, options);
     }
     static std::vector<uint8_t> reading(uint8_t n) { return std::vector<uint8_t>(10, n); }
+    static size_t threadCount()
+    {
+        const std::filesystem::directory_iterator tasks("/proc/self/task");
+        return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+    }
 
     testing_support::TempDir dir_;
     testing_support::LogCapture log_;
@@ -137,6 +144,7 @@ TEST_F(OnlineServerTest, SecondCollectorReplacesTheFirstAndGetsItsUnacknowledged
 TEST_F(OnlineServerTest, BurstOfClosedConnectionsKeepsTheNextCollectorWaitingBriefly)
 {
     queue_.push(reading(7));
+    const size_t threadsBefore = threadCount();
     auto server = serve();
     for (int i = 0; i < 400; ++i) {
         Collector passing(server->port());
@@ -151,6 +159,8 @@ TEST_F(OnlineServerTest, BurstOfClosedConnectionsKeepsTheNextCollectorWaitingBri
     EXPECT_EQ(*packet, reading(7));
     EXPECT_LT(waited, std::chrono::seconds(1)) << "accepting waited for the ended connections";
     EXPECT_TRUE(collector.acknowledge());
+    server.reset();
+    EXPECT_EQ(threadCount(), threadsBefore) << "no connection's thread outlives the server";
 }
 
 TEST_F(OnlineServerTest, ReplacedCollectorsHandTheirPacketOnWithoutPause)
