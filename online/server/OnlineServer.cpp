@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,9 +85,10 @@ std::vector<std::string> peerList(const std::wstring& text)
 
 } // namespace
 
-OnlineServerFn::OnlineServerFn(int socket, OnlineQueue& queue)
+OnlineServerFn::OnlineServerFn(int socket, OnlineQueue& queue, OnlineExchangeTurn& turn)
     : socket_(socket)
     , queue_(queue)
+    , turn_(turn)
 {
     start();
     Log::instance().print(0, L"OnlineServer client running");
@@ -102,11 +104,20 @@ OnlineServerFn::~OnlineServerFn()
 
 void OnlineServerFn::onStopRequest()
 {
-    // Wakes a receive that waits for the collector.
+    // Wakes a receive that waits for the collector, or the wait for the turn.
     shutdown(socket_, SHUT_RDWR);
+    turn_.wake();
 }
 
 void OnlineServerFn::run()
+{
+    if (turn_.take(*this)) {
+        exchange();
+        turn_.release();
+    }
+}
+
+void OnlineServerFn::exchange()
 {
     OnlineExchange exchange(queue_);
     OnlineExchange::Frame request {};
@@ -189,9 +200,13 @@ bool OnlineServer::peerAllowed(const std::string& address) const
     return allowedPeers_.empty() || std::find(allowedPeers_.begin(), allowedPeers_.end(), address) != allowedPeers_.end();
 }
 
-void OnlineServer::run()
+int OnlineServer::acceptAllowed(bool wait)
 {
     while (keepRunning()) {
+        pollfd waiting { listener_, POLLIN, 0 };
+        if (!wait && (poll(&waiting, 1, 0) <= 0 || (waiting.revents & POLLIN) == 0)) {
+            return -1;
+        }
         sockaddr_in peer {};
         socklen_t length = sizeof peer;
         int socket = accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
@@ -199,6 +214,9 @@ void OnlineServer::run()
             if (keepRunning()) {
                 Log::instance().print(
                     0, L"OnlineServer accept failed with error: %d %s", errno, formatSystemError(errno));
+            }
+            if (!wait) {
+                return -1;
             }
             continue;
         }
@@ -210,11 +228,43 @@ void OnlineServer::run()
             continue;
         }
         Log::instance().print(0, L"OnlineServer accepted %s", platform::fromUtf8(text));
-        // The previous collector's connection ends before the new one starts.
-        client_.reset();
-        client_ = std::make_unique<OnlineServerFn>(socket, queue_);
+        return socket;
     }
-    client_.reset();
+    return -1;
+}
+
+void OnlineServer::run()
+{
+    while (keepRunning()) {
+        int socket = acceptAllowed(true);
+        if (socket < 0) {
+            continue;
+        }
+        // A connection that others already follow would be replaced at once: only the newest of
+        // them gets a thread.
+        for (int next = acceptAllowed(false); next >= 0; next = acceptAllowed(false)) {
+            ::close(socket);
+            socket = next;
+        }
+        retireClient();
+        collectEnded();
+        client_ = std::make_unique<OnlineServerFn>(socket, queue_, turn_);
+    }
+    retireClient();
+    ending_.clear();
+}
+
+void OnlineServer::retireClient()
+{
+    if (client_) {
+        client_->requestStop();
+        ending_.push_back(std::move(client_));
+    }
+}
+
+void OnlineServer::collectEnded()
+{
+    std::erase_if(ending_, [](const auto& client) { return !client->isAlive(); });
 }
 
 } // namespace k6200

@@ -4,6 +4,7 @@
 // protocol's layout, never with the server's own framing code.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -37,6 +39,14 @@ public:
     ~Collector() { ::close(socket_); }
 
     bool connected() const { return connected_; }
+    // A receive that waits longer fails.
+    void limitWait(std::chrono::milliseconds limit)
+    {
+        timeval time {};
+        time.tv_sec = static_cast<time_t>(limit.count() / 1000);
+        time.tv_usec = static_cast<suseconds_t>(limit.count() % 1000 * 1000);
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &time, sizeof time);
+    }
 
     static Frame request(uint8_t command, const char* signature = "MIREL")
     {

@@ -1,6 +1,9 @@
 #include "online/server/OnlineServer.h"
 
 #include <array>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
 
 
 #include <gtest/gtest.h>
@@ -43,6 +46,11 @@ protected:
         return std::make_unique<OnlineServer>(queue_, options);
     }
     static std::vector<uint8_t> reading(uint8_t n) { return std::vector<uint8_t>(10, n); }
+    static size_t threadCount()
+    {
+        const std::filesystem::directory_iterator tasks("/proc/self/task");
+        return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+    }
 
     testing_support::TempDir dir_;
     testing_support::LogCapture log_;
@@ -131,6 +139,51 @@ TEST_F(OnlineServerTest, SecondCollectorReplacesTheFirstAndGetsItsUnacknowledged
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *taken);
     EXPECT_TRUE(second.acknowledge());
+}
+
+TEST_F(OnlineServerTest, BurstOfClosedConnectionsKeepsTheNextCollectorWaitingBriefly)
+{
+    queue_.push(reading(7));
+    const size_t threadsBefore = threadCount();
+    auto server = serve();
+    for (int i = 0; i < 400; ++i) {
+        Collector passing(server->port());
+        ASSERT_TRUE(passing.connected());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Collector collector(server->port());
+    collector.limitWait(std::chrono::seconds(5));
+    auto packet = collector.fetch();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(*packet, reading(7));
+    EXPECT_LT(waited, std::chrono::seconds(1)) << "accepting waited for the ended connections";
+    EXPECT_TRUE(collector.acknowledge());
+    server.reset();
+    EXPECT_EQ(threadCount(), threadsBefore) << "no connection's thread outlives the server";
+}
+
+TEST_F(OnlineServerTest, ReplacedCollectorsHandTheirPacketOnWithoutPause)
+{
+    queue_.push(reading(3));
+    auto server = serve();
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Collector> previous;
+    for (int i = 0; i < 40; ++i) {
+        // Connects while the previous collector's connection is still served.
+        auto collector = std::make_unique<Collector>(server->port());
+        collector->limitWait(std::chrono::seconds(5));
+        auto packet = collector->fetch();
+        ASSERT_TRUE(packet) << "collector " << i;
+        EXPECT_EQ(*packet, reading(3)) << "collector " << i << " gets the packet left unacknowledged";
+        previous = std::move(collector);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+        << "accepting waited for each replaced connection to end";
+    EXPECT_TRUE(previous->acknowledge());
+    auto after = previous->fetch();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->empty()) << "the packet is delivered once";
 }
 
 TEST_F(OnlineServerTest, PeersOutsideTheAllowedListAreRefused)
