@@ -9,6 +9,7 @@
 #include "platform/CaseFold.h"
 #include "platform/FileReplace.h"
 #include "platform/LineBreaks.h"
+#include "platform/RegularFile.h"
 #include "platform/WideText.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ std::mutex filesLock;
 // 0, or the error number of the failing step.
 int readWholeFile(const std::filesystem::path& file, std::string& bytes)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(file, O_RDONLY);
     if (fd < 0) {
         return errno;
     }

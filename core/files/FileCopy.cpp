@@ -16,6 +16,7 @@
 #include "core/stream/InterfaceError.h"
 #include "core/thread/ILongProcessListener.h"
 #include "platform/FsPath.h"
+#include "platform/RegularFile.h"
 
 namespace k6200 {
 
@@ -89,13 +90,9 @@ bool copyFileData(const std::wstring& source, const std::wstring& target, ILongP
         return true;
     }
     const std::filesystem::path targetPath = platform::fsPath(target);
-    Descriptor in(::open(platform::fsPath(source).c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor in(platform::openRegularFile(platform::fsPath(source), O_RDONLY));
     struct stat info { };
     if (!in.valid() || fstat(in.get(), &info) != 0) {
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        errno = EINVAL;
         return false;
     }
     Descriptor out(::open(targetPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));

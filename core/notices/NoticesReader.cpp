@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <json/json.h>
 
@@ -13,6 +15,7 @@
 #include "core/notices/NoticesFormat.h"
 #include "core/util/AbsentValueText.h"
 #include "platform/FsPath.h"
+#include "platform/RegularFile.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -21,18 +24,17 @@ namespace {
 bool readFileBytes(std::wstring_view path, std::string& bytes, int& errorNumber)
 {
     errno = 0;
-    std::FILE* file = std::fopen(platform::fsPath(path).c_str(), "rb");
+    const int fd = platform::openRegularFile(platform::fsPath(path), O_RDONLY);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
     if (file == nullptr) {
         errorNumber = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return false;
     }
     struct stat status { };
     bool ok = ::fstat(::fileno(file), &status) == 0;
-    // A folder opens for reading here but has no bytes of its own to give.
-    if (ok && !S_ISREG(status.st_mode)) {
-        errno = EISDIR;
-        ok = false;
-    }
     if (ok) {
         bytes.resize(static_cast<size_t>(status.st_size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -196,17 +196,11 @@ bool openForAppending(k6200::StreamFile& stream, const std::filesystem::path& fi
 uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params,
     const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData, std::vector<uint8_t>& recordBytes)
 {
-    const int64_t start = stream.tell();
-    if (start < 0 || !encodeRecord(recordBytes, header, params, sensors, full, writeData)) {
+    if (!encodeRecord(recordBytes, header, params, sensors, full, writeData)) {
         return 0;
     }
     const auto size = static_cast<uint32_t>(recordBytes.size());
-    if (stream.write(recordBytes.data(), size)) {
-        return size;
-    }
-    stream.seek(start);
-    stream.setLength(start);
-    return 0;
+    return stream.writeWhole(recordBytes.data(), size) ? size : 0;
 }
 
 int32_t saveResultRecord(const std::filesystem::path& file, uint32_t nodeId, FILETIME time, ResultHeader& header,
@@ -257,11 +251,10 @@ bool ResultFile::openRead(const std::filesystem::path& file)
 bool ResultFile::append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
     const ResultDataWriter& writeData)
 {
-    // At the file's real end, not where this writer's last record ended: a record that another
-    // writer appended meanwhile is never overwritten.
-    uint32_t bytes = stream_.seekFromEnd(0)
-        ? appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_)
-        : 0;
+    // The stream appends at the file's real end, not where this writer's last record ended: a
+    // record that another writer appended meanwhile is never overwritten.
+    const uint32_t bytes
+        = appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_);
     if (bytes == 0) {
         trigger_.setDataWriteFailed();
         return false;

@@ -6,7 +6,8 @@
 // the record began. When the file is next opened for appending, whatever lies behind its whole
 // records (the start of a record that a crash left, or damage) is moved to "<name>.damaged" beside
 // it, so no record is ever appended behind anything but whole records of its node. The file is
-// opened refusing a link in its place.
+// opened refusing a link in its place, and for appending: each record goes to the file's end as it
+// is at that moment in one write, so two writers of one file interleave whole records.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,12 +22,12 @@ class StoreTrigger;
 // Writes the data section of the current result; returns the bytes written, 0 on failure.
 using ResultDataWriter = std::function<uint32_t(k6200::Stream&)>;
 
-// Writes one record at the stream's position: with the parameters and sensor blocks when full,
-// else the header alone (its follows bytes cleared, as the record then carries no blocks); then
-// the header's data size in bytes through writeData. The record is put together in recordBytes
-// (kept by the caller, so repeated appends reuse it) and goes to the stream in one write. Returns
-// the bytes written; 0 when the record cannot be put together (the stream is then untouched) or
-// when the write fails (the stream is then moved back and cut to where it stood).
+// Writes one record at the stream's position (a result file's end): with the parameters and sensor
+// blocks when full, else the header alone (its follows bytes cleared, as the record then carries no
+// blocks); then the header's data size in bytes through writeData. The record is put together in
+// recordBytes (kept by the caller, so repeated appends reuse it) and goes to the stream in one
+// write. Returns the bytes written; 0 when the record cannot be put together (the stream is then
+// untouched) or when the write fails (what of it was written is then cut off again).
 uint32_t appendResultRecord(k6200::Stream& stream, ResultHeader& header, const k6200::MeasParams& params,
     const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData, std::vector<uint8_t>& recordBytes);
 

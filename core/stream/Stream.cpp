@@ -48,6 +48,19 @@ int64_t offsetPosition(int64_t base, int64_t offset)
     return base < 0 || __builtin_add_overflow(base, offset, &target) ? -1 : target;
 }
 
+bool Stream::writeWhole(const void* data, uint32_t count)
+{
+    const int64_t start = tell();
+    if (write(data, count)) {
+        return true;
+    }
+    if (start >= 0) {
+        seek(start);
+        setLength(start);
+    }
+    return false;
+}
+
 bool Stream::writeU16(uint16_t value) { return writeLittleEndian(*this, value); }
 bool Stream::writeU32(uint32_t value) { return writeLittleEndian(*this, value); }
 bool Stream::writeU64(uint64_t value) { return writeLittleEndian(*this, value); }

@@ -21,6 +21,9 @@ public:
     virtual bool rewind() = 0;
     virtual int64_t tell() = 0;
     virtual bool setLength(int64_t length) = 0;
+    // Writes the bytes whole or not at all: when the write fails, what of it reached the stream is
+    // cut off again and the position is back where the bytes began.
+    virtual bool writeWhole(const void* data, uint32_t count);
 
     int32_t error() const { return error_; }
     // Sets the code unless an earlier failure already did.

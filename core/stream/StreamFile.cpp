@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/RegularFile.h"
+
 namespace k6200 {
 
 // ---- StreamFile
@@ -20,8 +22,9 @@ bool StreamFile::open(const std::filesystem::path& path, int flags, Links links)
     if (links == Links::Refuse) {
         flags |= O_NOFOLLOW;
     }
-    handle_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    handle_ = platform::openRegularFile(path, flags);
     position_ = 0;
+    appending_ = (flags & O_APPEND) != 0;
     if (handle_ < 0) {
         setError(
             links == Links::Refuse && errno == ELOOP ? InterfaceError::InvalidPath : InterfaceError::FileDescriptor);
@@ -49,7 +52,7 @@ bool StreamFile::openCreate(const std::filesystem::path& path)
 
 bool StreamFile::openAppend(const std::filesystem::path& path, Links links)
 {
-    if (!open(path, O_RDWR | O_CREAT, links)) {
+    if (!open(path, O_RDWR | O_CREAT | O_APPEND, links)) {
         return false;
     }
     position_ = length();
@@ -79,24 +82,49 @@ bool StreamFile::sync()
     return true;
 }
 
-bool StreamFile::write(const void* data, uint32_t count)
+uint32_t StreamFile::put(const void* data, uint32_t count)
 {
     const auto* bytes = static_cast<const uint8_t*>(data);
     uint32_t done = 0;
-    // A regular file takes everything in one call; the loop only covers signals.
+    // A regular file takes everything in one call; the loop only covers signals and a full disc.
     while (done < count) {
-        ssize_t n = ::pwrite(handle_, bytes + done, count - done, position_);
+        ssize_t n = appending_ ? ::write(handle_, bytes + done, count - done)
+                               : ::pwrite(handle_, bytes + done, count - done, position_);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             setError(InterfaceError::Write);
-            return false;
+            break;
         }
         done += static_cast<uint32_t>(n);
         position_ += n;
     }
-    return true;
+    return done;
+}
+
+bool StreamFile::write(const void* data, uint32_t count)
+{
+    return put(data, count) == count;
+}
+
+bool StreamFile::writeWhole(const void* data, uint32_t count)
+{
+    if (!appending_) {
+        return Stream::writeWhole(data, count);
+    }
+    const uint32_t done = put(data, count);
+    if (done == count) {
+        return true;
+    }
+    if (done > 0) {
+        const off_t end = ::lseek(handle_, 0, SEEK_CUR);
+        if (end >= static_cast<off_t>(done)) {
+            position_ = end - done;
+            setLength(position_);
+        }
+    }
+    return false;
 }
 
 bool StreamFile::read(void* data, uint32_t count)
@@ -169,11 +197,15 @@ StreamFileBuffered::~StreamFileBuffered()
     close();
 }
 
-bool StreamFileBuffered::open(const std::filesystem::path& path, const char* mode)
+bool StreamFileBuffered::open(const std::filesystem::path& path, int flags, const char* mode)
 {
     close();
-    file_ = std::fopen(path.c_str(), mode);
+    const int fd = platform::openRegularFile(path, flags);
+    file_ = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
     if (file_ == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         setError(InterfaceError::FileDescriptor);
         return false;
     }
@@ -182,15 +214,15 @@ bool StreamFileBuffered::open(const std::filesystem::path& path, const char* mod
 
 bool StreamFileBuffered::openRead(const std::filesystem::path& path)
 {
-    return open(path, "rbe");
+    return open(path, O_RDONLY, "rb");
 }
 bool StreamFileBuffered::openWrite(const std::filesystem::path& path)
 {
-    return open(path, "wbe");
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC, "wb");
 }
 bool StreamFileBuffered::openAppend(const std::filesystem::path& path)
 {
-    return open(path, "abe");
+    return open(path, O_WRONLY | O_CREAT | O_APPEND, "ab");
 }
 
 bool StreamFileBuffered::close()

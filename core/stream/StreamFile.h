@@ -10,7 +10,7 @@ namespace k6200 {
 
 // Unbuffered file over a POSIX descriptor: for files read and written at known positions. It keeps
 // the position itself and reads and writes there, so seeking and telling cost no system call and a
-// read or write is exactly one.
+// read or write is exactly one. Only a regular file opens (see platform::openRegularFile).
 class StreamFile : public Stream {
 public:
     StreamFile() = default;
@@ -26,6 +26,9 @@ public:
     bool openReadWrite(const std::filesystem::path& path, Links links = Links::Follow);
     bool openReadWriteCreate(const std::filesystem::path& path);
     bool openCreate(const std::filesystem::path& path);
+    // Created when missing, positioned at its end. Every write goes to the file's end as it is at
+    // that moment, in one call, whatever the position says, so the writes of two writers of one
+    // file never overwrite each other; the position moves by the bytes written.
     bool openAppend(const std::filesystem::path& path, Links links = Links::Follow);
     bool close();
     bool isOpen() const { return handle_ >= 0; }
@@ -42,16 +45,24 @@ public:
     bool rewind() override { return seek(0); }
     int64_t tell() override;
     bool setLength(int64_t length) override;
+    // Opened for appending, a failed write is cut back to where its bytes began by the offset the
+    // kernel gives after them, as another writer may have moved the file's end since this one's
+    // last write.
+    bool writeWhole(const void* data, uint32_t count) override;
 
 private:
     bool open(const std::filesystem::path& path, int flags, Links links = Links::Follow);
     bool moveTo(int64_t position);
+    // The bytes written before a failure, which sets the error code; count on success.
+    uint32_t put(const void* data, uint32_t count);
 
     int handle_ = -1;
     int64_t position_ = 0;
+    bool appending_ = false;
 };
 
-// Buffered file over the C library's FILE: for files written in many small pieces.
+// Buffered file over the C library's FILE: for files written in many small pieces. Only a regular
+// file opens.
 class StreamFileBuffered : public Stream {
 public:
     StreamFileBuffered() = default;
@@ -78,7 +89,8 @@ public:
     bool setLength(int64_t length) override;
 
 private:
-    bool open(const std::filesystem::path& path, const char* mode);
+    // The descriptor opened with flags, in a FILE of the matching fdopen mode.
+    bool open(const std::filesystem::path& path, int flags, const char* mode);
     bool seekTo(int64_t offset, int whence);
 
     FILE* file_ = nullptr;

@@ -114,7 +114,7 @@ ORV_TARGET_CLONES("arch=x86-64-v3", "default") void symmetricFir(
     }
 }
 
-typedef double Lanes __attribute__((vector_size(8 * sizeof(double))));
+typedef double FirLanes __attribute__((vector_size(8 * sizeof(double))));
 constexpr uint32_t laneCount = 8;
 
 // Values from any double array, aligned or not.
@@ -124,14 +124,14 @@ template <typename V> [[gnu::always_inline]] inline void load(V& v, const double
 }
 
 // Rows become columns: columns[c][r] = rows[r][c].
-[[gnu::always_inline]] inline void transpose(const Lanes* rows, Lanes* columns)
+[[gnu::always_inline]] inline void transposeFirRows(const FirLanes* rows, FirLanes* columns)
 {
-    Lanes pairs[laneCount];
+    FirLanes pairs[laneCount];
     for (uint32_t r = 0; r < laneCount; r += 2) {
         pairs[r] = __builtin_shufflevector(rows[r], rows[r + 1], 0, 8, 2, 10, 4, 12, 6, 14);
         pairs[r + 1] = __builtin_shufflevector(rows[r], rows[r + 1], 1, 9, 3, 11, 5, 13, 7, 15);
     }
-    Lanes quads[laneCount];
+    FirLanes quads[laneCount];
     for (uint32_t r = 0; r < laneCount; r += 4) {
         for (uint32_t odd = 0; odd < 2; ++odd) {
             quads[r + odd] = __builtin_shufflevector(pairs[r + odd], pairs[r + 2 + odd], 0, 1, 8, 9, 4, 5, 12, 13);
@@ -180,14 +180,14 @@ ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void decimating
 {
     const uint32_t rowCount = 2 * m + 88;
     for (uint32_t r = 0; r < rowCount && m > 0; r += laneCount) {
-        Lanes runs[laneCount];
+        FirLanes runs[laneCount];
         for (uint32_t l = 0; l < laneCount; ++l) {
             load(runs[l], line + 2 * l * m + r);
         }
-        Lanes spread[laneCount];
-        transpose(runs, spread);
+        FirLanes spread[laneCount];
+        transposeFirRows(runs, spread);
         for (uint32_t c = 0; c < laneCount; ++c) {
-            std::memcpy(rows + (r + c) * laneCount, &spread[c], sizeof(Lanes));
+            std::memcpy(rows + (r + c) * laneCount, &spread[c], sizeof(FirLanes));
         }
     }
     for (uint32_t i = 0; i < m; i += laneCount) {
@@ -195,16 +195,16 @@ ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void decimating
         // displacements.
         const double* newest = rows + static_cast<size_t>(2 * i + p + 86) * laneCount;
         const auto row = [&](uint32_t q, uint32_t d) {
-            Lanes v;
+            FirLanes v;
             load(v, newest + (2 * static_cast<ptrdiff_t>(q) - static_cast<ptrdiff_t>(d)) * laneCount);
             return v;
         };
-        Lanes sums[laneCount];
-        tapSums<Lanes, laneCount>(h, row, sums);
-        Lanes outputs[laneCount];
-        transpose(sums, outputs);
+        FirLanes sums[laneCount];
+        tapSums<FirLanes, laneCount>(h, row, sums);
+        FirLanes outputs[laneCount];
+        transposeFirRows(sums, outputs);
         for (uint32_t l = 0; l < laneCount; ++l) {
-            std::memcpy(out + l * m + i, &outputs[l], sizeof(Lanes));
+            std::memcpy(out + l * m + i, &outputs[l], sizeof(FirLanes));
         }
     }
     for (uint32_t j = laneCount * m; j < kept; ++j) {
@@ -277,7 +277,7 @@ uint32_t AntiAliasFir::decimate(const double* in, double* out, uint32_t n, int32
     const uint32_t m = kept / (laneCount * laneCount) * laneCount;
     void* aligned = rows_.data();
     size_t space = rows_.size() * sizeof(double);
-    double* rows = static_cast<double*>(std::align(sizeof(Lanes), sizeof(double), aligned, space));
+    double* rows = static_cast<double*>(std::align(sizeof(FirLanes), sizeof(double), aligned, space));
     decimatingFir(line, p, kept, m, halfTaps.data(), rows, out);
     keepHistory(n);
     phase = static_cast<int32_t>(kept > 0 ? p + 2 * kept - n : p - n);

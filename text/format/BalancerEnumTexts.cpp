@@ -9,12 +9,7 @@
 
 namespace {
 
-const BalancerBasicDlgSection& texts = BalancerBasicDlgTexts;
-
-std::wstring lookedUp(BoundCode code, std::span<const CodeText> table)
-{
-    return returnedText(writeCodeText, code, table);
-}
+const BalancerBasicDlgSection& balancerTexts = BalancerBasicDlgTexts;
 
 std::wstring flagText(BoundCode flag, const LocalizedText& set, const LocalizedText& clear)
 {
@@ -31,14 +26,14 @@ std::wstring bladeCountText(BoundCode blades)
     if (!blades.present()) {
         return std::wstring(AbsentValueText);
     }
-    return blades.value() >= 3 ? printfText(L"%d", blades.value()) : texts.BladesNone.str();
+    return blades.value() >= 3 ? printfText(L"%d", blades.value()) : balancerTexts.BladesNone.str();
 }
 
 void writeRemoveTrialText(std::wstring& out, BoundCode removeTrial)
 {
     static const CodeText table[] = {
-        { 0, &texts.RemoveTrialYes },
-        { 1, &texts.RemoveTrialNo },
+        { 0, &balancerTexts.RemoveTrialYes },
+        { 1, &balancerTexts.RemoveTrialNo },
     };
     writeCodeText(out, removeTrial, table);
 }
@@ -51,22 +46,22 @@ std::wstring removeTrialText(BoundCode removeTrial)
 std::wstring planesText(int32_t planes)
 {
     static const CodeText table[] = {
-        { 1, &texts.PlanesSingle },
-        { 2, &texts.PlanesDual },
+        { 1, &balancerTexts.PlanesSingle },
+        { 2, &balancerTexts.PlanesDual },
     };
-    return lookedUp(&planes, table);
+    return lookedUpCodeText(&planes, table);
 }
 
 void writeRotorArrangementText(std::wstring& out, BoundCode arrangement)
 {
     static const CodeText table[] = {
-        { 0, &texts.ImageInsideRotor },
-        { 1, &texts.ImageOverhungRotor },
-        { 2, &texts.ImageInsideRotor },
-        { 3, &texts.ImageOutsideRotors },
-        { 4, &texts.ImageUndef },
-        { 5, &texts.ImageUndef },
-        { 6, &texts.ImageOverhungRotor },
+        { 0, &balancerTexts.ImageInsideRotor },
+        { 1, &balancerTexts.ImageOverhungRotor },
+        { 2, &balancerTexts.ImageInsideRotor },
+        { 3, &balancerTexts.ImageOutsideRotors },
+        { 4, &balancerTexts.ImageUndef },
+        { 5, &balancerTexts.ImageUndef },
+        { 6, &balancerTexts.ImageOverhungRotor },
     };
     writeCodeText(out, arrangement, table);
 }
@@ -79,31 +74,31 @@ std::wstring rotorArrangementText(BoundCode arrangement)
 std::wstring lookSideText(BoundCode side)
 {
     static const CodeText table[] = {
-        { 0, &texts.LookRight },
-        { 1, &texts.LookLeft },
+        { 0, &balancerTexts.LookRight },
+        { 1, &balancerTexts.LookLeft },
     };
-    return lookedUp(side, table);
+    return lookedUpCodeText(side, table);
 }
 
 std::wstring rotationText(BoundCode rotation)
 {
     static const CodeText table[] = {
-        { 0, &texts.RotationCW },
-        { 1, &texts.RotationCCW },
+        { 0, &balancerTexts.RotationCW },
+        { 1, &balancerTexts.RotationCCW },
     };
-    return lookedUp(rotation, table);
+    return lookedUpCodeText(rotation, table);
 }
 
 std::wstring inputsText(BoundCode singleInput)
 {
-    return flagText(singleInput, texts.InputsSingle, texts.InputsDual);
+    return flagText(singleInput, balancerTexts.InputsSingle, balancerTexts.InputsDual);
 }
 
 void writeMeasModeText(std::wstring& out, BoundCode mode)
 {
     static const CodeText table[] = {
-        { 0, &texts.MeasmodeOnlineMeter },
-        { 1, &texts.MeasmodeSingle },
+        { 0, &balancerTexts.MeasmodeOnlineMeter },
+        { 1, &balancerTexts.MeasmodeSingle },
     };
     writeCodeText(out, mode, table);
 }
@@ -115,7 +110,7 @@ std::wstring measModeText(BoundCode mode)
 
 std::wstring balancingMassesText(BoundCode remove)
 {
-    return flagText(remove, texts.BalancingMassesRemove, texts.BalancingMassesAdd);
+    return flagText(remove, balancerTexts.BalancingMassesRemove, balancerTexts.BalancingMassesAdd);
 }
 
 std::wstring balancerRunText(int32_t run, bool trim)

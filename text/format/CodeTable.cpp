@@ -1,5 +1,7 @@
 #include "text/format/CodeTable.h"
 
+#include "text/format/ReturnedText.h"
+
 #include "core/util/AbsentValueText.h"
 #include "text/lang/LocalizedText.h"
 
@@ -25,4 +27,9 @@ void writeCodeText(std::wstring& out, BoundCode code, std::span<const CodeText> 
 {
     const CodeText* row = findCode(code, table);
     out = row ? codeText(*row) : AbsentValueText;
+}
+
+std::wstring lookedUpCodeText(BoundCode code, std::span<const CodeText> table)
+{
+    return returnedText(writeCodeText, code, table);
 }

@@ -23,3 +23,5 @@ const CodeText* findCode(BoundCode code, std::span<const CodeText> table);
 // The row's text.
 std::wstring_view codeText(const CodeText& row);
 void writeCodeText(std::wstring& out, BoundCode code, std::span<const CodeText> table);
+// The same text, returned.
+std::wstring lookedUpCodeText(BoundCode code, std::span<const CodeText> table);

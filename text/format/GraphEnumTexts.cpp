@@ -11,11 +11,6 @@ namespace {
 
 const GraphPropertiesDlgSection& texts = GraphPropertiesDlgTexts;
 
-std::wstring lookedUp(BoundCode code, std::span<const CodeText> table)
-{
-    return returnedText(writeCodeText, code, table);
-}
-
 // One text for code 1 and another for every other code.
 void writeOneOrOther(std::wstring& out, BoundCode code, const LocalizedText& one, const LocalizedText& other)
 {
@@ -97,7 +92,7 @@ std::wstring ordaViewText(BoundCode view)
         { 0, &texts.OrbitViewOrbit },
         { 1, &MeasDlgTexts.DataTypeOrda },
     };
-    return lookedUp(view, table);
+    return lookedUpCodeText(view, table);
 }
 
 void writeSpecViewText(std::wstring& out, BoundCode view)

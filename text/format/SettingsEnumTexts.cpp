@@ -19,11 +19,6 @@
 
 namespace {
 
-std::wstring lookedUp(BoundCode code, std::span<const CodeText> table)
-{
-    return returnedText(writeCodeText, code, table);
-}
-
 // The number itself from `from` on, else the text of the small values.
 std::wstring numberOrText(BoundCode value, int64_t from, const LocalizedText& text)
 {
@@ -107,7 +102,7 @@ std::wstring routeStartButtonText(BoundCode button)
         { 0, &GlobalDlgTexts.RouteSTARTButtonStart },
         { 1, &GlobalDlgTexts.RouteSTARTButtonStartNext },
     };
-    return lookedUp(button, table);
+    return lookedUpCodeText(button, table);
 }
 
 void writeUnitsSystemText(std::wstring& out, BoundCode system)
@@ -152,7 +147,7 @@ std::wstring buttonTextColorText(uint32_t colour)
         { 0, &GlobalDlgTexts.ButtonTextColorBlack },
         { 0xFFFFFF, &GlobalDlgTexts.ButtonTextColorWhite },
     };
-    return lookedUp(&colour, table);
+    return lookedUpCodeText(&colour, table);
 }
 
 std::wstring phaseRangeText(BoundCode range)
@@ -161,7 +156,7 @@ std::wstring phaseRangeText(BoundCode range)
         { 0, nullptr, L"-180°;180°" },
         { 1, nullptr, L"0°;360°" },
     };
-    return lookedUp(range, table);
+    return lookedUpCodeText(range, table);
 }
 
 std::wstring trendLengthText(BoundCode minutes)
@@ -190,7 +185,7 @@ std::wstring trendTimeAxisText(BoundCode axis)
         { 0, &RunupGlobalsTexts.TrendTimeAxeRelative },
         { 1, &RunupGlobalsTexts.TrendTimeAxeRealTime },
     };
-    return lookedUp(axis, table);
+    return lookedUpCodeText(axis, table);
 }
 
 void writeOnOffText(std::wstring& out, BoundCode flag)
@@ -246,7 +241,7 @@ std::wstring subtypeText(int32_t subtype)
         { 14, &SubtypesTexts.ISO_SPEC },
         { 15, &SubtypesTexts.OVERALL_SPEC },
     };
-    return lookedUp(&subtype, table);
+    return lookedUpCodeText(&subtype, table);
 }
 
 std::wstring moduleTitleText(int32_t module)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "core/result/ResultFile.h"
 #include "core/result/StoreTrigger.h"
@@ -251,6 +254,85 @@ TEST_F(ResultFileTest, AppendsGoToTheRealEndOfTheFile)
     ASSERT_EQ(index.size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(fileTimeTicks(index.at(i).header.timeStamp), fileTimeTicks(stamp(i + 1))) << i;
+    }
+}
+
+// Two writers appending at once, as two instruments storing into one project: every record of
+// both is in the file, whole, each writer's in the order it appended them.
+TEST_F(ResultFileTest, TwoWritersAppendingAtOnceLoseNothingAndInterleaveWholeRecords)
+{
+    constexpr int kRecords = 400;
+    std::atomic<int> ready { 0 };
+    const auto writer = [&](int first, bool& appended) {
+        ResultFile file(trigger);
+        appended = file.openAppend(path, kNodeId);
+        ++ready;
+        while (ready.load() < 2) {
+            std::this_thread::yield();
+        }
+        for (int i = first; appended && i < first + kRecords; ++i) {
+            appended = appendSpectrum(file, i, params);
+        }
+    };
+    bool firstAppended = false;
+    bool secondAppended = false;
+    std::thread first(writer, 0, std::ref(firstAppended));
+    std::thread second(writer, kRecords, std::ref(secondAppended));
+    first.join();
+    second.join();
+    ASSERT_TRUE(firstAppended);
+    ASSERT_TRUE(secondAppended);
+
+    const ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 2u * kRecords);
+    const std::vector<std::vector<double>> spectra = storedSpectra(index);
+    std::vector<uint64_t> positions;
+    for (uint32_t i = 0; i < index.size(); ++i) {
+        // Sorted by time, entry i is the record tagged i.
+        ASSERT_EQ(fileTimeTicks(index.at(i).header.timeStamp), fileTimeTicks(stamp(i))) << i;
+        ASSERT_EQ(spectra[i], spectrumValues(i)) << i;
+        positions.push_back(index.at(i).recordPosition);
+    }
+    for (int w = 0; w < 2; ++w) {
+        const auto begin = positions.begin() + w * kRecords;
+        EXPECT_TRUE(std::is_sorted(begin, begin + kRecords)) << "writer " << w << " in its own order";
+    }
+    uint64_t bytes = 0;
+    for (uint32_t i = 0; i < index.size(); ++i) {
+        bytes += 131 + 16 * kLines + (index.at(i).header.paramsFollow != 0 ? ResultIndex::blocksSize(params, sensors) : 0);
+    }
+    EXPECT_EQ(fileSize(), bytes) << "nothing but the records";
+}
+
+// A failed append is cut back to where its record began at the file's end, which another writer
+// may have moved since this one opened the file or last wrote: that writer's records stay.
+TEST_F(ResultFileTest, FailedAppendIsCutBackToWhereItsRecordBeganAtTheFilesEnd)
+{
+    ResultFile failing(trigger);
+    ResultFile other(trigger);
+    ASSERT_TRUE(failing.openAppend(path, kNodeId));
+    ASSERT_TRUE(appendSpectrum(failing, 1, params));
+    ASSERT_TRUE(other.openAppend(path, kNodeId));
+    ASSERT_TRUE(appendSpectrum(other, 2, params));
+    ASSERT_TRUE(appendSpectrum(other, 3, params));
+    const uint64_t before = fileSize();
+    {
+        // The header fits, the data section breaks off in the middle of a value.
+        FileSizeLimit full(before + 131 + 20);
+        EXPECT_FALSE(appendSpectrum(failing, 4, params));
+    }
+    EXPECT_EQ(fileSize(), before);
+    EXPECT_EQ(failing.stream().error(), InterfaceError::Write);
+    ASSERT_TRUE(appendSpectrum(other, 5, params));
+    failing.close();
+    other.close();
+
+    ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), 4u);
+    const std::vector<std::vector<double>> spectra = storedSpectra(index);
+    const int expectedTags[] = { 1, 2, 3, 5 };
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(spectra[i], spectrumValues(expectedTags[i])) << i;
     }
 }
 

@@ -27,6 +27,7 @@
 #include "platform/FolderLock.h"
 #include "platform/FsPath.h"
 #include "testing/LogCapture.h"
+#include "testing/PipeWait.h"
 #include "testing/ReadOnlyFolder.h"
 #include "testing/TempDir.h"
 #include "testing/TracedChild.h"
@@ -152,6 +153,49 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
     CmdLineEngine unsplittable(L"Sample", L"Sample", 0);
     unsplittable.Run();
     EXPECT_EQ(unsplittable.result(), 3) << "a project path without a folder";
+}
+
+// A named pipe in the place of a file of the record or the project is refused at once, as a file
+// that cannot be read: the analysis ends with that file's code instead of waiting on the pipe.
+TEST(CmdLineEngine, ANamedPipeInTheRecordOrProjectEndsTheAnalysisWithItsFilesCode)
+{
+    const struct {
+        const char* file; // below the data folder
+        int32_t code;
+    } cases[] {
+        { "Orvrecorder/Sample/header", CmdLineEngine::RecordNotOpened },
+        { "Orvrecorder/Sample/data", CmdLineEngine::RecordNotOpened },
+        // A record without its tail or preview replays all the same.
+        { "Orvrecorder/Sample/tail", CmdLineEngine::Done },
+        { "Orvrecorder/Sample/preview", CmdLineEngine::Done },
+        { "Orvanalyser/Sample/script", CmdLineEngine::ProjectNotOpened },
+        // The summary is rebuilt from the script when the project is saved.
+        { "Orvanalyser/Sample/info", CmdLineEngine::Done },
+        { "Orvanalyser/Sample/data/Data_00001.bin", CmdLineEngine::DataNotSaved },
+        // A measurement without its reference is measured all the same.
+        { "Orvanalyser/Sample/ref/Ref_00001.bin", CmdLineEngine::Done },
+        { "online.cfg", CmdLineEngine::Done },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        analyser_test::SampleData sample;
+        const fs::path pipe = sample.data / c.file;
+        fs::create_directories(pipe.parent_path());
+        testing_support::makePipeInPlaceOf(pipe);
+        testing_support::LogCapture log;
+        int32_t result = -1;
+        ::testing::internal::CaptureStderr();
+        const bool ended = testing_support::endsWithoutWaitingOnPipes(
+            [&] {
+                CmdLineEngine engine(L"Sample", sample.project(), 0);
+                engine.Run();
+                result = engine.result();
+            },
+            { pipe });
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(result, c.code) << errors;
+    }
 }
 
 // A multiplexer out of reach ends the analysis before anything is measured, with the reason.
