@@ -1,5 +1,5 @@
-// A filter coefficient file, searched for the cutoff that the first four bytes hold (a float),
-// with or without clamping (the fifth byte).
+// A filter coefficient file, checked whole as the start checks it and searched for the cutoff
+// that the first four bytes hold (a float), with or without clamping (the fifth byte).
 
 #include <cstring>
 
@@ -22,6 +22,7 @@ void run(fuzz::Input input)
     const auto file = input.subspan(choiceBytes);
     testing_support::TempDir folder;
     testing_support::writeBytes(folder / "LP.txt", { file.begin(), file.end() });
+    CoefficientFile::isSound(folder / "LP.txt");
     if (const auto record = CoefficientFile::lookup(folder / "LP.txt", cutoff, clamp)) {
         CoefficientFile::dump(*record);
     }

@@ -7,6 +7,7 @@
 #include "core/export/CsvText.h"
 #include "core/export/ExportJob.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/measure/OctaveBandCentres.h"
 #include "core/settings/ChannelNumberText.h"
 #include "core/stream/StreamFile.h"
@@ -126,15 +127,15 @@ std::vector<std::string> CsvConvertor::fileLines() const
         return lines;
     }
     lines.push_back(informationLine());
-    switch (buffer->currentParams->dataType()) {
-    case k6200::DataTypeOrda:
+    switch (k6200::measurementRules(buffer->currentParams->dataType()).csvLines) {
+    case k6200::CsvLines::Arrays:
+        addArrayLines(lines);
+        break;
+    case k6200::CsvLines::Orders:
         addOrderLines(lines);
         break;
-    case k6200::DataTypeOctaveSpectrum:
+    case k6200::CsvLines::Octaves:
         addOctaveLines(lines);
-        break;
-    default:
-        addArrayLines(lines);
         break;
     }
     return lines;

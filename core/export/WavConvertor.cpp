@@ -8,6 +8,7 @@
 #include "core/export/ExportJob.h"
 #include "core/export/ExportPath.h"
 #include "core/export/WavFile.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
 
@@ -43,8 +44,9 @@ int32_t WavConvertor::exportSignal(const std::wstring& file, int signal)
     // A file that cannot be created writes nothing and is reported like one that cannot be written.
     stream.openCreate(platform::fsPath(file));
     std::lock_guard guard(*buffer);
-    const bool orbit = buffer->currentParams->dataType() == k6200::DataTypeOrbit;
-    const double* values = !orbit ? buffer->getMainArray()
+    const bool columns
+        = k6200::measurementRules(buffer->currentParams->dataType()).wavExport == k6200::WavExport::TwoColumns;
+    const double* values = !columns ? buffer->getMainArray()
         : signal == 0             ? buffer->getExportColumn1()
                                   : buffer->getExportColumn2();
     writeWavFile(stream, values, buffer->getExportFlags(), buffer->currentHeader->dataLength,
@@ -65,36 +67,33 @@ bool WavConvertor::exportStep(const std::wstring& file, int signal)
 
 void WavConvertor::run()
 {
-    k6200::DataType type {};
-    bool exportable = false;
+    k6200::WavExport files = k6200::WavExport::None;
     if (buffer != nullptr) {
         std::lock_guard guard(*buffer);
-        exportable = canExport(buffer) && !path.empty();
-        type = buffer->currentParams->dataType();
-    }
-    if (exportable) {
-        switch (type) {
-        case k6200::DataTypeTime:
-        case k6200::DataTypeDemodTime:
-            setTotal(1);
-            setProgress(0);
-            if (exportStep(path, 0)) {
-                setProgress(1);
-            }
-            break;
-        case k6200::DataTypeOrbit:
-            setTotal(2);
-            setProgress(0);
-            if (exportStep(insertBeforeExtension(path, L"_A"), 0)) {
-                setProgress(1);
-                if (exportStep(insertBeforeExtension(path, L"_B"), 1)) {
-                    setProgress(2);
-                }
-            }
-            break;
-        default:
-            break;
+        if (canExport(buffer) && !path.empty()) {
+            files = k6200::measurementRules(buffer->currentParams->dataType()).wavExport;
         }
+    }
+    switch (files) {
+    case k6200::WavExport::None:
+        break;
+    case k6200::WavExport::MainArray:
+        setTotal(1);
+        setProgress(0);
+        if (exportStep(path, 0)) {
+            setProgress(1);
+        }
+        break;
+    case k6200::WavExport::TwoColumns:
+        setTotal(2);
+        setProgress(0);
+        if (exportStep(insertBeforeExtension(path, L"_A"), 0)) {
+            setProgress(1);
+            if (exportStep(insertBeforeExtension(path, L"_B"), 1)) {
+                setProgress(2);
+            }
+        }
+        break;
     }
     pauseBeforeJobEnd();
 }

@@ -502,6 +502,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"time",
             .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
             .propertyRows = PropertyRows::TimeWaveform,
+            .wavExport = WavExport::MainArray,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return singleBand("%03u_time_ch:%d_B:%g-%g_R:%d_%s", "%03u_time_ch:%d_B:%g-%g_NS:%d_%s", id,
@@ -532,6 +533,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"orbit",
             .descriptionParts = listOf<D::Channels, D::Band, D::Samples>,
             .propertyRows = PropertyRows::Orbit,
+            .wavExport = WavExport::TwoColumns,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return pairBandMax("%03u_orbit_ch:%d;%d_B:%g_R:%d_%s", "%03u_orbit_ch:%d;%d_B:%g_NS:%d_%s", id,
@@ -659,6 +661,7 @@ constexpr MeasurementType types[] = {
             .metricUnit = &unitRpm,
             .imperialUnit = &unitRpm,
             .unitFixed = true,
+            .channelSource = ChannelSource::SpeedInputs,
             .voltageFed = false,
             .checks = listOf<C::Unit>,
             .descriptionWord = L"speed",
@@ -745,6 +748,8 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"orders",
             .descriptionParts = listOf<D::Channels, D::Orders>,
             .propertyRows = PropertyRows::Orders,
+            .csvLines = CsvLines::Orders,
+            .deflection = DeflectionSource::Orders,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return channelAndUnit("%03u_orda_ch:%d_%s", id, *p.params<OrderParams>()); },
@@ -771,6 +776,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"1x amp+phase",
             .descriptionParts = listOf<D::Channels>,
             .propertyRows = PropertyRows::Aps,
+            .deflection = DeflectionSource::SingleOrder,
             .nodeName
             = [](uint32_t id,
                   const MeasParams& p) { return channelAndUnit("%03u_aps_ch:%d_%s", id, *p.params<ApsParams>()); },
@@ -805,6 +811,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"frf",
             .descriptionParts = listOf<D::ChannelsInToOut, D::BandEndRange, D::Lines>,
             .propertyRows = PropertyRows::Fresp,
+            .deflection = DeflectionSource::FrequencyResponse,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<FrespParams>();
@@ -925,6 +932,7 @@ constexpr MeasurementType types[] = {
             .descriptionWord = L"g-demod time",
             .descriptionParts = listOf<D::Channels, D::DemodBand, D::Samples>,
             .propertyRows = PropertyRows::TimeWaveform,
+            .wavExport = WavExport::MainArray,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     const auto& r = *p.params<DemodTimeParams>();
@@ -1027,6 +1035,7 @@ constexpr MeasurementType types[] = {
             .signalRate = noRate,
             .highRangeChannel = alwaysHighChannel,
             .inputs = Inputs::Binary,
+            .channelSource = ChannelSource::BinaryInputs,
             .voltageFed = false,
             .checks = listOf<C::Channel>,
             .descriptionWord = L"binary input",
@@ -1062,6 +1071,7 @@ constexpr MeasurementType types[] = {
             .descriptionWordEnd = DescriptionWordEnd::OctaveFraction,
             .descriptionParts = listOf<D::Channels>,
             .propertyRows = PropertyRows::Octave,
+            .csvLines = CsvLines::Octaves,
             .nodeName =
                 [](uint32_t id, const MeasParams& p) {
                     return levelBands("%03u_octave_1/%d_ch:%d_%s", id, *p.params<OctaveParams>());
@@ -1236,6 +1246,7 @@ constexpr MeasurementType types[] = {
             .carryOver = carryNothing,
             .signalRate = noRate,
             .channelCount = noChannels,
+            .channelSource = ChannelSource::None,
             .voltageFed = false,
             .descriptionWord = L"ir temperature",
             .propertyRows = PropertyRows::ValueWithoutStatistics,

@@ -20,6 +20,19 @@ enum class Inputs : uint8_t {
     Binary,
 };
 
+// Where a type's channels lie among the units' inputs: how they are numbered, and whether its
+// result records carry their sensors.
+enum class ChannelSource : uint8_t {
+    // The AC or DC inputs, four a unit, with their sensors.
+    SensorInputs,
+    // The speed inputs, one a unit, without sensors.
+    SpeedInputs,
+    // The binary inputs, eight a unit, without sensors.
+    BinaryInputs,
+    // No input: no channel number, no sensor.
+    None,
+};
+
 // The instrument's limits that apply to a type's fields, as bits of MeasurementRules::limits.
 enum LimitGroup : uint16_t {
     // The band's low edge within a range.
@@ -111,6 +124,32 @@ enum class PropertyRows : uint8_t {
     EnvelopeSpectrum,
 };
 
+// The sound files a result of a type exports to: none, one of its main array, or one of each of
+// its two export columns.
+enum class WavExport : uint8_t {
+    None,
+    MainArray,
+    TwoColumns,
+};
+
+// The lines of a result's CSV export after its information line: one a point of its arrays, one
+// an order, or one an octave band.
+enum class CsvLines : uint8_t {
+    Arrays,
+    Orders,
+    Octaves,
+};
+
+// What a deflection shape takes from a type's results: nothing; the amplitude and phase of the
+// running speed from its two arrays (orders: at line 1; a single order: at line 0); or the
+// frequency response at the animated frequency, against a reference direction.
+enum class DeflectionSource : uint8_t {
+    None,
+    Orders,
+    SingleOrder,
+    FrequencyResponse,
+};
+
 struct MeasurementRules {
     // The type's record with its defaults.
     MeasParams::TypeParams (*record)();
@@ -148,6 +187,8 @@ struct MeasurementRules {
     // The inputs its channels name, and the limits of the instrument that apply to its fields
     // (LimitGroup bits), as the checks and the dialogs that show the limits look them up.
     Inputs inputs = Inputs::None;
+    // Where its channels lie, for their numbers and the sensors of its result records.
+    ChannelSource channelSource = ChannelSource::SensorInputs;
     uint16_t limits = 0;
     // Whether a sensor's voltage may feed it, and whether its unit may lie a differentiation away
     // from the sensor's.
@@ -165,6 +206,12 @@ struct MeasurementRules {
 
     // The rows of its graph's properties dialog.
     PropertyRows propertyRows = PropertyRows::None;
+
+    // How its results export to sound and to CSV.
+    WavExport wavExport = WavExport::None;
+    CsvLines csvLines = CsvLines::Arrays;
+    // What the deflection-shape module takes from its results.
+    DeflectionSource deflection = DeflectionSource::None;
 
     // The description name of a measurement node with the id, which names its online cells; null:
     // the id alone.

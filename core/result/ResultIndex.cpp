@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/measure/MeasurementRules.h"
 #include "core/stream/Stream.h"
 #include "core/stream/StreamReadAhead.h"
 
@@ -19,14 +20,10 @@ constexpr uint32_t scanWindowBytes = 4096;
 
 uint32_t ResultIndex::usedChannelCount(const MeasParams& params)
 {
-    switch (params.dataType()) {
-    case k6200::DataTypeSpeed:
-    case k6200::DataTypeBinaryInput:
-    case k6200::DataTypeIrTemperature:
+    if (k6200::measurementRules(params.dataType()).channelSource != k6200::ChannelSource::SensorInputs) {
         return 0;
-    default:
-        return static_cast<uint32_t>(std::clamp(params.getChannelCount(), 0, 2));
     }
+    return static_cast<uint32_t>(std::clamp(params.getChannelCount(), 0, 2));
 }
 
 uint32_t ResultIndex::blocksSize(const MeasParams& params, const ChannelSensors& sensors)

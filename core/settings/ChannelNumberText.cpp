@@ -1,7 +1,7 @@
 #include "core/settings/ChannelNumberText.h"
 
-#include "core/measure/DataType.h"
 #include "core/measure/MeasParams.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/util/AbsentValueText.h"
 #include "core/util/Printf.h"
@@ -37,18 +37,18 @@ void writeBinaryChannelNumberText(std::wstring& out, const uint8_t* channel, int
 
 void writeMeasChannelNumberText(std::wstring& out, const uint8_t* channel, uint32_t type, int width)
 {
-    switch (type) {
-    case k6200::DataTypeBinaryInput:
-        writeBinaryChannelNumberText(out, channel, width);
+    switch (k6200::measurementRules(type).channelSource) {
+    case k6200::ChannelSource::SensorInputs:
+        writeChannelNumberText(out, channel, width);
         break;
-    case k6200::DataTypeSpeed:
+    case k6200::ChannelSource::SpeedInputs:
         writeSpeedChannelNumberText(out, channel, width);
         break;
-    case k6200::DataTypeIrTemperature:
-        out = AbsentValueText;
+    case k6200::ChannelSource::BinaryInputs:
+        writeBinaryChannelNumberText(out, channel, width);
         break;
-    default:
-        writeChannelNumberText(out, channel, width);
+    case k6200::ChannelSource::None:
+        out = AbsentValueText;
         break;
     }
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
@@ -25,6 +25,7 @@
 #include "device/engine/UnitRunModes.h"
 #include "platform/WideText.h"
 #include "signal/detect/SpectralSpeedDetector.h"
+#include "signal/filter/CoefficientFile.h"
 #include "signal/processor/DataProcessor.h"
 #include "text/format/ChannelText.h"
 #include "text/sections/BufferErrorTexts.h"
@@ -247,39 +248,31 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
 
 bool HwModul::checkCoefficientFiles(std::vector<std::wstring>& errors)
 {
-    // A rate above any the instrument measures comes only from a damaged record; its second of
-    // samples could not be held, and the run finds the filters lacking on its own.
-    if (sampleRate_ > k6200::ultrasonicRate) {
-        return true;
-    }
-    // A second of samples: the block of every rate the bank can derive divides it. The DC values
-    // are read from the same silence, four channels of them.
-    const auto length = static_cast<size_t>(std::max(sampleRate_, 4));
-    std::vector<double> silence(length, 0.0);
-    std::vector<uint8_t> marks(length, 0);
-    DecodedBlock block;
-    block.N = static_cast<int32_t>(length);
-    block.trigger = marks.data();
-    block.pulses = marks.data();
-    block.pulseSeen = marks.data();
-    block.speed = silence.data();
-    block.dc = silence.data();
-    std::fill(std::begin(block.samples), std::end(block.samples), silence.data());
-    std::vector<std::filesystem::path> lacking;
-    FilterEnvironment environment = context_.filterEnvironment;
-    environment.lackingFiles = &lacking;
-    FilterBank bank;
-    bank.init(block, sampleRate_, {}, triggerMode(), 0, environment);
+    std::vector<const char*> names;
     for (const auto& processor : processors_) {
-        processor->trySetup(bank);
+        processor->nameCoefficientFiles(names);
     }
-    std::sort(lacking.begin(), lacking.end());
-    lacking.erase(std::unique(lacking.begin(), lacking.end()), lacking.end());
-    for (const auto& file : lacking) {
-        errors.push_back(
-            printfText(std::wstring_view(MessagesTexts.CoefficientFileLacking), platform::fromUtf8(file.string())));
+    const auto before = [](const char* a, const char* b) { return std::string_view(a) < std::string_view(b); };
+    const auto same = [](const char* a, const char* b) { return std::string_view(a) == std::string_view(b); };
+    std::sort(names.begin(), names.end(), before);
+    names.erase(std::unique(names.begin(), names.end(), same), names.end());
+    const FilterEnvironment& environment = context_.filterEnvironment;
+    Log& log = environment.log != nullptr ? *environment.log : Log::instance();
+    bool sound = true;
+    for (const char* name : names) {
+        const std::filesystem::path file = environment.coefficientFolder / name;
+        if (CoefficientFile::isSound(file)) {
+            continue;
+        }
+        log.print(0, L"coefficient file %s missing or damaged", platform::fromUtf8(file.string()));
+        // One file named is enough: the remedy is the same for all.
+        if (sound) {
+            errors.push_back(
+                printfText(std::wstring_view(MessagesTexts.CoefficientFileLacking), platform::fromUtf8(file.string())));
+        }
+        sound = false;
     }
-    return lacking.empty();
+    return sound;
 }
 
 bool HwModul::openValueFiles(std::wstring_view folder)

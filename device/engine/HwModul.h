@@ -84,8 +84,8 @@ private:
     void CheckStop();
     void beginResults(double speed);
     bool checkHighRate(std::vector<std::wstring>& errors);
-    // Designs every processor's filters once on a block of silence: a coefficient file missing or
-    // damaged is told before the run, not found on the loop's thread with the measurement left out.
+    // Reads the coefficient files the processors' filter designs name: one missing or damaged is
+    // told before the run, not found on the loop's thread with the measurement left out.
     bool checkCoefficientFiles(std::vector<std::wstring>& errors);
     bool setupSpeedCheck(SignalSettings& settings, std::vector<std::wstring>& errors);
 

@@ -162,6 +162,20 @@ std::optional<CoefficientRecord> decode(const RawRecord& raw)
 
 namespace CoefficientFile {
 
+const char* highPassFile(int32_t order)
+{
+    switch (order) {
+    case 0:
+        return "HP.txt";
+    case 1:
+        return "IHP.txt";
+    case 2:
+        return "IIHP.txt";
+    default:
+        return nullptr;
+    }
+}
+
 std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, float wantedCutoff, bool clamp)
 {
     return lookup(file, wantedCutoff, LookupRules { clamp, false, false });
@@ -202,6 +216,26 @@ std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, doubl
         }
     }
     return std::nullopt;
+}
+
+bool isSound(const std::filesystem::path& file)
+{
+    const auto read = readFile(file, false);
+    if (!read || read->records.empty()) {
+        return false;
+    }
+    return std::all_of(read->records.begin(), read->records.end(), [](const RawRecord& raw) {
+        const std::optional<CoefficientRecord> record = decode(raw);
+        if (!record) {
+            return false;
+        }
+        for (int section = 0; section < 5; ++section) {
+            if (record->taps[6 * section + 3] == 0.0) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 std::string dump(const CoefficientRecord& record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@ struct CoefficientRecord {
 // gain). Blank lines, and lines starting with a blank, tab or NUL, do not count.
 namespace CoefficientFile {
 
+// The files the filter designs read: the low-pass file, and the high-pass file of an integration
+// order (0 plain, 1 single, 2 double; none for another order).
+inline constexpr const char* lowPassFile = "LP.txt";
+const char* highPassFile(int32_t order);
+
 // How a lookup reads the file and compares cutoffs.
 struct LookupRules {
     // Above all records: the last complete record rather than none.
@@ -34,6 +40,10 @@ struct LookupRules {
 // or one of its section lines holds fewer than six numbers.
 std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, float wantedCutoff, bool clamp);
 std::optional<CoefficientRecord> lookup(const std::filesystem::path& file, double wantedCutoff, const LookupRules& rules);
+
+// The file can be read and holds records, each complete with its numbers and with no section the
+// filter stages refuse (a0 of 0): a filter design finds its record in it, whatever the cutoff.
+bool isSound(const std::filesystem::path& file);
 
 // The record as the filter stages write it to the log.
 std::string dump(const CoefficientRecord& record);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <vector>
 
 class Log;
 
@@ -18,8 +17,6 @@ struct FilterEnvironment {
     std::filesystem::path coefficientFolder; // the "Orvcoef" folder
     Log* log = nullptr;
     HighPassLimits highPassLimits;
-    // Receives each coefficient file a design found missing or damaged (none when null).
-    std::vector<std::filesystem::path>* lackingFiles = nullptr;
 };
 
 // The single- and double-integration factors of the measuring stream (1.0 unless the measuring

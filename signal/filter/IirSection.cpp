@@ -26,20 +26,6 @@ void logDesign(const FilterEnvironment& environment, const std::string& head,
         .print(1, L"%s", platform::fromUtf8(head + (ready ? CoefficientFile::dump(*record) : std::string("not used"))));
 }
 
-const char* highPassFile(int32_t order)
-{
-    switch (order) {
-    case 0:
-        return "HP.txt";
-    case 1:
-        return "IHP.txt";
-    case 2:
-        return "IIHP.txt";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 std::optional<CoefficientRecord> IirSection::lookUp(const FilterEnvironment& environment, const char* file, float fc)
@@ -49,9 +35,6 @@ std::optional<CoefficientRecord> IirSection::lookUp(const FilterEnvironment& env
     if (!record || !cascade_.setTaps(record->taps.data(), 5)) {
         lacksCoefficients_ = true;
         logOf(environment).print(0, L"coefficient file %s missing or damaged", platform::fromUtf8(path.string()));
-        if (environment.lackingFiles != nullptr) {
-            environment.lackingFiles->push_back(path);
-        }
         return std::nullopt;
     }
     return record;
@@ -86,7 +69,7 @@ bool IirSection::designLowPass(const FilterStage& upstream, float f2, const Filt
     const float fc = f2 * (designRate / fsc);
     std::optional<CoefficientRecord> record;
     if (f2 > 0.0f && fsc / f2 > 2.5f) {
-        record = lookUp(environment, "LP.txt", fc);
+        record = lookUp(environment, CoefficientFile::lowPassFile, fc);
         build(record);
     }
     logDesign(environment,
@@ -106,7 +89,7 @@ bool IirSection::designHighPass(const FilterStage& upstream, float f1, int32_t o
     spec_.activeHighPass() = f1;
     spec_.activeIntegration() = order;
     const float fsc = static_cast<float>(spec_.activeRate());
-    const char* file = highPassFile(order);
+    const char* file = CoefficientFile::highPassFile(order);
     if (file == nullptr) {
         return false;
     }

@@ -13,10 +13,10 @@ bool CompositeProcessor::startInners(int argument)
     return true;
 }
 
-void CompositeProcessor::trySetup(FilterBank& bank)
+void CompositeProcessor::nameCoefficientFiles(std::vector<const char*>& files) const
 {
     for (const auto& inner : inners_) {
-        inner->trySetup(bank);
+        inner->nameCoefficientFiles(files);
     }
 }
 

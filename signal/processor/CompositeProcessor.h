@@ -12,9 +12,8 @@ class CompositeProcessor : public DataProcessor {
 public:
     void releaseBuffers() override { }
     void updateProgress() override;
-    // Tries the inner processors' set-ups: starting them, as setup() does, would clear the results
-    // their buffers hold before the run is sure to start.
-    void trySetup(FilterBank& bank) override;
+    // The files of the inner processors' designs.
+    void nameCoefficientFiles(std::vector<const char*>& files) const override;
 
 protected:
     // Starts every inner processor on the same filter bank and begins its first result.

@@ -14,6 +14,7 @@
 #include "platform/WideFormat.h"
 #include "signal/detect/AvgStat.h"
 #include "signal/fft/FftWindow.h"
+#include "signal/filter/CoefficientFile.h"
 #include "signal/filter/FilterBank.h"
 #include "signal/processor/OnlineCellProvider.h"
 
@@ -193,13 +194,21 @@ bool DataProcessor::Start(FilterBank* bank, int argument)
     return ready;
 }
 
-void DataProcessor::trySetup(FilterBank& bank)
+void DataProcessor::nameCoefficientFiles(std::vector<const char*>& files) const
 {
-    filterBank = &bank;
-    setup(0);
-    releaseBuffers();
-    filterBank = nullptr;
-    done = true;
+    const k6200::MeasParams& params = definition();
+    if (!params.isVibrationType()) {
+        return;
+    }
+    files.push_back(CoefficientFile::lowPassFile);
+    for (uint32_t i = 0; i < channelCount && i < 2; ++i) {
+        if (params.getFmin() <= 0.0 && integrationSteps[i] == 0) {
+            continue;
+        }
+        if (const char* file = CoefficientFile::highPassFile(integrationSteps[i])) {
+            files.push_back(file);
+        }
+    }
 }
 
 void DataProcessor::setChannelFlags(const k6200::ModuleStatus& status, bool sticky)

@@ -115,9 +115,10 @@ public:
     bool Init(k6200::DataBuffer* buffer, const RunInputs& inputs, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings);
     bool Start(FilterBank* bank, int argument);
-    // The set-up of Start against a bank made for a trial, leaving the result buffer alone; frees
-    // what it took.
-    virtual void trySetup(FilterBank& bank);
+    // The coefficient files its filter designs may read, which the start checks before the run:
+    // for a vibration kind the low-pass file and, on a channel with a high-pass or integration,
+    // the high-pass file of its order.
+    virtual void nameCoefficientFiles(std::vector<const char*>& files) const;
     // Begins a result (only on a processor that is done).
     void SetBlockStatus(FILETIME time, double speed, const double* processValues, const k6200::ModuleStatus& status);
     // The channels' overload and ICP flags of the block, kept for the whole result.

@@ -31,8 +31,8 @@ public:
         std::vector<std::wstring>& warnings) override;
     // Makes the node's records folder in the open project; false without a project folder.
     bool setup(int argument) override;
-    // The raw stream needs no filters, and the set-up makes folders: nothing to try.
-    void trySetup(FilterBank&) override { }
+    // The raw stream needs no filters.
+    void nameCoefficientFiles(std::vector<const char*>&) const override { }
     bool isDone() const override { return creationPending_; }
     bool isComplete() const override { return finished_ || setupFailed(); }
     bool hasResult() const override { return false; }

@@ -6,7 +6,6 @@
 #include "core/instrument/SensorParamRows.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
-#include "core/util/CodePageText.h"
 #include "core/util/NoValueMath.h"
 #include "core/util/Printf.h"
 #include "text/format/ChannelText.h"
@@ -17,14 +16,10 @@
 #include "text/sections/BearingSettingsDlgTexts.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/IsoSettingsDlgTexts.h"
-#include "text/sections/MeasDlgTexts.h"
 #include "text/sections/SensorDlgTexts.h"
-#include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/DlgFind.h"
-#include "ui/model/EnteredNumber.h"
 #include "ui/model/SensorChoices.h"
 #include "ui/windows/HelperWindow.h"
-#include "ui/windows/SensorHelperWindow.h"
 
 using namespace k6200;
 
@@ -50,22 +45,11 @@ bool runBearingSearch(BearingSetting& setting)
 } // namespace
 
 AcPointDialog::AcPointDialog(BearingSearch search)
-    : search_(search ? std::move(search) : BearingSearch(runBearingSearch))
+    : SensorValueDialog(false, acSensorUnits())
+    , search_(search ? std::move(search) : BearingSearch(runBearingSearch))
 {
     onOff_.add(CommonTexts.On, 1);
     onOff_.add(CommonTexts.Off, 0);
-    for (const float value : { 1.0f, 10.0f, 100.0f }) {
-        sensitivities_.add(floatText(&value), value);
-    }
-    sensitivities_.addManualEntry(MeasDlgTexts.USER);
-    for (const Unit& unit : acSensorUnits()) {
-        units_.add(unitText(&unit), unit);
-    }
-    units_.addManualEntry(MeasDlgTexts.USER);
-    for (const float angle : sensorPositionChoices()) {
-        positions_.add(angleOrUndefText(&angle), angle);
-    }
-    positions_.addManualEntry(MeasDlgTexts.USER);
     gapChannels_.add(SensorDlgTexts.DcGapChannelUndef, SensorAC::noGapChannel);
     for (int32_t c = 0; c < InstrumentState::instance().dcChannelCount(); ++c) {
         const uint8_t channel = static_cast<uint8_t>(c);
@@ -137,15 +121,12 @@ void AcPointDialog::fillSensorRows(std::vector<ParamRow>& rows)
     }
     rows.push_back(
         { RowSensorIcp, SensorDlgTexts.Icp, rowValueText(RowSensorIcp, onOff_.labelOf(sensor_.icp, L"???")) });
-    const std::wstring unit = rowDiffers(RowSensorUnit) ? L"-" : unitText(&sensor_.unit);
-    rows.push_back({ RowSensorSensitivity, sensitivityLabel(unit.c_str()),
-        rowValueText(RowSensorSensitivity, floatText(&sensor_.sensitivity)) });
-    rows.push_back({ RowSensorUnit, SensorDlgTexts.Unit, rowValueText(RowSensorUnit, unitText(&sensor_.unit)) });
+    rows.push_back(sensitivityRow(sensitivityLabel));
+    rows.push_back(unitRow());
     if (noPosition_) {
         return;
     }
-    rows.push_back(
-        { RowSensorAngle, SensorDlgTexts.Position, rowValueText(RowSensorAngle, angleOrUndefText(&sensor_.angle)) });
+    rows.push_back(positionRow());
     if (isDisplacementUnit(sensor_.unit)) {
         rows.push_back({ RowSensorGapChannel, SensorDlgTexts.DcGapChannel,
             rowValueText(RowSensorGapChannel, dcGapChannelText(&sensor_.gapChannel)) });
@@ -202,15 +183,6 @@ void AcPointDialog::fillChoices(int32_t rowId, std::vector<ParamChoice>& choices
     case RowSensorIcp:
         onOff_.fill(choices, sensor_.icp);
         break;
-    case RowSensorSensitivity:
-        sensitivities_.fill(choices, sensor_.sensitivity);
-        break;
-    case RowSensorUnit:
-        units_.fill(choices, sensor_.unit);
-        break;
-    case RowSensorAngle:
-        positions_.fill(choices, sensor_.angle);
-        break;
     case RowSensorGapChannel:
         gapChannels_.fill(choices, sensor_.gapChannel);
         break;
@@ -237,6 +209,7 @@ void AcPointDialog::fillChoices(int32_t rowId, std::vector<ParamChoice>& choices
         break;
     }
     default:
+        SensorValueDialog::fillChoices(rowId, choices);
         break;
     }
 }
@@ -276,18 +249,6 @@ void AcPointDialog::applyChoice(int32_t rowId, int index)
     case RowSensorIcp:
         sensor_.icp = *onOff_.value(index);
         break;
-    case RowSensorSensitivity:
-        sensor_.sensitivity = *sensitivities_.value(index);
-        break;
-    case RowSensorUnit: {
-        sensor_.unit = *units_.value(index);
-        const Unit millivolt(UnitVolt, PrefixMilli);
-        sensitivityForUnit(sensor_.unit, millivolt, sensor_.sensitivity, nullptr);
-        break;
-    }
-    case RowSensorAngle:
-        sensor_.angle = *positions_.value(index);
-        break;
     case RowSensorGapChannel:
         sensor_.gapChannel = *gapChannels_.value(index);
         break;
@@ -304,43 +265,32 @@ void AcPointDialog::applyChoice(int32_t rowId, int index)
         chooseBearing(*bearingTypes_.value(index));
         break;
     default:
+        SensorValueDialog::applyChoice(rowId, index);
         break;
     }
 }
 
-bool AcPointDialog::parseText(int32_t rowId, std::wstring_view text)
+void AcPointDialog::unitChosen()
 {
-    if (rowId == RowSensorUnit) {
-        NarrowText narrow;
-        toLanguageCodePage(text, narrow);
-        sensor_.unit.setUserText(narrow);
-        return true;
-    }
-    const std::optional<double> number = parseEnteredNumber(text);
-    const std::wstring label = cycle().editTitle();
-    if (!number || (rowId == RowSensorSensitivity && *number == 0.0)) {
-        showZeroValueMessage(rowId == RowSensorSensitivity ? SensorDlgTexts.Sensitivity.str() : label, text);
-        return false;
-    }
+    const Unit millivolt(UnitVolt, PrefixMilli);
+    sensitivityForUnit(sensor_.unit, millivolt, sensor_.sensitivity, nullptr);
+}
+
+bool AcPointDialog::storeNumber(int32_t rowId, double number)
+{
     BearingRecord& b = bearing_.bearing;
     switch (rowId) {
-    case RowSensorSensitivity:
-        sensor_.sensitivity = static_cast<float>(*number);
-        return true;
-    case RowSensorAngle:
-        sensor_.angle = static_cast<float>(normalizeAngle180(*number));
-        return true;
     case ballsRow:
-        b.elements = std::abs(std::trunc(*number));
+        b.elements = std::abs(std::trunc(number));
         return true;
     case ballDiameterRow:
-        b.ballDiameter = std::abs(*number) * lengthFactor_;
+        b.ballDiameter = std::abs(number) * lengthFactor_;
         return true;
     case pitchDiameterRow:
-        b.pitchDiameter = std::abs(*number) * lengthFactor_;
+        b.pitchDiameter = std::abs(number) * lengthFactor_;
         return true;
     case contactAngleRow:
-        b.contactAngle = normalizeAngle180(*number);
+        b.contactAngle = normalizeAngle180(number);
         return true;
     default:
         return false;
@@ -352,45 +302,27 @@ bool AcPointDialog::isTextRow(int32_t rowId) const
     return rowId >= ballsRow && rowId <= contactAngleRow && bearing_.source == BearingSetting::GeometryOnly;
 }
 
-bool AcPointDialog::isNumericEntry(int32_t rowId) const
-{
-    return rowId != RowSensorUnit;
-}
-
-int AcPointDialog::maxTextLength(int32_t rowId) const
-{
-    return rowId == RowSensorUnit ? 19 : 0;
-}
-
-std::wstring AcPointDialog::entryText(int32_t rowId, const std::wstring& valueText) const
-{
-    return rowId == RowSensorUnit ? userUnitText(&sensor_.unit) : valueText;
-}
-
 void AcPointDialog::onChoicesOpened(int32_t rowId)
 {
     if (rowId == RowMachineGroup) {
         isoHint_ = std::make_unique<HelperWindow>();
         isoHint_->create();
-    } else if (rowId == RowSensorAngle) {
-        positionPicture_ = showSensorPositionPicture();
+    } else {
+        SensorValueDialog::onChoicesOpened(rowId);
     }
 }
 
 void AcPointDialog::onChoicesClosed()
 {
     isoHint_.reset();
-    positionPicture_.reset();
+    SensorValueDialog::onChoicesClosed();
 }
 
 int AcPointDialog::choiceListBottom(int32_t rowId) const
 {
-    // The pictures are made when the list opens, before the list is placed.
+    // The hint is made when the list opens, before the list is placed.
     if (rowId == RowMachineGroup && isoHint_) {
         return isoHint_->geometry().top() - 20;
     }
-    if (rowId == RowSensorAngle && positionPicture_) {
-        return positionPicture_->geometry().top() - 20;
-    }
-    return -1;
+    return SensorValueDialog::choiceListBottom(rowId);
 }

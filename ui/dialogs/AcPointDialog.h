@@ -7,16 +7,14 @@
 #include "core/measure/SensorAC.h"
 #include "core/project/BearingSetting.h"
 #include "core/project/IsoMachineClass.h"
-#include "ui/dialogs/ModalParamDlg.h"
-#include "ui/model/TypedChoices.h"
+#include "ui/dialogs/SensorValueDialog.h"
 
 class HelperWindow;
-class SensorHelperWindow;
 
 // The sensor of an AC input together with the machine description of its measuring point: ISO
 // machine group and foundation, and the rolling bearing. A load function chooses the row groups;
 // the caller takes the records after a run that returned true.
-class AcPointDialog : public ModalParamDlg {
+class AcPointDialog : public SensorValueDialog<k6200::SensorAC> {
 public:
     // Runs the bearing search on the setting; true when the user took a bearing.
     using BearingSearch = std::function<bool(k6200::BearingSetting&)>;
@@ -32,7 +30,6 @@ public:
     void loadBearing(const k6200::BearingSetting& bearing);
     void loadIso(const k6200::IsoMachineClass& iso);
 
-    const k6200::SensorAC& sensor() const { return sensor_; }
     const k6200::BearingSetting& bearing() const { return bearing_; }
     const k6200::IsoMachineClass& iso() const { return iso_; }
 
@@ -40,11 +37,9 @@ protected:
     void fillRows(std::vector<ParamRow>& rows) override;
     void fillChoices(int32_t rowId, std::vector<ParamChoice>& choices) override;
     void applyChoice(int32_t rowId, int index) override;
-    bool parseText(int32_t rowId, std::wstring_view text) override;
+    bool storeNumber(int32_t rowId, double number) override;
+    void unitChosen() override;
     bool isTextRow(int32_t rowId) const override;
-    bool isNumericEntry(int32_t rowId) const override;
-    int maxTextLength(int32_t rowId) const override;
-    std::wstring entryText(int32_t rowId, const std::wstring& valueText) const override;
     void onChoicesOpened(int32_t rowId) override;
     void onChoicesClosed() override;
     int choiceListBottom(int32_t rowId) const override;
@@ -56,7 +51,6 @@ private:
     void chooseBearing(int32_t value);
 
     BearingSearch search_;
-    k6200::SensorAC sensor_;
     k6200::IsoMachineClass iso_;
     k6200::BearingSetting bearing_;
     bool sensorRows_ = false;
@@ -66,14 +60,10 @@ private:
     std::wstring lengthUnit_;
     double lengthFactor_ = 1.0; // mm per length unit
     TypedChoices<uint8_t> onOff_;
-    TypedChoices<float> sensitivities_;
-    TypedChoices<k6200::Unit> units_;
-    TypedChoices<float> positions_;
     TypedChoices<uint8_t> gapChannels_;
     TypedChoices<uint8_t> groups_;
     TypedChoices<uint8_t> foundations_;
     TypedChoices<int32_t> bearingTypes_;
     TypedChoices<uint8_t> races_;
     std::unique_ptr<HelperWindow> isoHint_;
-    std::unique_ptr<SensorHelperWindow> positionPicture_;
 };

@@ -284,12 +284,14 @@ TEST_F(EngineTest, ALackingCoefficientFileFailsTheStartWhereAFilterNeedsIt)
         const char* cutShort;
         const float* fmin;
         const char* named;
+        const char* removed = nullptr;
     };
     const Case cases[] = {
         { "no coefficient folder", false, nullptr, nullptr, "HP.txt" },
         { "a high-pass file cut short", true, "HP.txt", nullptr, "HP.txt" },
         { "the same without a high-pass", true, "HP.txt", &noHighPass, nullptr },
         { "a low-pass file cut short", true, "LP.txt", &noHighPass, "LP.txt" },
+        { "a low-pass file missing", true, nullptr, &noHighPass, "LP.txt", "LP.txt" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,6 +302,9 @@ TEST_F(EngineTest, ALackingCoefficientFileFailsTheStartWhereAFilterNeedsIt)
         }
         if (c.cutShort != nullptr) {
             std::filesystem::resize_file(folder / c.cutShort, 200);
+        }
+        if (c.removed != nullptr) {
+            std::filesystem::remove(folder / c.removed);
         }
         engine.filterEnvironment().coefficientFolder = folder;
         errors.clear();
@@ -320,6 +325,30 @@ TEST_F(EngineTest, ALackingCoefficientFileFailsTheStartWhereAFilterNeedsIt)
         }
         engine.stopAndFreeAll();
     }
+}
+
+// The start reads the coefficient files themselves: no filter is designed before the run, which
+// designs each once when it starts (the designs are detail entries of the log).
+TEST_F(EngineTest, TheStartChecksTheCoefficientFilesWithoutDesigningFilters)
+{
+    const int level = Log::globalLevel();
+    Log::setGlobalLevel(1);
+    struct RestoresLevel {
+        int level;
+        ~RestoresLevel() { Log::setGlobalLevel(level); }
+    } restore { level };
+    ASSERT_TRUE(engine.open(errors));
+    Measurement m(k6200::DataTypeSpec);
+    spectrum(m, 1600.0f, 400);
+    StopsAtEnd stop { engine };
+    ASSERT_TRUE(add(m));
+    ASSERT_TRUE(engine.prepare(errors)) << narrow(errors);
+    EXPECT_FALSE(log.contains("LOPASS FILTER"));
+    EXPECT_FALSE(log.contains("HIPASS FILTER"));
+    ASSERT_TRUE(engine.start());
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+    EXPECT_TRUE(log.contains("LOPASS FILTER"));
+    EXPECT_TRUE(log.contains("HIPASS FILTER"));
 }
 
 TEST_F(EngineTest, ARunWithoutModulesEndsAtOnce)

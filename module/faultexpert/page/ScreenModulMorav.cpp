@@ -24,8 +24,6 @@ namespace {
 
 constexpr int faultExpertTickMs = 125;
 
-uint8_t& faultExpertChannel() { return ModuleSettings::live().moravChannel; }
-
 } // namespace
 
 ScreenModulMorav::ScreenModulMorav()
@@ -34,7 +32,7 @@ ScreenModulMorav::ScreenModulMorav()
 }
 
 ScreenModulMorav::ScreenModulMorav(FtdiDriver& driver, const UsbUnitTable& units)
-    : ScreenModulDiagnostic(driver, units)
+    : ScreenModulChannelView(driver, units, { ModulsTexts.MORAV, MenuTexts.MoravSettings, MoravTexts.Settings })
 {
 }
 
@@ -47,15 +45,6 @@ ScreenModulMorav::~ScreenModulMorav()
     clearRunObjects();
 }
 
-void ScreenModulMorav::onCreated() { openSettings(); }
-
-void ScreenModulMorav::onEnter()
-{
-    ScreenModul::onEnter();
-    updateSoftKeys();
-    updateStatusBar();
-}
-
 void ScreenModulMorav::onLeave()
 {
     stopTick();
@@ -64,73 +53,17 @@ void ScreenModulMorav::onLeave()
     }
     clearRunObjects();
     finishRunPanel();
-    deletePreview();
-    delete window_.data();
+    dropView();
     if (!Config::instance().currentFile().empty()) {
         Config::instance().writeMoravChannel();
-    }
-}
-
-bool ScreenModulMorav::openMenu3()
-{
-    if (!isMeasuring()) {
-        openSettings();
-    }
-    return true;
-}
-
-bool ScreenModulMorav::onEnterKey()
-{
-    if (closeRunWindows()) {
-        return true;
-    }
-    if (!window_) {
-        return false;
-    }
-    start(false);
-    return true;
-}
-
-bool ScreenModulMorav::onEscKey()
-{
-    if (!isMeasuring()) {
-        return false;
-    }
-    stopMeasurement();
-    return true;
-}
-
-void ScreenModulMorav::onSettingsChanged()
-{
-    if (window_) {
-        window_->refreshAll();
-    }
-    layoutWindow();
-}
-
-void ScreenModulMorav::updateSoftKeys()
-{
-    if (setOverlayKeys()) {
-        return;
-    }
-    setMenuKeys(&MenuTexts.MoravSettings, !isMeasuring());
-    setStartStopKeys(window_ != nullptr);
-}
-
-void ScreenModulMorav::updateStatusBar() { showChannelStatus(ModulsTexts.MORAV, faultExpertChannel()); }
-
-void ScreenModulMorav::stopMeasurement()
-{
-    if (MeasEngine* engine = runEngine()) {
-        engine->stopDevices(false);
     }
 }
 
 void ScreenModulMorav::onMeasurementFinished()
 {
     stopTick();
-    if (window_) {
-        window_->refreshAll();
+    if (view()) {
+        view()->refreshAll();
     }
     refreshPreview();
     finishRunPanel();
@@ -167,8 +100,8 @@ void ScreenModulMorav::timerEvent(QTimerEvent* event)
         ScreenModulDiagnostic::timerEvent(event);
         return;
     }
-    if (window_) {
-        window_->refresh();
+    if (view()) {
+        view()->refresh();
     }
     refreshPreview();
     refreshRunPanel();
@@ -177,43 +110,17 @@ void ScreenModulMorav::timerEvent(QTimerEvent* event)
     }
 }
 
-void ScreenModulMorav::resizeEvent(QResizeEvent* event)
+uint8_t& ScreenModulMorav::channelSetting() const { return ModuleSettings::live().moravChannel; }
+
+std::unique_ptr<ChannelSettingsDialog> ScreenModulMorav::makeSettingsDialog(uint8_t channel) const
 {
-    ScreenModulDiagnostic::resizeEvent(event);
-    layoutWindow();
+    return std::make_unique<MoravDialog>(channel);
 }
 
-void ScreenModulMorav::openSettings()
+RunView* ScreenModulMorav::makeView()
 {
-    MoravDialog dialog(faultExpertChannel());
-    const bool saved = runSettingsDialog(MoravTexts.Settings.str(), [&] { return dialog.runParams(); });
-    if (saved && dialog.channel() != faultExpertChannel()) {
-        faultExpertChannel() = dialog.channel();
-        deletePreview();
-        delete window_.data();
-    }
-    if (!window_) {
-        createWindow();
-    }
-    updateSoftKeys();
-    updateStatusBar();
-}
-
-void ScreenModulMorav::createWindow()
-{
-    delete window_.data();
-    expert_.setup(faultExpertChannel());
-    window_ = new WndMorav(expert_, this);
-    window_->show();
-    layoutWindow();
-}
-
-void ScreenModulMorav::layoutWindow()
-{
-    if (!window_) {
-        return;
-    }
-    window_->setGeometry(layoutPreview());
+    expert_.setup(channelSetting());
+    return new WndMorav(expert_, this);
 }
 
 void ScreenModulMorav::start(bool speedKnown)
@@ -250,7 +157,7 @@ void ScreenModulMorav::start(bool speedKnown)
 
 bool ScreenModulMorav::startExpertRun()
 {
-    createWindow();
+    remakeView();
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
     std::vector<std::wstring> errors;
@@ -281,7 +188,7 @@ bool ScreenModulMorav::startExpertRun()
     askRecordAnalysisStart();
     createMeasStatusPanel(statusBar(), false);
     expert_.reset();
-    window_->refreshAll();
+    window()->refreshAll();
     if (!engine.start()) {
         return false;
     }

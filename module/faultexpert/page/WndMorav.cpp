@@ -20,7 +20,7 @@ constexpr int verdictLines = 4;
 } // namespace
 
 WndMorav::WndMorav(MoravExpert& expert, QWidget* parent)
-    : QWidget(parent)
+    : RunView(parent)
     , expert_(expert)
 {
     k6200::DataBufferMorav& buffer = expert_.buffer();

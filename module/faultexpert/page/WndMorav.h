@@ -3,7 +3,7 @@
 // The fault-source expert's window: the expert picture, the spectrum zoomed to the running speed,
 // the orders trend when the speed came from a tacho, and the verdict in four lines.
 
-#include <QWidget>
+#include "module/common/page/RunView.h"
 
 class CGraphDisplay;
 class CGraphMorav;
@@ -11,14 +11,14 @@ class CGraphSpectrum;
 class CGraphStaticOrda;
 class MoravExpert;
 
-class WndMorav : public QWidget {
+class WndMorav : public RunView {
 public:
     WndMorav(MoravExpert& expert, QWidget* parent);
 
     // Everything reloaded from the buffer.
-    void refreshAll();
+    void refreshAll() override;
     // The page's timer: what the run brought.
-    void refresh();
+    void refresh() override;
 
     const std::wstring& verdictText() const;
     CGraphSpectrum& spectrum() const { return *spectrum_; }

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int lubricationTickMs = 125;
 
-uint8_t& lubricationChannel() { return ModuleSettings::live().lubriChannel; }
-
 } // namespace
 
 ScreenModulLubri::ScreenModulLubri()
@@ -32,7 +30,7 @@ ScreenModulLubri::ScreenModulLubri()
 }
 
 ScreenModulLubri::ScreenModulLubri(FtdiDriver& driver, const UsbUnitTable& units)
-    : ScreenModulDiagnostic(driver, units)
+    : ScreenModulChannelView(driver, units, { ModulsTexts.Lubri, MenuTexts.LubriSettings, LubriTexts.Settings })
 {
 }
 
@@ -45,15 +43,6 @@ ScreenModulLubri::~ScreenModulLubri()
     setRunEngine(nullptr);
 }
 
-void ScreenModulLubri::onCreated() { openSettings(); }
-
-void ScreenModulLubri::onEnter()
-{
-    ScreenModul::onEnter();
-    updateSoftKeys();
-    updateStatusBar();
-}
-
 void ScreenModulLubri::onLeave()
 {
     stopTick();
@@ -62,64 +51,9 @@ void ScreenModulLubri::onLeave()
         setRunEngine(nullptr);
     }
     finishRunPanel();
-    destroyWindow();
+    dropView();
     if (!Config::instance().currentFile().empty()) {
         Config::instance().writeLubriChannel();
-    }
-}
-
-bool ScreenModulLubri::openMenu3()
-{
-    if (!isMeasuring()) {
-        openSettings();
-    }
-    return true;
-}
-
-bool ScreenModulLubri::onEnterKey()
-{
-    if (closeRunWindows()) {
-        return true;
-    }
-    if (!window_) {
-        return false;
-    }
-    start();
-    return true;
-}
-
-bool ScreenModulLubri::onEscKey()
-{
-    if (!isMeasuring()) {
-        return false;
-    }
-    stopMeasurement();
-    return true;
-}
-
-void ScreenModulLubri::onSettingsChanged()
-{
-    if (window_) {
-        window_->refreshAll();
-    }
-    layoutWindow();
-}
-
-void ScreenModulLubri::updateSoftKeys()
-{
-    if (setOverlayKeys()) {
-        return;
-    }
-    setMenuKeys(&MenuTexts.LubriSettings, !isMeasuring());
-    setStartStopKeys(window_ != nullptr);
-}
-
-void ScreenModulLubri::updateStatusBar() { showChannelStatus(ModulsTexts.Lubri, lubricationChannel()); }
-
-void ScreenModulLubri::stopMeasurement()
-{
-    if (MeasEngine* engine = runEngine()) {
-        engine->stopDevices(false);
     }
 }
 
@@ -132,8 +66,8 @@ void ScreenModulLubri::onMeasurementFinished()
         engine->stopAndFreeAll();
         setRunEngine(nullptr);
     }
-    if (window_) {
-        window_->refreshAll();
+    if (view()) {
+        view()->refreshAll();
     }
     checkBatteryLow();
     updateSoftKeys();
@@ -151,8 +85,8 @@ void ScreenModulLubri::timerEvent(QTimerEvent* event)
     if (!measurement_ || engine == nullptr) {
         return;
     }
-    if (window_) {
-        window_->refresh();
+    if (view()) {
+        view()->refresh();
     }
     refreshPreview();
     refreshRunPanel();
@@ -161,49 +95,29 @@ void ScreenModulLubri::timerEvent(QTimerEvent* event)
     }
 }
 
-void ScreenModulLubri::resizeEvent(QResizeEvent* event)
+uint8_t& ScreenModulLubri::channelSetting() const { return ModuleSettings::live().lubriChannel; }
+
+std::unique_ptr<ChannelSettingsDialog> ScreenModulLubri::makeSettingsDialog(uint8_t channel) const
 {
-    ScreenModulDiagnostic::resizeEvent(event);
-    layoutWindow();
+    return std::make_unique<LubriDialog>(channel);
 }
 
-void ScreenModulLubri::openSettings()
+RunView* ScreenModulLubri::makeView()
 {
-    LubriDialog dialog(lubricationChannel());
-    const bool saved = runSettingsDialog(LubriTexts.Settings.str(), [&] { return dialog.runParams(); });
-    if (saved && dialog.channel() != lubricationChannel()) {
-        lubricationChannel() = dialog.channel();
-        destroyWindow();
-    }
-    if (!window_) {
-        measurement_ = std::make_unique<LubriMeasurement>();
-        measurement_->setup(lubricationChannel());
-        window_ = new WndLubri(*measurement_, this);
-        window_->show();
-        layoutWindow();
-    }
-    updateSoftKeys();
-    updateStatusBar();
+    measurement_ = std::make_unique<LubriMeasurement>();
+    measurement_->setup(channelSetting());
+    return new WndLubri(*measurement_, this);
 }
 
-void ScreenModulLubri::destroyWindow()
+void ScreenModulLubri::dropView()
 {
-    deletePreview();
-    delete window_.data();
+    ScreenModulChannelView::dropView();
     measurement_.reset();
 }
 
-void ScreenModulLubri::layoutWindow()
+void ScreenModulLubri::startRun()
 {
-    if (!window_) {
-        return;
-    }
-    window_->setGeometry(layoutPreview());
-}
-
-void ScreenModulLubri::start()
-{
-    if (isMeasuring() || !window_ || !measurement_ || checkBatteryLow()) {
+    if (isMeasuring() || !view() || !measurement_ || checkBatteryLow()) {
         return;
     }
     Log::instance().print(0, L"Starting meas");
@@ -238,7 +152,7 @@ void ScreenModulLubri::start()
     askRecordAnalysisStart();
     createMeasStatusPanel(statusBar(), false);
     measurement_->restart();
-    window_->refreshAll();
+    view()->refreshAll();
     if (!engine.start()) {
         failStart(errors);
         return;

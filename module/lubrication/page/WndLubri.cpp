@@ -18,7 +18,7 @@
 #include "ui/resources/GuiResources.h"
 
 WndLubri::WndLubri(LubriMeasurement& measurement, QWidget* parent)
-    : QWidget(parent)
+    : RunView(parent)
     , measurement_(measurement)
 {
     const k6200::MeasParams& params = measurement_.levelNode().content.measurement()->params;

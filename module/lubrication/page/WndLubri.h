@@ -3,10 +3,9 @@
 // The lubrication window: the level against its reference, the level bar with the oiler that says
 // whether to keep greasing, the state text, and the spectrum of the channel.
 
-#include <QWidget>
-
 #include <string>
 
+#include "module/common/page/RunView.h"
 #include "module/lubrication/model/LubriMeasurement.h"
 
 class CGraphDisplay;
@@ -14,14 +13,14 @@ class CGraphOil;
 class CGraphSpectrum;
 class LocalizedText;
 
-class WndLubri : public QWidget {
+class WndLubri : public RunView {
 public:
     WndLubri(LubriMeasurement& measurement, QWidget* parent);
 
     // Everything shown anew (start, resize, settings, end of a run).
-    void refreshAll();
+    void refreshAll() override;
     // The page's timer: a new level, when one came.
-    void refresh();
+    void refresh() override;
 
     lubri::State state() const { return state_; }
     const std::wstring& valueText() const;

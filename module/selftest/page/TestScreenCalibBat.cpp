@@ -6,12 +6,6 @@
 #include "text/format/UnitText.h"
 #include "text/sections/TestsTexts.h"
 
-namespace {
-
-const k6200::Unit volt { k6200::UnitVolt, k6200::PrefixNone };
-
-} // namespace
-
 TestScreenCalibBat::TestScreenCalibBat(ScreenModulTests& module)
     : TestScreenStat(module)
     , calib_(module, { &TestsTexts.Calibrate, &TestsTexts.Measure })
@@ -39,6 +33,7 @@ void TestScreenCalibBat::onKey(int key)
 
 bool TestScreenCalibBat::readConstants()
 {
+    const k6200::Unit volt { k6200::UnitVolt, k6200::PrefixNone };
     return calib_.step() != 0
         || (calib_.readBlockWithDefaults(calibConstants::ConstantSet::Battery, TestsTexts.BatteryNotDefault, {})
             && calib_.askReference(L"battery ref", unitText(&volt)));

@@ -6,6 +6,7 @@
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferFresp.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/project/NodeContent.h"
 #include "core/project/TreeNode.h"
 #include "core/util/Polar.h"
@@ -133,16 +134,17 @@ std::unique_ptr<Binder> makeBinder(const k6200::TreeNode& node)
     if (record == nullptr) {
         return nullptr;
     }
-    switch (record->params.dataType()) {
-    case k6200::DataTypeOrda:
+    switch (k6200::measurementRules(record->params.dataType()).deflection) {
+    case k6200::DeflectionSource::None:
+        break;
+    case k6200::DeflectionSource::Orders:
         return std::make_unique<BinderOrda>(node);
-    case k6200::DataTypeAps:
+    case k6200::DeflectionSource::SingleOrder:
         return std::make_unique<BinderAps>(node);
-    case k6200::DataTypeFresp:
+    case k6200::DeflectionSource::FrequencyResponse:
         return std::make_unique<BinderFresp>(node);
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 } // namespace wex

@@ -10,6 +10,7 @@
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
 #include "core/measure/MeasLimits.h"
+#include "core/measure/MeasurementRules.h"
 #include "core/project/NodeContent.h"
 #include "core/project/ProjectFolder.h"
 #include "core/result/ResultStatus.h"
@@ -35,9 +36,14 @@ bool isFaulty(const IRecord& result)
     return (result.header().status & faultyBits) != 0;
 }
 
+k6200::DeflectionSource deflectionSource(const k6200::MeasParams& params)
+{
+    return k6200::measurementRules(params.dataType()).deflection;
+}
+
 bool isProjectType(uint32_t type)
 {
-    return type == k6200::DataTypeOrda || type == k6200::DataTypeAps || type == k6200::DataTypeFresp;
+    return k6200::measurementRules(type).deflection != k6200::DeflectionSource::None;
 }
 
 // A damaged tree could ask for results of millions of lines: only the line counts the instrument
@@ -210,15 +216,15 @@ std::unique_ptr<IRecord> Project::makeRecord() const
     const k6200::MeasParams& params = definition().params;
     const int values = params.getDataLength();
     std::unique_ptr<IRecord> record;
-    switch (params.dataType()) {
-    case k6200::DataTypeOrda:
-    case k6200::DataTypeAps:
+    switch (deflectionSource(params)) {
+    case k6200::DeflectionSource::Orders:
+    case k6200::DeflectionSource::SingleOrder:
         record = std::make_unique<RecordOrda>(values);
         break;
-    case k6200::DataTypeFresp:
+    case k6200::DeflectionSource::FrequencyResponse:
         record = std::make_unique<RecordFresp>(values);
         break;
-    default:
+    case k6200::DeflectionSource::None:
         fail(InterfaceError::InvalidItem, __LINE__);
     }
     record->params() = params;
@@ -240,7 +246,7 @@ void Project::loadData()
         fail(InterfaceError::Eof, __LINE__);
     }
     std::unique_ptr<IRecord> reading = makeRecord();
-    if (definition().params.dataType() == k6200::DataTypeFresp) {
+    if (deflectionSource(definition().params) == k6200::DeflectionSource::FrequencyResponse) {
         reference_ = std::make_unique<RecordFresp>(definition().params.getDataLength());
         reference_->params() = definition().params;
     }
@@ -338,7 +344,9 @@ std::set<int> Project::measuredDirections() const
 
 int32_t Project::referenceDirection() const
 {
-    return definition().params.dataType() == k6200::DataTypeFresp ? settings_.referenceDirection : -1;
+    return deflectionSource(definition().params) == k6200::DeflectionSource::FrequencyResponse
+        ? settings_.referenceDirection
+        : -1;
 }
 
 const std::vector<k6200::SensorAC>& Project::sensors()
@@ -375,18 +383,20 @@ void Project::computeDeflection(int32_t direction, const IRecord& result)
                 components.push_back({ amplitude, phase, frequency });
             }
         };
-        switch (definition().params.dataType()) {
-        case k6200::DataTypeOrda:
+        switch (deflectionSource(definition().params)) {
+        case k6200::DeflectionSource::None:
+            break;
+        case k6200::DeflectionSource::Orders:
             if (values >= 2) {
                 take(result.array(0)[1], result.array(1)[1] * std::numbers::pi / 180, speed);
             }
             break;
-        case k6200::DataTypeAps:
+        case k6200::DeflectionSource::SingleOrder:
             if (values >= 1) {
                 take(result.array(0)[0], result.array(1)[0] * std::numbers::pi / 180, speed);
             }
             break;
-        case k6200::DataTypeFresp: {
+        case k6200::DeflectionSource::FrequencyResponse: {
             const double resolution = definition().params.getResolution();
             if (resolution <= 0 || !reference_) {
                 break;
@@ -407,8 +417,6 @@ void Project::computeDeflection(int32_t direction, const IRecord& result)
             }
             break;
         }
-        default:
-            break;
         }
     } catch (const std::exception&) {
         components.clear();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/measure/MeasurementRules.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
 #include "text/format/NumberText.h"
@@ -39,7 +40,9 @@ void WexDialog::fillRows(std::vector<ParamRow>& rows)
     CGraphDialog::fillRows(rows);
     k6200::MeasurementRecord definition;
     getDefinition(definition, nullptr);
-    if (definition.params.dataType() != k6200::DataTypeFresp) {
+    // The reference direction and the animated frequency serve a frequency response alone.
+    const uint32_t type = definition.params.dataType();
+    if (k6200::measurementRules(type).deflection != k6200::DeflectionSource::FrequencyResponse) {
         return;
     }
     rows.push_back({ ReferenceRow, WEXTexts.Reference.str(), printfText(std::wstring_view(L"%d"), settings_.referenceDirection) });

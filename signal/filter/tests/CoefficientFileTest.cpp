@@ -135,3 +135,28 @@ TEST_F(CoefficientFileTest, DoubleRulesCompareFinerAndSkipEveryWhiteSpaceLine)
     // Counted as lines by the filter bank's rule, the two lines break the last record.
     EXPECT_NE(chosen(file, 199.0f), 3);
 }
+
+// Before a run the files are checked whole: any record a design could choose must be sound.
+TEST_F(CoefficientFileTest, IsSoundOnlyWithEveryRecordComplete)
+{
+    EXPECT_FALSE(CoefficientFile::isSound(dir / "absent.txt"));
+    std::string shortLine = record("20", 2);
+    shortLine.replace(shortLine.find("2; 0; 0; 1; 0; 0"), 16, "2; 0; 0; 1");
+    std::string zeroLead = record("20", 2);
+    zeroLead.replace(zeroLead.find("1 0 0 1 0 0"), 11, "1 0 0 0 0 0");
+    struct Case {
+        const char* what;
+        std::string text;
+        bool sound;
+    };
+    const Case cases[] = {
+        { "records in order", record("10", 1) + record("20", 2), true },
+        { "empty", "", false },
+        { "the last record cut short", record("10", 1) + "20\n1 0 0 1 0 0\n", false },
+        { "a section line short of numbers", record("10", 1) + shortLine, false },
+        { "a section a filter cannot take", record("10", 1) + zeroLead, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CoefficientFile::isSound(write(c.text)), c.sound) << c.what;
+    }
+}

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 using namespace processor_testing;
 
@@ -95,9 +97,10 @@ TEST_F(InnerPairs, PhaseShiftOfASilentReferenceHasNoRatio)
     EXPECT_EQ(buffer.header.averages, 1);
 }
 
-// Before a run starts, the filter set-up of every processor is tried on a bank of its own; for a
-// composite that trial must leave the results its inner buffers hold, as the start may still fail.
-TEST_F(InnerPairs, TrialSetUpKeepsTheInnerResults)
+// Before a run starts the coefficient files its designs read are checked; a composite kind's
+// designs are those of its inner processors, one per channel: a low-pass each, and no high-pass
+// without a band's low edge or an integration.
+TEST_F(InnerPairs, NamesTheCoefficientFilesOfItsInnerDesigns)
 {
     Measurement m(k6200::DataTypePhaseShift);
     Rig rig;
@@ -105,23 +108,10 @@ TEST_F(InnerPairs, TrialSetUpKeepsTheInnerResults)
     rig.setSignal(1, sine(25.0, 0.5));
     DataProcessorPhaseShift shift;
     ASSERT_TRUE(measureOneAverageAt25Hz(m, shift, rig));
-    auto& buffer = m.as<k6200::DataBufferPhaseShift>();
-    const double amplitudes[2] = {
-        static_cast<k6200::DataBufferAps&>(buffer.channels.buffer(0)).amplitude,
-        static_cast<k6200::DataBufferAps&>(buffer.channels.buffer(1)).amplitude,
-    };
-    ASSERT_GT(amplitudes[1], 0.0);
-
-    Rig trial;
-    trial.start(0);
-    shift.trySetup(trial.bank);
-    for (uint32_t c = 0; c < 2; ++c) {
-        SCOPED_TRACE(c);
-        const auto& inner = static_cast<k6200::DataBufferAps&>(buffer.channels.buffer(c));
-        EXPECT_TRUE(inner.hasResult);
-        EXPECT_EQ(inner.amplitude, amplitudes[c]);
-    }
-    EXPECT_NEAR(buffer.ratio, 0.5, 0.005);
+    std::vector<const char*> files;
+    shift.nameCoefficientFiles(files);
+    EXPECT_EQ(std::vector<std::string>(files.begin(), files.end()),
+        (std::vector<std::string> { "LP.txt", "LP.txt" }));
 }
 
 TEST_F(InnerPairs, UltrasoundLevelInDecibels)
