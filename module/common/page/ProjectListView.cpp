@@ -86,11 +86,24 @@ bool ProjectListView::hasItems() const
 
 std::vector<std::wstring> ProjectListView::selection(int& first) const
 {
+    std::vector<std::wstring> names;
     first = -1;
     if (!hasItems()) {
-        return {};
+        return names;
     }
-    return page_.list()->collectCheckedTexts(first);
+    const CSelectDialog& shown = *page_.list();
+    for (int row = 0; row < shown.count(); ++row) {
+        if (shown.item(row).checked) {
+            names.push_back(nameOf(shown.item(row).id));
+            first = first < 0 ? row : first;
+        }
+    }
+    if (names.empty() && shown.selectedIndex() >= 0) {
+        first = shown.selectedIndex();
+        names.push_back(nameOf(shown.selectedItemId()));
+    }
+    std::erase(names, std::wstring());
+    return names;
 }
 
 std::vector<std::wstring> ProjectListView::selection() const
