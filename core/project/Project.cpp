@@ -56,7 +56,8 @@ std::wstring scriptFilePath(std::wstring_view root, std::wstring_view name)
 
 int32_t renameProjectFolder(std::wstring_view root, std::wstring_view oldName, std::wstring_view newName)
 {
-    if (!isSafeProjectName(oldName) || !isSafeProjectName(newName)) {
+    // A name already on disc may be blank; a new one shows as a row nobody can tell apart.
+    if (!isSafeProjectName(oldName) || !isSafeProjectName(newName) || isBlankName(newName)) {
         return InterfaceError::InvalidName;
     }
     return movePathNoReplace(pathJoin(root, oldName), pathJoin(root, newName));

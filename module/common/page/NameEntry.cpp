@@ -1,6 +1,8 @@
 #include "module/common/page/NameEntry.h"
 
 #include "core/files/PathText.h"
+#include "core/stream/InterfaceError.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
@@ -24,7 +26,7 @@ bool runNameEntry(const std::wstring& proposal,
         text = editor.text();
         // A name of white space only would show as a blank row nobody can tell apart.
         if (k6200::isBlankName(text)) {
-            showMessage(MessagesTexts.InvalidName);
+            showMessage(interfaceErrorText(InterfaceError::InvalidName));
             continue;
         }
         if (tryName(editor.text(), text)) {
