@@ -349,6 +349,7 @@ public:
 
 protected:
     std::unique_ptr<MeasEngineRec> makeRecordEngine() override { return std::make_unique<MeasEngineRec>(driver_, table_); }
+    FtdiDriver& unitDriver() const override { return driver_; }
 
 private:
     testing_support::EmulatedUnitDriver& driver_;
