@@ -13,9 +13,13 @@ bool querySpace(const std::filesystem::path& folder, uint64_t& total, uint64_t& 
     if (statvfs(folder.c_str(), &info) != 0 || info.f_blocks == 0) {
         return false;
     }
-    total = static_cast<uint64_t>(info.f_blocks) * info.f_frsize;
+    // The size the user may fill: what is used plus what is still available to him. Blocks the
+    // file system keeps for the system are neither, or a volume with a large reserve would read
+    // as nearly full while the user still has most of his space.
+    const uint64_t used = static_cast<uint64_t>(info.f_blocks - info.f_bfree);
+    total = (used + static_cast<uint64_t>(info.f_bavail)) * info.f_frsize;
     available = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
-    return true;
+    return total != 0;
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 
-// Space on the volume that holds a folder, as the user may use it. When the volume cannot be
+// Space on the volume that holds a folder, as the user may use it: its size is what is used plus
+// what is available to the user, as disc tools show it, so space the file system reserves for the
+// system counts neither as used nor as free. When the volume cannot be
 // queried (or reports no size) the figures read as an empty volume rather than a full one, so
 // a missing data disc does not raise a "disc full" warning.
 
