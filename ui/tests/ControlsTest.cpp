@@ -423,11 +423,13 @@ TEST(DrwList, FindsRowsByIdAndCollectsAndUnchecksMarkedRows)
     list.selectById(42); // none: row 0, which cannot be selected, gives the next
     EXPECT_EQ(list.selectedItemId(), 7);
 
+    EXPECT_EQ(list.collectCheckedRows(), std::vector<int> { 1 }) << "nothing checked: the selected row";
     list.setMultiCheck(true);
     list.setMarking(true);
     list.selectNext(); // leaving 7 marks it
     list.selectNext(); // and 8
     EXPECT_EQ(list.collectCheckedIds(), (std::vector<int32_t> { 7, 8 }));
+    EXPECT_EQ(list.collectCheckedRows(), (std::vector<int> { 1, 2 })) << "the checked rows, not the selected one";
     list.uncheckById(7);
     EXPECT_EQ(list.collectCheckedIds(), (std::vector<int32_t> { 8 }));
     list.clearSelection();

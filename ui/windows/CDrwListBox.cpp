@@ -355,26 +355,21 @@ std::vector<int32_t> CDrwListBox::collectCheckedIds() const
     return ids;
 }
 
-std::vector<std::wstring> CDrwListBox::collectCheckedTexts(int& first) const
+std::vector<int> CDrwListBox::collectCheckedRows() const
 {
-    std::vector<std::wstring> texts;
-    first = -1;
+    std::vector<int> rows;
     if (empty_) {
-        return texts;
+        return rows;
     }
     for (int i = 0; i < count(); ++i) {
         if (items_[static_cast<size_t>(i)].checked) {
-            if (first < 0) {
-                first = i;
-            }
-            texts.push_back(items_[static_cast<size_t>(i)].label);
+            rows.push_back(i);
         }
     }
-    if (texts.empty() && selected_ >= 0) {
-        first = selected_;
-        texts.push_back(items_[static_cast<size_t>(selected_)].label);
+    if (rows.empty() && selected_ >= 0) {
+        rows.push_back(selected_);
     }
-    return texts;
+    return rows;
 }
 
 void CDrwListBox::selectByText(std::wstring_view label)

@@ -79,9 +79,10 @@ public:
     bool hasCheckedItems() const;
     void clearChecks();
     std::vector<int32_t> collectCheckedIds() const;
-    // The labels of the checked rows, or of the selected row when none is checked; first is the
-    // index of the first of them (-1 when there is none). Empty for a list without rows.
-    std::vector<std::wstring> collectCheckedTexts(int& first) const;
+    // The rows a command acts on: the checked rows in list order, or the selected row when none is
+    // checked. Empty for a list without rows. Rows, not labels, since a list's labels may carry marks
+    // beside the names they show.
+    std::vector<int> collectCheckedRows() const;
     // The first row with the label; the selection stays when there is none.
     void selectByText(std::wstring_view label);
     void uncheckById(int32_t id);

@@ -92,15 +92,9 @@ std::vector<std::wstring> ProjectListView::selection(int& first) const
         return names;
     }
     const CSelectDialog& shown = *page_.list();
-    for (int row = 0; row < shown.count(); ++row) {
-        if (shown.item(row).checked) {
-            names.push_back(nameOf(shown.item(row).id));
-            first = first < 0 ? row : first;
-        }
-    }
-    if (names.empty() && shown.selectedIndex() >= 0) {
-        first = shown.selectedIndex();
-        names.push_back(nameOf(shown.selectedItemId()));
+    for (int row : shown.collectCheckedRows()) {
+        first = first < 0 ? row : first;
+        names.push_back(nameOf(shown.item(row).id));
     }
     std::erase(names, std::wstring());
     return names;
