@@ -7,9 +7,12 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
+#include <QWindow>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "app/model/StartupDiscWork.h"
 #include "app/model/UnitProbe.h"
@@ -341,6 +344,22 @@ void COrvDlg::showForScreen()
     }
     raise();
     activateWindow();
+    drawOnceOnScreen();
+}
+
+// The start-up work after the window is shown runs before the event loop does, and on a busy
+// machine it takes seconds: until the window is drawn it shows black. So the window is drawn as
+// soon as the display has put it on the screen; keys pressed meanwhile wait for the pages.
+void COrvDlg::drawOnceOnScreen()
+{
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    QWindow* window = windowHandle();
+    while (window != nullptr && !window->isExposed() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(5ms);
+    }
+    repaint();
 }
 
 void COrvDlg::warnIfDiscFull()

@@ -85,6 +85,7 @@ private:
     // Shows the window as the screen asks for it: the whole screen on the handheld's, a window
     // elsewhere.
     void showForScreen();
+    void drawOnceOnScreen();
     void initPowerManagement();
     // The signal source the program starts with and the channels each measuring unit reports.
     void prepareUnits(bool calibrationMode);
