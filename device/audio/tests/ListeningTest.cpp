@@ -226,7 +226,7 @@ TEST_F(Listening, AFailingSoundDeviceEndsListening)
     // An instrument without units, while the process's one has a unit.
     k6200::InstrumentState noUnits;
     MeasEngineStethoscope none(false, driver, table);
-    EXPECT_FALSE(none.prepare({ &noUnits, settings }, errors, 0));
+    ASSERT_FALSE(none.prepare({ &noUnits, settings }, errors, 0));
     EXPECT_EQ(errors.back(), L"device init error");
 }
 
