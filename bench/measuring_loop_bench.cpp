@@ -24,10 +24,11 @@ constexpr double BlocksPerSecond = Rate / 8192.0;
 // stopping the unit stay out of the measurement.
 class CountingDevice : public OrvDevice {
 public:
-    CountingDevice(FtdiDriver& driver, const UsbUnitTable& units, size_t blocks)
+    CountingDevice(const RunInputs& inputs, FtdiDriver& driver, const UsbUnitTable& units, size_t blocks)
         : OrvDevice(driver, units)
         , wanted_(blocks)
     {
+        setRunInputs(inputs);
     }
     ~CountingDevice() override { StopMeasLoop(); }
 
@@ -77,8 +78,9 @@ private:
 void BM_MeasuringLoop(benchmark::State& state)
 {
     const auto blocks = static_cast<size_t>(state.range(0));
-    GlobalSettings::live().remeasuring = false;
-    GlobalSettings::live().fastMultipleChannels = true;
+    GlobalSettings settings;
+    settings.remeasuring = false;
+    settings.fastMultipleChannels = true;
     testing_support::EmulatedUnitDriver driver;
     driver.add("EMU0001")->setRealTimePace(false);
     UsbUnitTable table;
@@ -86,7 +88,7 @@ void BM_MeasuringLoop(benchmark::State& state)
     k6200::MeasuringUnit unit;
     double totalBlocks = 0;
     for (auto _ : state) {
-        CountingDevice device(driver, table, blocks);
+        CountingDevice device({ nullptr, settings }, driver, table, blocks);
         if (!device.attachUnit(&unit)) {
             state.SkipWithError("no source");
             return;

@@ -38,9 +38,8 @@ constexpr int ErrorOther = 20;
 constexpr int ReconnectSteps = 50;
 constexpr int SecondSteps = 10;
 
-HwSourceSettings hwSourceSettings(bool sensorSupplySwitch)
+HwSourceSettings hwSourceSettings(const GlobalSettings& globals, bool sensorSupplySwitch)
 {
-    const GlobalSettings& globals = GlobalSettings::live();
     HwSourceSettings settings;
     settings.setup.fastMultipleChannels = globals.fastMultipleChannels;
     settings.setup.alwaysAllChannels = globals.alwaysAllChannels;
@@ -88,7 +87,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
     }
     switch (unit->kind) {
     case 2:
-        source_ = std::make_unique<SignalSourceDemo>();
+        source_ = std::make_unique<SignalSourceDemo>(DemoFiles::configured(inputs_.settings.demoFile));
         break;
     case 4:
         source_ = std::make_unique<SignalSourceMath>();
@@ -98,7 +97,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
         break;
     default:
         if (driver_.isLoaded()) {
-            source_ = std::make_unique<SignalSourceHw>(driver_, units_, hwSourceSettings(sensorSupplySwitch_));
+            source_ = std::make_unique<SignalSourceHw>(driver_, units_, hwSourceSettings(inputs_.settings, sensorSupplySwitch_));
         } else {
             Log::instance().print(0, L"Device %d: no measuring unit (%s)", unit->unitNumber,
                 platform::fromUtf8(driver_.notLoadedReason()));
@@ -122,7 +121,7 @@ bool OrvDevice::StartMeasLoop()
     saveDue_ = true;
     clockTick_ = false;
     run_ = true;
-    const GlobalSettings& globals = GlobalSettings::live();
+    const GlobalSettings& globals = inputs_.settings;
     loopSettings_ = { globals.remeasuring, globals.stopIfIcpError, ModuleSettings::live().log.logDataHeads };
     restart_ = loopSettings_.remeasuring;
     stopRequested_ = false;

@@ -16,6 +16,7 @@
 #include "device/frame/TriggerSourceSettings.h"
 #include "device/source/SignalSettings.h"
 #include "device/source/SignalSource.h"
+#include "signal/processor/RunInputs.h"
 
 class FtdiDriver;
 class UsbUnitTable;
@@ -78,6 +79,10 @@ public:
     void requestNewPass() { passEnd_ = true; }
 
 protected:
+    // The instrument and settings of the run, given by the engine's set-up before it attaches a
+    // unit or starts the loop: the sources and the loop read only these.
+    void setRunInputs(const RunInputs& inputs) { inputs_ = inputs; }
+    const RunInputs& runInputs() const { return inputs_; }
     // Sets the source up for AC signals alone, at `sampleRate` on the inputs `acInputs` marks and
     // without a trigger, as the listening and value engines measure; a refusal is logged and
     // reported in `errors`.
@@ -136,8 +141,8 @@ private:
     k6200::MeasuringUnit* unit_ = nullptr;
     k6200::ModuleStatus* status_ = nullptr;
     SampleStream stream_;
-    // The process-wide settings the loop reads, copied when the run starts so that the loop never
-    // reads them while the screens change them.
+    RunInputs inputs_;
+    // The settings the loop reads, copied when it starts.
     struct LoopSettings {
         bool remeasuring = false;
         bool stopIfIcpError = false;

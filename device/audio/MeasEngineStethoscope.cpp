@@ -40,7 +40,7 @@ void MeasEngineStethoscope::releaseAudio()
     settingsChanged_ = false;
 }
 
-bool MeasEngineStethoscope::prepare(std::vector<std::wstring>& errors, uint8_t channel)
+bool MeasEngineStethoscope::prepare(const RunInputs& inputs, std::vector<std::wstring>& errors, uint8_t channel)
 {
     // The audio belongs to the loop while one runs: a running loop is ended first.
     StopMeasLoop();
@@ -58,7 +58,8 @@ bool MeasEngineStethoscope::prepare(std::vector<std::wstring>& errors, uint8_t c
         }
         audioError_.clear();
     }
-    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    setRunInputs(inputs);
+    k6200::InstrumentState& instrument = *inputs.instrument;
     if (!attachUnit(instrument.unitCount() > 0 ? instrument.unit(0) : nullptr)) {
         errors.push_back(L"device init error");
         std::lock_guard guard(lock_);

@@ -29,7 +29,8 @@ public:
         AudioOutput::SinkFactory sinks = AudioOutput::defaultSink());
     ~MeasEngineStethoscope() override;
 
-    bool prepare(std::vector<std::wstring>& errors, uint8_t channel);
+    // Listens to the first unit of the inputs' instrument.
+    bool prepare(const RunInputs& inputs, std::vector<std::wstring>& errors, uint8_t channel);
     // Starts the loop and a notice that posts the message (wParam 0, lParam 1) when it has ended.
     bool start(platform::MessageTarget* target, uint32_t message);
     void stop();

@@ -6,14 +6,15 @@
 #include "device/calibration/SensitivityLookup.h"
 #include "platform/FsPath.h"
 
-KpEngine::KpEngine()
+KpEngine::KpEngine(const RunInputs& inputs)
 {
-    init();
+    init(inputs);
 }
 
-KpEngine::KpEngine(FtdiDriver& driver, const UsbUnitTable& units) : OrvDevice(driver, units)
+KpEngine::KpEngine(const RunInputs& inputs, FtdiDriver& driver, const UsbUnitTable& units)
+    : OrvDevice(driver, units)
 {
-    init();
+    init(inputs);
 }
 
 KpEngine::~KpEngine()
@@ -22,8 +23,9 @@ KpEngine::~KpEngine()
     StopMeasLoop();
 }
 
-void KpEngine::init()
+void KpEngine::init(const RunInputs& inputs)
 {
+    setRunInputs(inputs);
     dataFolder_ = platform::fsPath(k6200::PathTable::current().dataFolder);
     icpCheck_ = true;
     sensorSupplySwitch_ = true;
@@ -108,7 +110,7 @@ bool KpEngine::takeSettings()
 void KpEngine::onLoopRound()
 {
     takeSettings();
-    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    k6200::InstrumentState& state = *runInputs().instrument;
     const int32_t perUnit = state.acChannelsPerUnit();
     if (perUnit <= 0 || active_.board.channel >= perUnit * state.unitCount()) {
         fail(L"error get modul");

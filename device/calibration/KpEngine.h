@@ -20,8 +20,9 @@ public:
     // engine keep more samples than it can hold (64 s at 65536 Hz).
     static constexpr int64_t maximumLength = 4 * 1024 * 1024;
 
-    KpEngine();
-    KpEngine(FtdiDriver& driver, const UsbUnitTable& units);
+    // Every run, also one the station starts, measures with the inputs' instrument and settings.
+    explicit KpEngine(const RunInputs& inputs);
+    KpEngine(const RunInputs& inputs, FtdiDriver& driver, const UsbUnitTable& units);
     ~KpEngine() override;
 
     // The folder in which a sensitivities file named without a folder lies: the data folder.
@@ -50,7 +51,7 @@ protected:
     void onBlock() override;
 
 private:
-    void init();
+    void init(const RunInputs& inputs);
     void prepareProcessor();
     // Takes the exchange's settings when their stamp is new; true when it was.
     bool takeSettings();

@@ -55,6 +55,7 @@ HwModul::HwModul(const ModuleRunContext& context, FtdiDriver& driver, const UsbU
     : OrvDevice(driver, units)
     , context_(context)
 {
+    setRunInputs(context.inputs);
 }
 
 HwModul::~HwModul()

@@ -24,13 +24,14 @@ MeasEngineRec::~MeasEngineRec()
     notice_.join();
 }
 
-bool MeasEngineRec::prepare(k6200::ProjectRecorder& recorder, int32_t unitIndex, k6200::RecordBufferSet* buffers,
-    std::vector<std::wstring>& errors)
+bool MeasEngineRec::prepare(const RunInputs& inputs, k6200::ProjectRecorder& recorder, int32_t unitIndex,
+    k6200::RecordBufferSet* buffers, std::vector<std::wstring>& errors)
 {
     processor_.releaseBuffers();
     icpCheck_ = true;
     sensorSupplySwitch_ = true;
-    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    setRunInputs(inputs);
+    k6200::InstrumentState& instrument = *inputs.instrument;
     k6200::MeasuringUnit* unit = unitIndex < instrument.unitCount() ? instrument.unit(unitIndex) : nullptr;
     if (unit == nullptr) {
         errors.push_back(RecordDlgTexts.Group);
@@ -54,7 +55,7 @@ bool MeasEngineRec::prepare(k6200::ProjectRecorder& recorder, int32_t unitIndex,
             settings.setDcChannel(c, false);
         }
     }
-    const GlobalSettings& globals = GlobalSettings::live();
+    const GlobalSettings& globals = inputs.settings;
     settings.setCodecHighPassOff(globals.turnOffCodecHipass);
     if (header.trigger.mode == k6200::TriggerAmplitude) {
         if (header.trigger.channel >= instrument.acChannelsPerUnit()) {

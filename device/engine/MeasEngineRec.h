@@ -23,9 +23,10 @@ public:
     ~MeasEngineRec() override;
 
     // The recorder's settings become the unit's signal settings (channels the instrument's units
-    // do not have switched off); the record's own trigger decides when recording begins.
-    bool prepare(k6200::ProjectRecorder& recorder, int32_t unitIndex, k6200::RecordBufferSet* buffers,
-        std::vector<std::wstring>& errors);
+    // do not have switched off); the record's own trigger decides when recording begins. The run
+    // measures with the inputs' instrument and settings.
+    bool prepare(const RunInputs& inputs, k6200::ProjectRecorder& recorder, int32_t unitIndex,
+        k6200::RecordBufferSet* buffers, std::vector<std::wstring>& errors);
     // target (null: none) receives message once the loop has ended.
     bool start(platform::MessageTarget* target, uint32_t message);
     void release();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/instrument/InstrumentState.h"
-#include "core/settings/GlobalSettings.h"
 #include "signal/detect/VectorStatistics.h"
 #include "text/format/UnitText.h"
 
@@ -20,7 +19,7 @@ MeasEngineValue::~MeasEngineValue()
     notice_.join();
 }
 
-bool MeasEngineValue::prepare(uint8_t globalChannel, std::vector<std::wstring>& errors)
+bool MeasEngineValue::prepare(const RunInputs& inputs, uint8_t globalChannel, std::vector<std::wstring>& errors)
 {
     channel_ = globalChannel & 3;
     icpCheck_ = true;
@@ -31,7 +30,8 @@ bool MeasEngineValue::prepare(uint8_t globalChannel, std::vector<std::wstring>& 
         current_.reset();
         maxSinceStart_.reset();
     }
-    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
+    setRunInputs(inputs);
+    k6200::InstrumentState& instrument = *inputs.instrument;
     const int32_t perUnit = instrument.acChannelsPerUnit();
     k6200::MeasuringUnit* unit
         = perUnit > 0 && globalChannel < perUnit * instrument.unitCount() ? instrument.unit(globalChannel / perUnit) : nullptr;
@@ -92,7 +92,7 @@ void MeasEngineValue::onSetup()
     settlingBlocks_ = 0;
     icpWarmUpSeconds_ = 1;
     const k6200::RecordFormat& format = source()->format();
-    pacer_.init(format.getBlockDuration(), source()->isSimulated() && GlobalSettings::live().recPlaySpeed == 1);
+    pacer_.init(format.getBlockDuration(), source()->isSimulated() && runInputs().settings.recPlaySpeed == 1);
     const k6200::SensorAC& sensor = format.acSensors[channel_];
     current_.factor = sensor.sensitivity / 1000.0;
     current_.unit.clear();

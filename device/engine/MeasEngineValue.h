@@ -18,8 +18,8 @@ public:
     MeasEngineValue(FtdiDriver& driver, const UsbUnitTable& units);
     ~MeasEngineValue() override;
 
-    // globalChannel counts the AC inputs of all units.
-    bool prepare(uint8_t globalChannel, std::vector<std::wstring>& errors);
+    // globalChannel counts the AC inputs of all units of the inputs' instrument.
+    bool prepare(const RunInputs& inputs, uint8_t globalChannel, std::vector<std::wstring>& errors);
     // target (null: none) receives message a second after the loop has ended.
     bool start(platform::MessageTarget* target, uint32_t message);
     void stop();

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
-#include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 
@@ -29,11 +29,10 @@ bool loadProgram(std::unique_ptr<ToneProgram>& slot, const std::filesystem::path
 
 } // namespace
 
-DemoFiles DemoFiles::configured()
+DemoFiles DemoFiles::configured(std::wstring demoFile)
 {
     const k6200::PathTable& paths = k6200::PathTable::current();
-    return { platform::fsPath(paths.dataFolder), platform::fsPath(paths.demoFolderPath()),
-        GlobalSettings::live().demoFile };
+    return { platform::fsPath(paths.dataFolder), platform::fsPath(paths.demoFolderPath()), std::move(demoFile) };
 }
 
 SignalSourceDemo::SignalSourceDemo(DemoFiles files)

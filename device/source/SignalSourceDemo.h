@@ -16,15 +16,15 @@ struct DemoFiles {
     // The "demo file" setting.
     std::wstring demoFile;
 
-    // From the program's path table and settings.
-    static DemoFiles configured();
+    // The program's folders with the run's demo file.
+    static DemoFiles configured(std::wstring demoFile);
 };
 
 // Channel 1 is the sum of up to three tones read from demo files, with a tacho pulse at every
 // upward zero crossing; the other channels are silent.
 class SignalSourceDemo : public SignalSourceGenerated {
 public:
-    explicit SignalSourceDemo(DemoFiles files = DemoFiles::configured());
+    explicit SignalSourceDemo(DemoFiles files);
     ~SignalSourceDemo() override;
 
     std::wstring name() const override { return L"DEMO"; }

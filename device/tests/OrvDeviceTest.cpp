@@ -47,7 +47,10 @@ struct SeenBlock {
 class RecordingDevice : public OrvDevice {
 public:
     using OrvDevice::OrvDevice;
+    using OrvDevice::setRunInputs;
     ~RecordingDevice() override { StopMeasLoop(); }
+
+    void setSettings(const GlobalSettings& settings) { setRunInputs({ nullptr, settings }); }
 
     void prepare(const SignalSettings& settings, uint32_t settling = 0)
     {
@@ -138,7 +141,7 @@ void runToEnd(RecordingDevice& device)
     device.StopMeasLoop();
 }
 
-// The globals the loop reads, restored after every test.
+// The process-wide settings, which the devices must not read, are restored after every test.
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { saved = GlobalSettings::live(); }
@@ -149,6 +152,8 @@ protected:
     }
 
     GlobalSettings saved;
+    // What the tests give their devices.
+    GlobalSettings settings;
     testing_support::LogCapture log;
 };
 
@@ -157,7 +162,8 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        GlobalSettings::live().remeasuring = false;
+        settings.remeasuring = false;
+        device.setSettings(settings);
         emulated = driver.add("EMU0001");
         table.set(0, "EMU0001");
         unit.setup.acSensors[0].sensitivity = 100.0f;
@@ -277,9 +283,10 @@ TEST_F(HardwareDevice, BadBlockHeadEndsThePassAndTheNextPassReconnects)
     for (const Case& c : { Case { "checksum", badChecksum, "Orv: HEAD ERROR CHSUM (" },
              Case { "counter", skippedCounter, "Orv: HEAD ERROR NR (03 expected, 04 obtained, 01) " } }) {
         testing_support::LogCapture caseLog;
-        GlobalSettings::live().remeasuring = true;
+        settings.remeasuring = true;
         emulated->setFaults(c.faults);
         RecordingDevice run(driver, table);
+        run.setSettings(settings);
         ASSERT_TRUE(run.attachUnit(&unit));
         run.prepare(channelsAt(65536, { 0 }));
         run.onRound = [&](RecordingDevice&, int pass) {
@@ -317,8 +324,9 @@ TEST_F(HardwareDevice, ConnectionIsRetriedEveryFiveSecondsWithRemeasuring)
         EXPECT_TRUE(once.contains("Orv: error (2)"));
     }
 
-    GlobalSettings::live().remeasuring = true;
+    settings.remeasuring = true;
     RecordingDevice retrying(driver, table);
+    retrying.setSettings(settings);
     ASSERT_TRUE(retrying.attachUnit(&unit));
     retrying.prepare(channelsAt(65536, { 0 }));
     retrying.onWait = [&](RecordingDevice&, int step) {
@@ -335,8 +343,9 @@ TEST_F(HardwareDevice, ConnectionIsRetriedEveryFiveSecondsWithRemeasuring)
 
 TEST_F(HardwareDevice, IcpErrorStopsTheLoopWhenAsked)
 {
-    GlobalSettings::live().remeasuring = true;
-    GlobalSettings::live().stopIfIcpError = true;
+    settings.remeasuring = true;
+    settings.stopIfIcpError = true;
+    device.setSettings(settings);
     unit.setup.acSensors[0].icp = 1;
     emulated->setSensorErrorBits(0x80);
     device.setIcpCheck(true);
@@ -347,20 +356,18 @@ TEST_F(HardwareDevice, IcpErrorStopsTheLoopWhenAsked)
     EXPECT_TRUE(log.contains("Orv: icp err 0"));
 }
 
-TEST_F(HardwareDevice, TheLoopKeepsTheSettingsOfItsStart)
+TEST_F(HardwareDevice, TheLoopFollowsTheSettingsItWasGivenNotTheProcessWideOnes)
 {
     GlobalSettings::live().remeasuring = true;
     GlobalSettings::live().stopIfIcpError = true;
     unit.setup.acSensors[0].icp = 1;
     emulated->setSensorErrorBits(0x80);
     device.setIcpCheck(true);
-    ASSERT_TRUE(device.StartMeasLoop());
-    // Changed while the run goes on: the loop still stops at the ICP error as set at its start.
-    GlobalSettings::live().stopIfIcpError = false;
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !device.threadActive(); }));
-    device.StopMeasLoop();
+    device.stopAfter = 5;
+    runToEnd(device);
     EXPECT_EQ(device.passes, 1);
-    EXPECT_EQ(device.dataBlocks(), 0u);
+    EXPECT_GE(device.dataBlocks(), 5u) << "an ICP error stops only a run given that setting";
+    EXPECT_TRUE(unit.status.hasIcpError());
 }
 
 TEST_F(HardwareDevice, DrainingWorksOffWhatTheSourceHolds)
@@ -509,12 +516,14 @@ TEST_F(DeviceTest, DemoFilesRunThroughTheLoop)
     const std::string tone = "0 100 1\n";
     testing_support::writeBytes(data / "demo" / "tone.txt", { tone.begin(), tone.end() });
     k6200::PathTable::build(platform::widePath(data.path()));
-    GlobalSettings::live().demoFile = L"tone.txt";
+    settings.demoFile = L"tone.txt";
+    GlobalSettings::live().demoFile.clear();
 
     k6200::MeasuringUnit unit;
     unit.kind = 2;
     unit.setup.acSensors[0].sensitivity = 1.0f;
     RecordingDevice device;
+    device.setSettings(settings);
     ASSERT_TRUE(device.attachUnit(&unit));
     device.prepare(channelsAt(65536, { 0 }), 1);
     device.stopAfter = 3;
@@ -528,8 +537,10 @@ TEST_F(DeviceTest, DemoFilesRunThroughTheLoop)
     EXPECT_TRUE(log.contains("Device Orv: MeasLoop BEGIN (DEMO)"));
 
     // Without a demo file the connection fails, and a simulated source keeps trying.
-    GlobalSettings::live().demoFile.clear();
+    GlobalSettings::live().demoFile = L"tone.txt";
+    settings.demoFile.clear();
     RecordingDevice waiting;
+    waiting.setSettings(settings);
     ASSERT_TRUE(waiting.attachUnit(&unit));
     waiting.prepare(channelsAt(65536, { 0 }));
     waiting.onWait = [](RecordingDevice& self, int step) {

@@ -63,7 +63,7 @@ bool recordTheSignal(const k6200::PathTable& paths)
     bool recorded = false;
     {
         MeasEngineRec engine;
-        recorded = engine.prepare(recorder, 0, &buffers, errors) && engine.start(nullptr, 0);
+        recorded = engine.prepare(RunInputs::current(), recorder, 0, &buffers, errors) && engine.start(nullptr, 0);
         if (recorded) {
             engine.waitForLoopEnd();
         }

@@ -156,7 +156,7 @@ protected:
     void SetUp() override
     {
         saved = GlobalSettings::live();
-        GlobalSettings::live().remeasuring = false;
+        settings.remeasuring = false;
         unit = driver.add("EMU0001");
         table.set(0, "EMU0001");
         k6200::InstrumentState& state = k6200::InstrumentState::instance();
@@ -170,7 +170,10 @@ protected:
     }
     void TearDown() override { GlobalSettings::live() = saved; }
 
+    RunInputs inputs() const { return { &k6200::InstrumentState::instance(), settings }; }
+
     GlobalSettings saved;
+    GlobalSettings settings;
     testing_support::LogCapture log;
     testing_support::EmulatedUnitDriver driver;
     std::shared_ptr<testing_support::EmulatedUnit> unit;
@@ -187,7 +190,7 @@ TEST_F(Listening, PlaysTheSelectedChannelOfALiveUnitAndHoldsPeaks)
     std::vector<std::wstring> errors;
     FakeSpeaker speaker;
     MeasEngineStethoscope engine(false, driver, table, fakeSinks(speaker));
-    ASSERT_TRUE(engine.prepare(errors, 1));
+    ASSERT_TRUE(engine.prepare(inputs(), errors, 1));
     ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
     ASSERT_TRUE(waitUntil([&] { return engine.hasAudio() && engine.bufferingProgress() == -1; }))
         << "buffering, then playing";
@@ -213,16 +216,17 @@ TEST_F(Listening, AFailingSoundDeviceEndsListening)
     std::vector<std::wstring> errors;
     {
         MeasEngineStethoscope engine(false, driver, table, fakeSinks(speaker));
-        ASSERT_TRUE(engine.prepare(errors, 0));
+        ASSERT_TRUE(engine.prepare(inputs(), errors, 0));
         ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
         ASSERT_TRUE(waitUntil([&] { return window.ended == 1; }));
         EXPECT_EQ(engine.audioError().stage, AudioError::cannotConnect);
         EXPECT_TRUE(log.contains("AUDIO ERROR: Cannot connect audio device"));
     }
 
-    k6200::InstrumentState::instance().createUnits(0, 0);
+    // An instrument without units, while the process's one has a unit.
+    k6200::InstrumentState noUnits;
     MeasEngineStethoscope none(false, driver, table);
-    EXPECT_FALSE(none.prepare(errors, 0));
+    ASSERT_FALSE(none.prepare({ &noUnits, settings }, errors, 0));
     EXPECT_EQ(errors.back(), L"device init error");
 }
 
@@ -232,7 +236,7 @@ TEST_F(Listening, ALoudspeakerThatStallsOrRacesMakesALiveUnitBufferAgain)
     Loudspeaker speaker;
     std::vector<std::wstring> errors;
     MeasEngineStethoscope engine(false, driver, table, [&speaker] { return std::make_unique<PacedSink>(speaker); });
-    ASSERT_TRUE(engine.prepare(errors, 0));
+    ASSERT_TRUE(engine.prepare(inputs(), errors, 0));
     ASSERT_TRUE(engine.start(&window, platform::WM_APP + 8));
     const auto playing = [&] { return waitUntil([&] { return engine.bufferingProgress() == -1; }); };
     ASSERT_TRUE(playing());
@@ -258,7 +262,7 @@ TEST_F(Listening, AUnitWithoutAFrequencyFactorCannotBePlayed)
         std::vector<std::wstring> errors;
         FakeSpeaker speaker;
         MeasEngineStethoscope engine(false, driver, table, fakeSinks(speaker));
-        ASSERT_TRUE(engine.prepare(errors, 0));
+        ASSERT_TRUE(engine.prepare(inputs(), errors, 0));
         ASSERT_TRUE(engine.start(&ends, platform::WM_APP + 8));
         ASSERT_TRUE(waitUntil([&] { return ends.ended == 1; })) << factor;
         EXPECT_EQ(engine.audioError().stage, AudioError::unsupportedSpeed) << factor;

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         saved = GlobalSettings::live();
-        GlobalSettings::live().remeasuring = false;
+        settings.remeasuring = false;
         unit = driver.add("EMU0001");
         unit->setRealTimePace(false);
         table.set(0, "EMU0001");
@@ -82,7 +82,10 @@ protected:
         return thread;
     }
 
+    RunInputs inputs() const { return { &k6200::InstrumentState::instance(), settings }; }
+
     GlobalSettings saved;
+    GlobalSettings settings;
     testing_support::LogCapture log;
     testing_support::EmulatedUnitDriver driver;
     std::shared_ptr<testing_support::EmulatedUnit> unit;
@@ -98,7 +101,7 @@ TEST_F(Station, MeasuresASineForTheControllerEndToEnd)
     testing_support::EmulatedSignal signal;
     signal.tones[2] = { { 1000.0, 1000.0 } };
     unit->setSignal(signal);
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     setPageSettings(engine);
     const auto thread = serve(engine, "R2600");
 
@@ -150,7 +153,7 @@ TEST_F(Station, TheControllerNamesASensitivitiesFileOfTheDataFolder)
     unit->setSignal(signal);
     testing_support::TempDir data;
     std::ofstream(data / "sensor.txt") << "0.1;1;2;\n1000;1;4;\n";
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     engine.setDataFolder(data.path());
     setPageSettings(engine);
     const auto thread = serve(engine);
@@ -174,7 +177,7 @@ TEST_F(Station, TheControllerNamesASensitivitiesFileOfTheDataFolder)
 
 TEST_F(Station, CommandsAndTheirAnswers)
 {
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     setPageSettings(engine);
     const auto thread = serve(engine);
     const std::pair<std::string, std::string> exchanges[] = {
@@ -205,7 +208,7 @@ TEST_F(Station, SettingsDuringARunResetTheResult)
 {
     // Real time, and a settling far longer than the exchange below.
     unit->setRealTimePace(true);
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     setPageSettings(engine);
     const auto thread = serve(engine);
     EXPECT_EQ(controller.ask("s:meas.proc.settlingLen=4194304;"), "1;");
@@ -221,7 +224,7 @@ TEST_F(Station, SettingsDuringARunResetTheResult)
 
 TEST_F(Station, OpeningTheLineAndLosingIt)
 {
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     struct Case {
         CommSettings settings;
         std::wstring error;
@@ -248,7 +251,7 @@ TEST_F(Station, OpeningTheLineAndLosingIt)
 
 TEST_F(Station, GetBeforeSettingsEndsTheConnection)
 {
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     setPageSettings(engine);
     const auto thread = serve(engine);
     EXPECT_EQ(controller.ask("g;"), "0;");
@@ -270,7 +273,7 @@ TEST_F(Station, RefusesWhatThePeerMayNotSet)
     EXPECT_TRUE(log.contains("KpThread: path refused"));
 
     // A line that never ends a packet is not kept for ever.
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     const auto thread = serve(engine);
     controller.send(std::string(CommThreadStreamed::maximumPacket + 10, 'a'));
     ASSERT_TRUE(waitUntil([&] { return !thread->errorOpen(); }));
@@ -293,7 +296,7 @@ TEST_F(Station, EngineFailures)
         { "meas.proc.settlingLen=2147483647", L"error settling length" },
         { "meas.proc.settlingLen=0,meas.proc.measLen=8192", L"" },
     };
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     for (const Case& c : cases) {
         CalibProcedureConfig config;
         kpProtocol::parseSettingsText(c.settings, config);
@@ -315,13 +318,43 @@ TEST_F(Station, EngineFailures)
     EXPECT_TRUE(log.contains("KpEngine error: error get modul"));
 }
 
+TEST_F(Station, TheEngineMeasuresWithTheInstrumentItWasGiven)
+{
+    // The process's instrument has no units; the engine's own has the emulated one.
+    k6200::InstrumentState instrument;
+    instrument.createUnits(1, 1);
+    instrument.useHardwareUnits();
+    k6200::SensorAC sensor;
+    sensor.sensitivity = 1.0f;
+    instrument.setAcSensor(0, sensor);
+    k6200::InstrumentState::instance().createUnits(0, 0);
+    KpEngine engine({ &instrument, settings }, driver, table);
+    CalibProcedureConfig config;
+    config.proc.settlingLen = 0;
+    config.proc.measLen = 8192;
+    config.stamp = nextStamp();
+    engine.setConfig(config);
+    ASSERT_TRUE(engine.start());
+    KpResult result;
+    EXPECT_TRUE(waitUntil([&] {
+        bool settingsChanged = false, resultChanged = false;
+        engine.getResult(config, result, settingsChanged, resultChanged);
+        return !result.frequencies.empty() || !engine.isRunning();
+    }));
+    engine.stop();
+    ASSERT_TRUE(waitUntil([&] { return !engine.isRunning(); }));
+    EXPECT_TRUE(engine.ok()) << engine.errorText();
+    EXPECT_FALSE(result.frequencies.empty());
+    EXPECT_EQ(engine.unit(), instrument.unit(0));
+}
+
 TEST_F(Station, NewBoardSettingsSetTheUnitUpAgain)
 {
     testing_support::EmulatedSignal signal;
     signal.tones[0] = { { 100000 * MillivoltsPerCount, 500.0 } };
     signal.tones[1] = { { 100000 * MillivoltsPerCount, 2000.0 } };
     unit->setSignal(signal);
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     CalibProcedureConfig config;
     config.proc.settlingLen = 0;
     config.proc.measLen = 8192;
@@ -356,7 +389,7 @@ TEST_F(Station, AStopRightAfterTheStartEndsTheRun)
 {
     // The engine attaches its unit in the loop: a stop that comes first must not be lost.
     unit->setRealTimePace(true);
-    KpEngine engine(driver, table);
+    KpEngine engine(inputs(), driver, table);
     setPageSettings(engine);
     for (int run = 0; run < 10; ++run) {
         ASSERT_TRUE(engine.start());

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         saved = GlobalSettings::live();
-        GlobalSettings::live().remeasuring = false;
+        runSettings.remeasuring = false;
         k6200::InstrumentState& state = k6200::InstrumentState::instance();
         state.createUnits(1, 1);
         k6200::SensorAC sensor;
@@ -54,7 +54,12 @@ protected:
     }
     void TearDown() override { GlobalSettings::live() = saved; }
 
+    // What the tests' runs are given: the process's instrument and their own settings.
+    RunInputs inputs() const { return { &k6200::InstrumentState::instance(), runSettings }; }
+
+    // The process-wide settings, which the engines must not read, are restored after every test.
     GlobalSettings saved;
+    GlobalSettings runSettings;
     testing_support::LogCapture log;
     EndWatcher window;
     std::vector<std::wstring> errors;
@@ -85,7 +90,7 @@ TEST_F(SmallEngines, RecorderWritesWhatTheRecordPlayerReadsBackSampleForSample)
 
     {
         MeasEngineRec engine(driver, table);
-        ASSERT_TRUE(engine.prepare(recorder, 0, &buffers, errors));
+        ASSERT_TRUE(engine.prepare(inputs(), recorder, 0, &buffers, errors));
         ASSERT_TRUE(engine.start(&window, endedMessage));
         ASSERT_TRUE(waitUntil([&] { return window.ended == 1; })) << "the complete recording ends the loop";
         engine.release();
@@ -99,7 +104,7 @@ TEST_F(SmallEngines, ValueEngineKeepsCurrentAndLargestPeaks)
 {
     k6200::InstrumentState::instance().useComputedUnits();
     MeasEngineValue engine;
-    ASSERT_TRUE(engine.prepare(0, errors));
+    ASSERT_TRUE(engine.prepare(inputs(), 0, errors));
     ASSERT_TRUE(engine.start(&window, endedMessage));
     DisplayValue current;
     ASSERT_TRUE(waitUntil([&] {
@@ -127,7 +132,7 @@ TEST_F(SmallEngines, ValueEngineKeepsCurrentAndLargestPeaks)
 TEST_F(SmallEngines, ValueEngineRefusesAChannelBeyondTheUnits)
 {
     MeasEngineValue engine;
-    EXPECT_FALSE(engine.prepare(4, errors));
+    EXPECT_FALSE(engine.prepare(inputs(), 4, errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], L"device init error");
 }
@@ -145,11 +150,37 @@ TEST_F(SmallEngines, RecorderAtTheHighRateWithTwoChannelsNeedsFastMultipleChanne
     settings.acEnable = { 1, 1, 0, 0 };
     recorder.setRecordParams(&settings);
     k6200::RecordBufferSet buffers;
-    GlobalSettings::live().fastMultipleChannels = false;
+    // The run is set up without them, whatever the process-wide settings say.
+    runSettings.fastMultipleChannels = false;
+    GlobalSettings::live().fastMultipleChannels = true;
     MeasEngineRec engine;
-    EXPECT_FALSE(engine.prepare(recorder, 0, &buffers, errors));
+    EXPECT_FALSE(engine.prepare(inputs(), recorder, 0, &buffers, errors));
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), L"More than one channel used or improper frequency ranges");
-    EXPECT_FALSE(engine.prepare(recorder, 3, &buffers, errors)) << "no such unit";
+    EXPECT_FALSE(engine.prepare(inputs(), recorder, 3, &buffers, errors)) << "no such unit";
     EXPECT_EQ(errors.back(), L"Group");
+}
+
+TEST_F(SmallEngines, ValueEngineMeasuresTheInstrumentItWasGiven)
+{
+    // The process's instrument has no units; the run's own has a computed one.
+    k6200::InstrumentState::instance().createUnits(0, 0);
+    k6200::InstrumentState instrument;
+    instrument.createUnits(1, 1);
+    instrument.useComputedUnits();
+    k6200::SensorAC sensor;
+    sensor.sensitivity = 50.0f;
+    instrument.setAcSensor(0, sensor);
+    MeasEngineValue engine;
+    ASSERT_TRUE(engine.prepare({ &instrument, runSettings }, 0, errors));
+    ASSERT_TRUE(engine.start(&window, endedMessage));
+    DisplayValue current;
+    ASSERT_TRUE(waitUntil([&] {
+        engine.readCurrent(current);
+        return current.value > 0.0;
+    }));
+    EXPECT_NEAR(current.factor, 0.05, 1e-9) << "the given instrument's sensor";
+    EXPECT_EQ(engine.unit(), instrument.unit(0));
+    engine.stop();
+    ASSERT_TRUE(waitUntil([&] { return window.ended == 1; }));
 }

@@ -523,7 +523,7 @@ void ScreenModulBumpTest::startLevelStage()
     k6200::InstrumentState::instance().resetUnitStatus();
     levelEngine_ = std::make_unique<MeasEngineValue>(driver(), units());
     std::vector<std::wstring> errors;
-    if (!levelEngine_->prepare(settings().channel, errors)) {
+    if (!levelEngine_->prepare(RunInputs::current(), settings().channel, errors)) {
         levelEngine_.reset();
         showMessageLines(MessagesTexts.Error, errors);
         return;
