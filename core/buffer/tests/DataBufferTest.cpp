@@ -36,9 +36,10 @@ struct SpectrumBufferTest : ::testing::Test, FolderFixture {
     {
         ResultHeader header = processorHeader(buffer, seconds, status);
         buffer.resize(header.dataLength);
+        double* phase = buffer.writablePhases();
         for (uint32_t i = 0; i < header.dataLength; ++i) {
             buffer.amplitude[i] = tag + i;
-            buffer.phase[i] = -tag - i;
+            phase[i] = -tag - i;
         }
         std::lock_guard guard(buffer);
         return buffer.storeResult(header, save);
@@ -54,7 +55,7 @@ TEST_F(SpectrumBufferTest, PhasesHandedOverAsVectorsAreWorkedOutWhenRead)
     const std::vector<double> expected = { 0, 90, 180, -90, 45, -135, -45, 0 };
     ASSERT_TRUE(store(1, 10.0));
     buffer.setPhaseVectors(vectors.data(), kLines);
-    EXPECT_EQ(buffer.phase[1], -11.0) << "worked out before a read";
+    EXPECT_TRUE(buffer.phasesPending()) << "worked out before a read";
     const auto expectPhases = [&](const double* phases) {
         for (uint32_t i = 0; i < kLines; ++i) {
             EXPECT_NEAR(phases[i], expected[i], 1e-12) << "line " << i;
@@ -62,8 +63,7 @@ TEST_F(SpectrumBufferTest, PhasesHandedOverAsVectorsAreWorkedOutWhenRead)
     };
     expectPhases(buffer.getExportColumn2());
     buffer.setPhaseVectors(vectors.data(), kLines);
-    buffer.settleArrays();
-    expectPhases(buffer.arrays[1]);
+    expectPhases(buffer.array(1));
 
     buffer.setPhaseVectors(vectors.data(), kLines);
     ASSERT_TRUE(buffer.saveResult(folder, stamp(100)));
@@ -73,10 +73,9 @@ TEST_F(SpectrumBufferTest, PhasesHandedOverAsVectorsAreWorkedOutWhenRead)
     std::lock_guard guard(buffer);
     buffer.setPhaseVectors(vectors.data(), kLines);
     ASSERT_TRUE(buffer.selectStoredResult(1));
-    buffer.settleArrays();
-    EXPECT_EQ(buffer.phase[1], -21.0);
+    EXPECT_EQ(buffer.phases()[1], -21.0);
     ASSERT_TRUE(buffer.selectStoredResult(0));
-    expectPhases(buffer.phase.data());
+    expectPhases(buffer.phases());
 }
 
 TEST_F(SpectrumBufferTest, BindingPresentsTheLiveResultOfTheNode)
@@ -229,7 +228,7 @@ TEST_F(SpectrumBufferTest, OpenFileTakesEveryResultToBeSaved)
     EXPECT_TRUE(stored.hasResult);
     EXPECT_EQ(stored.currentHeader, &stored.getResultEntry(1)->header);
     EXPECT_EQ(stored.amplitude[0], 30.0);
-    EXPECT_EQ(stored.phase[kLines - 1], -30.0 - (kLines - 1));
+    EXPECT_EQ(stored.phases()[kLines - 1], -30.0 - (kLines - 1));
     EXPECT_EQ(stored.maximum, 30.0 + kLines - 1);
 }
 
