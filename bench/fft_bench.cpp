@@ -88,7 +88,7 @@ void timeSpectrum(benchmark::State& state, Work work)
         } else {
             const auto lock = transformBlock(spectrum, signal.data(), handOver, buffer);
             if (work == Work::PhasesRead) {
-                buffer.settleArrays();
+                benchmark::DoNotOptimize(buffer.phases());
             }
         }
         benchmark::DoNotOptimize(buffer.amplitude.data());

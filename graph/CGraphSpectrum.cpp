@@ -546,13 +546,13 @@ void CGraphSpectrum::drawPhaseView(Canvas& canvas)
         drawNoData(canvas, phasePlot, L"\u00B0");
         return;
     }
-    s->settleArrays();
+    const double* phases = s->phases();
     const ColourScheme& scheme = GuiResources::instance().scheme();
     drawAxes(canvas, phasePlot, viewSettings().spectrumCursor == 0);
     phasePlot.selectPlotClip(canvas);
     phasePlot.drawCurve(
-        canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, s->phase.data(), view().start(), view().end());
-    drawSpectrumCursor(canvas, phasePlot, s->phase.data(), true);
+        canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, phases, view().start(), view().end());
+    drawSpectrumCursor(canvas, phasePlot, phases, true);
     phasePlot.clearClip(canvas);
     drawTexts(canvas, phasePlot, L"\u00B0", frequencyUnit_);
 }

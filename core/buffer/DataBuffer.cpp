@@ -10,6 +10,8 @@
 #include "core/util/NoValue.h"
 #include "platform/FsPath.h"
 
+#include <utility>
+
 namespace k6200 {
 
 namespace {
@@ -150,6 +152,31 @@ double DataBuffer::getTotalTime(bool withOverlap) const
 double DataBuffer::getStepTime(uint8_t overlap) const
 {
     return currentParams->getStepTime(overlap);
+}
+
+const double* DataBuffer::array(size_t i) const
+{
+    if (i >= arrays_.size()) {
+        return nullptr;
+    }
+    settleArray(i);
+    return arrays_[i];
+}
+
+double* DataBuffer::writableArray(size_t i)
+{
+    if (i >= arrays_.size()) {
+        return nullptr;
+    }
+    settleArray(i);
+    return arrays_[i];
+}
+
+void DataBuffer::setArrays(std::vector<double*> arrays, std::vector<uint8_t*> byteArrays, std::vector<uint8_t*> blocks)
+{
+    arrays_ = std::move(arrays);
+    byteArrays_ = std::move(byteArrays);
+    blocks_ = std::move(blocks);
 }
 
 void DataBuffer::reset()

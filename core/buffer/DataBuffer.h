@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,9 +68,6 @@ public:
     virtual double* getMainArray() { return nullptr; }
     // Minima, maxima and derived arrays of the current result.
     virtual void updateDerived() { }
-    // Works out the values of `arrays` that a kind leaves to be worked out when read; whoever reads
-    // or writes `arrays` calls it first, under the lock (the export columns do it themselves).
-    virtual void settleArrays() { }
     // Values to the no-value marker (or zero) where the kind has values.
     virtual void init() { }
     // Writes the data section; the bytes written, 0 on failure.
@@ -91,17 +89,29 @@ public:
     virtual void updateStatisticsFromEntry(const ResultEntry& entry);
     virtual void updateStatistics();
 
+    // ---- the kind's arrays, read and written under the lock. Values a kind works out only when
+    // read are worked out by the accessor, once for the whole array; a writer gets them worked out
+    // before it writes, so nothing handed over earlier overwrites what it writes.
+    size_t arrayCount() const { return arrays_.size(); }
+    // Null for an index the kind has no array at.
+    const double* array(size_t i) const;
+    double* writableArray(size_t i);
+    // The flag arrays, and the fixed-size records of a block kind: nothing in them is worked out
+    // when read.
+    std::span<uint8_t* const> byteArrays() const { return byteArrays_; }
+    std::span<uint8_t* const> blocks() const { return blocks_; }
+
     // ---- graph and export accessors
     virtual double* getGraphArray() { return nullptr; }
     virtual uint32_t getGraphLength() const { return 0; }
     virtual bool hasArrays() const { return false; }
     virtual uint32_t getExportLength() const { return 0; }
     virtual double getXStart() const { return 0.0; }
-    virtual double* getExportColumn1() { return nullptr; }
-    virtual double* getExportColumn2() { return nullptr; }
-    virtual double* getExportColumn3() { return nullptr; }
-    virtual double* getExportColumn4() { return nullptr; }
-    virtual uint8_t* getExportFlags() { return nullptr; }
+    virtual const double* getExportColumn1() { return nullptr; }
+    virtual const double* getExportColumn2() { return nullptr; }
+    virtual const double* getExportColumn3() { return nullptr; }
+    virtual const double* getExportColumn4() { return nullptr; }
+    virtual const uint8_t* getExportFlags() { return nullptr; }
 
     // ---- column names (8-bit)
     // The unit's text in brackets; an empty pair without a unit.
@@ -205,9 +215,6 @@ public:
     void bind(TreeNode* measurementNode);
 
     // ---- fields the data processors, graphs and exporters work on under the lock
-    std::vector<double*> arrays;
-    std::vector<uint8_t*> byteArrays;
-    std::vector<uint8_t*> blockPointers;
     uint32_t extraValueCount = 0;
     bool hasResult = false;
     bool unsaved = false;
@@ -238,6 +245,10 @@ public:
     ViewState viewState;
 
 protected:
+    // A kind names its arrays once it has sized them.
+    void setArrays(std::vector<double*> arrays, std::vector<uint8_t*> byteArrays = {}, std::vector<uint8_t*> blocks = {});
+    // Works out the values of array i that the kind leaves to be worked out when read.
+    virtual void settleArray(size_t /*i*/) const { }
     // The data length of the presented result.
     uint32_t presentedLength() const { return currentHeader->dataLength; }
     // The header, parameters and sensors of the live result become the presented ones.
@@ -265,6 +276,9 @@ protected:
     const Unit* historyUnit() const;
 
 private:
+    std::vector<double*> arrays_;
+    std::vector<uint8_t*> byteArrays_;
+    std::vector<uint8_t*> blocks_;
     TreeNode* node = nullptr;
     std::recursive_mutex lock_;
 };

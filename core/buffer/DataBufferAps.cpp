@@ -28,7 +28,7 @@ void pushPolarRow(TrendBuffer& trend, const ResultHeader& result, double amplitu
 
 DataBufferAps::DataBufferAps()
 {
-    arrays = { &amplitude, &phase };
+    setArrays({ &amplitude, &phase });
 }
 
 void DataBufferAps::init()

@@ -10,7 +10,7 @@ namespace k6200 {
 void DataBufferCeps::resize(uint32_t n)
 {
     if (growArrays(capacity, n, values)) {
-        arrays = { values.data() };
+        setArrays({ values.data() });
     }
 }
 

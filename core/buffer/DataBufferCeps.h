@@ -24,7 +24,7 @@ public:
     uint32_t getGraphLength() const override { return presentedLength(); }
     bool hasArrays() const override { return true; }
     uint32_t getExportLength() const override { return presentedLength(); }
-    double* getExportColumn1() override { return values.data(); }
+    const double* getExportColumn1() override { return values.data(); }
     std::string exportXName() const override { return columnNameText("quefrency", "seconds", false); }
     std::string exportColumn1Name() const override { return columnNameText("A", "dB", false); }
 

@@ -24,7 +24,7 @@ void DataBufferFresp::resize(uint32_t n)
             capacity, lineCount, amplitude, phase, real, imaginary, coherence, processorLines[0], processorLines[1])) {
         uint32_t samples = 0;
         growArrays(samples, bandRate, processorSamples[0], processorSamples[1]);
-        arrays = { real.data(), imaginary.data(), coherence.data() };
+        setArrays({ real.data(), imaginary.data(), coherence.data() });
     }
 }
 

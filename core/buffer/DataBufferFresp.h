@@ -26,9 +26,9 @@ public:
     double* getMainArray() override { return amplitude.data(); }
     bool hasArrays() const override { return true; }
     uint32_t getExportLength() const override { return presentedLength(); }
-    double* getExportColumn1() override { return amplitude.data(); }
-    double* getExportColumn2() override { return phase.data(); }
-    double* getExportColumn3() override { return coherence.data(); }
+    const double* getExportColumn1() override { return amplitude.data(); }
+    const double* getExportColumn2() override { return phase.data(); }
+    const double* getExportColumn3() override { return coherence.data(); }
     std::string exportXName() const override { return columnNameText("frequency", "Hz", false); }
     // The output channel's unit over the input channel's, of the presented result's sensors.
     std::string exportColumn1Name() const override

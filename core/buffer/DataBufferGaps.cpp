@@ -26,7 +26,7 @@ void shaftPosition(const ChannelSensors& probes, double a, double b, double& x, 
 
 DataBufferGaps::DataBufferGaps()
 {
-    arrays = { &a, &b };
+    setArrays({ &a, &b });
 }
 
 uint32_t DataBufferGaps::writeData(Stream& stream)

@@ -56,7 +56,7 @@ DataBufferMorav::DataBufferMorav()
     for (uint32_t i = 0; i < parts.size(); ++i) {
         parts.buffer(i).useLastSpeed = true;
     }
-    blockPointers = { block.data() };
+    setArrays({}, {}, { block.data() });
     clearBlock();
 }
 

@@ -15,7 +15,7 @@ void DataBufferOctave::resize(uint32_t n)
         capacity = n;
         overall = block.data();
         bands = block.data() + overallCount;
-        arrays = { block.data() };
+        setArrays({ block.data() });
     }
 }
 

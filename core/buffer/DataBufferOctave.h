@@ -29,7 +29,7 @@ public:
     double* getGraphArray() override { return bands; }
     uint32_t getGraphLength() const override { return presentedLength(); }
     bool hasArrays() const override { return true; }
-    double* getExportColumn1() override { return bands; }
+    const double* getExportColumn1() override { return bands; }
     std::string exportXName() const override { return columnNameText("frequency", "Hz", false); }
     std::string exportColumn1Name() const override { return columnName("amplitude", getUnit(0), true); }
 

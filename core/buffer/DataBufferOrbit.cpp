@@ -11,8 +11,7 @@ namespace k6200 {
 void DataBufferOrbit::resize(uint32_t n)
 {
     if (growArrays(capacity, n, a, b, x, y, flags)) {
-        arrays = { a.data(), b.data() };
-        byteArrays = { flags.data() };
+        setArrays({ a.data(), b.data() }, { flags.data() });
     }
 }
 

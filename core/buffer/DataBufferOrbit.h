@@ -24,11 +24,11 @@ public:
     double* getMainArray() override { return x.data(); }
     bool hasArrays() const override { return true; }
     uint32_t getExportLength() const override { return presentedLength(); }
-    double* getExportColumn1() override { return a.data(); }
-    double* getExportColumn2() override { return b.data(); }
-    double* getExportColumn3() override { return x.data(); }
-    double* getExportColumn4() override { return y.data(); }
-    uint8_t* getExportFlags() override { return flags.data(); }
+    const double* getExportColumn1() override { return a.data(); }
+    const double* getExportColumn2() override { return b.data(); }
+    const double* getExportColumn3() override { return x.data(); }
+    const double* getExportColumn4() override { return y.data(); }
+    const uint8_t* getExportFlags() override { return flags.data(); }
     std::string exportXName() const override { return columnNameText("time", "seconds", false); }
     std::string exportColumn1Name() const override { return columnName("A", getUnit(0), false); }
     std::string exportColumn2Name() const override { return columnName("B", getUnit(0), false); }

@@ -12,10 +12,12 @@ DataBufferOrders::DataBufferOrders(uint32_t channelCount)
     : amplitudes(channelCount)
     , phases(channelCount)
 {
+    std::vector<double*> arrays;
     for (uint32_t c = 0; c < channelCount; ++c) {
         arrays.push_back(amplitudes[c].data());
         arrays.push_back(phases[c].data());
     }
+    setArrays(std::move(arrays));
 }
 
 void DataBufferOrders::init()

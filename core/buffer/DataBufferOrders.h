@@ -36,8 +36,8 @@ public:
 
     double* getMainArray() override { return amplitudes[0].data(); }
     bool hasArrays() const override { return true; }
-    double* getExportColumn1() override { return amplitudes[0].data(); }
-    double* getExportColumn2() override { return phases[0].data(); }
+    const double* getExportColumn1() override { return amplitudes[0].data(); }
+    const double* getExportColumn2() override { return phases[0].data(); }
 
     uint32_t channelCount() const { return static_cast<uint32_t>(amplitudes.size()); }
 
@@ -69,8 +69,8 @@ public:
     bool exportToOld(DataBufferOld& old) override;
     bool importFromOld(const DataBufferOld& old) override;
 
-    double* getExportColumn3() override { return amplitudes[1].data(); }
-    double* getExportColumn4() override { return phases[1].data(); }
+    const double* getExportColumn3() override { return amplitudes[1].data(); }
+    const double* getExportColumn4() override { return phases[1].data(); }
     std::string exportColumn1Name() const override { return columnName("amplitude 1", getUnit(0), false); }
     std::string exportColumn2Name() const override { return columnNameText("phase 1", "\xB0", false); }
     std::string exportColumn3Name() const override { return columnName("amplitude 2", getUnit(0), false); }

@@ -9,7 +9,7 @@ namespace k6200 {
 
 DataBufferPhaseShift::DataBufferPhaseShift()
 {
-    arrays = { &ratio, &phase, &coherence };
+    setArrays({ &ratio, &phase, &coherence });
     const Unit millivolt(UnitVolt, PrefixMilli);
     for (uint8_t channel = 0; channel < 2; ++channel) {
         MeasParams params(DataTypeAps);

@@ -20,11 +20,11 @@ void DataBufferSpec::resize(uint32_t n)
     workLength = lines != nullptr ? static_cast<uint32_t>(samplingRateForBand(*lines)) : 0;
     if (n > capacity) {
         amplitude.assign(n, 0.0);
-        phase.assign(n, 0.0);
+        phase_.assign(n, 0.0);
         phaseVectors_.assign(2 * static_cast<size_t>(n), 0.0);
         pendingPhases_ = 0;
         capacity = n;
-        arrays = { amplitude.data(), phase.data() };
+        setArrays({ amplitude.data(), phase_.data() });
     }
     if (work.size() < workLength) {
         work.assign(workLength, 0.0);
@@ -33,9 +33,8 @@ void DataBufferSpec::resize(uint32_t n)
 
 uint32_t DataBufferSpec::writeData(Stream& stream)
 {
-    settleArrays();
     const uint32_t n = presentedLength();
-    if (n > capacity || !writeDoubleArray(stream, amplitude.data(), n) || !writeDoubleArray(stream, phase.data(), n)) {
+    if (n > capacity || !writeDoubleArray(stream, amplitude.data(), n) || !writeDoubleArray(stream, phases(), n)) {
         return 0;
     }
     return getDataSize(n);
@@ -52,10 +51,10 @@ bool DataBufferSpec::readStoredData(uint32_t i)
     pendingPhases_ = 0;
     readDoubleArray(stream, amplitude.data(), n);
     if (entry.header.dataSize == getDataSize(n)) {
-        readDoubleArray(stream, phase.data(), n);
+        readDoubleArray(stream, phase_.data(), n);
     } else {
         // Older results carry amplitudes only.
-        std::fill_n(phase.begin(), n, 0.0);
+        std::fill_n(phase_.begin(), n, 0.0);
     }
     return true;
 }
@@ -66,12 +65,12 @@ void DataBufferSpec::setPhaseVectors(const double* vectors, uint32_t n)
     std::copy_n(vectors, 2 * static_cast<size_t>(pendingPhases_), phaseVectors_.begin());
 }
 
-void DataBufferSpec::settleArrays()
+void DataBufferSpec::settleArray(size_t i) const
 {
-    if (pendingPhases_ == 0) {
+    if (i != phaseArray || pendingPhases_ == 0) {
         return;
     }
-    phasesInDegrees(phaseVectors_.data(), phaseVectors_.data() + 1, 2, phase.data(), static_cast<int>(pendingPhases_));
+    phasesInDegrees(phaseVectors_.data(), phaseVectors_.data() + 1, 2, phase_.data(), static_cast<int>(pendingPhases_));
     pendingPhases_ = 0;
 }
 

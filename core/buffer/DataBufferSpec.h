@@ -38,12 +38,8 @@ public:
     bool hasArrays() const override { return true; }
     uint32_t getExportLength() const override { return presentedLength(); }
     double getXStart() const override { return currentHeader->xStart; }
-    double* getExportColumn1() override { return amplitude.data(); }
-    double* getExportColumn2() override
-    {
-        settleArrays();
-        return phase.data();
-    }
+    const double* getExportColumn1() override { return amplitude.data(); }
+    const double* getExportColumn2() override { return phases(); }
     std::string exportXName() const override { return columnNameText("frequency", "Hz", false); }
     std::string exportColumn1Name() const override { return columnName("amplitude", getUnit(0), true); }
     std::string exportColumn2Name() const override { return columnNameText("phase", "\xB0", false); }
@@ -51,8 +47,11 @@ public:
     // The current result's phases as the vectors they are the angles of: n re, im pairs, of any
     // common scale.
     void setPhaseVectors(const double* vectors, uint32_t n);
-    // Turns vectors handed over into `phase`: whoever reads or writes `phase` calls it first.
-    void settleArrays() override;
+    // The phases in degrees, with vectors handed over worked out first.
+    const double* phases() const { return array(phaseArray); }
+    double* writablePhases() { return writableArray(phaseArray); }
+    // Whether vectors handed over wait to be worked out: nothing has read the phases since.
+    bool phasesPending() const { return pendingPhases_ != 0; }
 
     // Sum of the squared amplitudes of lines first..last (up to the last line of the result),
     // divided by the noise bandwidth of the definition's window.
@@ -65,7 +64,6 @@ public:
     uint32_t dataLength = 0;
     uint32_t workLength = 0;
     std::vector<double> amplitude;
-    std::vector<double> phase;
     // Always at least workLength long; it has a capacity of its own, since a zoom spectrum's
     // work length can grow while its line count does not.
     std::vector<double> work;
@@ -75,9 +73,17 @@ public:
     double zoomDivisor = 1.0;
     ViewState secondViewState;
 
+protected:
+    // Turns vectors handed over into phases.
+    void settleArray(size_t i) const override;
+
 private:
+    // The phases follow the amplitudes among the arrays.
+    static constexpr size_t phaseArray = 1;
+    // Worked out on a read, which leaves the result as it was.
+    mutable std::vector<double> phase_;
     std::vector<double> phaseVectors_;
-    uint32_t pendingPhases_ = 0; // lines whose phases are still vectors
+    mutable uint32_t pendingPhases_ = 0; // lines whose phases are still vectors
 };
 
 } // namespace k6200

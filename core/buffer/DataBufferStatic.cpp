@@ -13,7 +13,7 @@ namespace k6200 {
 
 DataBufferStatic::DataBufferStatic()
 {
-    arrays = { &value };
+    setArrays({ &value });
 }
 
 void DataBufferStatic::init()

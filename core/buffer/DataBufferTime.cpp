@@ -10,8 +10,7 @@ namespace k6200 {
 void DataBufferTime::resize(uint32_t n)
 {
     if (growArrays(capacity, n, samples, flags)) {
-        arrays = { samples.data() };
-        byteArrays = { flags.data() };
+        setArrays({ samples.data() }, { flags.data() });
     }
 }
 

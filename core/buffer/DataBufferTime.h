@@ -24,8 +24,8 @@ public:
     uint32_t getGraphLength() const override { return presentedLength(); }
     bool hasArrays() const override { return true; }
     uint32_t getExportLength() const override { return presentedLength(); }
-    double* getExportColumn1() override { return samples.data(); }
-    uint8_t* getExportFlags() override { return flags.data(); }
+    const double* getExportColumn1() override { return samples.data(); }
+    const uint8_t* getExportFlags() override { return flags.data(); }
     std::string exportXName() const override { return columnNameText("time", "seconds", false); }
     std::string exportColumn1Name() const override { return columnName("Y", getUnit(0), false); }
     bool isTimeSignal() const override { return true; }

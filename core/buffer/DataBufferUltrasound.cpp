@@ -9,7 +9,7 @@ namespace k6200 {
 
 DataBufferUltrasound::DataBufferUltrasound()
 {
-    arrays = { &level, &crest };
+    setArrays({ &level, &crest });
     MeasParams params(DataTypeWideband);
     const float fmin = 30000.0f;
     const float fmax = 50000.0f;

@@ -10,8 +10,7 @@ namespace k6200 {
 void DataBufferZelt::resize(uint32_t n)
 {
     if (growArrays(capacity, n, minimumCurve, maximumCurve, flags)) {
-        arrays = { minimumCurve.data(), maximumCurve.data() };
-        byteArrays = { flags.data() };
+        setArrays({ minimumCurve.data(), maximumCurve.data() }, { flags.data() });
     }
 }
 

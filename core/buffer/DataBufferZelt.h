@@ -23,9 +23,9 @@ public:
     double* getMainArray() override { return maximumCurve.data(); }
     bool hasArrays() const override { return true; }
     uint32_t getExportLength() const override { return presentedLength(); }
-    double* getExportColumn1() override { return minimumCurve.data(); }
-    double* getExportColumn2() override { return maximumCurve.data(); }
-    uint8_t* getExportFlags() override { return flags.data(); }
+    const double* getExportColumn1() override { return minimumCurve.data(); }
+    const double* getExportColumn2() override { return maximumCurve.data(); }
+    const uint8_t* getExportFlags() override { return flags.data(); }
     std::string exportXName() const override { return columnNameText("time", "seconds", false); }
     std::string exportColumn1Name() const override { return columnName("min", getUnit(0), false); }
     std::string exportColumn2Name() const override { return columnName("max", getUnit(0), false); }

@@ -85,9 +85,8 @@ void UffConvertor::exportCurrent()
             result.inputUnit = &buffer->getSensorAC(0)->unit;
             result.outputUnit = &buffer->getSensorAC(1)->unit;
             if (exportedArrays(*result.params) == 3) {
-                buffer->settleArrays();
-                for (size_t k = 0; k < 3 && k < buffer->arrays.size(); ++k) {
-                    result.data[k] = buffer->arrays[k];
+                for (size_t k = 0; k < 3 && k < buffer->arrayCount(); ++k) {
+                    result.data[k] = buffer->array(k);
                 }
             } else {
                 result.data[0] = buffer->getMainArray();

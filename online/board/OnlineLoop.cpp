@@ -31,7 +31,7 @@ bool OnlineLoop::output(double& milliamps) const
     } else if (hasOverload(status)) {
         milliamps = s.value6;
     } else {
-        const double v = buffer_->arrays.empty() ? 0.0 : *buffer_->arrays[0];
+        const double v = buffer_->arrayCount() == 0 ? 0.0 : *buffer_->array(0);
         milliamps = v > s.value2 ? s.value4 : v < s.value1 ? s.value3 : v * gain_ + offset_;
     }
     // The board takes nothing outside its range.

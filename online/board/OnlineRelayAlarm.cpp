@@ -45,7 +45,7 @@ OnlineRelayAlarm::Verdict OnlineRelayAlarm::evaluate() const
 
 double OnlineRelayAlarmStatic::currentValue() const
 {
-    return buffer_->arrays.empty() ? kNoValue : *buffer_->arrays[0];
+    return buffer_->arrayCount() == 0 ? kNoValue : *buffer_->array(0);
 }
 
 double OnlineRelayAlarmBinary::currentValue() const

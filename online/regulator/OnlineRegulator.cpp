@@ -174,8 +174,8 @@ std::shared_ptr<std::vector<uint8_t>> OnlineRegulator::buildRecord()
 {
     const DataBuffer& buffer = *data_.buffer();
     const uint64_t n = static_cast<uint64_t>(buffer.header.dataLength) + buffer.extraValueCount;
-    const uint64_t perValue = 4 * buffer.arrays.size() + buffer.byteArrays.size()
-        + morvRecordBytes * buffer.blockPointers.size();
+    const uint64_t perValue
+        = 4 * buffer.arrayCount() + buffer.byteArrays().size() + morvRecordBytes * buffer.blocks().size();
     const uint64_t dataBytes = n * perValue;
     const uint64_t followBytes = recordNameBytes + 4 + ResultHeader::byteSize + 4 + dataBytes;
     if (followBytes > INT32_MAX) {
@@ -194,19 +194,20 @@ std::shared_ptr<std::vector<uint8_t>> OnlineRegulator::buildRecord()
     header.toBytes(headerBytes);
     record->insert(record->end(), headerBytes, headerBytes + ResultHeader::byteSize);
     appendLittle(*record, static_cast<uint32_t>(dataBytes));
-    for (const double* array : buffer.arrays) {
+    for (size_t a = 0; a < buffer.arrayCount(); ++a) {
+        const double* array = buffer.array(a);
         for (uint64_t i = 0; i < n; ++i) {
             appendLittle(*record, std::bit_cast<uint32_t>(static_cast<float>(array[i])));
         }
     }
-    for (const uint8_t* array : buffer.byteArrays) {
+    for (const uint8_t* array : buffer.byteArrays()) {
         record->insert(record->end(), array, array + n);
     }
     const size_t blocksStart = record->size();
-    for (const uint8_t* block : buffer.blockPointers) {
+    for (const uint8_t* block : buffer.blocks()) {
         record->insert(record->end(), block, block + morvRecordBytes);
     }
-    record->resize(blocksStart + n * morvRecordBytes * buffer.blockPointers.size(), 0);
+    record->resize(blocksStart + n * morvRecordBytes * buffer.blocks().size(), 0);
     return record;
 }
 
@@ -218,11 +219,11 @@ OnlineRegulator::ReadingPtr OnlineRegulator::takeReading()
     reading->status = header.status;
     DataBuffer& buffer = *data_.buffer();
     std::lock_guard guard(buffer);
-    buffer.settleArrays();
     const uint64_t n = static_cast<uint64_t>(buffer.header.dataLength) + buffer.extraValueCount;
     try {
-        reading->values.reserve(n * buffer.arrays.size());
-        for (const double* array : buffer.arrays) {
+        reading->values.reserve(n * buffer.arrayCount());
+        for (size_t a = 0; a < buffer.arrayCount(); ++a) {
+            const double* array = buffer.array(a);
             reading->values.insert(reading->values.end(), array, array + n);
         }
         reading->record = buildRecord();
@@ -290,7 +291,7 @@ void OnlineRegulator::initialise()
     minimum_.assign(count, 0.0);
     absolute_.assign(count, 0.0);
     const DataBuffer& buffer = *data_.buffer();
-    const size_t arrays = std::max<size_t>(buffer.arrays.size(), 1);
+    const size_t arrays = std::max<size_t>(buffer.arrayCount(), 1);
     const size_t perArray = std::max<size_t>(count / arrays, 1);
     for (size_t i = 0; i < count; ++i) {
         const Unit* unit = buffer.getUnit(static_cast<uint32_t>(i / perArray));

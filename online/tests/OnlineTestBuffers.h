@@ -60,7 +60,7 @@ inline ResultHeader resultHeader(const k6200::DataBuffer& buffer, FILETIME time,
 inline void storeValue(k6200::DataBuffer& buffer, FILETIME time, double value, uint32_t status = 0)
 {
     std::lock_guard guard(buffer);
-    *buffer.arrays[0] = value;
+    *buffer.writableArray(0) = value;
     buffer.storeResult(resultHeader(buffer, time, 1, status), true);
 }
 
@@ -70,10 +70,10 @@ inline void storeArrays(k6200::DataBuffer& buffer, FILETIME time, uint32_t n, do
 {
     std::lock_guard guard(buffer);
     buffer.resize(n);
-    for (size_t a = 0; a < buffer.arrays.size(); ++a) {
-        std::fill(buffer.arrays[a], buffer.arrays[a] + n, a == 0 ? level : 0.0);
+    for (size_t a = 0; a < buffer.arrayCount(); ++a) {
+        std::fill_n(buffer.writableArray(a), n, a == 0 ? level : 0.0);
     }
-    for (uint8_t* flags : buffer.byteArrays) {
+    for (uint8_t* flags : buffer.byteArrays()) {
         std::fill(flags, flags + n, 0);
     }
     buffer.storeResult(resultHeader(buffer, time, n, status), true);

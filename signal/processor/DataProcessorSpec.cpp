@@ -232,15 +232,15 @@ void DataProcessorSpecZoom::computeResult()
         // The centre frequency lies on line N / 2: the upper half of the band comes from the
         // first bins, the lower half from the last ones.
         const int h = n / 2;
-        // Vectors a plain spectrum left must not be worked out over these phases later.
-        spec_->settleArrays();
+        // Vectors a plain spectrum left are worked out before these phases are written.
+        double* phase = spec_->writablePhases();
         for (int k = 0; k < n; ++k) {
             const int bin = k >= h ? k - h : m - h + k;
             spec_->amplitude[k] = magnitudes_[bin];
-            spec_->phase[k] = phases_[bin];
+            phase[k] = phases_[bin];
         }
         integrateSpectrum(spec_->amplitude.data(), n, zoomStart_, resolution_, integrationSteps[0]);
-        shiftPhaseForIntegration(spec_->phase.data(), n, zoomStart_, integrationSteps[0]);
+        shiftPhaseForIntegration(phase, n, zoomStart_, integrationSteps[0]);
         spec_->maximum = VectorKernels::scaledWithMaximum(spec_->amplitude.data(), spec_->amplitude.data(), n, amplitudeScale_);
         std::fill_n(spec_->work.begin(), std::min<size_t>(spec_->workLength, spec_->work.size()), 0.0);
         spec_->scale = 1.0;

@@ -70,6 +70,7 @@ struct SpectrumNode {
         header.averages = 4;
         buffer.resize(header.dataLength);
         const double df = buffer.currentParams->getResolution();
+        double* phase = buffer.writablePhases();
         for (uint32_t i = 0; i < header.dataLength; ++i) {
             const double f = i * df;
             double a = 0.004 + 0.002 * std::fabs(std::sin(i * 0.37)) + 0.3 * std::exp(-f / 400.0) * 0.02;
@@ -77,7 +78,7 @@ struct SpectrumNode {
                 a += level / (k * k) * std::exp(-std::pow((f - 24.7 * k) / (1.5 * df), 2));
             a += 0.4 * level * std::exp(-std::pow((f - 161.3) / (1.5 * df), 2));
             buffer.amplitude[i] = a;
-            buffer.phase[i] = std::fmod(i * 13.0, 360.0) - 180.0;
+            phase[i] = std::fmod(i * 13.0, 360.0) - 180.0;
         }
         const double rate = 1.0 / buffer.currentParams->getSamplePeriod();
         for (uint32_t i = 0; i < buffer.workLength; ++i) {

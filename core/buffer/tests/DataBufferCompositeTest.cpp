@@ -66,7 +66,7 @@ TEST(CompositeKinds, FaultSourceBlockStartsEmptyWithNoSpeed)
     std::memcpy(&marker, buffer.block.data() + 70, sizeof marker);
     EXPECT_TRUE(isNoValue(marker));
     EXPECT_TRUE(std::all_of(buffer.block.begin(), buffer.block.begin() + 70, [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(buffer.blockPointers.at(0), buffer.block.data());
+    EXPECT_EQ(buffer.blocks()[0], buffer.block.data());
 
     EXPECT_EQ(*buffer.getUnit(0), Unit(UnitG));
     EXPECT_EQ(*buffer.getUnit(2), Unit(UnitMetrePerSecond, PrefixMilli));

@@ -219,7 +219,8 @@ TEST(DataBufferLayout, DataSectionsFollowTheirLayouts)
     spectrum.header.dataLength = 2;
     spectrum.resize(2);
     spectrum.amplitude = { 1.0, 2.0 };
-    spectrum.phase = { 0.5, -90.0 };
+    spectrum.writablePhases()[0] = 0.5;
+    spectrum.writablePhases()[1] = -90.0;
     EXPECT_EQ(dataSection(spectrum), testing_support::GoldenBytes().f64(1.0).f64(2.0).f64(0.5).f64(-90.0).bytes());
 
     makeMeasurementNode(node, DataTypeOrbit);

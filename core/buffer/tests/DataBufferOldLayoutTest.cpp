@@ -96,7 +96,10 @@ TEST(OldLayout, SpectrumKeepsItsPhasesOnImport)
     DataBufferSpec spectrum;
     spectrum.bind(&node);
     spectrum.resize(3);
-    spectrum.phase = { 10.0, 20.0, 30.0 };
+    double* phase = spectrum.writablePhases();
+    phase[0] = 10.0;
+    phase[1] = 20.0;
+    phase[2] = 30.0;
     DataBufferOldSpec layout;
     layout.resize(2);
     layout.setAmplitude(0, 1.5);
@@ -104,7 +107,7 @@ TEST(OldLayout, SpectrumKeepsItsPhasesOnImport)
     ASSERT_TRUE(spectrum.importFromOld(layout));
     EXPECT_EQ(spectrum.header.dataLength, 2u);
     EXPECT_EQ(spectrum.amplitude[1], 2.5);
-    EXPECT_EQ(spectrum.phase[1], 20.0);
+    EXPECT_EQ(spectrum.phases()[1], 20.0);
 }
 
 } // namespace

@@ -56,10 +56,10 @@ TEST_F(SpecKindTest, AmplitudesOnlyRecordReadsWithZeroPhases)
     ASSERT_TRUE(buffer.openDataFile(folder));
     std::lock_guard guard(buffer);
     ASSERT_TRUE(buffer.selectStoredResult(0));
-    EXPECT_EQ(buffer.phase[n - 1], 7.0);
+    EXPECT_EQ(buffer.phases()[n - 1], 7.0);
     ASSERT_TRUE(buffer.selectStoredResult(1));
     EXPECT_EQ(buffer.amplitude[n - 1], 8.0);
-    EXPECT_TRUE(std::all_of(buffer.phase.begin(), buffer.phase.begin() + n, [](double p) { return p == 0.0; }));
+    EXPECT_TRUE(std::all_of(buffer.phases(), buffer.phases() + n, [](double p) { return p == 0.0; }));
 }
 
 // A stored zoom spectrum presents a definition of many lines while its n stays small: the work

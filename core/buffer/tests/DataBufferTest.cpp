@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,9 +39,10 @@ struct SpectrumBufferTest : ::testing::Test, FolderFixture {
     {
         ResultHeader header = processorHeader(buffer, seconds, status);
         buffer.resize(header.dataLength);
+        double* phase = buffer.writablePhases();
         for (uint32_t i = 0; i < header.dataLength; ++i) {
             buffer.amplitude[i] = tag + i;
-            buffer.phase[i] = -tag - i;
+            phase[i] = -tag - i;
         }
         std::lock_guard guard(buffer);
         return buffer.storeResult(header, save);
@@ -54,7 +58,7 @@ TEST_F(SpectrumBufferTest, PhasesHandedOverAsVectorsAreWorkedOutWhenRead)
     const std::vector<double> expected = { 0, 90, 180, -90, 45, -135, -45, 0 };
     ASSERT_TRUE(store(1, 10.0));
     buffer.setPhaseVectors(vectors.data(), kLines);
-    EXPECT_EQ(buffer.phase[1], -11.0) << "worked out before a read";
+    EXPECT_TRUE(buffer.phasesPending()) << "worked out before a read";
     const auto expectPhases = [&](const double* phases) {
         for (uint32_t i = 0; i < kLines; ++i) {
             EXPECT_NEAR(phases[i], expected[i], 1e-12) << "line " << i;
@@ -62,8 +66,7 @@ TEST_F(SpectrumBufferTest, PhasesHandedOverAsVectorsAreWorkedOutWhenRead)
     };
     expectPhases(buffer.getExportColumn2());
     buffer.setPhaseVectors(vectors.data(), kLines);
-    buffer.settleArrays();
-    expectPhases(buffer.arrays[1]);
+    expectPhases(buffer.array(1));
 
     buffer.setPhaseVectors(vectors.data(), kLines);
     ASSERT_TRUE(buffer.saveResult(folder, stamp(100)));
@@ -73,10 +76,40 @@ TEST_F(SpectrumBufferTest, PhasesHandedOverAsVectorsAreWorkedOutWhenRead)
     std::lock_guard guard(buffer);
     buffer.setPhaseVectors(vectors.data(), kLines);
     ASSERT_TRUE(buffer.selectStoredResult(1));
-    buffer.settleArrays();
-    EXPECT_EQ(buffer.phase[1], -21.0);
+    EXPECT_EQ(buffer.phases()[1], -21.0);
     ASSERT_TRUE(buffer.selectStoredResult(0));
-    expectPhases(buffer.phase.data());
+    expectPhases(buffer.phases());
+}
+
+// Whoever reads the phases, through the buffer or its spectrum kind, gets those of the vectors
+// handed over last without asking for them first, and reading the amplitudes leaves that work to
+// the phases' reader. Phases written after a hand-over stand: its vectors are not worked out over them.
+TEST_F(SpectrumBufferTest, ReadersGetTheLastHandedOverPhasesWithoutAskingFirst)
+{
+    const std::vector<double> vectors = { 1, 0, 0, 1, -1, 0, 0, -1, 1, 1, 1, -1, -1, 1, -1, -1 };
+    const std::vector<double> expected = { 0, 90, 180, -90, 45, -45, 135, -135 };
+    std::lock_guard guard(buffer);
+    buffer.resize(kLines);
+    const DataBuffer& base = buffer;
+    const std::vector<std::pair<std::string, std::function<const double*()>>> readers = {
+        { "array", [&] { return base.array(1); } },
+        { "phases", [&] { return buffer.phases(); } },
+        { "export column", [&] { return buffer.getExportColumn2(); } },
+    };
+    for (const auto& [name, read] : readers) {
+        std::fill_n(buffer.writablePhases(), kLines, 7.0);
+        buffer.setPhaseVectors(vectors.data(), kLines);
+        EXPECT_EQ(base.array(0), buffer.amplitude.data());
+        EXPECT_TRUE(buffer.phasesPending()) << name;
+        const double* phases = read();
+        for (uint32_t i = 0; i < kLines; ++i) {
+            EXPECT_NEAR(phases[i], expected[i], 1e-12) << name << ", line " << i;
+        }
+    }
+
+    buffer.setPhaseVectors(vectors.data(), kLines);
+    std::fill_n(buffer.writablePhases(), kLines, 7.0);
+    EXPECT_TRUE(std::all_of(buffer.phases(), buffer.phases() + kLines, [](double p) { return p == 7.0; }));
 }
 
 TEST_F(SpectrumBufferTest, BindingPresentsTheLiveResultOfTheNode)
@@ -229,7 +262,7 @@ TEST_F(SpectrumBufferTest, OpenFileTakesEveryResultToBeSaved)
     EXPECT_TRUE(stored.hasResult);
     EXPECT_EQ(stored.currentHeader, &stored.getResultEntry(1)->header);
     EXPECT_EQ(stored.amplitude[0], 30.0);
-    EXPECT_EQ(stored.phase[kLines - 1], -30.0 - (kLines - 1));
+    EXPECT_EQ(stored.phases()[kLines - 1], -30.0 - (kLines - 1));
     EXPECT_EQ(stored.maximum, 30.0 + kLines - 1);
 }
 

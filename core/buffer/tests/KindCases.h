@@ -81,19 +81,20 @@ inline void fillResult(DataBuffer& buffer)
         ? 1
         : n;
     double next = 1.25;
-    for (double* array : buffer.arrays) {
+    for (size_t a = 0; a < buffer.arrayCount(); ++a) {
+        double* array = buffer.writableArray(a);
         for (uint32_t i = 0; i < perArray; ++i) {
             array[i] = next;
             next += 0.5;
         }
     }
     uint8_t flag = 1;
-    for (uint8_t* array : buffer.byteArrays) {
+    for (uint8_t* array : buffer.byteArrays()) {
         for (uint32_t i = 0; i < n; ++i) {
             array[i] = flag++ % 3;
         }
     }
-    for (uint8_t* block : buffer.blockPointers) {
+    for (uint8_t* block : buffer.blocks()) {
         for (uint32_t i = 0; i < DataBufferMorav::blockBytes; ++i) {
             block[i] = static_cast<uint8_t>(i * 7);
         }

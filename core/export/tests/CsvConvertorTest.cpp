@@ -47,9 +47,10 @@ TEST(CsvConvertor, SpectrumOf400Lines)
         resultTime,
         [](k6200::DataBuffer& buffer) {
             auto& spectrum = static_cast<k6200::DataBufferSpec&>(buffer);
+            double* phase = spectrum.writablePhases();
             for (uint32_t i = 0; i < 400; ++i) {
                 spectrum.amplitude[i] = 0.125 * i;
-                spectrum.phase[i] = -90;
+                phase[i] = -90;
             }
         },
         400));

@@ -17,9 +17,10 @@ namespace {
 void fillSpectrum(k6200::DataBuffer& buffer, double level)
 {
     auto& spectrum = static_cast<k6200::DataBufferSpec&>(buffer);
+    double* phase = spectrum.writablePhases();
     for (uint32_t i = 0; i < buffer.currentHeader->dataLength; ++i) {
         spectrum.amplitude[i] = level + i;
-        spectrum.phase[i] = 0;
+        phase[i] = 0;
     }
 }
 

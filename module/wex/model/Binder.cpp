@@ -55,9 +55,7 @@ const double* Binder::array(int index) const
     if (index < 0 || index >= arrays_) {
         return nullptr;
     }
-    // Values worked out when read change nothing the binder's callers can see.
-    buffer_->settleArrays();
-    return buffer_->arrays.at(static_cast<size_t>(index));
+    return buffer_->array(static_cast<size_t>(index));
 }
 
 void Binder::clearData()

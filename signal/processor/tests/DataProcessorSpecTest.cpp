@@ -71,7 +71,7 @@ TEST_F(Spectra, SineGivesItsLineHanningNeighboursAndPhases)
 
     // The phases are those of the analysed block's lines, worked out only when the result is read.
     std::lock_guard lock(buffer);
-    EXPECT_EQ(buffer.phase[100], 0.0) << "worked out before a read";
+    EXPECT_TRUE(buffer.phasesPending()) << "worked out before a read";
     const int length = static_cast<int>(buffer.workLength);
     RealFft fft;
     fft.setLength(length);
