@@ -66,7 +66,9 @@ void MeasDefinitionEditor::getDefinition(MeasurementRecord& definition, bool* al
 {
     definition = state_.definition;
     if (allChannels != nullptr) {
-        *allChannels = state_.offerAllChannels && state_.allChannels;
+        // A yes given before the type changed to one without channels would add nothing at all.
+        const MeasDefinitionRow* row = findMeasDefinitionRow(AllChannelsRow);
+        *allChannels = state_.allChannels && row->shownIn(definitionGroup(state_.params()), state_);
     }
 }
 

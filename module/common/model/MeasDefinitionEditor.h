@@ -63,7 +63,8 @@ public:
     using Refusal = MeasDefinitionState::Refusal;
 
     void setDefinition(const MeasurementRecord& definition, bool offerAllChannels, bool octaveMode);
-    // allChannels receives the row's answer when the row was offered, else false.
+    // allChannels receives the row's answer when the row is offered and the definition shows it,
+    // else false.
     void getDefinition(MeasurementRecord& definition, bool* allChannels) const;
     const MeasurementRecord& definition() const { return state_.definition; }
     // A record's settings have the recorder's rows, which the dialog adds after the type row; the

@@ -339,3 +339,26 @@ TEST_F(MeasDefinitionEditorTest, EveryRowTakesBackTheValueItShows)
     }
     InstrumentState::instance().setAcSensor(0, SensorAC {});
 }
+
+// "All channels" answers only while the definition shows the row: a type changed to one without
+// channels is added once instead of not at all.
+TEST_F(MeasDefinitionEditorTest, AllChannelsHoldsOnlyWhileTheRowIsShown)
+{
+    load(DataTypeSpec);
+    MeasurementRecord definition = editor.definition();
+    editor.setDefinition(definition, true, false);
+    ASSERT_TRUE(hasRow(Editor::AllChannelsRow));
+    choose(Editor::AllChannelsRow, L"yes");
+    bool allChannels = false;
+    editor.getDefinition(definition, &allChannels);
+    EXPECT_TRUE(allChannels);
+
+    choose(Editor::TypeRow, L"record");
+    ASSERT_FALSE(hasRow(Editor::AllChannelsRow));
+    editor.getDefinition(definition, &allChannels);
+    EXPECT_FALSE(allChannels);
+
+    choose(Editor::TypeRow, L"time");
+    editor.getDefinition(definition, &allChannels);
+    EXPECT_TRUE(allChannels) << "the answer is kept while the row is away";
+}
