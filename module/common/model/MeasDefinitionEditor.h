@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/project/NodeContent.h"
 #include "core/units/Unit.h"
+#include "module/common/model/MeasDefinitionState.h"
 #include "ui/model/ParamEditCycle.h"
 
 namespace k6200 {
@@ -15,7 +16,8 @@ namespace k6200 {
 // The rows of one measurement definition as the measurement definition dialog shows them: each
 // parameter the type has is a row with its value text and its choices, and a chosen or typed
 // value goes into the definition. A typed value that breaks the instrument's limits is refused and
-// the definition keeps what it had; a chosen one is corrected into the limits.
+// the definition keeps what it had; a chosen one is corrected into the limits. The rows are the
+// table's in MeasDefinitionRows.cpp.
 class MeasDefinitionEditor : public ParamRowSource {
 public:
     enum Row : int32_t {
@@ -58,37 +60,33 @@ public:
         PhaseFrequencyRow = 39,
     };
 
-    // Tells the user why a typed value was refused or cut to its limit.
-    using Refusal = std::function<void(const std::wstring& text)>;
+    using Refusal = MeasDefinitionState::Refusal;
 
     void setDefinition(const MeasurementRecord& definition, bool offerAllChannels, bool octaveMode);
-    // allChannels receives the row's answer when the row was offered, else false.
+    // allChannels receives the row's answer when the row is offered and the definition shows it,
+    // else false.
     void getDefinition(MeasurementRecord& definition, bool* allChannels) const;
-    const MeasurementRecord& definition() const { return definition_; }
+    const MeasurementRecord& definition() const { return state_.definition; }
     // A record's settings have the recorder's rows, which the dialog adds after the type row; the
     // editor shows only the type and the unit of a record. Null for other types.
-    const RecordParams* recordParams() const { return definition_.params.params<RecordParams>(); }
+    const RecordParams* recordParams() const { return state_.params().params<RecordParams>(); }
     void setRecordParams(const RecordSettings& settings, const RecordTrigger& trigger);
     // The measurement types the type row offers, in its order; without, the analyser's.
-    void setOfferedTypes(std::span<const uint32_t> types) { offeredTypes_ = types; }
-    void setRefusal(Refusal refusal) { refusal_ = std::move(refusal); }
+    void setOfferedTypes(std::span<const uint32_t> types) { state_.offeredTypes = types; }
+    void setRefusal(Refusal refusal) { state_.refusal = std::move(refusal); }
     // The module the dialog serves: run-up offers no record type, and its type row shows the
     // run-up mode where other modules show the trigger mode.
-    void setRunupModule(bool runup) { runup_ = runup; }
+    void setRunupModule(bool runup) { state_.runup = runup; }
     // The type row shows the trigger set-up of the measuring unit the measurement uses.
-    void setTriggerSetupShown(bool shown) { triggerSetupShown_ = shown; }
+    void setTriggerSetupShown(bool shown) { state_.triggerSetupShown = shown; }
 
     void fillRows(std::vector<ParamRow>& rows) override;
     void fillChoices(int32_t rowId, std::vector<ParamChoice>& choices) override;
     void applyChoice(int32_t rowId, int index) override;
     bool parseText(int32_t rowId, std::wstring_view text) override;
     bool isTextRow(int32_t rowId) const override;
-    // The unit's text is typed in letters; every other row in numbers.
-    bool isNumericEntry(int32_t rowId) const override { return rowId != UnitRow; }
-    int maxTextLength(int32_t rowId) const override
-    {
-        return rowId == UnitRow ? static_cast<int>(Unit::userTextBytes) - 1 : 0;
-    }
+    bool isNumericEntry(int32_t rowId) const override;
+    int maxTextLength(int32_t rowId) const override;
 
     // The types the analyser's definition dialog offers: all, or the octave module's three.
     static std::span<const uint32_t> analyserTypes(bool octaveMode);
@@ -99,27 +97,12 @@ public:
     static void proposeOfferedUnit(MeasParams& params, bool octaveMode);
 
 private:
-    // What the unit column says beside a row's value.
-    std::wstring triggerSetupText() const;
-    std::wstring fmaxUnitText() const;
-    std::wstring samplesUnitText() const;
-    std::wstring linesUnitText() const;
-    std::wstring averageUnitText() const;
-    void fillUnitChoices(std::vector<ParamChoice>& choices);
-    void refuse(const std::wstring& text) const;
     // The working copy passed the limits check and becomes the definition, else it is refused.
     bool commit(const MeasParams& working);
 
-    MeasurementRecord definition_;
+    MeasDefinitionState state_;
+    // The value each entry of the open choice list stands for.
     std::vector<double> choiceValues_;
-    std::vector<Unit> unitChoices_;
-    std::span<const uint32_t> offeredTypes_;
-    Refusal refusal_;
-    bool allChannels_ = false;
-    bool offerAllChannels_ = false;
-    bool octaveMode_ = false;
-    bool runup_ = false;
-    bool triggerSetupShown_ = false;
 };
 
 } // namespace k6200

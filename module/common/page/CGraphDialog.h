@@ -14,7 +14,8 @@ public:
     explicit CGraphDialog(bool readOnly = false);
 
     void setDefinition(const k6200::MeasurementRecord& definition, bool offerAllChannels, bool octaveMode);
-    // allChannels receives the row's answer when the row was offered, else false.
+    // allChannels receives the row's answer when the row is offered and the definition shows it,
+    // else false.
     void getDefinition(k6200::MeasurementRecord& definition, bool* allChannels) const;
 
 protected:

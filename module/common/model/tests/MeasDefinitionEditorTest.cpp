@@ -291,3 +291,74 @@ TEST_F(MeasDefinitionEditorTest, TypedPhaseShiftFrequenciesAreOfferedAgainNewest
     EXPECT_DOUBLE_EQ(*params().getPhaseShiftFrequency(), 60.0);
     InstrumentState::instance().recentPhaseShiftFrequencies.clear();
 }
+
+// Each row reads and writes one field: taking the choice a row marks as its value, or typing the
+// text it shows where it is typed, leaves the definition of every type as it was.
+TEST_F(MeasDefinitionEditorTest, EveryRowTakesBackTheValueItShows)
+{
+    auto texts = [this] {
+        std::vector<ParamRow> rows;
+        editor.fillRows(rows);
+        std::vector<std::wstring> shown;
+        for (const ParamRow& row : rows) {
+            shown.push_back(row.label + L"|" + row.valueText + L"|" + row.unitText);
+        }
+        return shown;
+    };
+    for (const bool octave : { false, true }) {
+        // The sound levels of the octave module take a microphone.
+        SensorAC sensor;
+        sensor.unit = Unit(octave ? UnitPascal : UnitG);
+        InstrumentState::instance().setAcSensor(0, sensor);
+        for (const uint32_t type : Editor::analyserTypes(octave)) {
+            load(type, octave);
+            std::vector<ParamRow> rows;
+            editor.fillRows(rows);
+            const std::vector<std::wstring> before = texts();
+            const MeasurementRecord definition = editor.definition();
+            for (const ParamRow& row : rows) {
+                SCOPED_TRACE(testing::Message() << "type " << type << " row " << row.id);
+                std::vector<ParamChoice> choices;
+                editor.fillChoices(row.id, choices);
+                const auto user = [](const ParamChoice& c) { return c.id == ParamEditCycle::manualEntryId; };
+                const auto current = std::find_if(
+                    choices.begin(), choices.end(), [&](const ParamChoice& c) { return c.current && !user(c); });
+                if (current != choices.end()) {
+                    editor.applyChoice(row.id, static_cast<int>(current - choices.begin()));
+                    EXPECT_TRUE(editor.definition().equals(definition)) << "chosen";
+                    EXPECT_EQ(texts(), before);
+                }
+                if (editor.isTextRow(row.id) || std::any_of(choices.begin(), choices.end(), user)) {
+                    EXPECT_TRUE(editor.parseText(row.id, row.valueText));
+                    EXPECT_TRUE(editor.definition().equals(definition)) << "typed";
+                    EXPECT_EQ(texts(), before);
+                }
+            }
+            EXPECT_EQ(refusals, std::vector<std::wstring>());
+        }
+    }
+    InstrumentState::instance().setAcSensor(0, SensorAC {});
+}
+
+// "All channels" answers only while the definition shows the row: a type changed to one without
+// channels is added once instead of not at all.
+TEST_F(MeasDefinitionEditorTest, AllChannelsHoldsOnlyWhileTheRowIsShown)
+{
+    load(DataTypeSpec);
+    MeasurementRecord definition = editor.definition();
+    editor.setDefinition(definition, true, false);
+    ASSERT_TRUE(hasRow(Editor::AllChannelsRow));
+    choose(Editor::AllChannelsRow, L"yes");
+    bool allChannels = false;
+    editor.getDefinition(definition, &allChannels);
+    EXPECT_TRUE(allChannels);
+
+    choose(Editor::TypeRow, L"record");
+    ASSERT_FALSE(hasRow(Editor::AllChannelsRow));
+    editor.getDefinition(definition, &allChannels);
+    EXPECT_FALSE(allChannels);
+
+    choose(Editor::TypeRow, L"time");
+    editor.getDefinition(definition, &allChannels);
+    EXPECT_TRUE(allChannels) << "the answer is kept while the row is away";
+}
