@@ -11,6 +11,7 @@
 #include "core/project/TreeNode.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/AnalyserPageState.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/page/AnalyserProjectList.h"
 #include "module/analyser/page/AnalyserTreeList.h"
@@ -76,6 +77,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the page stands, read from its windows, its run and its controller.
+    k6200::AnalyserPageState state() const;
+    void setOwnSoftKeys(const k6200::AnalyserPageState& state);
+
     // ---- graphs
     // From the run-up settings, on entry and after the settings dialogs.
     void setRelativeTrendTime();
@@ -100,6 +105,8 @@ private:
     bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
     void onProjectListChoice(int action, int32_t id);
     void onTreeListChoice(int action, int32_t id);
+    // A choice of the project menu over the tree list.
+    void onTreeMenuChoice(int32_t id);
 
     // ---- projects
     bool openProject(const std::wstring& name);
@@ -134,7 +141,6 @@ private:
     void finishMeasurement(bool step);
     void storeSpeed(double speed, bool found);
     void reportRunResults();
-    bool canStartNext() const;
     void startNext();
     void startFromList();
     void rollContinuousSaving();

@@ -57,20 +57,26 @@ bool hasMoravMeasurement(const std::vector<k6200::DataBuffer*>& buffers)
 
 bool ScreenModulAnalyser::onEnterKey()
 {
+    using Action = k6200::AnalyserPageState::Action;
     if (closeRunWindows()) {
         return true;
     }
-    if (isMeasuring()) {
+    Action action = state().onKey(k6200::AnalyserPageState::Key::Enter);
+    if (action == Action::Trigger) {
         runEngine()->triggerNow();
         return true;
     }
-    if (!controller_.hasProject()) {
+    if (action == Action::NotHandled) {
         return false;
     }
-    if ((!graphs_ || inHistoryView()) && !showActualGraphs()) {
-        return true;
+    if (action == Action::Start && !inActualView()) {
+        if (!showActualGraphs()) {
+            return true;
+        }
+        // The actual graphs may offer the next point.
+        action = state().onKey(k6200::AnalyserPageState::Key::Enter);
     }
-    if (canStartNext()) {
+    if (action == Action::StartNext) {
         startNext();
     } else {
         startMeasurement(false);
@@ -335,12 +341,6 @@ void ScreenModulAnalyser::reportRunResults()
         CMsgDlg(speed->str(), answer::OkCancel).runModal();
     }
     saveData();
-}
-
-bool ScreenModulAnalyser::canStartNext() const
-{
-    return mode_.route && GlobalSettings::live().routeStartButton == 1 && inActualView() && controller_.isStructured()
-        && controller_.anyNewResult();
 }
 
 void ScreenModulAnalyser::startNext()
