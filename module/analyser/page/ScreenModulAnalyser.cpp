@@ -85,6 +85,10 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
           { [this] { closeGraphSet(); },
               [this](k6200::MeasurementRecord& record) { return runGraphDialog(record, false, nullptr); } })
     , trendList_(*this, TrendList, controller_, mode_, { [this] { showActualGraphs(); }, [this] { showHistoryGraphs(); } })
+    , run_(*this, controller_, mode_,
+          { [this] { return graphs_.data(); }, [this] { return checkSetLoaded(); }, [this] { askSaveData(); },
+              [this] { saveData(); }, [this] { return makeRunEngine(); }, [this] { return signalBoardReady(); },
+              [this](bool step) { showTreeAfterRun(step); } })
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -166,7 +170,7 @@ void ScreenModulAnalyser::updateSoftKeys()
     }
     const k6200::AnalyserPageState s = state();
     if (s.running) {
-        triggerKey_ = s.triggerWaiting;
+        run_.setTriggerKeyShown(s.triggerWaiting);
         setOwnSoftKeys(s);
         if (graphs_) {
             graphs_->updateSoftKeys();
@@ -485,27 +489,7 @@ k6200::DataBuffer* ScreenModulAnalyser::selectedBuffer() const
 
 void ScreenModulAnalyser::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != runTimer_ && event->timerId() != runTimerId()) {
+    if (!run_.onTimer(event->timerId())) {
         ScreenModul::timerEvent(event);
-        return;
-    }
-    if (speedDetectionMode_ == 0) {
-        rollContinuousSaving();
-    }
-    if (graphs_) {
-        graphs_->refresh();
-    }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->refresh();
-        if (panel->stopRequested() && runEngine() != nullptr) {
-            runEngine()->stopDevices(false);
-        }
-    }
-    refreshCountDown();
-    if (runEngine() != nullptr && runEngine()->anyUnitWaitsForTrigger() != triggerKey_) {
-        updateSoftKeys();
-    }
-    if (runEngine() != nullptr && !runEngine()->isRunning()) {
-        onMeasurementFinished();
     }
 }

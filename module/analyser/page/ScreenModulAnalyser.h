@@ -14,6 +14,7 @@
 #include "module/analyser/model/AnalyserPageState.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/page/AnalyserProjectList.h"
+#include "module/analyser/page/AnalyserRun.h"
 #include "module/analyser/page/AnalyserTreeList.h"
 #include "module/analyser/page/AnalyserTrendList.h"
 #include "ui/pages/ScreenModul.h"
@@ -23,7 +24,6 @@ class LocalizedText;
 
 namespace k6200 {
 class DataBuffer;
-class OnlineInterface;
 struct MeasurementRecord;
 } // namespace k6200
 
@@ -137,29 +137,23 @@ private:
     k6200::TreeNode* infoNode() const;
 
     // ---- the run
-    void startMeasurement(bool continuation);
-    void finishMeasurement(bool step);
-    void storeSpeed(double speed, bool found);
-    void reportRunResults();
+    // The tree list, when the run was started from it, filled again at the run's row (the next one
+    // after a step).
+    void showTreeAfterRun(bool step);
+    // Route: the next measurement or point after the shown one, opened and measured; after the
+    // last, back to the tree.
     void startNext();
+    // Route: Enter on a point of the tree list.
     void startFromList();
-    void rollContinuousSaving();
 
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
     AnalyserTreeList treeList_;
     AnalyserTrendList trendList_;
+    AnalyserRun run_;
     QPointer<CGraphWnd> graphs_;
     std::wstring projectToOpen_;
-    int speedDetectionMode_ = 0;
     // The route settings check ran for the open set.
     bool routeCheckDone_ = false;
-    // The TRIGGER key is offered: a unit of the run waits for its trigger.
-    bool triggerKey_ = false;
-    // The run's link to the online result queue, when the online settings ask for it.
-    std::unique_ptr<k6200::OnlineInterface> onlineLink_;
-    // The page's timer of a run, 0 while none runs.
-    int runTimer_ = 0;
-    static constexpr int runTimerMs = 125;
 };

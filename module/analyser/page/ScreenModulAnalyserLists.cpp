@@ -81,7 +81,7 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
         if (action == 2) {
             stopMeasurement();
         } else if (action == 1 && !closeRunWindows()) {
-            runEngine()->triggerNow();
+            run_.trigger();
         }
         return;
     }
