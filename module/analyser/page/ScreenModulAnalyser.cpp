@@ -83,8 +83,9 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     , projectList_(*this, ProjectList, mode_)
     , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(),
           { [this] { closeGraphSet(); },
-              [this](k6200::MeasurementRecord& record) { return runGraphDialog(record, false, nullptr); } })
+              [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); } })
     , trendList_(*this, TrendList, controller_, mode_, { [this] { showActualGraphs(); }, [this] { showHistoryGraphs(); } })
+    , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, [this] { return graphs_.data(); })
     , run_(*this, controller_, mode_,
           { [this] { return graphs_.data(); }, [this] { return checkSetLoaded(); }, [this] { askSaveData(); },
               [this] { saveData(); }, [this] { return makeRunEngine(); }, [this] { return signalBoardReady(); },
@@ -369,6 +370,16 @@ void ScreenModulAnalyser::onSpecSettingsChanged()
     }
 }
 
+void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
+{
+    measurements_.fillMenu(menu, inHistoryView());
+}
+
+void ScreenModulAnalyser::onMenu3Choice(int, int32_t id, const std::wstring&)
+{
+    measurements_.onMenuChoice(id, inHistoryView());
+}
+
 void ScreenModulAnalyser::resizeEvent(QResizeEvent* event)
 {
     ScreenModul::resizeEvent(event);
@@ -479,12 +490,6 @@ uint32_t ScreenModulAnalyser::selectedNodeId() const
 {
     const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
     return graph != nullptr ? static_cast<uint32_t>(graph->nodeNumber()) : 0;
-}
-
-k6200::DataBuffer* ScreenModulAnalyser::selectedBuffer() const
-{
-    const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
-    return graph != nullptr ? graph->dataBuffer() : nullptr;
 }
 
 void ScreenModulAnalyser::timerEvent(QTimerEvent* event)

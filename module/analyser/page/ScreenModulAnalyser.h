@@ -13,6 +13,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyserPageState.h"
 #include "module/analyser/model/AnalyzerController.h"
+#include "module/analyser/page/AnalyserMeasurements.h"
 #include "module/analyser/page/AnalyserProjectList.h"
 #include "module/analyser/page/AnalyserRun.h"
 #include "module/analyser/page/AnalyserTreeList.h"
@@ -95,7 +96,6 @@ private:
     void deleteGraphs();
     void closeGraphSet();
     uint32_t selectedNodeId() const;
-    k6200::DataBuffer* selectedBuffer() const;
 
     // ---- lists and levels
     void fillProjectList();
@@ -123,19 +123,6 @@ private:
     void editSetNotices();
     void enterManualSpeed();
 
-    // ---- measurements
-    void openSubtypeList();
-    void newBasicMeasurement(int kind);
-    void newAdvancedMeasurement();
-    void copyMeasurement();
-    void defineAndAddMeasurements(std::wstring name, k6200::MeasurementRecord record, bool withView);
-    bool addMeasurement(const k6200::MeasurementRecord& record, const std::wstring& name, bool withView);
-    bool runGraphDialog(k6200::MeasurementRecord& record, bool offerAllChannels, bool* allChannels);
-    void showMeasInfo();
-    void editMeas();
-    void deleteSelectedMeas();
-    k6200::TreeNode* infoNode() const;
-
     // ---- the run
     // The tree list, when the run was started from it, filled again at the run's row (the next one
     // after a step).
@@ -151,6 +138,7 @@ private:
     AnalyserProjectList projectList_;
     AnalyserTreeList treeList_;
     AnalyserTrendList trendList_;
+    AnalyserMeasurements measurements_;
     AnalyserRun run_;
     QPointer<CGraphWnd> graphs_;
     std::wstring projectToOpen_;

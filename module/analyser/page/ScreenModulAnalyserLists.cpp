@@ -123,13 +123,19 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
     }
 }
 
+bool ScreenModulAnalyser::onSubListRight()
+{
+    if (state().subList != k6200::AnalyserPageState::SubList::Kinds) {
+        return ScreenModul::onSubListRight();
+    }
+    measurements_.showKindDefinition();
+    return true;
+}
+
 void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text)
 {
     if (kind == BasicKindList) {
-        closeSubList();
-        if (action == 1 || action == 4) {
-            newBasicMeasurement(id);
-        }
+        measurements_.onKindChoice(action, id);
         return;
     }
     if (kind != TrendList) {
@@ -386,16 +392,16 @@ void ScreenModulAnalyser::onTreeMenuChoice(int32_t id)
 {
     switch (id) {
     case 16:
-        openSubtypeList();
+        measurements_.openKinds();
         break;
     case 17:
-        newAdvancedMeasurement();
+        measurements_.newAdvanced();
         break;
     case 18:
-        showMeasInfo();
+        measurements_.showInfo();
         break;
     case 19:
-        editMeas();
+        measurements_.edit();
         break;
     case 27:
         viewTrend();
