@@ -23,14 +23,11 @@
 class CGraph;
 class LocalizedText;
 
-namespace k6200 {
-class DataBuffer;
-struct MeasurementRecord;
-} // namespace k6200
-
 // The page of the analyser, route, run-up and octave modules: the project list, the levels of a
 // project's tree, the graphs of the open measuring set in the actual or the history view, the
-// measurement run of the set and what is done with its results (store, clear, export).
+// measurement run of the set and what is done with its results (store, clear, export). The page
+// hands its keys and menus to its parts (the lists, the measurements, the run) by where it stands
+// (state()), and keeps the soft keys, the status line, the graphs and the glue between the parts.
 class ScreenModulAnalyser : public ScreenModul {
 public:
     // List kinds of the page's list windows.
@@ -80,6 +77,7 @@ protected:
 private:
     // Where the page stands, read from its windows, its run and its controller.
     k6200::AnalyserPageState state() const;
+    // Enter and Esc as the state names them.
     void setOwnSoftKeys(const k6200::AnalyserPageState& state);
 
     // ---- graphs
