@@ -45,7 +45,27 @@ using namespace softkeys;
 
 namespace {
 
-const LocalizedText noText;
+using PageKey = k6200::AnalyserPageState::Key;
+using PageAction = k6200::AnalyserPageState::Action;
+
+void setStateKey(int key, KeyPictureId picture, const k6200::AnalyserPageState::SoftKey& state)
+{
+    SoftKeyBar& bar = SoftKeyBar::normal();
+    if (state.label != nullptr) {
+        bar.setKey(key, picture, state.label, state.enabled);
+    } else {
+        bar.setKeyEnabled(key, state.enabled);
+    }
+}
+
+// F5 to F9: the menus and the way off the page.
+void setMenuKeys(const k6200::AnalyserPageState& state, const k6200::AnalyserMode& mode)
+{
+    const PageKey keys[] = { PageKey::F5, PageKey::F6, PageKey::F7, PageKey::F8, PageKey::F9 };
+    for (int k = 0; k < 5; ++k) {
+        setStateKey(F5Key + k, KeyPictureId::None, state.softKey(keys[k], mode));
+    }
+}
 
 void disableGraphKeys()
 {
@@ -63,8 +83,13 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     , projectList_(*this, ProjectList, mode_)
     , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(),
           { [this] { closeGraphSet(); },
-              [this](k6200::MeasurementRecord& record) { return runGraphDialog(record, false, nullptr); } })
+              [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); } })
     , trendList_(*this, TrendList, controller_, mode_, { [this] { showActualGraphs(); }, [this] { showHistoryGraphs(); } })
+    , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, [this] { return graphs_.data(); })
+    , run_(*this, controller_, mode_,
+          { [this] { return graphs_.data(); }, [this] { return checkSetLoaded(); }, [this] { askSaveData(); },
+              [this] { saveData(); }, [this] { return makeRunEngine(); }, [this] { return signalBoardReady(); },
+              [this](bool step) { showTreeAfterRun(step); } })
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -108,94 +133,108 @@ std::wstring ScreenModulAnalyser::title() const
     return controller_.hasProject() ? controller_.projectNameText() : std::wstring();
 }
 
+k6200::AnalyserPageState ScreenModulAnalyser::state() const
+{
+    using State = k6200::AnalyserPageState;
+    State s;
+    const int listId = list() != nullptr ? list()->id() : 0;
+    if (listId == ProjectList) {
+        s.view = State::View::ProjectList;
+    } else if (listId == TreeList) {
+        s.view = State::View::TreeLevel;
+    } else if (inHistoryView()) {
+        s.view = State::View::History;
+    } else if (graphs_) {
+        s.view = State::View::Set;
+    }
+    if (const CSelectDialog* sub = subList()) {
+        s.subList = sub->id() == TrendList ? State::SubList::Trend
+            : sub->id() == BasicKindList   ? State::SubList::Kinds
+                                           : State::SubList::Shared;
+    }
+    s.menuOpen = menu() != nullptr;
+    s.running = isMeasuring();
+    s.projectOpen = controller_.hasProject();
+    s.structured = controller_.isStructured();
+    s.graphSelected = graphs_ && graphs_->selectedGraph() != nullptr;
+    // The buffers are asked only while they matter: not while the units write them.
+    s.triggerWaiting = s.running && runEngine()->anyUnitWaitsForTrigger();
+    s.nextPointReady = !s.running && mode_.route && GlobalSettings::live().routeStartButton == 1
+        && controller_.anyNewResult();
+    return s;
+}
+
 void ScreenModulAnalyser::updateSoftKeys()
 {
     if (setRunPanelKeys()) {
         return;
     }
-    SoftKeyBar& bar = SoftKeyBar::normal();
-    if (isMeasuring()) {
-        triggerKey_ = runEngine()->anyUnitWaitsForTrigger();
-        bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Trigger, triggerKey_);
-        bar.setKey(EscKey, KeyPictureId::Stop, &ButtonsTexts.Stop, true);
+    const k6200::AnalyserPageState s = state();
+    if (s.running) {
+        run_.setTriggerKeyShown(s.triggerWaiting);
+        setOwnSoftKeys(s);
         if (graphs_) {
             graphs_->updateSoftKeys();
         } else {
             disableGraphKeys();
         }
-        for (int key = F5Key; key <= F9Key; ++key) {
-            bar.setKeyEnabled(key, false);
-        }
+        setMenuKeys(s, mode_);
         return;
     }
-    const CSelectDialog* open = subList() != nullptr ? subList() : list();
-    if (open != nullptr && open->id() == TrendList) {
-        bar.setKey(F5Key, KeyPictureId::None, &MenuTexts.Trend, true);
-    } else if (open != nullptr) {
-        bar.setKey(F5Key, KeyPictureId::None, open->id() == ProjectList ? mode_.itemWord : &MenuTexts.Set, true);
-    } else {
-        bar.setKey(F5Key, KeyPictureId::None, &MenuTexts.Set, graphs_ != nullptr);
-    }
-    bar.setKey(F7Key, KeyPictureId::None, &MenuTexts.Meas, graphs_ != nullptr && open == nullptr);
-    bar.setKey(F6Key, KeyPictureId::None, &MenuTexts.Sensors, true);
-    bar.setKey(F8Key, KeyPictureId::None, &MenuTexts.Global, true);
-    bar.setKey(F9Key, KeyPictureId::None, controller_.hasProject() ? &MenuTexts.CloseProject : &MenuTexts.MainScreen, true);
-    if (menu() != nullptr) {
+    setMenuKeys(s, mode_);
+    if (s.menuOpen) {
         setMenuSoftKeys();
-    } else if (open != nullptr) {
+    } else if (s.listOpen()) {
         setListSoftKeys();
-    } else if (graphs_) {
-        if (canStartNext()) {
-            bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.StartNext, true);
-        } else {
-            bar.setKey(EnterKey, KeyPictureId::Start, &ButtonsTexts.Start,
-                graphs_->selectedGraph() != nullptr && !inHistoryView());
-        }
-        const LocalizedText* esc = inHistoryView() ? &ButtonsTexts.ViewActual
-            : controller_.isStructured()        ? &ButtonsTexts.Back
-                                                : &MenuTexts.CloseProject;
-        bar.setKey(EscKey, KeyPictureId::Stop, esc, true);
+    } else if (s.showsGraphs()) {
+        setOwnSoftKeys(s);
         graphs_->updateSoftKeys();
     } else {
         disableGraphKeys();
-        bar.setKey(EnterKey, KeyPictureId::Start, &noText, false);
-        bar.setKey(EscKey, KeyPictureId::Stop, &noText, false);
+        setOwnSoftKeys(s);
     }
+}
+
+void ScreenModulAnalyser::setOwnSoftKeys(const k6200::AnalyserPageState& state)
+{
+    setStateKey(EnterKey, KeyPictureId::Start, state.softKey(PageKey::Enter, mode_));
+    setStateKey(EscKey, KeyPictureId::Stop, state.softKey(PageKey::Esc, mode_));
 }
 
 void ScreenModulAnalyser::updateStatusBar()
 {
+    using View = k6200::AnalyserPageState::View;
     CMyStatusBar* bar = statusBar();
-    if (bar == nullptr || isMeasuring()) {
+    const k6200::AnalyserPageState s = state();
+    if (bar == nullptr || s.running) {
         return;
     }
     // The graph page's number goes with the graphs.
-    if (!graphs_) {
+    if (!s.showsGraphs()) {
         bar->setRowText({}, 0, CMyStatusBar::Right);
     }
     const int listRow = showListTitle();
     if (listRow != 0) {
         std::wstring text;
-        if (controller_.hasProject()) {
-            text = controller_.isStructured() ? controller_.pathText() : controller_.projectNameText();
+        if (s.projectOpen) {
+            text = s.structured ? controller_.pathText() : controller_.projectNameText();
         }
         bar->setRowTextFitted(text, 0, CMyStatusBar::Left);
     }
     if (listRow != 1) {
         std::wstring text;
-        if (inHistoryView()) {
+        if (s.view == View::History) {
             FILETIME first {};
             FILETIME last {};
             controller_.trendTimeRange(first, last);
             const std::wstring when = fileTimeGreater(first, last) ? ErrorTexts.NoData.str() : fileTimeText(first);
             text = printfText(std::wstring_view(L"%s - %s"), AnalyzerTexts.TrendHistory.str(), when);
-        } else if (inActualView()) {
+        } else if (s.view == View::Set) {
             text = AnalyzerTexts.Actual.str();
         }
         bar->setRowText(text, 1, CMyStatusBar::Left);
     }
-    const bool treeOpen = list() != nullptr && list()->id() == TreeList;
-    if (inActualView() || treeOpen) {
+    if (s.view == View::Set || s.view == View::TreeLevel) {
         const double speed = controller_.speed();
         std::wstring text;
         if (speed > 0) {
@@ -208,19 +247,20 @@ void ScreenModulAnalyser::updateStatusBar()
 
 bool ScreenModulAnalyser::goBack()
 {
-    if (isMeasuring()) {
-        return true;
-    }
-    if (controller_.hasProject()) {
+    switch (state().onKey(PageKey::F9)) {
+    case PageAction::CloseProject:
         closeProjectToList();
         return true;
+    case PageAction::NotHandled:
+        return ScreenModul::goBack();
+    default:
+        return true;
     }
-    return ScreenModul::goBack();
 }
 
 bool ScreenModulAnalyser::onArrowKey(uint32_t key)
 {
-    if (!graphs_) {
+    if (state().onKey(PageKey::Arrow) != PageAction::Graphs) {
         return false;
     }
     const int repeats = arrowRepeatCount();
@@ -243,18 +283,14 @@ bool ScreenModulAnalyser::onArrowKey(uint32_t key)
 
 bool ScreenModulAnalyser::onEscKey()
 {
-    if (isMeasuring()) {
+    switch (state().onKey(PageKey::Esc)) {
+    case PageAction::Stop:
         stopMeasurement();
         return true;
-    }
-    if (!controller_.hasProject()) {
-        return false;
-    }
-    if (inHistoryView()) {
+    case PageAction::ViewActual:
         showActualGraphs();
         return true;
-    }
-    if (graphs_ && controller_.isStructured()) {
+    case PageAction::BackToTree: {
         const uint32_t select = controller_.currentNode() != nullptr
                 && controller_.currentNode()->kind() == k6200::NodeMeasPlace
             ? selectedNodeId()
@@ -265,13 +301,17 @@ bool ScreenModulAnalyser::onEscKey()
         treeList_.select(select);
         return true;
     }
-    closeProjectToList();
-    return true;
+    case PageAction::CloseProject:
+        closeProjectToList();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ScreenModulAnalyser::onTabKey()
 {
-    if (graphs_) {
+    if (state().onKey(PageKey::Tab) == PageAction::Graphs) {
         graphs_->onModeKey();
     }
     return true;
@@ -279,7 +319,7 @@ bool ScreenModulAnalyser::onTabKey()
 
 bool ScreenModulAnalyser::onF2Key()
 {
-    if (graphs_) {
+    if (state().onKey(PageKey::F2) == PageAction::Graphs) {
         graphs_->toggleMaximised();
     }
     return true;
@@ -287,12 +327,12 @@ bool ScreenModulAnalyser::onF2Key()
 
 bool ScreenModulAnalyser::onF3Key()
 {
-    return !graphs_ || graphs_->showProperties();
+    return state().onKey(PageKey::F3) != PageAction::Graphs || graphs_->showProperties();
 }
 
 bool ScreenModulAnalyser::onF10Key()
 {
-    return graphs_ && graphs_->onSubModeKey();
+    return state().onKey(PageKey::F10) == PageAction::Graphs && graphs_->onSubModeKey();
 }
 
 void ScreenModulAnalyser::onChannelSettingsChanged()
@@ -328,6 +368,16 @@ void ScreenModulAnalyser::onSpecSettingsChanged()
         graphs_->applySpecSettings();
         graphs_->reloadAll();
     }
+}
+
+void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
+{
+    measurements_.fillMenu(menu, inHistoryView());
+}
+
+void ScreenModulAnalyser::onMenu3Choice(int, int32_t id, const std::wstring&)
+{
+    measurements_.onMenuChoice(id, inHistoryView());
 }
 
 void ScreenModulAnalyser::resizeEvent(QResizeEvent* event)
@@ -442,35 +492,9 @@ uint32_t ScreenModulAnalyser::selectedNodeId() const
     return graph != nullptr ? static_cast<uint32_t>(graph->nodeNumber()) : 0;
 }
 
-k6200::DataBuffer* ScreenModulAnalyser::selectedBuffer() const
-{
-    const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
-    return graph != nullptr ? graph->dataBuffer() : nullptr;
-}
-
 void ScreenModulAnalyser::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != runTimer_ && event->timerId() != runTimerId()) {
+    if (!run_.onTimer(event->timerId())) {
         ScreenModul::timerEvent(event);
-        return;
-    }
-    if (speedDetectionMode_ == 0) {
-        rollContinuousSaving();
-    }
-    if (graphs_) {
-        graphs_->refresh();
-    }
-    if (MeasStatusPanel* panel = measStatusPanel()) {
-        panel->refresh();
-        if (panel->stopRequested() && runEngine() != nullptr) {
-            runEngine()->stopDevices(false);
-        }
-    }
-    refreshCountDown();
-    if (runEngine() != nullptr && runEngine()->anyUnitWaitsForTrigger() != triggerKey_) {
-        updateSoftKeys();
-    }
-    if (runEngine() != nullptr && !runEngine()->isRunning()) {
-        onMeasurementFinished();
     }
 }

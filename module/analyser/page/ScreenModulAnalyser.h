@@ -11,8 +11,11 @@
 #include "core/project/TreeNode.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/AnalyserPageState.h"
 #include "module/analyser/model/AnalyzerController.h"
+#include "module/analyser/page/AnalyserMeasurements.h"
 #include "module/analyser/page/AnalyserProjectList.h"
+#include "module/analyser/page/AnalyserRun.h"
 #include "module/analyser/page/AnalyserTreeList.h"
 #include "module/analyser/page/AnalyserTrendList.h"
 #include "ui/pages/ScreenModul.h"
@@ -20,15 +23,11 @@
 class CGraph;
 class LocalizedText;
 
-namespace k6200 {
-class DataBuffer;
-class OnlineInterface;
-struct MeasurementRecord;
-} // namespace k6200
-
 // The page of the analyser, route, run-up and octave modules: the project list, the levels of a
 // project's tree, the graphs of the open measuring set in the actual or the history view, the
-// measurement run of the set and what is done with its results (store, clear, export).
+// measurement run of the set and what is done with its results (store, clear, export). The page
+// hands its keys and menus to its parts (the lists, the measurements, the run) by where it stands
+// (state()), and keeps the soft keys, the status line, the graphs and the glue between the parts.
 class ScreenModulAnalyser : public ScreenModul {
 public:
     // List kinds of the page's list windows.
@@ -76,6 +75,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the page stands, read from its windows, its run and its controller.
+    k6200::AnalyserPageState state() const;
+    // Enter and Esc as the state names them.
+    void setOwnSoftKeys(const k6200::AnalyserPageState& state);
+
     // ---- graphs
     // From the run-up settings, on entry and after the settings dialogs.
     void setRelativeTrendTime();
@@ -90,7 +94,6 @@ private:
     void deleteGraphs();
     void closeGraphSet();
     uint32_t selectedNodeId() const;
-    k6200::DataBuffer* selectedBuffer() const;
 
     // ---- lists and levels
     void fillProjectList();
@@ -100,6 +103,8 @@ private:
     bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
     void onProjectListChoice(int action, int32_t id);
     void onTreeListChoice(int action, int32_t id);
+    // A choice of the project menu over the tree list.
+    void onTreeMenuChoice(int32_t id);
 
     // ---- projects
     bool openProject(const std::wstring& name);
@@ -116,44 +121,25 @@ private:
     void editSetNotices();
     void enterManualSpeed();
 
-    // ---- measurements
-    void openSubtypeList();
-    void newBasicMeasurement(int kind);
-    void newAdvancedMeasurement();
-    void copyMeasurement();
-    void defineAndAddMeasurements(std::wstring name, k6200::MeasurementRecord record, bool withView);
-    bool addMeasurement(const k6200::MeasurementRecord& record, const std::wstring& name, bool withView);
-    bool runGraphDialog(k6200::MeasurementRecord& record, bool offerAllChannels, bool* allChannels);
-    void showMeasInfo();
-    void editMeas();
-    void deleteSelectedMeas();
-    k6200::TreeNode* infoNode() const;
-
     // ---- the run
-    void startMeasurement(bool continuation);
-    void finishMeasurement(bool step);
-    void storeSpeed(double speed, bool found);
-    void reportRunResults();
-    bool canStartNext() const;
+    // The tree list, when the run was started from it, filled again at the run's row (the next one
+    // after a step).
+    void showTreeAfterRun(bool step);
+    // Route: the next measurement or point after the shown one, opened and measured; after the
+    // last, back to the tree.
     void startNext();
+    // Route: Enter on a point of the tree list.
     void startFromList();
-    void rollContinuousSaving();
 
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
     AnalyserTreeList treeList_;
     AnalyserTrendList trendList_;
+    AnalyserMeasurements measurements_;
+    AnalyserRun run_;
     QPointer<CGraphWnd> graphs_;
     std::wstring projectToOpen_;
-    int speedDetectionMode_ = 0;
     // The route settings check ran for the open set.
     bool routeCheckDone_ = false;
-    // The TRIGGER key is offered: a unit of the run waits for its trigger.
-    bool triggerKey_ = false;
-    // The run's link to the online result queue, when the online settings ask for it.
-    std::unique_ptr<k6200::OnlineInterface> onlineLink_;
-    // The page's timer of a run, 0 while none runs.
-    int runTimer_ = 0;
-    static constexpr int runTimerMs = 125;
 };

@@ -81,7 +81,7 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
         if (action == 2) {
             stopMeasurement();
         } else if (action == 1 && !closeRunWindows()) {
-            runEngine()->triggerNow();
+            run_.trigger();
         }
         return;
     }
@@ -123,13 +123,19 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
     }
 }
 
+bool ScreenModulAnalyser::onSubListRight()
+{
+    if (state().subList != k6200::AnalyserPageState::SubList::Kinds) {
+        return ScreenModul::onSubListRight();
+    }
+    measurements_.showKindDefinition();
+    return true;
+}
+
 void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int index, const std::wstring& text)
 {
     if (kind == BasicKindList) {
-        closeSubList();
-        if (action == 1 || action == 4) {
-            newBasicMeasurement(id);
-        }
+        measurements_.onKindChoice(action, id);
         return;
     }
     if (kind != TrendList) {
@@ -311,6 +317,7 @@ void ScreenModulAnalyser::fillMenu1(CDrwListBox& menu)
     using State = k6200::AnalyserMenu1State;
     State s;
     const CSelectDialog* open = subList() != nullptr ? subList() : list();
+    s.where = state().projectMenuPlace();
     s.defaultSpeed = controller_.defaultSpeed();
     s.singleMeasurementSet = controller_.isSingleMeasurementSet();
     s.storedData = controller_.hasTrendEntries() || controller_.setHasStoredData();
@@ -319,21 +326,13 @@ void ScreenModulAnalyser::fillMenu1(CDrwListBox& menu)
         s.listHasItems = !open->isEmptyState() && open->count() > 0;
         s.anyChecked = open->hasCheckedItems();
     }
-    if (open != nullptr && open->id() == TrendList) {
-        s.where = State::TrendList;
-    } else if (open != nullptr && open->id() == ProjectList) {
-        s.where = State::ProjectList;
+    if (s.where == State::ProjectList) {
         s.checkedHaveData = projectList_.selectionHasData();
-    } else if (open != nullptr && open->id() == TreeList) {
-        s.where = State::TreeList;
+    } else if (s.where == State::TreeList) {
         s.level = treeList_.currentLevel();
         s.checkedHaveData = treeList_.checkedHaveData();
         s.selectedHasStoredResults = open->selectedIndex() >= 0
             && controller_.childHasData(static_cast<uint32_t>(open->selectedItemId()));
-    } else if (inHistoryView()) {
-        s.where = State::History;
-    } else if (inActualView()) {
-        s.where = State::Actual;
     }
     for (const k6200::AnalyserMenuItem& item : k6200::analyserMenu1(mode_, s)) {
         std::wstring label = item.label->str();
@@ -352,40 +351,18 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         controller_.setDefaultSpeed(0);
         return;
     }
-    const CSelectDialog* open = subList() != nullptr ? subList() : list();
-    if (open != nullptr && open->id() == TrendList) {
+    switch (state().projectMenuPlace()) {
+    case k6200::AnalyserMenu1State::TrendList:
         trendList_.onMenuChoice(id);
         return;
-    }
-    if (open != nullptr && open->id() == ProjectList) {
+    case k6200::AnalyserMenu1State::ProjectList:
         projectList_.onMenuChoice(id);
         return;
-    }
-    if (open != nullptr && open->id() == TreeList) {
-        switch (id) {
-        case 16:
-            openSubtypeList();
-            break;
-        case 17:
-            newAdvancedMeasurement();
-            break;
-        case 18:
-            showMeasInfo();
-            break;
-        case 19:
-            editMeas();
-            break;
-        case 27:
-            viewTrend();
-            break;
-        case 28:
-            viewActual();
-            break;
-        default:
-            treeList_.onMenuChoice(id);
-            break;
-        }
+    case k6200::AnalyserMenu1State::TreeList:
+        onTreeMenuChoice(id);
         return;
+    default:
+        break;
     }
     switch (id) {
     case 27:
@@ -407,6 +384,33 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         editSetNotices();
         break;
     default:
+        break;
+    }
+}
+
+void ScreenModulAnalyser::onTreeMenuChoice(int32_t id)
+{
+    switch (id) {
+    case 16:
+        measurements_.openKinds();
+        break;
+    case 17:
+        measurements_.newAdvanced();
+        break;
+    case 18:
+        measurements_.showInfo();
+        break;
+    case 19:
+        measurements_.edit();
+        break;
+    case 27:
+        viewTrend();
+        break;
+    case 28:
+        viewActual();
+        break;
+    default:
+        treeList_.onMenuChoice(id);
         break;
     }
 }

@@ -16,14 +16,14 @@
 
 namespace {
 
-const k6200::Unit millivolt { k6200::UnitVolt, k6200::PrefixMilli };
+const k6200::Unit icpMillivolt { k6200::UnitVolt, k6200::PrefixMilli };
 
 } // namespace
 
 TestScreenIcp::TestScreenIcp(ScreenModulTests& module)
-    : TestScreenMeas(module, MenuSensorsTexts.Ac, unitText(&millivolt))
+    : TestScreenMeas(module, MenuSensorsTexts.Ac, unitText(&icpMillivolt))
 {
-    makeNodes(k6200::DataTypeWideband, millivolt);
+    makeNodes(k6200::DataTypeWideband, icpMillivolt);
     const float fmin = 0.0f;
     const float fmax = 25600.0f;
     const uint32_t samples = 65536;
@@ -104,7 +104,7 @@ void TestScreenIcp::applySupplies()
         k6200::SensorAC sensor;
         sensor.icp = supplies_[static_cast<size_t>(channel)] ? 1 : 0;
         sensor.sensitivity = 1.0f;
-        sensor.unit = millivolt;
+        sensor.unit = icpMillivolt;
         state.setAcSensor(channel, sensor);
     }
     module_.sendChannelSetupToUnits();

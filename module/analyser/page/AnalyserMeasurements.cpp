@@ -1,4 +1,4 @@
-// The analyser page's measurement menu and the measurements it creates, shows and edits.
+#include "module/analyser/page/AnalyserMeasurements.h"
 
 #include "core/buffer/DataBuffer.h"
 #include "core/files/PathText.h"
@@ -9,10 +9,12 @@
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
+#include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/BasicKindDefinition.h"
 #include "module/analyser/model/LevelTemplate.h"
+#include "module/analyser/page/AnalyserTreeList.h"
 #include "module/analyser/page/GraphExports.h"
-#include "module/analyser/page/ScreenModulAnalyser.h"
 #include "module/common/model/MeasDefinitionEditor.h"
 #include "module/common/page/CGraphDialog.h"
 #include "text/format/SettingsEnumTexts.h"
@@ -24,69 +26,89 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SubtypesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/pages/Screen.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CSelectDialog.h"
 
-void ScreenModulAnalyser::fillMenu3(CDrwListBox& menu)
+AnalyserMeasurements::AnalyserMeasurements(Screen& page, int treeListId, int kindsListId,
+    k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode, AnalyserTreeList& treeList,
+    std::function<CGraphWnd*()> graphs)
+    : page_(page)
+    , treeListId_(treeListId)
+    , kindsListId_(kindsListId)
+    , controller_(controller)
+    , mode_(mode)
+    , treeList_(treeList)
+    , graphsOf_(std::move(graphs))
+{
+}
+
+CGraphWnd* AnalyserMeasurements::graphs() const
+{
+    return graphsOf_();
+}
+
+void AnalyserMeasurements::fillMenu(CDrwListBox& menu, bool historyView)
 {
     k6200::AnalyserMenu3State s;
-    s.historyView = inHistoryView();
+    s.historyView = historyView;
     s.singleMeasurementSet = controller_.isSingleMeasurementSet();
-    s.usableSelection = graphs_ && graphs_->graphHasFocus();
-    if (graphs_) {
-        GraphExports(*graphs_).offer(s);
+    s.usableSelection = graphs() && graphs()->graphHasFocus();
+    if (graphs()) {
+        GraphExports(*graphs()).offer(s);
     }
     for (const k6200::AnalyserMenuItem& item : k6200::analyserMenu3(mode_, s)) {
         menu.addTextItem(item.label->str(), item.id, item.enabled);
     }
 }
 
-void ScreenModulAnalyser::onMenu3Choice(int, int32_t id, const std::wstring&)
+void AnalyserMeasurements::onMenuChoice(int32_t id, bool historyView)
 {
-    if (!graphs_) {
+    if (!graphs()) {
         return;
     }
     switch (id) {
     case 1:
-        newAdvancedMeasurement();
+        newAdvanced();
         break;
     case 2:
-        openSubtypeList();
+        openKinds();
         break;
     case 3:
-        copyMeasurement();
+        copySelected();
         break;
     case 4:
-        editMeas();
+        edit();
         break;
     case 5:
-        deleteSelectedMeas();
+        deleteSelected();
         break;
     case 6:
-        showMeasInfo();
+        showInfo();
         break;
     case 7:
-        GraphExports(*graphs_).exportUff(inHistoryView());
+        GraphExports(*graphs()).exportUff(historyView);
         break;
     case 8:
-        GraphExports(*graphs_).exportWav();
+        GraphExports(*graphs()).exportWav();
         break;
     case 9:
-        GraphExports(*graphs_).exportCsv();
+        GraphExports(*graphs()).exportCsv();
         break;
     case 10:
-        GraphExports(*graphs_).exportMarkedCsv(controller_.titleText());
+        GraphExports(*graphs()).exportMarkedCsv(controller_.titleText());
         break;
     default:
         break;
     }
 }
 
-void ScreenModulAnalyser::openSubtypeList()
+void AnalyserMeasurements::openKinds()
 {
-    if (!openSubList(BasicKindList)) {
+    if (!page_.openSubList(kindsListId_)) {
         return;
     }
-    CSelectDialog& kinds = *subList();
+    CSelectDialog& kinds = *page_.subList();
     kinds.title = SubtypesTexts.SelectSubtype.str();
     kinds.enterText = &ButtonsTexts.Ok;
     kinds.escText = &ButtonsTexts.Cancel;
@@ -95,16 +117,21 @@ void ScreenModulAnalyser::openSubtypeList()
     for (int kind = k6200::basicKindFirst; kind <= k6200::basicKindLast; ++kind) {
         kinds.addItem(subtypeText(kind), kind);
     }
-    showList();
+    page_.showList();
     kinds.select(0);
 }
 
-bool ScreenModulAnalyser::onSubListRight()
+void AnalyserMeasurements::onKindChoice(int action, int32_t kind)
 {
-    const CSelectDialog* kinds = subList();
-    if (kinds == nullptr || kinds->id() != BasicKindList) {
-        return ScreenModul::onSubListRight();
+    page_.closeSubList();
+    if (action == 1 || action == 4) {
+        newBasic(kind);
     }
+}
+
+void AnalyserMeasurements::showKindDefinition()
+{
+    const CSelectDialog* kinds = page_.subList();
     k6200::MeasurementRecord record = *k6200::levelTemplate(3).content.measurement();
     if (kinds->selectedIndex() >= 0
         && k6200::fillBasicKindDefinition(
@@ -113,10 +140,9 @@ bool ScreenModulAnalyser::onSubListRight()
         dialog.setDefinition(record, false, mode_.octave);
         dialog.runParams();
     }
-    return true;
 }
 
-void ScreenModulAnalyser::newBasicMeasurement(int kind)
+void AnalyserMeasurements::newBasic(int kind)
 {
     k6200::MeasurementRecord record = *k6200::levelTemplate(3).content.measurement();
     if (!k6200::fillBasicKindDefinition(kind, record.params, k6200::speedUnit(), GlobalSettings::live().unitsType == 1)) {
@@ -127,10 +153,10 @@ void ScreenModulAnalyser::newBasicMeasurement(int kind)
         const std::wstring prefix = subtypeText(kind);
         name = controller_.set() != nullptr ? controller_.uniqueMeasurementName(prefix) : controller_.uniqueChildName(prefix);
     }
-    defineAndAddMeasurements(name, record, false);
+    defineAndAdd(name, record, false);
 }
 
-void ScreenModulAnalyser::newAdvancedMeasurement()
+void AnalyserMeasurements::newAdvanced()
 {
     k6200::TreeNode node = k6200::levelTemplate(3);
     k6200::MeasurementRecord record = *node.content.measurement();
@@ -148,10 +174,10 @@ void ScreenModulAnalyser::newAdvancedMeasurement()
         name = controller_.set() != nullptr ? controller_.uniqueMeasurementName(MenuTexts.Meas.str())
                                             : controller_.uniqueChildName(MenuTexts.Meas.str());
     }
-    defineAndAddMeasurements(name, record, mode_.octave);
+    defineAndAdd(name, record, mode_.octave);
 }
 
-void ScreenModulAnalyser::copyMeasurement()
+void AnalyserMeasurements::copySelected()
 {
     const k6200::DataBuffer* buffer = selectedBuffer();
     const k6200::TreeNode* node = buffer != nullptr ? buffer->getNode() : nullptr;
@@ -162,29 +188,29 @@ void ScreenModulAnalyser::copyMeasurement()
     if (mode_.route) {
         name = controller_.uniqueMeasurementName(k6200::makeCopyName(treeNodeNameText(node)));
     }
-    defineAndAddMeasurements(name, *node->content.measurement(), true);
+    defineAndAdd(name, *node->content.measurement(), true);
 }
 
-void ScreenModulAnalyser::defineAndAddMeasurements(std::wstring name, k6200::MeasurementRecord record, bool withView)
+void AnalyserMeasurements::defineAndAdd(std::wstring name, k6200::MeasurementRecord record, bool withView)
 {
-    const bool onTree = !graphs_ && list() != nullptr && list()->id() == TreeList
+    const bool onTree = !graphs() && page_.list() != nullptr && page_.list()->id() == treeListId_
         && controller_.currentNode() != nullptr && controller_.currentNode()->kind() == k6200::NodeMeasPlace;
-    if (!graphs_ && !onTree) {
+    if (!graphs() && !onTree) {
         return;
     }
-    if (mode_.route && !treeList_.askItemName(&MessagesTexts.EnterMeasName, name, graphs_ != nullptr)) {
+    if (mode_.route && !treeList_.askItemName(&MessagesTexts.EnterMeasName, name, graphs() != nullptr)) {
         return;
     }
     record.measuredState = 0;
     record.statistics.markChanged();
     bool allChannels = false;
-    if (!runGraphDialog(record, true, &allChannels)) {
+    if (!define(record, true, &allChannels)) {
         return;
     }
     const uint8_t* first = record.params.getChannel1();
     if (!allChannels || first == nullptr) {
         if (!allChannels) {
-            addMeasurement(record, name, withView);
+            add(record, name, withView);
         }
         return;
     }
@@ -198,23 +224,23 @@ void ScreenModulAnalyser::defineAndAddMeasurements(std::wstring name, k6200::Mea
             const auto b = static_cast<uint8_t>(c + 1);
             one.params.setChannel2(&b);
         }
-        if (!addMeasurement(one, name, withView)) {
+        if (!add(one, name, withView)) {
             break;
         }
     }
 }
 
-bool ScreenModulAnalyser::addMeasurement(const k6200::MeasurementRecord& record, const std::wstring& name, bool withView)
+bool AnalyserMeasurements::add(const k6200::MeasurementRecord& record, const std::wstring& name, bool withView)
 {
-    if (graphs_) {
-        if (!graphs_->addMeasurement(record, name, withView ? &record.view : nullptr)) {
+    if (graphs()) {
+        if (!graphs()->addMeasurement(record, name, withView ? &record.view : nullptr)) {
             return false;
         }
         controller_.setModified();
         return true;
     }
     std::vector<std::wstring> errors;
-    const uint32_t after = list()->selectedIndex() >= 0 ? static_cast<uint32_t>(list()->selectedItemId()) : 0;
+    const uint32_t after = page_.list()->selectedIndex() >= 0 ? static_cast<uint32_t>(page_.list()->selectedItemId()) : 0;
     const k6200::TreeNode* node = controller_.addChild(name, after, &record, errors);
     if (node == nullptr) {
         showMessageLines(MessagesTexts.CannotAddItem, errors);
@@ -226,9 +252,9 @@ bool ScreenModulAnalyser::addMeasurement(const k6200::MeasurementRecord& record,
     return true;
 }
 
-bool ScreenModulAnalyser::runGraphDialog(k6200::MeasurementRecord& record, bool offerAllChannels, bool* allChannels)
+bool AnalyserMeasurements::define(k6200::MeasurementRecord& record, bool offerAllChannels, bool* allChannels)
 {
-    setLastStatusRow(MeasDlgTexts.EditMeasurement.str());
+    page_.setLastStatusRow(MeasDlgTexts.EditMeasurement.str());
     CGraphDialog dialog;
     dialog.setDefinition(record, offerAllChannels, mode_.octave);
     if (!dialog.runParams()) {
@@ -238,31 +264,31 @@ bool ScreenModulAnalyser::runGraphDialog(k6200::MeasurementRecord& record, bool 
     return true;
 }
 
-k6200::TreeNode* ScreenModulAnalyser::infoNode() const
+k6200::TreeNode* AnalyserMeasurements::infoNode() const
 {
-    if (graphs_) {
+    if (graphs()) {
         const k6200::DataBuffer* buffer = selectedBuffer();
         return buffer != nullptr ? buffer->getNode() : nullptr;
     }
-    if (treeList_.atPlaces() && list()->selectedIndex() >= 0) {
-        return controller_.findChild(static_cast<uint32_t>(list()->selectedItemId()));
+    if (treeList_.atPlaces() && page_.list()->selectedIndex() >= 0) {
+        return controller_.findChild(static_cast<uint32_t>(page_.list()->selectedItemId()));
     }
     return nullptr;
 }
 
-void ScreenModulAnalyser::showMeasInfo()
+void AnalyserMeasurements::showInfo()
 {
     const k6200::TreeNode* node = infoNode();
     if (node == nullptr || node->content.measurement() == nullptr) {
         return;
     }
-    setLastStatusRow(MenuMeasTexts.Info.str());
+    page_.setLastStatusRow(MenuMeasTexts.Info.str());
     CGraphDialog dialog(true);
     dialog.setDefinition(*node->content.measurement(), false, mode_.octave);
     dialog.runParams();
 }
 
-void ScreenModulAnalyser::editMeas()
+void AnalyserMeasurements::edit()
 {
     k6200::TreeNode* node = infoNode();
     if (node == nullptr || node->content.measurement() == nullptr) {
@@ -273,19 +299,25 @@ void ScreenModulAnalyser::editMeas()
         return;
     }
     k6200::MeasurementRecord record = *node->content.measurement();
-    if (!runGraphDialog(record, false, nullptr)) {
+    if (!define(record, false, nullptr)) {
         return;
     }
     const uint32_t id = node->id;
-    if (graphs_) {
-        graphs_->replaceMeasurement(id, record, !mode_.route);
+    if (graphs()) {
+        graphs()->replaceMeasurement(id, record, !mode_.route);
         controller_.setModified();
     } else {
         controller_.setChildMeasurementRecord(id, record);
     }
 }
 
-void ScreenModulAnalyser::deleteSelectedMeas()
+k6200::DataBuffer* AnalyserMeasurements::selectedBuffer() const
+{
+    const CGraph* graph = graphs() != nullptr ? graphs()->selectedGraph() : nullptr;
+    return graph != nullptr ? graph->dataBuffer() : nullptr;
+}
+
+void AnalyserMeasurements::deleteSelected()
 {
     const k6200::DataBuffer* buffer = selectedBuffer();
     const k6200::TreeNode* node = buffer != nullptr ? buffer->getNode() : nullptr;
@@ -299,6 +331,6 @@ void ScreenModulAnalyser::deleteSelectedMeas()
     if (CMsgDlg(MessagesTexts.DeleteMeas.str(), answer::YesNo).runModal() != static_cast<int>(answer::Yes)) {
         return;
     }
-    graphs_->deleteSelected();
+    graphs()->deleteSelected();
     controller_.setModified();
 }
