@@ -84,7 +84,7 @@ void liveRun(benchmark::State& state, bool withGraphs)
         MeasEngine engine(nullptr, unit.driver, unit.table);
         engine.filterEnvironment().coefficientFolder = coefficients;
         std::vector<std::wstring> errors;
-        if (!engine.open(errors)) {
+        if (!engine.open(RunInputs::current(), errors)) {
             state.SkipWithError("engine not opened");
             return;
         }

@@ -77,7 +77,7 @@ void BM_EngineRun(benchmark::State& state)
         MeasEngine engine(nullptr, instrument.driver, instrument.table);
         engine.filterEnvironment().coefficientFolder = coefficients;
         std::vector<std::wstring> errors;
-        if (!engine.open(errors)) {
+        if (!engine.open(RunInputs::current(), errors)) {
             state.SkipWithError("engine not opened");
             return;
         }

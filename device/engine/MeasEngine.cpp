@@ -56,6 +56,7 @@ MeasEngine::MeasEngine(OnlineCellProvider* onlineCells, FtdiDriver& driver, cons
     , driver_(driver)
     , units_(units)
 {
+    // Until a run opens with the inputs its starter gives, a pause asks the program's instrument.
     context_.inputs = RunInputs::current();
     context_.speedCells = &speedCells_;
     context_.pauseGate = &pauseGate_;
@@ -67,10 +68,10 @@ MeasEngine::~MeasEngine()
     stopAndFreeAll();
 }
 
-bool MeasEngine::open(std::vector<std::wstring>& errors)
+bool MeasEngine::open(const RunInputs& inputs, std::vector<std::wstring>& errors)
 {
     stopAndFreeAll();
-    context_.inputs = RunInputs::current();
+    context_.inputs = inputs;
     TrendClock::instance().setStart({});
     k6200::InstrumentState& state = *context_.inputs.instrument;
     state.resetUnitStatus();

@@ -38,11 +38,11 @@ public:
     MeasEngine(const MeasEngine&) = delete;
     MeasEngine& operator=(const MeasEngine&) = delete;
 
-    // Frees the previous run, takes the instrument-wide settings the run's units and processors
-    // measure with, resets every unit's status and run settings and opens the multiplexer of the
-    // "MULTIPLEXER" settings. False, with a line in errors, when the settings
+    // Frees the previous run, takes the instrument and settings the run's units and processors
+    // measure with from its starter, resets every unit's status and run settings and opens the
+    // multiplexer of the "MULTIPLEXER" settings. False, with a line in errors, when the settings
     // name a multiplexer whose port does not open: its inputs would not be switched.
-    bool open(std::vector<std::wstring>& errors);
+    bool open(const RunInputs& inputs, std::vector<std::wstring>& errors);
 
     // Unit settings, applied to every unit of the instrument.
     void setUnitsStopMode(int32_t mode);

@@ -47,7 +47,7 @@ TEST(LiveSpectrumTest, TheGraphFollowsTheMeasurementWhileTheEngineRuns)
     MeasEngine engine(nullptr, driver, table);
     engine.filterEnvironment() = filter_test::committedEnvironment();
     std::vector<std::wstring> errors;
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     engine.setUnitsTriggerMode(0);
     engine.setUnitsStopMode(0);
     std::vector<std::wstring> warnings;

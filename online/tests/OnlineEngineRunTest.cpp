@@ -87,7 +87,7 @@ TEST(OnlineEngineRunTest, TheEnginesResultsReachTheCellsAndTheCollector)
     auto engine = std::make_unique<MeasEngine>(online.get(), driver, table);
     engine->filterEnvironment() = filter_test::committedEnvironment();
     std::vector<std::wstring> errors;
-    ASSERT_TRUE(engine->open(errors));
+    ASSERT_TRUE(engine->open(RunInputs::current(), errors));
     engine->setUnitsStopMode(0);
     std::vector<std::unique_ptr<k6200::DataBuffer>> buffers;
     std::vector<std::wstring> warnings;

@@ -255,7 +255,7 @@ bool ScreenModul::runSpeedDetection(const std::vector<const k6200::TreeNode*>& n
     speedMeasurement_->add(params);
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine_;
-    if (!engine.open(reasons)) {
+    if (!engine.open(RunInputs::current(), reasons)) {
         return false;
     }
     engine.setUnitsTriggerMode(0);

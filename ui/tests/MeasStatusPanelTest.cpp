@@ -111,7 +111,7 @@ TEST_F(MeasStatusPanelTest, ARunOnTheEmulatedUnitShowsItsStateAndCountDown)
     MeasEngine& engine = *page->runEngine();
     engine.filterEnvironment() = filter_test::committedEnvironment();
     std::vector<std::wstring> errors;
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     processor_testing::Measurement spectrum(k6200::DataTypeSpec, 2);
     const float fmax = 800.0f;
     const uint32_t lines = 1600; // 0.5-Hz lines: two seconds of signal

@@ -45,7 +45,7 @@ class EngineRun : public testing::Test {
 protected:
     void runToEnd(MeasEngine& engine, std::initializer_list<Measurement*> measurements)
     {
-        ASSERT_TRUE(engine.open(errors));
+        ASSERT_TRUE(engine.open(RunInputs::current(), errors));
         for (Measurement* m : measurements) {
             int32_t status = -1;
             ASSERT_TRUE(engine.addBuffer(m->buffer.get(), status, errors, warnings))

@@ -114,11 +114,28 @@ struct StopsAtEnd {
 
 } // namespace
 
+// A run measures the instrument its starter gives: an instrument without units has no channel for
+// a measurement, though the program's own instrument has one.
+TEST_F(EngineTest, ARunMeasuresTheInstrumentItWasGiven)
+{
+    k6200::InstrumentState withoutUnits;
+    RunInputs given = RunInputs::current();
+    given.instrument = &withoutUnits;
+    ASSERT_TRUE(engine.open(given, errors));
+    Measurement rms(k6200::DataTypeWideband, 1);
+    overall(rms, k6200::DetectorRms);
+    StopsAtEnd stop { engine };
+    EXPECT_FALSE(add(rms, 3)) << "no unit of the given instrument has the channel";
+
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
+    EXPECT_TRUE(add(rms)) << narrow(errors);
+}
+
 // The computed unit gives a 50 Hz cosine of 1 mm/s RMS on input 1 and one tacho pulse per period.
 TEST_F(EngineTest, OneResultOfEveryMeasurementFromTheComputedUnit)
 {
     testing_support::TempDir folder;
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     Measurement rms(k6200::DataTypeWideband, 1);
     overall(rms, k6200::DetectorRms);
     Measurement peak(k6200::DataTypeWideband, 2);
@@ -185,7 +202,7 @@ TEST_F(EngineTest, TheDemoToneThroughEveryDetectorSpectrumWaveformAndSpeed)
     accelerometer.unit = g;
     accelerometer.sensitivity = 1000.0f;
     state.setAcSensor(0, accelerometer);
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
 
     struct Detector {
         uint32_t type;
@@ -238,7 +255,7 @@ TEST_F(EngineTest, TheDemoToneThroughEveryDetectorSpectrumWaveformAndSpeed)
 
 TEST_F(EngineTest, RefusedBuffersGiveTheirStatusAndText)
 {
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     struct Case {
         const char* what;
         std::function<void(Measurement&)> change;
@@ -308,7 +325,7 @@ TEST_F(EngineTest, ALackingCoefficientFileFailsTheStartWhereAFilterNeedsIt)
         }
         engine.filterEnvironment().coefficientFolder = folder;
         errors.clear();
-        ASSERT_TRUE(engine.open(errors));
+        ASSERT_TRUE(engine.open(RunInputs::current(), errors));
         Measurement m(k6200::DataTypeSpec);
         if (c.fmin != nullptr) {
             m.params().setBandFmin(c.fmin);
@@ -337,7 +354,7 @@ TEST_F(EngineTest, TheStartChecksTheCoefficientFilesWithoutDesigningFilters)
         int level;
         ~RestoresLevel() { Log::setGlobalLevel(level); }
     } restore { level };
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     Measurement m(k6200::DataTypeSpec);
     spectrum(m, 1600.0f, 400);
     StopsAtEnd stop { engine };
@@ -353,7 +370,7 @@ TEST_F(EngineTest, TheStartChecksTheCoefficientFilesWithoutDesigningFilters)
 
 TEST_F(EngineTest, ARunWithoutModulesEndsAtOnce)
 {
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     runToEnd();
     EXPECT_FALSE(engine.isRunning());
 }
@@ -369,7 +386,7 @@ TEST_F(EngineTest, SeveralUnitsRunOneModuleEach)
     for (int32_t channel = 0; channel < 8; ++channel) {
         state.setAcSensor(channel, velocity);
     }
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     Measurement first(k6200::DataTypeWideband, 1);
     overall(first, k6200::DetectorRms);
     Measurement second(k6200::DataTypeWideband, 2);
@@ -394,7 +411,7 @@ TEST_F(EngineTest, SeveralUnitsRunOneModuleEach)
 
 TEST_F(EngineTest, LockPauseAndStopWhileTheLoopsRun)
 {
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     engine.setUnitsStopMode(2);
     Measurement m(k6200::DataTypeWideband);
     overall(m, k6200::DetectorRms);
@@ -434,7 +451,7 @@ TEST_F(EngineTest, PauseIsRefusedWhileAUnitIsTheHardware)
 
 TEST_F(EngineTest, ManualTriggerWaitsAndIsStoppedWhileWaiting)
 {
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     engine.setUnitsTriggerMode(2);
     engine.setUnitsStopMode(1);
     Measurement m(k6200::DataTypeWideband);
@@ -463,7 +480,7 @@ TEST_F(EngineTest, ManualTriggerWaitsAndIsStoppedWhileWaiting)
 
 TEST_F(EngineTest, TheCountDownFollowsTheLongestResultOfTheRun)
 {
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     Measurement shortOne(k6200::DataTypeWideband, 1);
     overall(shortOne, k6200::DetectorRms);
     Measurement longOne(k6200::DataTypeTime, 2);
@@ -484,7 +501,7 @@ TEST_F(EngineTest, TheCountDownFollowsTheLongestResultOfTheRun)
 
     // Below the minimal count-down nothing is tracked.
     GlobalSettings::live().minimalMeasCountDownGlobal = 10;
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     Measurement again(k6200::DataTypeTime, 3);
     again.params().setSampleCount(&samples);
     again.rebind();
@@ -577,7 +594,7 @@ TEST_F(EngineTest, MultiplexerStepsThroughThePositionsOfTheUnits)
     MultiplexerPeer peer;
     ModuleSettings::live().multiplexer.port = 3;
     engine.setMultiplexerDevice(peer.path());
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     ASSERT_NE(engine.multiplexer(), nullptr);
     engine.setUnitsStopMode(2);
 
@@ -618,13 +635,13 @@ TEST_F(EngineTest, AMultiplexerOutOfReachFailsTheOpeningWithItsReason)
 {
     ModuleSettings::live().multiplexer.port = 3;
     engine.setMultiplexerDevice("/nonexistent/multiplexer");
-    EXPECT_FALSE(engine.open(errors));
+    EXPECT_FALSE(engine.open(RunInputs::current(), errors));
     EXPECT_EQ(errors, (std::vector<std::wstring> { L"Multiplexer : connection error!!!" }));
     EXPECT_EQ(engine.multiplexer(), nullptr);
 
     ModuleSettings::live().multiplexer.port = -1;
     errors.clear();
-    EXPECT_TRUE(engine.open(errors));
+    EXPECT_TRUE(engine.open(RunInputs::current(), errors));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -638,7 +655,7 @@ TEST_F(EngineTest, OneHighRateChannelPerUnit)
         m.rebind();
     };
     {
-        ASSERT_TRUE(engine.open(errors));
+        ASSERT_TRUE(engine.open(RunInputs::current(), errors));
         Measurement first(k6200::DataTypeWideband, 1);
         highRate(first, 0);
         Measurement second(k6200::DataTypeWideband, 2);
@@ -653,7 +670,7 @@ TEST_F(EngineTest, OneHighRateChannelPerUnit)
     // One channel at the high rate; a slower measurement cannot be decimated from it. Results in
     // stop mode 2, their times counted in whole samples from the start of the data.
     errors.clear();
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     engine.setUnitsStopMode(2);
     Measurement fast(k6200::DataTypeWideband, 1);
     highRate(fast, 0);
@@ -680,7 +697,7 @@ TEST_F(EngineTest, OneHighRateChannelPerUnit)
 
 TEST_F(EngineTest, StoreIntervalSpacesTheResults)
 {
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     engine.setUnitsStopMode(3);
     k6200::InstrumentState::instance().unit(0)->workingTrigger.runupTime = 2.0f;
     Measurement m(k6200::DataTypeWideband);
@@ -709,7 +726,7 @@ TEST_F(EngineTest, RunOnTheEmulatedUnit)
     k6200::InstrumentState::instance().useHardwareUnits();
     MeasEngine hardware(nullptr, driver, table);
     hardware.filterEnvironment() = filter_test::committedEnvironment();
-    ASSERT_TRUE(hardware.open(errors));
+    ASSERT_TRUE(hardware.open(RunInputs::current(), errors));
     Measurement rms(k6200::DataTypeWideband, 1);
     overall(rms, k6200::DetectorRms);
     Measurement lines(k6200::DataTypeSpec, 2);
@@ -740,7 +757,7 @@ TEST_F(EngineTest, ARecordMeasurementStoresTheUnitsSamplesInTheOpenProject)
     k6200::setAnalyserProjectFolder(platform::widePath(project.path()));
     MeasEngine hardware(nullptr, driver, table);
     hardware.filterEnvironment() = filter_test::committedEnvironment();
-    ASSERT_TRUE(hardware.open(errors));
+    ASSERT_TRUE(hardware.open(RunInputs::current(), errors));
     Measurement record(k6200::DataTypeRecord, 3);
     k6200::RecordParams& params = *record.params().params<k6200::RecordParams>();
     params.recordSettings.samplingRate = 65536;

@@ -163,7 +163,7 @@ void CmdLineEngine::prepareMeasuring()
     Log& log = Log::instance();
     InstrumentState::instance().resetUnitStatus();
     std::vector<std::wstring> reasons;
-    if (!engine_.open(reasons)) {
+    if (!engine_.open(RunInputs::current(), reasons)) {
         fail(EngineOpenFailed, std::wstring(resultTexts[EngineOpenFailed]) + L": " + linesText(&reasons));
         return;
     }

@@ -72,7 +72,7 @@ void AnalyserRun::start(bool continuation)
     page_.setRunEngine(hooks_.makeEngine());
     MeasEngine& engine = *page_.runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open(errors)) {
+    if (!engine.open(RunInputs::current(), errors)) {
         showMessageLines(MessagesTexts.Error, errors);
         finish(false);
         return;

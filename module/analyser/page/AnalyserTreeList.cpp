@@ -193,18 +193,10 @@ std::vector<uint32_t> AnalyserTreeList::checkedIds(int* firstIndex) const
 {
     std::vector<uint32_t> ids;
     int first = -1;
-    if (page_.list() != nullptr && page_.list()->id() == listId_ && !page_.list()->isEmptyState()) {
-        for (int32_t id : page_.list()->collectCheckedIds()) {
-            ids.push_back(static_cast<uint32_t>(id));
-        }
-        for (int i = 0; i < page_.list()->count() && first < 0; ++i) {
-            if (page_.list()->item(i).checked) {
-                first = i;
-            }
-        }
-        if (ids.empty() && page_.list()->selectedIndex() >= 0) {
-            first = page_.list()->selectedIndex();
-            ids.push_back(static_cast<uint32_t>(page_.list()->selectedItemId()));
+    if (page_.list() != nullptr && page_.list()->id() == listId_) {
+        for (int row : page_.list()->collectCheckedRows()) {
+            first = first < 0 ? row : first;
+            ids.push_back(static_cast<uint32_t>(page_.list()->item(row).id));
         }
     }
     if (firstIndex != nullptr) {

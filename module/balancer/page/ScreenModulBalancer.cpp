@@ -704,7 +704,7 @@ void ScreenModulBalancer::startMeasurement()
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open(errors)) {
+    if (!engine.open(RunInputs::current(), errors)) {
         showMessageLines(MessagesTexts.Error.str(), errors);
         finishMeasurement();
         return;

@@ -556,7 +556,7 @@ void ScreenModulBumpTest::startSpectrumStage()
     spectrumEngine_ = makeRunEngine();
     MeasEngine& engine = *spectrumEngine_;
     std::vector<std::wstring> errors;
-    const bool opened = engine.open(errors);
+    const bool opened = engine.open(RunInputs::current(), errors);
     const double level = bumpTest::armTriggerLevel(settings(), peak_.value);
     engine.setUnitsLevelTrigger(level, settings().channel);
     engine.setUnitsTriggerParam(settings().pretrigPercent);

@@ -130,7 +130,7 @@ void ScreenModulLubri::startRun()
     }
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
-    if (!engine.open(errors)) {
+    if (!engine.open(RunInputs::current(), errors)) {
         failStart(errors);
         return;
     }

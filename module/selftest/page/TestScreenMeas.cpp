@@ -103,7 +103,7 @@ bool TestScreenMeas::start()
     }
     engine_ = module_.newEngine();
     std::vector<std::wstring> errors;
-    if (!engine_->open(errors)) {
+    if (!engine_->open(RunInputs::current(), errors)) {
         engine_.reset();
         showMessageLines(title(), errors);
         return false;

@@ -240,7 +240,7 @@ void ScreenModulWEX::startMeasurement()
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     int32_t status = 0;
-    bool started = engine.open(errors);
+    bool started = engine.open(RunInputs::current(), errors);
     engine.setUnitsStopMode(0);
     started = started && engine.addBuffer(&binder_->buffer(), status, errors, warnings);
     if (started && !warnings.empty()) {

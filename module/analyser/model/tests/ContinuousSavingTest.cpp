@@ -195,7 +195,7 @@ TEST(ContinuousSaving, RollsOverUnderTheEngineLockWhileResultsArrive)
 
     // Results every half second until stopped.
     MeasEngine engine;
-    ASSERT_TRUE(engine.open(errors));
+    ASSERT_TRUE(engine.open(RunInputs::current(), errors));
     engine.setUnitsStopMode(3);
     k6200::InstrumentState::instance().unit(0)->workingTrigger.runupTime = 0.5f;
     std::vector<DataBuffer*> buffers;
