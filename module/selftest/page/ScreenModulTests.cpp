@@ -152,6 +152,8 @@ void ScreenModulTests::onMeasurementFinished()
         panel->finish();
         destroyMeasStatusPanel();
     }
+    // A battery that fell during the run is told now; the run's readings stand all the same.
+    checkBatteryLow();
     if (TestScreen* page = currentPage()) {
         page->writeConstants();
         page->update();

@@ -21,12 +21,14 @@
 #include "testing/GuiTestSupport.h"
 #include "testing/ModulePageTest.h"
 #include "testing/WaitUntil.h"
+#include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
+#include "ui/windows/BatteryChecker.h"
 #include "ui/windows/CMyStatusBar.h"
 
 using namespace guitest;
@@ -151,6 +153,30 @@ TEST_F(SelfTestModule, IcpSeparationSwitchesTheSuppliesAndMovesThemOnAfterARun)
     EXPECT_EQ(unit->suppliesOn(), 0x0F);
     pressKey(vk::F3);
     EXPECT_EQ(unit->suppliesOn(), 0);
+}
+
+// A battery that falls during a test run is told when the run ends.
+TEST_F(SelfTestModule, ABatteryThatFellDuringARunIsToldAtItsEnd)
+{
+    openModule();
+    BatteryChecker& battery = *fixture.window().batteryIndicator();
+    platform::PowerStatus power { true, 100, false };
+    battery.setPowerSource([&power] { return power; });
+    std::vector<std::wstring> messages;
+    DialogAnswerer answerer([&](QWidget& open) {
+        if (auto* box = dynamic_cast<CMsgDlg*>(&open)) {
+            messages.push_back(box->mainText());
+            pressKey(vk::Return);
+        }
+    });
+    pressKey(vk::Return);
+    ASSERT_TRUE(module->isMeasuring());
+    EXPECT_TRUE(messages.empty());
+    power.percent = 5;
+    battery.poll();
+    waitForRunEnd();
+    processEvents();
+    EXPECT_EQ(messages, std::vector<std::wstring> { MessagesTexts.BatteryLow.str() });
 }
 
 TEST_F(SelfTestModule, DcOffsetCalibrationWritesTheUnitsConfigurationBlock)
