@@ -21,6 +21,7 @@
 #include "signal/fft/AlignedArray.h"
 #include "signal/fft/AmplitudeSpectrum.h"
 #include "signal/fft/FftPlanCache.h"
+#include "signal/fft/SpectrumKernels.h"
 #include "signal/processor/SpectrumHandOver.h"
 
 #include <fftw3.h>
@@ -82,7 +83,7 @@ void timeSpectrum(benchmark::State& state, Work work)
     k6200::DataBufferSpec& buffer = target.buffer;
     for (auto _ : state) {
         if (work == Work::Amplitudes) {
-            spectrum.compute(signal.data());
+            spectrum.transform(signal.data());
             std::lock_guard lock(buffer);
             handOver.amplitudes(spectrum, signal.data(), buffer);
         } else {
@@ -150,7 +151,9 @@ int main(int argc, char** argv)
         "the spectrum processor's per-block work with its hand-over to the buffer (window, real FFT, magnitudes, "
         "averaging, + phase vectors, + phases read) vs the bare FFTW r2c of the same length and planner flags; the "
         "reference is the fftw_execute loop in bench/fft_bench.cpp",
-        "project: window, magnitude, averaging, hand-over and phase kernels dispatched to " + bench::dispatchedInstructionSet()
-            + "; both: the same FFTW library and plan, which picks its own codelets at run time",
+        std::string("project: window, magnitude, averaging and hand-over kernels chosen at run time as ")
+            + SpectrumKernels::chosen().instructionSet + ", phase kernel dispatched to "
+            + bench::dispatchedInstructionSet() + "; both: the same FFTW library and plan, which picks its own codelets "
+            + "at run time",
         comparisons);
 }

@@ -61,8 +61,14 @@ bool DataBufferSpec::readStoredData(uint32_t i)
 
 void DataBufferSpec::setPhaseVectors(const double* vectors, uint32_t n)
 {
+    const uint32_t lines = std::min(n, capacity);
+    std::copy_n(vectors, 2 * static_cast<size_t>(lines), phaseVectorsFor(lines));
+}
+
+double* DataBufferSpec::phaseVectorsFor(uint32_t n)
+{
     pendingPhases_ = std::min(n, capacity);
-    std::copy_n(vectors, 2 * static_cast<size_t>(pendingPhases_), phaseVectors_.begin());
+    return phaseVectors_.data();
 }
 
 void DataBufferSpec::settleArray(size_t i) const

@@ -47,6 +47,8 @@ public:
     // The current result's phases as the vectors they are the angles of: n re, im pairs, of any
     // common scale.
     void setPhaseVectors(const double* vectors, uint32_t n);
+    // Where a writer puts the current result's n vectors itself (n at most capacity).
+    double* phaseVectorsFor(uint32_t n);
     // The phases in degrees, with vectors handed over worked out first.
     const double* phases() const { return array(phaseArray); }
     double* writablePhases() { return writableArray(phaseArray); }

@@ -1,5 +1,6 @@
 #include "signal/fft/AmplitudeSpectrum.h"
 
+#include "signal/fft/SpectrumKernels.h"
 #include "signal/fft/VectorKernels.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ void AmplitudeSpectrum::init(int blockLength, int lines, int averages, int avera
     fft_.setLength(blockLength);
     averager_.init(lines, averages, averagingMode, false);
     phaseAverager_.init(averages, lines);
+    // The kernels are timed here, when they are first chosen, rather than on the first block.
+    SpectrumKernels::chosen();
 }
 
 void AmplitudeSpectrum::release()
@@ -31,14 +34,23 @@ void AmplitudeSpectrum::release()
     zeroLines_ = 0;
 }
 
-void AmplitudeSpectrum::compute(const double* block)
+void AmplitudeSpectrum::transform(const double* block)
 {
     window_.apply(block, windowed_.data(), blockLength_);
     fft_.forwardUnscaled(windowed_.data(), transformed_.data(), blockLength_);
+}
+
+double AmplitudeSpectrum::average(double* out, double factor, SpectrumKernels::SideCopy& side, double* vectorsOut)
+{
     const int zeroLines = std::min(zeroLines_, lines_);
+    // The angles of the transform before its division by the length are the same.
     if (weights_.empty()) {
-        averager_.averageComplex(transformed_.data(), fft_.scale(), magnitudes_.data(), zeroLines);
-        return;
+        SpectrumKernels::VectorPass vectors;
+        if (vectorsOut != nullptr) {
+            vectors = phaseAverager_.passTo(vectorsOut);
+            lineVectors_ = vectors.sums != nullptr ? vectors.sums : transformed_.data();
+        }
+        return averager_.averageComplex(transformed_.data(), fft_.scale(), out, zeroLines, factor, side, vectors);
     }
     // Weighted lines take the separate passes; only the zoomed envelope spectrum weights them.
     VectorKernels::magnitudes(transformed_.data(), magnitudes_.data(), lines_);
@@ -46,11 +58,10 @@ void AmplitudeSpectrum::compute(const double* block)
     VectorKernels::multiply(magnitudes_.data(), weights_.data(), magnitudes_.data(), lines_);
     std::fill_n(magnitudes_.data(), zeroLines, 0.0);
     averager_.averageMagnitude(magnitudes_.data());
-}
-
-void AmplitudeSpectrum::computeWithVectors(const double* block)
-{
-    compute(block);
-    // The angles of the transform before its division by the length are the same.
-    lineVectors_ = phaseAverager_.addComplex(transformed_.data());
+    side.peak = VectorKernels::scaledWithPeak(side.in, side.out, side.count, side.factor);
+    if (vectorsOut != nullptr) {
+        lineVectors_ = phaseAverager_.addComplex(transformed_.data());
+        std::copy_n(lineVectors_, 2 * static_cast<size_t>(lines_), vectorsOut);
+    }
+    return VectorKernels::scaledWithMaximum(magnitudes_.data(), out, lines_, factor);
 }

@@ -11,7 +11,7 @@
 // The averaged amplitude spectra of successive blocks of one signal (window, real transform,
 // magnitudes and averaging) and the summed transforms whose angles are the averaged phases. The
 // magnitudes are those of the transform divided by its length; the averaging runs in the same pass
-// as the magnitudes, on the transform as FFTW leaves it.
+// as the magnitudes and their scaling into the caller's array, on the transform as FFTW leaves it.
 class AmplitudeSpectrum {
 public:
     // Blocks of blockLength samples into lines magnitudes (at most blockLength / 2 + 1). Throws
@@ -25,18 +25,19 @@ public:
     // Shaped by the caller; no window passes the block unchanged.
     FftWindow& window() { return window_; }
 
-    // One block of blockLength samples, its amplitudes only.
-    void compute(const double* block);
-    // One block of blockLength samples, its amplitudes and the lines' vectors of its average.
-    void computeWithVectors(const double* block);
+    // One block of blockLength samples windowed and transformed.
+    void transform(const double* block);
+    // The last transform into the average: out gets the lines' averaged magnitudes times factor,
+    // and the largest of them comes back (-infinity without lines). The side copy is made on the
+    // way, and with vectorsOut the transform also goes into the lines' vectors of the average,
+    // which are handed on there.
+    double average(double* out, double factor, SpectrumKernels::SideCopy& side, double* vectorsOut = nullptr);
 
-    // The averaged magnitudes of the last block's average.
-    const double* magnitudes() const { return magnitudes_.data(); }
-    // The lines' vectors of the last block's average (after computeWithVectors), re and im
-    // interleaved, not divided by the length: their angles are the phases.
+    // The lines' vectors of the average (after an average with vectors), re and im interleaved,
+    // not divided by the length: their angles are the phases.
     const double* lineVectors() const { return lineVectors_; }
-    // The transform of the last block, re and im interleaved, not divided by its length.
-    const double* transform() const { return transformed_.data(); }
+    // The last transform, re and im interleaved, not divided by its length.
+    const double* transformed() const { return transformed_.data(); }
     const SpectrumAverager& averager() const { return averager_; }
 
 private:
@@ -46,7 +47,7 @@ private:
     PhaseAverager phaseAverager_;
     AlignedArray windowed_;
     AlignedArray transformed_;
-    AlignedArray magnitudes_;
+    AlignedArray magnitudes_; // the weighted lines' passes
     const double* lineVectors_ = nullptr;
     std::vector<double> weights_;
     int blockLength_ = 0;

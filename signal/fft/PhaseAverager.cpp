@@ -1,23 +1,9 @@
 #include "signal/fft/PhaseAverager.h"
 
 #include "core/util/PhaseKernel.h"
-#include "platform/TargetClones.h"
+#include "signal/fft/SpectrumKernels.h"
 
 #include <algorithm>
-
-namespace {
-
-// sums = (first ? 0 : sums) + values; built also for 256-bit vectors, chosen at run time (no
-// 512-bit ones, as for the spectrum's other kernels).
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void addInto(
-    double* __restrict sums, const double* __restrict values, int n, bool first)
-{
-    for (int i = 0; i < n; ++i) {
-        sums[i] = (first ? 0.0 : sums[i]) + values[i];
-    }
-}
-
-} // namespace
 
 void PhaseAverager::init(int averages, int length)
 {
@@ -36,8 +22,16 @@ const double* PhaseAverager::addComplex(const double* complex)
         return complex;
     }
     // Pairs in, pairs summed: one contiguous pass.
-    addInto(sums_.data(), complex, 2 * length_, count_ == 1);
+    SpectrumKernels::chosen().addInto(sums_.data(), complex, 2 * length_, count_ == 1);
     return sums_.data();
+}
+
+SpectrumKernels::VectorPass PhaseAverager::passTo(double* out)
+{
+    if (!advance()) {
+        return { nullptr, false, out };
+    }
+    return { sums_.data(), count_ == 1, out };
 }
 
 void PhaseAverager::fromParts(const double* real, const double* imag, double* phases)

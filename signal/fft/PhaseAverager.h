@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signal/fft/AlignedArray.h"
+#include "signal/fft/SpectrumKernels.h"
 
 // Phase spectra in degrees; with more than one average, the phase of the summed vectors of each
 // line over the current run of averages.
@@ -11,6 +12,9 @@ public:
     // One block's vectors (complex: length re, im pairs) into the run; answers the vectors whose
     // angles are the phases of the run so far: the block's own with one average, else the sums.
     const double* addComplex(const double* complex);
+    // Counts one block into the run for a pass over its lines that adds the block's vectors to the
+    // sums itself and hands the vectors of the run on to out.
+    SpectrumKernels::VectorPass passTo(double* out);
     void fromParts(const double* real, const double* imag, double* phases);
 
     int count() const { return count_; }

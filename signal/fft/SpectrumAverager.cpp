@@ -3,65 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/TargetClones.h"
-
-namespace {
-
-// The kernels of averageComplex, each one pass over the re, im pairs, bound by the square roots.
-// Built also for processors with 256-bit vectors, chosen at run time, and deliberately not for
-// 512-bit ones: the spectrum's kernels run between the transforms, a processor that lowers its
-// clock for 512-bit arithmetic keeps the lower clock well past the kernel and slows the transform
-// with it, and the square roots that bound these loops gain little from the width.
-
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void magnitudes(
-    const double* __restrict packed, double scale, double* __restrict x, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const double re = packed[2 * i];
-        const double im = packed[2 * i + 1];
-        x[i] = std::sqrt(re * re + im * im) * scale;
-    }
-}
-
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void magnitudesAndSquares(
-    const double* __restrict packed, double scale, double* __restrict sums, double* __restrict x, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const double re = packed[2 * i];
-        const double im = packed[2 * i + 1];
-        const double m = std::sqrt(re * re + im * im) * scale;
-        x[i] = m;
-        sums[i] = m * m;
-    }
-}
-
-// sums = sums * keep + |z|^2 * weight, x = sqrt(sums); weight carries the scale squared.
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void averageSquares(
-    const double* __restrict packed, double weight, double keep, double* __restrict sums, double* __restrict x, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const double re = packed[2 * i];
-        const double im = packed[2 * i + 1];
-        const double sum = sums[i] * keep + (re * re + im * im) * weight;
-        sums[i] = sum;
-        x[i] = std::sqrt(sum);
-    }
-}
-
-ORV_TARGET_CLONES("arch=x86-64-v3", "default") void peakOfMagnitudes(
-    const double* __restrict packed, double scale, double* __restrict peaks, double* __restrict x, int n, bool first)
-{
-    for (int i = 0; i < n; ++i) {
-        const double re = packed[2 * i];
-        const double im = packed[2 * i + 1];
-        const double m = std::sqrt(re * re + im * im) * scale;
-        const double peak = first ? m : std::max(peaks[i], m);
-        peaks[i] = peak;
-        x[i] = peak;
-    }
-}
-
-} // namespace
 
 void SpectrumAverager::init(int length, int averages, int mode, bool exponentialAllowed)
 {
@@ -127,26 +68,25 @@ void SpectrumAverager::averageMagnitude(double* x)
     }
 }
 
-void SpectrumAverager::averageComplex(const double* packed, double scale, double* x, int zeroLines)
+double SpectrumAverager::averageComplex(
+    const double* packed, double scale, double* x, int zeroLines, double factor, SpectrumKernels::SideCopy& side,
+    const SpectrumKernels::VectorPass& vectors)
 {
-    const int n = length_;
-    const bool averaging = countMagnitude();
-    if (!averaging) {
-        magnitudes(packed, scale, x, n);
+    using SpectrumKernels::LineRule;
+    SpectrumKernels::LinePass pass { packed, sums_.data(), x, scale, 1.0, 0.0, factor, length_, std::clamp(zeroLines, 0, length_) };
+    LineRule rule = LineRule::Magnitude;
+    if (!countMagnitude()) {
+        // No average: the magnitudes as they are.
     } else if (mode_ == PeakHold) {
-        peakOfMagnitudes(packed, scale, sums_.data(), x, n, count_ == 1);
+        rule = count_ == 1 ? LineRule::FirstPeak : LineRule::HoldPeak;
     } else if (count_ == 1) {
-        magnitudesAndSquares(packed, scale, sums_.data(), x, n);
+        rule = LineRule::FirstSquare;
     } else {
-        const double keep = static_cast<double>(count_ - 1) / count_;
-        averageSquares(packed, scale * scale / count_, keep, sums_.data(), x, n);
+        rule = LineRule::AverageSquares;
+        pass.keep = static_cast<double>(count_ - 1) / count_;
+        pass.weight = scale * scale / count_;
     }
-    // Zeroed afterwards rather than left out, so the kernels keep the arrays' alignment.
-    const int zeros = std::clamp(zeroLines, 0, n);
-    std::fill_n(x, zeros, 0.0);
-    if (averaging) {
-        std::fill_n(sums_.data(), zeros, 0.0);
-    }
+    return SpectrumKernels::chosen().lines(rule, pass, side, vectors);
 }
 
 void SpectrumAverager::averageLinear(double* x)

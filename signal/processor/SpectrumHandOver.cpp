@@ -2,30 +2,34 @@
 
 #include "core/buffer/DataBufferSpec.h"
 #include "signal/fft/AmplitudeSpectrum.h"
-#include "signal/fft/VectorKernels.h"
 
 #include <algorithm>
 
-void SpectrumHandOver::amplitudes(
-    const AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer) const
+void SpectrumHandOver::amplitudes(AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer) const
 {
-    buffer.maximum = VectorKernels::scaledWithMaximum(
-        spectrum.magnitudes(), buffer.amplitude.data(), static_cast<int>(lines), amplitudeScale);
-    const uint32_t timeLength = std::min(buffer.workLength, blockLength);
-    buffer.scale = VectorKernels::scaledWithPeak(block, buffer.work.data(), static_cast<int>(timeLength), timeScale);
+    hand(spectrum, block, buffer, nullptr);
 }
 
-void SpectrumHandOver::vectors(const AmplitudeSpectrum& spectrum, k6200::DataBufferSpec& buffer) const
+void SpectrumHandOver::amplitudesAndVectors(
+    AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer) const
 {
-    buffer.setPhaseVectors(spectrum.lineVectors(), lines);
+    hand(spectrum, block, buffer, buffer.phaseVectorsFor(lines));
+}
+
+void SpectrumHandOver::hand(
+    AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer, double* vectors) const
+{
+    const uint32_t timeLength = std::min(buffer.workLength, blockLength);
+    SpectrumKernels::SideCopy time { block, buffer.work.data(), static_cast<int>(timeLength), timeScale };
+    buffer.maximum = spectrum.average(buffer.amplitude.data(), amplitudeScale, time, vectors);
+    buffer.scale = time.peak;
 }
 
 std::unique_lock<k6200::DataBufferSpec> transformBlock(
     AmplitudeSpectrum& spectrum, const double* block, const SpectrumHandOver& handOver, k6200::DataBufferSpec& buffer)
 {
-    spectrum.computeWithVectors(block);
+    spectrum.transform(block);
     std::unique_lock lock(buffer);
-    handOver.amplitudes(spectrum, block, buffer);
-    handOver.vectors(spectrum, buffer);
+    handOver.amplitudesAndVectors(spectrum, block, buffer);
     return lock;
 }

@@ -8,19 +8,23 @@ namespace k6200 {
 class DataBufferSpec;
 }
 
-// What the spectrum processor hands its buffer of every block, under the buffer's lock: the
-// averaged amplitudes scaled to RMS with their maximum, the lines' vectors the phases are worked
-// out from when read, and the time block scaled with its peak. Each array is one pass.
+// What the spectrum processor hands its buffer of every block, under the buffer's lock, all in the
+// averaging's own pass over the lines: the averaged amplitudes scaled to RMS with their maximum,
+// the time block scaled with its peak, and the lines' vectors the phases are worked out from when
+// read.
 struct SpectrumHandOver {
     uint32_t lines = 0; // N
     uint32_t blockLength = 0; // M
     double amplitudeScale = 1.0;
     double timeScale = 1.0;
 
-    // The amplitudes and the time block.
-    void amplitudes(const AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer) const;
-    // The lines' vectors of the spectrum's last computeWithVectors.
-    void vectors(const AmplitudeSpectrum& spectrum, k6200::DataBufferSpec& buffer) const;
+    // The spectrum's last transform into its average, and the amplitudes and the time block.
+    void amplitudes(AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer) const;
+    // The same with the lines' vectors.
+    void amplitudesAndVectors(AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer) const;
+
+private:
+    void hand(AmplitudeSpectrum& spectrum, const double* block, k6200::DataBufferSpec& buffer, double* vectors) const;
 };
 
 // The spectrum processor's work on one block of M samples: the block through the spectrum with the

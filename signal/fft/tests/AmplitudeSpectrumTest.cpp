@@ -12,9 +12,11 @@
 #include <vector>
 
 // The one-pass spectrum gives what the separate passes give: the windowed block through the
-// transform divided by its length, its magnitudes, weights and zeroed lines, then averageMagnitude.
-// Exactly for the first block of an average, within four units in the last place once squares are
-// summed. The lines' vectors divided by the length are the summed transforms divided by it, exactly.
+// transform divided by its length, its magnitudes, weights and zeroed lines, then averageMagnitude,
+// then scaled, with the largest of them. Exactly for the first block of an average, within four
+// units in the last place once squares are summed. The lines' vectors divided by the length are the
+// summed transforms divided by it, exactly, and handed on as they are; the block's scaled copy made
+// on the way is the plain product, with its largest magnitude.
 TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
 {
     struct Case {
@@ -29,9 +31,13 @@ TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
         { 4, SpectrumAverager::Linear, 3, false },
         { 3, SpectrumAverager::PeakHold, 1, false },
         { 4, SpectrumAverager::Linear, 1, true },
+        // More zeroed lines than the pass takes at a time.
+        { 4, SpectrumAverager::Linear, 70, false },
+        { 3, SpectrumAverager::PeakHold, 70, false },
     };
     const int blockLength = 256;
     const int lines = 101;
+    const double factor = 1.4142135623730951;
     std::mt19937 random(5);
     std::uniform_real_distribution<double> value(-10.0, 10.0);
     for (const Case& c : cases) {
@@ -71,25 +77,42 @@ TEST(AmplitudeSpectrum, EqualsWindowTransformMagnitudesAndAveraging)
             }
             std::fill_n(expected.begin(), c.zeroLines, 0.0);
             averager.averageMagnitude(expected.data());
+            for (double& v : expected) {
+                v *= factor;
+            }
             const double* expectedVectors = phaseAverager.addComplex(transformed.data());
 
-            spectrum.computeWithVectors(signal.data());
+            std::vector<double> amplitudes(lines);
+            std::vector<double> vectors(2 * lines);
+            std::vector<double> copy(blockLength);
+            const double copyFactor = -0.37;
+            SpectrumKernels::SideCopy side { signal.data(), copy.data(), blockLength, copyFactor };
+            spectrum.transform(signal.data());
+            const double largest = spectrum.average(amplitudes.data(), factor, side, vectors.data());
             ASSERT_EQ(spectrum.averager().count(), averager.count());
+            EXPECT_EQ(largest, *std::max_element(amplitudes.begin(), amplitudes.end()));
+            double peak = 0.0;
+            for (int i = 0; i < blockLength; ++i) {
+                ASSERT_EQ(copy[i], signal[i] * copyFactor) << "sample " << i;
+                peak = std::max(peak, std::abs(copy[i]));
+            }
+            EXPECT_EQ(side.peak, peak);
             const bool exact = c.averages == 1 || c.mode == SpectrumAverager::PeakHold || averager.count() == 1;
             for (int i = 0; i < lines; ++i) {
                 if (exact) {
-                    ASSERT_EQ(spectrum.magnitudes()[i], expected[i]) << "line " << i;
+                    ASSERT_EQ(amplitudes[i], expected[i]) << "line " << i;
                 } else {
-                    ASSERT_NEAR(spectrum.magnitudes()[i], expected[i],
+                    ASSERT_NEAR(amplitudes[i], expected[i],
                         4 * std::numeric_limits<double>::epsilon() * expected[i])
                         << "line " << i;
                 }
             }
             for (int i = 0; i < 2 * lines; ++i) {
-                ASSERT_EQ(spectrum.transform()[i] / blockLength, transformed[i]) << "value " << i;
+                ASSERT_EQ(spectrum.transformed()[i] / blockLength, transformed[i]) << "value " << i;
             }
             for (int i = 0; i < 2 * lines; ++i) {
                 ASSERT_EQ(spectrum.lineVectors()[i] / blockLength, expectedVectors[i]) << "value " << i;
+                ASSERT_EQ(vectors[i], spectrum.lineVectors()[i]) << "value " << i;
             }
         }
     }
@@ -110,10 +133,13 @@ TEST(AmplitudeSpectrum, ArraysOfTheBlockWorkStartOnACacheLine)
         spectrum.init(blockLength, blockLength / 64 * 25, 8, SpectrumAverager::Linear);
         spectrum.window().setHann(blockLength);
         const AlignedArray block(blockLength);
-        spectrum.computeWithVectors(block.data());
+        std::vector<double> amplitudes(blockLength / 64 * 25);
+        std::vector<double> vectors(2 * amplitudes.size());
+        SpectrumKernels::SideCopy noCopy;
+        spectrum.transform(block.data());
+        spectrum.average(amplitudes.data(), 1.0, noCopy, vectors.data());
         EXPECT_TRUE(onCacheLine(spectrum.window().coefficients()));
-        EXPECT_TRUE(onCacheLine(spectrum.transform()));
-        EXPECT_TRUE(onCacheLine(spectrum.magnitudes()));
+        EXPECT_TRUE(onCacheLine(spectrum.transformed()));
         EXPECT_TRUE(onCacheLine(spectrum.lineVectors()));
     }
 }

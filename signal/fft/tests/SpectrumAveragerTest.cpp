@@ -157,7 +157,8 @@ TEST(SpectrumAverager, ComplexSpectraAverageAsTheirMagnitudes)
             std::fill_n(expected.begin(), c.zeroLines, 0.0);
             separate.averageMagnitude(expected.data());
             std::vector<double> actual(lines, -1.0);
-            fused.averageComplex(packed.data(), scale, actual.data(), c.zeroLines);
+            SpectrumKernels::SideCopy noCopy;
+            fused.averageComplex(packed.data(), scale, actual.data(), c.zeroLines, 1.0, noCopy, {});
             ASSERT_EQ(fused.count(), separate.count());
             const bool exact = c.averages == 1 || c.mode == SpectrumAverager::PeakHold || fused.count() == 1;
             for (int i = 0; i < lines; ++i) {

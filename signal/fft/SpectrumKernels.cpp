@@ -1,0 +1,341 @@
+#include "signal/fft/SpectrumKernels.h"
+
+#include "platform/TargetClones.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace SpectrumKernels {
+
+namespace {
+
+constexpr double none = -std::numeric_limits<double>::infinity();
+
+// Vector types of 2, 4 and 8 doubles, and as many 64-bit integers for their bits.
+template <int lanes> struct VectorTypes;
+
+template <> struct VectorTypes<2> {
+    typedef double Values __attribute__((vector_size(16)));
+    typedef long long Bits __attribute__((vector_size(16)));
+};
+
+template <> struct VectorTypes<4> {
+    typedef double Values __attribute__((vector_size(32)));
+    typedef long long Bits __attribute__((vector_size(32)));
+};
+
+template <> struct VectorTypes<8> {
+    typedef double Values __attribute__((vector_size(64)));
+    typedef long long Bits __attribute__((vector_size(64)));
+};
+
+// A vector of `lanes` doubles, as wide as the set's registers: the compiler splits wider ones into
+// slow element-wise code on processors without them.
+template <int lanes> struct Vector {
+    static constexpr int size = lanes;
+    using Values = typename VectorTypes<lanes>::Values;
+    using Bits = typename VectorTypes<lanes>::Bits;
+
+    [[gnu::always_inline]] static Values load(const double* p)
+    {
+        Values v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+
+    [[gnu::always_inline]] static void store(double* p, Values v) { std::memcpy(p, &v, sizeof v); }
+
+    [[gnu::always_inline]] static Values splat(double x)
+    {
+        Values v;
+        for (int j = 0; j < lanes; ++j) {
+            v[j] = x;
+        }
+        return v;
+    }
+
+    [[gnu::always_inline]] static Values larger(Values a, Values b) { return a > b ? a : b; }
+
+    [[gnu::always_inline]] static double largestLane(Values v, double start)
+    {
+        for (int j = 0; j < lanes; ++j) {
+            start = std::max(start, v[j]);
+        }
+        return start;
+    }
+
+    // The sign bit cleared: one bitwise operation, where a comparison and a blend would take the
+    // arithmetic units from the pass a side copy runs beside.
+    [[gnu::always_inline]] static Values absolute(Values v)
+    {
+        Bits mask;
+        for (int j = 0; j < lanes; ++j) {
+            mask[j] = 0x7fffffffffffffffLL;
+        }
+        return reinterpret_cast<Values>(reinterpret_cast<Bits>(v) & mask);
+    }
+};
+
+// out = in * factor over [begin, end), a whole number of vectors apart, with the running largest of
+// out (or of |out|) in a vector of independent maxima, so no chain of scalar comparisons bounds
+// the pass. A vector's load comes before its store, so out may be in.
+template <typename V, bool absolute>
+[[gnu::always_inline]] inline typename V::Values scaledVectors(
+    const double* in, double* out, int begin, int end, double factor, typename V::Values largest)
+{
+    for (int i = begin; i < end; i += V::size) {
+        const typename V::Values a = V::load(in + i) * factor;
+        V::store(out + i, a);
+        largest = V::larger(absolute ? V::absolute(a) : a, largest);
+    }
+    return largest;
+}
+
+template <bool absolute>
+[[gnu::always_inline]] inline double scaledTail(
+    const double* in, double* out, int begin, int end, double factor, double largest)
+{
+    for (int i = begin; i < end; ++i) {
+        out[i] = in[i] * factor;
+        largest = std::max(largest, absolute ? std::abs(out[i]) : out[i]);
+    }
+    return largest;
+}
+
+template <typename V, bool absolute>
+[[gnu::always_inline]] inline double scaledWithLargest(const double* in, double* out, int n, double factor, double start)
+{
+    const int vectors = n / V::size * V::size;
+    const auto largest = scaledVectors<V, absolute>(in, out, 0, vectors, factor, V::splat(start));
+    return scaledTail<absolute>(in, out, vectors, n, factor, V::largestLane(largest, start));
+}
+
+// The lines of one pass go in groups small enough to stay in the first-level cache between the
+// loop that works them out, vectorised with its square roots, and the search for their largest.
+// Each group takes its share of the side copy along, whose loads and stores then run beside the
+// lines' arithmetic.
+constexpr int groupLines = 64;
+
+// The vectors of lines [begin, end): sums = (first ? 0 : sums) + packed, handed on.
+template <typename V>
+[[gnu::always_inline]] inline void handVectors(
+    const double* __restrict packed, double* __restrict sums, double* __restrict out, bool first, int begin, int end)
+{
+    const int from = 2 * begin;
+    const int to = 2 * end;
+    if (sums == nullptr) {
+        std::copy(packed + from, packed + to, out + from);
+        return;
+    }
+    const int vectorsEnd = from + (to - from) / V::size * V::size;
+    const auto zero = V::splat(0.0);
+    for (int k = from; k < vectorsEnd; k += V::size) {
+        const auto sum = (first ? zero : V::load(sums + k)) + V::load(packed + k);
+        V::store(sums + k, sum);
+        V::store(out + k, sum);
+    }
+    for (int k = vectorsEnd; k < to; ++k) {
+        const double sum = (first ? 0.0 : sums[k]) + packed[k];
+        sums[k] = sum;
+        out[k] = sum;
+    }
+}
+
+template <typename V, LineRule rule>
+[[gnu::always_inline]] inline double linesBy(const LinePass& pass, SideCopy& side, const VectorPass& vectors)
+{
+    const double* __restrict packed = pass.packed;
+    double* __restrict sums = pass.sums;
+    double* __restrict out = pass.out;
+    const double scale = pass.scale;
+    const double weight = pass.weight;
+    const double keep = pass.keep;
+    const double factor = pass.factor;
+    auto largest = V::splat(none);
+    double result = none;
+    auto peak = V::splat(0.0);
+    int sideDone = 0;
+    double* const vectorSums = vectors.sums;
+    double* const vectorsOut = vectors.out;
+    const bool firstVectors = vectors.first;
+    for (int begin = 0; begin < pass.lines; begin += groupLines) {
+        const int end = std::min(pass.lines, begin + groupLines);
+        for (int i = begin; i < end; ++i) {
+            const double re = packed[2 * i];
+            const double im = packed[2 * i + 1];
+            double m;
+            if constexpr (rule == LineRule::AverageSquares) {
+                const double sum = sums[i] * keep + (re * re + im * im) * weight;
+                sums[i] = sum;
+                m = std::sqrt(sum);
+            } else {
+                m = std::sqrt(re * re + im * im) * scale;
+                if constexpr (rule == LineRule::FirstSquare) {
+                    sums[i] = m * m;
+                } else if constexpr (rule == LineRule::FirstPeak) {
+                    sums[i] = m;
+                } else if constexpr (rule == LineRule::HoldPeak) {
+                    m = std::max(sums[i], m);
+                    sums[i] = m;
+                }
+            }
+            out[i] = m * factor;
+        }
+        // Zeroed afterwards rather than left out, so the loop above keeps the arrays' alignment.
+        if (begin < pass.zeroLines) {
+            const int zeros = std::min(end, pass.zeroLines) - begin;
+            std::fill_n(out + begin, zeros, 0.0);
+            if constexpr (rule != LineRule::Magnitude) {
+                std::fill_n(sums + begin, zeros, 0.0);
+            }
+        }
+        int i = begin;
+        for (; i + V::size <= end; i += V::size) {
+            largest = V::larger(V::load(out + i), largest);
+        }
+        for (; i < end; ++i) {
+            result = std::max(result, out[i]);
+        }
+        const int sideEnd = static_cast<int>(static_cast<long long>(side.count) * end / pass.lines) / V::size * V::size;
+        peak = scaledVectors<V, true>(side.in, side.out, sideDone, sideEnd, side.factor, peak);
+        sideDone = sideEnd;
+        if (vectorsOut != nullptr) {
+            handVectors<V>(packed, vectorSums, vectorsOut, firstVectors, begin, end);
+        }
+    }
+    const int sideVectors = side.count / V::size * V::size;
+    peak = scaledVectors<V, true>(side.in, side.out, sideDone, sideVectors, side.factor, peak);
+    side.peak = scaledTail<true>(side.in, side.out, sideVectors, side.count, side.factor, V::largestLane(peak, 0.0));
+    return V::largestLane(largest, result);
+}
+
+template <typename V>
+[[gnu::always_inline]] inline double linesOf(LineRule rule, const LinePass& pass, SideCopy& side, const VectorPass& vectors)
+{
+    switch (rule) {
+    case LineRule::FirstSquare:
+        return linesBy<V, LineRule::FirstSquare>(pass, side, vectors);
+    case LineRule::AverageSquares:
+        return linesBy<V, LineRule::AverageSquares>(pass, side, vectors);
+    case LineRule::FirstPeak:
+        return linesBy<V, LineRule::FirstPeak>(pass, side, vectors);
+    case LineRule::HoldPeak:
+        return linesBy<V, LineRule::HoldPeak>(pass, side, vectors);
+    case LineRule::Magnitude:
+        break;
+    }
+    return linesBy<V, LineRule::Magnitude>(pass, side, vectors);
+}
+
+[[gnu::always_inline]] inline void multiplyOf(const double* a, const double* b, double* out, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        out[i] = a[i] * b[i];
+    }
+}
+
+[[gnu::always_inline]] inline void addIntoOf(double* __restrict sums, const double* __restrict values, int n, bool first)
+{
+    for (int i = 0; i < n; ++i) {
+        sums[i] = (first ? 0.0 : sums[i]) + values[i];
+    }
+}
+
+// One set of kernels for the instruction set isa with vectors of `lanes` doubles, in a namespace
+// of its own.
+#define ORV_SPECTRUM_KERNELS(space, isa, lanes, name)                                                                  \
+    namespace space {                                                                                                  \
+    using V = Vector<lanes>;                                                                                           \
+    ORV_TARGET(isa) void multiply(const double* a, const double* b, double* out, int n) { multiplyOf(a, b, out, n); }  \
+    ORV_TARGET(isa) double scaledWithMaximum(const double* in, double* out, int n, double factor)                      \
+    {                                                                                                                  \
+        return scaledWithLargest<V, false>(in, out, n, factor, none);                                                  \
+    }                                                                                                                  \
+    ORV_TARGET(isa) double scaledWithPeak(const double* in, double* out, int n, double factor)                         \
+    {                                                                                                                  \
+        return scaledWithLargest<V, true>(in, out, n, factor, 0.0);                                                    \
+    }                                                                                                                  \
+    ORV_TARGET(isa) double lines(LineRule rule, const LinePass& pass, SideCopy& side, const VectorPass& vectors)       \
+    {                                                                                                                  \
+        return linesOf<V>(rule, pass, side, vectors);                                                                  \
+    }                                                                                                                  \
+    ORV_TARGET(isa) void addInto(double* sums, const double* values, int n, bool first)                                \
+    {                                                                                                                  \
+        addIntoOf(sums, values, n, first);                                                                             \
+    }                                                                                                                  \
+    const Set set { name, multiply, scaledWithMaximum, scaledWithPeak, lines, addInto };                               \
+    }
+
+ORV_SPECTRUM_KERNELS(baseline, "arch=x86-64", 2, "baseline x86-64 (SSE2)")
+#if ORV_TARGETS
+ORV_SPECTRUM_KERNELS(middle, "arch=x86-64-v3", 4, "x86-64-v3 (AVX2, 256-bit vectors)")
+ORV_SPECTRUM_KERNELS(wide, "arch=x86-64-v4", 8, "x86-64-v4 (AVX-512, 512-bit vectors)")
+#endif
+
+#undef ORV_SPECTRUM_KERNELS
+
+#if ORV_TARGETS
+// The fastest of a few runs of the root-mean-square average over a spectrum's lines, bound by
+// its square roots.
+double fastestAverage(const Set& set, const LinePass& pass)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration fastest = Clock::duration::max();
+    SideCopy noCopy;
+    const VectorPass noVectors;
+    for (int run = 0; run < 4; ++run) {
+        const auto start = Clock::now();
+        for (int repeat = 0; repeat < 8; ++repeat) {
+            set.lines(LineRule::AverageSquares, pass, noCopy, noVectors);
+        }
+        fastest = std::min(fastest, Clock::now() - start);
+    }
+    return std::chrono::duration<double>(fastest).count();
+}
+
+const Set& choose()
+{
+    if (!__builtin_cpu_supports("x86-64-v3")) {
+        return baseline::set;
+    }
+    if (!__builtin_cpu_supports("x86-64-v4")) {
+        return middle::set;
+    }
+    const int lines = 512;
+    std::vector<double> packed(2 * lines);
+    for (int i = 0; i < 2 * lines; ++i) {
+        packed[i] = 1.0 + i % 7;
+    }
+    std::vector<double> sums(lines, 1.0);
+    std::vector<double> out(lines);
+    const LinePass pass { packed.data(), sums.data(), out.data(), 1.0, 0.125, 0.875, 1.0, lines, 0 };
+    // Alternated, so a clock that changes in between meets both; the first runs warm the wide
+    // units up.
+    double wideTime = fastestAverage(wide::set, pass);
+    double middleTime = fastestAverage(middle::set, pass);
+    for (int round = 0; round < 4; ++round) {
+        wideTime = std::min(wideTime, fastestAverage(wide::set, pass));
+        middleTime = std::min(middleTime, fastestAverage(middle::set, pass));
+    }
+    return wideTime < 0.8 * middleTime ? wide::set : middle::set;
+}
+#else
+const Set& choose()
+{
+    return baseline::set;
+}
+#endif
+
+} // namespace
+
+const Set& chosen()
+{
+    static const Set& set = choose();
+    return set;
+}
+
+} // namespace SpectrumKernels
