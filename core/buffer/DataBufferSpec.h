@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
+#include "core/util/CacheLineVector.h"
 
 namespace k6200 {
 
@@ -65,10 +66,11 @@ public:
     uint32_t capacity = 0;
     uint32_t dataLength = 0;
     uint32_t workLength = 0;
-    std::vector<double> amplitude;
+    // On cache lines, as the spectrum processors fill these with vector stores.
+    CacheLineVector<double> amplitude;
     // Always at least workLength long; it has a capacity of its own, since a zoom spectrum's
     // work length can grow while its line count does not.
-    std::vector<double> work;
+    CacheLineVector<double> work;
     double maximum = 0.0;
     double scale = 1.0;
     uint8_t zoom = 0;
@@ -84,7 +86,7 @@ private:
     static constexpr size_t phaseArray = 1;
     // Worked out on a read, which leaves the result as it was.
     mutable std::vector<double> phase_;
-    std::vector<double> phaseVectors_;
+    CacheLineVector<double> phaseVectors_;
     mutable uint32_t pendingPhases_ = 0; // lines whose phases are still vectors
 };
 

@@ -21,16 +21,25 @@ template <int lanes> struct VectorTypes;
 template <> struct VectorTypes<2> {
     typedef double Values __attribute__((vector_size(16)));
     typedef long long Bits __attribute__((vector_size(16)));
+    static constexpr Bits lanes = { 0, 1 };
+    static constexpr Bits evens = { 0, 2 };
+    static constexpr Bits odds = { 1, 3 };
 };
 
 template <> struct VectorTypes<4> {
     typedef double Values __attribute__((vector_size(32)));
     typedef long long Bits __attribute__((vector_size(32)));
+    static constexpr Bits lanes = { 0, 1, 2, 3 };
+    static constexpr Bits evens = { 0, 2, 4, 6 };
+    static constexpr Bits odds = { 1, 3, 5, 7 };
 };
 
 template <> struct VectorTypes<8> {
     typedef double Values __attribute__((vector_size(64)));
     typedef long long Bits __attribute__((vector_size(64)));
+    static constexpr Bits lanes = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    static constexpr Bits evens = { 0, 2, 4, 6, 8, 10, 12, 14 };
+    static constexpr Bits odds = { 1, 3, 5, 7, 9, 11, 13, 15 };
 };
 
 // A vector of `lanes` doubles, as wide as the set's registers: the compiler splits wider ones into
@@ -60,6 +69,28 @@ template <int lanes> struct Vector {
 
     [[gnu::always_inline]] static Values larger(Values a, Values b) { return a > b ? a : b; }
 
+    // Correctly rounded in every lane, as std::sqrt is.
+    [[gnu::always_inline]] static Values sqrt(Values v)
+    {
+        for (int j = 0; j < lanes; ++j) {
+            v[j] = std::sqrt(v[j]);
+        }
+        return v;
+    }
+
+    // The lines two successive vectors of (re, im) pairs hold: their re and their im.
+    [[gnu::always_inline]] static void split(Values low, Values high, Values& re, Values& im)
+    {
+        re = __builtin_shuffle(low, high, VectorTypes<lanes>::evens);
+        im = __builtin_shuffle(low, high, VectorTypes<lanes>::odds);
+    }
+
+    // v with the lanes of indices below `below` set to 0, the vector's first lane having index first.
+    [[gnu::always_inline]] static Values zeroedBelow(Values v, int first, int below)
+    {
+        return VectorTypes<lanes>::lanes + first < below ? splat(0.0) : v;
+    }
+
     [[gnu::always_inline]] static double largestLane(Values v, double start)
     {
         for (int j = 0; j < lanes; ++j) {
@@ -87,12 +118,23 @@ template <typename V, bool absolute>
 [[gnu::always_inline]] inline typename V::Values scaledVectors(
     const double* in, double* out, int begin, int end, double factor, typename V::Values largest)
 {
-    for (int i = begin; i < end; i += V::size) {
+    // Two running maxima, so the comparisons form two chains half as long.
+    typename V::Values other = largest;
+    int i = begin;
+    for (; i + 2 * V::size <= end; i += 2 * V::size) {
+        const typename V::Values a = V::load(in + i) * factor;
+        const typename V::Values b = V::load(in + i + V::size) * factor;
+        V::store(out + i, a);
+        V::store(out + i + V::size, b);
+        largest = V::larger(absolute ? V::absolute(a) : a, largest);
+        other = V::larger(absolute ? V::absolute(b) : b, other);
+    }
+    if (i < end) {
         const typename V::Values a = V::load(in + i) * factor;
         V::store(out + i, a);
         largest = V::larger(absolute ? V::absolute(a) : a, largest);
     }
-    return largest;
+    return V::larger(other, largest);
 }
 
 template <bool absolute>
@@ -114,11 +156,37 @@ template <typename V, bool absolute>
     return scaledTail<absolute>(in, out, vectors, n, factor, V::largestLane(largest, start));
 }
 
-// The lines of one pass go in groups small enough to stay in the first-level cache between the
-// loop that works them out, vectorised with its square roots, and the search for their largest.
-// Each group takes its share of the side copy along, whose loads and stores then run beside the
-// lines' arithmetic.
-constexpr int groupLines = 64;
+// One line, or one vector of lines, by the rule: returns its magnitude and updates its sum (the
+// average's square or peak; unused without an average).
+template <typename V, LineRule rule, typename T>
+[[gnu::always_inline]] inline T lineBy(T re, T im, T& sum, const LinePass& pass)
+{
+    if constexpr (rule == LineRule::AverageSquares) {
+        sum = sum * pass.keep + (re * re + im * im) * pass.weight;
+        return V::sqrt(sum);
+    }
+    T m = V::sqrt(re * re + im * im) * pass.scale;
+    if constexpr (rule == LineRule::FirstSquare) {
+        sum = m * m;
+    } else if constexpr (rule == LineRule::FirstPeak) {
+        sum = m;
+    } else if constexpr (rule == LineRule::HoldPeak) {
+        m = sum < m ? m : sum;
+        sum = m;
+    }
+    return m;
+}
+
+// Whether the rule starts from the sums the last pass left.
+constexpr bool readsSums(LineRule rule)
+{
+    return rule == LineRule::AverageSquares || rule == LineRule::HoldPeak;
+}
+
+// The scalar counterpart of Vector for the lines past the last whole vector.
+struct Scalar {
+    [[gnu::always_inline]] static double sqrt(double v) { return std::sqrt(v); }
+};
 
 // The vectors of lines [begin, end): sums = (first ? 0 : sums) + packed, handed on.
 template <typename V>
@@ -145,69 +213,82 @@ template <typename V>
     }
 }
 
+// One vector of lines at a time, each with its share of the side copy and its vectors handed on:
+// the square roots bound the pass, and the copy's loads and stores, issued beside each of them,
+// run while the square root unit is busy rather than after it.
 template <typename V, LineRule rule>
 [[gnu::always_inline]] inline double linesBy(const LinePass& pass, SideCopy& side, const VectorPass& vectors)
 {
-    const double* __restrict packed = pass.packed;
-    double* __restrict sums = pass.sums;
-    double* __restrict out = pass.out;
-    const double scale = pass.scale;
-    const double weight = pass.weight;
-    const double keep = pass.keep;
+    using Values = typename V::Values;
+    constexpr int lanes = V::size;
+    const double* const packed = pass.packed;
+    double* const sums = pass.sums;
+    double* const out = pass.out;
     const double factor = pass.factor;
-    auto largest = V::splat(none);
-    double result = none;
-    auto peak = V::splat(0.0);
-    int sideDone = 0;
     double* const vectorSums = vectors.sums;
     double* const vectorsOut = vectors.out;
     const bool firstVectors = vectors.first;
-    for (int begin = 0; begin < pass.lines; begin += groupLines) {
-        const int end = std::min(pass.lines, begin + groupLines);
-        for (int i = begin; i < end; ++i) {
-            const double re = packed[2 * i];
-            const double im = packed[2 * i + 1];
-            double m;
-            if constexpr (rule == LineRule::AverageSquares) {
-                const double sum = sums[i] * keep + (re * re + im * im) * weight;
-                sums[i] = sum;
-                m = std::sqrt(sum);
-            } else {
-                m = std::sqrt(re * re + im * im) * scale;
-                if constexpr (rule == LineRule::FirstSquare) {
-                    sums[i] = m * m;
-                } else if constexpr (rule == LineRule::FirstPeak) {
-                    sums[i] = m;
-                } else if constexpr (rule == LineRule::HoldPeak) {
-                    m = std::max(sums[i], m);
-                    sums[i] = m;
-                }
-            }
-            out[i] = m * factor;
+    const int wholeLines = pass.lines / lanes * lanes;
+    const int sideVectors = side.count / lanes * lanes;
+    // The side copy's vectors per vector of lines, rounded up, so the copy is done by the last one.
+    const int sideStep = wholeLines == 0 ? 0 : (sideVectors / lanes + wholeLines / lanes - 1) / (wholeLines / lanes) * lanes;
+    const Values zero = V::splat(0.0);
+    Values largest = V::splat(none);
+    Values peak = zero;
+    int sideDone = 0;
+    for (int i = 0; i < wholeLines; i += lanes) {
+        const Values low = V::load(packed + 2 * i);
+        const Values high = V::load(packed + 2 * i + lanes);
+        Values re;
+        Values im;
+        V::split(low, high, re, im);
+        Values sum = readsSums(rule) ? V::load(sums + i) : zero;
+        Values m = lineBy<V, rule>(re, im, sum, pass) * factor;
+        if (i < pass.zeroLines) {
+            m = V::zeroedBelow(m, i, pass.zeroLines);
+            sum = V::zeroedBelow(sum, i, pass.zeroLines);
         }
-        // Zeroed afterwards rather than left out, so the loop above keeps the arrays' alignment.
-        if (begin < pass.zeroLines) {
-            const int zeros = std::min(end, pass.zeroLines) - begin;
-            std::fill_n(out + begin, zeros, 0.0);
-            if constexpr (rule != LineRule::Magnitude) {
-                std::fill_n(sums + begin, zeros, 0.0);
-            }
+        if constexpr (rule != LineRule::Magnitude) {
+            V::store(sums + i, sum);
         }
-        int i = begin;
-        for (; i + V::size <= end; i += V::size) {
-            largest = V::larger(V::load(out + i), largest);
-        }
-        for (; i < end; ++i) {
-            result = std::max(result, out[i]);
-        }
-        const int sideEnd = static_cast<int>(static_cast<long long>(side.count) * end / pass.lines) / V::size * V::size;
+        V::store(out + i, m);
+        largest = V::larger(m, largest);
+
+        const int sideEnd = std::min(sideVectors, sideDone + sideStep);
         peak = scaledVectors<V, true>(side.in, side.out, sideDone, sideEnd, side.factor, peak);
         sideDone = sideEnd;
+
         if (vectorsOut != nullptr) {
-            handVectors<V>(packed, vectorSums, vectorsOut, firstVectors, begin, end);
+            if (vectorSums == nullptr) {
+                V::store(vectorsOut + 2 * i, low);
+                V::store(vectorsOut + 2 * i + lanes, high);
+            } else {
+                const Values lowSum = (firstVectors ? zero : V::load(vectorSums + 2 * i)) + low;
+                const Values highSum = (firstVectors ? zero : V::load(vectorSums + 2 * i + lanes)) + high;
+                V::store(vectorSums + 2 * i, lowSum);
+                V::store(vectorSums + 2 * i + lanes, highSum);
+                V::store(vectorsOut + 2 * i, lowSum);
+                V::store(vectorsOut + 2 * i + lanes, highSum);
+            }
         }
     }
-    const int sideVectors = side.count / V::size * V::size;
+    double result = none;
+    for (int i = wholeLines; i < pass.lines; ++i) {
+        double sum = readsSums(rule) ? sums[i] : 0.0;
+        double m = lineBy<Scalar, rule>(packed[2 * i], packed[2 * i + 1], sum, pass) * factor;
+        if (i < pass.zeroLines) {
+            m = 0.0;
+            sum = 0.0;
+        }
+        if constexpr (rule != LineRule::Magnitude) {
+            sums[i] = sum;
+        }
+        out[i] = m;
+        result = std::max(result, m);
+    }
+    if (vectorsOut != nullptr) {
+        handVectors<V>(packed, vectorSums, vectorsOut, firstVectors, wholeLines, pass.lines);
+    }
     peak = scaledVectors<V, true>(side.in, side.out, sideDone, sideVectors, side.factor, peak);
     side.peak = scaledTail<true>(side.in, side.out, sideVectors, side.count, side.factor, V::largestLane(peak, 0.0));
     return V::largestLane(largest, result);
