@@ -352,7 +352,7 @@ private:
 
     void drawSpectrum(QPainter& painter, const QRect& plot, const k6200::DataBufferSpec& spectrum)
     {
-        const auto& values = spectrum.amplitude;
+        const std::vector<double>& values = spectrum.amplitude;
         double energy = 0.0;
         for (const double v : values)
             energy += v * v;

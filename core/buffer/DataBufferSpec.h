@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
-#include "core/util/CacheLineVector.h"
 
 namespace k6200 {
 
@@ -66,11 +65,10 @@ public:
     uint32_t capacity = 0;
     uint32_t dataLength = 0;
     uint32_t workLength = 0;
-    // On cache lines, as the spectrum processors fill these with vector stores.
-    CacheLineVector<double> amplitude;
+    std::vector<double> amplitude;
     // Always at least workLength long; it has a capacity of its own, since a zoom spectrum's
     // work length can grow while its line count does not.
-    CacheLineVector<double> work;
+    std::vector<double> work;
     double maximum = 0.0;
     double scale = 1.0;
     uint8_t zoom = 0;
@@ -86,7 +84,7 @@ private:
     static constexpr size_t phaseArray = 1;
     // Worked out on a read, which leaves the result as it was.
     mutable std::vector<double> phase_;
-    CacheLineVector<double> phaseVectors_;
+    std::vector<double> phaseVectors_;
     mutable uint32_t pendingPhases_ = 0; // lines whose phases are still vectors
 };
 

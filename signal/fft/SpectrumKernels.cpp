@@ -118,23 +118,12 @@ template <typename V, bool absolute>
 [[gnu::always_inline]] inline typename V::Values scaledVectors(
     const double* in, double* out, int begin, int end, double factor, typename V::Values largest)
 {
-    // Two running maxima, so the comparisons form two chains half as long.
-    typename V::Values other = largest;
-    int i = begin;
-    for (; i + 2 * V::size <= end; i += 2 * V::size) {
-        const typename V::Values a = V::load(in + i) * factor;
-        const typename V::Values b = V::load(in + i + V::size) * factor;
-        V::store(out + i, a);
-        V::store(out + i + V::size, b);
-        largest = V::larger(absolute ? V::absolute(a) : a, largest);
-        other = V::larger(absolute ? V::absolute(b) : b, other);
-    }
-    if (i < end) {
+    for (int i = begin; i < end; i += V::size) {
         const typename V::Values a = V::load(in + i) * factor;
         V::store(out + i, a);
         largest = V::larger(absolute ? V::absolute(a) : a, largest);
     }
-    return V::larger(other, largest);
+    return largest;
 }
 
 template <bool absolute>
