@@ -175,31 +175,21 @@ constexpr bool readsSums(LineRule rule)
 // The scalar counterpart of Vector for the lines past the last whole vector.
 struct Scalar {
     [[gnu::always_inline]] static double sqrt(double v) { return std::sqrt(v); }
+    [[gnu::always_inline]] static double splat(double x) { return x; }
+    [[gnu::always_inline]] static double load(const double* p) { return *p; }
+    [[gnu::always_inline]] static void store(double* p, double v) { *p = v; }
 };
 
-// The vectors of lines [begin, end): sums = (first ? 0 : sums) + packed, handed on.
-template <typename V>
-[[gnu::always_inline]] inline void handVectors(
-    const double* __restrict packed, double* __restrict sums, double* __restrict out, bool first, int begin, int end)
+// One vector (or one value) of the lines' vectors at k: added to the run's sums where it has them
+// (to 0 for its first block), and handed on.
+template <typename V, typename T>
+[[gnu::always_inline]] inline void handOn(T vectors, double* sums, double* out, bool first, int k)
 {
-    const int from = 2 * begin;
-    const int to = 2 * end;
-    if (sums == nullptr) {
-        std::copy(packed + from, packed + to, out + from);
-        return;
+    if (sums != nullptr) {
+        vectors = (first ? V::splat(0.0) : V::load(sums + k)) + vectors;
+        V::store(sums + k, vectors);
     }
-    const int vectorsEnd = from + (to - from) / V::size * V::size;
-    const auto zero = V::splat(0.0);
-    for (int k = from; k < vectorsEnd; k += V::size) {
-        const auto sum = (first ? zero : V::load(sums + k)) + V::load(packed + k);
-        V::store(sums + k, sum);
-        V::store(out + k, sum);
-    }
-    for (int k = vectorsEnd; k < to; ++k) {
-        const double sum = (first ? 0.0 : sums[k]) + packed[k];
-        sums[k] = sum;
-        out[k] = sum;
-    }
+    V::store(out + k, vectors);
 }
 
 // One vector of lines at a time, each with its share of the side copy and its vectors handed on:
@@ -248,17 +238,8 @@ template <typename V, LineRule rule>
         sideDone = sideEnd;
 
         if (vectorsOut != nullptr) {
-            if (vectorSums == nullptr) {
-                V::store(vectorsOut + 2 * i, low);
-                V::store(vectorsOut + 2 * i + lanes, high);
-            } else {
-                const Values lowSum = (firstVectors ? zero : V::load(vectorSums + 2 * i)) + low;
-                const Values highSum = (firstVectors ? zero : V::load(vectorSums + 2 * i + lanes)) + high;
-                V::store(vectorSums + 2 * i, lowSum);
-                V::store(vectorSums + 2 * i + lanes, highSum);
-                V::store(vectorsOut + 2 * i, lowSum);
-                V::store(vectorsOut + 2 * i + lanes, highSum);
-            }
+            handOn<V>(low, vectorSums, vectorsOut, firstVectors, 2 * i);
+            handOn<V>(high, vectorSums, vectorsOut, firstVectors, 2 * i + lanes);
         }
     }
     double result = none;
@@ -276,7 +257,9 @@ template <typename V, LineRule rule>
         result = std::max(result, m);
     }
     if (vectorsOut != nullptr) {
-        handVectors<V>(packed, vectorSums, vectorsOut, firstVectors, wholeLines, pass.lines);
+        for (int k = 2 * wholeLines; k < 2 * pass.lines; ++k) {
+            handOn<Scalar>(packed[k], vectorSums, vectorsOut, firstVectors, k);
+        }
     }
     peak = scaledVectors<V, true>(side.in, side.out, sideDone, sideVectors, side.factor, peak);
     side.peak = scaledTail<true>(side.in, side.out, sideVectors, side.count, side.factor, V::largestLane(peak, 0.0));
