@@ -489,11 +489,17 @@ TEST_F(ServerProgram, LeftoversOfWritesCutShortAreRemovedAtTheStart)
 {
     stopServer();
     const std::string ended = std::to_string(endedProcess());
-    const std::vector<std::string> leftovers { "Data/keep.bin.~" + ended + "-0", "Data/script.upload.~" + ended + "-0",
-        "Regulator/sub/history.txt.~" + ended + "-12", "R2616_SN.TXT.~" + ended + "-3" };
-    // Of a process that still runs, or only named alike.
-    const std::vector<std::string> kept { "Data/keep.bin", "Data/keep.bin.~1-0", "Data/keep.bin.~" + ended + "-0.old",
-        "Data/keep.bin.~" + ended + "-", "Data/notes.~" + ended, "Data/.~" + ended + "-0" };
+    auto temporary = [](const std::string& folder, const std::string& file, const std::string& pid, int n) {
+        return folder + "." + file + ".~replacing-" + pid + "-" + std::to_string(n);
+    };
+    const std::vector<std::string> leftovers { temporary("Data/", "keep.bin", ended, 0),
+        temporary("Data/", "script.upload", ended, 0), temporary("Bin/", "R2616_MeasEngine", ended, 2),
+        temporary("", "R2616_SN.TXT", ended, 3) };
+    // Of a process that still runs, or a user's files that only look alike.
+    const std::vector<std::string> kept { "Data/keep.bin", temporary("Data/", "keep.bin", "1", 0),
+        temporary("Data/", "keep.bin", ended, 0) + ".old", "Data/keep.bin.~" + ended + "-0", "Data/report.~" + ended + "-06",
+        "Bin/notes.~" + ended + "-1", "Regulator/sub/history.txt.~" + ended + "-12", "Data/notes.~" + ended,
+        "Data/.~" + ended + "-0" };
     for (const auto& name : leftovers) {
         testing_support::writeBytes(folder / name, std::vector<unsigned char>(300'000, 7));
     }
