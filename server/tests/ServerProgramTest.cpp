@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "platform/Process.h"
+#include "server/core/ServerPaths.h"
 #include "server/data/R26Meas.h"
 #include "server/fake_engine/FakeEngineBlocks.h"
 #include "server/tests/RawClient.h"
@@ -415,6 +416,7 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
             "C0001: restarting WD" }));
     EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
+    EXPECT_FALSE(std::filesystem::exists(r2616::ServerPaths(folder.path()).regulatorsOutdatedMark));
 
     // SIGTERM ends the server and its engine, in order, with exit code 0.
     kill(server->pid, SIGTERM);
@@ -483,6 +485,62 @@ TEST_F(ServerProgram, AnUploadCutShortIsFinishedByTheNextStart)
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(next.begin(), next.end()));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.tmp"), original);
     EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "script.upload"));
+}
+
+TEST_F(ServerProgram, AHistoryThatAStopKeptAfterTheNewScriptTookItsPlaceIsClearedAtTheStart)
+{
+    const auto original = bytesOf(folder / "Data" / "script.r26");
+    const auto renamed = testing_support::onlineScriptBytes(scriptOf(L"Other plant", { measured }));
+    const auto history = folder / "Regulator" / "sub" / "history.txt";
+    const auto mark = r2616::ServerPaths(folder.path()).regulatorsOutdatedMark;
+    stopServer();
+    // As a stop between the rename of a new project's script and the clearing of the old history
+    // left it.
+    testing_support::writeBytes(folder / "Data" / "script.tmp", original);
+    testing_support::writeBytes(folder / "Data" / "script.r26", renamed);
+    testing_support::writeBytes(mark, {});
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: clearing the regulator history of the replaced project"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
+
+    // The new project's own history stays at the next start.
+    std::filesystem::create_directories(history.parent_path());
+    testing_support::writeBytes(history, { 'n', 'e', 'w' });
+    stopServer();
+    startServer();
+    EXPECT_TRUE(std::filesystem::exists(history));
+
+    // A stop before the rename: the upload is completed and judged anew, here as equal.
+    stopServer();
+    testing_support::writeBytes(folder / "Data" / "script.upload", renamed);
+    testing_support::writeBytes(mark, {});
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: projects are equal"));
+    EXPECT_TRUE(loggedSinceStart("CFG: unfinished upload completed"));
+    EXPECT_TRUE(std::filesystem::exists(history));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+TEST_F(ServerProgram, AScriptThatIsALinkIsNotReadToJudgeTheHistory)
+{
+    stopServer();
+    const auto original = bytesOf(folder / "Data" / "script.r26");
+    testing_support::TempDir outside;
+    const auto elsewhere = testing_support::onlineScriptBytes(scriptOf(L"Elsewhere", { measured }));
+    testing_support::writeBytes(outside / "script.r26", elsewhere);
+    std::filesystem::remove(folder / "Data" / "script.r26");
+    std::filesystem::create_symlink(outside / "script.r26", folder / "Data" / "script.r26");
+    testing_support::writeBytes(folder / "Data" / "script.upload", original);
+
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: Link refused - " + (folder / "Data" / "script.r26").string()));
+    EXPECT_FALSE(loggedSinceStart("CFG: comparing old&new config"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Regulator" / "sub" / "history.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "Data" / "script.r26"));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), original);
+    EXPECT_EQ(bytesOf(outside / "script.r26"), std::vector<uint8_t>(elsewhere.begin(), elsewhere.end()));
 }
 
 TEST_F(ServerProgram, LeftoversOfWritesCutShortAreRemovedAtTheStart)
