@@ -48,7 +48,7 @@ void Connection::run()
     const bool mayChange = settings.mayChange(peer_);
     // A receive wakes often enough for both time-outs; a stall inside a frame is dropped at once.
     socket_.setTimeouts(std::min(settings.frameTimeout, settings.idleTimeout));
-    socket_.setFrameDeadline(settings.frameDeadline);
+    socket_.setFrameDeadline(settings.frameDeadline, settings.frameMinRate);
     auto lastReply = std::chrono::steady_clock::now();
     try {
         bool sent = true;

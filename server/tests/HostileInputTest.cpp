@@ -210,19 +210,27 @@ TEST_F(HostileInput, PeersTricklingAFrameAreDroppedAtItsDeadline)
     start(settings);
     // A byte well within each per-read time-out: the whole frame would take 12 s.
     const std::vector<uint8_t> frame = frameOf(request(0, std::vector<uint8_t>(100)));
+    // A large frame gets more time only for as long as it keeps the least pace: a byte at a time
+    // is far behind it.
+    std::vector<uint8_t> large = frameOf({});
+    large[15] = 4; // 64 MiB declared
+    large.resize(large.size() + 100, 7);
     struct Trickle {
         const char* what;
+        const std::vector<uint8_t>& frame;
         ptrdiff_t atOnce;
     };
-    const Trickle trickles[] = { { "from the header on", 0 }, { "after the header", 20 } };
+    const Trickle trickles[] = { { "from the header on", frame, 0 }, { "after the header", frame, 20 },
+        { "a large frame", large, 20 } };
     for (const auto& trickle : trickles) {
         SCOPED_TRACE(trickle.what);
         RawClient client(core->port());
         std::atomic<bool> closed { false };
         const auto begin = std::chrono::steady_clock::now();
         std::thread sender([&] {
-            bool sent = client.sendBytes({ frame.begin(), frame.begin() + trickle.atOnce });
-            for (auto next = frame.begin() + trickle.atOnce; sent && next != frame.end() && !closed; ++next) {
+            const auto& bytes = trickle.frame;
+            bool sent = client.sendBytes({ bytes.begin(), bytes.begin() + trickle.atOnce });
+            for (auto next = bytes.begin() + trickle.atOnce; sent && next != bytes.end() && !closed; ++next) {
                 sent = client.sendBytes({ *next });
                 std::this_thread::sleep_for(100ms);
             }
@@ -236,9 +244,41 @@ TEST_F(HostileInput, PeersTricklingAFrameAreDroppedAtItsDeadline)
     }
     EXPECT_TRUE(waitUntil([&] {
         return logged(printfText("C0001: Socket Fault Err:  %d", ETIMEDOUT))
-            && logged(printfText("C0002: Socket Fault Err:  %d", ETIMEDOUT));
+            && logged(printfText("C0002: Socket Fault Err:  %d", ETIMEDOUT))
+            && logged(printfText("C0003: Socket Fault Err:  %d", ETIMEDOUT));
     }));
     expectServing();
+}
+
+TEST_F(HostileInput, ASlowButSteadyFileTransferOutlastsTheFrameDeadline)
+{
+    using namespace std::chrono_literals;
+    r2616::ServerSettings settings;
+    settings.frameTimeout = 2s;
+    settings.frameDeadline = 2s;
+    settings.frameMinRate = 50; // 100 bytes each 2 s
+    start(settings);
+    const std::string name = "Data/slow.bin";
+    std::vector<uint8_t> data(1024);
+    std::copy(name.begin(), name.end(), data.begin());
+    std::vector<uint8_t> content(12'000);
+    for (size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<uint8_t>(i * 7);
+    }
+    data.insert(data.end(), content.begin(), content.end());
+    const std::vector<uint8_t> frame = frameOf(request(3, data));
+    RawClient client(core->port());
+    // 200 bytes each 50 ms, forty times the least pace: the whole frame takes more than 3 s.
+    for (size_t at = 0; at < frame.size(); at += 200) {
+        const auto end = frame.begin() + static_cast<ptrdiff_t>(std::min(frame.size(), at + 200));
+        ASSERT_TRUE(client.sendBytes({ frame.begin() + static_cast<ptrdiff_t>(at), end }));
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto reply = client.receivePayload();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, std::vector<uint8_t>({ 0, 0, 0, 0 }));
+    const auto written = testing_support::readBytes(folder / name);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), content);
 }
 
 TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
