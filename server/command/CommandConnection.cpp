@@ -20,11 +20,13 @@ struct Abandon { };
 
 class Connection {
 public:
-    Connection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer)
+    Connection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer,
+        std::atomic<bool>& betweenRequests)
         : core_(core)
         , socket_(socket)
         , n_(number)
         , peer_(peer)
+        , betweenRequests_(betweenRequests)
         , handler_(core, number)
     {
     }
@@ -38,6 +40,7 @@ private:
     R2600Socket& socket_;
     const int32_t n_;
     const std::string peer_;
+    std::atomic<bool>& betweenRequests_;
     CommandHandler handler_;
 };
 
@@ -56,6 +59,7 @@ void Connection::run()
         std::vector<uint8_t> payload;
         std::vector<uint8_t> reply;
         std::vector<uint8_t> frame;
+        betweenRequests_.store(true);
         while (!core_.watchdogStopRequested() && sent) {
             const int32_t received = socket_.receiveFrame(payload);
             if (core_.watchdogStopRequested()) {
@@ -84,6 +88,7 @@ void Connection::run()
                 logPrint("C%04d: small datasize: %d!", n_, static_cast<int>(payload.size()));
                 throw Abandon();
             }
+            betweenRequests_.store(false);
             const auto command = static_cast<int32_t>(k6200::loadU32LE(payload.data()));
             const size_t size = payload.size() - 4;
             if (command != SRV_CMD_STATUS) {
@@ -107,6 +112,8 @@ void Connection::run()
                 // A change is in the log file before its client hears of it.
                 flushServerLog();
             }
+            // Once answered, a client may leave at once.
+            betweenRequests_.store(true);
             const int32_t result = socket_.sendFrame(frame.data(), frame.size());
             if (logged) {
                 logPrint("C%04d: Send status :%d", n_, result);
@@ -133,9 +140,10 @@ void Connection::endServer(const std::vector<std::string>& command)
 
 } // namespace
 
-void runConnection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer)
+void runConnection(
+    ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer, std::atomic<bool>& betweenRequests)
 {
-    Connection(core, socket, number, peer).run();
+    Connection(core, socket, number, peer, betweenRequests).run();
 }
 
 } // namespace r2616

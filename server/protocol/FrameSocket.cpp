@@ -276,6 +276,13 @@ bool R2600Socket::peerAddress(std::string& text) const
     return true;
 }
 
+bool R2600Socket::peerLeft() const
+{
+    char byte = 0;
+    const ssize_t peeked = ::recv(fd_.load(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 int R2600SocketServer::listen(const std::string& address, uint16_t port)
 {
     close();

@@ -87,6 +87,9 @@ public:
     }
     // The peer's numeric address.
     bool peerAddress(std::string& text) const;
+    // Whether the peer has closed or reset the connection with nothing left unread; safe to call
+    // from another thread.
+    bool peerLeft() const;
 
 protected:
     // Atomic: another thread may shut the connection down while its owner uses it.

@@ -281,6 +281,32 @@ TEST_F(HostileInput, ASlowButSteadyFileTransferOutlastsTheFrameDeadline)
     EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), content);
 }
 
+TEST_F(HostileInput, AClosedConnectionGivesItsPlaceBackAtOnce)
+{
+    r2616::ServerSettings settings;
+    settings.maxConnections = 4;
+    start(settings);
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(std::make_unique<RawClient>(core->port()));
+        ASSERT_TRUE(idle.back()->call(0).has_value());
+    }
+    // The last place, taken by one client after another as fast as they come.
+    int answered = 0;
+    for (int i = 0; i < 60; ++i) {
+        RawClient client(core->port());
+        answered += client.call(0).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(answered, 60);
+    EXPECT_FALSE(logged("TCP : Connection of 127.0.0.1 refused, 4 open"));
+    // Clients that stay keep their places.
+    RawClient fourth(core->port());
+    ASSERT_TRUE(fourth.call(0).has_value());
+    RawClient refused(core->port());
+    EXPECT_TRUE(refused.closedByServer());
+    EXPECT_TRUE(waitUntil([&] { return logged("TCP : Connection of 127.0.0.1 refused, 4 open"); }));
+}
+
 TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
 {
     r2616::ServerSettings settings;
