@@ -230,6 +230,7 @@ int32_t R2600Socket::dropFrame(std::vector<uint8_t>& payload, int32_t result)
 
 void R2600Socket::close()
 {
+    std::lock_guard lock(closing_);
     if (const int fd = fd_.exchange(-1); fd >= 0) {
         ::close(fd);
     }
@@ -237,6 +238,7 @@ void R2600Socket::close()
 
 void R2600Socket::shutdown()
 {
+    std::lock_guard lock(closing_);
     if (const int fd = fd_.load(); fd >= 0) {
         ::shutdown(fd, SHUT_RDWR);
     }
@@ -279,8 +281,13 @@ bool R2600Socket::peerAddress(std::string& text) const
 
 bool R2600Socket::peerLeft() const
 {
+    std::lock_guard lock(closing_);
+    const int fd = fd_.load();
+    if (fd < 0) {
+        return true;
+    }
     char byte = 0;
-    const ssize_t peeked = ::recv(fd_.load(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t peeked = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,9 @@ public:
 protected:
     // Atomic: another thread may shut the connection down while its owner uses it.
     std::atomic<int> fd_;
+    // Orders the close of the descriptor after the calls that other threads make on it, so they
+    // never reach a descriptor that has been closed and perhaps given to another file.
+    mutable std::mutex closing_;
     int lastError_ = 0;
     std::chrono::milliseconds receiveTimeout_ { 0 };
     std::chrono::milliseconds frameDeadline_ { 0 };
