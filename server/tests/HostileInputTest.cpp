@@ -56,6 +56,16 @@ protected:
         EXPECT_EQ(pong->status, 0);
     }
     bool logged(const std::string& line) const { return hasLine(folder.logText(), line); }
+    // Clients that stay connected, each answered once.
+    std::vector<std::unique_ptr<RawClient>> answeredClients(int count)
+    {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<RawClient>(core->port()));
+            EXPECT_TRUE(clients.back()->call(0).has_value());
+        }
+        return clients;
+    }
 
     ServerFolder folder;
     std::unique_ptr<r2616::ServerCore> core;
@@ -286,11 +296,7 @@ TEST_F(HostileInput, AClosedConnectionGivesItsPlaceBackAtOnce)
     r2616::ServerSettings settings;
     settings.maxConnections = 4;
     start(settings);
-    std::vector<std::unique_ptr<RawClient>> idle;
-    for (int i = 0; i < 3; ++i) {
-        idle.push_back(std::make_unique<RawClient>(core->port()));
-        ASSERT_TRUE(idle.back()->call(0).has_value());
-    }
+    const auto idle = answeredClients(3);
     // The last place, taken by one client after another as fast as they come.
     int answered = 0;
     for (int i = 0; i < 60; ++i) {
@@ -324,11 +330,7 @@ TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
     r2616::ServerSettings settings;
     settings.maxConnections = 3;
     start(settings);
-    std::vector<std::unique_ptr<RawClient>> clients;
-    for (int i = 0; i < 3; ++i) {
-        clients.push_back(std::make_unique<RawClient>(core->port()));
-        ASSERT_TRUE(clients.back()->call(0).has_value());
-    }
+    auto clients = answeredClients(3);
     {
         RawClient refused(core->port());
         EXPECT_TRUE(refused.closedByServer());
