@@ -15,15 +15,23 @@ namespace platform {
 
 namespace {
 
-// The process id in the name of a temporary file "<file>.~<pid>-<n>" (file: the name before the
-// last ".~"); 0 for any other name.
-pid_t leftoverOwner(std::string_view name)
+// A temporary file is named ".<file>.~replacing-<pid>-<n>": hidden, and of a form nobody gives a
+// file of their own, so that what a stopped process left is never mistaken for a user's file.
+constexpr std::string_view temporaryTag = ".~replacing-";
+
+std::string temporaryName(const std::string& file, pid_t pid, unsigned n)
 {
-    const size_t mark = name.rfind(".~");
-    if (mark == std::string_view::npos || mark == 0) {
+    return "." + file + std::string(temporaryTag) + std::to_string(pid) + "-" + std::to_string(n);
+}
+
+// The process id in the name of a temporary file; 0 for any other name.
+pid_t temporaryOwner(std::string_view name)
+{
+    const size_t tag = name.rfind(temporaryTag);
+    if (tag == std::string_view::npos || tag < 2 || name.front() != '.') {
         return 0;
     }
-    const char* first = name.data() + mark + 2;
+    const char* first = name.data() + tag + temporaryTag.size();
     const char* last = name.data() + name.size();
     pid_t pid = 0;
     const auto [end, error] = std::from_chars(first, last, pid);
@@ -40,7 +48,7 @@ pid_t leftoverOwner(std::string_view name)
 // A temporary file of a process that no longer runs: it was stopped mid-way.
 bool leftBehind(std::string_view name)
 {
-    const pid_t owner = leftoverOwner(name);
+    const pid_t owner = temporaryOwner(name);
     return owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
 }
 
@@ -48,11 +56,12 @@ bool leftBehind(std::string_view name)
 void removeLeftovers(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const std::string base = file.filename().string();
+    const std::string prefix = "." + file.filename().string() + std::string(temporaryTag);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(".~") == base.size() && name.compare(0, base.size(), base) == 0 && leftBehind(name)) {
+        if (name.rfind(temporaryTag) + temporaryTag.size() == prefix.size() && name.compare(0, prefix.size(), prefix) == 0
+            && leftBehind(name)) {
             std::filesystem::remove(entry.path(), error);
         }
     }
@@ -63,8 +72,10 @@ void removeLeftovers(const std::filesystem::path& file)
 int createSibling(const std::filesystem::path& file, std::string& name)
 {
     static std::atomic<unsigned> counter { 0 };
+    const std::filesystem::path folder = file.parent_path();
+    const std::string base = file.filename().string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = file.string() + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        name = (folder / temporaryName(base, ::getpid(), counter++)).string();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;

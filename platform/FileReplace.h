@@ -9,8 +9,9 @@ namespace platform {
 // Replaces the whole content of a file so that a crash or a failed write leaves either the old
 // file or the new one, never a torn one: the bytes go to a fresh file beside it, which is synced
 // and then renamed over the old name. A new file gets the usual permissions, a replaced one keeps
-// its own. Temporary files that a stopped process left beside the file are removed. False when any
-// step fails; the old file is then untouched.
+// its own. The fresh file is named ".<file>.~replacing-<pid>-<n>", a form nobody gives a file of
+// their own; such temporary files that a stopped process left beside the file are removed. False
+// when any step fails; the old file is then untouched.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 enum class ReplaceFailure { None, Create, Write };
@@ -19,7 +20,7 @@ enum class ReplaceFailure { None, Create, Write };
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure);
 
 // Removes the temporary files that replacements of processes no longer running left in the folder
-// and every folder below it (links to folders are not followed); their paths, in no order.
+// and every folder below it, and no other file (links to folders are not followed); their paths, in no order.
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder);
 
 // Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only

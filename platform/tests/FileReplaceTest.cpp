@@ -28,6 +28,12 @@ pid_t endedProcess()
     return child;
 }
 
+// The name a replacement of the file by the process gives its temporary file.
+std::string temporaryOf(const std::string& file, const std::string& pid, const std::string& n)
+{
+    return "." + file + ".~replacing-" + pid + "-" + n;
+}
+
 } // namespace
 
 TEST(FileReplace, ReplacesTheContentAndKeepsTheMode)
@@ -51,13 +57,21 @@ TEST(FileReplace, ReplacesTheContentAndKeepsTheMode)
 TEST(FileReplace, RemovesWhatAStoppedProcessLeftBesideTheFile)
 {
     TempDir dir;
-    const std::string stale = "file.~" + std::to_string(endedProcess()) + "-0";
-    const std::string running = "file.~1-3"; // the first process runs as long as the system
-    for (const std::string& name : { stale, running, std::string("file.~x-1"), std::string("other.~999999-1") }) {
+    const std::string ended = std::to_string(endedProcess());
+    const std::string stale = temporaryOf("file", ended, "0");
+    // Of the first process, which runs as long as the system; not a number; another file's; and a
+    // user's file that only looks alike.
+    const std::vector<std::string> kept { temporaryOf("file", "1", "3"), temporaryOf("file", "x", "1"),
+        temporaryOf("other", ended, "1"), "file.~" + ended + "-1" };
+    for (const std::string& name : kept) {
         writeBytes(dir / name, { 'x' });
     }
+    writeBytes(dir / stale, { 'x' });
     ASSERT_TRUE(platform::replaceFile(dir / "file", "new"));
-    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "file", "file.~1-3", "file.~x-1", "other.~999999-1" }));
+    std::vector<std::string> expected = kept;
+    expected.push_back("file");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entryNames(dir.path()), expected);
 }
 
 TEST(FileReplace, RemovesWhatStoppedProcessesLeftBelowAFolderWithoutLeavingIt)
@@ -68,21 +82,29 @@ TEST(FileReplace, RemovesWhatStoppedProcessesLeftBelowAFolderWithoutLeavingIt)
     const auto outside = dir / "outside";
     std::filesystem::create_directories(inside / "sub");
     std::filesystem::create_directories(outside);
-    const std::vector<std::filesystem::path> leftovers { inside / ("a.~" + ended + "-0"),
-        inside / "sub" / ("b.~" + ended + "-7") };
+    const std::vector<std::filesystem::path> leftovers { inside / temporaryOf("a", ended, "0"),
+        inside / "sub" / temporaryOf("b", ended, "7") };
     for (const auto& file : leftovers) {
         writeBytes(file, { 'x' });
     }
-    for (const auto& file : { inside / "a.~1-0", inside / ("a.~" + ended + "-0x"), outside / ("c.~" + ended + "-0") }) {
-        writeBytes(file, { 'x' });
+    // A user's files named like a process id and a number are theirs, in any folder.
+    const std::vector<std::string> keptInside { temporaryOf("a", "1", "0"), temporaryOf("a", ended, "0x"),
+        "a.~" + ended + "-0", "report.~2024-06", ".~replacing-" + ended + "-0" };
+    for (const auto& name : keptInside) {
+        writeBytes(inside / name, { 'x' });
     }
+    writeBytes(inside / "sub" / ("notes.~" + ended + "-1"), { 'x' });
+    writeBytes(outside / temporaryOf("c", ended, "0"), { 'x' });
     std::filesystem::create_directory_symlink(outside, inside / "link");
-    std::filesystem::create_symlink(outside / ("c.~" + ended + "-0"), inside / ("d.~" + ended + "-0"));
+    std::filesystem::create_symlink(outside / temporaryOf("c", ended, "0"), inside / temporaryOf("d", ended, "0"));
 
     auto removed = platform::removeLeftoversBelow(inside);
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, leftovers);
-    EXPECT_EQ(entryNames(inside),
-        (std::vector<std::string> { "a.~1-0", "a.~" + ended + "-0x", "d.~" + ended + "-0", "link", "sub" }));
-    EXPECT_EQ(entryNames(outside), std::vector<std::string> { "c.~" + ended + "-0" });
+    std::vector<std::string> expected = keptInside;
+    expected.insert(expected.end(), { temporaryOf("d", ended, "0"), "link", "sub" });
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entryNames(inside), expected);
+    EXPECT_EQ(entryNames(inside / "sub"), std::vector<std::string> { "notes.~" + ended + "-1" });
+    EXPECT_EQ(entryNames(outside), std::vector<std::string> { temporaryOf("c", ended, "0") });
 }

@@ -20,11 +20,13 @@ struct Abandon { };
 
 class Connection {
 public:
-    Connection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer)
+    Connection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer,
+        std::atomic<bool>& betweenRequests)
         : core_(core)
         , socket_(socket)
         , n_(number)
         , peer_(peer)
+        , betweenRequests_(betweenRequests)
         , handler_(core, number)
     {
     }
@@ -38,6 +40,7 @@ private:
     R2600Socket& socket_;
     const int32_t n_;
     const std::string peer_;
+    std::atomic<bool>& betweenRequests_;
     CommandHandler handler_;
 };
 
@@ -48,7 +51,7 @@ void Connection::run()
     const bool mayChange = settings.mayChange(peer_);
     // A receive wakes often enough for both time-outs; a stall inside a frame is dropped at once.
     socket_.setTimeouts(std::min(settings.frameTimeout, settings.idleTimeout));
-    socket_.setFrameDeadline(settings.frameDeadline);
+    socket_.setFrameDeadline(settings.frameDeadline, settings.frameMinRate);
     auto lastReply = std::chrono::steady_clock::now();
     try {
         bool sent = true;
@@ -56,6 +59,7 @@ void Connection::run()
         std::vector<uint8_t> payload;
         std::vector<uint8_t> reply;
         std::vector<uint8_t> frame;
+        betweenRequests_.store(true);
         while (!core_.watchdogStopRequested() && sent) {
             const int32_t received = socket_.receiveFrame(payload);
             if (core_.watchdogStopRequested()) {
@@ -68,7 +72,7 @@ void Connection::run()
                 logPrint("C%04d: idle too long", n_);
                 throw Abandon();
             }
-            if (received == SQLSOCK_ERR_SOCKET && socket_.lastError() == ECONNRESET) {
+            if (received == SQLSOCK_ERR_SOCKET && (socket_.lastError() == ECONNRESET || socket_.closedBetweenFrames())) {
                 logPrint("C%04d: disconnected...", n_);
                 break;
             }
@@ -84,11 +88,10 @@ void Connection::run()
                 logPrint("C%04d: small datasize: %d!", n_, static_cast<int>(payload.size()));
                 throw Abandon();
             }
+            betweenRequests_.store(false);
             const auto command = static_cast<int32_t>(k6200::loadU32LE(payload.data()));
             const size_t size = payload.size() - 4;
-            if (command != SRV_CMD_STATUS) {
-                logPrint("C%04d: CMD %d (%d)", n_, command, static_cast<int>(size));
-            }
+            logPrint("C%04d: CMD %d (%d)", n_, command, static_cast<int>(size));
             reply.clear();
             int32_t status = SRV_ERR_FAILED;
             if (CommandHandler::changesTheInstallation(command) && !mayChange) {
@@ -99,7 +102,7 @@ void Connection::run()
             frame.resize(4);
             k6200::storeU32LE(frame.data(), static_cast<uint32_t>(status));
             frame.insert(frame.end(), reply.begin(), reply.end());
-            const bool logged = !reply.empty() && command != SRV_CMD_STATUS;
+            const bool logged = !reply.empty();
             if (logged) {
                 logPrint("C%04d: Sending %d bytes - cmd %d | re %d", n_, static_cast<int>(frame.size()), command, status);
             }
@@ -107,6 +110,8 @@ void Connection::run()
                 // A change is in the log file before its client hears of it.
                 flushServerLog();
             }
+            // Once answered, a client may leave at once.
+            betweenRequests_.store(true);
             const int32_t result = socket_.sendFrame(frame.data(), frame.size());
             if (logged) {
                 logPrint("C%04d: Send status :%d", n_, result);
@@ -133,9 +138,10 @@ void Connection::endServer(const std::vector<std::string>& command)
 
 } // namespace
 
-void runConnection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer)
+void runConnection(
+    ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer, std::atomic<bool>& betweenRequests)
 {
-    Connection(core, socket, number, peer).run();
+    Connection(core, socket, number, peer, betweenRequests).run();
 }
 
 } // namespace r2616

@@ -5,6 +5,7 @@
 // frame time-out, the client stays silent between requests longer than the idle time-out, or the
 // watchdog is being stopped.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace r2616 {
 class R2600Socket;
 class ServerCore;
 
-void runConnection(ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer);
+// betweenRequests is set from a reply on until the next request has come, and cleared while a
+// request is carried out: a connection whose client left between requests is as good as ended.
+void runConnection(
+    ServerCore& core, R2600Socket& socket, int32_t number, const std::string& peer, std::atomic<bool>& betweenRequests);
 
 } // namespace r2616

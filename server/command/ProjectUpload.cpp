@@ -28,6 +28,12 @@ const k6200::MeasParams* paramsOf(const OnlineScriptMeasurement& record)
 // its place; none there or an unreadable one gives no comparison.
 bool regulatorsNoLongerFit(const ServerPaths& paths, const k6200::OnlineScript& next, const std::string& who)
 {
+    std::error_code error;
+    // A link could lead anywhere, and what it names is not the history's project.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(paths.scriptFile, error))) {
+        logPrint("%s: Link refused - %s", who, paths.scriptFile.string());
+        return false;
+    }
     k6200::OnlineScript previous;
     if (previous.loadFile(paths.scriptFile, ServerScriptFields::instance()) != 0) {
         return false;
@@ -42,10 +48,21 @@ bool regulatorsNoLongerFit(const ServerPaths& paths, const k6200::OnlineScript& 
     return true;
 }
 
+// Clears the history that a replaced project left and then its mark; a history that could not be
+// cleared keeps the mark for the next start.
+void clearOutdatedRegulators(const ServerPaths& paths)
+{
+    std::error_code error;
+    if (deleteDirectoryContent(paths.regulatorFolder) || !std::filesystem::exists(paths.regulatorFolder, error)) {
+        std::filesystem::remove(paths.regulatorsOutdatedMark, error);
+    }
+}
+
 // The checked upload takes the script's place in one rename, the script kept as the previous one by
 // a second link to it. Every step can be done again, so the next start completes an upload that a
 // stop cut short with these same steps; until the rename the script in place stays whole. The
-// regulators' history goes only with the script it belongs to: an upload that fails keeps both.
+// regulators' history goes only with the script it belongs to: an upload that fails keeps both, and
+// a mark made before the rename tells the next start to clear a history that a stop kept.
 bool takeUpload(const ServerPaths& paths, bool clearRegulators)
 {
     std::error_code error;
@@ -56,14 +73,41 @@ bool takeUpload(const ServerPaths& paths, bool clearRegulators)
             return false;
         }
     }
+    if (clearRegulators && !platform::replaceFile(paths.regulatorsOutdatedMark, {})) {
+        return false;
+    }
     std::filesystem::rename(paths.uploadFile, paths.scriptFile, error);
     if (error) {
+        if (clearRegulators) {
+            std::filesystem::remove(paths.regulatorsOutdatedMark, error);
+        }
         return false;
     }
     if (clearRegulators) {
-        deleteDirectoryContent(paths.regulatorFolder);
+        clearOutdatedRegulators(paths);
     }
     return true;
+}
+
+// An upload that a stop cut short before its rename.
+void completeUpload(const ServerPaths& paths)
+{
+    std::error_code error;
+    // An upload that had moved the script aside before its own took the place: the script goes back.
+    if (!std::filesystem::exists(paths.scriptFile, error) && std::filesystem::exists(paths.previousScriptFile, error)) {
+        std::filesystem::rename(paths.previousScriptFile, paths.scriptFile, error);
+    }
+    k6200::OnlineScript next;
+    if (next.loadFile(paths.uploadFile, ServerScriptFields::instance()) != 0) {
+        std::filesystem::remove(paths.uploadFile, error);
+        logPrint("CFG: unfinished upload dropped, not a readable script");
+        return;
+    }
+    if (takeUpload(paths, regulatorsNoLongerFit(paths, next, "CFG"))) {
+        logPrint("CFG: unfinished upload completed");
+    } else {
+        logPrint("CFG: err completing unfinished upload");
+    }
 }
 
 } // namespace
@@ -132,23 +176,14 @@ int32_t uploadProject(ServerCore& core, int32_t connection, const uint8_t* bytes
 void finishUpload(const ServerPaths& paths)
 {
     std::error_code error;
-    if (!std::filesystem::exists(paths.uploadFile, error)) {
-        return;
+    if (std::filesystem::exists(paths.uploadFile, error)) {
+        // Its script is not in place yet: completing it judges the history anew.
+        std::filesystem::remove(paths.regulatorsOutdatedMark, error);
+        completeUpload(paths);
     }
-    // An upload that had moved the script aside before its own took the place: the script goes back.
-    if (!std::filesystem::exists(paths.scriptFile, error) && std::filesystem::exists(paths.previousScriptFile, error)) {
-        std::filesystem::rename(paths.previousScriptFile, paths.scriptFile, error);
-    }
-    k6200::OnlineScript next;
-    if (next.loadFile(paths.uploadFile, ServerScriptFields::instance()) != 0) {
-        std::filesystem::remove(paths.uploadFile, error);
-        logPrint("CFG: unfinished upload dropped, not a readable script");
-        return;
-    }
-    if (takeUpload(paths, regulatorsNoLongerFit(paths, next, "CFG"))) {
-        logPrint("CFG: unfinished upload completed");
-    } else {
-        logPrint("CFG: err completing unfinished upload");
+    if (std::filesystem::exists(paths.regulatorsOutdatedMark, error)) {
+        logPrint("CFG: clearing the regulator history of the replaced project");
+        clearOutdatedRegulators(paths);
     }
 }
 

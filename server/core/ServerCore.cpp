@@ -149,7 +149,7 @@ void ServerCore::acceptLoop()
         connection.peer = peer;
         const int32_t number = ++connectionCounter_;
         connection.thread = std::thread([this, &connection, number] {
-            runConnection(*this, *connection.socket, number, connection.peer);
+            runConnection(*this, *connection.socket, number, connection.peer, connection.betweenRequests);
             connection.ended.store(true);
         });
     }
@@ -162,7 +162,7 @@ std::string ServerCore::refusalOf(const std::string& peer) const
     uint32_t ofPeer = 0;
     uint32_t remote = 0;
     for (const auto& connection : connections_) {
-        if (connection.ended.load()) {
+        if (connection.ended.load() || (connection.betweenRequests.load() && connection.socket->peerLeft())) {
             continue;
         }
         ++open;

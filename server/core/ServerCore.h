@@ -89,11 +89,13 @@ private:
         std::shared_ptr<R2600Socket> socket;
         std::string peer;
         std::atomic<bool> ended { false };
+        std::atomic<bool> betweenRequests { false };
     };
 
     void acceptLoop();
     // Under connectionsMutex_: why a connection of this peer is refused, or empty when it is
-    // served. This computer's clients count only against the cap of all.
+    // served. This computer's clients count only against the cap of all; a connection whose client
+    // left between requests counts no more, its thread being about to end.
     std::string refusalOf(const std::string& peer) const;
     void stopConnections();
     void joinEndedConnections();

@@ -15,6 +15,8 @@ struct ServerPaths {
     std::filesystem::path scriptFile; // "Data/script.r26"
     std::filesystem::path previousScriptFile; // "Data/script.tmp"
     std::filesystem::path uploadFile; // a new script before it is checked
+    // There while the regulator history of a replaced project is still to be cleared.
+    std::filesystem::path regulatorsOutdatedMark;
     std::filesystem::path serialNumberFile; // "R2616_SN.TXT"
     std::filesystem::path regulatorFolder;
     std::filesystem::path settingsFile; // "R2616_Server.ini"

@@ -78,6 +78,9 @@ ServerSettings ServerSettings::load(const std::filesystem::path& file)
     if (const auto seconds = numberSetting(file, L"FrameDeadline", 86'400); seconds && *seconds > 0) {
         settings.frameDeadline = std::chrono::seconds(*seconds);
     }
+    if (const auto rate = numberSetting(file, L"FrameMinRate", 1u << 30)) {
+        settings.frameMinRate = *rate;
+    }
     if (const auto seconds = numberSetting(file, L"IdleTimeout", 86'400 * 7); seconds && *seconds > 0) {
         settings.idleTimeout = std::chrono::seconds(*seconds);
     }

@@ -15,7 +15,11 @@
 //   FrameTimeout=30         seconds a peer may fall silent in the middle of a frame before its
 //                           connection is dropped
 //   FrameDeadline=300       seconds a frame may take from its first byte to its last before its
-//                           connection is dropped, however steadily its bytes come
+//                           connection is dropped, unless it keeps the pace of FrameMinRate
+//   FrameMinRate=1024       bytes a second a frame must bring over each stretch of FrameDeadline
+//                           seconds to be given one more: a large file over a slow but steady link
+//                           comes whole, a peer trickling its bytes is dropped (0: every frame
+//                           must be whole within FrameDeadline)
 //   IdleTimeout=300         seconds a connection may stay silent between requests before it is
 //                           closed
 // A missing file or key, or a value out of range, keeps the default.
@@ -39,6 +43,7 @@ struct ServerSettings {
     uint32_t maxPeerConnections = 32;
     std::chrono::milliseconds frameTimeout { 30'000 };
     std::chrono::milliseconds frameDeadline { 300'000 };
+    uint32_t frameMinRate = 1024;
     std::chrono::milliseconds idleTimeout { 300'000 };
 
     static ServerSettings load(const std::filesystem::path& file);

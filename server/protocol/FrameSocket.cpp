@@ -75,12 +75,12 @@ int32_t R2600Socket::receiveAll(void* buffer, size_t n)
     return receiveCounted(buffer, n, got);
 }
 
-int32_t R2600Socket::receiveCounted(void* buffer, size_t n, size_t& got, FrameEnd* frameEnd)
+int32_t R2600Socket::receiveCounted(void* buffer, size_t n, size_t& got, FrameProgress* progress)
 {
     got = 0;
     auto* next = static_cast<uint8_t*>(buffer);
     while (n > 0) {
-        if (frameEnd != nullptr && *frameEnd && !waitBefore(**frameEnd)) {
+        if (progress != nullptr && progress->stretchEnd && !keepsPace(*progress)) {
             lastError_ = ETIMEDOUT;
             return SQLSOCK_ERR_TIMEOUT;
         }
@@ -96,14 +96,30 @@ int32_t R2600Socket::receiveCounted(void* buffer, size_t n, size_t& got, FrameEn
             lastError_ = errno;
             return failureOf(lastError_);
         }
-        if (frameEnd != nullptr && !*frameEnd) {
-            *frameEnd = std::chrono::steady_clock::now() + frameDeadline_;
+        if (progress != nullptr) {
+            if (!progress->stretchEnd) {
+                progress->stretchEnd = std::chrono::steady_clock::now() + frameDeadline_;
+            }
+            progress->bytes += static_cast<uint64_t>(received);
         }
         next += received;
         n -= static_cast<size_t>(received);
         got += static_cast<size_t>(received);
     }
     return SQLSOCK_OK;
+}
+
+bool R2600Socket::keepsPace(FrameProgress& progress)
+{
+    const uint64_t due = static_cast<uint64_t>(frameMinRate_) * static_cast<uint64_t>(frameDeadline_.count()) / 1000;
+    while (!waitBefore(*progress.stretchEnd)) {
+        if (frameMinRate_ == 0 || progress.bytes < due) {
+            return false;
+        }
+        *progress.stretchEnd += frameDeadline_;
+        progress.bytes = 0;
+    }
+    return true;
 }
 
 bool R2600Socket::waitBefore(std::chrono::steady_clock::time_point end)
@@ -164,10 +180,11 @@ int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPay
     payload.clear();
     uint8_t header[frameHeaderBytes];
     size_t got = 0;
-    FrameEnd frameEnd;
-    FrameEnd* deadline = frameDeadline_.count() > 0 ? &frameEnd : nullptr;
-    int32_t result = receiveCounted(header, sizeof header, got, deadline);
-    if (result == SQLSOCK_ERR_TIMEOUT && got > 0) {
+    FrameProgress frameProgress;
+    FrameProgress* progress = frameDeadline_.count() > 0 ? &frameProgress : nullptr;
+    int32_t result = receiveCounted(header, sizeof header, got, progress);
+    // A frame begun cannot be read in step any more.
+    if (result != SQLSOCK_OK && got > 0) {
         return dropFrame(payload, result);
     }
     if (result != SQLSOCK_OK) {
@@ -184,7 +201,7 @@ int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPay
     uint8_t chunk[receiveChunk];
     while (payload.size() < length) {
         const size_t step = std::min<size_t>(length - payload.size(), sizeof chunk);
-        result = receiveCounted(chunk, step, got, deadline);
+        result = receiveCounted(chunk, step, got, progress);
         if (result != SQLSOCK_OK) {
             return dropFrame(payload, result);
         }
@@ -213,6 +230,7 @@ int32_t R2600Socket::dropFrame(std::vector<uint8_t>& payload, int32_t result)
 
 void R2600Socket::close()
 {
+    std::lock_guard lock(closing_);
     if (const int fd = fd_.exchange(-1); fd >= 0) {
         ::close(fd);
     }
@@ -220,6 +238,7 @@ void R2600Socket::close()
 
 void R2600Socket::shutdown()
 {
+    std::lock_guard lock(closing_);
     if (const int fd = fd_.load(); fd >= 0) {
         ::shutdown(fd, SHUT_RDWR);
     }
@@ -258,6 +277,18 @@ bool R2600Socket::peerAddress(std::string& text) const
     }
     text = buffer;
     return true;
+}
+
+bool R2600Socket::peerLeft() const
+{
+    std::lock_guard lock(closing_);
+    const int fd = fd_.load();
+    if (fd < 0) {
+        return true;
+    }
+    char byte = 0;
+    const ssize_t peeked = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 int R2600SocketServer::listen(const std::string& address, uint16_t port)

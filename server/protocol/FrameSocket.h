@@ -8,12 +8,13 @@
 // before anything is allocated, and a payload buffer grows only with the bytes that really arrive.
 // With time-outs set, a peer silent between frames is only reported; one silent in the middle of
 // a frame is dropped, as the rest of its bytes could no longer be read in step. With a frame
-// deadline set, so is one whose frame is not whole by then, however its bytes trickle in.
+// deadline set, so is one whose frame is not whole by then and has not kept the least pace.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,24 +76,48 @@ public:
     void shutdown();
     // Send and receive time-outs; a receive that waits longer reports SQLSOCK_ERR_TIMEOUT.
     bool setTimeouts(std::chrono::milliseconds timeout);
-    // The longest a frame may take from its first byte to its last (0: no limit). A frame not whole
-    // by then ends as one that stalls: the connection is closed, SQLSOCK_ERR_SOCKET with ETIMEDOUT.
-    void setFrameDeadline(std::chrono::milliseconds deadline) { frameDeadline_ = deadline; }
+    // The longest a frame may take from its first byte to its last (0: no limit), unless it brings
+    // at least minRate bytes a second: each deadline's stretch that brought that many bytes earns
+    // the frame one more stretch, so a large frame over a slow but steady link completes. A frame
+    // not whole when a stretch ends short of the pace (or, with minRate 0, at the deadline) ends as
+    // one that stalls: the connection is closed, SQLSOCK_ERR_SOCKET with ETIMEDOUT.
+    void setFrameDeadline(std::chrono::milliseconds deadline, uint32_t minRate = 0)
+    {
+        frameDeadline_ = deadline;
+        frameMinRate_ = minRate;
+    }
     // The peer's numeric address.
     bool peerAddress(std::string& text) const;
+    // After SQLSOCK_ERR_SOCKET from receiveFrame: the peer closed the connection before a frame
+    // began, as a client does when it is done.
+    bool closedBetweenFrames() const { return isOpen() && lastError_ == 0; }
+    // Whether the peer has closed or reset the connection with nothing left unread; safe to call
+    // from another thread.
+    bool peerLeft() const;
 
 protected:
     // Atomic: another thread may shut the connection down while its owner uses it.
     std::atomic<int> fd_;
+    // Orders the close of the descriptor after the calls that other threads make on it, so they
+    // never reach a descriptor that has been closed and perhaps given to another file.
+    mutable std::mutex closing_;
     int lastError_ = 0;
     std::chrono::milliseconds receiveTimeout_ { 0 };
     std::chrono::milliseconds frameDeadline_ { 0 };
+    uint32_t frameMinRate_ = 0;
 
 private:
-    using FrameEnd = std::optional<std::chrono::steady_clock::time_point>;
-    // As receiveAll; got tells how many bytes came before a failure. With a frame's end, no byte is
-    // waited for beyond it; an end not set yet is set by the first byte that comes.
-    int32_t receiveCounted(void* buffer, size_t n, size_t& got, FrameEnd* frameEnd = nullptr);
+    // How far a frame has come in its current stretch of the deadline.
+    struct FrameProgress {
+        std::optional<std::chrono::steady_clock::time_point> stretchEnd; // set by the frame's first byte
+        uint64_t bytes = 0;
+    };
+    // As receiveAll; got tells how many bytes came before a failure. With a frame's progress, no
+    // byte is waited for beyond a stretch that ends short of the pace.
+    int32_t receiveCounted(void* buffer, size_t n, size_t& got, FrameProgress* progress = nullptr);
+    // Waits until bytes may come before the stretch ends; at its end, a stretch that kept the pace
+    // starts the next one. False when the frame fell behind.
+    bool keepsPace(FrameProgress& progress);
     // Whether bytes may still be waited for before the end; when the receive time-out would run past
     // it, waits here until bytes come or the end passes.
     bool waitBefore(std::chrono::steady_clock::time_point end);

@@ -56,6 +56,16 @@ protected:
         EXPECT_EQ(pong->status, 0);
     }
     bool logged(const std::string& line) const { return hasLine(folder.logText(), line); }
+    // Clients that stay connected, each answered once.
+    std::vector<std::unique_ptr<RawClient>> answeredClients(int count)
+    {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<RawClient>(core->port()));
+            EXPECT_TRUE(clients.back()->call(0).has_value());
+        }
+        return clients;
+    }
 
     ServerFolder folder;
     std::unique_ptr<r2616::ServerCore> core;
@@ -210,19 +220,27 @@ TEST_F(HostileInput, PeersTricklingAFrameAreDroppedAtItsDeadline)
     start(settings);
     // A byte well within each per-read time-out: the whole frame would take 12 s.
     const std::vector<uint8_t> frame = frameOf(request(0, std::vector<uint8_t>(100)));
+    // A large frame gets more time only for as long as it keeps the least pace: a byte at a time
+    // is far behind it.
+    std::vector<uint8_t> large = frameOf({});
+    large[15] = 4; // 64 MiB declared
+    large.resize(large.size() + 100, 7);
     struct Trickle {
         const char* what;
+        const std::vector<uint8_t>& frame;
         ptrdiff_t atOnce;
     };
-    const Trickle trickles[] = { { "from the header on", 0 }, { "after the header", 20 } };
+    const Trickle trickles[] = { { "from the header on", frame, 0 }, { "after the header", frame, 20 },
+        { "a large frame", large, 20 } };
     for (const auto& trickle : trickles) {
         SCOPED_TRACE(trickle.what);
         RawClient client(core->port());
         std::atomic<bool> closed { false };
         const auto begin = std::chrono::steady_clock::now();
         std::thread sender([&] {
-            bool sent = client.sendBytes({ frame.begin(), frame.begin() + trickle.atOnce });
-            for (auto next = frame.begin() + trickle.atOnce; sent && next != frame.end() && !closed; ++next) {
+            const auto& bytes = trickle.frame;
+            bool sent = client.sendBytes({ bytes.begin(), bytes.begin() + trickle.atOnce });
+            for (auto next = bytes.begin() + trickle.atOnce; sent && next != bytes.end() && !closed; ++next) {
                 sent = client.sendBytes({ *next });
                 std::this_thread::sleep_for(100ms);
             }
@@ -236,9 +254,75 @@ TEST_F(HostileInput, PeersTricklingAFrameAreDroppedAtItsDeadline)
     }
     EXPECT_TRUE(waitUntil([&] {
         return logged(printfText("C0001: Socket Fault Err:  %d", ETIMEDOUT))
-            && logged(printfText("C0002: Socket Fault Err:  %d", ETIMEDOUT));
+            && logged(printfText("C0002: Socket Fault Err:  %d", ETIMEDOUT))
+            && logged(printfText("C0003: Socket Fault Err:  %d", ETIMEDOUT));
     }));
     expectServing();
+}
+
+TEST_F(HostileInput, ASlowButSteadyFileTransferOutlastsTheFrameDeadline)
+{
+    using namespace std::chrono_literals;
+    r2616::ServerSettings settings;
+    settings.frameTimeout = 2s;
+    settings.frameDeadline = 2s;
+    settings.frameMinRate = 50; // 100 bytes each 2 s
+    start(settings);
+    const std::string name = "Data/slow.bin";
+    std::vector<uint8_t> data(1024);
+    std::copy(name.begin(), name.end(), data.begin());
+    std::vector<uint8_t> content(12'000);
+    for (size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<uint8_t>(i * 7);
+    }
+    data.insert(data.end(), content.begin(), content.end());
+    const std::vector<uint8_t> frame = frameOf(request(3, data));
+    RawClient client(core->port());
+    // 200 bytes each 50 ms, forty times the least pace: the whole frame takes more than 3 s.
+    for (size_t at = 0; at < frame.size(); at += 200) {
+        const auto end = frame.begin() + static_cast<ptrdiff_t>(std::min(frame.size(), at + 200));
+        ASSERT_TRUE(client.sendBytes({ frame.begin() + static_cast<ptrdiff_t>(at), end }));
+        std::this_thread::sleep_for(50ms);
+    }
+    const auto reply = client.receivePayload();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(*reply, std::vector<uint8_t>({ 0, 0, 0, 0 }));
+    const auto written = testing_support::readBytes(folder / name);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), content);
+}
+
+TEST_F(HostileInput, AClosedConnectionGivesItsPlaceBackAtOnce)
+{
+    r2616::ServerSettings settings;
+    settings.maxConnections = 4;
+    start(settings);
+    const auto idle = answeredClients(3);
+    // The last place, taken by one client after another as fast as they come.
+    int answered = 0;
+    for (int i = 0; i < 60; ++i) {
+        RawClient client(core->port());
+        answered += client.call(0).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(answered, 60);
+    EXPECT_FALSE(logged("TCP : Connection of 127.0.0.1 refused, 4 open"));
+    // Clients that stay keep their places.
+    RawClient fourth(core->port());
+    ASSERT_TRUE(fourth.call(0).has_value());
+    RawClient refused(core->port());
+    EXPECT_TRUE(refused.closedByServer());
+    EXPECT_TRUE(waitUntil([&] { return logged("TCP : Connection of 127.0.0.1 refused, 4 open"); }));
+}
+
+TEST_F(HostileInput, ClientsLeavingBetweenRequestsAreLoggedAsDisconnected)
+{
+    start();
+    {
+        RawClient client(core->port());
+        ASSERT_TRUE(client.call(0).has_value());
+    }
+    EXPECT_TRUE(waitUntil([&] { return logged("C0001: disconnected..."); }));
+    EXPECT_FALSE(logged("C0001: Socket Fault Err:  0"));
+    EXPECT_FALSE(logged("C0001: WD close socket..."));
 }
 
 TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
@@ -246,11 +330,7 @@ TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
     r2616::ServerSettings settings;
     settings.maxConnections = 3;
     start(settings);
-    std::vector<std::unique_ptr<RawClient>> clients;
-    for (int i = 0; i < 3; ++i) {
-        clients.push_back(std::make_unique<RawClient>(core->port()));
-        ASSERT_TRUE(clients.back()->call(0).has_value());
-    }
+    auto clients = answeredClients(3);
     {
         RawClient refused(core->port());
         EXPECT_TRUE(refused.closedByServer());

@@ -188,7 +188,7 @@ TEST(ServerSettings, FileAndPeers)
     std::ofstream(dir / "R2616_Server.ini")
         << "[Server]\r\nPort=4000\r\nBindAddress=10.1.2.3\r\nAllowedPeers=10.0.0.7, 10.0.0.8\r\nWatchPeers=10.0.0.9\r\n"
            "RebootCommand=/bin/true now\r\nMaxConnections=12\r\nMaxPeerConnections=4\r\nFrameTimeout=5\r\n"
-           "FrameDeadline=90\r\nIdleTimeout=60\r\n";
+           "FrameDeadline=90\r\nFrameMinRate=4096\r\nIdleTimeout=60\r\n";
     const auto settings = r2616::ServerSettings::load(dir / "R2616_Server.ini");
     EXPECT_EQ(settings.port, 4000);
     EXPECT_EQ(settings.bindAddress, "10.1.2.3");
@@ -197,6 +197,7 @@ TEST(ServerSettings, FileAndPeers)
     EXPECT_EQ(settings.maxConnections, 12u);
     EXPECT_EQ(settings.frameTimeout, std::chrono::seconds(5));
     EXPECT_EQ(settings.frameDeadline, std::chrono::seconds(90));
+    EXPECT_EQ(settings.frameMinRate, 4096u);
     EXPECT_EQ(settings.maxPeerConnections, 4u);
     EXPECT_EQ(settings.idleTimeout, std::chrono::seconds(60));
     EXPECT_EQ(settings.remoteConnections(), 8u);
@@ -220,18 +221,21 @@ TEST(ServerSettings, FileAndPeers)
     EXPECT_EQ(defaults.maxConnections, 256u);
     EXPECT_EQ(defaults.frameTimeout, std::chrono::seconds(30));
     EXPECT_EQ(defaults.frameDeadline, std::chrono::seconds(300));
+    EXPECT_EQ(defaults.frameMinRate, 1024u);
     EXPECT_EQ(defaults.idleTimeout, std::chrono::seconds(300));
     EXPECT_EQ(defaults.maxPeerConnections, 32u);
     EXPECT_EQ(defaults.remoteConnections(), 224u);
     // Values that would refuse everybody or never time out keep the defaults.
     std::ofstream(dir / "zero.ini")
-        << "[Server]\r\nMaxConnections=0\r\nMaxPeerConnections=0\r\nFrameTimeout=0\r\nFrameDeadline=0\r\n"
+        << "[Server]\r\nMaxConnections=0\r\nMaxPeerConnections=0\r\nFrameTimeout=0\r\nFrameDeadline=0\r\nFrameMinRate=0\r\n"
            "IdleTimeout=0\r\nPort=70000\r\n";
     const auto zero = r2616::ServerSettings::load(dir / "zero.ini");
     EXPECT_EQ(zero.maxConnections, 256u);
     EXPECT_EQ(zero.maxPeerConnections, 32u);
     EXPECT_EQ(zero.frameTimeout, std::chrono::seconds(30));
     EXPECT_EQ(zero.frameDeadline, std::chrono::seconds(300));
+    // No least pace is taken: every frame must then be whole within the deadline.
+    EXPECT_EQ(zero.frameMinRate, 0u);
     EXPECT_EQ(zero.idleTimeout, std::chrono::seconds(300));
     EXPECT_EQ(zero.port, 26160);
 }

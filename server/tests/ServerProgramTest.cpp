@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "platform/Process.h"
+#include "server/core/ServerPaths.h"
 #include "server/data/R26Meas.h"
 #include "server/fake_engine/FakeEngineBlocks.h"
 #include "server/tests/RawClient.h"
@@ -152,9 +153,9 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
     setMark();
 
-    // The engine starts only after the watchdog's pause: until then the status is not available,
-    // and the status command writes no log line at all. Asked first, before the waits for the
-    // once-a-second log lines of the other commands add up to the pause.
+    // The engine starts only after the watchdog's pause: until then the status is not available.
+    // Asked first, before the waits for the once-a-second log lines of the other commands add up
+    // to the pause.
     auto before = client.call(7);
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->status, 6);
@@ -162,7 +163,7 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     auto list = client.call(17);
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->status, 6);
-    expectNewLines({ "C0001: CMD 17 (0)", "C0001: Get Meas List" });
+    expectNewLines({ "C0001: CMD 7 (0)", "C0001: CMD 17 (0)", "C0001: Get Meas List" });
 
     // The exact bytes of a ping: a 4-byte request, a 4-byte reply holding 0.
     ASSERT_TRUE(client.sendBytes(frameOf(u32(0))));
@@ -212,6 +213,9 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     const auto board = fake_engine::onlineBoardRecord();
     expected.insert(expected.end(), board.begin(), board.end());
     EXPECT_EQ(status->data, expected);
+    // The status is logged as every other command.
+    expectNewLines({ "C0001: CMD 7 (0)", "C0001: Sending " + std::to_string(4 + expected.size()) + " bytes - cmd 7 | re 0",
+        "C0001: Send status :0" });
     EXPECT_TRUE(waitUntil([&] {
         return hasInOrder(folder.logText(),
             { "WD : Init", "WD : Running R2616_MeasEngine (" + (folder / "Bin" / "R2616_MeasEngine").string() + ") ...",
@@ -375,6 +379,10 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
 {
     RawClient client(folder.port());
     ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
+    // Waits for its next request from long before the stop: the stop ends its connection. (One that
+    // has just been answered may see the stop at the top of its loop and end without a line.)
+    RawClient waiting(folder.port());
+    ASSERT_TRUE(waiting.call(0).has_value());
     const auto original = bytesOf(folder / "Data" / "script.r26");
     setMark();
 
@@ -415,6 +423,7 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
             "C0001: restarting WD" }));
     EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
+    EXPECT_FALSE(std::filesystem::exists(r2616::ServerPaths(folder.path()).regulatorsOutdatedMark));
 
     // SIGTERM ends the server and its engine, in order, with exit code 0.
     kill(server->pid, SIGTERM);
@@ -424,8 +433,8 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(hasInOrder(folder.logText(),
         { "Service stopping...", "Stop threads..", "WD : Thread stop", "WD : Closed", "WD : Thread stopped",
-            "TCP : Thread stopping", "TCP : Closed", "TCP : Thread stopped", "C0001: Socket Fault Err:  0",
-            "C0001: WD close socket...", "threads stopped....", "Stop threads..", "Service stop",
+            "TCP : Thread stopping", "TCP : Closed", "TCP : Thread stopped", "C0002: disconnected...",
+            "threads stopped....", "Stop threads..", "Service stop",
             "===============" }));
     EXPECT_FALSE(platform::findProcessByName("R2616_MeasEngine").has_value());
 }
@@ -485,15 +494,77 @@ TEST_F(ServerProgram, AnUploadCutShortIsFinishedByTheNextStart)
     EXPECT_FALSE(std::filesystem::exists(folder / "Data" / "script.upload"));
 }
 
+TEST_F(ServerProgram, AHistoryThatAStopKeptAfterTheNewScriptTookItsPlaceIsClearedAtTheStart)
+{
+    const auto original = bytesOf(folder / "Data" / "script.r26");
+    const auto renamed = testing_support::onlineScriptBytes(scriptOf(L"Other plant", { measured }));
+    const auto history = folder / "Regulator" / "sub" / "history.txt";
+    const auto mark = r2616::ServerPaths(folder.path()).regulatorsOutdatedMark;
+    stopServer();
+    // As a stop between the rename of a new project's script and the clearing of the old history
+    // left it.
+    testing_support::writeBytes(folder / "Data" / "script.tmp", original);
+    testing_support::writeBytes(folder / "Data" / "script.r26", renamed);
+    testing_support::writeBytes(mark, {});
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: clearing the regulator history of the replaced project"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
+
+    // The new project's own history stays at the next start.
+    std::filesystem::create_directories(history.parent_path());
+    testing_support::writeBytes(history, { 'n', 'e', 'w' });
+    stopServer();
+    startServer();
+    EXPECT_TRUE(std::filesystem::exists(history));
+
+    // A stop before the rename: the upload is completed and judged anew, here as equal.
+    stopServer();
+    testing_support::writeBytes(folder / "Data" / "script.upload", renamed);
+    testing_support::writeBytes(mark, {});
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: projects are equal"));
+    EXPECT_TRUE(loggedSinceStart("CFG: unfinished upload completed"));
+    EXPECT_TRUE(std::filesystem::exists(history));
+    EXPECT_FALSE(std::filesystem::exists(mark));
+}
+
+TEST_F(ServerProgram, AScriptThatIsALinkIsNotReadToJudgeTheHistory)
+{
+    stopServer();
+    const auto original = bytesOf(folder / "Data" / "script.r26");
+    testing_support::TempDir outside;
+    const auto elsewhere = testing_support::onlineScriptBytes(scriptOf(L"Elsewhere", { measured }));
+    testing_support::writeBytes(outside / "script.r26", elsewhere);
+    std::filesystem::remove(folder / "Data" / "script.r26");
+    std::filesystem::create_symlink(outside / "script.r26", folder / "Data" / "script.r26");
+    testing_support::writeBytes(folder / "Data" / "script.upload", original);
+
+    startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: Link refused - " + (folder / "Data" / "script.r26").string()));
+    EXPECT_FALSE(loggedSinceStart("CFG: comparing old&new config"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Regulator" / "sub" / "history.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "Data" / "script.r26"));
+    EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), original);
+    EXPECT_EQ(bytesOf(outside / "script.r26"), std::vector<uint8_t>(elsewhere.begin(), elsewhere.end()));
+}
+
 TEST_F(ServerProgram, LeftoversOfWritesCutShortAreRemovedAtTheStart)
 {
     stopServer();
     const std::string ended = std::to_string(endedProcess());
-    const std::vector<std::string> leftovers { "Data/keep.bin.~" + ended + "-0", "Data/script.upload.~" + ended + "-0",
-        "Regulator/sub/history.txt.~" + ended + "-12", "R2616_SN.TXT.~" + ended + "-3" };
-    // Of a process that still runs, or only named alike.
-    const std::vector<std::string> kept { "Data/keep.bin", "Data/keep.bin.~1-0", "Data/keep.bin.~" + ended + "-0.old",
-        "Data/keep.bin.~" + ended + "-", "Data/notes.~" + ended, "Data/.~" + ended + "-0" };
+    auto temporary = [](const std::string& folder, const std::string& file, const std::string& pid, int n) {
+        return folder + "." + file + ".~replacing-" + pid + "-" + std::to_string(n);
+    };
+    const std::vector<std::string> leftovers { temporary("Data/", "keep.bin", ended, 0),
+        temporary("Data/", "script.upload", ended, 0), temporary("Bin/", "R2616_MeasEngine", ended, 2),
+        temporary("", "R2616_SN.TXT", ended, 3) };
+    // Of a process that still runs, or a user's files that only look alike.
+    const std::vector<std::string> kept { "Data/keep.bin", temporary("Data/", "keep.bin", "1", 0),
+        temporary("Data/", "keep.bin", ended, 0) + ".old", "Data/keep.bin.~" + ended + "-0", "Data/report.~" + ended + "-06",
+        "Bin/notes.~" + ended + "-1", "Regulator/sub/history.txt.~" + ended + "-12", "Data/notes.~" + ended,
+        "Data/.~" + ended + "-0" };
     for (const auto& name : leftovers) {
         testing_support::writeBytes(folder / name, std::vector<unsigned char>(300'000, 7));
     }
