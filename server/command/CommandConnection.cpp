@@ -72,7 +72,7 @@ void Connection::run()
                 logPrint("C%04d: idle too long", n_);
                 throw Abandon();
             }
-            if (received == SQLSOCK_ERR_SOCKET && (socket_.lastError() == ECONNRESET || socket_.closedBetweenFrames())) {
+            if (received == SQLSOCK_ERR_SOCKET && socket_.lastError() == ECONNRESET) {
                 logPrint("C%04d: disconnected...", n_);
                 break;
             }
@@ -91,7 +91,9 @@ void Connection::run()
             betweenRequests_.store(false);
             const auto command = static_cast<int32_t>(k6200::loadU32LE(payload.data()));
             const size_t size = payload.size() - 4;
-            logPrint("C%04d: CMD %d (%d)", n_, command, static_cast<int>(size));
+            if (command != SRV_CMD_STATUS) {
+                logPrint("C%04d: CMD %d (%d)", n_, command, static_cast<int>(size));
+            }
             reply.clear();
             int32_t status = SRV_ERR_FAILED;
             if (CommandHandler::changesTheInstallation(command) && !mayChange) {
@@ -102,7 +104,7 @@ void Connection::run()
             frame.resize(4);
             k6200::storeU32LE(frame.data(), static_cast<uint32_t>(status));
             frame.insert(frame.end(), reply.begin(), reply.end());
-            const bool logged = !reply.empty();
+            const bool logged = !reply.empty() && command != SRV_CMD_STATUS;
             if (logged) {
                 logPrint("C%04d: Sending %d bytes - cmd %d | re %d", n_, static_cast<int>(frame.size()), command, status);
             }

@@ -183,8 +183,7 @@ int32_t R2600Socket::receiveFrame(std::vector<uint8_t>& payload, uint32_t maxPay
     FrameProgress frameProgress;
     FrameProgress* progress = frameDeadline_.count() > 0 ? &frameProgress : nullptr;
     int32_t result = receiveCounted(header, sizeof header, got, progress);
-    // A frame begun cannot be read in step any more.
-    if (result != SQLSOCK_OK && got > 0) {
+    if (result == SQLSOCK_ERR_TIMEOUT && got > 0) {
         return dropFrame(payload, result);
     }
     if (result != SQLSOCK_OK) {

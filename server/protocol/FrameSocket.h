@@ -88,9 +88,6 @@ public:
     }
     // The peer's numeric address.
     bool peerAddress(std::string& text) const;
-    // After SQLSOCK_ERR_SOCKET from receiveFrame: the peer closed the connection before a frame
-    // began, as a client does when it is done.
-    bool closedBetweenFrames() const { return isOpen() && lastError_ == 0; }
     // Whether the peer has closed or reset the connection with nothing left unread; safe to call
     // from another thread.
     bool peerLeft() const;

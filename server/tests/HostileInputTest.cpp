@@ -313,18 +313,6 @@ TEST_F(HostileInput, AClosedConnectionGivesItsPlaceBackAtOnce)
     EXPECT_TRUE(waitUntil([&] { return logged("TCP : Connection of 127.0.0.1 refused, 4 open"); }));
 }
 
-TEST_F(HostileInput, ClientsLeavingBetweenRequestsAreLoggedAsDisconnected)
-{
-    start();
-    {
-        RawClient client(core->port());
-        ASSERT_TRUE(client.call(0).has_value());
-    }
-    EXPECT_TRUE(waitUntil([&] { return logged("C0001: disconnected..."); }));
-    EXPECT_FALSE(logged("C0001: Socket Fault Err:  0"));
-    EXPECT_FALSE(logged("C0001: WD close socket..."));
-}
-
 TEST_F(HostileInput, ConnectionsBeyondTheCapAreRefused)
 {
     r2616::ServerSettings settings;

@@ -153,9 +153,9 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
     setMark();
 
-    // The engine starts only after the watchdog's pause: until then the status is not available.
-    // Asked first, before the waits for the once-a-second log lines of the other commands add up
-    // to the pause.
+    // The engine starts only after the watchdog's pause: until then the status is not available,
+    // and the status command writes no log line at all. Asked first, before the waits for the
+    // once-a-second log lines of the other commands add up to the pause.
     auto before = client.call(7);
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(before->status, 6);
@@ -163,7 +163,7 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     auto list = client.call(17);
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->status, 6);
-    expectNewLines({ "C0001: CMD 7 (0)", "C0001: CMD 17 (0)", "C0001: Get Meas List" });
+    expectNewLines({ "C0001: CMD 17 (0)", "C0001: Get Meas List" });
 
     // The exact bytes of a ping: a 4-byte request, a 4-byte reply holding 0.
     ASSERT_TRUE(client.sendBytes(frameOf(u32(0))));
@@ -213,9 +213,6 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     const auto board = fake_engine::onlineBoardRecord();
     expected.insert(expected.end(), board.begin(), board.end());
     EXPECT_EQ(status->data, expected);
-    // The status is logged as every other command.
-    expectNewLines({ "C0001: CMD 7 (0)", "C0001: Sending " + std::to_string(4 + expected.size()) + " bytes - cmd 7 | re 0",
-        "C0001: Send status :0" });
     EXPECT_TRUE(waitUntil([&] {
         return hasInOrder(folder.logText(),
             { "WD : Init", "WD : Running R2616_MeasEngine (" + (folder / "Bin" / "R2616_MeasEngine").string() + ") ...",
@@ -379,10 +376,6 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
 {
     RawClient client(folder.port());
     ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
-    // Waits for its next request from long before the stop: the stop ends its connection. (One that
-    // has just been answered may see the stop at the top of its loop and end without a line.)
-    RawClient waiting(folder.port());
-    ASSERT_TRUE(waiting.call(0).has_value());
     const auto original = bytesOf(folder / "Data" / "script.r26");
     setMark();
 
@@ -433,8 +426,8 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(hasInOrder(folder.logText(),
         { "Service stopping...", "Stop threads..", "WD : Thread stop", "WD : Closed", "WD : Thread stopped",
-            "TCP : Thread stopping", "TCP : Closed", "TCP : Thread stopped", "C0002: disconnected...",
-            "threads stopped....", "Stop threads..", "Service stop",
+            "TCP : Thread stopping", "TCP : Closed", "TCP : Thread stopped", "C0001: Socket Fault Err:  0",
+            "C0001: WD close socket...", "threads stopped....", "Stop threads..", "Service stop",
             "===============" }));
     EXPECT_FALSE(platform::findProcessByName("R2616_MeasEngine").has_value());
 }
