@@ -376,6 +376,10 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
 {
     RawClient client(folder.port());
     ASSERT_TRUE(waitUntil([&] { return hasLine(folder.logText(), "C0001: connected... 127.0.0.1"); }));
+    // Waits for its next request from long before the stop: the stop ends its connection. (One that
+    // has just been answered may see the stop at the top of its loop and end without a line.)
+    RawClient waiting(folder.port());
+    ASSERT_TRUE(waiting.call(0).has_value());
     const auto original = bytesOf(folder / "Data" / "script.r26");
     setMark();
 
@@ -426,8 +430,8 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(hasInOrder(folder.logText(),
         { "Service stopping...", "Stop threads..", "WD : Thread stop", "WD : Closed", "WD : Thread stopped",
-            "TCP : Thread stopping", "TCP : Closed", "TCP : Thread stopped", "C0001: Socket Fault Err:  0",
-            "C0001: WD close socket...", "threads stopped....", "Stop threads..", "Service stop",
+            "TCP : Thread stopping", "TCP : Closed", "TCP : Thread stopped", "C0002: Socket Fault Err:  0",
+            "C0002: WD close socket...", "threads stopped....", "Stop threads..", "Service stop",
             "===============" }));
     EXPECT_FALSE(platform::findProcessByName("R2616_MeasEngine").has_value());
 }
