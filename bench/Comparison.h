@@ -29,8 +29,8 @@ struct Comparison {
     double goal = 0.0; // the largest acceptable time ratio; 0 when none is set
     bool wallClock = false; // real time per iteration, also printed as rates
     // A second reference whose ratio is printed beside the first's, named by its label; none when empty.
-    std::string besideReference;
-    std::string besideLabel;
+    std::string besideReference {};
+    std::string besideLabel {};
 };
 
 // A run that processes signal, set against the time the signal lasts.
