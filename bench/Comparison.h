@@ -8,11 +8,12 @@
 // comparisons whose work runs on threads of their own (a server's) take wall-clock time instead.
 // Each benchmark also states the instruction set its project code and its reference were built for.
 
+#include "platform/ProcessorModel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct Comparison {
     std::string reference;
     double goal = 0.0; // the largest acceptable time ratio; 0 when none is set
     bool wallClock = false; // real time per iteration, also printed as rates
+    // A second reference whose ratio is printed beside the first's, named by its label; none when empty.
+    std::string besideReference {};
+    std::string besideLabel {};
 };
 
 // A run that processes signal, set against the time the signal lasts.
@@ -48,20 +52,6 @@ inline std::string dispatchedInstructionSet()
         return "x86-64-v3 (AVX2, FMA)";
     }
     return "baseline x86-64 (SSE2)";
-}
-
-// The processor's model as the kernel names it, so figures are read beside the machine they come from.
-inline std::string processorModel()
-{
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line)) {
-        if (line.rfind("model name", 0) == 0) {
-            const auto colon = line.find(':');
-            return colon == std::string::npos ? line : line.substr(line.find_first_not_of(' ', colon + 1));
-        }
-    }
-    return "unknown";
 }
 
 inline double fastest(const std::vector<double>& times)
@@ -102,7 +92,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nprocessor: %s\n", processorModel().c_str());
+        std::printf("\nprocessor: %s\n", platform::processorModel().c_str());
         std::printf("built for: %s\n", builtFor_.c_str());
         std::printf("project time / reference time (fastest repetition of each):\n");
         for (const Comparison& c : comparisons_) {
@@ -117,6 +107,10 @@ public:
             std::printf("  %-44s %7.3f", c.label.c_str(), ratio);
             if (c.goal > 0.0) {
                 std::printf("   goal at most %.2f: %s", c.goal, ratio <= c.goal ? "met" : "NOT met");
+            }
+            const auto beside = times.find(c.besideReference);
+            if (beside != times.end() && beside->second > 0.0) {
+                std::printf("   %s: %.3f", c.besideLabel.c_str(), project->second / beside->second);
             }
             if (c.wallClock) {
                 std::printf("\n  %-44s %.0f / s against %.0f / s, %.3f times the reference's rate", "", 1.0 / project->second,

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace k6200 {
 
@@ -33,6 +34,14 @@ inline void storeU32LE(uint8_t* bytes, uint32_t value)
     for (int i = 0; i < 4; ++i) {
         bytes[i] = static_cast<uint8_t>(value >> (8 * i));
     }
+}
+
+// Appends the four bytes to the end of a byte buffer.
+inline void appendU32LE(std::vector<uint8_t>& out, uint32_t value)
+{
+    const size_t at = out.size();
+    out.resize(at + 4);
+    storeU32LE(out.data() + at, value);
 }
 
 inline void storeU64LE(uint8_t* bytes, uint64_t value)

@@ -26,13 +26,6 @@ constexpr size_t maxDeletePathChars = 253;
 // A file sent back must fit into one reply frame.
 constexpr size_t maxFileReplyBytes = maxFramePayload - 4;
 
-void appendU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    const size_t at = out.size();
-    out.resize(at + 4);
-    k6200::storeU32LE(out.data() + at, value);
-}
-
 std::vector<uint8_t> timeReply(const SYSTEMTIME& time)
 {
     const uint16_t fields[] = { time.wYear, time.wMonth, time.wDayOfWeek, time.wDay, time.wHour, time.wMinute,
@@ -193,7 +186,7 @@ int32_t CommandHandler::dispatch(int32_t command, const uint8_t* data, size_t si
         int32_t value = 0;
         platform::SharedMemoryBlock block(timeSetConfirmBlockId);
         block.readFixed(&value, 4);
-        appendU32(reply_, value == 0 ? 1 : 0);
+        k6200::appendU32LE(reply_, value == 0 ? 1 : 0);
         return SRV_OK;
     }
     case SRV_CMD_SET_SYSTEM_TIME:
@@ -204,7 +197,7 @@ int32_t CommandHandler::dispatch(int32_t command, const uint8_t* data, size_t si
         return SRV_OK;
     case SRV_CMD_GET_VER:
         logPrint("C%04d: Get Ver", n_);
-        appendU32(reply_, serverVersion);
+        k6200::appendU32LE(reply_, serverVersion);
         return SRV_OK;
     case SRV_CMD_GET_MEAS_LIST:
         return measList();
@@ -383,10 +376,10 @@ int32_t CommandHandler::measList()
     }
     CR26DataServer::MeasMap map;
     core_.dataServer->getMeasList(map);
-    appendU32(reply_, static_cast<uint32_t>(map.size()));
+    k6200::appendU32LE(reply_, static_cast<uint32_t>(map.size()));
     for (const auto& [name, meas] : map) {
         const std::vector<uint8_t> header = meas->getHeader();
-        appendU32(reply_, static_cast<uint32_t>(header.size()));
+        k6200::appendU32LE(reply_, static_cast<uint32_t>(header.size()));
         reply_.insert(reply_.end(), header.begin(), header.end());
     }
     return SRV_OK;
@@ -404,7 +397,7 @@ int32_t CommandHandler::measData(const uint8_t* data, size_t size)
         logPrint("C%04d: Not running", n_);
         return SRV_ERR_NOT_RUNNING;
     }
-    appendU32(reply_, 0);
+    k6200::appendU32LE(reply_, 0);
     uint32_t count = 0;
     for (size_t at = 0; at < size; at += measNameBytes) {
         const std::string requested = fieldText(data + at, measNameBytes);
@@ -420,7 +413,7 @@ int32_t CommandHandler::measData(const uint8_t* data, size_t size)
         std::vector<uint8_t> field(measNameBytes);
         std::copy(requested.begin(), requested.end(), field.begin());
         reply_.insert(reply_.end(), field.begin(), field.end());
-        appendU32(reply_, static_cast<uint32_t>(record.size()));
+        k6200::appendU32LE(reply_, static_cast<uint32_t>(record.size()));
         reply_.insert(reply_.end(), record.begin(), record.end());
         ++count;
     }

@@ -11,13 +11,6 @@ namespace {
 // The error code of a card whose record cannot be read: "not used".
 constexpr uint32_t cardNotUsed = 1;
 
-void appendU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    const size_t at = out.size();
-    out.resize(at + 4);
-    k6200::storeU32LE(out.data() + at, value);
-}
-
 } // namespace
 
 std::string cardBlockId(int32_t card) { return "R2600_CARD" + std::to_string(card); }
@@ -94,24 +87,24 @@ std::vector<uint8_t> EngineStatus::pack()
     std::lock_guard lock(mutex_);
     std::vector<uint8_t> out;
     if (!valid_) {
-        appendU32(out, 0);
+        k6200::appendU32LE(out, 0);
         return out;
     }
     out.reserve(12 + cards_.size() * cardStatusBytes + 8 + multiplexerStatusBytes + onlineBoardStatusBytes);
-    appendU32(out, 1);
-    appendU32(out, static_cast<uint32_t>(globalCopy_[0]));
-    appendU32(out, static_cast<uint32_t>(cards_.size()));
+    k6200::appendU32LE(out, 1);
+    k6200::appendU32LE(out, static_cast<uint32_t>(globalCopy_[0]));
+    k6200::appendU32LE(out, static_cast<uint32_t>(cards_.size()));
     // A count that came back unchanged after the global block was gone finds no card entries: the
     // next refresh then opens them again.
     lastCount_ = static_cast<int32_t>(cards_.size());
     for (const auto& card : cards_) {
         out.insert(out.end(), card->copy.begin(), card->copy.end());
     }
-    appendU32(out, multiplexer_.read ? 1 : 0);
+    k6200::appendU32LE(out, multiplexer_.read ? 1 : 0);
     if (multiplexer_.read) {
         out.insert(out.end(), multiplexer_.copy.begin(), multiplexer_.copy.end());
     }
-    appendU32(out, board_.read ? 1 : 0);
+    k6200::appendU32LE(out, board_.read ? 1 : 0);
     if (board_.read) {
         out.insert(out.end(), board_.copy.begin(), board_.copy.end());
     }

@@ -5,14 +5,16 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
 
-// Keeps each of the four scratch arrays on the alignment the plans were made for.
-size_t scratchStride(int points)
+// Whether b lies exactly `stride` doubles past a; compared as addresses, since the two need not
+// belong to one array.
+bool apart(const double* a, const double* b, size_t stride)
 {
-    return (static_cast<size_t>(points) + 1) & ~size_t { 1 };
+    return reinterpret_cast<std::uintptr_t>(b) - reinterpret_cast<std::uintptr_t>(a) == stride * sizeof(double);
 }
 
 } // namespace
@@ -28,7 +30,7 @@ void ComplexFft::setLength(int n)
         return;
     }
     try {
-        scratch_.resize(4 * scratchStride(points));
+        scratch_.resize(4 * complexPlanStride(points));
     } catch (const std::bad_alloc&) {
         size_.fail();
     }
@@ -44,21 +46,22 @@ void ComplexFft::forward(const double* realIn, const double* imagIn, double* rea
         return;
     }
     const double norm = 1.0 / points;
-    const bool aligned = fftwAligned(realIn) && fftwAligned(imagIn) && fftwAligned(realOut) && fftwAligned(imagOut);
+    const size_t stride = complexPlanStride(points);
+    const bool asPlanned = fftwAligned(realIn) && fftwAligned(imagIn) && fftwAligned(realOut) && fftwAligned(imagOut)
+        && apart(realIn, imagIn, stride) && apart(realOut, imagOut, stride);
     const bool separate = !VectorKernels::overlap(realIn, points, realOut, points)
         && !VectorKernels::overlap(realIn, points, imagOut, points)
         && !VectorKernels::overlap(imagIn, points, realOut, points)
         && !VectorKernels::overlap(imagIn, points, imagOut, points)
         && !VectorKernels::overlap(realOut, points, imagOut, points);
     // FFTW leaves the input of an out-of-place complex transform untouched.
-    if (aligned && separate) {
+    if (asPlanned && separate) {
         fftw_execute_split_dft(
             size_.plan(), const_cast<double*>(realIn), const_cast<double*>(imagIn), realOut, imagOut);
         VectorKernels::scale(realOut, points, norm);
         VectorKernels::scale(imagOut, points, norm);
         return;
     }
-    const size_t stride = scratchStride(points);
     double* inRe = scratch_.data();
     double* inIm = inRe + stride;
     double* outRe = inIm + stride;

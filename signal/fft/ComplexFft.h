@@ -18,6 +18,7 @@ public:
 
 private:
     FftSize size_;
-    // For callers' arrays a cached plan cannot run on directly: re in, im in, re out, im out.
+    // For callers' arrays a cached plan cannot run on directly (misaligned, overlapping or not as
+    // far apart as the plan's): re in, im in, re out, im out, complexPlanStride() apart.
     AlignedArray scratch_;
 };

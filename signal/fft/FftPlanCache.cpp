@@ -1,23 +1,81 @@
 #include "signal/fft/FftPlanCache.h"
 
+#include "core/log/Log.h"
+#include "platform/FileReplace.h"
+#include "platform/FsPath.h"
 #include "signal/fft/AlignedArray.h"
 
 #include <fftw3.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
+#include <string_view>
 
-// Measured plans take seconds at 65536 points and would hold up a measurement's start; estimated
-// ones are close in speed.
-const unsigned FftPlanCache::plannerFlags = FFTW_ESTIMATE;
+namespace {
+
+// FFTW's planner and its wisdom are the process's, whichever cache plans.
+std::mutex& plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// Planned on arrays of their own, which a measured search overwrites; the plans then run on any
+// equally aligned arrays.
+FftPlan planOnScratch(FftKind kind, int n, unsigned flags)
+{
+    try {
+        if (kind == FftKind::RealForward) {
+            AlignedArray in(n);
+            AlignedArray out(n + 2);
+            return fftw_plan_dft_r2c_1d(n, in.data(), reinterpret_cast<fftw_complex*>(out.data()), flags);
+        }
+        const size_t stride = complexPlanStride(n);
+        AlignedArray arrays(4 * stride);
+        double* inRe = arrays.data();
+        fftw_iodim dim { n, 1, 1 };
+        return fftw_plan_guru_split_dft(
+            1, &dim, 0, nullptr, inRe, inRe + stride, inRe + 2 * stride, inRe + 3 * stride, flags);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::wstring widened(std::string_view ascii)
+{
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+} // namespace
+
+FftPlanning FftPlanning::fromEnvironment()
+{
+    FftPlanning planning;
+    if (const char* mode = std::getenv("ORV_FFT_PLANNING"); mode != nullptr && std::string_view(mode) == "estimate") {
+        planning.measure = false;
+        return planning;
+    }
+    planning.wisdomFile = defaultFftWisdomFile();
+    return planning;
+}
 
 FftPlanCache& FftPlanCache::instance()
 {
-    static FftPlanCache cache;
+    static FftPlanCache cache(FftPlanning::fromEnvironment());
     return cache;
+}
+
+FftPlanCache::FftPlanCache(FftPlanning planning)
+    : planning_(std::move(planning))
+{
 }
 
 FftPlanCache::~FftPlanCache()
 {
+    std::lock_guard lock(plannerLock());
     for (auto& entry : plans_) {
         fftw_destroy_plan(entry.second);
     }
@@ -25,27 +83,33 @@ FftPlanCache::~FftPlanCache()
 
 FftPlan FftPlanCache::realForward(int n)
 {
-    return find(Kind::RealForward, n);
+    return find(FftKind::RealForward, n);
 }
 
 FftPlan FftPlanCache::complexForward(int n)
 {
-    return find(Kind::ComplexForward, n);
+    return find(FftKind::ComplexForward, n);
 }
 
 int FftPlanCache::plansMade() const
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(plannerLock());
     return plansMade_;
 }
 
-FftPlan FftPlanCache::find(Kind kind, int n)
+int FftPlanCache::plansSearched() const
+{
+    std::lock_guard lock(plannerLock());
+    return plansSearched_;
+}
+
+FftPlan FftPlanCache::find(FftKind kind, int n)
 {
     if (n < 1) {
         return nullptr;
     }
-    std::lock_guard lock(mutex_);
-    auto key = std::make_pair(kind, n);
+    std::lock_guard lock(plannerLock());
+    const FftPlanKey key { kind, n };
     auto found = plans_.find(key);
     if (found != plans_.end()) {
         return found->second;
@@ -58,25 +122,92 @@ FftPlan FftPlanCache::find(Kind kind, int n)
     return plan;
 }
 
-FftPlan FftPlanCache::make(Kind kind, int n)
+FftPlan FftPlanCache::make(FftKind kind, int n)
 {
-    // Planned on arrays of their own; the plans then run on any equally aligned arrays.
-    try {
-        if (kind == Kind::RealForward) {
-            AlignedArray in(n);
-            AlignedArray out(n + 2);
-            return fftw_plan_dft_r2c_1d(n, in.data(), reinterpret_cast<fftw_complex*>(out.data()), plannerFlags);
-        }
-        AlignedArray inRe(n), inIm(n), outRe(n), outIm(n);
-        fftw_iodim dim { n, 1, 1 };
-        return fftw_plan_guru_split_dft(
-            1, &dim, 0, nullptr, inRe.data(), inIm.data(), outRe.data(), outIm.data(), plannerFlags);
-    } catch (const std::bad_alloc&) {
+    if (!planning_.measure) {
+        return planOnScratch(kind, n, FFTW_ESTIMATE);
+    }
+    readWisdom();
+    if (wisdom_.planned.contains({ kind, n })) {
+        // Searched in an earlier run: the wisdom holds the plan found, unless that search ran out of
+        // time, and then FFTW had kept the estimated plan it makes before it measures.
+        FftPlan plan = planOnScratch(kind, n, FFTW_MEASURE | FFTW_WISDOM_ONLY);
+        return plan != nullptr ? plan : planOnScratch(kind, n, FFTW_ESTIMATE);
+    }
+    return search(kind, n);
+}
+
+FftPlan FftPlanCache::search(FftKind kind, int n)
+{
+    fftw_set_timelimit(planning_.timeLimitSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    FftPlan plan = planOnScratch(kind, n, FFTW_MEASURE);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    fftw_set_timelimit(FFTW_NO_TIMELIMIT);
+    if (plan == nullptr) {
         return nullptr;
+    }
+    ++plansSearched_;
+    Log::instance().print(0, L"FFT plan of %d points (%s) searched for %.3f s%s", n,
+        kind == FftKind::RealForward ? L"real" : L"complex", took.count(),
+        took.count() >= planning_.timeLimitSeconds ? L", time limit reached: the plan found so far is kept" : L"");
+    wisdom_.planned.insert({ kind, n });
+    writeWisdom();
+    return plan;
+}
+
+void FftPlanCache::readWisdom()
+{
+    if (wisdomRead_ || planning_.wisdomFile.empty()) {
+        return;
+    }
+    wisdomRead_ = true;
+    std::ifstream file(planning_.wisdomFile, std::ios::binary);
+    if (!file) {
+        return;
+    }
+    const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    std::string why;
+    auto wisdom = parseFftWisdom(text, why);
+    if (wisdom && fftw_import_wisdom_from_string(wisdom->fftwWisdom.c_str()) == 0) {
+        // Whatever FFTW took in before it stopped reading goes too.
+        fftw_forget_wisdom();
+        wisdom.reset();
+        why = "damaged FFTW wisdom";
+    }
+    if (!wisdom) {
+        Log::instance().print(0, L"FFT wisdom file %s ignored (%s); it is written anew",
+            platform::widePath(planning_.wisdomFile), widened(why));
+        return;
+    }
+    wisdom_.planned = std::move(wisdom->planned);
+}
+
+void FftPlanCache::writeWisdom()
+{
+    if (planning_.wisdomFile.empty()) {
+        return;
+    }
+    char* fftwWisdom = fftw_export_wisdom_to_string();
+    if (fftwWisdom == nullptr) {
+        return;
+    }
+    wisdom_.fftwWisdom = fftwWisdom;
+    std::free(fftwWisdom);
+    std::error_code error;
+    std::filesystem::create_directories(planning_.wisdomFile.parent_path(), error);
+    if (!platform::replaceFile(planning_.wisdomFile, fftWisdomText(wisdom_))) {
+        Log::instance().print(0, L"FFT wisdom file %s not written", platform::widePath(planning_.wisdomFile));
     }
 }
 
 bool fftwAligned(const double* p)
 {
     return fftw_alignment_of(const_cast<double*>(p)) == 0;
+}
+
+size_t complexPlanStride(int n)
+{
+    // Whole cache lines, so each of the four arrays starts on one as the first does.
+    return (static_cast<size_t>(n) + 7) & ~size_t { 7 };
 }

@@ -1,0 +1,190 @@
+#include "platform/ProcessorModel.h"
+#include "signal/fft/FftPlanCache.h"
+#include "signal/fft/RealFft.h"
+
+#include "testing/LogCapture.h"
+#include "testing/TempDir.h"
+
+#include <fftw3.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+std::string planText(FftPlan plan)
+{
+    char* text = fftw_sprint_plan(plan);
+    std::string copy = text != nullptr ? text : "";
+    std::free(text);
+    return copy;
+}
+
+std::string fileText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A later run of the program: the process knows no wisdom until the cache reads its file.
+std::unique_ptr<FftPlanCache> laterRun(const FftPlanning& planning)
+{
+    fftw_forget_wisdom();
+    return std::make_unique<FftPlanCache>(planning);
+}
+
+FftPlanning measuredWith(const std::filesystem::path& wisdomFile, double timeLimitSeconds = 0.5)
+{
+    FftPlanning planning;
+    planning.timeLimitSeconds = timeLimitSeconds;
+    planning.wisdomFile = wisdomFile;
+    return planning;
+}
+
+// The wisdom the tests' measured plans leave would change the estimated plans of later tests.
+class FftWisdomFiles : public testing::Test {
+protected:
+    void TearDown() override { fftw_forget_wisdom(); }
+};
+
+} // namespace
+
+// The first run searches and keeps what it found; later runs make the same plans from the file
+// without searching, also where the search ran out of time and kept the plan it had found so far.
+TEST_F(FftWisdomFiles, LaterRunsMakeTheSearchedPlansWithoutSearching)
+{
+    TempDir dir;
+    for (double timeLimit : { 0.5, 1e-7 }) {
+        SCOPED_TRACE(timeLimit);
+        const FftPlanning planning = measuredWith(dir / "cache" / std::to_string(timeLimit) / "fftw-wisdom", timeLimit);
+        auto first = laterRun(planning);
+        const std::string real = planText(first->realForward(4096));
+        const std::string complex = planText(first->complexForward(256));
+        ASSERT_FALSE(real.empty());
+        ASSERT_FALSE(complex.empty());
+        EXPECT_EQ(first->plansSearched(), 2);
+        EXPECT_EQ(planText(first->realForward(4096)), real);
+        EXPECT_EQ(first->plansSearched(), 2) << "a length is searched once";
+        first.reset();
+
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            auto later = laterRun(planning);
+            EXPECT_EQ(planText(later->realForward(4096)), real);
+            EXPECT_EQ(planText(later->complexForward(256)), complex);
+            EXPECT_EQ(later->plansSearched(), 0);
+            EXPECT_EQ(later->plansMade(), 2);
+        }
+    }
+}
+
+TEST_F(FftWisdomFiles, DamagedOrForeignFileIsIgnoredLoggedAndWrittenAnew)
+{
+    TempDir dir;
+    const auto file = dir / "fftw-wisdom";
+    auto first = laterRun(measuredWith(file));
+    ASSERT_NE(first->realForward(512), nullptr);
+    first.reset();
+    const std::string good = fileText(file);
+    std::string why;
+    ASSERT_TRUE(parseFftWisdom(good, why)) << why;
+
+    std::string otherVersion = good;
+    otherVersion.replace(otherVersion.find(fftw_version), std::string(fftw_version).size(), "fftw-0.0.1");
+    std::string otherProcessor = good;
+    const std::string processor = platform::processorModel();
+    otherProcessor.replace(otherProcessor.find(processor), processor.size(), "another processor");
+    std::string otherPlanned = good;
+    otherPlanned.replace(otherPlanned.find("r2c 512"), 7, "r2c 5x2");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "another program's file", "(fftw-3.3.10 fftw_wisdom)\n" },
+        { "binary garbage", std::string("\x7f" "ELF\0\1\2", 7) },
+        { "empty", "" },
+        { "another FFTW version", otherVersion },
+        { "another processor", otherProcessor },
+        { "damaged planned lengths", otherPlanned },
+        { "FFTW's part cut short", good.substr(0, good.size() - good.size() / 3) },
+        { "no FFTW part", good.substr(0, good.find('(')) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(file, c.text);
+        LogCapture log;
+        auto later = laterRun(measuredWith(file));
+        ASSERT_NE(later->realForward(512), nullptr);
+        EXPECT_EQ(later->plansSearched(), 1) << "searched again";
+        EXPECT_TRUE(log.contains("FFT wisdom file " + file.string() + " ignored")) << log.text();
+        const auto rewritten = parseFftWisdom(fileText(file), why);
+        ASSERT_TRUE(rewritten) << why;
+        EXPECT_TRUE(rewritten->planned.contains({ FftKind::RealForward, 512 }));
+    }
+
+    auto later = laterRun(measuredWith(file));
+    later->realForward(512);
+    EXPECT_EQ(later->plansSearched(), 0) << "the file written anew is read";
+}
+
+TEST_F(FftWisdomFiles, FileLivesInTheUsersCacheFolder)
+{
+    const char* savedHome = std::getenv("HOME");
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    const std::string home = savedHome != nullptr ? savedHome : "";
+    const std::string cache = savedCache != nullptr ? savedCache : "";
+
+    setenv("HOME", "/home/someone", 1);
+    setenv("XDG_CACHE_HOME", "/var/cache/someone", 1);
+    EXPECT_EQ(defaultFftWisdomFile(), "/var/cache/someone/signal_tests/fftw-wisdom");
+    setenv("XDG_CACHE_HOME", "relative/cache", 1);
+    EXPECT_EQ(defaultFftWisdomFile(), "/home/someone/.cache/signal_tests/fftw-wisdom") << "a relative path is ignored";
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(defaultFftWisdomFile(), "/home/someone/.cache/signal_tests/fftw-wisdom");
+    unsetenv("HOME");
+    EXPECT_EQ(defaultFftWisdomFile(), "");
+
+    savedHome != nullptr ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+    savedCache != nullptr ? setenv("XDG_CACHE_HOME", cache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+}
+
+// A measured plan may split the transform differently from the estimated one the tests run with:
+// the transforms then differ in rounding only.
+TEST_F(FftWisdomFiles, MeasuredPlansTransformAsEstimatedOnesDoWithinRounding)
+{
+    TempDir dir;
+    auto measured = laterRun(measuredWith(dir / "fftw-wisdom"));
+    for (int n : { 1024, 8192 }) {
+        SCOPED_TRACE(n);
+        AlignedArray signal(n);
+        for (int i = 0; i < n; ++i) {
+            signal[i] = std::sin(0.37 * i) + 0.25 * std::cos(1.3 * i) + 0.01 * (i % 17);
+        }
+        AlignedArray estimated(n + 2);
+        RealFft fft;
+        fft.forwardUnscaled(signal.data(), estimated.data(), n);
+        AlignedArray transformed(n + 2);
+        fftw_execute_dft_r2c(measured->realForward(n), signal.data(), reinterpret_cast<fftw_complex*>(transformed.data()));
+        double largest = 0.0;
+        for (int bin = 0; bin <= n / 2; ++bin) {
+            largest = std::max(largest, std::hypot(estimated[2 * bin], estimated[2 * bin + 1]));
+        }
+        for (int bin = 0; bin <= n / 2; ++bin) {
+            const double difference = std::hypot(transformed[2 * bin] - estimated[2 * bin], transformed[2 * bin + 1] - estimated[2 * bin + 1]);
+            ASSERT_LE(difference, 1e-12 * largest) << "bin " << bin;
+        }
+    }
+}
