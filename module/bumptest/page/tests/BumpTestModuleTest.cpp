@@ -263,6 +263,25 @@ TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
     EXPECT_EQ(page->infoText(), L"Press Start for measuring");
 }
 
+// While the level stage waits for its unit the peak reads zero in the unit of the input's sensor,
+// as the idle page shows it, not a dash in its place.
+TEST_F(BumpTestModule, TheLevelStageShowsTheSensorsUnitWhileTheUnitIsSetUp)
+{
+    fitAccelerometers();
+    table.clear();
+    openPage();
+    const DialogAnswerer answer = noteMessages();
+    EXPECT_EQ(page->peakText(), L"0.0000 g");
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    // The page's tick has read the engine once its factor is the sensor's.
+    ASSERT_TRUE(waitFor([&] { return page->peak().factor != 1.0 || page->peak().unit != L"g"; }));
+    EXPECT_EQ(page->peakText(), L"0.0000 g");
+    savePicture("bump-test-level-starting.png");
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+}
+
 // Before the level stage arms anything: a low battery and a missing signal board each stop the
 // start with their message, and no run begins.
 TEST_F(BumpTestModule, ALowBatteryOrAMissingSignalBoardStopsTheLevelStageStart)
