@@ -123,6 +123,13 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     press(main, vk::Escape);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));
     save("bump-test-stopped");
+    // The Global Settings from the Global menu, cancelled: the status bar shows the page's rows again.
+    press(main, vk::F8);
+    {
+        const DialogAnswers answers(save, { { "bump-test-global-settings", vk::Escape } });
+        press(main, vk::Return);
+    }
+    save("bump-test-after-global-settings");
 
     COrvDlg::registerModulePage(ModuleMorav, [&](const std::wstring&) { return new ScreenModulMorav(driver, table); });
     {

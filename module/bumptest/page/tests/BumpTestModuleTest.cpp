@@ -446,6 +446,39 @@ TEST_F(BumpTestModule, TheSpectrumViewTakesF10AndIsShownAnewAfterSettingsChange)
     EXPECT_TRUE(shows(L" CPM")) << platform::toUtf8(readout());
 }
 
+// The status bar shows what the page shows, not the title of a dialog that has closed; in the
+// spectrum view Tab steps the arrows' mode of the graph.
+TEST_F(BumpTestModule, GlobalSettingsLeaveNoTitleAndTabStepsTheSpectrumsArrowMode)
+{
+    writeIniInt(L"BUMP TEST", L"hits", 1, Config::instance().currentFile());
+    strike();
+    openPage();
+    {
+        DialogAnswerer cancel([](QWidget& open) {
+            if (dynamic_cast<CGlobalSettingsDialog*>(&open) != nullptr) {
+                pressKey(vk::Escape);
+            }
+        });
+        ASSERT_TRUE(chooseMenuItem(*page, vk::F8, MenuGlobalsTexts.GlobalSettings));
+    }
+    const CMyStatusBar& bar = *page->statusBar();
+    EXPECT_EQ(bar.row(0).left, L"AC 1");
+    EXPECT_EQ(bar.row(bar.lastRow()).left, L"");
+    savePicture("bump-test-after-global-settings.png");
+
+    levelStage();
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum && !page->isMeasuring(); }));
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(key(softkeys::TabKey).labelText(), L"Arrow\nMode");
+    // Zoomed in, the spectrum can also be moved: Tab switches from zooming to moving.
+    EXPECT_EQ(page->graphs()->editState().mode, ModeZoom);
+    pressKey(vk::Up);
+    EXPECT_TRUE(key(softkeys::TabKey).enabled);
+    pressKey(vk::Tab);
+    EXPECT_EQ(page->graphs()->editState().mode, ModeMove);
+    savePicture("bump-test-spectrum-arrow-mode.png");
+}
+
 // With a replayed record as the signal source and "rec play start" set to ask: the level stage
 // starts on the record as it was opened, without a question; the spectrum stage that follows, and
 // the level stage of a new test, read a record already read, so the page asks where to go on from.
