@@ -177,12 +177,19 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     press(main, vk::Return);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));
 
+    // The sound goes to the null device, which has no mixer to mute.
     COrvDlg::registerModulePage(ModuleUltrasound, [&](const std::wstring&) {
-        return new ScreenModulUltrasound(driver, table, audio_test::fakeSinks(speaker), {});
+        return new ScreenModulUltrasound(
+            driver, table, audio_test::fakeSinks(speaker), ScreenModulListening::speakerOf("null"));
     });
     main.OpenModule(ModuleUltrasound, {});
     runEventsFor(std::chrono::milliseconds(200));
     save("ultrasound-idle");
+    {
+        const DialogAnswers answers(save, { { "ultrasound-cannot-mute", vk::Return } });
+        press(main, vk::Up);
+    }
+    save("ultrasound-mute-off");
     press(main, vk::Return);
     runSignalFor(std::chrono::milliseconds(1500));
     save("ultrasound-listening");

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
@@ -14,6 +16,9 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/ModulePageTest.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/keys/BtnWindows.h"
+#include "ui/model/MessageAnswers.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
@@ -31,13 +36,21 @@ protected:
     }
     // The page plays into the speaker: it leaves before the speaker goes.
     ~UltrasoundModule() override { returnToLauncher(); }
-    Page* makePage() override { return new Page(driver, table, audio_test::fakeSinks(speaker), {}); }
+    Page* makePage() override { return new Page(driver, table, audio_test::fakeSinks(speaker), speakerSwitch); }
+    void openPage()
+    {
+        fixture.window().OpenModule(ModuleUltrasound, {});
+        processEvents();
+        ASSERT_EQ(fixture.window().currentPage(), page);
+    }
+    static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
     double shownPeak() const
     {
         return page->timeGraph()->amplitudeAxis().userRange().high;
     }
 
     audio_test::FakeSpeaker speaker;
+    ScreenModulListening::SpeakerSwitch speakerSwitch;
 };
 
 } // namespace
@@ -106,4 +119,30 @@ TEST_F(UltrasoundModule, TheLauncherOpensItWithF2WhileF10IsHeld)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(fixture.window().currentPage(), page);
     EXPECT_NE(page->levelWidget(), nullptr);
+}
+
+// The sound goes to a device whose mixer has no mute switch: Up tells the user that the speaker
+// cannot be muted, and the key no longer offers it.
+TEST_F(UltrasoundModule, UpSaysSoWhenTheSpeakerCannotBeMuted)
+{
+    speakerSwitch = ScreenModulListening::speakerOf("null");
+    openPage();
+    EXPECT_EQ(key(softkeys::UpKey).labelText(), L"Mute");
+    EXPECT_TRUE(key(softkeys::UpKey).enabled);
+    std::vector<std::wstring> messages;
+    {
+        DialogAnswerer answer([&messages](QWidget& open) {
+            auto* box = dynamic_cast<CMsgDlg*>(&open);
+            if (box != nullptr && !open.property("noted").toBool()) {
+                open.setProperty("noted", true);
+                messages.push_back(box->mainText());
+                box->endIfRunning(static_cast<int>(answer::Ok));
+            }
+        });
+        pressKey(vk::Up);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Audio Error:\nCannot mute the speaker" });
+    EXPECT_EQ(key(softkeys::UpKey).labelText(), L"Mute");
+    EXPECT_FALSE(key(softkeys::UpKey).enabled);
+    savePicture("ultrasound-cannot-mute.png");
 }
