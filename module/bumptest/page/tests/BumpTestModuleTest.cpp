@@ -263,6 +263,24 @@ TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
     EXPECT_EQ(page->infoText(), L"Press Start for measuring");
 }
 
+// Without a measuring unit, STOP pressed while the start still tries to reach one ends the attempt
+// at every moment of it: the page is idle again, and no notice about the missing unit follows.
+TEST_F(BumpTestModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
+{
+    table.clear();
+    openPage();
+    for (const int delayMs : { 0, 50, 100 }) {
+        SCOPED_TRACE(delayMs);
+        messages.clear();
+        ASSERT_TRUE(startAndStopAfter(vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages));
+        EXPECT_FALSE(page->isMeasuring());
+        EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+        EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+        EXPECT_EQ(key(softkeys::EscKey).labelText(), L"New\nTest");
+        EXPECT_EQ(messages, std::vector<std::wstring> {});
+    }
+}
+
 // While the level stage waits for its unit the peak reads zero in the unit of the input's sensor,
 // as the idle page shows it, not a dash in its place.
 TEST_F(BumpTestModule, TheLevelStageShowsTheSensorsUnitWhileTheUnitIsSetUp)

@@ -146,3 +146,19 @@ TEST_F(UltrasoundModule, UpSaysSoWhenTheSpeakerCannotBeMuted)
     EXPECT_FALSE(key(softkeys::UpKey).enabled);
     savePicture("ultrasound-cannot-mute.png");
 }
+
+// Without a measuring unit, STOP (Enter) pressed while listening still tries to reach one ends it
+// at every moment of that: the page is idle again, and no notice about the missing unit follows.
+TEST_F(UltrasoundModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
+{
+    table.clear();
+    openPage();
+    for (const int delayMs : { 0, 50, 100 }) {
+        SCOPED_TRACE(delayMs);
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(startAndStopAfter(vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages));
+        EXPECT_FALSE(page->isMeasuring());
+        EXPECT_EQ(key(softkeys::EnterKey).labelText(), L"START");
+        EXPECT_EQ(messages, std::vector<std::wstring> {});
+    }
+}
