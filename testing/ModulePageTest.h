@@ -111,14 +111,11 @@ protected:
         return index >= 0 ? launcher.icon(index)->moduleId() : -1;
     }
     void savePicture(const char* name) { saveForReview(fixture.window(), name); }
-    // START by one key and STOP by the other once the delay has passed; true when the page then
-    // logs "Meas stopped". Message boxes that open meanwhile are answered with OK and their texts
-    // added to messages.
-    bool startAndStopAfter(
-        uint32_t startKey, uint32_t stopKey, std::chrono::milliseconds delay, std::vector<std::wstring>& messages)
+    // While it lives, every message box that opens is answered with OK and its text added to
+    // messages.
+    static DialogAnswerer answerMessages(std::vector<std::wstring>& messages)
     {
-        testing_support::LogCapture log;
-        DialogAnswerer answer([&messages](QWidget& open) {
+        return DialogAnswerer([&messages](QWidget& open) {
             auto* box = dynamic_cast<CMsgDlg*>(&open);
             if (box != nullptr && !open.property("noted").toBool()) {
                 open.setProperty("noted", true);
@@ -126,6 +123,15 @@ protected:
                 box->endIfRunning(static_cast<int>(answer::Ok));
             }
         });
+    }
+    // START by one key and STOP by the other once the delay has passed; true when the page then
+    // logs "Meas stopped". Message boxes that open meanwhile are answered with OK and their texts
+    // added to messages.
+    bool startAndStopAfter(
+        uint32_t startKey, uint32_t stopKey, std::chrono::milliseconds delay, std::vector<std::wstring>& messages)
+    {
+        testing_support::LogCapture log;
+        const DialogAnswerer answer = answerMessages(messages);
         pressKey(startKey);
         if (!page->isMeasuring()) {
             return false;

@@ -16,9 +16,7 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/ModulePageTest.h"
-#include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
-#include "ui/model/MessageAnswers.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
@@ -131,14 +129,7 @@ TEST_F(UltrasoundModule, UpSaysSoWhenTheSpeakerCannotBeMuted)
     EXPECT_TRUE(key(softkeys::UpKey).enabled);
     std::vector<std::wstring> messages;
     {
-        DialogAnswerer answer([&messages](QWidget& open) {
-            auto* box = dynamic_cast<CMsgDlg*>(&open);
-            if (box != nullptr && !open.property("noted").toBool()) {
-                open.setProperty("noted", true);
-                messages.push_back(box->mainText());
-                box->endIfRunning(static_cast<int>(answer::Ok));
-            }
-        });
+        const DialogAnswerer answer = answerMessages(messages);
         pressKey(vk::Up);
     }
     EXPECT_EQ(messages, std::vector<std::wstring> { L"Audio Error:\nCannot mute the speaker" });
