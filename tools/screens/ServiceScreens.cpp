@@ -125,6 +125,7 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     save("bump-test-stopped");
     // The Global Settings from the Global menu, cancelled: the status bar shows the page's rows again.
     press(main, vk::F8);
+    press(main, vk::Down);
     {
         const DialogAnswers answers(save, { { "bump-test-global-settings", vk::Escape } });
         press(main, vk::Return);
