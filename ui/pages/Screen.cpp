@@ -40,12 +40,12 @@ std::wstring languageFile(std::wstring_view language)
     return k6200::pathJoin(k6200::PathTable::current().languageFolder, std::wstring(language) + L".txt");
 }
 
-// The page's enabled soft key of the key reads STOP, or "Stop Meas" as the run panel's does.
+// The page's soft key of the key reads STOP, or "Stop Meas" as the run panel's does, and is enabled.
 bool showsStop(uint32_t virtualKey)
 {
     const SoftKeyBar& keys = SoftKeyBar::normal();
     const int key = keyOfVirtualKey(virtualKey);
-    if (key < 0 || !keys.isActive() || !SoftKeyBar::IsKeyEnabled(keys, virtualKey)) {
+    if (key < 0 || !SoftKeyBar::IsKeyEnabled(keys, virtualKey)) {
         return false;
     }
     const std::wstring& label = keys.entry(key, keys.currentPage()).labelText();
