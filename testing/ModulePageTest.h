@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/COrvDlg.h"
 #include "core/instrument/InstrumentState.h"
@@ -22,10 +20,7 @@
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
-#include "testing/LogCapture.h"
 #include "testing/WaitUntil.h"
-#include "ui/dialogs/CMsgDlg.h"
-#include "ui/model/MessageAnswers.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/windows/Icon.h"
@@ -111,38 +106,6 @@ protected:
         return index >= 0 ? launcher.icon(index)->moduleId() : -1;
     }
     void savePicture(const char* name) { saveForReview(fixture.window(), name); }
-    // While it lives, every message box that opens is answered with OK and its text added to
-    // messages.
-    static DialogAnswerer answerMessages(std::vector<std::wstring>& messages)
-    {
-        return DialogAnswerer([&messages](QWidget& open) {
-            auto* box = dynamic_cast<CMsgDlg*>(&open);
-            if (box != nullptr && !open.property("noted").toBool()) {
-                open.setProperty("noted", true);
-                messages.push_back(box->mainText());
-                box->endIfRunning(static_cast<int>(answer::Ok));
-            }
-        });
-    }
-    // START by one key and STOP by the other once the delay has passed; true when the page then
-    // logs "Meas stopped". Message boxes that open meanwhile are answered with OK and their texts
-    // added to messages.
-    bool startAndStopAfter(
-        uint32_t startKey, uint32_t stopKey, std::chrono::milliseconds delay, std::vector<std::wstring>& messages)
-    {
-        testing_support::LogCapture log;
-        const DialogAnswerer answer = answerMessages(messages);
-        pressKey(startKey);
-        if (!page->isMeasuring()) {
-            return false;
-        }
-        const auto pressed = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - pressed < delay) {
-            processEvents();
-        }
-        pressKey(stopKey);
-        return waitFor([&] { return log.contains("Meas stopped"); });
-    }
 
     MainWindowFixture fixture;
     testing_support::EmulatedUnitDriver driver;

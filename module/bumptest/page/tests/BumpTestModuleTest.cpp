@@ -272,7 +272,7 @@ TEST_F(BumpTestModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
     for (const int delayMs : { 0, 50, 100 }) {
         SCOPED_TRACE(delayMs);
         messages.clear();
-        ASSERT_TRUE(startAndStopAfter(vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages));
+        ASSERT_TRUE(startAndStopAfter(*page, vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages));
         EXPECT_FALSE(page->isMeasuring());
         EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
         EXPECT_EQ(page->infoText(), L"Press Start for measuring");

@@ -116,7 +116,7 @@ TEST_F(LubricationModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
     for (const int delayMs : { 0, 50, 100 }) {
         SCOPED_TRACE(delayMs);
         std::vector<std::wstring> messages;
-        ASSERT_TRUE(startAndStopAfter(vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages));
+        ASSERT_TRUE(startAndStopAfter(*page, vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages));
         EXPECT_FALSE(page->isMeasuring());
         EXPECT_EQ(messages, std::vector<std::wstring> {});
     }

@@ -147,7 +147,7 @@ TEST_F(UltrasoundModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
     for (const int delayMs : { 0, 50, 100 }) {
         SCOPED_TRACE(delayMs);
         std::vector<std::wstring> messages;
-        ASSERT_TRUE(startAndStopAfter(vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages));
+        ASSERT_TRUE(startAndStopAfter(*page, vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages));
         EXPECT_FALSE(page->isMeasuring());
         EXPECT_EQ(key(softkeys::EnterKey).labelText(), L"START");
         EXPECT_EQ(messages, std::vector<std::wstring> {});
