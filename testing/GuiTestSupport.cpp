@@ -19,11 +19,15 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/skin/SkinResources.h"
 #include "platform/FsPath.h"
+#include "testing/LogCapture.h"
 #include "testing/SourceDir.h"
+#include "testing/WaitUntil.h"
 #include "text/lang/Localization.h"
+#include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/KeyRouting.h"
+#include "ui/model/MessageAnswers.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
@@ -297,6 +301,38 @@ DialogAnswerer::DialogAnswerer(std::function<void(QWidget& dialog)> answer)
 }
 
 DialogAnswerer::~DialogAnswerer() = default;
+
+DialogAnswerer answerMessages(std::vector<std::wstring>& messages)
+{
+    return DialogAnswerer([&messages](QWidget& open) {
+        auto* box = dynamic_cast<CMsgDlg*>(&open);
+        if (box != nullptr && !open.property("noted").toBool()) {
+            open.setProperty("noted", true);
+            messages.push_back(box->mainText());
+            box->endIfRunning(static_cast<int>(answer::Ok));
+        }
+    });
+}
+
+bool startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t stopKey, std::chrono::milliseconds delay,
+    std::vector<std::wstring>& messages)
+{
+    testing_support::LogCapture log;
+    const DialogAnswerer answer = answerMessages(messages);
+    pressKey(startKey);
+    if (!page.isMeasuring()) {
+        return false;
+    }
+    const auto pressed = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - pressed < delay) {
+        processEvents();
+    }
+    pressKey(stopKey);
+    return testing_support::waitUntil([&] {
+        processEvents();
+        return log.contains("Meas stopped");
+    });
+}
 
 void RecordingPage::onEnter()
 {

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -96,6 +97,14 @@ public:
 private:
     std::unique_ptr<QTimer> timer_;
 };
+
+// While it lives, every message box that opens is answered with OK and its text added to messages.
+DialogAnswerer answerMessages(std::vector<std::wstring>& messages);
+// On the measuring page: START by one key and STOP by the other once the delay has passed; true
+// when the page then logs "Meas stopped". Message boxes that open meanwhile are answered with OK
+// and their texts added to messages.
+bool startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t stopKey, std::chrono::milliseconds delay,
+    std::vector<std::wstring>& messages);
 
 // A module page that records what reaches it.
 class RecordingPage : public ScreenModul {

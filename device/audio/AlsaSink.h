@@ -12,8 +12,11 @@ typedef struct _snd_pcm snd_pcm_t;
 // smaller than asked; what is queued counts both.
 class AlsaSink : public AudioSink {
 public:
-    // "default" plays through the machine's sound system; "null" discards, for machines without.
-    explicit AlsaSink(std::string device = "default");
+    // The device that plays through the machine's sound system.
+    static constexpr const char* systemDevice = "default";
+
+    // "null" discards, for machines without sound.
+    explicit AlsaSink(std::string device = systemDevice);
     ~AlsaSink() override;
 
     int connect() override;

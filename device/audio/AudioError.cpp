@@ -29,6 +29,8 @@ std::wstring AudioError::stageText() const
         return L"Cannot create audio buffer";
     case playError:
         return L"Play error";
+    case cannotMute:
+        return L"Cannot mute the speaker";
     default:
         return L"Unknown";
     }

@@ -13,6 +13,8 @@ struct AudioError {
         cannotSetCooperativeLevel = 4,
         cannotCreateBuffer = 5,
         playError = 6,
+        // The speaker's mute switch, which belongs to the sound device's mixer.
+        cannotMute = 7,
     };
 
     int32_t stage = none;

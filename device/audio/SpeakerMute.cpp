@@ -11,8 +11,8 @@ struct MixerCloser {
 };
 using Mixer = std::unique_ptr<snd_mixer_t, MixerCloser>;
 
-// The loudspeaker's element with a playback switch on the first card, or an error.
-int openSpeaker(Mixer& mixer, snd_mixer_elem_t*& element)
+// The loudspeaker's element with a playback switch of the device's mixer, or an error.
+int openSpeaker(const std::string& device, Mixer& mixer, snd_mixer_elem_t*& element)
 {
     snd_mixer_t* handle = nullptr;
     int result = snd_mixer_open(&handle, 0);
@@ -20,8 +20,8 @@ int openSpeaker(Mixer& mixer, snd_mixer_elem_t*& element)
         return result;
     }
     mixer.reset(handle);
-    if ((result = snd_mixer_attach(handle, "hw:0")) < 0 || (result = snd_mixer_selem_register(handle, nullptr, nullptr)) < 0
-        || (result = snd_mixer_load(handle)) < 0) {
+    if ((result = snd_mixer_attach(handle, device.c_str())) < 0
+        || (result = snd_mixer_selem_register(handle, nullptr, nullptr)) < 0 || (result = snd_mixer_load(handle)) < 0) {
         return result;
     }
     for (const char* name : { "Speaker", "Master" }) {
@@ -38,11 +38,11 @@ int openSpeaker(Mixer& mixer, snd_mixer_elem_t*& element)
 
 } // namespace
 
-int getSpeakerMute(bool& muted)
+int getSpeakerMute(const std::string& device, bool& muted)
 {
     Mixer mixer;
     snd_mixer_elem_t* element = nullptr;
-    int result = openSpeaker(mixer, element);
+    int result = openSpeaker(device, mixer, element);
     if (result < 0) {
         return result;
     }
@@ -56,11 +56,11 @@ int getSpeakerMute(bool& muted)
     return 0;
 }
 
-int setSpeakerMute(bool muted)
+int setSpeakerMute(const std::string& device, bool muted)
 {
     Mixer mixer;
     snd_mixer_elem_t* element = nullptr;
-    const int result = openSpeaker(mixer, element);
+    const int result = openSpeaker(device, mixer, element);
     if (result < 0) {
         return result;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The mute switch of the loudspeaker line of the first sound card: its "Speaker" control, or
-// "Master" where the card has none. Results are 0 or a negative system error number; a failure
-// leaves the output as it was.
-int getSpeakerMute(bool& muted);
-int setSpeakerMute(bool muted);
+#include <string>
+
+// The mute switch of the loudspeaker line of the ALSA device the sound is played on ("default":
+// the machine's sound system): its "Speaker" control, or "Master" where it has none. Results are 0
+// or a negative system error number; a failure leaves the output as it was.
+int getSpeakerMute(const std::string& device, bool& muted);
+int setSpeakerMute(const std::string& device, bool muted);

@@ -24,17 +24,22 @@ bool MeasEngineValue::prepare(const RunInputs& inputs, uint8_t globalChannel, st
     channel_ = globalChannel & 3;
     icpCheck_ = true;
     sensorSupplySwitch_ = true;
-    {
-        std::lock_guard guard(valueLock_);
-        maxSinceRead_.reset();
-        current_.reset();
-        maxSinceStart_.reset();
-    }
     setRunInputs(inputs);
     k6200::InstrumentState& instrument = *inputs.instrument;
     const int32_t perUnit = instrument.acChannelsPerUnit();
     k6200::MeasuringUnit* unit
         = perUnit > 0 && globalChannel < perUnit * instrument.unitCount() ? instrument.unit(globalChannel / perUnit) : nullptr;
+    {
+        std::lock_guard guard(valueLock_);
+        current_.reset();
+        // Until the source is set up the values read zero in the unit of the input's sensor.
+        if (const k6200::SensorAC* sensor = unit != nullptr ? unit->acSensor(channel_) : nullptr) {
+            showIn(*sensor);
+        } else {
+            maxSinceRead_ = current_;
+            maxSinceStart_ = current_;
+        }
+    }
     if (!attachUnit(unit)) {
         errors.push_back(L"device init error");
         return false;
@@ -93,7 +98,11 @@ void MeasEngineValue::onSetup()
     icpWarmUpSeconds_ = 1;
     const k6200::RecordFormat& format = source()->format();
     pacer_.init(format.getBlockDuration(), source()->isSimulated() && runInputs().settings.recPlaySpeed == 1);
-    const k6200::SensorAC& sensor = format.acSensors[channel_];
+    showIn(format.acSensors[channel_]);
+}
+
+void MeasEngineValue::showIn(const k6200::SensorAC& sensor)
+{
     current_.factor = sensor.sensitivity / 1000.0;
     current_.unit.clear();
     writeUnitText(current_.unit, &sensor.unit);

@@ -33,6 +33,9 @@ protected:
     void onBlock() override;
 
 private:
+    // The values start over in the sensor's factor and unit; under the value lock.
+    void showIn(const k6200::SensorAC& sensor);
+
     mutable std::mutex valueLock_;
     uint8_t channel_ = 0;
     bool stopped_ = false;

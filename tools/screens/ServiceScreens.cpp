@@ -123,6 +123,14 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     press(main, vk::Escape);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));
     save("bump-test-stopped");
+    // The Global Settings from the Global menu, cancelled: the status bar shows the page's rows again.
+    press(main, vk::F8);
+    press(main, vk::Down);
+    {
+        const DialogAnswers answers(save, { { "bump-test-global-settings", vk::Escape } });
+        press(main, vk::Return);
+    }
+    save("bump-test-after-global-settings");
 
     COrvDlg::registerModulePage(ModuleMorav, [&](const std::wstring&) { return new ScreenModulMorav(driver, table); });
     {
@@ -170,12 +178,19 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
     press(main, vk::Return);
     runEventsUntil([&] { return !main.currentPage()->isMeasuring(); }, std::chrono::seconds(20));
 
+    // The sound goes to the null device, which has no mixer to mute.
     COrvDlg::registerModulePage(ModuleUltrasound, [&](const std::wstring&) {
-        return new ScreenModulUltrasound(driver, table, audio_test::fakeSinks(speaker), {});
+        return new ScreenModulUltrasound(
+            driver, table, audio_test::fakeSinks(speaker), ScreenModulListening::speakerOf("null"));
     });
     main.OpenModule(ModuleUltrasound, {});
     runEventsFor(std::chrono::milliseconds(200));
     save("ultrasound-idle");
+    {
+        const DialogAnswers answers(save, { { "ultrasound-cannot-mute", vk::Return } });
+        press(main, vk::Up);
+    }
+    save("ultrasound-mute-off");
     press(main, vk::Return);
     runSignalFor(std::chrono::milliseconds(1500));
     save("ultrasound-listening");

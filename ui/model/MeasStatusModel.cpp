@@ -161,7 +161,7 @@ bool MeasStatusModel::finish(std::vector<EndMessage>& messages, bool recordBatch
     if (noSpace_) {
         messages.push_back({ ErrorTexts.NoSpace });
     }
-    if (anyUnit([](const k6200::ModuleStatus& s) { return s.noUnit(); })) {
+    if (!userStopped_ && anyUnit([](const k6200::ModuleStatus& s) { return s.noUnit(); })) {
         // The user who meets it pressed START and presses STOP to end the attempt: that closes it too.
         report(noUnitText(), answer::Ok | answer::StopMeas);
     }

@@ -43,6 +43,8 @@ public:
     void showNotice(const std::wstring& text);
     // "Continue" or "Stop": the ICP warning is not shown again in this run.
     void closeRunWindows();
+    // The user ended the run: a unit that never answered is no news to them at its end.
+    void noteUserStop() { userStopped_ = true; }
     // The run notice or the ICP warning is open.
     bool isRunning() const { return noticeOpen_ || icpWarningOpen_; }
 
@@ -67,6 +69,7 @@ private:
     std::vector<UnitWindow> windows_;
     bool showDiscSpace_;
     bool stopRequested_ = false;
+    bool userStopped_ = false;
     bool noSpace_ = false;
     bool icpWarningPending_ = false;
     bool icpWarningDone_ = false;

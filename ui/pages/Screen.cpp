@@ -12,6 +12,7 @@
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuTexts.h"
+#include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/DlgFind.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/PageMetrics.h"
@@ -25,6 +26,7 @@
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/ClockBar.h"
 #include "ui/windows/MainWindow.h"
+#include "ui/windows/MeasStatusPanel.h"
 
 using namespace softkeys;
 
@@ -36,6 +38,18 @@ const LocalizedText noText;
 std::wstring languageFile(std::wstring_view language)
 {
     return k6200::pathJoin(k6200::PathTable::current().languageFolder, std::wstring(language) + L".txt");
+}
+
+// The page's soft key of the key reads STOP, or "Stop Meas" as the run panel's does, and is enabled.
+bool showsStop(uint32_t virtualKey)
+{
+    const SoftKeyBar& keys = SoftKeyBar::normal();
+    const int key = keyOfVirtualKey(virtualKey);
+    if (key < 0 || !SoftKeyBar::IsKeyEnabled(keys, virtualKey)) {
+        return false;
+    }
+    const std::wstring& label = keys.entry(key, keys.currentPage()).labelText();
+    return label == ButtonsTexts.Stop.str() || label == ButtonsTexts.StopMeas.str();
 }
 
 void runFindDialog(CSelectDialog& list)
@@ -156,6 +170,9 @@ void Screen::resizeEvent(QResizeEvent*)
 
 void Screen::handleKey(uint32_t virtualKey, uint32_t flags)
 {
+    if (MeasStatusPanel* panel = measStatusPanel(); panel != nullptr && isMeasuring() && showsStop(virtualKey)) {
+        panel->noteUserStop();
+    }
     dispatchKey(virtualKey, flags);
     updateSoftKeys();
     updateStatusBar();

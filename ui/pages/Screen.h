@@ -28,7 +28,8 @@ public:
     // Creates the page over the page area of the parent: status bar, page metrics, onEnter, focus.
     // The shared menus stay the parent's.
     void createPage(QWidget* parent, PageMenus& menus);
-    // The only key entry: dispatches the key, then refreshes the soft keys and the status bar.
+    // The only key entry: dispatches the key, then refreshes the soft keys and the status bar. The
+    // key of a soft key that reads STOP tells the run's panel first that the user ended the run.
     void handleKey(uint32_t virtualKey, uint32_t flags);
 
     // Called by the main window once the page exists.

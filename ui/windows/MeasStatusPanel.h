@@ -43,6 +43,8 @@ public:
     void showNotice(std::wstring_view text);
     // "Continue": the notice and the ICP warning close; the warning does not come again in this run.
     void closeRunWindows();
+    // The user pressed STOP: the run's end does not tell of a unit that never answered.
+    void noteUserStop() { model_.noteUserStop(); }
     // Opens the "Reading from Input Buffer" notice when it is not open, and sets its bar.
     void showReadProgress(int percent);
 

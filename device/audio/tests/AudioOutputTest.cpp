@@ -237,12 +237,11 @@ TEST(WavRangeText, ValueMaxOrAuto)
     }
 }
 
-TEST(SpeakerMute, AMachineWithoutSoundCardReportsAnErrorAndLeavesTheOutput)
+// The null device plays without a mixer: neither reading nor setting its mute switch can succeed.
+TEST(SpeakerMute, ADeviceWithoutMixerReportsAnErrorAndLeavesTheOutput)
 {
     bool muted = true;
-    const int result = getSpeakerMute(muted);
-    if (result != 0) {
-        EXPECT_LT(result, 0);
-        EXPECT_TRUE(muted);
-    }
+    EXPECT_LT(getSpeakerMute("null", muted), 0);
+    EXPECT_TRUE(muted);
+    EXPECT_LT(setSpeakerMute("null", true), 0);
 }

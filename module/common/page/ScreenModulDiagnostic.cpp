@@ -115,10 +115,18 @@ bool ScreenModulDiagnostic::setPreviewKeys()
 
 void ScreenModulDiagnostic::showChannelStatus(const LocalizedText& listTitle, int channel)
 {
-    if (CMyStatusBar* bar = statusBar()) {
-        const std::wstring title
-            = list() != nullptr ? listTitle.str() : printfText(L"%s %d", MenuSensorsTexts.Ac.str(), channel + 1);
-        bar->setRowText(title, 0, CMyStatusBar::Left);
+    CMyStatusBar* bar = statusBar();
+    if (bar == nullptr) {
+        return;
+    }
+    if (list() != nullptr) {
+        bar->setRowText(listTitle.str(), 0, CMyStatusBar::Left);
+        return;
+    }
+    bar->setRowText(printfText(L"%s %d", MenuSensorsTexts.Ac.str(), channel + 1), 0, CMyStatusBar::Left);
+    // The title a menu's dialog wrote there has gone with the dialog.
+    if (bar->lastRow() > 0) {
+        bar->setRowText(L"", bar->lastRow(), CMyStatusBar::Left);
     }
 }
 

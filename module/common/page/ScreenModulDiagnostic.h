@@ -48,7 +48,8 @@ protected:
     void setStartStopKeys(bool hasView);
     // F3 "Record" while a preview shows; while it has the arrows, their keys are its own. True then.
     bool setPreviewKeys();
-    // Status row 0: the module's name while a list is open, else "AC n" of the channel.
+    // Status row 0: the module's name while a list is open, else "AC n" of the channel with the
+    // last row's title emptied.
     void showChannelStatus(const LocalizedText& listTitle, int channel);
     // Runs a settings dialog with its title in the second status row; true when it was saved.
     bool runSettingsDialog(std::wstring_view title, const std::function<bool()>& run);

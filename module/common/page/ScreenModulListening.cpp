@@ -2,10 +2,13 @@
 
 #include <QTimerEvent>
 
+#include <cerrno>
+
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/records/RecordPlayer.h"
 #include "core/util/Printf.h"
+#include "device/audio/AlsaSink.h"
 #include "device/audio/MeasEngineStethoscope.h"
 #include "device/audio/SpeakerMute.h"
 #include "text/sections/ErrorTexts.h"
@@ -38,7 +41,16 @@ bool recordPositionable()
 
 } // namespace
 
-ScreenModulListening::SpeakerSwitch ScreenModulListening::systemSpeaker() { return { getSpeakerMute, setSpeakerMute }; }
+ScreenModulListening::SpeakerSwitch ScreenModulListening::speakerOf(const std::string& device)
+{
+    return { [device](bool& muted) { return getSpeakerMute(device, muted); },
+        [device](bool muted) { return setSpeakerMute(device, muted); } };
+}
+
+ScreenModulListening::SpeakerSwitch ScreenModulListening::systemSpeaker()
+{
+    return speakerOf(AlsaSink::systemDevice);
+}
 
 ScreenModulListening::ScreenModulListening(
     FtdiDriver& driver, const UsbUnitTable& units, AudioOutput::SinkFactory sinks, SpeakerSwitch speaker)
@@ -77,9 +89,7 @@ bool ScreenModulListening::onArrowKey(uint32_t key)
         AudioOutput::setGain(AudioOutput::gain() - 1);
         break;
     case vk::Up:
-        if (speaker_.set) {
-            speaker_.set(!muted());
-        }
+        toggleMute();
         break;
     default:
         break;
@@ -136,7 +146,8 @@ void ScreenModulListening::setGainKeys()
     const bool previewArrows = setPreviewKeys();
     if (!previewArrows) {
         keys.setKeyEnabled(DownKey, false);
-        keys.setKey(UpKey, KeyPictureId::None, muted() ? &StethoscopeTexts.Unmute : &StethoscopeTexts.Mute, true);
+        keys.setKey(
+            UpKey, KeyPictureId::None, muted() ? &StethoscopeTexts.Unmute : &StethoscopeTexts.Mute, !muteImpossible_);
     }
     if (!previewArrows || !recordPositionable()) {
         keys.setKeyText(LeftKey, KeyPictureId::Up, L"", AudioOutput::gain() < highestGain);
@@ -180,7 +191,7 @@ void ScreenModulListening::onMeasurementFinished()
     if (engine_) {
         const AudioError error = engine_->audioError();
         if (error.stage != AudioError::none) {
-            CMsgDlg(L"Audio Error:\n" + error.stageText(), answer::OkCancel).runModal();
+            showAudioError(error, answer::OkCancel);
         }
         engine_.reset();
     }
@@ -201,6 +212,26 @@ void ScreenModulListening::deleteRun()
     finishRunPanel();
     delete buffering_.data();
     deletePreview();
+}
+
+void ScreenModulListening::toggleMute()
+{
+    bool state = false;
+    int result = speaker_.get && speaker_.set ? speaker_.get(state) : -ENODEV;
+    if (result == 0) {
+        result = speaker_.set(!state);
+    }
+    if (result != 0) {
+        muteImpossible_ = true;
+        AudioError error;
+        error.set(AudioError::cannotMute, result);
+        showAudioError(error, answer::Ok);
+    }
+}
+
+void ScreenModulListening::showAudioError(const AudioError& error, uint32_t answers)
+{
+    CMsgDlg(L"Audio Error:\n" + error.stageText(), answers).runModal();
 }
 
 bool ScreenModulListening::muted() const

@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "device/audio/AudioError.h"
 #include "device/audio/AudioOutput.h"
 #include "module/common/page/ScreenModulDiagnostic.h"
 
@@ -24,6 +26,9 @@ public:
         std::function<int(bool& muted)> get;
         std::function<int(bool muted)> set;
     };
+    // The switch of the mixer of the sound device, by its ALSA name.
+    static SpeakerSwitch speakerOf(const std::string& device);
+    // The switch of the device the program's sound plays on.
     static SpeakerSwitch systemSpeaker();
 
     ScreenModulListening(FtdiDriver& driver, const UsbUnitTable& units, AudioOutput::SinkFactory sinks, SpeakerSwitch speaker);
@@ -57,9 +62,14 @@ protected:
 
 private:
     bool muted() const;
+    // Up: the speaker's mute switch turns; when it cannot, the user is told so and the key goes
+    // off for the page's visit.
+    void toggleMute();
+    static void showAudioError(const AudioError& error, uint32_t answers);
 
     AudioOutput::SinkFactory sinks_;
     SpeakerSwitch speaker_;
     std::unique_ptr<MeasEngineStethoscope> engine_;
     QPointer<CNotifyWnd> buffering_;
+    bool muteImpossible_ = false;
 };

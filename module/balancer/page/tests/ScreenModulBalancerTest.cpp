@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "core/util/FileModifiedTime.h"
 #include "core/util/NoValue.h"
 #include "device/engine/MeasEngine.h"
+#include "device/usb/UsbUnitTable.h"
 #include "graph/QtGraphCanvas.h"
 #include "module/balancer/model/BalanceResultPainter.h"
 #include "module/balancer/model/BalancerMessages.h"
@@ -700,6 +702,49 @@ TEST_F(ScreenModulBalancerTest, WithoutTheUnitsDriverNoRunStarts)
     EXPECT_FALSE(page().isMeasuring());
     EXPECT_EQ(page().runEngine(), nullptr);
     EXPECT_FALSE(page().session().project().isRunComplete(0));
+}
+
+namespace {
+
+// The page with its measuring units' driver present but no unit answering.
+class UnitlessBalancerPage : public ScreenModulBalancer {
+public:
+    using ScreenModulBalancer::ScreenModulBalancer;
+
+protected:
+    FtdiDriver& unitDriver() const override { return driver_; }
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        auto engine = std::make_unique<MeasEngine>(nullptr, driver_, table_);
+        engine->filterEnvironment() = filter_test::committedEnvironment();
+        return engine;
+    }
+
+private:
+    mutable testing_support::EmulatedUnitDriver driver_;
+    UsbUnitTable table_;
+};
+
+} // namespace
+
+// Without a measuring unit, STOP pressed while the run still tries to reach one ends it at every
+// moment of that: the page is idle again, and no notice about the missing unit follows.
+TEST_F(ScreenModulBalancerTest, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
+{
+    COrvDlg::registerModulePage(
+        ModuleBalancer, [](const std::wstring& project) { return new UnitlessBalancerPage(project); });
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    state.useHardwareUnits();
+    newProject([](BalBasicDialog&) {});
+    ASSERT_NE(page().window(), nullptr);
+    for (const int delayMs : { 0, 50, 100 }) {
+        SCOPED_TRACE(delayMs);
+        std::vector<std::wstring> notices;
+        ASSERT_TRUE(startAndStopAfter(page(), vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), notices));
+        EXPECT_FALSE(page().isMeasuring());
+        EXPECT_EQ(notices, std::vector<std::wstring> {});
+    }
 }
 
 TEST_F(ScreenModulBalancerTest, ANewProjectWhoseSettingsAreCancelledStaysWithoutRuns)

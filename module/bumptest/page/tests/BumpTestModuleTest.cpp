@@ -263,6 +263,43 @@ TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
     EXPECT_EQ(page->infoText(), L"Press Start for measuring");
 }
 
+// Without a measuring unit, STOP pressed while the start still tries to reach one ends the attempt
+// at every moment of it: the page is idle again, and no notice about the missing unit follows.
+TEST_F(BumpTestModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
+{
+    table.clear();
+    openPage();
+    for (const int delayMs : { 0, 50, 100 }) {
+        SCOPED_TRACE(delayMs);
+        messages.clear();
+        ASSERT_TRUE(startAndStopAfter(*page, vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages));
+        EXPECT_FALSE(page->isMeasuring());
+        EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+        EXPECT_EQ(page->infoText(), L"Press Start for measuring");
+        EXPECT_EQ(key(softkeys::EscKey).labelText(), L"New\nTest");
+        EXPECT_EQ(messages, std::vector<std::wstring> {});
+    }
+}
+
+// While the level stage waits for its unit the peak reads zero in the unit of the input's sensor,
+// as the idle page shows it, not a dash in its place.
+TEST_F(BumpTestModule, TheLevelStageShowsTheSensorsUnitWhileTheUnitIsSetUp)
+{
+    fitAccelerometers();
+    table.clear();
+    openPage();
+    const DialogAnswerer answer = noteMessages();
+    EXPECT_EQ(page->peakText(), L"0.0000 g");
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    // The page's tick has read the engine once its factor is the sensor's.
+    ASSERT_TRUE(waitFor([&] { return page->peak().factor != 1.0 || page->peak().unit != L"g"; }));
+    EXPECT_EQ(page->peakText(), L"0.0000 g");
+    savePicture("bump-test-level-starting.png");
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+}
+
 // Before the level stage arms anything: a low battery and a missing signal board each stop the
 // start with their message, and no run begins.
 TEST_F(BumpTestModule, ALowBatteryOrAMissingSignalBoardStopsTheLevelStageStart)
@@ -425,6 +462,39 @@ TEST_F(BumpTestModule, TheSpectrumViewTakesF10AndIsShownAnewAfterSettingsChange)
     ASSERT_NE(page->graphs(), nullptr);
     EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Spectrum);
     EXPECT_TRUE(shows(L" CPM")) << platform::toUtf8(readout());
+}
+
+// The status bar shows what the page shows, not the title of a dialog that has closed; in the
+// spectrum view Tab steps the arrows' mode of the graph.
+TEST_F(BumpTestModule, GlobalSettingsLeaveNoTitleAndTabStepsTheSpectrumsArrowMode)
+{
+    writeIniInt(L"BUMP TEST", L"hits", 1, Config::instance().currentFile());
+    strike();
+    openPage();
+    {
+        DialogAnswerer cancel([](QWidget& open) {
+            if (dynamic_cast<CGlobalSettingsDialog*>(&open) != nullptr) {
+                pressKey(vk::Escape);
+            }
+        });
+        ASSERT_TRUE(chooseMenuItem(*page, vk::F8, MenuGlobalsTexts.GlobalSettings));
+    }
+    const CMyStatusBar& bar = *page->statusBar();
+    EXPECT_EQ(bar.row(0).left, L"AC 1");
+    EXPECT_EQ(bar.row(bar.lastRow()).left, L"");
+    savePicture("bump-test-after-global-settings.png");
+
+    levelStage();
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum && !page->isMeasuring(); }));
+    ASSERT_NE(page->graphs(), nullptr);
+    EXPECT_EQ(key(softkeys::TabKey).labelText(), L"Arrow\nMode");
+    // Zoomed in, the spectrum can also be moved: Tab switches from zooming to moving.
+    EXPECT_EQ(page->graphs()->editState().mode, ModeZoom);
+    pressKey(vk::Up);
+    EXPECT_TRUE(key(softkeys::TabKey).enabled);
+    pressKey(vk::Tab);
+    EXPECT_EQ(page->graphs()->editState().mode, ModeMove);
+    savePicture("bump-test-spectrum-arrow-mode.png");
 }
 
 // With a replayed record as the signal source and "rec play start" set to ask: the level stage

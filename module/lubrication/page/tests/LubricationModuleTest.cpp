@@ -97,3 +97,27 @@ TEST_F(LubricationModule, AFallingLevelTurnsGreaseIntoGreased)
     processEvents();
     EXPECT_EQ(readIniInt(L"LUBRI", L"channel", -1, Config::instance().currentFile()), 1);
 }
+
+// Without a measuring unit, STOP pressed while the run still tries to reach one ends it at every
+// moment of that: the page is idle again, and no notice about the missing unit follows.
+TEST_F(LubricationModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
+{
+    table.clear();
+    {
+        DialogAnswerer settings([](QWidget& open) {
+            if (dynamic_cast<LubriDialog*>(&open) != nullptr) {
+                pressKey(vk::Left);
+            }
+        });
+        fixture.window().OpenModule(ModuleLubri, {});
+        processEvents();
+    }
+    ASSERT_EQ(fixture.window().currentPage(), page);
+    for (const int delayMs : { 0, 50, 100 }) {
+        SCOPED_TRACE(delayMs);
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(startAndStopAfter(*page, vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages));
+        EXPECT_FALSE(page->isMeasuring());
+        EXPECT_EQ(messages, std::vector<std::wstring> {});
+    }
+}

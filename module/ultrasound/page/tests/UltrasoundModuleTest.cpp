@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
@@ -14,6 +16,7 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/ModulePageTest.h"
+#include "ui/keys/BtnWindows.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
@@ -31,13 +34,21 @@ protected:
     }
     // The page plays into the speaker: it leaves before the speaker goes.
     ~UltrasoundModule() override { returnToLauncher(); }
-    Page* makePage() override { return new Page(driver, table, audio_test::fakeSinks(speaker), {}); }
+    Page* makePage() override { return new Page(driver, table, audio_test::fakeSinks(speaker), speakerSwitch); }
+    void openPage()
+    {
+        fixture.window().OpenModule(ModuleUltrasound, {});
+        processEvents();
+        ASSERT_EQ(fixture.window().currentPage(), page);
+    }
+    static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
     double shownPeak() const
     {
         return page->timeGraph()->amplitudeAxis().userRange().high;
     }
 
     audio_test::FakeSpeaker speaker;
+    ScreenModulListening::SpeakerSwitch speakerSwitch;
 };
 
 } // namespace
@@ -106,4 +117,39 @@ TEST_F(UltrasoundModule, TheLauncherOpensItWithF2WhileF10IsHeld)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(fixture.window().currentPage(), page);
     EXPECT_NE(page->levelWidget(), nullptr);
+}
+
+// The sound goes to a device whose mixer has no mute switch: Up tells the user that the speaker
+// cannot be muted, and the key no longer offers it.
+TEST_F(UltrasoundModule, UpSaysSoWhenTheSpeakerCannotBeMuted)
+{
+    speakerSwitch = ScreenModulListening::speakerOf("null");
+    openPage();
+    EXPECT_EQ(key(softkeys::UpKey).labelText(), L"Mute");
+    EXPECT_TRUE(key(softkeys::UpKey).enabled);
+    std::vector<std::wstring> messages;
+    {
+        const DialogAnswerer answer = answerMessages(messages);
+        pressKey(vk::Up);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Audio Error:\nCannot mute the speaker" });
+    EXPECT_EQ(key(softkeys::UpKey).labelText(), L"Mute");
+    EXPECT_FALSE(key(softkeys::UpKey).enabled);
+    savePicture("ultrasound-cannot-mute.png");
+}
+
+// Without a measuring unit, STOP (Enter) pressed while listening still tries to reach one ends it
+// at every moment of that: the page is idle again, and no notice about the missing unit follows.
+TEST_F(UltrasoundModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
+{
+    table.clear();
+    openPage();
+    for (const int delayMs : { 0, 50, 100 }) {
+        SCOPED_TRACE(delayMs);
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(startAndStopAfter(*page, vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages));
+        EXPECT_FALSE(page->isMeasuring());
+        EXPECT_EQ(key(softkeys::EnterKey).labelText(), L"START");
+        EXPECT_EQ(messages, std::vector<std::wstring> {});
+    }
 }
