@@ -102,6 +102,7 @@
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/Display3.h"
@@ -114,7 +115,7 @@ std::filesystem::path output;
 COrvDlg* window = nullptr;
 // With -check every screen is also checked for texts a person cannot read and for untidy layout (a
 // caption in two sizes, a text touching a frame, a list over texts it does not own, a value run
-// into its unit); any finding fails the run.
+// into its unit, a picture cut by its panel, a list with an empty strip); any finding fails the run.
 bool checking = false;
 int findingCount = 0;
 
@@ -143,6 +144,9 @@ layoutcheck::Rules screenLayoutRules()
     rules.smallestPixels = GuiResources::pointsToPixels(8);
     rules.units = true;
     rules.showsValues = [](const QWidget& widget) { return dynamic_cast<const CGraph*>(&widget) != nullptr; };
+    rules.isList = [](const QWidget& widget) { return dynamic_cast<const CDrwListBox*>(&widget) != nullptr; };
+    rules.drawsFreely = [](const QWidget& widget) { return dynamic_cast<const WexWindow*>(&widget) != nullptr; };
+    rules.scale = GuiResources::instance().layout().scale;
     for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());
