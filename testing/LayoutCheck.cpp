@@ -689,7 +689,7 @@ void checkPicturesCut(const std::vector<DrawnPicture>& pictures, const Rules& ru
 
 // A round drawing with a caption centred over, under or in it (a polar diagram, a dial) grows with
 // the window as its caption does: its width, divided by the window's scale, keeps the width it
-// first had.
+// first had, give or take a tenth.
 void checkPictureSizes(const std::vector<DrawnPicture>& pictures, const std::vector<DrawnText>& texts, const Rules& rules,
     PictureSizes* seen, std::vector<Finding>& findings)
 {
@@ -706,13 +706,14 @@ void checkPictureSizes(const std::vector<DrawnPicture>& pictures, const std::vec
                 widest = &picture;
             }
         }
-        if (widest == nullptr) {
+        // Dots narrower than two lines of the caption mark places on a drawing; they are no drawing.
+        if (widest == nullptr || widest->rect.width() < 2 * text.line.height()) {
             continue;
         }
         const double width = widest->rect.width() / rules.scale;
         const auto [first, isNew] = seen->emplace(className(*widest->widget) + QLatin1Char('/') + text.text, width);
-        if (!isNew && width < 0.9 * first->second) {
-            findings.push_back({ Fault::PictureSmall, className(*widest->widget), QStringLiteral("round picture"),
+        if (!isNew && std::abs(width - first->second) > 0.1 * first->second) {
+            findings.push_back({ Fault::UnscaledPicture, className(*widest->widget), QStringLiteral("round picture"),
                 widest->rect.toAlignedRect(),
                 QStringLiteral("under \"%1\": %2 px at scale 1, elsewhere %3 px").arg(text.text).arg(qRound(width)).arg(qRound(first->second)) });
         }
@@ -756,7 +757,7 @@ void checkLists(const std::vector<DrawnText>& texts, const QWidget& window, cons
 std::string Finding::describe() const
 {
     static const char* const names[] = { "clipped", "overlap", "over tick marks", "too small", "low contrast", "crowded",
-        "uneven size", "touches edge", "crossed", "without unit", "picture cut", "picture small", "empty strip" };
+        "uneven size", "touches edge", "crossed", "without unit", "picture cut", "unscaled picture", "empty strip" };
     return QStringLiteral("%1: %2 \"%3\" at %4 %5")
         .arg(QString::fromLatin1(names[static_cast<int>(fault)]), widget, text, rectText(box), detail)
         .toStdString();

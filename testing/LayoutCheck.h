@@ -37,7 +37,7 @@ enum class Fault {
     Crossed,
     NoUnit,
     PictureCut,
-    PictureSmall,
+    UnscaledPicture,
     EmptyStrip
 };
 
@@ -51,7 +51,7 @@ struct Finding {
     // Overlap, Crowded: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped,
     // PictureCut: the rectangle the text or picture had to stay inside; UnevenSize: the sizes;
     // TouchesEdge: the edge or frame line; Crossed: the line; NoUnit: the axis and its labels, or
-    // what stands for the unit; PictureSmall: the caption and the sizes; EmptyStrip: the room below
+    // what stands for the unit; UnscaledPicture: the caption and the sizes; EmptyStrip: the room below
     // and above the rows.
     QString detail;
     std::string describe() const;

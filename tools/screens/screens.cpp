@@ -126,8 +126,10 @@ void settle()
     }
 }
 
-// The sizes of the soft keys' captions over all screens of the run.
+// The sizes of the soft keys' captions over all screens of the run, and of the captioned round
+// pictures.
 layoutcheck::CaptionSizes captionSizes;
+layoutcheck::PictureSizes pictureSizes;
 
 // The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
 // scheme the user picks: their texts are left out of the contrast check, and their curves and
@@ -146,7 +148,6 @@ layoutcheck::Rules screenLayoutRules()
     rules.showsValues = [](const QWidget& widget) { return dynamic_cast<const CGraph*>(&widget) != nullptr; };
     rules.isList = [](const QWidget& widget) { return dynamic_cast<const CDrwListBox*>(&widget) != nullptr; };
     rules.drawsFreely = [](const QWidget& widget) { return dynamic_cast<const WexWindow*>(&widget) != nullptr; };
-    rules.scale = GuiResources::instance().layout().scale;
     for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());
@@ -181,8 +182,10 @@ void save(const char* name)
         writePicture(picture, file);
         return;
     }
-    static const layoutcheck::Rules rules = screenLayoutRules();
-    const std::vector<layoutcheck::Finding> findings = layoutcheck::check(*window, picture, rules, &captionSizes);
+    static layoutcheck::Rules rules = screenLayoutRules();
+    rules.scale = GuiResources::instance().layout().scale;
+    const std::vector<layoutcheck::Finding> findings
+        = layoutcheck::check(*window, picture, rules, &captionSizes, &pictureSizes);
     for (const layoutcheck::Finding& finding : findings) {
         std::printf("%s: %s\n", name, finding.describe().c_str());
     }
@@ -1008,6 +1011,19 @@ int main(int argc, char** argv)
     }
     GlobalSettings::live().colorScheme = 0;
     GuiResources::instance().applyColorScheme();
+    if (checking && size != QSize(800, 600)) {
+        // The pictures that grow with the window are compared with themselves at the handheld's
+        // size: the balancer's job pages once more in a window of 800 x 600, whose soft keys
+        // have captions of their own size.
+        layoutcheck::CaptionSizes runCaptionSizes;
+        std::swap(captionSizes, runCaptionSizes);
+        main.resize(800, 600);
+        settle();
+        saveBalancerJobScreens(main, save, "handheld-");
+        main.resize(size);
+        settle();
+        std::swap(captionSizes, runCaptionSizes);
+    }
     saveViewerScreens(output);
     if (checking) {
         std::printf("%d findings\n", findingCount);

@@ -581,7 +581,7 @@ TEST(LayoutCheck, ARoundPictureGrowsWithItsCaption)
     layoutcheck::PictureSizes sizes;
     EXPECT_EQ(findings(1.0, 140, sizes), std::vector<Fault> {});
     EXPECT_EQ(findings(2.0, 280, sizes), std::vector<Fault> {}) << "grown with the window";
-    EXPECT_EQ(findings(2.0, 150, sizes), std::vector<Fault> { Fault::PictureSmall }) << "kept its size";
+    EXPECT_EQ(findings(2.0, 150, sizes), std::vector<Fault> { Fault::UnscaledPicture }) << "kept its size";
     layoutcheck::PictureSizes none;
     EXPECT_EQ(findings(2.0, 150, none), std::vector<Fault> {}) << "nothing to compare with";
 }
