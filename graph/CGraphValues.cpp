@@ -21,6 +21,18 @@ namespace {
 // The room a dial takes while its picture is missing.
 constexpr QSize dialWithoutPicture { 160, 100 };
 
+// How far from the pivot below the texts a needle pointing along the direction leaves their box.
+double needleStart(const QPointF& pivot, const QPointF& direction, const QRectF& texts)
+{
+    double out = direction.y() < 0 ? (texts.top() - pivot.y()) / direction.y() : 0.0;
+    if (direction.x() > 0) {
+        out = std::min(out, (texts.right() - pivot.x()) / direction.x());
+    } else if (direction.x() < 0) {
+        out = std::min(out, (texts.left() - pivot.x()) / direction.x());
+    }
+    return std::max(out, 0.0);
+}
+
 std::wstring channelLabel(int channel)
 {
     return std::wstring(MenuSensorsTexts.Ac.str()) + L" " + std::to_wstring(channel + 1);
@@ -77,8 +89,9 @@ void CGraphValues::renderDrawing(const std::filesystem::path& path)
     QSvgRenderer renderer(QString::fromStdString(path.string()));
     if (!renderer.isValid())
         return;
-    // Over the page's background, so the scheme's texts and needle read on it.
-    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+    // Over the page's background, so the scheme's texts and needle read on it; as much larger than
+    // drawn as the window's texts are.
+    QImage image(renderer.defaultSize() * GuiResources::instance().layout().scale, QImage::Format_RGB32);
     image.fill(toQColor(GuiResources::instance().scheme()[ColourScheme::Background]));
     {
         QPainter painter(&image);
@@ -122,25 +135,34 @@ void CGraphValues::drawBuffer(QPainter& painter)
         } else {
             picture_.drawTo(painter, box.left(), box.top());
         }
+        // The drawing's measures are those of a dial 100 pixels high.
+        const double unit = size.height() / 100.0;
         painter.save();
-        painter.setClipRect(box.adjusted(10, 10, -10, -10));
+        painter.setClipRect(box.adjusted(qRound(10 * unit), qRound(10 * unit), -qRound(10 * unit), -qRound(10 * unit)));
         painter.setPen(toQColor(scheme[ColourScheme::TextNotSelected]));
         painter.setFont(gui.font(GuiFont::Graph));
         const int middle = box.left() + box.width() / 2;
-        const int textBottom = box.bottom() - 15;
+        const int textBottom = box.bottom() - qRound(15 * unit);
         const int line = gui.fontHeight(GuiFont::Graph);
-        painter.drawText(QRect(box.left(), textBottom - line, box.width(), line), Qt::AlignHCenter | Qt::AlignBottom,
-            QString::fromStdWString(StethoscopeTexts.PeakLevel.str()));
+        const QString peakLevel = QString::fromStdWString(StethoscopeTexts.PeakLevel.str());
+        painter.drawText(QRect(box.left(), textBottom - line, box.width(), line), Qt::AlignHCenter | Qt::AlignBottom, peakLevel);
         painter.setFont(gui.font(GuiFont::SmallBold));
         const int labelLine = gui.fontHeight(GuiFont::SmallBold);
+        const QString label = QString::fromStdWString(dial.label);
         painter.drawText(QRect(box.left(), textBottom - line - labelLine, box.width(), labelLine),
-            Qt::AlignHCenter | Qt::AlignBottom, QString::fromStdWString(dial.label));
+            Qt::AlignHCenter | Qt::AlignBottom, label);
+        const double textWidth = std::max(lineWidth(gui.font(GuiFont::Graph), StethoscopeTexts.PeakLevel.str()),
+            lineWidth(gui.font(GuiFont::SmallBold), dial.label));
+        const QRectF texts(middle - textWidth / 2, textBottom - line - labelLine, textWidth, line + labelLine);
         dial.level.step(std::fabs(dial.value.factor) * dial.value.value);
         const double angle = (90.0 - dial.level.displayed) * std::numbers::pi / 180.0;
-        const double length = size.height() * 9.0 / 10.0 + 10.0;
-        const QPointF origin(middle, box.bottom() + 9);
+        const QPointF direction(std::cos(angle), -std::sin(angle));
+        const double length = size.height() * 9.0 / 10.0 + 10.0 * unit;
+        const QPointF origin(middle, box.bottom() + 9 * unit);
+        // The needle shows from where it leaves the texts, as if it turned behind them.
+        const double start = needleStart(origin, direction, texts.adjusted(-3 * unit, -3 * unit, 3 * unit, 0));
         painter.setPen(QPen(toQColor(scheme[ColourScheme::Cursor]), 2));
-        painter.drawLine(origin, origin + QPointF(length * std::cos(angle), -length * std::sin(angle)));
+        painter.drawLine(origin + start * direction, origin + length * direction);
         painter.restore();
         if (dial.value.icpError || dial.value.overload) {
             painter.setFont(gui.font(GuiFont::SmallBold));

@@ -47,6 +47,17 @@ struct DrawnLine {
     const QWidget* widget = nullptr;
     QLineF line;
     QPen pen;
+    // Drawn as a line of its own (a needle, a mark), not as a piece of a curve or a rectangle.
+    bool alone = false;
+};
+
+// A bitmap or a round drawing (a disc, a dial) in window coordinates.
+struct DrawnPicture {
+    const QWidget* widget = nullptr;
+    QRectF rect;
+    // The widget's rectangle as far as its parents show it, narrowed by the painter's clip.
+    QRectF allowed;
+    bool round = false;
 };
 
 QRectF visibleRect(const QWidget& widget, const QWidget& window)
@@ -71,8 +82,12 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override { }
     Type type() const override { return QPaintEngine::User; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
+    void drawPixmap(const QRectF& target, const QPixmap&, const QRectF&) override { recordPicture(target, false); }
+    void drawImage(const QRectF& target, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        recordPicture(target, false);
+    }
+    void drawEllipse(const QRectF& rect) override { recordPicture(rect, true); }
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { }
     void drawPath(const QPainterPath&) override { }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
@@ -84,7 +99,7 @@ public:
         for (int i = 1; i < count; ++i) {
             segments.emplace_back(points[i - 1], points[i]);
         }
-        drawLines(segments.data(), static_cast<int>(segments.size()));
+        recordLines(segments.data(), static_cast<int>(segments.size()), false);
     }
 
     // Outlines of rectangles, as frames are drawn.
@@ -97,19 +112,11 @@ public:
             const QRectF& r = rects[i];
             const QLineF edges[] = { { r.topLeft(), r.topRight() }, { r.topRight(), r.bottomRight() },
                 { r.bottomLeft(), r.bottomRight() }, { r.topLeft(), r.bottomLeft() } };
-            drawLines(edges, 4);
+            recordLines(edges, 4, false);
         }
     }
 
-    void drawLines(const QLineF* lines, int count) override
-    {
-        const QWidget* widget = paintingWidget();
-        const QTransform toWindow = this->toWindow();
-        const QPen pen = painter()->pen();
-        for (int i = 0; i < count; ++i) {
-            this->lines.push_back({ widget, toWindow.map(lines[i]), pen });
-        }
-    }
+    void drawLines(const QLineF* lines, int count) override { recordLines(lines, count, count == 1); }
 
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
@@ -151,8 +158,33 @@ public:
 
     std::vector<DrawnText> texts;
     std::vector<DrawnLine> lines;
+    std::vector<DrawnPicture> pictures;
 
 private:
+    void recordLines(const QLineF* lines, int count, bool alone)
+    {
+        const QWidget* widget = paintingWidget();
+        const QTransform toWindow = this->toWindow();
+        const QPen pen = painter()->pen();
+        for (int i = 0; i < count; ++i) {
+            this->lines.push_back({ widget, toWindow.map(lines[i]), pen, alone });
+        }
+    }
+
+    void recordPicture(const QRectF& rect, bool round)
+    {
+        const QWidget* widget = paintingWidget();
+        if (widget == nullptr || rect.isEmpty()) {
+            return;
+        }
+        const QTransform toWindow = this->toWindow();
+        DrawnPicture drawn { widget, toWindow.mapRect(rect), visibleRect(*widget, window_), round };
+        if (painter()->hasClipping()) {
+            drawn.allowed &= toWindow.mapRect(painter()->clipBoundingRect());
+        }
+        pictures.push_back(drawn);
+    }
+
     const QWidget* paintingWidget() const
     {
         const QWidget* widget = dynamic_cast<const QWidget*>(painter()->device());
@@ -408,17 +440,19 @@ QString touchedEdge(const DrawnText& text, const std::vector<DrawnText>& texts, 
     return {};
 }
 
-// Whether the line shows through the text between its glyphs: a grid, a mark, a cursor or a frame
-// drawn across it. Curves, needles and the edges of drawings run through a plot's texts at any
-// slant; tick marks are checked on their own.
+// Whether the line shows through the text between its glyphs: a grid, a mark, a cursor, a frame or
+// a needle drawn across it. Curves and the edges of drawings, drawn as runs of lines, pass through
+// a plot's texts at any slant; a slanted line of its own is a needle. Tick marks are checked on
+// their own.
 bool crosses(const DrawnLine& drawn, const DrawnText& text, QRgb background, const std::vector<DrawnText>& texts,
     const QImage& image, const Rules& rules)
 {
     const QLineF& l = drawn.line;
     const QRectF inner = text.ink.adjusted(1, 1, -1, -1);
-    if (drawn.pen.style() == Qt::NoPen || (l.dx() != 0 && l.dy() != 0) || l.length() <= rules.tickLength
-        || !inner.intersects(QRectF(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1)) || isCurve(drawn, rules)
-        || isUnderline(l, texts)) {
+    const bool slanted = l.dx() != 0 && l.dy() != 0;
+    const bool needle = slanted && drawn.alone && !(rules.drawsFreely && rules.drawsFreely(*drawn.widget));
+    if (drawn.pen.style() == Qt::NoPen || (slanted ? !needle : isCurve(drawn, rules)) || l.length() <= rules.tickLength
+        || !inner.intersects(QRectF(l.p1(), l.p2()).normalized().adjusted(-1, -1, 1, 1)) || isUnderline(l, texts)) {
         return false;
     }
     const QRgb pen = drawn.pen.color().rgb() & 0xFFFFFF;
@@ -639,23 +673,103 @@ void checkUnits(const std::vector<DrawnText>& texts, const std::vector<DrawnLine
     }
 }
 
+// Pictures show whole inside their widget and window, unless the user turns and zooms them.
+void checkPicturesCut(const std::vector<DrawnPicture>& pictures, const Rules& rules, std::vector<Finding>& findings)
+{
+    for (const DrawnPicture& picture : pictures) {
+        // An outline drawn on the widget's last pixels reaches half a pen past them.
+        if (!picture.allowed.adjusted(-1, -1, 1, 1).contains(picture.rect)
+            && !(rules.drawsFreely && rules.drawsFreely(*picture.widget))) {
+            findings.push_back({ Fault::PictureCut, className(*picture.widget),
+                picture.round ? QStringLiteral("round picture") : QStringLiteral("picture"), picture.rect.toAlignedRect(),
+                QStringLiteral("outside ") + rectText(picture.allowed) });
+        }
+    }
+}
+
+// A round drawing with a caption centred over, under or in it (a polar diagram, a dial) grows with
+// the window as its caption does: its width, divided by the window's scale, keeps the width it
+// first had, give or take a tenth.
+void checkPictureSizes(const std::vector<DrawnPicture>& pictures, const std::vector<DrawnText>& texts, const Rules& rules,
+    PictureSizes* seen, std::vector<Finding>& findings)
+{
+    if (seen == nullptr || rules.scale <= 0) {
+        return;
+    }
+    for (const DrawnText& text : texts) {
+        const double near = 2 * text.line.height();
+        const DrawnPicture* widest = nullptr;
+        for (const DrawnPicture& picture : pictures) {
+            if (picture.round && picture.widget == text.widget && std::abs(picture.rect.center().x() - text.ink.center().x()) <= 3
+                && text.line.bottom() >= picture.rect.top() - near && text.line.top() <= picture.rect.bottom() + near
+                && (widest == nullptr || picture.rect.width() > widest->rect.width())) {
+                widest = &picture;
+            }
+        }
+        // Dots narrower than two lines of the caption mark places on a drawing; they are no drawing.
+        if (widest == nullptr || widest->rect.width() < 2 * text.line.height()) {
+            continue;
+        }
+        const double width = widest->rect.width() / rules.scale;
+        const auto [first, isNew] = seen->emplace(className(*widest->widget) + QLatin1Char('/') + text.text, width);
+        if (!isNew && std::abs(width - first->second) > 0.1 * first->second) {
+            findings.push_back({ Fault::UnscaledPicture, className(*widest->widget), QStringLiteral("round picture"),
+                widest->rect.toAlignedRect(),
+                QStringLiteral("under \"%1\": %2 px at scale 1, elsewhere %3 px").arg(text.text).arg(qRound(width)).arg(qRound(first->second)) });
+        }
+    }
+}
+
+// A list is as tall as its rows: under its last row it keeps no more room than above its first,
+// unless whole rows stand empty there.
+void checkLists(const std::vector<DrawnText>& texts, const QWidget& window, const Rules& rules, std::vector<Finding>& findings)
+{
+    if (!rules.isList) {
+        return;
+    }
+    std::map<const QWidget*, std::pair<const DrawnText*, const DrawnText*>> rows;
+    for (const DrawnText& text : texts) {
+        if (!rules.isList(*text.widget)) {
+            continue;
+        }
+        auto& [first, last] = rows[text.widget];
+        if (first == nullptr || text.line.top() < first->line.top()) {
+            first = &text;
+        }
+        if (last == nullptr || text.line.bottom() > last->line.bottom()) {
+            last = &text;
+        }
+    }
+    for (const auto& [widget, ends] : rows) {
+        const QRectF own = visibleRect(*widget, window);
+        const double above = ends.first->line.top() - own.top();
+        const double below = own.bottom() - ends.second->line.bottom();
+        const double strip = below - above;
+        if (strip > 2 && strip < ends.second->line.height()) {
+            findings.push_back({ Fault::EmptyStrip, className(*widget), ends.second->text, own.toAlignedRect(),
+                QStringLiteral("%1 px under the last row, %2 px above the first").arg(qRound(below)).arg(qRound(above)) });
+        }
+    }
+}
+
 } // namespace
 
 std::string Finding::describe() const
 {
     static const char* const names[] = { "clipped", "overlap", "over tick marks", "too small", "low contrast", "crowded",
-        "uneven size", "touches edge", "crossed", "without unit" };
+        "uneven size", "touches edge", "crossed", "without unit", "picture cut", "unscaled picture", "empty strip" };
     return QStringLiteral("%1: %2 \"%3\" at %4 %5")
         .arg(QString::fromLatin1(names[static_cast<int>(fault)]), widget, text, rectText(box), detail)
         .toStdString();
 }
 
-std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* captionSizes)
+std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* captionSizes, PictureSizes* pictureSizes)
 {
-    return check(window, window.grab().toImage(), rules, captionSizes);
+    return check(window, window.grab().toImage(), rules, captionSizes, pictureSizes);
 }
 
-std::vector<Finding> check(QWidget& window, const QImage& image, const Rules& rules, CaptionSizes* captionSizes)
+std::vector<Finding> check(
+    QWidget& window, const QImage& image, const Rules& rules, CaptionSizes* captionSizes, PictureSizes* pictureSizes)
 {
     RecordingDevice device(window);
     window.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -738,6 +852,9 @@ std::vector<Finding> check(QWidget& window, const QImage& image, const Rules& ru
     }
     checkCaptionSizes(texts, rules, captionSizes, add);
     checkUnits(texts, device.engine.lines, window, rules, add);
+    checkPicturesCut(device.engine.pictures, rules, findings);
+    checkPictureSizes(device.engine.pictures, texts, rules, pictureSizes, findings);
+    checkLists(texts, window, rules, findings);
     return findings;
 }
 

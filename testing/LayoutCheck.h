@@ -4,8 +4,10 @@
 // rectangle they are drawn in, texts drawn over each other or over tick marks, texts smaller than
 // the smallest font, texts too faint against what lies beneath them, texts that run into their
 // neighbour on a line, captions of one kind in different sizes, texts touching the edge of their
-// widget or a frame line, texts a line runs through, and axes and values without their units. The window is painted once into a recording device, so every text
-// any widget draws is seen with its font, pen and clip.
+// widget or a frame line, texts a line runs through, and axes and values without their units; and
+// pictures cut by the edge of their widget or window, round drawings that do not grow with the
+// window as their captions do, and lists with an empty strip under their rows. The window is painted once into a recording device, so
+// every text and picture any widget draws is seen with its font, pen and clip.
 
 #include <QRect>
 #include <QString>
@@ -23,17 +25,34 @@ class QWidget;
 
 namespace layoutcheck {
 
-enum class Fault { Clipped, Overlap, OverTicks, TooSmall, LowContrast, Crowded, UnevenSize, TouchesEdge, Crossed, NoUnit };
+enum class Fault {
+    Clipped,
+    Overlap,
+    OverTicks,
+    TooSmall,
+    LowContrast,
+    Crowded,
+    UnevenSize,
+    TouchesEdge,
+    Crossed,
+    NoUnit,
+    PictureCut,
+    UnscaledPicture,
+    EmptyStrip
+};
 
 struct Finding {
     Fault fault;
-    // The class of the widget that draws the text, the text and its ink box in window coordinates.
+    // The class of the widget that draws the text, the text and its ink box in window coordinates;
+    // for a picture its kind ("picture", "round picture") and its rectangle; for a list its last row.
     QString widget;
     QString text;
     QRect box;
-    // Overlap, Crowded: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped:
-    // the rectangle the text had to stay inside; UnevenSize: the sizes; TouchesEdge: the edge or
-    // frame line; Crossed: the line; NoUnit: the axis and its labels, or what stands for the unit.
+    // Overlap, Crowded: the other text; TooSmall: the pixel size; LowContrast: the ratio; Clipped,
+    // PictureCut: the rectangle the text or picture had to stay inside; UnevenSize: the sizes;
+    // TouchesEdge: the edge or frame line; Crossed: the line; NoUnit: the axis and its labels, or
+    // what stands for the unit; UnscaledPicture: the caption and the sizes; EmptyStrip: the room below
+    // and above the rows.
     QString detail;
     std::string describe() const;
 };
@@ -73,13 +92,27 @@ struct Rules {
     // the head of its column. Elsewhere a number may count things or carry its unit in its row's
     // label; there only a dash where the unit belongs is a finding.
     std::function<bool(const QWidget&)> showsValues;
+    // Lists: as tall as their rows, with no more room under the last row than above the first
+    // unless whole empty rows.
+    std::function<bool(const QWidget&)> isList;
+    // Widgets whose drawing the user turns and zooms (the mesh view): its edges run through its
+    // texts at any slant and its points past its edges.
+    std::function<bool(const QWidget&)> drawsFreely;
+    // How much larger than on the handheld's screen the window draws its texts; with PictureSizes,
+    // round pictures grow by as much.
+    double scale = 1.0;
 };
 
 // The size each caption text was first drawn in, carried from window to window.
 using CaptionSizes = std::map<QString, int>;
+// The width of each captioned round picture at scale 1, as first drawn, carried from window to
+// window (of different sizes).
+using PictureSizes = std::map<QString, double>;
 
-std::vector<Finding> check(QWidget& window, const Rules& rules, CaptionSizes* captionSizes = nullptr);
+std::vector<Finding> check(
+    QWidget& window, const Rules& rules, CaptionSizes* captionSizes = nullptr, PictureSizes* pictureSizes = nullptr);
 // The same on a picture of the window grabbed as it stands, for a caller that keeps the picture.
-std::vector<Finding> check(QWidget& window, const QImage& picture, const Rules& rules, CaptionSizes* captionSizes = nullptr);
+std::vector<Finding> check(QWidget& window, const QImage& picture, const Rules& rules,
+    CaptionSizes* captionSizes = nullptr, PictureSizes* pictureSizes = nullptr);
 
 } // namespace layoutcheck

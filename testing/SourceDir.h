@@ -8,7 +8,7 @@ namespace testing_support {
 // so that a test binary started by hand, from any folder, finds the committed files too.
 std::filesystem::path sourceDir();
 
-// The shipped sample: a record, its project and the demo tone, as scripts/run lays them out.
+// The shipped sample: a record, its project, the demo tone and a mesh, as scripts/run lays them out.
 std::filesystem::path sampleFolder();
 
 } // namespace testing_support

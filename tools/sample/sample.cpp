@@ -1,13 +1,16 @@
 // Makes a short record of the synthetic signal (a 50 Hz cosine of 1 mm/s RMS on input 1 with one
-// tacho pulse per period), a single-set analyser project that measures it in several ways, and a
-// demo tone file, so that a first measurement needs no measuring unit.
+// tacho pulse per period), a single-set analyser project that measures it in several ways, a demo
+// tone file, so that a first measurement needs no measuring unit, and a small mesh of the machine
+// for the deflection-shape page.
 //   sample <data folder> <folder holding "Orvcoef">
 
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 #include "core/files/FileCreation.h"
+#include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/RecordTrigger.h"
 #include "core/paths/PathTable.h"
@@ -19,6 +22,7 @@
 #include "core/units/Unit.h"
 #include "core/units/UnitConversion.h"
 #include "device/engine/MeasEngineRec.h"
+#include "module/wex/model/WexMesh.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 
@@ -133,6 +137,24 @@ bool writeTheDemoTone(const k6200::PathTable& paths)
     return static_cast<bool>(tone.flush());
 }
 
+// The fan's shaft on two feet, its four bearings each with a horizontal and a vertical measuring
+// direction. A "*.wex" file on the data disc is how a deflection-shape project comes in; with
+// "-data:" the data folder stands in for the disc, so the page imports this one as "Sample".
+bool writeTheMesh(const std::wstring& dataFolder)
+{
+    constexpr double shaftHeight = 0.5;
+    WexMesh mesh;
+    mesh.vertices = { { "B1", 0.0, 0.0, 0.0 }, { "B2", 1.2, 0.0, 0.0 }, { "M1", 0.0, 0.0, shaftHeight },
+        { "M2", 0.4, 0.0, shaftHeight }, { "F1", 0.8, 0.0, shaftHeight }, { "F2", 1.2, 0.0, shaftHeight } };
+    mesh.edges = { { "B1", "B2" }, { "B1", "M1" }, { "B2", "F2" }, { "M1", "M2" }, { "M2", "F1" }, { "F1", "F2" } };
+    int number = 1;
+    for (const char* bearing : { "M1", "M2", "F1", "F2" }) {
+        mesh.directions.push_back({ number++, bearing, std::numbers::pi / 2, 0.0 });
+        mesh.directions.push_back({ number++, bearing, 0.0, std::numbers::pi / 2 });
+    }
+    return writeMeshFile(mesh, k6200::pathJoin(dataFolder, L"Sample.wex"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,6 +181,10 @@ int main(int argc, char** argv)
         std::fputs("the demo tone could not be written\n", stderr);
         return 1;
     }
-    std::printf("sample record, project and demo tone written into %s\n", argv[1]);
+    if (!writeTheMesh(dataFolder)) {
+        std::fputs("the sample mesh could not be written\n", stderr);
+        return 1;
+    }
+    std::printf("sample record, project, demo tone and mesh written into %s\n", argv[1]);
     return 0;
 }

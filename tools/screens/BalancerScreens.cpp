@@ -177,3 +177,12 @@ void saveBalancerScreens(COrvDlg& main, const std::function<void(const char*)>& 
     main.OpenModule(ModuleLauncher, {});
     COrvDlg::registerModulePage(ModuleBalancer, nullptr);
 }
+
+void saveBalancerJobScreens(COrvDlg& main, const std::function<void(const char*)>& save, const std::string& prefix)
+{
+    COrvDlg::registerModulePage(ModuleBalancer, [](const std::wstring& project) { return new ScreenModulBalancer(project); });
+    saveJobPages(main, L"Fan 1", prefix + "balancer-1plane", save);
+    saveJobPages(main, L"Blower 2", prefix + "balancer-2plane", save);
+    main.OpenModule(ModuleLauncher, {});
+    COrvDlg::registerModulePage(ModuleBalancer, nullptr);
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 class COrvDlg;
 class MyDialog;
@@ -12,3 +13,7 @@ class MyDialog;
 void saveBalancerScreens(COrvDlg& main, const std::function<void(const char*)>& save,
     const std::function<void(MyDialog&, const char*, std::function<void()>)>& saveDialog,
     const std::filesystem::path& recordRoot);
+
+// The window pages of the two jobs that saveBalancerScreens wrote, again, with the prefix before
+// their names.
+void saveBalancerJobScreens(COrvDlg& main, const std::function<void(const char*)>& save, const std::string& prefix);

@@ -102,6 +102,7 @@
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/BatteryChecker.h"
+#include "ui/windows/CDrwListBox.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/Display3.h"
@@ -114,7 +115,7 @@ std::filesystem::path output;
 COrvDlg* window = nullptr;
 // With -check every screen is also checked for texts a person cannot read and for untidy layout (a
 // caption in two sizes, a text touching a frame, a list over texts it does not own, a value run
-// into its unit); any finding fails the run.
+// into its unit, a picture cut by its panel, a list with an empty strip); any finding fails the run.
 bool checking = false;
 int findingCount = 0;
 
@@ -125,8 +126,10 @@ void settle()
     }
 }
 
-// The sizes of the soft keys' captions over all screens of the run.
+// The sizes of the soft keys' captions over all screens of the run, and of the captioned round
+// pictures.
 layoutcheck::CaptionSizes captionSizes;
+layoutcheck::PictureSizes pictureSizes;
 
 // The smallest font of the screens is the clock's 8 pt. The graphs' colours come from the colour
 // scheme the user picks: their texts are left out of the contrast check, and their curves and
@@ -143,6 +146,8 @@ layoutcheck::Rules screenLayoutRules()
     rules.smallestPixels = GuiResources::pointsToPixels(8);
     rules.units = true;
     rules.showsValues = [](const QWidget& widget) { return dynamic_cast<const CGraph*>(&widget) != nullptr; };
+    rules.isList = [](const QWidget& widget) { return dynamic_cast<const CDrwListBox*>(&widget) != nullptr; };
+    rules.drawsFreely = [](const QWidget& widget) { return dynamic_cast<const WexWindow*>(&widget) != nullptr; };
     for (const ColourScheme& scheme : { ColourScheme::dark(), ColourScheme::light() }) {
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.graph.begin(), scheme.graph.end());
         rules.contrastExempt.insert(rules.contrastExempt.end(), scheme.wex.begin(), scheme.wex.end());
@@ -177,8 +182,10 @@ void save(const char* name)
         writePicture(picture, file);
         return;
     }
-    static const layoutcheck::Rules rules = screenLayoutRules();
-    const std::vector<layoutcheck::Finding> findings = layoutcheck::check(*window, picture, rules, &captionSizes);
+    static layoutcheck::Rules rules = screenLayoutRules();
+    rules.scale = GuiResources::instance().layout().scale;
+    const std::vector<layoutcheck::Finding> findings
+        = layoutcheck::check(*window, picture, rules, &captionSizes, &pictureSizes);
     for (const layoutcheck::Finding& finding : findings) {
         std::printf("%s: %s\n", name, finding.describe().c_str());
     }
@@ -1004,6 +1011,19 @@ int main(int argc, char** argv)
     }
     GlobalSettings::live().colorScheme = 0;
     GuiResources::instance().applyColorScheme();
+    if (checking && size != QSize(800, 600)) {
+        // The pictures that grow with the window are compared with themselves at the handheld's
+        // size: the balancer's job pages once more in a window of 800 x 600, whose soft keys
+        // have captions of their own size.
+        layoutcheck::CaptionSizes runCaptionSizes;
+        std::swap(captionSizes, runCaptionSizes);
+        main.resize(800, 600);
+        settle();
+        saveBalancerJobScreens(main, save, "handheld-");
+        main.resize(size);
+        settle();
+        std::swap(captionSizes, runCaptionSizes);
+    }
     saveViewerScreens(output);
     if (checking) {
         std::printf("%d findings\n", findingCount);

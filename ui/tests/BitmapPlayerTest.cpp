@@ -106,8 +106,9 @@ TEST(BitmapPlayer, AFolderWithoutFramesFails)
     EXPECT_EQ(player.frameSize(), QSize(0, 0));
 }
 
-// A room higher than the largest pictures shows them enlarged to its height; a lower one as they are.
-TEST(BitmapPlayer, PicturesLowerThanTheRoomAreShownEnlarged)
+// A room larger than the largest pictures shows them enlarged to fill it, a narrower one reduced to
+// its width, both in their shape.
+TEST(BitmapPlayer, PicturesAreShownAsLargeAsTheRoomHoldsThem)
 {
     testing_support::TempDir dir;
     writeFrame(dir / "40x30" / "frame1.bmp", 40, 30, 0x00FF00);
@@ -115,15 +116,17 @@ TEST(BitmapPlayer, PicturesLowerThanTheRoomAreShownEnlarged)
     parent.resize(300, 300);
     BitmapPlayer player(&parent);
     ASSERT_TRUE(player.load(dir.path().wstring(), 200, false));
-    player.enlargeTo(90);
+    player.fitInto(QSize(300, 90));
     EXPECT_EQ(player.frameSize(), QSize(120, 90));
     player.centreAt(150, 150);
     EXPECT_EQ(player.geometry(), QRect(90, 105, 120, 90));
     parent.show();
     EXPECT_EQ(player.grab().toImage().pixelColor(100, 70), QColor(0, 255, 0)) << "the picture fills the room";
-    player.enlargeTo(20);
+    player.fitInto(QSize(60, 90));
+    EXPECT_EQ(player.frameSize(), QSize(60, 45)) << "no wider than the room";
+    player.fitInto(QSize());
     EXPECT_EQ(player.frameSize(), QSize(40, 30));
-    player.enlargeTo(90);
+    player.fitInto(QSize(300, 90));
     ASSERT_TRUE(player.load(dir.path().wstring(), 200, false));
     EXPECT_EQ(player.frameSize(), QSize(40, 30)) << "a new load shows the pictures as they are";
 }

@@ -72,6 +72,13 @@ private:
     Draw draw_;
 };
 
+QImage solidImage()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    return image;
+}
+
 std::vector<Fault> faultsOf(const Draw& draw, bool buffered, QSize size = QSize(120, 40))
 {
     QWidget window;
@@ -233,6 +240,28 @@ TEST(LayoutCheck, FindsEachFaultInPlainAndBufferedWindows)
                 p.drawText(QPointF(2, 28), QStringLiteral("Next line"));
             },
             {} },
+        { "a needle across the text",
+            [](QPainter& p, const QRect& r) {
+                p.drawText(r, Qt::AlignCenter, QStringLiteral("Peak Level"));
+                p.setPen(QPen(QColor(255, 0, 0), 2));
+                p.drawLine(r.center().x() - 30, r.bottom(), r.center().x() + 10, r.top());
+            },
+            { Fault::Crossed } },
+        { "a curve across the text at a slant",
+            [](QPainter& p, const QRect& r) {
+                p.drawText(r, Qt::AlignCenter, QStringLiteral("Peak Level"));
+                p.setPen(QPen(QColor(255, 0, 0), 2));
+                const QPoint curve[] = { { r.center().x() - 30, r.bottom() }, { r.center().x() + 10, r.top() } };
+                p.drawPolyline(curve, 2);
+            },
+            {} },
+        { "a picture inside its widget",
+            [](QPainter& p, const QRect& r) { p.drawImage(r.adjusted(2, 2, -2, -2), solidImage()); }, {} },
+        { "a picture past its widget's edge",
+            [](QPainter& p, const QRect& r) { p.drawImage(r.adjusted(-20, 2, 0, -2), solidImage()); },
+            { Fault::PictureCut } },
+        { "a disc past its widget's edge",
+            [](QPainter& p, const QRect& r) { p.drawEllipse(QRect(r.width() - 20, 0, 40, 40)); }, { Fault::PictureCut } },
         { "large grey text needs less contrast",
             [](QPainter& p, const QRect& r) {
                 p.setPen(QColor(130, 130, 130));
@@ -496,4 +525,63 @@ TEST(LayoutCheck, OnlyValuesOfValueWidgetsNeedAUnitBesideThem)
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].fault, Fault::NoUnit);
     EXPECT_EQ(findings[0].text, QStringLiteral("0.0000 -"));
+}
+
+// A list as tall as its rows has no strip under its last row; a list with room for more rows shows
+// whole empty rows.
+TEST(LayoutCheck, AListShowsNoStripUnderItsRows)
+{
+    const auto rowsIn = [](int height) {
+        QWidget window;
+        window.resize(300, 200);
+        (new DrawnWidget(&window, QRect(10, 10, 150, height), [](QPainter& p, const QRect& r) {
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            const int line = QFontMetrics(p.font()).height();
+            p.drawText(QRect(1, 1, r.width() - 2, line), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Live"));
+        }))->setObjectName(QStringLiteral("list"));
+        window.show();
+        QApplication::processEvents();
+        layoutcheck::Rules rules;
+        rules.isList = [](const QWidget& w) { return w.objectName() == QStringLiteral("list"); };
+        std::vector<Fault> faults;
+        for (const layoutcheck::Finding& finding : layoutcheck::check(window, rules)) {
+            faults.push_back(finding.fault);
+        }
+        return faults;
+    };
+    const int line = QFontMetrics(pixelFont(16)).height();
+    EXPECT_EQ(rowsIn(line + 2), std::vector<Fault> {}) << "one row";
+    EXPECT_EQ(rowsIn(line + 9), std::vector<Fault> { Fault::EmptyStrip }) << "a strip under the row";
+    EXPECT_EQ(rowsIn(3 * line + 2), std::vector<Fault> {}) << "room for two more rows";
+}
+
+// A round picture under its caption grows with the window as the caption does: checked at scale 1
+// and then at scale 2, it must be about twice as wide.
+TEST(LayoutCheck, ARoundPictureGrowsWithItsCaption)
+{
+    const auto findings = [](double scale, int diameter, layoutcheck::PictureSizes& sizes) {
+        QWidget window;
+        window.resize(400, 400);
+        const int pixels = static_cast<int>(16 * scale);
+        new DrawnWidget(&window, QRect(0, 0, 400, 400), [pixels, diameter](QPainter& p, const QRect&) {
+            p.setFont(pixelFont(pixels));
+            p.drawText(QRect(0, 10, 400, pixels + 4), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Trial Mass Position"));
+            p.drawEllipse(QRectF(200 - diameter / 2.0, 20 + pixels, diameter, diameter));
+        });
+        window.show();
+        QApplication::processEvents();
+        layoutcheck::Rules rules;
+        rules.scale = scale;
+        std::vector<Fault> faults;
+        for (const layoutcheck::Finding& finding : layoutcheck::check(window, rules, nullptr, &sizes)) {
+            faults.push_back(finding.fault);
+        }
+        return faults;
+    };
+    layoutcheck::PictureSizes sizes;
+    EXPECT_EQ(findings(1.0, 140, sizes), std::vector<Fault> {});
+    EXPECT_EQ(findings(2.0, 280, sizes), std::vector<Fault> {}) << "grown with the window";
+    EXPECT_EQ(findings(2.0, 150, sizes), std::vector<Fault> { Fault::UnscaledPicture }) << "kept its size";
+    layoutcheck::PictureSizes none;
+    EXPECT_EQ(findings(2.0, 150, none), std::vector<Fault> {}) << "nothing to compare with";
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 #include "core/log/Log.h"
 #include "platform/FsPath.h"
 #include "ui/model/BitmapFrames.h"
@@ -119,10 +121,12 @@ QSize BitmapPlayer::frameSize() const
     return frames_.empty() ? QSize(0, 0) : frames_.front()->size() * scale_;
 }
 
-void BitmapPlayer::enlargeTo(int height)
+void BitmapPlayer::fitInto(QSize room)
 {
-    const int own = frames_.empty() ? 0 : frames_.front()->size().height();
-    scale_ = own > 0 && height > own ? static_cast<double>(height) / own : 1.0;
+    const QSize own = frames_.empty() ? QSize() : frames_.front()->size();
+    scale_ = own.isEmpty() || room.isEmpty()
+        ? 1.0
+        : std::min(static_cast<double>(room.width()) / own.width(), static_cast<double>(room.height()) / own.height());
 }
 
 void BitmapPlayer::centreAt(int x, int y)

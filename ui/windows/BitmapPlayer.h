@@ -26,11 +26,12 @@ public:
     void stop();
     bool isPlaying() const { return timer_ != 0; }
 
-    // The pictures' size as shown: enlarged by enlargeTo.
+    // The pictures' size as shown: scaled by fitInto.
     QSize frameSize() const;
-    // Shows pictures lower than the height enlarged to it, for rooms larger than the largest size
-    // folder; 0 shows them as they are.
-    void enlargeTo(int height);
+    // Shows the pictures as large as the room holds them, keeping their shape: enlarged in a room
+    // larger than the largest size folder, reduced in one narrower than they are; an empty room
+    // shows them as they are.
+    void fitInto(QSize room);
     int frameCount() const { return static_cast<int>(frames_.size()); }
     int currentFrame() const { return current_; }
     bool hasDisabledImage() const { return disabledReady_; }

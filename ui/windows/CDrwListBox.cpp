@@ -73,9 +73,12 @@ void CDrwListBox::create(const QRect& limits, const QRect& anchor, QWidget* pare
     raise();
 }
 
+// A row is its lines and a little room above and below them, so that the descenders of the last
+// row keep clear of the list's frame.
 int CDrwListBox::rowHeight() const
 {
-    return GuiResources::instance().fontHeight(GuiFont::Dialog) * rowLines_;
+    const int line = GuiResources::instance().fontHeight(GuiFont::Dialog);
+    return line * rowLines_ + std::max(5, line / 5);
 }
 
 int CDrwListBox::addItem(
@@ -156,7 +159,7 @@ void CDrwListBox::clear()
 
 int CDrwListBox::heightForRows(int rows) const
 {
-    return 2 + rows * rowHeight() + std::max(4, rowHeight() / rowLines_ / 4);
+    return 2 + rows * rowHeight();
 }
 
 int CDrwListBox::heightOfRowsIn(int room) const
@@ -184,7 +187,7 @@ void CDrwListBox::fitToItems()
             top = maxBottom - height;
             if (top < limits_.top()) {
                 top = limits_.top();
-                height = maxBottom - limits_.top();
+                height = heightOfRowsIn(maxBottom - limits_.top());
                 width += scrollBarWidth;
                 scroll = true;
             }

@@ -49,8 +49,7 @@ public:
     // Sizes and places the list for its rows: below and right of the anchor, flipped up or left
     // when it does not fit, shrunk into the limits with a scroll bar as a last resort.
     void fitToItems();
-    // The height of a list showing that many whole rows, with room below the last one for its
-    // descenders clear of the frame.
+    // The height of a list showing that many whole rows and nothing under them.
     int heightForRows(int rows) const;
     // The height of the most whole rows (at least one) that fit in the room.
     int heightOfRowsIn(int room) const;

@@ -287,7 +287,7 @@ void BalBasicDialog::showPicture(const k6200::BalancerSettings& settings)
     }
     const ScreenLayout& layout = GuiResources::instance().layout();
     const PixelRect& area = layout.pageArea;
-    const bool loaded = picture_->load(area.height() / 2, false, settings, false, 0, -1, true);
+    const bool loaded = picture_->load(QSize(area.width(), area.height() / 2), false, settings, false, 0, -1, true);
     if (!loaded || picture_->noAnimation()) {
         picture_->hide();
         return;

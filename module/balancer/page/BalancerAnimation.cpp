@@ -9,20 +9,21 @@ std::wstring BalancerAnimation::root()
     return k6200::PathTable::current().balancerPictureFolder;
 }
 
-bool BalancerAnimation::load(int height, bool grey, const k6200::BalancerSettings& settings, bool base,
+bool BalancerAnimation::load(QSize room, bool grey, const k6200::BalancerSettings& settings, bool base,
     uint32_t panelPlane, int32_t trialPlane, bool movie)
 {
     const k6200::BalancerAnimationFolder folder
         = k6200::balancerAnimationFolder(root(), settings, base, panelPlane, trialPlane, movie);
     noAnimation_ = folder.noAnimation;
-    if (folder.path == folder_ && height == height_) {
+    if (folder.path == folder_ && room == room_) {
         return loaded_;
     }
     folder_ = folder.path;
-    height_ = height;
-    loaded_ = BitmapPlayer::load(folder_, height, grey);
-    // The pictures come in one size; a large panel shows them as large as it has room for.
-    enlargeTo(height);
+    room_ = room;
+    loaded_ = BitmapPlayer::load(folder_, room.height(), grey);
+    // The pictures come in a few sizes; a panel shows them as large as it has room for, and no
+    // wider than it is.
+    fitInto(room);
     return loaded_;
 }
 

@@ -16,8 +16,9 @@ public:
     // The animation root, the balancer folder of the program's pictures.
     static std::wstring root();
 
-    // Loads the folder for the job; at once when it is the folder already loaded.
-    bool load(int height, bool grey, const k6200::BalancerSettings& settings, bool base, uint32_t panelPlane,
+    // Loads the folder for the job, shown as large as the room holds it; at once when it is the
+    // folder already loaded for the room.
+    bool load(QSize room, bool grey, const k6200::BalancerSettings& settings, bool base, uint32_t panelPlane,
         int32_t trialPlane, bool movie);
     // Steps in the direction the job's rotation gives.
     void play(const k6200::BalancerSettings& settings, int intervalMs);
@@ -25,7 +26,7 @@ public:
 
 private:
     std::wstring folder_;
-    int height_ = 0;
+    QSize room_;
     bool loaded_ = false;
     bool noAnimation_ = false;
 };

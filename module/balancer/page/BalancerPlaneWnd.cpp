@@ -26,10 +26,32 @@
 
 namespace {
 
+// The largest correction picture on the handheld's screen; a larger window shows it larger.
 constexpr int largestPicture = 200;
 constexpr int animationMeasuringMs = 50;
 constexpr int animationMs = 100;
 enum ResultField { AngleOrBladeA = 0, MassA, BladeB, MassB };
+
+// One font for the labels of every row: the large display font, or the largest smaller one in which
+// the longest label stays narrower than the room a row gives its label, so that no label shrinks
+// alone.
+QFont labelFontFitting(const std::vector<std::wstring>& labels)
+{
+    const GuiResources& gui = GuiResources::instance();
+    const int limit = gui.layout().pageArea.width() / 5;
+    const auto fits = [&](const QFont& font) {
+        return std::all_of(labels.begin(), labels.end(), [&](const std::wstring& label) { return lineWidth(font, label) < limit; });
+    };
+    const QFont& large = gui.font(GuiFont::LargeDisplay);
+    // The font set's fonts are 8 pt and up, one point apart; the large display font is 14 pt.
+    for (int index = 5; index > 0 && !fits(large); --index) {
+        const QFont& smaller = gui.setFont(FontSetKind::Arial, index);
+        if (fits(smaller)) {
+            return smaller;
+        }
+    }
+    return large;
+}
 
 std::wstring noValueText()
 {
@@ -64,7 +86,9 @@ BalancerPlaneWnd::BalancerPlaneWnd(QWidget* parent, k6200::BalancerSession& sess
     , columnCount_(session.project().planeCount() == 1 ? 2 : 1)
 {
     const GuiResources& gui = GuiResources::instance();
-    const QFont& labelFont = gui.font(GuiFont::LargeDisplay);
+    const QFont labelFont = labelFontFitting({ BalancerTexts.Trial.str(), BalancerTexts.RecommendedTrial.str(),
+        BalancerTexts.Ampl.str(), BalancerTexts.Phase.str(), BalancerTexts.Speed.str(), BalancerTexts.DFA.str() + L"88:",
+        BalancerTexts.DFP.str() + L"88:", BalancerTexts.Effect.str(), BalancerTexts.Quality.str() });
     const QFont& valueFont = gui.font(GuiFont::LargeDisplayBold);
     rowHeight_ = gui.fontHeight(GuiFont::LargeDisplayBold) + 4;
     const uint32_t text = textColour();
@@ -149,7 +173,8 @@ void BalancerPlaneWnd::layoutFields()
     bottom = speed_.moveToBottom(4, w - 4, bottom);
     bottom = phase_.moveToBottom(4, w - 4, bottom);
     const int amplitudeTop = amplitude_.moveToBottom(4, w - 4, bottom);
-    animationArea_ = QRect(0, recommendedBottom, w, std::max(0, amplitudeTop - recommendedBottom));
+    // Inside the panel's frame.
+    animationArea_ = QRect(2, recommendedBottom, std::max(0, w - 4), std::max(0, amplitudeTop - recommendedBottom));
 
     // Result columns: four fields from the bottom, the run caption on them, the column caption
     // under the title, the picture square in between.
@@ -167,7 +192,8 @@ void BalancerPlaneWnd::layoutFields()
         column.caption.setGeometry(left, 2 + titleHeight, columnWidth, rowHeight_);
         const int spaceTop = 2 + titleHeight + rowHeight_;
         const int spaceBottom = fieldBottom - rowHeight_;
-        side = std::max(0, std::min({ columnWidth, spaceBottom - spaceTop - 4, largestPicture }));
+        const int largest = static_cast<int>(largestPicture * GuiResources::instance().layout().scale);
+        side = std::max(0, std::min({ columnWidth, spaceBottom - spaceTop - 4, largest }));
         column.square = QRect(left + (columnWidth - side) / 2, spaceTop + (spaceBottom - spaceTop - side) / 2, side, side);
     }
     if (!columns_.empty()) {
@@ -443,7 +469,7 @@ void BalancerPlaneWnd::chooseAnimation()
     const int32_t trial = measured ? trialPlane() : -1;
     const bool movie = measured && measuring_;
     animation_->stop();
-    if (!animation_->load(animationArea_.height(), !measured, settings, false, plane_, trial, movie)
+    if (!animation_->load(animationArea_.size(), !measured, settings, false, plane_, trial, movie)
         || animation_->noAnimation()) {
         animation_->hide();
         return;

@@ -55,6 +55,7 @@ public:
     Display3& dfAmplitude() { return dfAmplitude_; }
     Display3& dfPhase() { return dfPhase_; }
     Display3& trial() { return trial_; }
+    Display3& recommended() { return recommended_; }
     Display3& resultField(int column, int field) { return columns_[static_cast<size_t>(column)]->fields[static_cast<size_t>(field)]; }
     const MyStaticDisplay& title() const { return title_; }
     BalancerAnimation* animation() const { return animation_; }

@@ -198,6 +198,8 @@ TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
     ASSERT_EQ(page().session().currentRun(), 1);
     pressKey(vk::F10);
     ASSERT_EQ(window().page(), k6200::TrialMassPage);
+    EXPECT_EQ(panel(0).recommended().label().font().pixelSize(), panel(0).trial().label().font().pixelSize())
+        << "the rows' labels share one font";
     typeAndEnter({ { L"20" } });
     EXPECT_DOUBLE_EQ(page().session().trialMassWeight(0), 20.0);
     pressKey(vk::F2);

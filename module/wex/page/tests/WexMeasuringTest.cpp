@@ -29,6 +29,7 @@
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/SourceDir.h"
 #include "testing/WaitUntil.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -329,6 +330,52 @@ TEST_F(WexMeasuringTest, AResponseIsMeasuredAgainstTheReferenceAndStoredTurned)
     pressKey(vk::Escape);
     processEvents();
     EXPECT_EQ(wex.meshView(), nullptr);
+}
+
+// The sample data folder's mesh, lying where a data disc's would (with "-data:" the data folder is
+// the disc), comes in as a project that a new user opens and measures with the keys alone.
+TEST_F(WexMeasuringTest, TheSampleMeshComesInAndIsMeasured)
+{
+    fs::copy_file(testing_support::sampleFolder() / "Sample.wex", disc() / "Sample.wex");
+    openModule();
+    ScreenModulWEX& wex = *page();
+    ASSERT_NE(wex.list(), nullptr);
+    EXPECT_EQ(wex.list()->selectedText(), L"Sample");
+    {
+        DialogSteps steps;
+        steps.add<WexDialog>([](WexDialog&) { pressKey(vk::Left); });
+        pressKey(vk::Return);
+        processEvents();
+        EXPECT_TRUE(steps.done()) << "the first open asks for the settings";
+    }
+    ASSERT_NE(wex.meshView(), nullptr);
+    EXPECT_EQ(wex.meshView()->view().mesh().vertices.size(), 6u);
+    EXPECT_EQ(wex.meshView()->view().mesh().directions.size(), 8u);
+
+    // Direction 1 is the reference: F3 goes to direction 2, which Enter measures.
+    {
+        DialogSteps steps;
+        steps.add<CTextEditDlg>([](CTextEditDlg& entry) { typeEntry(entry, L"2"); });
+        pressKey(vk::F3);
+        processEvents();
+        EXPECT_TRUE(steps.done());
+    }
+    EXPECT_EQ(wex.meshView()->selectedDirection(), 2);
+    pressKey(vk::F5);
+    pressKey(vk::Return);
+    ASSERT_TRUE(wex.isMeasuring());
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return wex.freshResult();
+    }));
+    pressKey(vk::Escape);
+    pressKey(vk::Escape);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        processEvents();
+        return !wex.isMeasuring();
+    }));
+    pressKey(vk::F2);
+    EXPECT_TRUE(wex.project().measuredDirections().contains(2));
 }
 
 TEST_F(WexMeasuringTest, AFailedStoreLeavesTheResultAsMeasuredAndTheTurnOff)
