@@ -526,7 +526,11 @@ void COrvDlg::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
+        // Gone as F9 leaves it before the settings are written: a page that puts something of its
+        // own in the settings while it is shown (the ultrasound probe as the first input's sensor,
+        // the recorder's live source) gives the user's back as it goes.
         page_->onLeave();
+        delete page_.data();
     }
     if (initialised_) {
         GlobalSettings& settings = GlobalSettings::live();

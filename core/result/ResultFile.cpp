@@ -13,6 +13,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -146,11 +147,44 @@ bool keepApart(k6200::StreamFile& stream, const std::filesystem::path& file, int
     return true;
 }
 
-// Opens a node's result file for appending, created when missing, and positions it at the end of
-// its whole records, so every record appended can be read in sequence after the earlier ones: what
-// lies behind them (a record that a crash cut short, or damage) is moved to a file beside it. A
-// link in the file's place is refused: it could lead out of the project.
-bool openForAppending(k6200::StreamFile& stream, const std::filesystem::path& file, uint32_t nodeId)
+// Held by every writer of a result file while it checks the file's tail and appends: the kernel
+// grows the file page by page while a long record is written, so without it another writer's
+// record in progress would look torn and be cut off, with everything appended meanwhile. An
+// advisory lock of the open file, given back when the writer ends, also by a crash.
+class AppendLock {
+public:
+    explicit AppendLock(k6200::StreamFile& stream)
+        : stream_(stream)
+    {
+        int result = 0;
+        do {
+            result = ::flock(stream_.descriptor(), LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        held_ = result == 0;
+        if (!held_) {
+            stream_.setError(InterfaceError::Write);
+        }
+    }
+    // A stream closed meanwhile gave the lock back with its descriptor.
+    ~AppendLock()
+    {
+        if (held_ && stream_.isOpen()) {
+            ::flock(stream_.descriptor(), LOCK_UN);
+        }
+    }
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    k6200::StreamFile& stream_;
+    bool held_ = false;
+};
+
+// Opens a node's result file for appending, created when missing. A link in the file's place is
+// refused: it could lead out of the project.
+bool openForAppending(k6200::StreamFile& stream, const std::filesystem::path& file)
 {
     if (!stream.openAppend(file, k6200::StreamFile::Links::Refuse)) {
         if (stream.error() == InterfaceError::InvalidPath) {
@@ -158,6 +192,14 @@ bool openForAppending(k6200::StreamFile& stream, const std::filesystem::path& fi
         }
         return false;
     }
+    return true;
+}
+
+// Positions a file opened for appending at the end of its whole records, so every record appended
+// can be read in sequence after the earlier ones: what lies behind them (a record that a crash cut
+// short, or damage) is moved to a file beside it. Only under the append lock.
+bool cutToWholeRecords(k6200::StreamFile& stream, const std::filesystem::path& file, uint32_t nodeId)
+{
     const int64_t length = stream.length();
     const WholeRecords whole = wholeRecords(stream, nodeId);
     if (whole.end < 0) {
@@ -207,7 +249,12 @@ int32_t saveResultRecord(const std::filesystem::path& file, uint32_t nodeId, FIL
     const k6200::MeasParams& params, const ChannelSensors& sensors, const ResultDataWriter& writeData)
 {
     k6200::StreamFile stream;
-    if (!openForAppending(stream, file, nodeId)) {
+    if (!openForAppending(stream, file)) {
+        return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::FileDescriptor;
+    }
+    // Up to the sync: a failed one cuts the file back to where this record began.
+    const AppendLock lock(stream);
+    if (!lock.held() || !cutToWholeRecords(stream, file, nodeId)) {
         return stream.error() != InterfaceError::NoError ? stream.error() : InterfaceError::FileDescriptor;
     }
     header.timeStamp = time;
@@ -240,7 +287,15 @@ ResultFile::ResultFile()
 bool ResultFile::openAppend(const std::filesystem::path& file, uint32_t nodeId)
 {
     firstRecordWritten_ = false;
-    return openForAppending(stream_, file, nodeId);
+    if (!openForAppending(stream_, file)) {
+        return false;
+    }
+    const AppendLock lock(stream_);
+    if (!lock.held()) {
+        stream_.close();
+        return false;
+    }
+    return cutToWholeRecords(stream_, file, nodeId);
 }
 
 bool ResultFile::openRead(const std::filesystem::path& file)
@@ -253,8 +308,10 @@ bool ResultFile::append(ResultHeader& header, const k6200::MeasParams& params, c
 {
     // The stream appends at the file's real end, not where this writer's last record ended: a
     // record that another writer appended meanwhile is never overwritten.
-    const uint32_t bytes
-        = appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_);
+    const AppendLock lock(stream_);
+    const uint32_t bytes = lock.held()
+        ? appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_)
+        : 0;
     if (bytes == 0) {
         trigger_.setDataWriteFailed();
         return false;

@@ -7,7 +7,10 @@
 // records (the start of a record that a crash left, or damage) is moved to "<name>.damaged" beside
 // it, so no record is ever appended behind anything but whole records of its node. The file is
 // opened refusing a link in its place, and for appending: each record goes to the file's end as it
-// is at that moment in one write, so two writers of one file interleave whole records.
+// is at that moment in one write, so two writers of one file interleave whole records. Each writer
+// holds an advisory lock (flock) of the file while it looks at the tail and while it appends, so
+// a record that another writer, in this process or another, is still writing is never taken for
+// a torn one.
 
 #include <cstdint>
 #include <filesystem>

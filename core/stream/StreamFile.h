@@ -32,6 +32,8 @@ public:
     bool openAppend(const std::filesystem::path& path, Links links = Links::Follow);
     bool close();
     bool isOpen() const { return handle_ >= 0; }
+    // The open file's descriptor (-1 when closed), for advisory locks that its writers agree on.
+    int descriptor() const { return handle_; }
     // Waits until the written bytes are on the disc, so a file can be renamed over another
     // without a crash leaving it empty; false, with code 24, when that fails.
     bool sync();

@@ -1,3 +1,5 @@
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -343,9 +345,13 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileThePageMeasures)
     RecordingPage* page = openRecordingPage();
     page->measuring = true;
     EXPECT_FALSE(fixture.window().close());
+    EXPECT_EQ(page->leaves, 0);
     page->measuring = false;
+    // Closed, the window leaves the page as F9 does: the page is gone.
+    const QPointer<RecordingPage> left(page);
     EXPECT_TRUE(fixture.window().close());
-    EXPECT_EQ(page->leaves, 1);
+    EXPECT_TRUE(left.isNull());
+    EXPECT_EQ(fixture.window().currentPage(), nullptr);
 }
 
 TEST(MainWindowStart, ASecondStartTellsInTheProgramsOwnMessageInTheSettingsLanguage)

@@ -10,6 +10,7 @@
 #include "core/result/StoreTrigger.h"
 #include "core/result/tests/ResultFileFixture.h"
 #include "core/stream/StreamFile.h"
+#include "testing/ChildProcess.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
 #include "testing/LogCapture.h"
@@ -302,6 +303,66 @@ TEST_F(ResultFileTest, TwoWritersAppendingAtOnceLoseNothingAndInterleaveWholeRec
         bytes += 131 + 16 * kLines + (index.at(i).header.paramsFollow != 0 ? ResultIndex::blocksSize(params, sensors) : 0);
     }
     EXPECT_EQ(fileSize(), bytes) << "nothing but the records";
+}
+
+// A run appending long spectra in another process while small results are stored one by one, as
+// two programs storing into one project: the kernel grows the file page by page while a spectrum is
+// written, yet no store takes it for a torn record. Every record either side was told is stored is
+// in the file, whole, and nothing was kept apart as damage.
+TEST_F(ResultFileTest, RunAndSavesInTwoProcessesLoseNoRecordOfEachOther)
+{
+    constexpr uint32_t kSpectrumLines = 3200; // 51 kB a record: many pages
+    constexpr uint32_t kSpectra = 500;
+    constexpr int64_t kFirstSave = 1'000'000;
+    const auto spectrum = [](int tag) {
+        std::vector<double> values(2 * kSpectrumLines);
+        for (size_t i = 0; i < values.size(); ++i) {
+            values[i] = tag * 10'000.0 + static_cast<double>(i);
+        }
+        return values;
+    };
+    testing_support::ChildProcess run([&](testing_support::ChildProcess& self) {
+        ResultFile file(trigger);
+        bool appended = file.openAppend(path, kNodeId);
+        self.signal();
+        for (int i = 0; appended && i < static_cast<int>(kSpectra); ++i) {
+            ResultHeader header = spectrumHeader(stamp(i));
+            header.dataLength = kSpectrumLines;
+            header.dataSize = 16 * kSpectrumLines;
+            appended = file.append(header, params, sensors, doublesWriter(spectrum(i)));
+        }
+        self.signal();
+        return appended;
+    });
+    ASSERT_TRUE(run.await());
+    // Small results stored while the run appends, each way that checks the file's tail; mostly
+    // without a sync, so that many checks meet the run's writes.
+    const std::vector<Appender> ways = appenders();
+    uint32_t saves = 0;
+    do {
+        const Appender& way = ways[saves % 8 == 7 ? 1 : 0];
+        ASSERT_TRUE(way.append(kFirstSave + saves)) << way.how << " " << saves;
+        ++saves;
+    } while (!run.hasWord(std::chrono::milliseconds(0)));
+    ASSERT_EQ(run.join(), 0) << "the run appended every spectrum";
+
+    const ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), kSpectra + saves) << saves << " saves";
+    k6200::StreamFile stream;
+    ASSERT_TRUE(stream.openRead(path));
+    // Sorted by time: the run's spectra, then the saved results.
+    for (uint32_t i = 0; i < index.size(); ++i) {
+        const ResultEntry& entry = index.at(i);
+        const bool ofRun = i < kSpectra;
+        const int64_t seconds = ofRun ? i : kFirstSave + (i - kSpectra);
+        ASSERT_EQ(fileTimeTicks(entry.header.timeStamp), fileTimeTicks(stamp(seconds))) << i;
+        const std::vector<double> expected
+            = ofRun ? spectrum(static_cast<int>(i)) : spectrumValues(static_cast<double>(seconds));
+        ASSERT_EQ(readDoubles(stream, entry.dataPosition, static_cast<uint32_t>(expected.size())), expected) << i;
+    }
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(file.path(), path) << "nothing kept apart";
+    }
 }
 
 // A failed append is cut back to where its record began at the file's end, which another writer

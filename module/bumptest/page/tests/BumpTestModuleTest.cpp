@@ -577,7 +577,8 @@ TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
         if (!waitFor([&] { return !fixture.window().isVisible(); })) {
             std::_Exit(StillOpen);
         }
-        if (page != nullptr && page->isMeasuring()) {
+        // The page is left as F9 leaves it before the settings are written.
+        if (Screen* open = fixture.window().currentPage(); open != nullptr && open->isMeasuring()) {
             std::_Exit(StillMeasuring);
         }
         std::_Exit(std::filesystem::exists(settingsFile) ? Ended : SettingsNotSaved);

@@ -6,7 +6,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -639,6 +642,36 @@ TEST_F(RecorderScenarioTest, TheReplayedRecordIsPreselectedAndReplayedAgainAfter
     ASSERT_NE(state.recordPlayer(), nullptr);
     EXPECT_EQ(state.recordPlayer()->name, L"second");
     state.useHardwareUnits();
+}
+
+// A termination signal on the page leaves it as F9 does before the settings are written: the
+// next start replays the record that was the signal source, not the hardware the page records
+// from. Such an end is for good, so it runs in a process of its own; the process's code says what
+// went wrong.
+TEST_F(RecorderScenarioTest, ATerminationSignalOnThePageKeepsTheReplayedRecordAsTheSource)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum Outcome { Kept = 0, HungUp = 3, NotReplayed, StillOpen, SourceLost };
+    testing_support::writeSawRecord(folder(), L"saw", 20);
+    EXPECT_EXIT(
+        {
+            QTimer::singleShot(std::chrono::seconds(60), [] { std::_Exit(HungUp); });
+            if (!k6200::InstrumentState::instance().openRecordUnit(folder().wstring(), L"saw", true)) {
+                std::_Exit(NotReplayed);
+            }
+            enterFromLauncher();
+            fixture.endOnTerminationSignals();
+            std::raise(SIGTERM);
+            if (!testing_support::waitUntil([&] {
+                    processEvents();
+                    return !fixture.window().isVisible();
+                })) {
+                std::_Exit(StillOpen);
+            }
+            const std::wstring& settingsFile = k6200::PathTable::current().settingsFile;
+            std::_Exit(readIniText(L"globals", L"record", L"", settingsFile) == L"saw" ? Kept : SourceLost);
+        },
+        testing::ExitedWithCode(Kept), "");
 }
 
 TEST_F(RecorderScenarioTest, AStartItemThatDoesNotOpenLeavesTheList)

@@ -1,23 +1,35 @@
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/paths/PathTable.h"
+#include "core/settings/SensorKeys.h"
 #include "device/audio/AudioOutput.h"
 #include "device/audio/tests/FakeSink.h"
 #include "graph/CGraphUltrasound.h"
 #include "graph/QtGraphCanvas.h"
 #include "module/ultrasound/page/ScreenModulUltrasound.h"
 #include "module/ultrasound/page/UltrasoundTimeGraph.h"
+#include "platform/FsPath.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/ModulePageTest.h"
 #include "ui/keys/BtnWindows.h"
+#include "ui/dialogs/CMsgDlg.h"
+#include "ui/model/MessageAnswers.h"
 #include "ui/model/ModuleTable.h"
+#include "ui/model/ShellMessages.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
@@ -151,5 +163,68 @@ TEST_F(UltrasoundModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
         EXPECT_FALSE(page->isMeasuring());
         EXPECT_EQ(key(softkeys::EnterKey).labelText(), L"START");
         EXPECT_EQ(messages, std::vector<std::wstring> {});
+    }
+}
+
+// An orderly end while the page is open leaves it as F9 does before the settings are written: the
+// settings file keeps the first input's own sensor, not the probe, and the probe keeps what was set
+// for it on the page. Such an end is for good, so each way runs in a process of its own; the
+// process's code says what went wrong.
+TEST_F(UltrasoundModule, AnOrderlyEndKeepsTheFirstInputsOwnSensorInTheSettingsFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum Outcome { Kept = 0, HungUp = 3, PageNotOpened, StillOpen, ProbeInItsPlace, ProbeChangeLost };
+    const struct {
+        const char* way;
+        std::function<void()> end;
+    } ends[] = {
+        { "a termination signal",
+            [this] {
+                fixture.endOnTerminationSignals();
+                std::raise(SIGTERM);
+            } },
+        { "the power-off the user agreed to",
+            [this] { fixture.window().postMessage(shellmsg::WM_END_SESSION_QUERY, 0, 0); } },
+        { "F9, then the end from the launcher",
+            [] {
+                pressKey(vk::F9);
+                pressKey(vk::F9);
+            } },
+    };
+    const std::filesystem::path settingsFile = platform::fsPath(k6200::PathTable::current().settingsFile);
+    k6200::SensorAC own = k6200::SensorAC::accelerometerDefault();
+    own.sensitivity = 7.0f;
+    k6200::SensorAC probe = UltrasoundSettings::defaultSensor();
+    probe.sensitivity = 150.0f;
+    // The page opened by its keys on the launcher, the probe changed on it, then the end.
+    const auto endFrom = [&](const std::function<void()>& end) {
+        QTimer::singleShot(std::chrono::seconds(60), [] { std::_Exit(HungUp); });
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.setConfiguredAcSensor(0, own);
+        keyDown(vk::F10);
+        pressKey(vk::F2);
+        keyUp(vk::F10);
+        if (page == nullptr) {
+            std::_Exit(PageNotOpened);
+        }
+        // As the Sensors menu sets it while the page is open.
+        state.setConfiguredAcSensor(0, probe);
+        const DialogAnswerer yes([](QWidget& open) {
+            if (auto* question = dynamic_cast<CMsgDlg*>(&open)) {
+                question->endIfRunning(static_cast<int>(answer::Yes));
+            }
+        });
+        end();
+        if (!waitFor([&] { return !fixture.window().isVisible(); })) {
+            std::_Exit(StillOpen);
+        }
+        k6200::SensorAC storedOwn;
+        k6200::SensorAC storedProbe;
+        readSensorKeys(L"sensor1", storedOwn, settingsFile);
+        readSensorKeys(L"Ultrasound Sensor", storedProbe, settingsFile);
+        std::_Exit(storedOwn != own ? ProbeInItsPlace : storedProbe != probe ? ProbeChangeLost : Kept);
+    };
+    for (const auto& end : ends) {
+        EXPECT_EXIT(endFrom(end.end), testing::ExitedWithCode(Kept), "") << end.way;
     }
 }
