@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -16,6 +14,7 @@
 #include "module/analyser/page/AnalyserMeasurements.h"
 #include "module/analyser/page/AnalyserProjectList.h"
 #include "module/analyser/page/AnalyserRun.h"
+#include "module/analyser/page/AnalyserSetView.h"
 #include "module/analyser/page/AnalyserTreeList.h"
 #include "module/analyser/page/AnalyserTrendList.h"
 #include "ui/pages/ScreenModul.h"
@@ -66,9 +65,9 @@ public:
 
     const k6200::AnalyserMode& mode() const { return mode_; }
     k6200::AnalyzerController& controller() { return controller_; }
-    CGraphWnd* graphs() const { return graphs_.data(); }
-    bool inActualView() const { return graphs_ && trendState().mode == 0; }
-    bool inHistoryView() const { return graphs_ && trendState().mode == 1; }
+    CGraphWnd* graphs() const { return setView_.graphs(); }
+    bool inActualView() const { return setView_.inActualView(); }
+    bool inHistoryView() const { return setView_.inHistoryView(); }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -80,27 +79,10 @@ private:
     // Enter and Esc as the state names them.
     void setOwnSoftKeys(const k6200::AnalyserPageState& state);
 
-    // ---- graphs
-    // From the run-up settings, on entry and after the settings dialogs.
-    void setRelativeTrendTime();
-    bool checkSetLoaded();
-    // False when no set is open. The first time after a set was opened the route settings check
-    // runs; sensorsShown tells whether it showed the sensors it took over.
-    bool showActualGraphs(bool* sensorsShown = nullptr);
-    bool checkRouteSettings();
-    void showHistoryGraphs();
-    // The graph container, made when there is none.
-    CGraphWnd& graphContainer();
-    void deleteGraphs();
-    void closeGraphSet();
-    uint32_t selectedNodeId() const;
-
     // ---- lists and levels
     void fillProjectList();
     void enterChildLevel(uint32_t id);
     void goUpLevel();
-    bool openSet(uint32_t id);
-    bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
     void onProjectListChoice(int action, int32_t id);
     void onTreeListChoice(int action, int32_t id);
     // A choice of the project menu over the tree list.
@@ -112,13 +94,8 @@ private:
     void closeProject(bool askExport);
     void closeProjectToList();
 
-    void saveData();
-    void askSaveData();
-    void clearSetData();
-    void clearLastData();
     void viewTrend();
     void viewActual();
-    void editSetNotices();
     void enterManualSpeed();
 
     // ---- the run
@@ -134,12 +111,10 @@ private:
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
+    AnalyserSetView setView_;
     AnalyserTreeList treeList_;
     AnalyserTrendList trendList_;
     AnalyserMeasurements measurements_;
     AnalyserRun run_;
-    QPointer<CGraphWnd> graphs_;
     std::wstring projectToOpen_;
-    // The route settings check ran for the open set.
-    bool routeCheckDone_ = false;
 };

@@ -2,7 +2,6 @@
 // sets, saving and clearing the set's results and switching between the actual and history views,
 // and the "Project" menu.
 
-#include <QThread>
 
 #include <algorithm>
 
@@ -15,7 +14,6 @@
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
-#include "text/format/InterfaceErrorText.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -33,28 +31,14 @@ void ScreenModulAnalyser::fillProjectList()
 
 void ScreenModulAnalyser::enterChildLevel(uint32_t id)
 {
-    closeGraphSet();
+    setView_.close();
     controller_.enterChild(id);
 }
 
 void ScreenModulAnalyser::goUpLevel()
 {
-    closeGraphSet();
+    setView_.close();
     controller_.goToParent();
-}
-
-bool ScreenModulAnalyser::openSet(uint32_t id)
-{
-    routeCheckDone_ = false;
-    closeGraphSet();
-    return controller_.openSet(id);
-}
-
-bool ScreenModulAnalyser::openSetAtMeasurement(uint32_t setId, uint32_t measurementId)
-{
-    routeCheckDone_ = false;
-    closeGraphSet();
-    return controller_.openSetAtMeasurement(setId, measurementId);
 }
 
 void ScreenModulAnalyser::onListSelect(int action, int kind, int32_t id, int, const std::wstring&)
@@ -99,7 +83,7 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
             treeList_.fill();
             return;
         }
-        const bool opened = level == 2 ? openSetAtMeasurement(current->id, item) : openSet(item);
+        const bool opened = level == 2 ? setView_.openSetAtMeasurement(current->id, item) : setView_.openSet(item);
         if (!opened) {
             return;
         }
@@ -107,7 +91,7 @@ void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
             startFromList();
         } else {
             closeLists();
-            showActualGraphs();
+            setView_.showActual();
         }
         return;
     }
@@ -163,28 +147,22 @@ bool ScreenModulAnalyser::openProject(const std::wstring& name)
 
 void ScreenModulAnalyser::onProjectOpened()
 {
-    if (mode_.asksToSave()) {
-        askSaveData();
-    }
-    deleteGraphs();
+    setView_.close();
     closePopups();
     if (controller_.isStructured()) {
         treeList_.fill();
         return;
     }
     const k6200::TreeNode* current = controller_.currentNode();
-    if (openSet(current != nullptr ? current->id : 0)) {
-        showActualGraphs();
+    if (setView_.openSet(current != nullptr ? current->id : 0)) {
+        setView_.showActual();
     }
 }
 
 void ScreenModulAnalyser::closeProject(bool askExport)
 {
     closePopups();
-    if (mode_.asksToSave()) {
-        askSaveData();
-    }
-    deleteGraphs();
+    setView_.close();
     if (!controller_.hasProject()) {
         return;
     }
@@ -202,62 +180,6 @@ void ScreenModulAnalyser::closeProjectToList()
     projectList_.open(name);
 }
 
-// ---- tree items
-
-// ---- stored results
-
-void ScreenModulAnalyser::saveData()
-{
-    if (!controller_.anySaveRequest()) {
-        return;
-    }
-    bool stored = false;
-    {
-        const BusyNotice saving(MessagesTexts.Saving);
-        QThread::msleep(500);
-        stored = controller_.storeSetResults();
-    }
-    if (!stored) {
-        CMsgDlg(interfaceErrorText(24), answer::OkCancel).runModal();
-    }
-    if (inHistoryView() && controller_.trendSet() != nullptr) {
-        controller_.openTrendDataFiles();
-        showHistoryGraphs();
-    }
-}
-
-void ScreenModulAnalyser::askSaveData()
-{
-    if (GlobalSettings::live().askSaveData && controller_.anySaveRequest() && askYesNo(MessagesTexts.SaveData.str())) {
-        saveData();
-    }
-}
-
-void ScreenModulAnalyser::clearSetData()
-{
-    if (controller_.set() == nullptr || controller_.isSingleMeasurementSet()) {
-        return;
-    }
-    const std::wstring title = controller_.setTitleText();
-    if (title.empty() || !askYesNo(printfText(std::wstring_view(L"%s %s?"), MessagesTexts.Clear.str(), title))) {
-        return;
-    }
-    if (inHistoryView()) {
-        showActualGraphs();
-    }
-    controller_.clearSetData(!mode_.continuousSaving());
-}
-
-void ScreenModulAnalyser::clearLastData()
-{
-    if (!inHistoryView() || !askYesNo(MenuProjectTexts.ClearLastDataQuestion.str())) {
-        return;
-    }
-    const BusyNotice clearing(MessagesTexts.Clearing);
-    graphs_->clearLastResult();
-    controller_.setModified();
-}
-
 void ScreenModulAnalyser::viewTrend()
 {
     if (mode_.runup) {
@@ -270,17 +192,17 @@ void ScreenModulAnalyser::viewTrend()
         const int level = treeList_.currentLevel();
         const uint32_t item = static_cast<uint32_t>(list()->selectedItemId());
         const uint32_t current = controller_.currentNode()->id;
-        closeGraphSet();
+        setView_.close();
         closeLists();
         if (level == 1) {
-            openSet(item);
+            setView_.openSet(item);
         } else if (level == 2) {
-            openSetAtMeasurement(current, item);
+            setView_.openSetAtMeasurement(current, item);
         }
     }
     controller_.openSetHistory();
-    if (checkSetLoaded()) {
-        showHistoryGraphs();
+    if (setView_.checkSetLoaded()) {
+        setView_.showHistory();
     }
 }
 
@@ -292,14 +214,14 @@ void ScreenModulAnalyser::viewActual()
     const int level = treeList_.currentLevel();
     const uint32_t item = static_cast<uint32_t>(list()->selectedItemId());
     const uint32_t current = controller_.currentNode()->id;
-    closeGraphSet();
+    setView_.close();
     closeLists();
     if (level == 1) {
-        openSet(item);
+        setView_.openSet(item);
     } else if (level == 2) {
-        openSetAtMeasurement(current, item);
+        setView_.openSetAtMeasurement(current, item);
     }
-    showActualGraphs();
+    setView_.showActual();
 }
 
 void ScreenModulAnalyser::enterManualSpeed()
@@ -369,19 +291,19 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         viewTrend();
         break;
     case 28:
-        showActualGraphs();
+        setView_.showActual();
         break;
     case 29:
-        saveData();
+        setView_.saveData();
         break;
     case 30:
-        clearSetData();
+        setView_.clearSetData();
         break;
     case 31:
-        clearLastData();
+        setView_.clearLastData();
         break;
     case 32:
-        editSetNotices();
+        setView_.editNotices();
         break;
     default:
         break;

@@ -25,7 +25,7 @@ bool ScreenModulAnalyser::onEnterKey()
         return false;
     }
     if (action == Action::Start && !inActualView()) {
-        if (!showActualGraphs()) {
+        if (!setView_.showActual()) {
             return true;
         }
         // The actual graphs may offer the next point.
@@ -67,15 +67,15 @@ void ScreenModulAnalyser::startNext()
 {
     const k6200::TreeNode* current = controller_.currentNode();
     const k6200::TreeNode* place = controller_.setNode();
-    if (!graphs_ || current == nullptr || place == nullptr) {
+    if (graphs() == nullptr || current == nullptr || place == nullptr) {
         return;
     }
     const bool atMeasurements = current->kind() == k6200::NodeMeasPlace;
-    const uint32_t after = atMeasurements ? selectedNodeId() : place->id;
+    const uint32_t after = atMeasurements ? setView_.selectedNodeId() : place->id;
     const uint32_t placeId = place->id;
     uint32_t next = 0;
     if (!controller_.nextActiveChild(after, next)) {
-        closeGraphSet();
+        setView_.close();
         controller_.closeSet();
         const uint32_t former = current->id;
         goUpLevel();
@@ -83,14 +83,11 @@ void ScreenModulAnalyser::startNext()
         treeList_.select(former);
         return;
     }
-    if (mode_.asksToSave()) {
-        askSaveData();
-    }
-    deleteGraphs();
+    setView_.close();
     controller_.closeSet();
-    const bool opened = atMeasurements ? openSetAtMeasurement(placeId, next) : openSet(next);
+    const bool opened = atMeasurements ? setView_.openSetAtMeasurement(placeId, next) : setView_.openSet(next);
     bool sensorsShown = false;
-    if (opened && showActualGraphs(&sensorsShown) && !sensorsShown) {
+    if (opened && setView_.showActual(&sensorsShown) && !sensorsShown) {
         run_.start(false);
     }
 }
@@ -99,18 +96,18 @@ void ScreenModulAnalyser::startFromList()
 {
     if (!mode_.route) {
         closeLists();
-        showActualGraphs();
+        setView_.showActual();
         return;
     }
     if (GlobalSettings::live().routeGraphVisibility) {
         closeLists();
         bool sensorsShown = false;
-        if (showActualGraphs(&sensorsShown) && !sensorsShown) {
+        if (setView_.showActual(&sensorsShown) && !sensorsShown) {
             run_.start(false);
         }
         return;
     }
-    if (!routeCheckDone_ && checkRouteSettings()) {
+    if (setView_.checkRouteSettingsOnce()) {
         controller_.closeSet();
         return;
     }
