@@ -83,10 +83,7 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
               [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); } })
     , trendList_(*this, TrendList, controller_, mode_, { [this] { setView_.showActual(); }, [this] { setView_.showHistory(); } })
     , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, [this] { return setView_.graphs(); })
-    , run_(*this, controller_, mode_,
-          { [this] { return setView_.graphs(); }, [this] { return setView_.checkSetLoaded(); }, [this] { setView_.askSaveData(); },
-              [this] { setView_.saveData(); }, [this] { return makeRunEngine(); }, [this] { return signalBoardReady(); },
-              [this](bool step) { showTreeAfterRun(step); } })
+    , run_(*this, *this, setView_, controller_, mode_)
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();

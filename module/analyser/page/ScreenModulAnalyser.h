@@ -27,7 +27,7 @@ class LocalizedText;
 // measurement run of the set and what is done with its results (store, clear, export). The page
 // hands its keys and menus to its parts (the lists, the measurements, the run) by where it stands
 // (state()), and keeps the soft keys, the status line, the graphs and the glue between the parts.
-class ScreenModulAnalyser : public ScreenModul {
+class ScreenModulAnalyser : public ScreenModul, private AnalyserRunPage {
 public:
     // List kinds of the page's list windows.
     enum ListKind { ProjectList = 2, TreeList = 3, TrendList = 4, BasicKindList = 7 };
@@ -99,9 +99,11 @@ private:
     void enterManualSpeed();
 
     // ---- the run
+    bool unitsReady() override { return signalBoardReady(); }
+    std::unique_ptr<MeasEngine> newRunEngine() override;
     // The tree list, when the run was started from it, filled again at the run's row (the next one
     // after a step).
-    void showTreeAfterRun(bool step);
+    void onRunEnded(bool step) override;
     // Route: the next measurement or point after the shown one, opened and measured; after the
     // last, back to the tree.
     void startNext();

@@ -6,6 +6,7 @@
 #include "core/log/Log.h"
 #include "core/project/TreeNode.h"
 #include "core/settings/GlobalSettings.h"
+#include "device/engine/MeasEngine.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
 #include "ui/windows/CSelectDialog.h"
@@ -50,7 +51,12 @@ void ScreenModulAnalyser::onMeasurementFinished()
     Log::instance().print(0, L"Meas stopped");
 }
 
-void ScreenModulAnalyser::showTreeAfterRun(bool step)
+std::unique_ptr<MeasEngine> ScreenModulAnalyser::newRunEngine()
+{
+    return makeRunEngine();
+}
+
+void ScreenModulAnalyser::onRunEnded(bool step)
 {
     if (state().view != k6200::AnalyserPageState::View::TreeLevel) {
         return;
