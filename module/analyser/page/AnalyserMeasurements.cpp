@@ -103,6 +103,26 @@ void AnalyserMeasurements::onMenuChoice(int32_t id, bool historyView)
     }
 }
 
+bool AnalyserMeasurements::onTreeMenuChoice(int32_t id)
+{
+    switch (id) {
+    case 16:
+        openKinds();
+        return true;
+    case 17:
+        newAdvanced();
+        return true;
+    case 18:
+        showInfo();
+        return true;
+    case 19:
+        edit();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void AnalyserMeasurements::openKinds()
 {
     if (!page_.openSubList(kindsListId_)) {

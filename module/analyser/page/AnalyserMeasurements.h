@@ -29,21 +29,23 @@ public:
 
     void fillMenu(CDrwListBox& menu, bool historyView);
     void onMenuChoice(int32_t id, bool historyView);
-    // The page's sub-list of the basic kinds a new measurement takes.
-    void openKinds();
+    // The measurement items of the tree list's "Project" menu; false for the other items.
+    bool onTreeMenuChoice(int32_t id);
     // A row of the kinds list chosen, or the list left.
     void onKindChoice(int action, int32_t kind);
     // Right on the kinds list: the definition the selected kind would get.
     void showKindDefinition();
-    void newAdvanced();
-    void showInfo();
-    void edit();
     // The definition dialog; false after Cancel. offerAllChannels: it offers one measurement per
     // channel, which allChannels then tells.
     bool define(k6200::MeasurementRecord& record, bool offerAllChannels, bool* allChannels);
 
 private:
     CGraphWnd* graphs() const;
+    // The page's sub-list of the basic kinds a new measurement takes.
+    void openKinds();
+    void newAdvanced();
+    void showInfo();
+    void edit();
     void newBasic(int kind);
     void copySelected();
     void defineAndAdd(std::wstring name, k6200::MeasurementRecord record, bool withView);

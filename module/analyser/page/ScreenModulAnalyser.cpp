@@ -63,6 +63,13 @@ void setMenuKeys(const k6200::AnalyserPageState& state, const k6200::AnalyserMod
     }
 }
 
+// Enter and Esc as the state names them.
+void setOwnKeys(const k6200::AnalyserPageState& state, const k6200::AnalyserMode& mode)
+{
+    setStateKey(EnterKey, KeyPictureId::Start, state.softKey(PageKey::Enter, mode));
+    setStateKey(EscKey, KeyPictureId::Stop, state.softKey(PageKey::Esc, mode));
+}
+
 void disableGraphKeys()
 {
     BtnWindows::instance().setKeyCaptionsVisible(false);
@@ -78,12 +85,11 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     : mode_(k6200::AnalyserMode::forModule(moduleId))
     , projectList_(*this, ProjectList, mode_)
     , setView_(*this, controller_, mode_, projectList_.folder())
-    , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(),
-          { [this] { setView_.close(); },
-              [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); } })
+    , run_(*this, *this, setView_, controller_, mode_)
+    , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(), setView_, run_,
+          [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); })
     , trendList_(*this, TrendList, controller_, mode_, { [this] { setView_.showActual(); }, [this] { setView_.showHistory(); } })
     , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, [this] { return setView_.graphs(); })
-    , run_(*this, *this, setView_, controller_, mode_)
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -105,11 +111,10 @@ void ScreenModulAnalyser::onEnter()
     projectList_.importFromDisc();
     log.print(0, L"imported");
     setFocus();
-    if (!projectToOpen_.empty() && openProject(projectToOpen_)) {
-        onProjectOpened();
-    } else {
+    if (projectToOpen_.empty() || !openProject(projectToOpen_)) {
         log.print(0, L"creating project list...");
-        fillProjectList();
+        onLeave();
+        projectList_.open();
         log.print(0, L"created");
     }
     updateSoftKeys();
@@ -165,7 +170,7 @@ void ScreenModulAnalyser::updateSoftKeys()
     const k6200::AnalyserPageState s = state();
     if (s.running) {
         run_.setTriggerKeyShown(s.triggerWaiting);
-        setOwnSoftKeys(s);
+        setOwnKeys(s, mode_);
         if (graphs()) {
             graphs()->updateSoftKeys();
         } else {
@@ -180,18 +185,12 @@ void ScreenModulAnalyser::updateSoftKeys()
     } else if (s.listOpen()) {
         setListSoftKeys();
     } else if (s.showsGraphs()) {
-        setOwnSoftKeys(s);
+        setOwnKeys(s, mode_);
         graphs()->updateSoftKeys();
     } else {
         disableGraphKeys();
-        setOwnSoftKeys(s);
+        setOwnKeys(s, mode_);
     }
-}
-
-void ScreenModulAnalyser::setOwnSoftKeys(const k6200::AnalyserPageState& state)
-{
-    setStateKey(EnterKey, KeyPictureId::Start, state.softKey(PageKey::Enter, mode_));
-    setStateKey(EscKey, KeyPictureId::Stop, state.softKey(PageKey::Esc, mode_));
 }
 
 void ScreenModulAnalyser::updateStatusBar()
@@ -242,7 +241,7 @@ bool ScreenModulAnalyser::goBack()
 {
     switch (state().onKey(PageKey::F9)) {
     case PageAction::CloseProject:
-        closeProjectToList();
+        closeProject(true);
         return true;
     case PageAction::NotHandled:
         return ScreenModul::goBack();
@@ -283,19 +282,11 @@ bool ScreenModulAnalyser::onEscKey()
     case PageAction::ViewActual:
         setView_.showActual();
         return true;
-    case PageAction::BackToTree: {
-        const uint32_t select = controller_.currentNode() != nullptr
-                && controller_.currentNode()->kind() == k6200::NodeMeasPlace
-            ? setView_.selectedNodeId()
-            : (controller_.setNode() != nullptr ? controller_.setNode()->id : 0);
-        setView_.close();
-        controller_.closeSet();
-        treeList_.fill();
-        treeList_.select(select);
+    case PageAction::BackToTree:
+        treeList_.returnFromSet();
         return true;
-    }
     case PageAction::CloseProject:
-        closeProjectToList();
+        closeProject(true);
         return true;
     default:
         return false;

@@ -76,27 +76,14 @@ protected:
 private:
     // Where the page stands, read from its windows, its run and its controller.
     k6200::AnalyserPageState state() const;
-    // Enter and Esc as the state names them.
-    void setOwnSoftKeys(const k6200::AnalyserPageState& state);
-
-    // ---- lists and levels
-    void fillProjectList();
-    void enterChildLevel(uint32_t id);
-    void goUpLevel();
-    void onProjectListChoice(int action, int32_t id);
-    void onTreeListChoice(int action, int32_t id);
-    // A choice of the project menu over the tree list.
-    void onTreeMenuChoice(int32_t id);
 
     // ---- projects
+    // The project opened with the lists closed: the tree list of a structured project, else the
+    // graphs of its set. False, after saying why, when it does not open.
     bool openProject(const std::wstring& name);
-    void onProjectOpened();
-    void closeProject(bool askExport);
-    void closeProjectToList();
-
-    void viewTrend();
-    void viewActual();
-    void enterManualSpeed();
+    // toList: the project list follows, the closed project selected, after the question whether
+    // to copy a changed project to the data disc where the settings ask it.
+    void closeProject(bool toList);
 
     // ---- the run
     bool unitsReady() override { return signalBoardReady(); }
@@ -104,19 +91,14 @@ private:
     // The tree list, when the run was started from it, filled again at the run's row (the next one
     // after a step).
     void onRunEnded(bool step) override;
-    // Route: the next measurement or point after the shown one, opened and measured; after the
-    // last, back to the tree.
-    void startNext();
-    // Route: Enter on a point of the tree list.
-    void startFromList();
 
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
     AnalyserSetView setView_;
+    AnalyserRun run_;
     AnalyserTreeList treeList_;
     AnalyserTrendList trendList_;
     AnalyserMeasurements measurements_;
-    AnalyserRun run_;
     std::wstring projectToOpen_;
 };

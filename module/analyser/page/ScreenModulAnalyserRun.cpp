@@ -1,15 +1,9 @@
-// The analyser page around its run: Enter and the stop request handed to the run, the tree list
-// after it, and the route's steps from point to point.
-
-#include <algorithm>
+// The analyser page around its run: Enter and the stop request handed to the run, and what the
+// run asks of the page.
 
 #include "core/log/Log.h"
-#include "core/project/TreeNode.h"
-#include "core/settings/GlobalSettings.h"
 #include "device/engine/MeasEngine.h"
-#include "graph/CGraphWnd.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
-#include "ui/windows/CSelectDialog.h"
 
 bool ScreenModulAnalyser::onEnterKey()
 {
@@ -33,7 +27,7 @@ bool ScreenModulAnalyser::onEnterKey()
         action = state().onKey(k6200::AnalyserPageState::Key::Enter);
     }
     if (action == Action::StartNext) {
-        startNext();
+        treeList_.measureNext();
     } else {
         run_.start(false);
     }
@@ -58,64 +52,7 @@ std::unique_ptr<MeasEngine> ScreenModulAnalyser::newRunEngine()
 
 void ScreenModulAnalyser::onRunEnded(bool step)
 {
-    if (state().view != k6200::AnalyserPageState::View::TreeLevel) {
-        return;
+    if (state().view == k6200::AnalyserPageState::View::TreeLevel) {
+        treeList_.afterRun(step);
     }
-    controller_.closeSet();
-    const int index = list()->selectedIndex();
-    treeList_.fill();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(std::min(index + (step ? 1 : 0), list()->count() - 1));
-    }
-}
-
-void ScreenModulAnalyser::startNext()
-{
-    const k6200::TreeNode* current = controller_.currentNode();
-    const k6200::TreeNode* place = controller_.setNode();
-    if (graphs() == nullptr || current == nullptr || place == nullptr) {
-        return;
-    }
-    const bool atMeasurements = current->kind() == k6200::NodeMeasPlace;
-    const uint32_t after = atMeasurements ? setView_.selectedNodeId() : place->id;
-    const uint32_t placeId = place->id;
-    uint32_t next = 0;
-    if (!controller_.nextActiveChild(after, next)) {
-        setView_.close();
-        controller_.closeSet();
-        const uint32_t former = current->id;
-        goUpLevel();
-        treeList_.fill();
-        treeList_.select(former);
-        return;
-    }
-    setView_.close();
-    controller_.closeSet();
-    const bool opened = atMeasurements ? setView_.openSetAtMeasurement(placeId, next) : setView_.openSet(next);
-    bool sensorsShown = false;
-    if (opened && setView_.showActual(&sensorsShown) && !sensorsShown) {
-        run_.start(false);
-    }
-}
-
-void ScreenModulAnalyser::startFromList()
-{
-    if (!mode_.route) {
-        closeLists();
-        setView_.showActual();
-        return;
-    }
-    if (GlobalSettings::live().routeGraphVisibility) {
-        closeLists();
-        bool sensorsShown = false;
-        if (setView_.showActual(&sensorsShown) && !sensorsShown) {
-            run_.start(false);
-        }
-        return;
-    }
-    if (setView_.checkRouteSettingsOnce()) {
-        controller_.closeSet();
-        return;
-    }
-    run_.start(false);
 }
