@@ -10,6 +10,7 @@
 #include "graph/CGraphWnd.h"
 #include "graph/model/TrendWindow.h"
 #include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/AnalyserPageState.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/page/AnalyserTreeList.h"
 #include "text/format/InterfaceErrorText.h"
@@ -23,11 +24,12 @@
 #include "ui/resources/QtDrawing.h"
 
 AnalyserSetView::AnalyserSetView(Screen& page, k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode,
-    const std::wstring& projectFolder)
+    const std::wstring& projectFolder, k6200::AnalyserPageState& state)
     : page_(page)
     , controller_(controller)
     , mode_(mode)
     , projectFolder_(projectFolder)
+    , state_(state)
 {
 }
 
@@ -38,12 +40,12 @@ AnalyserSetView::~AnalyserSetView()
 
 bool AnalyserSetView::inActualView() const
 {
-    return graphs_ && trendState().mode == 0;
+    return state_.graphView == k6200::AnalyserPageState::View::Set;
 }
 
 bool AnalyserSetView::inHistoryView() const
 {
-    return graphs_ && trendState().mode == 1;
+    return state_.graphView == k6200::AnalyserPageState::View::History;
 }
 
 bool AnalyserSetView::checkSetLoaded() const
@@ -92,6 +94,7 @@ bool AnalyserSetView::showActual(bool* sensorsShown)
     graphs.clear();
     controller_.closeTrendSet();
     graphs.buildLive(selected, maximised);
+    state_.showGraphs(k6200::AnalyserPageState::View::Set);
     graphs.updateMode();
     const bool shown = checkRouteSettingsOnce();
     if (sensorsShown != nullptr) {
@@ -107,6 +110,7 @@ void AnalyserSetView::showHistory()
     }
     CGraphWnd& graphs = container();
     graphs.rebuildTrend();
+    state_.showGraphs(k6200::AnalyserPageState::View::History);
     graphs.updateMode();
 }
 
@@ -150,6 +154,7 @@ void AnalyserSetView::deleteGraphs()
 {
     delete graphs_.data();
     trendState().mode = 0;
+    state_.showGraphs(k6200::AnalyserPageState::View::Nothing);
 }
 
 void AnalyserSetView::close()

@@ -11,6 +11,7 @@ class Screen;
 namespace k6200 {
 class AnalyzerController;
 struct AnalyserMode;
+struct AnalyserPageState;
 } // namespace k6200
 
 // The open set of the analyser page shown as graphs: the graph container over the page's work
@@ -18,9 +19,10 @@ struct AnalyserMode;
 // set's results kept, cleared or annotated.
 class AnalyserSetView {
 public:
-    // projectFolder: the module folder the projects live in.
+    // projectFolder: the module folder the projects live in; state: the page's, whose graph view
+    // follows the container's.
     AnalyserSetView(Screen& page, k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode,
-        const std::wstring& projectFolder);
+        const std::wstring& projectFolder, k6200::AnalyserPageState& state);
     ~AnalyserSetView();
 
     // The graph container, null while none shows.
@@ -68,6 +70,7 @@ private:
     k6200::AnalyzerController& controller_;
     const k6200::AnalyserMode& mode_;
     const std::wstring& projectFolder_;
+    k6200::AnalyserPageState& state_;
     QPointer<CGraphWnd> graphs_;
     // The route settings check ran for the open set.
     bool routeCheckDone_ = false;

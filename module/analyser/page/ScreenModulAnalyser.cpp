@@ -84,7 +84,7 @@ void disableGraphKeys()
 ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     : mode_(k6200::AnalyserMode::forModule(moduleId))
     , projectList_(*this, ProjectList, mode_)
-    , setView_(*this, controller_, mode_, projectList_.folder())
+    , setView_(*this, controller_, mode_, projectList_.folder(), state_)
     , run_(*this, *this, setView_, controller_, mode_)
     , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(), setView_, run_,
           [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); })
@@ -131,35 +131,39 @@ std::wstring ScreenModulAnalyser::title() const
     return controller_.hasProject() ? controller_.projectNameText() : std::wstring();
 }
 
-k6200::AnalyserPageState ScreenModulAnalyser::state() const
+const k6200::AnalyserPageState& ScreenModulAnalyser::state()
+{
+    state_.running = isMeasuring();
+    state_.projectOpen = controller_.hasProject();
+    state_.structured = controller_.isStructured();
+    state_.graphSelected = graphs() != nullptr && graphs()->selectedGraph() != nullptr;
+    // The buffers are asked only while they matter: not while the units write them.
+    state_.triggerWaiting = state_.running && runEngine()->anyUnitWaitsForTrigger();
+    state_.nextPointReady = !state_.running && mode_.route && GlobalSettings::live().routeStartButton == 1
+        && controller_.anyNewResult();
+    return state_;
+}
+
+void ScreenModulAnalyser::onPopupChanged(Popup popup, int kind, bool open)
 {
     using State = k6200::AnalyserPageState;
-    State s;
-    const int listId = list() != nullptr ? list()->id() : 0;
-    if (listId == ProjectList) {
-        s.view = State::View::ProjectList;
-    } else if (listId == TreeList) {
-        s.view = State::View::TreeLevel;
-    } else if (inHistoryView()) {
-        s.view = State::View::History;
-    } else if (graphs()) {
-        s.view = State::View::Set;
+    switch (popup) {
+    case Popup::Menu:
+        state_.menuOpen = open;
+        break;
+    case Popup::List:
+        state_.showList(!open ? State::View::Nothing
+                : kind == ProjectList ? State::View::ProjectList
+                : kind == TreeList    ? State::View::TreeLevel
+                                      : State::View::Nothing);
+        break;
+    case Popup::SubList:
+        state_.subList = !open ? State::SubList::None
+            : kind == TrendList    ? State::SubList::Trend
+            : kind == BasicKindList ? State::SubList::Kinds
+                                    : State::SubList::Shared;
+        break;
     }
-    if (const CSelectDialog* sub = subList()) {
-        s.subList = sub->id() == TrendList ? State::SubList::Trend
-            : sub->id() == BasicKindList   ? State::SubList::Kinds
-                                           : State::SubList::Shared;
-    }
-    s.menuOpen = menu() != nullptr;
-    s.running = isMeasuring();
-    s.projectOpen = controller_.hasProject();
-    s.structured = controller_.isStructured();
-    s.graphSelected = graphs() && graphs()->selectedGraph() != nullptr;
-    // The buffers are asked only while they matter: not while the units write them.
-    s.triggerWaiting = s.running && runEngine()->anyUnitWaitsForTrigger();
-    s.nextPointReady = !s.running && mode_.route && GlobalSettings::live().routeStartButton == 1
-        && controller_.anyNewResult();
-    return s;
 }
 
 void ScreenModulAnalyser::updateSoftKeys()

@@ -72,10 +72,12 @@ public:
 protected:
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void onPopupChanged(Popup popup, int kind, bool open) override;
 
 private:
-    // Where the page stands, read from its windows, its run and its controller.
-    k6200::AnalyserPageState state() const;
+    // Where the page stands: the views and popups as they opened and closed, with what the run and
+    // the controller tell now.
+    const k6200::AnalyserPageState& state();
 
     // ---- projects
     // The project opened with the lists closed: the tree list of a structured project, else the
@@ -95,6 +97,7 @@ private:
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
+    k6200::AnalyserPageState state_;
     AnalyserSetView setView_;
     AnalyserRun run_;
     AnalyserTreeList treeList_;

@@ -6,6 +6,7 @@
 
 #include "device/engine/MeasEngine.h"
 #include "module/analyser/model/AnalyserMode.h"
+#include "module/analyser/model/AnalyserPageState.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/page/AnalyserRun.h"
 #include "module/analyser/page/AnalyserSetView.h"
@@ -50,7 +51,7 @@ protected:
         fixture.window().OpenModule(ModuleAnalyser, {});
         processEvents();
         page = runHostPage;
-        set = std::make_unique<AnalyserSetView>(*page, controller, mode, folder);
+        set = std::make_unique<AnalyserSetView>(*page, controller, mode, folder, state);
         run = std::make_unique<AnalyserRun>(*page, *page, *set, controller, mode);
     }
     ~AnalyserRunTest() override { COrvDlg::registerModulePage(ModuleAnalyser, nullptr); }
@@ -60,6 +61,7 @@ protected:
     k6200::AnalyzerController controller;
     const k6200::AnalyserMode mode = k6200::AnalyserMode::forModule(ModuleAnalyser);
     const std::wstring folder;
+    k6200::AnalyserPageState state;
     std::unique_ptr<AnalyserSetView> set;
     std::unique_ptr<AnalyserRun> run;
 };
