@@ -13,6 +13,7 @@
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/BasicKindDefinition.h"
 #include "module/analyser/model/LevelTemplate.h"
+#include "module/analyser/page/AnalyserSetView.h"
 #include "module/analyser/page/AnalyserTreeList.h"
 #include "module/analyser/page/GraphExports.h"
 #include "module/common/model/MeasDefinitionEditor.h"
@@ -32,20 +33,20 @@
 
 AnalyserMeasurements::AnalyserMeasurements(Screen& page, int treeListId, int kindsListId,
     k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode, AnalyserTreeList& treeList,
-    std::function<CGraphWnd*()> graphs)
+    const AnalyserSetView& set)
     : page_(page)
     , treeListId_(treeListId)
     , kindsListId_(kindsListId)
     , controller_(controller)
     , mode_(mode)
     , treeList_(treeList)
-    , graphsOf_(std::move(graphs))
+    , set_(set)
 {
 }
 
 CGraphWnd* AnalyserMeasurements::graphs() const
 {
-    return graphsOf_();
+    return set_.graphs();
 }
 
 void AnalyserMeasurements::fillMenu(CDrwListBox& menu, bool historyView)

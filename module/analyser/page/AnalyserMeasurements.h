@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+class AnalyserSetView;
 class AnalyserTreeList;
 class CDrwListBox;
 class CGraphWnd;
@@ -23,9 +23,9 @@ struct MeasurementRecord;
 // definitions shown or edited, deletion.
 class AnalyserMeasurements {
 public:
-    // graphs: the page's graph container, null while none shows.
+    // set: the open set's graphs, whose container is null while none shows.
     AnalyserMeasurements(Screen& page, int treeListId, int kindsListId, k6200::AnalyzerController& controller,
-        const k6200::AnalyserMode& mode, AnalyserTreeList& treeList, std::function<CGraphWnd*()> graphs);
+        const k6200::AnalyserMode& mode, AnalyserTreeList& treeList, const AnalyserSetView& set);
 
     void fillMenu(CDrwListBox& menu, bool historyView);
     void onMenuChoice(int32_t id, bool historyView);
@@ -61,5 +61,5 @@ private:
     k6200::AnalyzerController& controller_;
     const k6200::AnalyserMode& mode_;
     AnalyserTreeList& treeList_;
-    std::function<CGraphWnd*()> graphsOf_;
+    const AnalyserSetView& set_;
 };

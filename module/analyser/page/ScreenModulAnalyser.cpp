@@ -88,8 +88,8 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     , run_(*this, *this, setView_, controller_, mode_)
     , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(), setView_, run_,
           [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); })
-    , trendList_(*this, TrendList, controller_, mode_, { [this] { setView_.showActual(); }, [this] { setView_.showHistory(); } })
-    , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, [this] { return setView_.graphs(); })
+    , trendList_(*this, TrendList, controller_, mode_, setView_)
+    , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, setView_)
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();

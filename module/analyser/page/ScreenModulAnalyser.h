@@ -19,14 +19,12 @@
 #include "module/analyser/page/AnalyserTrendList.h"
 #include "ui/pages/ScreenModul.h"
 
-class CGraph;
-class LocalizedText;
-
 // The page of the analyser, route, run-up and octave modules: the project list, the levels of a
 // project's tree, the graphs of the open measuring set in the actual or the history view, the
 // measurement run of the set and what is done with its results (store, clear, export). The page
-// hands its keys and menus to its parts (the lists, the measurements, the run) by where it stands
-// (state()), and keeps the soft keys, the status line, the graphs and the glue between the parts.
+// keeps where it stands (state()), set as its lists, menus and graphs open and close, hands its keys
+// and menus to its parts (the lists, the set's view, the measurements, the run) by it, and keeps
+// the soft keys, the status line and the opening and closing of projects.
 class ScreenModulAnalyser : public ScreenModul, private AnalyserRunPage {
 public:
     // List kinds of the page's list windows.
