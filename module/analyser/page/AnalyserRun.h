@@ -22,8 +22,8 @@ struct AnalyserMode;
 // record of a batch, the route's report of the results).
 class AnalyserRun {
 public:
-    // screen: the module page's shared run services (engine, timer, count-down, speed detection)
-    // of the page.
+    // screen and page: the one page, with the run services every module page shares (engine, timer,
+    // count-down, speed detection), and with what the run asks of it as the analyser's page.
     AnalyserRun(ScreenModul& screen, AnalyserRunPage& page, AnalyserSetView& set, k6200::AnalyzerController& controller,
         const k6200::AnalyserMode& mode);
     ~AnalyserRun();

@@ -125,7 +125,8 @@ bool AnalyserSetView::checkRouteSettings()
     const k6200::TreeNode* place = controller_.setNode();
     const k6200::MeasurementSet* stored = place != nullptr ? place->content.measurementSet() : nullptr;
     const GlobalSettings& settings = GlobalSettings::live();
-    if (stored == nullptr || !(AnalyserTreeList::isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
+    if (stored == nullptr
+        || !(AnalyserTreeList::isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
         return false;
     }
     k6200::AnalyzerSet::ChannelFlags ac {};

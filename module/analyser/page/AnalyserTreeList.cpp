@@ -7,6 +7,7 @@
 #include "core/settings/ChannelNumberText.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/util/Printf.h"
+#include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/LevelTemplate.h"
@@ -234,6 +235,15 @@ void AnalyserTreeList::viewActual()
     if (openSelectedSet()) {
         set_.showActual();
     }
+}
+
+void AnalyserTreeList::describeForMenu(k6200::AnalyserMenu1State& menu) const
+{
+    const CSelectDialog& items = *page_.list();
+    menu.level = currentLevel();
+    menu.checkedHaveData = checkedHaveData();
+    menu.selectedHasStoredResults
+        = items.selectedIndex() >= 0 && controller_.childHasData(static_cast<uint32_t>(items.selectedItemId()));
 }
 
 void AnalyserTreeList::onMenuChoice(int32_t id)

@@ -11,6 +11,7 @@ class LocalizedText;
 class ScreenModul;
 
 namespace k6200 {
+struct AnalyserMenu1State;
 class AnalyzerController;
 class TreeNode;
 struct AnalyserMode;
@@ -51,14 +52,15 @@ public:
     bool askItemName(const LocalizedText* prompt, std::wstring& name, bool inSet);
     // A row chosen: Enter opens the child level or the set (which a route then measures), Right
     // the set's graphs, Esc and Left go a level up; while measuring Enter triggers and Esc stops.
-    // False when Esc or Left left the project's top level.
+    // False when Esc or Left on the project's top level leave the project, which the page closes.
     bool onChoice(int action, int32_t id);
+    // What the list's "Project" menu offers depends on: the level, whether the checked items hold
+    // results and whether the selected one holds stored results.
+    void describeForMenu(k6200::AnalyserMenu1State& menu) const;
     // A choice of the list's "Project" menu about its items.
     void onMenuChoice(int32_t id);
     // The stored results of the selected set (else of the shown one) in the history view.
     void viewHistory();
-    // The actual graphs of the selected set.
-    void viewActual();
     // From the set's graphs back to its level, the set (or the shown measurement) selected.
     void returnFromSet();
     // Route: the next measurement or point after the shown one, opened and measured; after the
@@ -77,6 +79,8 @@ private:
     bool openSelectedSet();
     // Enter on a point: outside routes its graphs; on a route it is measured.
     void startFromList();
+    // The actual graphs of the selected set.
+    void viewActual();
     void selectClamped(int index);
     void newItem();
     void copyItem();

@@ -139,8 +139,8 @@ const k6200::AnalyserPageState& ScreenModulAnalyser::state()
     state_.graphSelected = graphs() != nullptr && graphs()->selectedGraph() != nullptr;
     // The buffers are asked only while they matter: not while the units write them.
     state_.triggerWaiting = state_.running && runEngine()->anyUnitWaitsForTrigger();
-    state_.nextPointReady = !state_.running && mode_.route && GlobalSettings::live().routeStartButton == 1
-        && controller_.anyNewResult();
+    state_.nextPointReady
+        = !state_.running && mode_.route && GlobalSettings::live().routeStartButton == 1 && controller_.anyNewResult();
     return state_;
 }
 
@@ -152,14 +152,14 @@ void ScreenModulAnalyser::onPopupChanged(Popup popup, int kind, bool open)
         state_.menuOpen = open;
         break;
     case Popup::List:
-        state_.showList(!open ? State::View::Nothing
+        state_.showList(!open         ? State::View::Nothing
                 : kind == ProjectList ? State::View::ProjectList
                 : kind == TreeList    ? State::View::TreeLevel
                                       : State::View::Nothing);
         break;
     case Popup::SubList:
-        state_.subList = !open ? State::SubList::None
-            : kind == TrendList    ? State::SubList::Trend
+        state_.subList = !open      ? State::SubList::None
+            : kind == TrendList     ? State::SubList::Trend
             : kind == BasicKindList ? State::SubList::Kinds
                                     : State::SubList::Shared;
         break;

@@ -112,10 +112,7 @@ void ScreenModulAnalyser::fillMenu1(CDrwListBox& menu)
     if (s.where == State::ProjectList) {
         s.checkedHaveData = projectList_.selectionHasData();
     } else if (s.where == State::TreeList) {
-        s.level = treeList_.currentLevel();
-        s.checkedHaveData = treeList_.checkedHaveData();
-        s.selectedHasStoredResults = open->selectedIndex() >= 0
-            && controller_.childHasData(static_cast<uint32_t>(open->selectedItemId()));
+        treeList_.describeForMenu(s);
     }
     for (const k6200::AnalyserMenuItem& item : k6200::analyserMenu1(mode_, s)) {
         std::wstring label = item.label->str();
