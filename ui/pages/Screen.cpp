@@ -364,6 +364,7 @@ bool Screen::openMenu(int left, int right, int n)
     auto* menu = new CDrwListBox();
     menu->create(page, QRect(QPoint(left, page.bottom()), QPoint(right - 1, page.bottom())), owner, this, n);
     menu_ = menu;
+    onPopupChanged(Popup::Menu, n, true);
     setEnabled(false);
     if (list_) {
         list_->setEnabled(false);
@@ -383,7 +384,9 @@ void Screen::closeMenu()
     if (!list_ && !subList_) {
         setEnabled(true);
     }
+    const int n = menu_->id();
     delete menu_.data();
+    onPopupChanged(Popup::Menu, n, false);
     if (subList_) {
         subList_->setEnabled(true);
     }
@@ -461,15 +464,23 @@ bool Screen::openList(int kind)
 {
     closePopups();
     list_ = createListWindow(kind);
-    return list_ != nullptr;
+    if (!list_) {
+        return false;
+    }
+    onPopupChanged(Popup::List, kind, true);
+    return true;
 }
 
 bool Screen::openSubList(int kind)
 {
     closeMenu();
-    delete subList_.data();
+    deleteSubList();
     subList_ = createListWindow(kind);
-    return subList_ != nullptr;
+    if (!subList_) {
+        return false;
+    }
+    onPopupChanged(Popup::SubList, kind, true);
+    return true;
 }
 
 void Screen::showList()
@@ -511,9 +522,18 @@ void Screen::enablePageIfNoPopup()
     }
 }
 
+void Screen::deleteSubList()
+{
+    if (subList_) {
+        const int kind = subList_->id();
+        delete subList_.data();
+        onPopupChanged(Popup::SubList, kind, false);
+    }
+}
+
 void Screen::closeSubList()
 {
-    delete subList_.data();
+    deleteSubList();
     enablePageIfNoPopup();
     if (isEnabled()) {
         setFocus();
@@ -533,7 +553,9 @@ void Screen::closeLists()
         return;
     }
     const bool timed = list_->flags.timed;
+    const int kind = list_->id();
     delete list_.data();
+    onPopupChanged(Popup::List, kind, false);
     if (!menu_) {
         setEnabled(true);
     }

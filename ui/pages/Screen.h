@@ -22,6 +22,8 @@ struct PageMenus;
 // which the page shows for it and which ask the page's gates what it offers.
 class Screen : public QWidget, public MessageReceiver {
 public:
+    enum class Popup { Menu, List, SubList };
+
     Screen();
     ~Screen() override;
 
@@ -127,6 +129,9 @@ public:
 protected:
     // The kind's part of the page's creation, after the status bar, the metrics and onEnter.
     virtual void onCreate() { }
+    // A popup opened or closed: a menu (kind: its number), the list or the second-level list (kind:
+    // the list's kind). A page that keeps what it shows follows it here.
+    virtual void onPopupChanged(Popup, int /*kind*/, bool /*open*/) { }
     bool dispatchKey(uint32_t virtualKey, uint32_t flags);
     bool event(QEvent* event) override;
     // The page follows a resized main window: the status bar and the page metrics.
@@ -136,6 +141,7 @@ protected:
 private:
     CSelectDialog* createListWindow(int kind);
     CSelectDialog* openedList() const;
+    void deleteSubList();
     // The open second-level list when it is one of the shared lists.
     bool sharedListOpen() const;
     bool arrowKey(uint32_t virtualKey, bool repeat);

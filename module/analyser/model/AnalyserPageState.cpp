@@ -35,6 +35,19 @@ const LocalizedText& actionLabel(AnalyserPageState::Action action)
 
 } // namespace
 
+void AnalyserPageState::showList(View list)
+{
+    view = list == View::Nothing ? graphView : list;
+}
+
+void AnalyserPageState::showGraphs(View graphs)
+{
+    graphView = graphs;
+    if (view != View::ProjectList && view != View::TreeLevel) {
+        view = graphs;
+    }
+}
+
 AnalyserPageState::Action AnalyserPageState::onKey(Key key) const
 {
     switch (key) {

@@ -9,8 +9,8 @@ namespace k6200 {
 struct AnalyserMode;
 
 // Where the analyser page stands and, from that alone, what its keys, soft keys and project menu
-// do there. The page reads it from its windows, its run and its controller each time it is asked,
-// so it never lags behind them.
+// do there. The page keeps it: the view and the popups are set as they open and close, what the run
+// and the controller tell is asked of them each time the page consults it.
 struct AnalyserPageState {
     // What the page shows under its popups: the project list, a level of the open project's tree,
     // the open set's graphs in the actual or the history view, or none of them.
@@ -50,6 +50,9 @@ struct AnalyserPageState {
     };
 
     View view = View::Nothing;
+    // What shows under the lists: the set's graphs in one of their views (View::Set or
+    // View::History), or View::Nothing.
+    View graphView = View::Nothing;
     SubList subList = SubList::None;
     bool menuOpen = false;
     // A measurement (or a speed detection) runs.
@@ -63,6 +66,13 @@ struct AnalyserPageState {
     bool triggerWaiting = false;
     // The route offers START NEXT (its setting) and a measurement of the set holds a new result.
     bool nextPointReady = false;
+
+    // The page's list opened (View::ProjectList or View::TreeLevel) or closed (View::Nothing): the
+    // view is the list while it shows, else the graphs under it.
+    void showList(View list);
+    // The graphs shown in one of their views, or gone (View::Nothing); a list over them stays the
+    // view until it closes.
+    void showGraphs(View graphs);
 
     bool showsGraphs() const { return view == View::Set || view == View::History; }
     bool listOpen() const { return subList != SubList::None || view == View::ProjectList || view == View::TreeLevel; }

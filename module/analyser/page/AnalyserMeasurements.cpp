@@ -13,6 +13,7 @@
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/BasicKindDefinition.h"
 #include "module/analyser/model/LevelTemplate.h"
+#include "module/analyser/page/AnalyserSetView.h"
 #include "module/analyser/page/AnalyserTreeList.h"
 #include "module/analyser/page/GraphExports.h"
 #include "module/common/model/MeasDefinitionEditor.h"
@@ -32,20 +33,20 @@
 
 AnalyserMeasurements::AnalyserMeasurements(Screen& page, int treeListId, int kindsListId,
     k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode, AnalyserTreeList& treeList,
-    std::function<CGraphWnd*()> graphs)
+    const AnalyserSetView& set)
     : page_(page)
     , treeListId_(treeListId)
     , kindsListId_(kindsListId)
     , controller_(controller)
     , mode_(mode)
     , treeList_(treeList)
-    , graphsOf_(std::move(graphs))
+    , set_(set)
 {
 }
 
 CGraphWnd* AnalyserMeasurements::graphs() const
 {
-    return graphsOf_();
+    return set_.graphs();
 }
 
 void AnalyserMeasurements::fillMenu(CDrwListBox& menu, bool historyView)
@@ -100,6 +101,26 @@ void AnalyserMeasurements::onMenuChoice(int32_t id, bool historyView)
         break;
     default:
         break;
+    }
+}
+
+bool AnalyserMeasurements::onTreeMenuChoice(int32_t id)
+{
+    switch (id) {
+    case 16:
+        openKinds();
+        return true;
+    case 17:
+        newAdvanced();
+        return true;
+    case 18:
+        showInfo();
+        return true;
+    case 19:
+        edit();
+        return true;
+    default:
+        return false;
     }
 }
 

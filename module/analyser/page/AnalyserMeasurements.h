@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+class AnalyserSetView;
 class AnalyserTreeList;
 class CDrwListBox;
 class CGraphWnd;
@@ -23,27 +23,29 @@ struct MeasurementRecord;
 // definitions shown or edited, deletion.
 class AnalyserMeasurements {
 public:
-    // graphs: the page's graph container, null while none shows.
+    // set: the open set's graphs, whose container is null while none shows.
     AnalyserMeasurements(Screen& page, int treeListId, int kindsListId, k6200::AnalyzerController& controller,
-        const k6200::AnalyserMode& mode, AnalyserTreeList& treeList, std::function<CGraphWnd*()> graphs);
+        const k6200::AnalyserMode& mode, AnalyserTreeList& treeList, const AnalyserSetView& set);
 
     void fillMenu(CDrwListBox& menu, bool historyView);
     void onMenuChoice(int32_t id, bool historyView);
-    // The page's sub-list of the basic kinds a new measurement takes.
-    void openKinds();
+    // The measurement items of the tree list's "Project" menu; false for the other items.
+    bool onTreeMenuChoice(int32_t id);
     // A row of the kinds list chosen, or the list left.
     void onKindChoice(int action, int32_t kind);
     // Right on the kinds list: the definition the selected kind would get.
     void showKindDefinition();
-    void newAdvanced();
-    void showInfo();
-    void edit();
     // The definition dialog; false after Cancel. offerAllChannels: it offers one measurement per
     // channel, which allChannels then tells.
     bool define(k6200::MeasurementRecord& record, bool offerAllChannels, bool* allChannels);
 
 private:
     CGraphWnd* graphs() const;
+    // The page's sub-list of the basic kinds a new measurement takes.
+    void openKinds();
+    void newAdvanced();
+    void showInfo();
+    void edit();
     void newBasic(int kind);
     void copySelected();
     void defineAndAdd(std::wstring name, k6200::MeasurementRecord record, bool withView);
@@ -59,5 +61,5 @@ private:
     k6200::AnalyzerController& controller_;
     const k6200::AnalyserMode& mode_;
     AnalyserTreeList& treeList_;
-    std::function<CGraphWnd*()> graphsOf_;
+    const AnalyserSetView& set_;
 };

@@ -41,6 +41,11 @@ void AnalyserProjectList::open(const std::wstring& selected)
     view_.reopenAt(selected);
 }
 
+std::wstring AnalyserProjectList::chosenProject(int action, int32_t id) const
+{
+    return action == 1 || action == 4 ? nameOf(id) : std::wstring();
+}
+
 bool AnalyserProjectList::selectionHasData()
 {
     for (const std::wstring& name : view_.selection()) {

@@ -30,6 +30,8 @@ public:
     void open(const std::wstring& selected = {});
     bool isOpen() const { return view_.isOpen(); }
     std::wstring nameOf(int32_t id) const { return view_.nameOf(id); }
+    // The project a row choice opens (Enter or Right on a project), else empty.
+    std::wstring chosenProject(int action, int32_t id) const;
     // A checked project (or the selected one) holds results.
     bool selectionHasData();
     // A choice of the list's "Project" menu.

@@ -17,6 +17,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyserRunRules.h"
 #include "module/analyser/model/AnalyzerController.h"
+#include "module/analyser/page/AnalyserSetView.h"
 #include "module/analyser/page/RunSetup.h"
 #include "online/interface/OnlineInterface.h"
 #include "online/interface/OnlineLink.h"
@@ -40,12 +41,13 @@ bool hasMoravMeasurement(const std::vector<k6200::DataBuffer*>& buffers)
 
 } // namespace
 
-AnalyserRun::AnalyserRun(
-    ScreenModul& page, k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode, Hooks hooks)
-    : page_(page)
+AnalyserRun::AnalyserRun(ScreenModul& screen, AnalyserRunPage& page, AnalyserSetView& set,
+    k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode)
+    : screen_(screen)
+    , page_(page)
+    , set_(set)
     , controller_(controller)
     , mode_(mode)
-    , hooks_(std::move(hooks))
 {
 }
 
@@ -53,7 +55,7 @@ AnalyserRun::~AnalyserRun() = default;
 
 bool AnalyserRun::isRunning() const
 {
-    return page_.runEngine() != nullptr;
+    return screen_.runEngine() != nullptr;
 }
 
 void AnalyserRun::start(bool continuation)
@@ -63,14 +65,14 @@ void AnalyserRun::start(bool continuation)
     }
     if (!continuation) {
         if (mode_.asksToSave()) {
-            hooks_.askSaveData();
+            set_.askSaveData();
         }
         if (detectSpeedFirst()) {
             return;
         }
     }
-    page_.setRunEngine(hooks_.makeEngine());
-    MeasEngine& engine = *page_.runEngine();
+    screen_.setRunEngine(page_.newRunEngine());
+    MeasEngine& engine = *screen_.runEngine();
     std::vector<std::wstring> errors;
     if (!engine.open(RunInputs::current(), errors)) {
         showMessageLines(MessagesTexts.Error, errors);
@@ -101,13 +103,13 @@ bool AnalyserRun::checkStart(bool continuation)
     if (!continuation) {
         controller_.clearMeasuredSpeed();
     }
-    if (page_.checkBatteryLow()) {
+    if (screen_.checkBatteryLow()) {
         return false;
     }
     Log::instance().print(0, L"Starting meas");
     k6200::InstrumentState::instance().resetUnitStatus();
-    page_.updateStatusBar();
-    if (!continuation && (!hooks_.signalBoardReady() || !hooks_.setLoaded())) {
+    screen_.updateStatusBar();
+    if (!continuation && (!page_.unitsReady() || !set_.checkSetLoaded())) {
         return false;
     }
     k6200::setAnalyserProjectFolder(controller_.projectPathText());
@@ -152,8 +154,8 @@ bool AnalyserRun::detectSpeedFirst()
             nodes.push_back(buffer->getNode());
         }
         std::vector<std::wstring> reasons;
-        if (page_.startSpeedDetection(nodes, reasons)) {
-            page_.updateSoftKeys();
+        if (screen_.startSpeedDetection(nodes, reasons)) {
+            screen_.updateSoftKeys();
             return true;
         }
         storeSpeed(speed, ScreenModul::enterSpeed(speed));
@@ -164,9 +166,9 @@ bool AnalyserRun::detectSpeedFirst()
 
 bool AnalyserRun::setUpWork(MeasEngine& engine, bool& allManual)
 {
-    RunSetup setup(engine, controller_, mode_, hooks_.graphs());
+    RunSetup setup(engine, controller_, mode_, set_.graphs());
     setup.applyTriggerModes();
-    if (!page_.checkTachoTrigger() || !setup.addBuffers() || !setup.prepareTextExport()) {
+    if (!screen_.checkTachoTrigger() || !setup.addBuffers() || !setup.prepareTextExport()) {
         return false;
     }
     allManual = setup.enterManualValues();
@@ -187,32 +189,32 @@ bool AnalyserRun::launch(MeasEngine& engine)
     if (const k6200::MeasurementSet* setup = k6200::InstrumentState::instance().unitSetup(0)) {
         controller_.updateSetSetup(*setup);
     }
-    page_.askRecordAnalysisStart();
+    screen_.askRecordAnalysisStart();
     if (mode_.continuousSaving()) {
         const k6200::ContinuousSavingLimits limits = k6200::continuousSavingLimits(ModuleSettings::live().runup);
         StoreTrigger::instance().configure(true, limits.byteLimit, limits.interval, true);
     }
-    if (CGraphWnd* graphs = hooks_.graphs()) {
+    if (CGraphWnd* graphs = set_.graphs()) {
         graphs->restartTrends();
     }
-    createMeasStatusPanel(page_.statusBar(), mode_.continuousSaving());
-    page_.createCountDown();
+    createMeasStatusPanel(screen_.statusBar(), mode_.continuousSaving());
+    screen_.createCountDown();
     if (!engine.start()) {
         return false;
     }
-    runTimer_ = page_.startTimer(runTimerMs);
-    page_.updateSoftKeys();
+    runTimer_ = screen_.startTimer(runTimerMs);
+    screen_.updateSoftKeys();
     return true;
 }
 
 void AnalyserRun::trigger()
 {
-    page_.runEngine()->triggerNow();
+    screen_.runEngine()->triggerNow();
 }
 
 void AnalyserRun::stop()
 {
-    MeasEngine* engine = page_.runEngine();
+    MeasEngine* engine = screen_.runEngine();
     if (engine == nullptr) {
         return;
     }
@@ -231,7 +233,7 @@ void AnalyserRun::stop()
         return;
     }
     if (engine->allUnitsFreeRunning()) {
-        page_.showRunNotice(DeviceMsgTexts.MeasNotComplet.str());
+        screen_.showRunNotice(DeviceMsgTexts.MeasNotComplet.str());
         return;
     }
     engine->stopDevices(mode_.continuousSaving());
@@ -239,35 +241,35 @@ void AnalyserRun::stop()
 
 bool AnalyserRun::onTimer(int timerId)
 {
-    if (timerId != runTimer_ && timerId != page_.runTimerId()) {
+    if (timerId != runTimer_ && timerId != screen_.runTimerId()) {
         return false;
     }
     if (speedDetectionMode_ == 0) {
         rollContinuousSaving();
     }
-    if (CGraphWnd* graphs = hooks_.graphs()) {
+    if (CGraphWnd* graphs = set_.graphs()) {
         graphs->refresh();
     }
-    MeasEngine* engine = page_.runEngine();
+    MeasEngine* engine = screen_.runEngine();
     if (MeasStatusPanel* panel = measStatusPanel()) {
         panel->refresh();
         if (panel->stopRequested() && engine != nullptr) {
             engine->stopDevices(false);
         }
     }
-    page_.refreshCountDown();
+    screen_.refreshCountDown();
     if (engine != nullptr && engine->anyUnitWaitsForTrigger() != triggerKey_) {
-        page_.updateSoftKeys();
+        screen_.updateSoftKeys();
     }
     if (engine != nullptr && !engine->isRunning()) {
-        page_.onMeasurementFinished();
+        screen_.onMeasurementFinished();
     }
     return true;
 }
 
 void AnalyserRun::rollContinuousSaving()
 {
-    MeasEngine* engine = page_.runEngine();
+    MeasEngine* engine = screen_.runEngine();
     StoreTrigger& trigger = StoreTrigger::instance();
     if (!mode_.continuousSaving() || engine == nullptr || !trigger.fired()) {
         return;
@@ -294,33 +296,33 @@ void AnalyserRun::finish(bool step)
         if (mode_.route && step && GlobalSettings::live().routeSave) {
             reportResults();
         }
-        hooks_.ended(step);
+        page_.onRunEnded(step);
     }
-    page_.updateSoftKeys();
-    page_.updateStatusBar();
+    screen_.updateSoftKeys();
+    screen_.updateStatusBar();
 }
 
 void AnalyserRun::closeRun()
 {
-    page_.repaint();
-    page_.deleteCountDown();
+    screen_.repaint();
+    screen_.deleteCountDown();
     if (runTimer_ != 0) {
-        page_.killTimer(runTimer_);
+        screen_.killTimer(runTimer_);
         runTimer_ = 0;
     }
     if (MeasStatusPanel* panel = measStatusPanel()) {
         panel->finish(k6200::RecordBatch::running() != nullptr);
         destroyMeasStatusPanel();
     }
-    if (speedDetectionMode_ == 0 && page_.runEngine() != nullptr) {
-        page_.runEngine()->stopAndFreeAll();
-        page_.setRunEngine(nullptr);
+    if (speedDetectionMode_ == 0 && screen_.runEngine() != nullptr) {
+        screen_.runEngine()->stopAndFreeAll();
+        screen_.setRunEngine(nullptr);
         onlineLink_.reset();
     }
     controller_.stopContinuousSaving();
     StoreTrigger::instance().configure(false, 0, 0, false);
-    page_.checkBatteryLow();
-    if (CGraphWnd* graphs = hooks_.graphs()) {
+    screen_.checkBatteryLow();
+    if (CGraphWnd* graphs = set_.graphs()) {
         graphs->reloadAll(true);
     }
 }
@@ -329,7 +331,7 @@ bool AnalyserRun::restartAfterDetection()
 {
     bool found = false;
     double speed = 0.0;
-    const bool known = page_.finishSpeedDetection(found, speed);
+    const bool known = screen_.finishSpeedDetection(found, speed);
     storeSpeed(speed, known);
     const bool restart = (speedDetectionMode_ == 2 && controller_.hasMachineSpeed())
         || (speedDetectionMode_ == 1 && controller_.hasMeasuredSpeed());
@@ -343,9 +345,9 @@ bool AnalyserRun::restartAfterDetection()
 bool AnalyserRun::runNextRecord()
 {
     k6200::RecordBatch* batch = k6200::RecordBatch::running();
-    hooks_.saveData();
+    set_.saveData();
     if (batch->openNext()) {
-        page_.onInputDeviceChanged();
+        screen_.onInputDeviceChanged();
         start(true);
         return true;
     }
@@ -371,7 +373,7 @@ void AnalyserRun::reportResults()
     if (const LocalizedText* speed = notes.speedMessage()) {
         CMsgDlg(speed->str(), answer::OkCancel).runModal();
     }
-    hooks_.saveData();
+    set_.saveData();
 }
 
 void AnalyserRun::storeSpeed(double speed, bool found)

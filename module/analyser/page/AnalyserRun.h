@@ -1,11 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CGraphWnd;
+#include "module/analyser/page/AnalyserRunPage.h"
+
+class AnalyserSetView;
 class MeasEngine;
 class ScreenModul;
 
@@ -21,24 +22,10 @@ struct AnalyserMode;
 // record of a batch, the route's report of the results).
 class AnalyserRun {
 public:
-    // What the run asks of its page.
-    struct Hooks {
-        // The page's graph container, null while none shows.
-        std::function<CGraphWnd*()> graphs;
-        // A set is open; else "Meas not loaded." was told.
-        std::function<bool()> setLoaded;
-        // The set's unsaved results kept, after the user's yes.
-        std::function<void()> askSaveData;
-        // The set's results kept.
-        std::function<void()> saveData;
-        std::function<std::unique_ptr<MeasEngine>()> makeEngine;
-        // The measuring units' driver is there, else told.
-        std::function<bool()> signalBoardReady;
-        // The run ended with nothing to follow it; step: it went through (on to the next item).
-        std::function<void(bool step)> ended;
-    };
-
-    AnalyserRun(ScreenModul& page, k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode, Hooks hooks);
+    // screen and page: the one page, with the run services every module page shares (engine, timer,
+    // count-down, speed detection), and with what the run asks of it as the analyser's page.
+    AnalyserRun(ScreenModul& screen, AnalyserRunPage& page, AnalyserSetView& set, k6200::AnalyzerController& controller,
+        const k6200::AnalyserMode& mode);
     ~AnalyserRun();
 
     bool isRunning() const;
@@ -85,10 +72,11 @@ private:
     void storeSpeed(double speed, bool found);
     void rollContinuousSaving();
 
-    ScreenModul& page_;
+    ScreenModul& screen_;
+    AnalyserRunPage& page_;
+    AnalyserSetView& set_;
     k6200::AnalyzerController& controller_;
     const k6200::AnalyserMode& mode_;
-    Hooks hooks_;
     // 0 none, 1 for a fault-source expert measurement without a known speed, 2 the machine's speed.
     int speedDetectionMode_ = 0;
     bool triggerKey_ = false;

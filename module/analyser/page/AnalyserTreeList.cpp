@@ -5,12 +5,16 @@
 #include "core/files/PathText.h"
 #include "core/project/ProjectFolder.h"
 #include "core/settings/ChannelNumberText.h"
+#include "core/settings/GlobalSettings.h"
 #include "core/util/Printf.h"
+#include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/LevelTemplate.h"
 #include "module/analyser/model/RouteCheckMark.h"
 #include "module/analyser/model/SetCopier.h"
+#include "module/analyser/page/AnalyserRun.h"
+#include "module/analyser/page/AnalyserSetView.h"
 #include "module/analyser/page/ModuleCopy.h"
 #include "module/analyser/page/NamePrompt.h"
 #include "module/common/page/ItemsQuestion.h"
@@ -22,19 +26,23 @@
 #include "text/sections/MenuAnalyzerTexts.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
+#include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/model/ModuleTable.h"
-#include "ui/pages/Screen.h"
+#include "ui/pages/ScreenModul.h"
 #include "ui/windows/CSelectDialog.h"
 
-AnalyserTreeList::AnalyserTreeList(Screen& page, int listId, k6200::AnalyzerController& controller,
-    const k6200::AnalyserMode& mode, const std::wstring& projectFolder, Hooks hooks)
+AnalyserTreeList::AnalyserTreeList(ScreenModul& page, int listId, k6200::AnalyzerController& controller,
+    const k6200::AnalyserMode& mode, const std::wstring& projectFolder, AnalyserSetView& set, AnalyserRun& run,
+    std::function<bool(k6200::MeasurementRecord&)> defineMeasurement)
     : page_(page)
     , listId_(listId)
     , controller_(controller)
     , mode_(mode)
     , projectFolder_(projectFolder)
-    , hooks_(std::move(hooks))
+    , set_(set)
+    , run_(run)
+    , defineMeasurement_(std::move(defineMeasurement))
 {
 }
 
@@ -64,6 +72,180 @@ int AnalyserTreeList::currentLevel() const
     return node != nullptr ? static_cast<int>(node->kind()) : 0;
 }
 
+bool AnalyserTreeList::onChoice(int action, int32_t id)
+{
+    if (run_.isRunning()) {
+        if (action == 2) {
+            run_.stop();
+        } else if (action == 1 && !page_.closeRunWindows()) {
+            run_.trigger();
+        }
+        return true;
+    }
+    const k6200::TreeNode* current = controller_.currentNode();
+    if (!controller_.hasProject() || current == nullptr || current->kind() == k6200::NodeMeasurement) {
+        page_.closeLists();
+        return true;
+    }
+    const int level = currentLevel();
+    const uint32_t item = static_cast<uint32_t>(id);
+    if (action == 1 || action == 4) {
+        const bool opensSet = action == 1 ? level >= 1 : (mode_.route ? level == 2 : level == 1) || level == 2;
+        if (!opensSet) {
+            enterChild(item);
+            fill();
+            return true;
+        }
+        const bool opened = level == 2 ? set_.openSetAtMeasurement(current->id, item) : set_.openSet(item);
+        if (!opened) {
+            return true;
+        }
+        if (action == 1) {
+            startFromList();
+        } else {
+            page_.closeLists();
+            set_.showActual();
+        }
+        return true;
+    }
+    if (action == 2 || action == 3) {
+        if (controller_.isAtTop()) {
+            return false;
+        }
+        goUp();
+    }
+    return true;
+}
+
+void AnalyserTreeList::enterChild(uint32_t id)
+{
+    set_.close();
+    controller_.enterChild(id);
+}
+
+void AnalyserTreeList::goUp()
+{
+    const uint32_t former = controller_.currentNode()->id;
+    set_.close();
+    controller_.goToParent();
+    fill();
+    select(former);
+}
+
+void AnalyserTreeList::startFromList()
+{
+    if (!mode_.route) {
+        page_.closeLists();
+        set_.showActual();
+        return;
+    }
+    if (GlobalSettings::live().routeGraphVisibility) {
+        page_.closeLists();
+        bool sensorsShown = false;
+        if (set_.showActual(&sensorsShown) && !sensorsShown) {
+            run_.start(false);
+        }
+        return;
+    }
+    if (set_.checkRouteSettingsOnce()) {
+        controller_.closeSet();
+        return;
+    }
+    run_.start(false);
+}
+
+void AnalyserTreeList::measureNext()
+{
+    const k6200::TreeNode* current = controller_.currentNode();
+    const k6200::TreeNode* place = controller_.setNode();
+    if (set_.graphs() == nullptr || current == nullptr || place == nullptr) {
+        return;
+    }
+    const bool atMeasurements = current->kind() == k6200::NodeMeasPlace;
+    const uint32_t after = atMeasurements ? set_.selectedNodeId() : place->id;
+    const uint32_t placeId = place->id;
+    uint32_t next = 0;
+    const bool found = controller_.nextActiveChild(after, next);
+    set_.close();
+    controller_.closeSet();
+    if (!found) {
+        goUp();
+        return;
+    }
+    const bool opened = atMeasurements ? set_.openSetAtMeasurement(placeId, next) : set_.openSet(next);
+    bool sensorsShown = false;
+    if (opened && set_.showActual(&sensorsShown) && !sensorsShown) {
+        run_.start(false);
+    }
+}
+
+void AnalyserTreeList::returnFromSet()
+{
+    const k6200::TreeNode* current = controller_.currentNode();
+    const k6200::TreeNode* place = controller_.setNode();
+    const uint32_t selected = current != nullptr && current->kind() == k6200::NodeMeasPlace
+        ? set_.selectedNodeId()
+        : (place != nullptr ? place->id : 0);
+    set_.close();
+    controller_.closeSet();
+    fill();
+    select(selected);
+}
+
+void AnalyserTreeList::afterRun(bool step)
+{
+    controller_.closeSet();
+    const int index = page_.list()->selectedIndex() + (step ? 1 : 0);
+    fill();
+    if (page_.list() != nullptr && page_.list()->count() > 0) {
+        page_.list()->select(std::min(index, page_.list()->count() - 1));
+    }
+}
+
+bool AnalyserTreeList::openSelectedSet()
+{
+    if (!hasItems() || controller_.currentNode() == nullptr) {
+        return false;
+    }
+    const int level = currentLevel();
+    const uint32_t item = static_cast<uint32_t>(page_.list()->selectedItemId());
+    const uint32_t current = controller_.currentNode()->id;
+    set_.close();
+    page_.closeLists();
+    if (level == 1) {
+        set_.openSet(item);
+    } else if (level == 2) {
+        set_.openSetAtMeasurement(current, item);
+    }
+    return true;
+}
+
+void AnalyserTreeList::viewHistory()
+{
+    showBusyPause(MessagesTexts.Loading);
+    openSelectedSet();
+    controller_.openSetHistory();
+    if (set_.checkSetLoaded()) {
+        set_.showHistory();
+    }
+}
+
+void AnalyserTreeList::viewActual()
+{
+    if (openSelectedSet()) {
+        set_.showActual();
+    }
+}
+
+void AnalyserTreeList::describeForMenu(k6200::AnalyserMenu1State& menu) const
+{
+    const CSelectDialog& items = *page_.list();
+    menu.level = currentLevel();
+    menu.checkedHaveData = checkedHaveData();
+    menu.selectedHasStoredResults
+        = items.selectedIndex() >= 0 && controller_.childHasData(static_cast<uint32_t>(items.selectedItemId()));
+}
+
 void AnalyserTreeList::onMenuChoice(int32_t id)
 {
     switch (id) {
@@ -91,6 +273,9 @@ void AnalyserTreeList::onMenuChoice(int32_t id)
     case 26:
         exportSetsToRunup();
         break;
+    case 28:
+        viewActual();
+        break;
     default:
         break;
     }
@@ -99,7 +284,7 @@ void AnalyserTreeList::onMenuChoice(int32_t id)
 void AnalyserTreeList::fill()
 {
     page_.closePopups();
-    hooks_.closeGraphs();
+    set_.close();
     const k6200::TreeNode* current = controller_.currentNode();
     if (current == nullptr || current->kind() == k6200::NodeMeasurement || !page_.openList(listId_)) {
         return;
@@ -238,7 +423,7 @@ void AnalyserTreeList::newItem()
     }
     k6200::TreeNode node = k6200::levelTemplate(level + 1);
     k6200::MeasurementRecord* record = node.content.measurement();
-    if (record != nullptr && !hooks_.defineMeasurement(*record)) {
+    if (record != nullptr && !defineMeasurement_(*record)) {
         return;
     }
     std::vector<std::wstring> errors;
@@ -272,7 +457,7 @@ void AnalyserTreeList::copyItem()
         record = *measurement;
         record->measuredState = 0;
         record->statistics.markChanged();
-        if (!hooks_.defineMeasurement(*record)) {
+        if (!defineMeasurement_(*record)) {
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/TrendEntryText.h"
+#include "module/analyser/page/AnalyserSetView.h"
 #include "text/sections/AnalyzerTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -19,12 +20,12 @@
 #include "ui/windows/CSelectDialog.h"
 
 AnalyserTrendList::AnalyserTrendList(Screen& page, int listId, k6200::AnalyzerController& controller,
-    const k6200::AnalyserMode& mode, Hooks hooks)
+    const k6200::AnalyserMode& mode, AnalyserSetView& set)
     : page_(page)
     , listId_(listId)
     , controller_(controller)
     , mode_(mode)
-    , hooks_(std::move(hooks))
+    , set_(set)
 {
 }
 
@@ -103,7 +104,7 @@ void AnalyserTrendList::openEntry(size_t index)
         showMessage(MessagesTexts.Error);
         return;
     }
-    hooks_.showHistoryGraphs();
+    set_.showHistory();
 }
 
 std::vector<int32_t> AnalyserTrendList::chosenIds() const
@@ -133,7 +134,7 @@ void AnalyserTrendList::deleteEntries()
             continue;
         }
         if (controller_.isTrendEntryOpen(name)) {
-            hooks_.showActualGraphs();
+            set_.showActual();
         }
         std::vector<std::wstring> errors;
         if (!controller_.deleteTrendEntry(name, errors)) {

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+class AnalyserSetView;
 class Screen;
 
 namespace k6200 {
@@ -16,16 +16,10 @@ struct AnalyserMode;
 // into the history view, the marked entries deleted or exported to the data disc.
 class AnalyserTrendList {
 public:
-    // What the list asks of its page.
-    struct Hooks {
-        // The set's actual graphs: an entry about to be deleted is the one shown.
-        std::function<void()> showActualGraphs;
-        // The graphs of the entry just opened.
-        std::function<void()> showHistoryGraphs;
-    };
-
+    // set: the open set's graphs, the history of an opened entry or the actual view in place of
+    // an entry about to be deleted.
     AnalyserTrendList(Screen& page, int listId, k6200::AnalyzerController& controller, const k6200::AnalyserMode& mode,
-        Hooks hooks);
+        AnalyserSetView& set);
 
     // Opens the page's sub-list with the entries, the open one (else the newest) selected.
     void open();
@@ -48,5 +42,5 @@ private:
     int listId_ = 0;
     k6200::AnalyzerController& controller_;
     const k6200::AnalyserMode& mode_;
-    Hooks hooks_;
+    AnalyserSetView& set_;
 };

@@ -14,7 +14,6 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
-#include "core/settings/ModuleSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
 #include "device/engine/MeasEngine.h"
@@ -32,11 +31,8 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
-#include "ui/model/PageMetrics.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
-#include "ui/pages/SensorsMenu.h"
-#include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/MeasStatusPanel.h"
@@ -67,6 +63,13 @@ void setMenuKeys(const k6200::AnalyserPageState& state, const k6200::AnalyserMod
     }
 }
 
+// Enter and Esc as the state names them.
+void setOwnKeys(const k6200::AnalyserPageState& state, const k6200::AnalyserMode& mode)
+{
+    setStateKey(EnterKey, KeyPictureId::Start, state.softKey(PageKey::Enter, mode));
+    setStateKey(EscKey, KeyPictureId::Stop, state.softKey(PageKey::Esc, mode));
+}
+
 void disableGraphKeys()
 {
     BtnWindows::instance().setKeyCaptionsVisible(false);
@@ -81,15 +84,12 @@ void disableGraphKeys()
 ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
     : mode_(k6200::AnalyserMode::forModule(moduleId))
     , projectList_(*this, ProjectList, mode_)
-    , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(),
-          { [this] { closeGraphSet(); },
-              [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); } })
-    , trendList_(*this, TrendList, controller_, mode_, { [this] { showActualGraphs(); }, [this] { showHistoryGraphs(); } })
-    , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, [this] { return graphs_.data(); })
-    , run_(*this, controller_, mode_,
-          { [this] { return graphs_.data(); }, [this] { return checkSetLoaded(); }, [this] { askSaveData(); },
-              [this] { saveData(); }, [this] { return makeRunEngine(); }, [this] { return signalBoardReady(); },
-              [this](bool step) { showTreeAfterRun(step); } })
+    , setView_(*this, controller_, mode_, projectList_.folder(), state_)
+    , run_(*this, *this, setView_, controller_, mode_)
+    , treeList_(*this, TreeList, controller_, mode_, projectList_.folder(), setView_, run_,
+          [this](k6200::MeasurementRecord& record) { return measurements_.define(record, false, nullptr); })
+    , trendList_(*this, TrendList, controller_, mode_, setView_)
+    , measurements_(*this, TreeList, BasicKindList, controller_, mode_, treeList_, setView_)
     , projectToOpen_(mode_.octave ? std::wstring() : std::move(project))
 {
     moduleName = mode_.moduleTitle->str();
@@ -98,25 +98,23 @@ ScreenModulAnalyser::ScreenModulAnalyser(int moduleId, std::wstring project)
 
 ScreenModulAnalyser::~ScreenModulAnalyser()
 {
-    delete graphs_.data();
     k6200::InstrumentState::instance().clearSensorTexts();
 }
 
 void ScreenModulAnalyser::onEnter()
 {
     ScreenModul::onEnter();
-    setRelativeTrendTime();
+    setView_.setRelativeTrendTime();
     projectList_.setDataFolder(k6200::PathTable::current().dataFolder);
     Log& log = Log::instance();
     log.print(0, L"importing from flash...");
     projectList_.importFromDisc();
     log.print(0, L"imported");
     setFocus();
-    if (!projectToOpen_.empty() && openProject(projectToOpen_)) {
-        onProjectOpened();
-    } else {
+    if (projectToOpen_.empty() || !openProject(projectToOpen_)) {
         log.print(0, L"creating project list...");
-        fillProjectList();
+        onLeave();
+        projectList_.open();
         log.print(0, L"created");
     }
     updateSoftKeys();
@@ -133,35 +131,39 @@ std::wstring ScreenModulAnalyser::title() const
     return controller_.hasProject() ? controller_.projectNameText() : std::wstring();
 }
 
-k6200::AnalyserPageState ScreenModulAnalyser::state() const
+const k6200::AnalyserPageState& ScreenModulAnalyser::state()
+{
+    state_.running = isMeasuring();
+    state_.projectOpen = controller_.hasProject();
+    state_.structured = controller_.isStructured();
+    state_.graphSelected = graphs() != nullptr && graphs()->selectedGraph() != nullptr;
+    // The buffers are asked only while they matter: not while the units write them.
+    state_.triggerWaiting = state_.running && runEngine()->anyUnitWaitsForTrigger();
+    state_.nextPointReady
+        = !state_.running && mode_.route && GlobalSettings::live().routeStartButton == 1 && controller_.anyNewResult();
+    return state_;
+}
+
+void ScreenModulAnalyser::onPopupChanged(Popup popup, int kind, bool open)
 {
     using State = k6200::AnalyserPageState;
-    State s;
-    const int listId = list() != nullptr ? list()->id() : 0;
-    if (listId == ProjectList) {
-        s.view = State::View::ProjectList;
-    } else if (listId == TreeList) {
-        s.view = State::View::TreeLevel;
-    } else if (inHistoryView()) {
-        s.view = State::View::History;
-    } else if (graphs_) {
-        s.view = State::View::Set;
+    switch (popup) {
+    case Popup::Menu:
+        state_.menuOpen = open;
+        break;
+    case Popup::List:
+        state_.showList(!open         ? State::View::Nothing
+                : kind == ProjectList ? State::View::ProjectList
+                : kind == TreeList    ? State::View::TreeLevel
+                                      : State::View::Nothing);
+        break;
+    case Popup::SubList:
+        state_.subList = !open      ? State::SubList::None
+            : kind == TrendList     ? State::SubList::Trend
+            : kind == BasicKindList ? State::SubList::Kinds
+                                    : State::SubList::Shared;
+        break;
     }
-    if (const CSelectDialog* sub = subList()) {
-        s.subList = sub->id() == TrendList ? State::SubList::Trend
-            : sub->id() == BasicKindList   ? State::SubList::Kinds
-                                           : State::SubList::Shared;
-    }
-    s.menuOpen = menu() != nullptr;
-    s.running = isMeasuring();
-    s.projectOpen = controller_.hasProject();
-    s.structured = controller_.isStructured();
-    s.graphSelected = graphs_ && graphs_->selectedGraph() != nullptr;
-    // The buffers are asked only while they matter: not while the units write them.
-    s.triggerWaiting = s.running && runEngine()->anyUnitWaitsForTrigger();
-    s.nextPointReady = !s.running && mode_.route && GlobalSettings::live().routeStartButton == 1
-        && controller_.anyNewResult();
-    return s;
 }
 
 void ScreenModulAnalyser::updateSoftKeys()
@@ -172,9 +174,9 @@ void ScreenModulAnalyser::updateSoftKeys()
     const k6200::AnalyserPageState s = state();
     if (s.running) {
         run_.setTriggerKeyShown(s.triggerWaiting);
-        setOwnSoftKeys(s);
-        if (graphs_) {
-            graphs_->updateSoftKeys();
+        setOwnKeys(s, mode_);
+        if (graphs()) {
+            graphs()->updateSoftKeys();
         } else {
             disableGraphKeys();
         }
@@ -187,18 +189,12 @@ void ScreenModulAnalyser::updateSoftKeys()
     } else if (s.listOpen()) {
         setListSoftKeys();
     } else if (s.showsGraphs()) {
-        setOwnSoftKeys(s);
-        graphs_->updateSoftKeys();
+        setOwnKeys(s, mode_);
+        graphs()->updateSoftKeys();
     } else {
         disableGraphKeys();
-        setOwnSoftKeys(s);
+        setOwnKeys(s, mode_);
     }
-}
-
-void ScreenModulAnalyser::setOwnSoftKeys(const k6200::AnalyserPageState& state)
-{
-    setStateKey(EnterKey, KeyPictureId::Start, state.softKey(PageKey::Enter, mode_));
-    setStateKey(EscKey, KeyPictureId::Stop, state.softKey(PageKey::Esc, mode_));
 }
 
 void ScreenModulAnalyser::updateStatusBar()
@@ -249,7 +245,7 @@ bool ScreenModulAnalyser::goBack()
 {
     switch (state().onKey(PageKey::F9)) {
     case PageAction::CloseProject:
-        closeProjectToList();
+        closeProject(true);
         return true;
     case PageAction::NotHandled:
         return ScreenModul::goBack();
@@ -266,16 +262,16 @@ bool ScreenModulAnalyser::onArrowKey(uint32_t key)
     const int repeats = arrowRepeatCount();
     switch (key) {
     case vk::Left:
-        graphs_->cursorLeft(repeats);
+        graphs()->cursorLeft(repeats);
         break;
     case vk::Right:
-        graphs_->cursorRight(repeats);
+        graphs()->cursorRight(repeats);
         break;
     case vk::Up:
-        graphs_->onUp(repeats);
+        graphs()->onUp(repeats);
         break;
     default:
-        graphs_->onDown(repeats);
+        graphs()->onDown(repeats);
         break;
     }
     return true;
@@ -288,21 +284,13 @@ bool ScreenModulAnalyser::onEscKey()
         stopMeasurement();
         return true;
     case PageAction::ViewActual:
-        showActualGraphs();
+        setView_.showActual();
         return true;
-    case PageAction::BackToTree: {
-        const uint32_t select = controller_.currentNode() != nullptr
-                && controller_.currentNode()->kind() == k6200::NodeMeasPlace
-            ? selectedNodeId()
-            : (controller_.setNode() != nullptr ? controller_.setNode()->id : 0);
-        closeGraphSet();
-        controller_.closeSet();
-        treeList_.fill();
-        treeList_.select(select);
+    case PageAction::BackToTree:
+        treeList_.returnFromSet();
         return true;
-    }
     case PageAction::CloseProject:
-        closeProjectToList();
+        closeProject(true);
         return true;
     default:
         return false;
@@ -312,7 +300,7 @@ bool ScreenModulAnalyser::onEscKey()
 bool ScreenModulAnalyser::onTabKey()
 {
     if (state().onKey(PageKey::Tab) == PageAction::Graphs) {
-        graphs_->onModeKey();
+        graphs()->onModeKey();
     }
     return true;
 }
@@ -320,53 +308,53 @@ bool ScreenModulAnalyser::onTabKey()
 bool ScreenModulAnalyser::onF2Key()
 {
     if (state().onKey(PageKey::F2) == PageAction::Graphs) {
-        graphs_->toggleMaximised();
+        graphs()->toggleMaximised();
     }
     return true;
 }
 
 bool ScreenModulAnalyser::onF3Key()
 {
-    return state().onKey(PageKey::F3) != PageAction::Graphs || graphs_->showProperties();
+    return state().onKey(PageKey::F3) != PageAction::Graphs || graphs()->showProperties();
 }
 
 bool ScreenModulAnalyser::onF10Key()
 {
-    return state().onKey(PageKey::F10) == PageAction::Graphs && graphs_->onSubModeKey();
+    return state().onKey(PageKey::F10) == PageAction::Graphs && graphs()->onSubModeKey();
 }
 
 void ScreenModulAnalyser::onChannelSettingsChanged()
 {
-    if (graphs_) {
-        graphs_->reloadAll();
+    if (graphs()) {
+        graphs()->reloadAll();
     }
 }
 
 void ScreenModulAnalyser::onInputDeviceChanged()
 {
-    if (graphs_) {
-        graphs_->onSignalSourceChanged();
+    if (graphs()) {
+        graphs()->onSignalSourceChanged();
     }
 }
 
 void ScreenModulAnalyser::onSettingsChanged()
 {
-    setRelativeTrendTime();
-    if (graphs_) {
-        graphs_->reloadAll();
-        if (CGraph* graph = graphs_->selectedGraph()) {
+    setView_.setRelativeTrendTime();
+    if (graphs()) {
+        graphs()->reloadAll();
+        if (CGraph* graph = graphs()->selectedGraph()) {
             graph->syncLinked();
         }
-        graphs_->update();
+        graphs()->update();
     }
     trendList_.refresh();
 }
 
 void ScreenModulAnalyser::onSpecSettingsChanged()
 {
-    if (graphs_) {
-        graphs_->applySpecSettings();
-        graphs_->reloadAll();
+    if (graphs()) {
+        graphs()->applySpecSettings();
+        graphs()->reloadAll();
     }
 }
 
@@ -383,113 +371,7 @@ void ScreenModulAnalyser::onMenu3Choice(int, int32_t id, const std::wstring&)
 void ScreenModulAnalyser::resizeEvent(QResizeEvent* event)
 {
     ScreenModul::resizeEvent(event);
-    if (graphs_) {
-        graphs_->setGeometry(toQRect(PageMetrics::current().workArea));
-    }
-}
-
-// ---- graphs
-
-void ScreenModulAnalyser::setRelativeTrendTime()
-{
-    trendState().relativeTime = mode_.relativeTrendTime(ModuleSettings::live().runup.trendAxe);
-}
-
-bool ScreenModulAnalyser::checkSetLoaded()
-{
-    if (controller_.set() == nullptr) {
-        showMessage(MessagesTexts.MeasNotLoaded);
-        return false;
-    }
-    return true;
-}
-
-CGraphWnd& ScreenModulAnalyser::graphContainer()
-{
-    if (!graphs_) {
-        auto* container = new CGraphWnd(this, statusBar(), &controller_);
-        container->setClassHeights(PageMetrics::current().graphHeights);
-        container->setGeometry(toQRect(PageMetrics::current().workArea));
-        container->show();
-        graphs_ = container;
-    }
-    return *graphs_;
-}
-
-bool ScreenModulAnalyser::showActualGraphs(bool* sensorsShown)
-{
-    if (!checkSetLoaded()) {
-        return false;
-    }
-    const uint32_t selected = selectedNodeId();
-    const bool maximised = graphs_ && graphs_->isMaximised();
-    CGraphWnd& container = graphContainer();
-    container.clear();
-    controller_.closeTrendSet();
-    container.buildLive(selected, maximised);
-    container.updateMode();
-    if (!routeCheckDone_) {
-        const bool shown = checkRouteSettings();
-        if (sensorsShown != nullptr) {
-            *sensorsShown = shown;
-        }
-    }
-    return true;
-}
-
-bool ScreenModulAnalyser::checkRouteSettings()
-{
-    routeCheckDone_ = true;
-    const k6200::TreeNode* place = controller_.setNode();
-    const k6200::MeasurementSet* stored = place != nullptr ? place->content.measurementSet() : nullptr;
-    const GlobalSettings& settings = GlobalSettings::live();
-    if (stored == nullptr || !(AnalyserTreeList::isQtxItem(*place) ? settings.checkRouteSettings : settings.checkOffRouteSettings)) {
-        return false;
-    }
-    k6200::AnalyzerSet::ChannelFlags ac {};
-    k6200::AnalyzerSet::ChannelFlags dc {};
-    k6200::AnalyzerSet::ChannelFlags acPairs {};
-    k6200::AnalyzerSet::ChannelFlags dcPairs {};
-    if (!controller_.usedChannels(ac, dc, acPairs, dcPairs)) {
-        return false;
-    }
-    for (size_t p = 0; p < ac.size(); ++p) {
-        ac[p] |= acPairs[p];
-        dc[p] |= dcPairs[p];
-    }
-    bool shown = false;
-    adoptRecordSensors(*this, *stored, ac, dc, shown);
-    return shown;
-}
-
-void ScreenModulAnalyser::showHistoryGraphs()
-{
-    if (controller_.trendBuffers() == nullptr) {
-        return;
-    }
-    CGraphWnd& container = graphContainer();
-    container.rebuildTrend();
-    container.updateMode();
-}
-
-void ScreenModulAnalyser::deleteGraphs()
-{
-    delete graphs_.data();
-    trendState().mode = 0;
-}
-
-void ScreenModulAnalyser::closeGraphSet()
-{
-    if (mode_.asksToSave()) {
-        askSaveData();
-    }
-    deleteGraphs();
-}
-
-uint32_t ScreenModulAnalyser::selectedNodeId() const
-{
-    const CGraph* graph = graphs_ ? graphs_->selectedGraph() : nullptr;
-    return graph != nullptr ? static_cast<uint32_t>(graph->nodeNumber()) : 0;
+    setView_.fitToPage();
 }
 
 void ScreenModulAnalyser::timerEvent(QTimerEvent* event)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include <memory>
 #include <cstdint>
 #include <string>
@@ -16,19 +14,18 @@
 #include "module/analyser/page/AnalyserMeasurements.h"
 #include "module/analyser/page/AnalyserProjectList.h"
 #include "module/analyser/page/AnalyserRun.h"
+#include "module/analyser/page/AnalyserSetView.h"
 #include "module/analyser/page/AnalyserTreeList.h"
 #include "module/analyser/page/AnalyserTrendList.h"
 #include "ui/pages/ScreenModul.h"
 
-class CGraph;
-class LocalizedText;
-
 // The page of the analyser, route, run-up and octave modules: the project list, the levels of a
 // project's tree, the graphs of the open measuring set in the actual or the history view, the
 // measurement run of the set and what is done with its results (store, clear, export). The page
-// hands its keys and menus to its parts (the lists, the measurements, the run) by where it stands
-// (state()), and keeps the soft keys, the status line, the graphs and the glue between the parts.
-class ScreenModulAnalyser : public ScreenModul {
+// keeps where it stands (state()), set as its lists, menus and graphs open and close, hands its keys
+// and menus to its parts (the lists, the set's view, the measurements, the run) by it, and keeps
+// the soft keys, the status line and the opening and closing of projects.
+class ScreenModulAnalyser : public ScreenModul, private AnalyserRunPage {
 public:
     // List kinds of the page's list windows.
     enum ListKind { ProjectList = 2, TreeList = 3, TrendList = 4, BasicKindList = 7 };
@@ -66,80 +63,43 @@ public:
 
     const k6200::AnalyserMode& mode() const { return mode_; }
     k6200::AnalyzerController& controller() { return controller_; }
-    CGraphWnd* graphs() const { return graphs_.data(); }
-    bool inActualView() const { return graphs_ && trendState().mode == 0; }
-    bool inHistoryView() const { return graphs_ && trendState().mode == 1; }
+    CGraphWnd* graphs() const { return setView_.graphs(); }
+    bool inActualView() const { return setView_.inActualView(); }
+    bool inHistoryView() const { return setView_.inHistoryView(); }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void onPopupChanged(Popup popup, int kind, bool open) override;
 
 private:
-    // Where the page stands, read from its windows, its run and its controller.
-    k6200::AnalyserPageState state() const;
-    // Enter and Esc as the state names them.
-    void setOwnSoftKeys(const k6200::AnalyserPageState& state);
-
-    // ---- graphs
-    // From the run-up settings, on entry and after the settings dialogs.
-    void setRelativeTrendTime();
-    bool checkSetLoaded();
-    // False when no set is open. The first time after a set was opened the route settings check
-    // runs; sensorsShown tells whether it showed the sensors it took over.
-    bool showActualGraphs(bool* sensorsShown = nullptr);
-    bool checkRouteSettings();
-    void showHistoryGraphs();
-    // The graph container, made when there is none.
-    CGraphWnd& graphContainer();
-    void deleteGraphs();
-    void closeGraphSet();
-    uint32_t selectedNodeId() const;
-
-    // ---- lists and levels
-    void fillProjectList();
-    void enterChildLevel(uint32_t id);
-    void goUpLevel();
-    bool openSet(uint32_t id);
-    bool openSetAtMeasurement(uint32_t setId, uint32_t measurementId);
-    void onProjectListChoice(int action, int32_t id);
-    void onTreeListChoice(int action, int32_t id);
-    // A choice of the project menu over the tree list.
-    void onTreeMenuChoice(int32_t id);
+    // Where the page stands: the views and popups as they opened and closed, with what the run and
+    // the controller tell now.
+    const k6200::AnalyserPageState& state();
 
     // ---- projects
+    // The project opened with the lists closed: the tree list of a structured project, else the
+    // graphs of its set. False, after saying why, when it does not open.
     bool openProject(const std::wstring& name);
-    void onProjectOpened();
-    void closeProject(bool askExport);
-    void closeProjectToList();
-
-    void saveData();
-    void askSaveData();
-    void clearSetData();
-    void clearLastData();
-    void viewTrend();
-    void viewActual();
-    void editSetNotices();
-    void enterManualSpeed();
+    // toList: the project list follows, the closed project selected, after the question whether
+    // to copy a changed project to the data disc where the settings ask it.
+    void closeProject(bool toList);
 
     // ---- the run
+    bool unitsReady() override { return signalBoardReady(); }
+    std::unique_ptr<MeasEngine> newRunEngine() override;
     // The tree list, when the run was started from it, filled again at the run's row (the next one
     // after a step).
-    void showTreeAfterRun(bool step);
-    // Route: the next measurement or point after the shown one, opened and measured; after the
-    // last, back to the tree.
-    void startNext();
-    // Route: Enter on a point of the tree list.
-    void startFromList();
+    void onRunEnded(bool step) override;
 
     k6200::AnalyserMode mode_;
     k6200::AnalyzerController controller_;
     AnalyserProjectList projectList_;
+    k6200::AnalyserPageState state_;
+    AnalyserSetView setView_;
+    AnalyserRun run_;
     AnalyserTreeList treeList_;
     AnalyserTrendList trendList_;
     AnalyserMeasurements measurements_;
-    AnalyserRun run_;
-    QPointer<CGraphWnd> graphs_;
     std::wstring projectToOpen_;
-    // The route settings check ran for the open set.
-    bool routeCheckDone_ = false;
 };

@@ -1,23 +1,12 @@
-// The analyser page: moving between the levels of the tree, opening and closing projects and
-// sets, saving and clearing the set's results and switching between the actual and history views,
-// and the "Project" menu.
-
-#include <QThread>
+// The analyser page: the choices of its lists handed to them, opening and closing projects, and the
+// "Project" menu.
 
 #include <algorithm>
 
-#include "core/buffer/DataBuffer.h"
-#include "device/engine/MeasEngine.h"
 #include "core/log/Log.h"
 #include "core/settings/GlobalSettings.h"
-#include "core/util/Printf.h"
-#include "graph/CGraph.h"
-#include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
-#include "text/format/InterfaceErrorText.h"
-#include "text/sections/MenuProjectTexts.h"
-#include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -25,101 +14,15 @@
 
 // ---- lists
 
-void ScreenModulAnalyser::fillProjectList()
-{
-    onLeave();
-    projectList_.open();
-}
-
-void ScreenModulAnalyser::enterChildLevel(uint32_t id)
-{
-    closeGraphSet();
-    controller_.enterChild(id);
-}
-
-void ScreenModulAnalyser::goUpLevel()
-{
-    closeGraphSet();
-    controller_.goToParent();
-}
-
-bool ScreenModulAnalyser::openSet(uint32_t id)
-{
-    routeCheckDone_ = false;
-    closeGraphSet();
-    return controller_.openSet(id);
-}
-
-bool ScreenModulAnalyser::openSetAtMeasurement(uint32_t setId, uint32_t measurementId)
-{
-    routeCheckDone_ = false;
-    closeGraphSet();
-    return controller_.openSetAtMeasurement(setId, measurementId);
-}
-
 void ScreenModulAnalyser::onListSelect(int action, int kind, int32_t id, int, const std::wstring&)
 {
     if (kind == ProjectList) {
-        onProjectListChoice(action, id);
-    } else if (kind == TreeList) {
-        onTreeListChoice(action, id);
-    }
-}
-
-void ScreenModulAnalyser::onProjectListChoice(int action, int32_t id)
-{
-    const std::wstring name = projectList_.nameOf(id);
-    if (!name.empty() && (action == 1 || action == 4) && openProject(name)) {
-        closeLists();
-        onProjectOpened();
-    }
-}
-
-void ScreenModulAnalyser::onTreeListChoice(int action, int32_t id)
-{
-    if (isMeasuring()) {
-        if (action == 2) {
-            stopMeasurement();
-        } else if (action == 1 && !closeRunWindows()) {
-            run_.trigger();
+        const std::wstring name = projectList_.chosenProject(action, id);
+        if (!name.empty()) {
+            openProject(name);
         }
-        return;
-    }
-    const k6200::TreeNode* current = controller_.currentNode();
-    if (!controller_.hasProject() || current == nullptr || current->kind() == k6200::NodeMeasurement) {
-        closeLists();
-        return;
-    }
-    const int level = treeList_.currentLevel();
-    const uint32_t item = static_cast<uint32_t>(id);
-    if (action == 1 || action == 4) {
-        const bool opensSet = action == 1 ? level >= 1 : (mode_.route ? level == 2 : level == 1) || level == 2;
-        if (!opensSet) {
-            enterChildLevel(item);
-            treeList_.fill();
-            return;
-        }
-        const bool opened = level == 2 ? openSetAtMeasurement(current->id, item) : openSet(item);
-        if (!opened) {
-            return;
-        }
-        if (action == 1) {
-            startFromList();
-        } else {
-            closeLists();
-            showActualGraphs();
-        }
-        return;
-    }
-    if (action == 2 || action == 3) {
-        if (controller_.isAtTop()) {
-            closeProjectToList();
-            return;
-        }
-        const uint32_t former = current->id;
-        goUpLevel();
-        treeList_.fill();
-        treeList_.select(former);
+    } else if (kind == TreeList && !treeList_.onChoice(action, id)) {
+        closeProject(true);
     }
 }
 
@@ -150,163 +53,43 @@ void ScreenModulAnalyser::onSubListSelect(int action, int kind, int32_t id, int 
 
 bool ScreenModulAnalyser::openProject(const std::wstring& name)
 {
-    const BusyNotice loading(MessagesTexts.Loading);
-    int32_t code = 0;
-    std::vector<std::wstring> errors;
-    if (controller_.openProject(projectList_.folder().c_str(), name.c_str(), code, errors)) {
+    {
+        const BusyNotice loading(MessagesTexts.Loading);
+        int32_t code = 0;
+        std::vector<std::wstring> errors;
+        if (!controller_.openProject(projectList_.folder().c_str(), name.c_str(), code, errors)) {
+            showMessageLines(MessagesTexts.CannotOpen, errors);
+            return false;
+        }
         Log::instance().print(0, L"project \"%s\" opened", name);
-        return true;
     }
-    showMessageLines(MessagesTexts.CannotOpen, errors);
-    return false;
-}
-
-void ScreenModulAnalyser::onProjectOpened()
-{
-    if (mode_.asksToSave()) {
-        askSaveData();
-    }
-    deleteGraphs();
+    closeLists();
+    setView_.close();
     closePopups();
     if (controller_.isStructured()) {
         treeList_.fill();
-        return;
+        return true;
     }
     const k6200::TreeNode* current = controller_.currentNode();
-    if (openSet(current != nullptr ? current->id : 0)) {
-        showActualGraphs();
+    if (setView_.openSet(current != nullptr ? current->id : 0)) {
+        setView_.showActual();
     }
+    return true;
 }
 
-void ScreenModulAnalyser::closeProject(bool askExport)
+void ScreenModulAnalyser::closeProject(bool toList)
 {
+    const std::wstring name = controller_.projectNameText();
     closePopups();
-    if (mode_.asksToSave()) {
-        askSaveData();
-    }
-    deleteGraphs();
-    if (!controller_.hasProject()) {
-        return;
-    }
-    const std::wstring name = controller_.projectNameText();
-    controller_.closeProject();
-    if (controller_.isModified()) {
-        projectList_.changedAndClosed(name, askExport);
-    }
-}
-
-void ScreenModulAnalyser::closeProjectToList()
-{
-    const std::wstring name = controller_.projectNameText();
-    closeProject(GlobalSettings::live().exportQuestion);
-    projectList_.open(name);
-}
-
-// ---- tree items
-
-// ---- stored results
-
-void ScreenModulAnalyser::saveData()
-{
-    if (!controller_.anySaveRequest()) {
-        return;
-    }
-    bool stored = false;
-    {
-        const BusyNotice saving(MessagesTexts.Saving);
-        QThread::msleep(500);
-        stored = controller_.storeSetResults();
-    }
-    if (!stored) {
-        CMsgDlg(interfaceErrorText(24), answer::OkCancel).runModal();
-    }
-    if (inHistoryView() && controller_.trendSet() != nullptr) {
-        controller_.openTrendDataFiles();
-        showHistoryGraphs();
-    }
-}
-
-void ScreenModulAnalyser::askSaveData()
-{
-    if (GlobalSettings::live().askSaveData && controller_.anySaveRequest() && askYesNo(MessagesTexts.SaveData.str())) {
-        saveData();
-    }
-}
-
-void ScreenModulAnalyser::clearSetData()
-{
-    if (controller_.set() == nullptr || controller_.isSingleMeasurementSet()) {
-        return;
-    }
-    const std::wstring title = controller_.setTitleText();
-    if (title.empty() || !askYesNo(printfText(std::wstring_view(L"%s %s?"), MessagesTexts.Clear.str(), title))) {
-        return;
-    }
-    if (inHistoryView()) {
-        showActualGraphs();
-    }
-    controller_.clearSetData(!mode_.continuousSaving());
-}
-
-void ScreenModulAnalyser::clearLastData()
-{
-    if (!inHistoryView() || !askYesNo(MenuProjectTexts.ClearLastDataQuestion.str())) {
-        return;
-    }
-    const BusyNotice clearing(MessagesTexts.Clearing);
-    graphs_->clearLastResult();
-    controller_.setModified();
-}
-
-void ScreenModulAnalyser::viewTrend()
-{
-    if (mode_.runup) {
-        controller_.rebuildTrendList();
-        trendList_.open();
-        return;
-    }
-    showBusyPause(MessagesTexts.Loading);
-    if (treeList_.hasItems() && controller_.currentNode() != nullptr) {
-        const int level = treeList_.currentLevel();
-        const uint32_t item = static_cast<uint32_t>(list()->selectedItemId());
-        const uint32_t current = controller_.currentNode()->id;
-        closeGraphSet();
-        closeLists();
-        if (level == 1) {
-            openSet(item);
-        } else if (level == 2) {
-            openSetAtMeasurement(current, item);
+    setView_.close();
+    if (controller_.hasProject()) {
+        controller_.closeProject();
+        if (controller_.isModified()) {
+            projectList_.changedAndClosed(name, toList && GlobalSettings::live().exportQuestion);
         }
     }
-    controller_.openSetHistory();
-    if (checkSetLoaded()) {
-        showHistoryGraphs();
-    }
-}
-
-void ScreenModulAnalyser::viewActual()
-{
-    if (!treeList_.hasItems() || controller_.currentNode() == nullptr) {
-        return;
-    }
-    const int level = treeList_.currentLevel();
-    const uint32_t item = static_cast<uint32_t>(list()->selectedItemId());
-    const uint32_t current = controller_.currentNode()->id;
-    closeGraphSet();
-    closeLists();
-    if (level == 1) {
-        openSet(item);
-    } else if (level == 2) {
-        openSetAtMeasurement(current, item);
-    }
-    showActualGraphs();
-}
-
-void ScreenModulAnalyser::enterManualSpeed()
-{
-    double speed = controller_.defaultSpeed();
-    if (enterSpeed(speed)) {
-        controller_.setDefaultSpeed(speed);
+    if (toList) {
+        projectList_.open(name);
     }
 }
 
@@ -329,10 +112,7 @@ void ScreenModulAnalyser::fillMenu1(CDrwListBox& menu)
     if (s.where == State::ProjectList) {
         s.checkedHaveData = projectList_.selectionHasData();
     } else if (s.where == State::TreeList) {
-        s.level = treeList_.currentLevel();
-        s.checkedHaveData = treeList_.checkedHaveData();
-        s.selectedHasStoredResults = open->selectedIndex() >= 0
-            && controller_.childHasData(static_cast<uint32_t>(open->selectedItemId()));
+        treeList_.describeForMenu(s);
     }
     for (const k6200::AnalyserMenuItem& item : k6200::analyserMenu1(mode_, s)) {
         std::wstring label = item.label->str();
@@ -344,11 +124,23 @@ void ScreenModulAnalyser::fillMenu1(CDrwListBox& menu)
 void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
 {
     if (id == 33) {
-        enterManualSpeed();
+        double speed = controller_.defaultSpeed();
+        if (enterSpeed(speed)) {
+            controller_.setDefaultSpeed(speed);
+        }
         return;
     }
     if (id == 34) {
         controller_.setDefaultSpeed(0);
+        return;
+    }
+    if (id == 27) {
+        if (mode_.runup) {
+            controller_.rebuildTrendList();
+            trendList_.open();
+        } else {
+            treeList_.viewHistory();
+        }
         return;
     }
     switch (state().projectMenuPlace()) {
@@ -359,58 +151,30 @@ void ScreenModulAnalyser::onMenu1Choice(int, int32_t id, const std::wstring&)
         projectList_.onMenuChoice(id);
         return;
     case k6200::AnalyserMenu1State::TreeList:
-        onTreeMenuChoice(id);
+        if (!measurements_.onTreeMenuChoice(id)) {
+            treeList_.onMenuChoice(id);
+        }
         return;
     default:
         break;
     }
     switch (id) {
-    case 27:
-        viewTrend();
-        break;
     case 28:
-        showActualGraphs();
+        setView_.showActual();
         break;
     case 29:
-        saveData();
+        setView_.saveData();
         break;
     case 30:
-        clearSetData();
+        setView_.clearSetData();
         break;
     case 31:
-        clearLastData();
+        setView_.clearLastData();
         break;
     case 32:
-        editSetNotices();
+        setView_.editNotices();
         break;
     default:
-        break;
-    }
-}
-
-void ScreenModulAnalyser::onTreeMenuChoice(int32_t id)
-{
-    switch (id) {
-    case 16:
-        measurements_.openKinds();
-        break;
-    case 17:
-        measurements_.newAdvanced();
-        break;
-    case 18:
-        measurements_.showInfo();
-        break;
-    case 19:
-        measurements_.edit();
-        break;
-    case 27:
-        viewTrend();
-        break;
-    case 28:
-        viewActual();
-        break;
-    default:
-        treeList_.onMenuChoice(id);
         break;
     }
 }

@@ -1,14 +1,9 @@
-// The analyser page around its run: Enter and the stop request handed to the run, the tree list
-// after it, and the route's steps from point to point.
-
-#include <algorithm>
+// The analyser page around its run: Enter and the stop request handed to the run, and what the
+// run asks of the page.
 
 #include "core/log/Log.h"
-#include "core/project/TreeNode.h"
-#include "core/settings/GlobalSettings.h"
-#include "graph/CGraphWnd.h"
+#include "device/engine/MeasEngine.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
-#include "ui/windows/CSelectDialog.h"
 
 bool ScreenModulAnalyser::onEnterKey()
 {
@@ -25,14 +20,14 @@ bool ScreenModulAnalyser::onEnterKey()
         return false;
     }
     if (action == Action::Start && !inActualView()) {
-        if (!showActualGraphs()) {
+        if (!setView_.showActual()) {
             return true;
         }
         // The actual graphs may offer the next point.
         action = state().onKey(k6200::AnalyserPageState::Key::Enter);
     }
     if (action == Action::StartNext) {
-        startNext();
+        treeList_.measureNext();
     } else {
         run_.start(false);
     }
@@ -50,69 +45,14 @@ void ScreenModulAnalyser::onMeasurementFinished()
     Log::instance().print(0, L"Meas stopped");
 }
 
-void ScreenModulAnalyser::showTreeAfterRun(bool step)
+std::unique_ptr<MeasEngine> ScreenModulAnalyser::newRunEngine()
 {
-    if (state().view != k6200::AnalyserPageState::View::TreeLevel) {
-        return;
-    }
-    controller_.closeSet();
-    const int index = list()->selectedIndex();
-    treeList_.fill();
-    if (list() != nullptr && list()->count() > 0) {
-        list()->select(std::min(index + (step ? 1 : 0), list()->count() - 1));
-    }
+    return makeRunEngine();
 }
 
-void ScreenModulAnalyser::startNext()
+void ScreenModulAnalyser::onRunEnded(bool step)
 {
-    const k6200::TreeNode* current = controller_.currentNode();
-    const k6200::TreeNode* place = controller_.setNode();
-    if (!graphs_ || current == nullptr || place == nullptr) {
-        return;
+    if (state().view == k6200::AnalyserPageState::View::TreeLevel) {
+        treeList_.afterRun(step);
     }
-    const bool atMeasurements = current->kind() == k6200::NodeMeasPlace;
-    const uint32_t after = atMeasurements ? selectedNodeId() : place->id;
-    const uint32_t placeId = place->id;
-    uint32_t next = 0;
-    if (!controller_.nextActiveChild(after, next)) {
-        closeGraphSet();
-        controller_.closeSet();
-        const uint32_t former = current->id;
-        goUpLevel();
-        treeList_.fill();
-        treeList_.select(former);
-        return;
-    }
-    if (mode_.asksToSave()) {
-        askSaveData();
-    }
-    deleteGraphs();
-    controller_.closeSet();
-    const bool opened = atMeasurements ? openSetAtMeasurement(placeId, next) : openSet(next);
-    bool sensorsShown = false;
-    if (opened && showActualGraphs(&sensorsShown) && !sensorsShown) {
-        run_.start(false);
-    }
-}
-
-void ScreenModulAnalyser::startFromList()
-{
-    if (!mode_.route) {
-        closeLists();
-        showActualGraphs();
-        return;
-    }
-    if (GlobalSettings::live().routeGraphVisibility) {
-        closeLists();
-        bool sensorsShown = false;
-        if (showActualGraphs(&sensorsShown) && !sensorsShown) {
-            run_.start(false);
-        }
-        return;
-    }
-    if (!routeCheckDone_ && checkRouteSettings()) {
-        controller_.closeSet();
-        return;
-    }
-    run_.start(false);
 }

@@ -151,3 +151,25 @@ TEST(AnalyserPageState, TheMenuKeysFollowTheOpenListAndAreOffWhileMeasuring)
         EXPECT_FALSE(off.enabled);
     }
 }
+
+TEST(AnalyserPageState, AListIsTheViewWhileItShowsAndTheGraphsUnderItAfter)
+{
+    State s;
+    s.showList(View::ProjectList);
+    EXPECT_EQ(s.view, View::ProjectList);
+    s.showList(View::Nothing);
+    EXPECT_EQ(s.view, View::Nothing);
+
+    s.showList(View::TreeLevel);
+    s.showGraphs(View::Set);
+    EXPECT_EQ(s.view, View::TreeLevel) << "the graphs open under the list";
+    s.showList(View::Nothing);
+    EXPECT_EQ(s.view, View::Set);
+    s.showGraphs(View::History);
+    EXPECT_EQ(s.view, View::History);
+
+    s.showList(View::TreeLevel);
+    s.showGraphs(View::Nothing);
+    s.showList(View::Nothing);
+    EXPECT_EQ(s.view, View::Nothing) << "the graphs went while the list showed";
+}
