@@ -59,6 +59,14 @@ struct Start {
     }
     ~Start() { GlobalSettings::live() = saved; }
     std::wstring discRoot() const { return platform::widePath(disc); }
+    // The script in the data folder; returns the analyser's folder, made for its projects.
+    std::wstring placeOnlineScript(const k6200::OnlineScript& script) const
+    {
+        testing_support::writeOnlineScript(data / "script.r26", script);
+        const std::wstring analyser = k6200::PathTable::current().analyserFolder;
+        fs::create_directories(platform::fsPath(analyser));
+        return analyser;
+    }
 };
 
 } // namespace
@@ -286,9 +294,7 @@ TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
         measurement.node.content.measurement()->inRoute = id == 12 ? 0 : 1;
         script.measurements.push_back(measurement);
     }
-    testing_support::writeOnlineScript(start.data / "script.r26", script);
-    const std::wstring analyser = k6200::PathTable::current().analyserFolder;
-    fs::create_directories(platform::fsPath(analyser));
+    const std::wstring analyser = start.placeOnlineScript(script);
 
     start.work.createOnlineProject(analyser, L"Orvanalyser", true);
     k6200::ProjectAnalyser project;
@@ -341,9 +347,7 @@ TEST(StartupDiscWork, TheOnlineScriptSetsTheUnitsUpAndLeavesDisabledInputsOut)
     script.measurements = { testing_support::scriptMeasurement(21, k6200::DataTypeWideband, 0),
         testing_support::scriptMeasurement(22, k6200::DataTypeWideband, 5),
         testing_support::scriptMeasurement(23, k6200::DataTypeSpec, 4) };
-    testing_support::writeOnlineScript(start.data / "script.r26", script);
-    const std::wstring analyser = k6200::PathTable::current().analyserFolder;
-    fs::create_directories(platform::fsPath(analyser));
+    const std::wstring analyser = start.placeOnlineScript(script);
 
     start.work.createOnlineProject(analyser, L"Orvanalyser", true);
     k6200::ProjectAnalyser project;
