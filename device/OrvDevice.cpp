@@ -79,6 +79,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
     std::lock_guard guard(sourceLock_);
     settlingBlocks_ = 0;
     icpWarmUpSeconds_ = 0;
+    sourceStopped_ = false;
     source_.reset();
     unit_ = unit;
     status_ = nullptr;
@@ -118,6 +119,10 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
 bool OrvDevice::StartMeasLoop()
 {
     StopMeasLoop();
+    {
+        std::lock_guard guard(sourceLock_);
+        sourceStopped_ = false;
+    }
     saveDue_ = true;
     clockTick_ = false;
     run_ = true;
@@ -183,7 +188,13 @@ bool OrvDevice::terminate(bool drain)
         run_ = false;
         return true;
     }
-    Log::instance().print(0, L"Device %s: user termination", statusName());
+    // The pages repeat their stop on every tick until the loop has ended: the source hears it,
+    // and the log tells it, once.
+    const bool repeated = sourceStopped_;
+    sourceStopped_ = true;
+    if (!repeated) {
+        Log::instance().print(0, L"Device %s: user termination", statusName());
+    }
     // State 2 is the data phase; a lagging loop works off what the source still holds.
     if (drain && status_ != nullptr && status_->getRun().state == k6200::ModuleStatus::RunIdle
         && status_->nonRealTime()) {
@@ -191,7 +202,9 @@ bool OrvDevice::terminate(bool drain)
     } else {
         run_ = false;
     }
-    source_->stopTransfer();
+    if (!repeated) {
+        source_->stopTransfer();
+    }
     return true;
 }
 

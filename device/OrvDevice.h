@@ -138,6 +138,8 @@ private:
     // in each pass) while another thread stops the run.
     std::recursive_mutex sourceLock_;
     std::unique_ptr<SignalSource> source_;
+    // The user's stop has reached the source since it was attached or the loop started.
+    bool sourceStopped_ = false;
     k6200::MeasuringUnit* unit_ = nullptr;
     k6200::ModuleStatus* status_ = nullptr;
     SampleStream stream_;

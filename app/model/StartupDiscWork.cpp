@@ -25,7 +25,7 @@
 #include "core/util/CodePageText.h"
 #include "core/util/DiskSpace.h"
 #include "core/util/Printf.h"
-#include "online/script/OnlineScript.h"
+#include "online/script/OnlineScriptLoader.h"
 #include "platform/FsPath.h"
 #include "text/format/BearingDatabaseErrorText.h"
 #include "text/sections/BearingSettingsDlgTexts.h"
@@ -308,11 +308,13 @@ void StartupDiscWork::importColorFiles(std::wstring_view disc)
 
 void StartupDiscWork::createOnlineProject(std::wstring_view moduleFolder, std::wstring_view discFolderName, bool inAnalyser)
 {
-    k6200::OnlineScript script;
-    if (script.loadFromFolder(k6200::PathTable::current().dataFolder) != InterfaceError::NoError) {
+    // The load also sets the units up as the script says and leaves out the measurements on
+    // inputs the script disables.
+    k6200::OnlineScriptLoader loader;
+    if (!loader.load()) {
         return;
     }
-    const std::wstring name = onlineProjectName(script.projectName);
+    const std::wstring name = onlineProjectName(loader.script.projectName);
     if (!k6200::isSafeProjectName(name)) {
         return;
     }
@@ -336,7 +338,7 @@ void StartupDiscWork::createOnlineProject(std::wstring_view moduleFolder, std::w
         return;
     }
     const k6200::TreeNode& top = *project.nodes.front();
-    for (const auto& measurement : script.measurements) {
+    for (const auto& measurement : loader.script.measurements) {
         const k6200::TreeNode& node = measurement.node;
         const k6200::MeasurementRecord* record = node.content.measurement();
         if (record != nullptr && record->inRoute != 0 && node.id != top.id) {

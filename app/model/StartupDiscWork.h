@@ -31,7 +31,8 @@ public:
     void importBearingDatabase(std::wstring_view disc);
     void importBalancerTemplates(std::wstring_view disc);
     void importColorFiles(std::wstring_view disc);
-    // The online script as project "Online_<script name>" in the module folder and on the disc.
+    // The online script as project "Online_<script name>" in the module folder and on the disc;
+    // its unit records set the measuring units up.
     void createOnlineProject(std::wstring_view moduleFolder, std::wstring_view discFolderName, bool inAnalyser);
 
 private:

@@ -10,6 +10,7 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "testing/LogCapture.h"
 #include "testing/LongPath.h"
 #include "testing/OnlineScriptWriter.h"
@@ -58,6 +59,14 @@ struct Start {
     }
     ~Start() { GlobalSettings::live() = saved; }
     std::wstring discRoot() const { return platform::widePath(disc); }
+    // The script in the data folder; returns the analyser's folder, made for its projects.
+    std::wstring placeOnlineScript(const k6200::OnlineScript& script) const
+    {
+        testing_support::writeOnlineScript(data / "script.r26", script);
+        const std::wstring analyser = k6200::PathTable::current().analyserFolder;
+        fs::create_directories(platform::fsPath(analyser));
+        return analyser;
+    }
 };
 
 } // namespace
@@ -285,9 +294,7 @@ TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
         measurement.node.content.measurement()->inRoute = id == 12 ? 0 : 1;
         script.measurements.push_back(measurement);
     }
-    testing_support::writeOnlineScript(start.data / "script.r26", script);
-    const std::wstring analyser = k6200::PathTable::current().analyserFolder;
-    fs::create_directories(platform::fsPath(analyser));
+    const std::wstring analyser = start.placeOnlineScript(script);
 
     start.work.createOnlineProject(analyser, L"Orvanalyser", true);
     k6200::ProjectAnalyser project;
@@ -319,4 +326,49 @@ TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
     EXPECT_TRUE(fs::is_empty(platform::fsPath(runup)));
     EXPECT_FALSE(fs::exists(start.disc / "Orvrunup"));
     EXPECT_EQ(start.prompts.questions.size(), 2u);
+}
+
+// An online installation: the script sets the measuring units up, and a measurement on an input
+// that its unit record disables stays out of the project.
+TEST(StartupDiscWork, TheOnlineScriptSetsTheUnitsUpAndLeavesDisabledInputsOut)
+{
+    Start start;
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    k6200::OnlineScript script;
+    script.projectName = L"Fans";
+    script.runupTimeStep = 30;
+    script.units.resize(2);
+    script.units[0].acEnabled = { 1, 1, 1, 1 };
+    script.units[1].acEnabled = { 1, 0, 1, 1 };
+    for (auto& unit : script.units) {
+        unit.setup.trigger.runupMode = 1;
+    }
+    script.measurements = { testing_support::scriptMeasurement(21, k6200::DataTypeWideband, 0),
+        testing_support::scriptMeasurement(22, k6200::DataTypeWideband, 5),
+        testing_support::scriptMeasurement(23, k6200::DataTypeSpec, 4) };
+    const std::wstring analyser = start.placeOnlineScript(script);
+
+    start.work.createOnlineProject(analyser, L"Orvanalyser", true);
+    k6200::ProjectAnalyser project;
+    ASSERT_EQ(project.open(analyser, L"Online_Fans"), 0);
+    std::vector<uint32_t> measured;
+    for (size_t i = 1; i < project.nodes.size(); ++i) {
+        measured.push_back(project.nodes[i]->id);
+    }
+    EXPECT_EQ(measured, (std::vector<uint32_t> { 21, 23 })) << "AC 5 is input 1 of unit 1, disabled";
+    ASSERT_EQ(state.unitCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(state.unit(i)->setup.trigger.runupMode, 3u) << "run-up by time";
+        EXPECT_FLOAT_EQ(state.unit(i)->setup.trigger.runupTime, 30.0f);
+    }
+    EXPECT_TRUE(start.log.contains("Script loaded succesfully (3 meases).")) << start.log.text();
+
+    // A script that cannot be read leaves its reason in the log and the units as they are.
+    testing_support::writeBytes(start.data / "script.r26", { 1, 2, 3 });
+    start.work.createOnlineProject(analyser, L"Orvanalyser", true);
+    const std::string folder = platform::toUtf8(k6200::PathTable::current().dataFolder);
+    EXPECT_TRUE(start.log.contains("Cannot load script " + folder + "/script.r26 (")) << start.log.text();
+    EXPECT_EQ(state.unitCount(), 2);
+    state.createUnits(1, 1);
 }

@@ -317,7 +317,7 @@ std::wstring fminLabel(const S& s)
 template <auto field> void fminChoices(Choices& list, S& s)
 {
     const MeasParams& p = s.params();
-    list.addFrequencies(p.getFminChoices(0), field(p));
+    list.addFrequencies(p.getFminChoices(InstrumentState::instance().integrationStepsFor(p)), field(p));
     if (fminTypedByUser(p.dataType())) {
         list.addUser();
     }

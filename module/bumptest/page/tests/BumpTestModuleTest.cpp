@@ -35,9 +35,11 @@
 #include "platform/WideText.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/LogCapture.h"
 #include "testing/ModulePageTest.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
+#include "text/format/StatusText.h"
 #include "text/sections/GlobalDlgTexts.h"
 #include "text/sections/MenuGlobalsTexts.h"
 #include "text/sections/MenuSensorsTexts.h"
@@ -298,6 +300,30 @@ TEST_F(BumpTestModule, TheLevelStageShowsTheSensorsUnitWhileTheUnitIsSetUp)
     savePicture("bump-test-level-starting.png");
     pressKey(vk::Escape);
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+}
+
+// Without a measuring unit the level stage ends at once and says why; the page's tick asks for the
+// stop until the run has ended, but the log tells of it once.
+TEST_F(BumpTestModule, AStartWithoutAUnitLogsItsStopOnce)
+{
+    testing_support::LogCapture log;
+    table.clear();
+    openPage();
+    {
+        const DialogAnswerer answer = noteMessages();
+        pressKey(vk::Return);
+        ASSERT_TRUE(waitFor([&] { return log.contains("Meas stopped"); }));
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { noUnitText() });
+    auto count = [text = log.text()](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("Device Orv: user termination"), 1u);
+    EXPECT_EQ(count("Orv_0: stop transfer"), 2u) << "the stop's and the disconnection's";
 }
 
 // Before the level stage arms anything: a low battery and a missing signal board each stop the
