@@ -9,9 +9,11 @@
 #include "device/engine/MeasEngine.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
 #include "module/analyser/model/tests/SampleProject.h"
+#include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "testing/LogCapture.h"
 #include "testing/LongPath.h"
+#include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 
 using namespace k6200;
@@ -55,7 +57,11 @@ struct Runup : testing::Test {
         project.nodes.push_back(makeNode(0, 0, NodeMeasPlace, "Runup"));
         project.nodes.push_back(measurementOf(1, 0, "Velocity", DataTypeWideband));
         project.nodes.push_back(measurementOf(2, 0, "Spectrum", DataTypeSpec));
-        ASSERT_EQ(project.create(root, L"Runup"), 0);
+        // Made in a short folder and moved in place: a project's files are written through
+        // temporary names longer than theirs, which a root near the path limit has no room for.
+        testing_support::TempDir made;
+        ASSERT_EQ(project.create(platform::widePath(made.path()), L"Runup"), 0);
+        fs::rename(made.path() / "Runup", platform::fsPath(root) / "Runup");
         int32_t code = 0;
         std::vector<std::wstring> errors;
         ASSERT_TRUE(controller.openProject(root.c_str(), L"Runup", code, errors));
