@@ -106,7 +106,9 @@ public:
             const double ratio = project->second / reference->second;
             std::printf("  %-44s %7.3f", c.label.c_str(), ratio);
             if (c.goal > 0.0) {
-                std::printf("   goal at most %.2f: %s", c.goal, ratio <= c.goal ? "met" : "NOT met");
+                // Not rounded to the ratio's digits: a ratio a hair above a goal such as 1 / 0.9
+                // would read as equal to it beside "NOT met".
+                std::printf("   goal at most %g: %s", c.goal, ratio <= c.goal ? "met" : "NOT met");
             }
             const auto beside = times.find(c.besideReference);
             if (beside != times.end() && beside->second > 0.0) {

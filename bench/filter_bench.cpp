@@ -1,6 +1,6 @@
-// The filter work of one channel at 65536 Hz beside straightforward references in the same process:
-// a polyphase decimator that computes only the kept outputs, and a transposed direct-form II biquad
-// cascade per band. The references' loops are built for the same instruction sets as the project's
+// The filter work of one channel at 65536 Hz beside references in the same process, written as a
+// careful engineer would write them by hand: a polyphase decimator that computes only the kept
+// outputs and pairs the symmetric taps, and a transposed direct-form II biquad cascade per band. The references' loops are built for the same instruction sets as the project's
 // kernels and dispatched the same way. "filter_bench --export-octave-tables=FOLDER" writes the anti-alias taps and the
 // third-octave band filters for bench/octave_reference.py, which runs the same bank with scipy.
 
@@ -13,6 +13,7 @@
 #include "signal/filter/FilterBank.h"
 #include "signal/octave/OctaveBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,41 +45,67 @@ void countRealTime(benchmark::State& state)
         static_cast<double>(state.iterations()) * blockLength / rawRate, benchmark::Counter::kIsRate);
 }
 
-// out[j] = sum over k of h[k] x[2j - k] for j < kept; x has the history of taps - 1 values in front.
-ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void referenceDecimate(
-    const double* __restrict h, int taps, const double* __restrict x, double* __restrict out, uint32_t kept)
+// Outputs summed at a time, in registers.
+constexpr int referenceGroup = 8;
+
+// out[j] = sum over k of h[k] x[2j - k] for j < kept. With the line split into its even samples
+// e[i] = x[2i] and its odd ones o[i] = x[2i + 1], the even taps read e[j - m] and the odd ones
+// o[j - 1 - m], runs of consecutive samples, and the taps of each phase mirror each other, so a
+// pair of samples shares one multiplication. Each group of outputs is summed over all taps before
+// it is stored. even and odd have 43 values of history in front and a group's worth of slack behind.
+ORV_TARGET_CLONES("arch=x86-64-v4", "arch=x86-64-v3", "default") void referenceDecimate(const double* __restrict h,
+    const double* __restrict even, const double* __restrict odd, double* __restrict out, uint32_t kept)
 {
-    std::fill(out, out + kept, 0.0);
-    for (int k = 0; k < taps; ++k) {
-        const double* from = x - k;
-        for (uint32_t j = 0; j < kept; ++j) {
-            out[j] += h[k] * from[2 * j];
+    for (uint32_t j = 0; j < kept; j += referenceGroup) {
+        const double* e = even + j;
+        const double* o = odd + j;
+        double sums[referenceGroup];
+        for (int q = 0; q < referenceGroup; ++q) {
+            sums[q] = h[43] * o[q - 22];
         }
+        for (int m = 0; m < 22; ++m) {
+            for (int q = 0; q < referenceGroup; ++q) {
+                sums[q] += h[2 * m] * (e[q - m] + e[q - 43 + m]);
+            }
+        }
+        for (int m = 0; m < 21; ++m) {
+            for (int q = 0; q < referenceGroup; ++q) {
+                sums[q] += h[2 * m + 1] * (o[q - 1 - m] + o[q - 43 + m]);
+            }
+        }
+        std::copy_n(sums, std::min<uint32_t>(referenceGroup, kept - j), out + j);
     }
 }
 
 // Halves the rate with the 87-tap anti-alias filter, computing only the kept outputs: output j is
-// the sum over k of h[k] x[2j - k], the history of the previous block in front.
+// the sum over k of h[k] x[2j - k], the history of the previous block in front. The line is kept
+// as its even and its odd samples; blocks have an even length.
 class ReferenceDecimator {
 public:
     explicit ReferenceDecimator(uint32_t length)
-        : line_(history + length, 0.0)
+        : even_(history + length / 2 + referenceGroup, 0.0)
+        , odd_(history + length / 2 + referenceGroup, 0.0)
     {
     }
 
     uint32_t process(const double* in, double* out, uint32_t n)
     {
-        const auto& h = AntiAliasFir::taps();
-        std::copy(in, in + n, line_.begin() + history);
         const uint32_t kept = n / 2;
-        referenceDecimate(h.data(), AntiAliasFir::tapCount, line_.data() + history, out, kept);
-        std::copy(line_.begin() + n, line_.begin() + n + history, line_.begin());
+        for (uint32_t i = 0; i < kept; ++i) {
+            even_[history + i] = in[2 * i];
+            odd_[history + i] = in[2 * i + 1];
+        }
+        referenceDecimate(AntiAliasFir::taps().data(), even_.data() + history, odd_.data() + history, out, kept);
+        for (auto* phase : { &even_, &odd_ }) {
+            std::copy(phase->begin() + kept, phase->begin() + kept + history, phase->begin());
+        }
         return kept;
     }
 
 private:
-    static constexpr uint32_t history = AntiAliasFir::tapCount - 1;
-    std::vector<double> line_;
+    static constexpr uint32_t history = AntiAliasFir::tapCount / 2;
+    std::vector<double> even_;
+    std::vector<double> odd_;
 };
 
 struct ReferenceSection {

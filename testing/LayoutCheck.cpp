@@ -830,8 +830,10 @@ std::vector<Finding> check(
         }
         const bool exempt = std::find(rules.contrastExempt.begin(), rules.contrastExempt.end(), colourOf(text.pen.rgb()))
             != rules.contrastExempt.end();
-        const bool covered = coveringWidget(*text.widget, text.ink, window) != nullptr;
-        const std::optional<QRgb> background = covered ? std::nullopt : backgroundOf(image, text);
+        std::optional<QRgb> background;
+        if (coveringWidget(*text.widget, text.ink, window) == nullptr) {
+            background = backgroundOf(image, text);
+        }
         if (background && !exempt) {
             const double ratio = contrastRatio(colourOf(text.pen.rgb()), colourOf(*background));
             if (ratio < (isLarge(text.font) ? rules.largeContrast : rules.contrast)) {

@@ -154,9 +154,12 @@ bool Validator::bandHighEdge()
     if (ultrasonic && *fmax >= 76800.0f && *fmax <= limits_.bandFmaxMax) {
         return true;
     }
-    std::optional<FloatRange> range = limits_.bandFmaxRange(type_);
-    std::optional<float> min = range ? std::optional<float>(range->min) : std::nullopt;
-    std::optional<float> max = range ? std::optional<float>(range->max) : std::nullopt;
+    std::optional<float> min;
+    std::optional<float> max;
+    if (const std::optional<FloatRange> range = limits_.bandFmaxRange(type_)) {
+        min = range->min;
+        max = range->max;
+    }
     return rangeCheck<float, float>(
         MeasRowBandFmax, fmax, *defaults_.getBandFmax(), min, max, limits_.fmaxListFor(type_));
 }

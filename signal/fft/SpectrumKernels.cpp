@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace SpectrumKernels {
@@ -22,24 +23,18 @@ template <> struct VectorTypes<2> {
     typedef double Values __attribute__((vector_size(16)));
     typedef long long Bits __attribute__((vector_size(16)));
     static constexpr Bits lanes = { 0, 1 };
-    static constexpr Bits evens = { 0, 2 };
-    static constexpr Bits odds = { 1, 3 };
 };
 
 template <> struct VectorTypes<4> {
     typedef double Values __attribute__((vector_size(32)));
     typedef long long Bits __attribute__((vector_size(32)));
     static constexpr Bits lanes = { 0, 1, 2, 3 };
-    static constexpr Bits evens = { 0, 2, 4, 6 };
-    static constexpr Bits odds = { 1, 3, 5, 7 };
 };
 
 template <> struct VectorTypes<8> {
     typedef double Values __attribute__((vector_size(64)));
     typedef long long Bits __attribute__((vector_size(64)));
     static constexpr Bits lanes = { 0, 1, 2, 3, 4, 5, 6, 7 };
-    static constexpr Bits evens = { 0, 2, 4, 6, 8, 10, 12, 14 };
-    static constexpr Bits odds = { 1, 3, 5, 7, 9, 11, 13, 15 };
 };
 
 // A vector of `lanes` doubles, as wide as the set's registers: the compiler splits wider ones into
@@ -81,8 +76,16 @@ template <int lanes> struct Vector {
     // The lines two successive vectors of (re, im) pairs hold: their re and their im.
     [[gnu::always_inline]] static void split(Values low, Values high, Values& re, Values& im)
     {
-        re = __builtin_shuffle(low, high, VectorTypes<lanes>::evens);
-        im = __builtin_shuffle(low, high, VectorTypes<lanes>::odds);
+        split(low, high, re, im, std::make_integer_sequence<int, lanes> {});
+    }
+
+    // Lane numbers as constants: the one form of shuffle that both GCC and clang take.
+    template <int... lane>
+    [[gnu::always_inline]] static void split(
+        Values low, Values high, Values& re, Values& im, std::integer_sequence<int, lane...>)
+    {
+        re = __builtin_shufflevector(low, high, (2 * lane)...);
+        im = __builtin_shufflevector(low, high, (2 * lane + 1)...);
     }
 
     // v with the lanes of indices below `below` set to 0, the vector's first lane having index first.

@@ -437,8 +437,9 @@ template <auto field> bool typedMilliseconds(MeasParams& p, std::wstring_view te
     return true;
 }
 
-// A typed count of at least one; one beyond the limit is cut to it, and the user told.
-template <auto field, int limit, const LocalizedText& name>
+// A typed count of at least one; one beyond the limit is cut to it, and the user told. The row's
+// name is a member of the section, as clang takes no reference to a member as a template argument.
+template <auto field, int limit, LocalizedText MeasDlgSection::*name>
 bool typedCount(MeasParams& p, std::wstring_view text, const S& s)
 {
     auto* stored = field(p);
@@ -448,7 +449,7 @@ bool typedCount(MeasParams& p, std::wstring_view text, const S& s)
     int n = parseCount(text);
     if (n > limit) {
         std::wstring detail;
-        mustBeLessOrEqualText(detail, name.str(), std::to_wstring(limit));
+        mustBeLessOrEqualText(detail, (MeasDlgTexts.*name).str(), std::to_wstring(limit));
         s.refuse(detail);
         n = limit;
     }
@@ -661,7 +662,7 @@ constexpr MeasDefinitionRow rows[] = {
         .label = &MeasDlgTexts.EqLevelTime,
         .value = countValue<eqLevelTime>,
         .typed = true,
-        .parse = typedCount<eqLevelTime, maxEqTimeSeconds, MeasDlgTexts.EqLevelTime> },
+        .parse = typedCount<eqLevelTime, maxEqTimeSeconds, &MeasDlgSection::EqLevelTime> },
     { .id = E::OctaveRangeRow,
         .shown = has<octaveFrequencyRange>,
         .label = &MeasDlgTexts.OctFreqRange,
@@ -833,7 +834,7 @@ constexpr MeasDefinitionRow rows[] = {
                 list.addUser();
             },
         .apply = storeChoice<averageCount>,
-        .parse = typedCount<averageCount, maxAverageCount, MeasDlgTexts.Avg> },
+        .parse = typedCount<averageCount, maxAverageCount, &MeasDlgSection::Avg> },
     { .id = E::OverlapRow,
         .shown = has<overlap>,
         .label = &MeasDlgTexts.Overlap,

@@ -401,10 +401,12 @@ void Project::computeDeflection(int32_t direction, const IRecord& result)
             if (resolution <= 0 || !reference_) {
                 break;
             }
-            const auto line = static_cast<int64_t>(settings_.animationFrequency / resolution);
-            if (line < 0 || line >= values || line >= reference_->valueCount()) {
+            // Checked as a double: the stored frequency may be no number, or beyond any line.
+            const double position = std::trunc(settings_.animationFrequency / resolution);
+            if (!(position >= 0) || position >= values || position >= reference_->valueCount()) {
                 break;
             }
+            const auto line = static_cast<int64_t>(position);
             const double frequency = static_cast<double>(line) * resolution;
             if (direction == settings_.referenceDirection) {
                 components.push_back({ 1.0, 0.0, frequency });
