@@ -243,8 +243,13 @@ TEST_F(ServerProgram, AnswersTheCommandTable)
     std::vector<uint8_t> names = field(cellName(measured), 128);
     const std::vector<uint8_t> unknownName = field("999_nothing", 128);
     names.insert(names.end(), unknownName.begin(), unknownName.end());
-    auto data = client.call(19, names);
-    ASSERT_TRUE(data.has_value());
+    // The engine fills its cells' data after it has published the list: ask until the measured
+    // cell's data has come.
+    std::optional<Reply> data;
+    ASSERT_TRUE(waitUntil([&] {
+        data = client.call(19, names);
+        return data && data->data.size() > 4;
+    }));
     EXPECT_EQ(data->status, 0);
     std::vector<uint8_t> record = u32(1);
     const auto nameField = field(cellName(measured), 128);
