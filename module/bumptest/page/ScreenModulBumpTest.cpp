@@ -35,7 +35,6 @@
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
-#include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
@@ -213,23 +212,7 @@ bool ScreenModulBumpTest::onArrowKey(uint32_t key)
     if (view_ != View::Spectrum || graphs_ == nullptr) {
         return true;
     }
-    const int repeats = arrowRepeatCount();
-    switch (key) {
-    case vk::Left:
-        graphs_->cursorLeft(repeats);
-        break;
-    case vk::Right:
-        graphs_->cursorRight(repeats);
-        break;
-    case vk::Up:
-        graphs_->onUp(repeats);
-        break;
-    case vk::Down:
-        graphs_->onDown(repeats);
-        break;
-    default:
-        break;
-    }
+    graphs_->onArrowKey(key, arrowRepeatCount());
     return true;
 }
 
