@@ -39,29 +39,27 @@ namespace {
 
 const k6200::Unit g { k6200::UnitG, k6200::PrefixNone };
 
-k6200::TreeNode makeLevelNode(uint8_t channel)
-{
-    return measurementNode({ .type = k6200::DataTypeWideband,
-        .id = 1,
-        .channel = channel,
-        .fmin = 500.0f,
-        .fmax = 25600.0f,
-        .samples = 65536,
-        .triggerControl = 0,
-        .unit = g });
-}
+const MeasurementNodeSpec levelSpec { .type = k6200::DataTypeWideband,
+    .id = 1,
+    .fmin = 500.0f,
+    .fmax = 25600.0f,
+    .samples = 65536,
+    .triggerControl = 0,
+    .unit = g };
 
-k6200::TreeNode makeSpectrumNode(uint8_t channel)
+const MeasurementNodeSpec spectrumSpec { .type = k6200::DataTypeSpec,
+    .id = 2,
+    .fmin = 10.0f,
+    .fmax = 25600.0f,
+    .lines = 25600,
+    .overlap = 0,
+    .window = k6200::WindowParam { .type = k6200::WindowHanning },
+    .unit = g };
+
+k6200::TreeNode nodeOnChannel(MeasurementNodeSpec spec, uint8_t channel)
 {
-    return measurementNode({ .type = k6200::DataTypeSpec,
-        .id = 2,
-        .channel = channel,
-        .fmin = 10.0f,
-        .fmax = 25600.0f,
-        .lines = 25600,
-        .overlap = 0,
-        .window = k6200::WindowParam { .type = k6200::WindowHanning },
-        .unit = g });
+    spec.channel = channel;
+    return measurementNode(spec);
 }
 
 template <typename Kind> std::unique_ptr<Kind> bufferOf(k6200::TreeNode& node)
@@ -81,8 +79,8 @@ void LubriMeasurement::setup(uint8_t channel)
     level_.reset();
     spectrum_.reset();
     channel_ = channel;
-    levelNode_ = makeLevelNode(channel);
-    spectrumNode_ = makeSpectrumNode(channel);
+    levelNode_ = nodeOnChannel(levelSpec, channel);
+    spectrumNode_ = nodeOnChannel(spectrumSpec, channel);
     level_ = bufferOf<k6200::DataBufferStatic>(levelNode_);
     spectrum_ = bufferOf<k6200::DataBufferSpec>(spectrumNode_);
     restart();
