@@ -491,16 +491,10 @@ bool CGraphWnd::onKey(uint32_t virtualKey, int repeats)
     bool done = false;
     switch (virtualKey) {
     case vk::Left:
-        done = cursorLeft(repeats);
-        break;
     case vk::Right:
-        done = cursorRight(repeats);
-        break;
     case vk::Up:
-        done = onUp(repeats);
-        break;
     case vk::Down:
-        done = onDown(repeats);
+        done = onArrowKey(virtualKey, repeats);
         break;
     case vk::Tab:
         return onModeKey();
@@ -517,6 +511,22 @@ bool CGraphWnd::onKey(uint32_t virtualKey, int repeats)
     }
     updateSoftKeys();
     return done;
+}
+
+bool CGraphWnd::onArrowKey(uint32_t virtualKey, int repeats)
+{
+    switch (virtualKey) {
+    case vk::Left:
+        return cursorLeft(repeats);
+    case vk::Right:
+        return cursorRight(repeats);
+    case vk::Up:
+        return onUp(repeats);
+    case vk::Down:
+        return onDown(repeats);
+    default:
+        return false;
+    }
 }
 
 bool CGraphWnd::cursorLeft(int repeats)

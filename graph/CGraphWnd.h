@@ -90,6 +90,8 @@ public:
     // ---- keys; each returns whether it did anything
     // Left, Right, Up, Down (with the key repeat count), Tab, F10, F2 and F3; false for any other.
     bool onKey(uint32_t virtualKey, int repeats);
+    // Left, Right, Up and Down alone; the soft keys stay as they are.
+    bool onArrowKey(uint32_t virtualKey, int repeats);
     bool cursorLeft(int repeats);
     bool cursorRight(int repeats);
     bool onUp(int repeats);

@@ -32,7 +32,6 @@
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
-#include "ui/model/VirtualKeys.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/CSelectDialog.h"
 #include "ui/windows/MeasStatusPanel.h"
@@ -259,21 +258,7 @@ bool ScreenModulAnalyser::onArrowKey(uint32_t key)
     if (state().onKey(PageKey::Arrow) != PageAction::Graphs) {
         return false;
     }
-    const int repeats = arrowRepeatCount();
-    switch (key) {
-    case vk::Left:
-        graphs()->cursorLeft(repeats);
-        break;
-    case vk::Right:
-        graphs()->cursorRight(repeats);
-        break;
-    case vk::Up:
-        graphs()->onUp(repeats);
-        break;
-    default:
-        graphs()->onDown(repeats);
-        break;
-    }
+    graphs()->onArrowKey(key, arrowRepeatCount());
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "graph/CGraphWnd.h"
 #include "graph/LayerWndRecPreview.h"
 #include "module/bumptest/model/BumpTest.h"
+#include "module/common/model/MeasurementNodeSpec.h"
 #include "module/common/page/AnalyserExport.h"
 #include "module/bumptest/page/BumpTestDialog.h"
 #include "text/format/NumberText.h"
@@ -34,7 +35,6 @@
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
-#include "ui/model/VirtualKeys.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 #include "ui/windows/CMyStatusBar.h"
@@ -58,25 +58,13 @@ ScreenModulBumpTest::ScreenModulBumpTest()
 ScreenModulBumpTest::ScreenModulBumpTest(FtdiDriver& driver, const UsbUnitTable& units)
     : ScreenModulDiagnostic(driver, units)
 {
-    node_.initDefaultMeasurement();
-    node_.id = 1;
-    k6200::MeasParams& params = node_.content.measurement()->params;
-    params = k6200::MeasParams(k6200::DataTypeSpec);
-    const float fmin = 15.0f;
-    const float fmax = 400.0f;
-    const uint32_t lines = 800;
-    const uint8_t overlap = 0;
-    k6200::WindowParam window;
-    window.type = 3; // exponential
-    window.shift = -20.0f;
-    window.length = 1000.0f;
-    const k6200::Unit millivolt { k6200::UnitVolt, k6200::PrefixMilli };
-    params.setBandFmin(&fmin);
-    params.setBandFmax(&fmax);
-    params.setLineCount(&lines);
-    params.setOverlap(&overlap);
-    params.setWindow(&window);
-    params.setUnit(&millivolt);
+    node_ = measurementNode({ .type = k6200::DataTypeSpec,
+        .fmin = 15.0f,
+        .fmax = 400.0f,
+        .lines = 800,
+        .overlap = 0,
+        .window = k6200::WindowParam { .type = k6200::WindowExponential, .shift = -20.0f, .length = 1000.0f },
+        .unit = k6200::Unit(k6200::UnitVolt, k6200::PrefixMilli) });
     applySettingsToNode();
     buffer_ = k6200::CreateDataBuffer(&node_);
     // The spectrum of the hits is integrated once: each line weighted by 1000 / omega.
@@ -224,23 +212,7 @@ bool ScreenModulBumpTest::onArrowKey(uint32_t key)
     if (view_ != View::Spectrum || graphs_ == nullptr) {
         return true;
     }
-    const int repeats = arrowRepeatCount();
-    switch (key) {
-    case vk::Left:
-        graphs_->cursorLeft(repeats);
-        break;
-    case vk::Right:
-        graphs_->cursorRight(repeats);
-        break;
-    case vk::Up:
-        graphs_->onUp(repeats);
-        break;
-    case vk::Down:
-        graphs_->onDown(repeats);
-        break;
-    default:
-        break;
-    }
+    graphs_->onArrowKey(key, arrowRepeatCount());
     return true;
 }
 

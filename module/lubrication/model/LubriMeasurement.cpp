@@ -4,7 +4,7 @@
 
 #include "core/buffer/DataBufferSpec.h"
 #include "core/buffer/DataBufferStatic.h"
-#include "core/measure/WindowParam.h"
+#include "module/common/model/MeasurementNodeSpec.h"
 
 namespace lubri {
 
@@ -39,49 +39,27 @@ namespace {
 
 const k6200::Unit g { k6200::UnitG, k6200::PrefixNone };
 
-void buildLevelNode(k6200::TreeNode& node, uint8_t channel)
-{
-    node = k6200::TreeNode();
-    node.initDefaultMeasurement();
-    node.id = 1;
-    k6200::MeasParams& params = node.content.measurement()->params;
-    params = k6200::MeasParams(k6200::DataTypeWideband);
-    const float fmin = 500.0f;
-    const float fmax = 25600.0f;
-    const uint32_t samples = 65536;
-    const uint8_t averages = 1;
-    const uint8_t triggerControl = 0;
-    params.setChannel1(&channel);
-    params.setBandFmin(&fmin);
-    params.setBandFmax(&fmax);
-    params.setSampleCount(&samples);
-    params.setAverageCount(&averages);
-    params.setTriggerControlFlag(&triggerControl);
-    params.setUnit(&g);
-}
+const MeasurementNodeSpec levelSpec { .type = k6200::DataTypeWideband,
+    .id = 1,
+    .fmin = 500.0f,
+    .fmax = 25600.0f,
+    .samples = 65536,
+    .triggerControl = 0,
+    .unit = g };
 
-void buildSpectrumNode(k6200::TreeNode& node, uint8_t channel)
+const MeasurementNodeSpec spectrumSpec { .type = k6200::DataTypeSpec,
+    .id = 2,
+    .fmin = 10.0f,
+    .fmax = 25600.0f,
+    .lines = 25600,
+    .overlap = 0,
+    .window = k6200::WindowParam { .type = k6200::WindowHanning },
+    .unit = g };
+
+k6200::TreeNode nodeOnChannel(MeasurementNodeSpec spec, uint8_t channel)
 {
-    node = k6200::TreeNode();
-    node.initDefaultMeasurement();
-    node.id = 2;
-    k6200::MeasParams& params = node.content.measurement()->params;
-    params = k6200::MeasParams(k6200::DataTypeSpec);
-    const float fmin = 10.0f;
-    const float fmax = 25600.0f;
-    const uint32_t lines = 25600;
-    const uint8_t averages = 1;
-    const uint8_t overlap = 0;
-    k6200::WindowParam window;
-    window.type = k6200::WindowHanning;
-    params.setChannel1(&channel);
-    params.setBandFmin(&fmin);
-    params.setBandFmax(&fmax);
-    params.setLineCount(&lines);
-    params.setAverageCount(&averages);
-    params.setOverlap(&overlap);
-    params.setWindow(&window);
-    params.setUnit(&g);
+    spec.channel = channel;
+    return measurementNode(spec);
 }
 
 template <typename Kind> std::unique_ptr<Kind> bufferOf(k6200::TreeNode& node)
@@ -101,8 +79,8 @@ void LubriMeasurement::setup(uint8_t channel)
     level_.reset();
     spectrum_.reset();
     channel_ = channel;
-    buildLevelNode(levelNode_, channel);
-    buildSpectrumNode(spectrumNode_, channel);
+    levelNode_ = nodeOnChannel(levelSpec, channel);
+    spectrumNode_ = nodeOnChannel(spectrumSpec, channel);
     level_ = bufferOf<k6200::DataBufferStatic>(levelNode_);
     spectrum_ = bufferOf<k6200::DataBufferSpec>(spectrumNode_);
     restart();

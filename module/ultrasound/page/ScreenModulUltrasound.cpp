@@ -10,6 +10,7 @@
 #include "device/audio/MeasEngineStethoscope.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/UsbUnitTable.h"
+#include "module/common/model/MeasurementNodeSpec.h"
 #include "module/ultrasound/page/UltrasoundDlg.h"
 #include "text/sections/MenuTexts.h"
 #include "text/sections/ButtonsTexts.h"
@@ -37,22 +38,11 @@ ScreenModulUltrasound::ScreenModulUltrasound(
     FtdiDriver& driver, const UsbUnitTable& units, AudioOutput::SinkFactory sinks, SpeakerSwitch speaker)
     : ScreenModulListening(driver, units, std::move(sinks), std::move(speaker))
 {
-    timeNode_.initDefaultMeasurement();
-    timeNode_.id = 1;
-    k6200::MeasParams& params = timeNode_.content.measurement()->params;
-    params = k6200::MeasParams(k6200::DataTypeTime);
-    const uint8_t channel = 0;
-    const float fmin = 10000.0f;
-    const float fmax = 90000.0f;
-    const uint32_t samples = 65536;
-    const uint8_t averages = 1;
-    const k6200::Unit pascal(k6200::UnitPascal, k6200::PrefixNone);
-    params.setChannel1(&channel);
-    params.setBandFmin(&fmin);
-    params.setBandFmax(&fmax);
-    params.setSampleCount(&samples);
-    params.setAverageCount(&averages);
-    params.setUnit(&pascal);
+    timeNode_ = measurementNode({ .type = k6200::DataTypeTime,
+        .fmin = 10000.0f,
+        .fmax = 90000.0f,
+        .samples = 65536,
+        .unit = k6200::Unit(k6200::UnitPascal, k6200::PrefixNone) });
     timeBuffer_ = k6200::CreateDataBuffer(&timeNode_);
 }
 

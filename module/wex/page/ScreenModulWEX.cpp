@@ -368,12 +368,7 @@ bool ScreenModulWEX::onArrowKey(uint32_t key)
     const bool down = key == vk::Down;
     const bool left = key == vk::Left;
     if (graphsActive()) {
-        const int repeats = arrowRepeatCount();
-        if (up || down) {
-            up ? graphs_->onUp(repeats) : graphs_->onDown(repeats);
-        } else {
-            left ? graphs_->cursorLeft(repeats) : graphs_->cursorRight(repeats);
-        }
+        graphs_->onArrowKey(key, arrowRepeatCount());
         return true;
     }
     if (!view_ || isMeasuring()) {
