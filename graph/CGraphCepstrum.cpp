@@ -5,6 +5,7 @@
 #include "core/buffer/DataBufferCeps.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
+#include "graph/AxesAndGrid.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/ReadoutText.h"
 #include "text/format/NumberText.h"
@@ -55,7 +56,7 @@ void CGraphCepstrum::draw(Canvas& canvas)
         return;
     }
     const TimeCursorType type = cursorType();
-    drawAxes(canvas, GlobalSettings::live().graphGrid && type == TimeCursorType::Single);
+    drawAxesAndGrid(canvas, signalPlot, GlobalSettings::live().graphGrid && type == TimeCursorType::Single);
     signalPlot.selectPlotClip(canvas);
     signalPlot.drawCurve(canvas, { scheme.channel(0), 1, PenStyle::Solid }, values, view().start(), view().end());
     const int cursor = view().cursor();

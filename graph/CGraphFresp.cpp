@@ -8,6 +8,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/units/DisplayUnits.h"
 #include "core/units/UnitConversion.h"
+#include "graph/AxesAndGrid.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/ReadoutText.h"
 #include "graph/model/TimeReadout.h"
@@ -491,19 +492,6 @@ void CGraphFresp::recompute()
     magnitudeUnit_ = settings.axisY == 2 ? std::wstring(L"dB") : unitB_ + L"/" + unitA_;
 }
 
-void CGraphFresp::drawAxes(Canvas& canvas, SignalWindowDynamic& plot) const
-{
-    const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawXAxis(canvas, plot.plotRect);
-    plot.drawYAxis(canvas, plot.plotRect);
-    const bool grid = GlobalSettings::live().graphGrid;
-    plot.drawXGrid(canvas, plot.plotRect, grid);
-    plot.drawYGrid(canvas, plot.plotRect, grid);
-}
-
 void CGraphFresp::drawCoherenceOverlay(Canvas& canvas, SignalWindowDynamic& overlay) const
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
@@ -542,7 +530,7 @@ void CGraphFresp::drawFrequencyCurve(Canvas& canvas, SignalWindowDynamic& plot, 
     std::wstring_view yUnit, SignalWindowDynamic* overlay, bool asLines)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    drawAxes(canvas, plot);
+    drawAxesAndGrid(canvas, plot);
     if (overlay)
         drawCoherenceOverlay(canvas, *overlay);
     plot.selectPlotClip(canvas);
@@ -562,7 +550,7 @@ void CGraphFresp::drawFrequencyCurve(Canvas& canvas, SignalWindowDynamic& plot, 
 void CGraphFresp::drawTimeSignal(Canvas& canvas, SignalWindowDynamic& plot, const double* values, uint32_t colour,
     std::wstring_view unit, bool input)
 {
-    drawAxes(canvas, plot);
+    drawAxesAndGrid(canvas, plot);
     plot.selectPlotClip(canvas);
     plot.drawCurve(canvas, { colour, 1, PenStyle::Solid }, values, timeView_.start(), timeView_.end());
     drawTriggerMarker(canvas, plot, timeView_);
@@ -623,7 +611,7 @@ void CGraphFresp::draw(Canvas& canvas)
         drawReadout(canvas, imagPlot, frequencyReadout(L"Im", value(imagPlot, f.imaginary.data()), true));
         break;
     case Nyquist: {
-        drawAxes(canvas, nyquistPlot);
+        drawAxesAndGrid(canvas, nyquistPlot);
         nyquistPlot.selectPlotClip(canvas);
         nyquistPlot.drawXYPolyline(
             canvas, { first, 1, PenStyle::Solid }, f.real.data(), f.imaginary.data(), view().start(), view().end());

@@ -69,7 +69,6 @@ private:
     void followTimeWindow();
     void applyTimeCursor();
     double valueAt(const double* values) const;
-    void drawAxes(Canvas& canvas, SignalWindowDynamic& plot) const;
     void drawCoherenceOverlay(Canvas& canvas, SignalWindowDynamic& overlay) const;
     void drawFrequencyCurve(Canvas& canvas, SignalWindowDynamic& plot, const double* values, uint32_t colour,
         std::wstring_view yUnit, SignalWindowDynamic* overlay, bool asLines);

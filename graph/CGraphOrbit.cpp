@@ -7,6 +7,7 @@
 #include "core/buffer/DataBufferOrbit.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
+#include "graph/AxesAndGrid.h"
 #include "graph/model/AxisRanges.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/ReadoutText.h"
@@ -333,14 +334,7 @@ void CGraphOrbit::drawSignal(Canvas& canvas, SignalWindowProporcional& plot, con
         rms = rmsInRange(values, first_, last_, pointCount_, offset) - offset;
         peak = peakInRange(values, first_, last_, pointCount_, offset) - offset;
     }
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawXAxis(canvas, plot.plotRect);
-    plot.drawYAxis(canvas, plot.plotRect);
-    const bool allLines = GlobalSettings::live().graphGrid && viewSettings().cursorType == 0;
-    plot.drawXGrid(canvas, plot.plotRect, allLines);
-    plot.drawYGrid(canvas, plot.plotRect, allLines);
+    drawAxesAndGrid(canvas, plot, GlobalSettings::live().graphGrid && viewSettings().cursorType == 0);
     plot.selectPlotClip(canvas);
     plot.drawCurve(canvas, pen, values, view().start(), view().end());
     drawTriggerMarker(canvas, plot, view());
@@ -361,12 +355,7 @@ void CGraphOrbit::drawOrbit(Canvas& canvas)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
     k6200::DataBufferOrbit& o = orbit();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    orbitPlot.drawXAxis(canvas, orbitPlot.plotRect);
-    orbitPlot.drawYAxis(canvas, orbitPlot.plotRect);
-    const bool grid = GlobalSettings::live().graphGrid;
-    orbitPlot.drawXGrid(canvas, orbitPlot.plotRect, grid);
-    orbitPlot.drawYGrid(canvas, orbitPlot.plotRect, grid);
+    drawAxesAndGrid(canvas, orbitPlot);
     orbitPlot.selectPlotClip(canvas);
     orbitPlot.drawXYPolyline(canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, o.x.data(), o.y.data(),
         view().start(), view().end());

@@ -80,18 +80,6 @@ void CGraphSignalPlot::setup()
     unitText_ = unitText(dataBuffer()->getUnit(0));
 }
 
-void CGraphSignalPlot::drawAxes(Canvas& canvas, bool allGridLines)
-{
-    const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    signalPlot.drawXAxis(canvas, signalPlot.plotRect);
-    signalPlot.drawYAxis(canvas, signalPlot.plotRect);
-    signalPlot.drawXGrid(canvas, signalPlot.plotRect, allGridLines);
-    signalPlot.drawYGrid(canvas, signalPlot.plotRect, allGridLines);
-}
-
 void CGraphSignalPlot::drawTexts(Canvas& canvas)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();

@@ -33,8 +33,6 @@ protected:
     void setup() override;
 
     TimeCursorType cursorType() const;
-    // Axes and grid of the plot in the axis colours.
-    void drawAxes(Canvas& canvas, bool allGridLines);
     // The read-out on the first text line, then the unit and the status text.
     void drawTexts(Canvas& canvas);
 

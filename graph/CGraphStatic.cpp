@@ -9,6 +9,7 @@
 #include "core/result/TrendBuffer.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/util/NoValue.h"
+#include "graph/AxesAndGrid.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/LimitBand.h"
 #include "graph/model/StaticTrend.h"
@@ -209,9 +210,7 @@ void CGraphStatic::drawTrendPlotWithLimits(Canvas& canvas, SignalWindowDynamic& 
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
     const TrendBuffer& t = *trend();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
+    selectAxisStyle(canvas);
     if (xs)
         plot.drawXAxis(canvas, plot.plotRect);
     else if (trendState().relativeTime)
@@ -224,9 +223,7 @@ void CGraphStatic::drawTrendPlotWithLimits(Canvas& canvas, SignalWindowDynamic& 
     const LimitColours colours = withBand ? LimitColours::from(scheme) : LimitColours {};
     if (withBand)
         drawLimitBand(canvas, plot, limits, colours);
-    const bool grid = GlobalSettings::live().graphGrid;
-    plot.drawXGrid(canvas, plot.plotRect, grid);
-    plot.drawYGrid(canvas, plot.plotRect, grid);
+    drawGrid(canvas, plot, GlobalSettings::live().graphGrid);
     plot.selectPlotClip(canvas);
     plot.drawXYCurve(canvas, pen, { pen.colour, false }, xs ? xs : t.seconds(), values, firstIndex_, lastIndex_,
         viewSettings().graphLines == 1);
@@ -249,14 +246,7 @@ void CGraphStatic::drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const
     const DrawPen& pen, double cursorX, double cursorY)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawXAxis(canvas, plot.plotRect);
-    plot.drawYAxis(canvas, plot.plotRect);
-    const bool grid = GlobalSettings::live().graphGrid;
-    plot.drawXGrid(canvas, plot.plotRect, grid);
-    plot.drawYGrid(canvas, plot.plotRect, grid);
+    drawAxesAndGrid(canvas, plot);
     plot.selectPlotClip(canvas);
     plot.drawXYCurve(canvas, pen, { pen.colour, false }, xs, ys, firstIndex_, lastIndex_, false);
     if (historyMode_ && showReadouts && cursorX < DBL_MAX && cursorY < DBL_MAX)
@@ -267,15 +257,7 @@ void CGraphStatic::drawPathPlot(Canvas& canvas, SignalWindowDynamic& plot, const
 
 void CGraphStatic::drawOrderBars(Canvas& canvas, SignalWindowDynamic& plot, const double* values, uint32_t colour) const
 {
-    const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    canvas.setFont(GraphFont::Axis);
-    canvas.setTextColour(scheme[ColourScheme::TextNotSelected]);
-    plot.drawXAxis(canvas, plot.plotRect);
-    plot.drawYAxis(canvas, plot.plotRect);
-    const bool grid = GlobalSettings::live().graphGrid;
-    plot.drawXGrid(canvas, plot.plotRect, grid);
-    plot.drawYGrid(canvas, plot.plotRect, grid);
+    drawAxesAndGrid(canvas, plot);
     plot.selectPlotClip(canvas);
     canvas.setPen({ colour, 1, PenStyle::Solid });
     canvas.setBrush({ colour, false });

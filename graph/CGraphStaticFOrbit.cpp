@@ -8,6 +8,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/Polar.h"
+#include "graph/AxesAndGrid.h"
 #include "graph/model/AxisRanges.h"
 #include "graph/model/CellGrid.h"
 #include "graph/model/CursorSteps.h"
@@ -318,12 +319,7 @@ void CGraphStaticFOrbit::drawOrbit(Canvas& canvas)
     const bool any = orbitCursor_ < orbitPointCount();
     cursorX_ = any ? orbitX_[static_cast<size_t>(orbitCursor_)] : 0.0;
     cursorY_ = any ? orbitY_[static_cast<size_t>(orbitCursor_)] : 0.0;
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    orbitPlot.drawXAxis(canvas, orbitPlot.plotRect);
-    orbitPlot.drawYAxis(canvas, orbitPlot.plotRect);
-    const bool grid = GlobalSettings::live().graphGrid;
-    orbitPlot.drawXGrid(canvas, orbitPlot.plotRect, grid);
-    orbitPlot.drawYGrid(canvas, orbitPlot.plotRect, grid);
+    drawAxesAndGrid(canvas, orbitPlot);
     orbitPlot.selectPlotClip(canvas);
     if (any) {
         const DrawPen pen { scheme[ColourScheme::Signal1], 1, PenStyle::Solid };

@@ -5,6 +5,7 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
+#include "graph/AxesAndGrid.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/ReadoutText.h"
 #include "graph/model/RevolutionAngles.h"
@@ -167,12 +168,7 @@ void CGraphTime::draw(Canvas& canvas)
 void CGraphTime::drawCurveOnAxes(Canvas& canvas, const double* values)
 {
     const ColourScheme& scheme = GuiResources::instance().scheme();
-    canvas.setPen({ scheme[ColourScheme::Axes], 1, PenStyle::Solid });
-    linePlot.drawXAxis(canvas, linePlot.plotRect);
-    linePlot.drawYAxis(canvas, linePlot.plotRect);
-    const bool allLines = GlobalSettings::live().graphGrid && viewSettings().cursorType == 0;
-    linePlot.drawXGrid(canvas, linePlot.plotRect, allLines);
-    linePlot.drawYGrid(canvas, linePlot.plotRect, allLines);
+    drawAxesAndGrid(canvas, linePlot, GlobalSettings::live().graphGrid && viewSettings().cursorType == 0);
     linePlot.selectPlotClip(canvas);
     linePlot.drawCurve(
         canvas, { scheme[ColourScheme::Signal1], 1, PenStyle::Solid }, values, view().start(), view().end());

@@ -549,45 +549,34 @@ bool CGraphWnd::cursorRight(int repeats)
 
 bool CGraphWnd::onUp(int repeats)
 {
-    const EditContext c = context();
-    if (!edit_.canStepUp(c))
-        return false;
-    switch (edit_.mode) {
-    case ModeSelect:
-        if (edit_.selectionSubMode == 0)
-            select(selected_ - 1);
-        else
-            moveSelectedTo(selected_ - 1);
-        break;
-    case ModeTrend:
-        trendBack(repeats);
-        break;
-    default:
-        edit_.onUp(c, repeats);
-        if (edit_.mode == ModeWindowShift || edit_.mode == ModeWindowLength)
-            setModified();
-        break;
-    }
-    return true;
+    return onArrow(VerticalArrow::Up, repeats);
 }
 
 bool CGraphWnd::onDown(int repeats)
 {
+    return onArrow(VerticalArrow::Down, repeats);
+}
+
+bool CGraphWnd::onArrow(VerticalArrow arrow, int repeats)
+{
     const EditContext c = context();
-    if (!edit_.canStepDown(c))
+    if (!edit_.canStep(c, arrow))
         return false;
+    const bool up = arrow == VerticalArrow::Up;
     switch (edit_.mode) {
-    case ModeSelect:
+    case ModeSelect: {
+        const int target = selected_ + (up ? -1 : 1);
         if (edit_.selectionSubMode == 0)
-            select(selected_ + 1);
+            select(target);
         else
-            moveSelectedTo(selected_ + 1);
+            moveSelectedTo(target);
         break;
+    }
     case ModeTrend:
-        trendForward(repeats);
+        up ? trendBack(repeats) : trendForward(repeats);
         break;
     default:
-        edit_.onDown(c, repeats);
+        edit_.step(c, arrow, repeats);
         if (edit_.mode == ModeWindowShift || edit_.mode == ModeWindowLength)
             setModified();
         break;

@@ -134,6 +134,7 @@ protected:
 private:
     EditContext context() const;
     bool focusRule() const;
+    bool onArrow(VerticalArrow arrow, int repeats);
     CGraph* addGraph(bool selectIt, k6200::DataBuffer* buffer, bool views, uint32_t afterNode);
     void deleteGraph(uint32_t node);
     void linkGraphs();

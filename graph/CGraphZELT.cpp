@@ -5,6 +5,7 @@
 #include "core/buffer/DataBufferZelt.h"
 #include "core/project/GraphViewSettings.h"
 #include "core/settings/GlobalSettings.h"
+#include "graph/AxesAndGrid.h"
 #include "graph/model/GraphNotice.h"
 #include "graph/model/ReadoutText.h"
 #include "text/format/NumberText.h"
@@ -47,7 +48,7 @@ void CGraphZELT::draw(Canvas& canvas)
         drawNotice(canvas, signalPlot, noDataText(subtitle_), unitText_, scheme[ColourScheme::TextNotSelected]);
         return;
     }
-    drawAxes(canvas, GlobalSettings::live().graphGrid);
+    drawAxesAndGrid(canvas, signalPlot);
     signalPlot.selectPlotClip(canvas);
     signalPlot.drawMinMaxEnvelope(canvas, { scheme.channel(0), 1, PenStyle::Solid }, zelt->minimumCurve.data(),
         zelt->maximumCurve.data(), view().start(), view().end());

@@ -26,6 +26,22 @@ constexpr int allPreviewsLoadingRedrawMs = 100;
 constexpr int allPreviewsFrameWidth = 3;
 constexpr int inset = 5;
 
+// What Up and Down do to the strips' Y axes in the zoom and the move mode.
+struct YAxisStep {
+    bool (GraphAxis::*can)() const;
+    void (GraphAxis::*apply)();
+};
+
+constexpr YAxisStep zoomSteps[2] = { { &GraphAxis::canZoomOut, &GraphAxis::zoomOut },
+    { &GraphAxis::isDrawable, &GraphAxis::zoomIn } };
+constexpr YAxisStep moveSteps[2] = { { &GraphAxis::canShiftUp, &GraphAxis::shiftUp },
+    { &GraphAxis::canShiftDown, &GraphAxis::shiftDown } };
+
+const YAxisStep& yAxisStep(int mode, VerticalArrow arrow)
+{
+    return (mode == LayerWndRecPreviewAll::ModeZoom ? zoomSteps : moveSteps)[arrow == VerticalArrow::Up ? 0 : 1];
+}
+
 } // namespace
 
 LayerWndRecPreviewAll::~LayerWndRecPreviewAll()
@@ -112,35 +128,27 @@ void LayerWndRecPreviewAll::readZoomRange()
 
 // ---- Y axes of the strips
 
-bool LayerWndRecPreviewAll::anyYZoomOut() const
+bool LayerWndRecPreviewAll::canStepY(int mode, VerticalArrow arrow) const
 {
-    return std::any_of(plots_.begin(), plots_.end(), [](const SignalWindowDynamic& p) { return p.yAxis.canZoomOut(); });
-}
-
-bool LayerWndRecPreviewAll::anyYDrawable() const
-{
-    return std::any_of(plots_.begin(), plots_.end(), [](const SignalWindowDynamic& p) { return p.yAxis.isDrawable(); });
-}
-
-bool LayerWndRecPreviewAll::anyYAbove() const
-{
-    return std::any_of(plots_.begin(), plots_.end(), [](const SignalWindowDynamic& p) { return p.yAxis.canShiftUp(); });
-}
-
-bool LayerWndRecPreviewAll::anyYBelow() const
-{
-    return std::any_of(plots_.begin(), plots_.end(), [](const SignalWindowDynamic& p) { return p.yAxis.canShiftDown(); });
+    const auto test = yAxisStep(mode, arrow).can;
+    return std::any_of(plots_.begin(), plots_.end(), [test](const SignalWindowDynamic& p) { return (p.yAxis.*test)(); });
 }
 
 // ---- keys
+
+// A pixel's worth of frames, more while the key is held.
+int64_t LayerWndRecPreviewAll::markerStep(int repeats) const
+{
+    const int p = plots_.empty() ? 1 : std::abs(plots_[0].xAxis.spanEnd() - plots_[0].xAxis.spanStart());
+    return std::max<int64_t>((zoomEnd_ - zoomStart_) / std::max(p, 1), 1) * (std::max(repeats - 10, 0) / 5 + 1);
+}
 
 void LayerWndRecPreviewAll::onLeft(int repeats)
 {
     if (mode_ == ModeMarkers) {
         if (!canMarkersLeft())
             return;
-        const int p = plots_.empty() ? 1 : std::abs(plots_[0].xAxis.spanEnd() - plots_[0].xAxis.spanStart());
-        const int64_t s = std::max<int64_t>((zoomEnd_ - zoomStart_) / std::max(p, 1), 1) * (std::max(repeats - 10, 0) / 5 + 1);
+        const int64_t s = markerStep(repeats);
         selStart_ -= s;
         selEnd_ -= s;
         keepInside(selStart_, selEnd_, zoomStart_, zoomEnd_);
@@ -174,8 +182,7 @@ void LayerWndRecPreviewAll::onRight(int repeats)
     if (mode_ == ModeMarkers) {
         if (!canMarkersRight())
             return;
-        const int p = plots_.empty() ? 1 : std::abs(plots_[0].xAxis.spanEnd() - plots_[0].xAxis.spanStart());
-        const int64_t s = std::max<int64_t>((zoomEnd_ - zoomStart_) / std::max(p, 1), 1) * (std::max(repeats - 10, 0) / 5 + 1);
+        const int64_t s = markerStep(repeats);
         selStart_ += s;
         selEnd_ = std::min(selEnd_ + s, zoomEnd_);
         if (selStart_ + minLength_ > selEnd_)
@@ -220,51 +227,31 @@ void LayerWndRecPreviewAll::onRight(int repeats)
 
 void LayerWndRecPreviewAll::onUp(int repeats)
 {
-    if (mode_ == ModeMarkers) {
-        if (!canShorten())
-            return;
-        const int p = plots_.empty() ? 1 : std::abs(plots_[0].xAxis.spanEnd() - plots_[0].xAxis.spanStart());
-        const int64_t s = std::max<int64_t>((zoomEnd_ - zoomStart_) / std::max(p, 1), 1) * (std::max(repeats - 10, 0) / 5 + 1);
-        selEnd_ = std::max(selEnd_ - s, selStart_ + minLength_);
-        afterMarkers();
-        return;
-    }
-    if (mode_ == ModeZoom) {
-        if (!anyYZoomOut())
-            return;
-        for (SignalWindowDynamic& plot : plots_)
-            plot.yAxis.zoomOut();
-    } else {
-        if (!anyYAbove())
-            return;
-        for (SignalWindowDynamic& plot : plots_)
-            plot.yAxis.shiftUp();
-    }
-    afterTrace();
+    onVerticalArrow(VerticalArrow::Up, repeats);
 }
 
 void LayerWndRecPreviewAll::onDown(int repeats)
 {
+    onVerticalArrow(VerticalArrow::Down, repeats);
+}
+
+// Up shortens the selection, zooms the Y axes out or moves them up; Down the opposite.
+void LayerWndRecPreviewAll::onVerticalArrow(VerticalArrow arrow, int repeats)
+{
+    const bool up = arrow == VerticalArrow::Up;
     if (mode_ == ModeMarkers) {
-        if (!canLengthen())
+        if (!(up ? canShorten() : canLengthen()))
             return;
-        const int p = plots_.empty() ? 1 : std::abs(plots_[0].xAxis.spanEnd() - plots_[0].xAxis.spanStart());
-        const int64_t s = std::max<int64_t>((zoomEnd_ - zoomStart_) / std::max(p, 1), 1) * (std::max(repeats - 10, 0) / 5 + 1);
-        selEnd_ = std::min(selEnd_ + s, zoomEnd_);
+        const int64_t s = markerStep(repeats);
+        selEnd_ = up ? std::max(selEnd_ - s, selStart_ + minLength_) : std::min(selEnd_ + s, zoomEnd_);
         afterMarkers();
         return;
     }
-    if (mode_ == ModeZoom) {
-        if (!anyYDrawable())
-            return;
-        for (SignalWindowDynamic& plot : plots_)
-            plot.yAxis.zoomIn();
-    } else {
-        if (!anyYBelow())
-            return;
-        for (SignalWindowDynamic& plot : plots_)
-            plot.yAxis.shiftDown();
-    }
+    if (!canStepY(mode_, arrow))
+        return;
+    const auto apply = yAxisStep(mode_, arrow).apply;
+    for (SignalWindowDynamic& plot : plots_)
+        (plot.yAxis.*apply)();
     afterTrace();
 }
 
@@ -289,9 +276,10 @@ bool LayerWndRecPreviewAll::modeUsable(int mode) const
     case ModeMarkers:
         return canMarkersLeft() || canMarkersRight() || canShorten() || canLengthen();
     case ModeZoom:
-        return canZoomIn() || canZoomOut() || anyYZoomOut() || anyYDrawable();
+        return canZoomIn() || canZoomOut() || canStepY(mode, VerticalArrow::Up) || canStepY(mode, VerticalArrow::Down);
     default:
-        return zoomStart_ > totalStart_ || zoomEnd_ < totalEnd_ || anyYAbove() || anyYBelow();
+        return zoomStart_ > totalStart_ || zoomEnd_ < totalEnd_ || canStepY(mode, VerticalArrow::Up)
+            || canStepY(mode, VerticalArrow::Down);
     }
 }
 
@@ -330,16 +318,16 @@ void LayerWndRecPreviewAll::updateSoftKeys()
     case ModeZoom:
         left = canZoomIn();
         right = canZoomOut();
-        up = anyYZoomOut();
-        down = anyYDrawable();
+        up = canStepY(mode_, VerticalArrow::Up);
+        down = canStepY(mode_, VerticalArrow::Down);
         first = &GraphTexts.ZoomX;
         second = &GraphTexts.ZoomY;
         break;
     default:
         left = zoomStart_ > totalStart_;
         right = zoomEnd_ < totalEnd_;
-        up = anyYAbove();
-        down = anyYBelow();
+        up = canStepY(mode_, VerticalArrow::Up);
+        down = canStepY(mode_, VerticalArrow::Down);
         first = &GraphTexts.MoveX;
         second = &GraphTexts.MoveY;
         break;

@@ -14,6 +14,7 @@
 
 #include "graph/LayerWnd.h"
 #include "graph/model/SignalWindowDynamic.h"
+#include "graph/model/VerticalArrow.h"
 
 namespace k6200 {
 class RecordPlayer;
@@ -63,10 +64,10 @@ private:
     bool canLengthen() const { return selEnd_ < zoomEnd_; }
     bool canZoomIn() const { return zoomStart_ < selStart_ || selEnd_ < zoomEnd_; }
     bool canZoomOut() const { return totalStart_ < zoomStart_ || zoomEnd_ < totalEnd_; }
-    bool anyYZoomOut() const;
-    bool anyYDrawable() const;
-    bool anyYAbove() const;
-    bool anyYBelow() const;
+    // Whether Up or Down can zoom or move any strip's Y axis in the zoom or move mode.
+    bool canStepY(int mode, VerticalArrow arrow) const;
+    int64_t markerStep(int repeats) const;
+    void onVerticalArrow(VerticalArrow arrow, int repeats);
     bool modeUsable(int mode) const;
     void readZoomRange();
     void setMarkerAt(int64_t frame);

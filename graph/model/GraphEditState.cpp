@@ -29,6 +29,69 @@ bool (EditableGraph::*windowModeTest(int mode))(int) const
     return mode == ModeWindowShift ? &EditableGraph::canMoveWindowShift : &EditableGraph::canChangeWindowLength;
 }
 
+// What Up and Down ask of and do to the graph or the strip. Up selects the graph before, steps
+// back in the trend and to the strip's previous channel, zooms X in and Y out, moves X left, Y up
+// and the view range back, moves the second cursor left and makes a window's shift and length
+// smaller; Down the opposite. The axis tables are indexed by the axis sub-mode: X, Y, view range.
+struct ArrowActions {
+    int step;
+    bool EditContext::*trendCanStep;
+    bool (PreviewKeys::*hasChannel)() const;
+    void (PreviewKeys::*changeChannel)();
+    bool (EditableGraph::*canZoom[3])() const;
+    bool (EditableGraph::*zoom[3])();
+    bool (EditableGraph::*canShift[3])() const;
+    bool (EditableGraph::*shift[2])(int repeats);
+    bool (EditableGraph::*shiftViewRange)();
+    bool (EditableGraph::*canMoveSecondCursor)() const;
+    bool (EditableGraph::*moveSecondCursor)(int repeats);
+    bool (EditableGraph::*canMoveWindowShift)(int which) const;
+    bool (EditableGraph::*moveWindowShift)(int repeats, int which);
+    bool (EditableGraph::*canChangeWindowLength)(int which) const;
+    bool (EditableGraph::*changeWindowLength)(int repeats, int which);
+};
+
+const ArrowActions upActions {
+    -1,
+    &EditContext::trendCanBack,
+    &PreviewKeys::hasPreviousChannel,
+    &PreviewKeys::previousChannel,
+    { &EditableGraph::canZoomInX, &EditableGraph::canZoomOutY, &EditableGraph::canZoomInViewRange },
+    { &EditableGraph::zoomInXKey, &EditableGraph::zoomOutYKey, &EditableGraph::zoomInViewRangeKey },
+    { &EditableGraph::canShiftLeft, &EditableGraph::canShiftUp, &EditableGraph::canShiftViewRangeBack },
+    { &EditableGraph::shiftLeftKey, &EditableGraph::shiftUpKey },
+    &EditableGraph::shiftViewRangeBackKey,
+    &EditableGraph::canMoveSecondCursorLeft,
+    &EditableGraph::secondCursorLeftKey,
+    &EditableGraph::canMoveWindowShiftDown,
+    &EditableGraph::windowShiftDownKey,
+    &EditableGraph::canShortenWindow,
+    &EditableGraph::windowShortenKey,
+};
+
+const ArrowActions downActions {
+    1,
+    &EditContext::trendCanForward,
+    &PreviewKeys::hasNextChannel,
+    &PreviewKeys::nextChannel,
+    { &EditableGraph::canZoomOutX, &EditableGraph::canZoomInY, &EditableGraph::canZoomOutViewRange },
+    { &EditableGraph::zoomOutXKey, &EditableGraph::zoomInYKey, &EditableGraph::zoomOutViewRangeKey },
+    { &EditableGraph::canShiftRight, &EditableGraph::canShiftDown, &EditableGraph::canShiftViewRangeForward },
+    { &EditableGraph::shiftRightKey, &EditableGraph::shiftDownKey },
+    &EditableGraph::shiftViewRangeForwardKey,
+    &EditableGraph::canMoveSecondCursorRight,
+    &EditableGraph::secondCursorRightKey,
+    &EditableGraph::canMoveWindowShiftUp,
+    &EditableGraph::windowShiftUpKey,
+    &EditableGraph::canLengthenWindow,
+    &EditableGraph::windowLengthenKey,
+};
+
+const ArrowActions& arrowActions(VerticalArrow arrow)
+{
+    return arrow == VerticalArrow::Up ? upActions : downActions;
+}
+
 std::wstring axisCaption(int mode, int axis)
 {
     if (mode == ModeZoom)
@@ -168,15 +231,16 @@ void GraphEditState::updateMode(const EditContext& c)
         nextMode(c);
 }
 
-bool GraphEditState::canStepUp(const EditContext& c) const
+bool GraphEditState::canStep(const EditContext& c, VerticalArrow arrow) const
 {
+    const ArrowActions& a = arrowActions(arrow);
     switch (mode) {
     case ModeSelect:
-        return c.graph && c.index > 0;
+        return c.graph && c.index + a.step >= 0 && c.index + a.step < c.count;
     case ModeTrend:
-        return c.trendView && c.trendCanBack;
+        return c.trendView && c.*a.trendCanStep;
     case ModeRecordPreview:
-        return c.layer && c.layer->hasPreviousChannel();
+        return c.layer && (c.layer->*a.hasChannel)();
     default:
         break;
     }
@@ -185,48 +249,15 @@ bool GraphEditState::canStepUp(const EditContext& c) const
     const EditableGraph& g = *c.graph;
     switch (mode) {
     case ModeZoom:
-        return axisSubMode == 0 ? g.canZoomInX() : axisSubMode == 1 ? g.canZoomOutY() : g.canZoomInViewRange();
+        return (g.*a.canZoom[axisSubMode])();
     case ModeMove:
-        return axisSubMode == 0 ? g.canShiftLeft() : axisSubMode == 1 ? g.canShiftUp() : g.canShiftViewRangeBack();
+        return (g.*a.canShift[axisSubMode])();
     case ModeDeltaX:
-        return g.canMoveSecondCursorLeft();
+        return (g.*a.canMoveSecondCursor)();
     case ModeWindowShift:
-        return windowsAllowed && g.canMoveWindowShiftDown(windowSubMode);
+        return windowsAllowed && (g.*a.canMoveWindowShift)(windowSubMode);
     case ModeWindowLength:
-        return windowsAllowed && g.canShortenWindow(windowSubMode);
-    default:
-        return false;
-    }
-}
-
-bool GraphEditState::canStepDown(const EditContext& c) const
-{
-    switch (mode) {
-    case ModeSelect:
-        return c.graph && c.index + 1 < c.count;
-    case ModeTrend:
-        return c.trendView && c.trendCanForward;
-    case ModeRecordPreview:
-        return c.layer && c.layer->hasNextChannel();
-    default:
-        break;
-    }
-    if (!c.graph)
-        return false;
-    const EditableGraph& g = *c.graph;
-    switch (mode) {
-    case ModeZoom:
-        return axisSubMode == 0 ? g.canZoomOutX() : axisSubMode == 1 ? g.canZoomInY() : g.canZoomOutViewRange();
-    case ModeMove:
-        return axisSubMode == 0 ? g.canShiftRight()
-            : axisSubMode == 1  ? g.canShiftDown()
-                                : g.canShiftViewRangeForward();
-    case ModeDeltaX:
-        return g.canMoveSecondCursorRight();
-    case ModeWindowShift:
-        return windowsAllowed && g.canMoveWindowShiftUp(windowSubMode);
-    case ModeWindowLength:
-        return windowsAllowed && g.canLengthenWindow(windowSubMode);
+        return windowsAllowed && (g.*a.canChangeWindowLength)(windowSubMode);
     default:
         return false;
     }
@@ -246,11 +277,12 @@ bool GraphEditState::canCursorRight(const EditContext& c) const
     return c.graph && c.graph->canMoveCursorRight();
 }
 
-void GraphEditState::onUp(const EditContext& c, int repeats) const
+void GraphEditState::step(const EditContext& c, VerticalArrow arrow, int repeats) const
 {
+    const ArrowActions& a = arrowActions(arrow);
     if (mode == ModeRecordPreview) {
         if (c.layer)
-            c.layer->previousChannel();
+            (c.layer->*a.changeChannel)();
         return;
     }
     if (!c.graph)
@@ -258,58 +290,21 @@ void GraphEditState::onUp(const EditContext& c, int repeats) const
     EditableGraph& g = *c.graph;
     switch (mode) {
     case ModeZoom:
-        axisSubMode == 0 ? g.zoomInXKey() : axisSubMode == 1 ? g.zoomOutYKey() : g.zoomInViewRangeKey();
+        (g.*a.zoom[axisSubMode])();
         break;
     case ModeMove:
-        axisSubMode == 0       ? g.shiftLeftKey(repeats)
-            : axisSubMode == 1 ? g.shiftUpKey(repeats)
-                               : g.shiftViewRangeBackKey();
+        axisSubMode == 2 ? (g.*a.shiftViewRange)() : (g.*a.shift[axisSubMode])(repeats);
         break;
     case ModeDeltaX:
-        g.secondCursorLeftKey(repeats);
+        (g.*a.moveSecondCursor)(repeats);
         break;
     case ModeWindowShift:
         if (windowsAllowed)
-            g.windowShiftDownKey(repeats, windowSubMode);
+            (g.*a.moveWindowShift)(repeats, windowSubMode);
         break;
     case ModeWindowLength:
         if (windowsAllowed)
-            g.windowShortenKey(repeats, windowSubMode);
-        break;
-    default:
-        break;
-    }
-}
-
-void GraphEditState::onDown(const EditContext& c, int repeats) const
-{
-    if (mode == ModeRecordPreview) {
-        if (c.layer)
-            c.layer->nextChannel();
-        return;
-    }
-    if (!c.graph)
-        return;
-    EditableGraph& g = *c.graph;
-    switch (mode) {
-    case ModeZoom:
-        axisSubMode == 0 ? g.zoomOutXKey() : axisSubMode == 1 ? g.zoomInYKey() : g.zoomOutViewRangeKey();
-        break;
-    case ModeMove:
-        axisSubMode == 0       ? g.shiftRightKey(repeats)
-            : axisSubMode == 1 ? g.shiftDownKey(repeats)
-                               : g.shiftViewRangeForwardKey();
-        break;
-    case ModeDeltaX:
-        g.secondCursorRightKey(repeats);
-        break;
-    case ModeWindowShift:
-        if (windowsAllowed)
-            g.windowShiftUpKey(repeats, windowSubMode);
-        break;
-    case ModeWindowLength:
-        if (windowsAllowed)
-            g.windowLengthenKey(repeats, windowSubMode);
+            (g.*a.changeWindowLength)(repeats, windowSubMode);
         break;
     default:
         break;
@@ -384,8 +379,8 @@ EditKeys GraphEditState::keys(const EditContext& c) const
         k.previewKeys = true;
         return k;
     }
-    k.up = canStepUp(c);
-    k.down = canStepDown(c);
+    k.up = canStep(c, VerticalArrow::Up);
+    k.down = canStep(c, VerticalArrow::Down);
     k.left = canCursorLeft(c);
     k.right = canCursorRight(c);
     if (k.left || k.right)

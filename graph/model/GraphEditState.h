@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graph/model/EditableGraph.h"
+#include "graph/model/VerticalArrow.h"
 
 enum EditMode {
     ModeNone = 0,
@@ -69,16 +70,14 @@ struct GraphEditState {
     // Keeps an available mode; else falls back to mode 0 or the first available one.
     void updateMode(const EditContext& c);
 
-    bool canStepUp(const EditContext& c) const;
-    bool canStepDown(const EditContext& c) const;
+    bool canStep(const EditContext& c, VerticalArrow arrow) const;
     bool canCursorLeft(const EditContext& c) const;
     bool canCursorRight(const EditContext& c) const;
 
     // The graph's or the strip's action of the key in modes 2, 3, 5, 6, 7 and 8; the selection
     // and trend modes belong to the container. Up zooms X in, Y out, and makes a window's shift
     // and length smaller; Down the opposite.
-    void onUp(const EditContext& c, int repeats) const;
-    void onDown(const EditContext& c, int repeats) const;
+    void step(const EditContext& c, VerticalArrow arrow, int repeats) const;
     void cursorLeft(const EditContext& c, int repeats) const;
     void cursorRight(const EditContext& c, int repeats) const;
 

@@ -128,12 +128,12 @@ TEST(GraphEditStateTest, UpZoomsXInButYOut)
     const EditContext c { &g, nullptr, 0, 1 };
     GraphEditState state;
     state.mode = ModeZoom;
-    state.onUp(c, 1);
-    state.onDown(c, 1);
+    state.step(c, VerticalArrow::Up, 1);
+    state.step(c, VerticalArrow::Down, 1);
     state.nextSubMode(c);
     EXPECT_EQ(state.axisSubMode, 1);
-    state.onUp(c, 1);
-    state.onDown(c, 1);
+    state.step(c, VerticalArrow::Up, 1);
+    state.step(c, VerticalArrow::Down, 1);
     EXPECT_EQ(g.calls, (std::vector<std::string> { "zoomInX", "zoomOutX", "zoomOutY", "zoomInY" }));
     // Z is not offered: the sub-mode cycles back to X.
     state.nextSubMode(c);
@@ -149,18 +149,18 @@ TEST(GraphEditStateTest, WindowModesMakeShiftAndLengthSmallerWithUp)
     GraphEditState state;
     state.mode = ModeWindowShift;
     state.windowSubMode = 2;
-    state.onUp(c, 3);
-    state.onDown(c, 3);
+    state.step(c, VerticalArrow::Up, 3);
+    state.step(c, VerticalArrow::Down, 3);
     state.mode = ModeWindowLength;
     state.checkSubMode(c);
     EXPECT_EQ(state.windowSubMode, 1);
-    state.onUp(c, 1);
-    state.onDown(c, 1);
+    state.step(c, VerticalArrow::Up, 1);
+    state.step(c, VerticalArrow::Down, 1);
     EXPECT_EQ(g.calls, (std::vector<std::string> { "shiftSmaller2", "shiftLarger2", "shorter1", "longer1" }));
 
     state.windowsAllowed = false;
     EXPECT_FALSE(state.isModeAllowed(c, ModeWindowLength));
-    EXPECT_FALSE(state.canStepUp(c));
+    EXPECT_FALSE(state.canStep(c, VerticalArrow::Up));
 }
 
 TEST(GraphEditStateTest, CaptionsOfTheModes)
@@ -227,10 +227,10 @@ TEST(GraphEditStateTest, SoftKeysOfTheModes)
     k = state.keys(c);
     EXPECT_TRUE(k.previewKeys);
     EXPECT_FALSE(k.maxMinKey || k.propertiesKey || k.up);
-    EXPECT_TRUE(state.canStepDown(c));
+    EXPECT_TRUE(state.canStep(c, VerticalArrow::Down));
     EXPECT_TRUE(state.canCursorLeft(c));
     EXPECT_FALSE(state.canCursorRight(c));
-    state.onDown(c, 1);
+    state.step(c, VerticalArrow::Down, 1);
     state.cursorLeft(c, 1);
     EXPECT_EQ(layer.calls, (std::vector<std::string> { "next", "back" }));
     EXPECT_TRUE(g.calls.empty());
