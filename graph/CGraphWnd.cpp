@@ -521,9 +521,9 @@ bool CGraphWnd::onArrowKey(uint32_t virtualKey, int repeats)
     case vk::Right:
         return cursorRight(repeats);
     case vk::Up:
-        return onUp(repeats);
+        return onArrow(VerticalArrow::Up, repeats);
     case vk::Down:
-        return onDown(repeats);
+        return onArrow(VerticalArrow::Down, repeats);
     default:
         return false;
     }
@@ -545,16 +545,6 @@ bool CGraphWnd::cursorRight(int repeats)
         return false;
     edit_.cursorRight(c, repeats);
     return true;
-}
-
-bool CGraphWnd::onUp(int repeats)
-{
-    return onArrow(VerticalArrow::Up, repeats);
-}
-
-bool CGraphWnd::onDown(int repeats)
-{
-    return onArrow(VerticalArrow::Down, repeats);
 }
 
 bool CGraphWnd::onArrow(VerticalArrow arrow, int repeats)

@@ -92,10 +92,6 @@ public:
     bool onKey(uint32_t virtualKey, int repeats);
     // Left, Right, Up and Down alone; the soft keys stay as they are.
     bool onArrowKey(uint32_t virtualKey, int repeats);
-    bool cursorLeft(int repeats);
-    bool cursorRight(int repeats);
-    bool onUp(int repeats);
-    bool onDown(int repeats);
     bool onModeKey();
     bool onSubModeKey();
     bool toggleMaximised();
@@ -134,6 +130,8 @@ protected:
 private:
     EditContext context() const;
     bool focusRule() const;
+    bool cursorLeft(int repeats);
+    bool cursorRight(int repeats);
     bool onArrow(VerticalArrow arrow, int repeats);
     CGraph* addGraph(bool selectIt, k6200::DataBuffer* buffer, bool views, uint32_t afterNode);
     void deleteGraph(uint32_t node);

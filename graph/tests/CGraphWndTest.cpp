@@ -122,7 +122,7 @@ TEST_F(CGraphWndTest, TabCyclesTheModesAndTheSoftKeysFollow)
     wnd->onModeKey();
     wnd->onSubModeKey();
     EXPECT_EQ(wnd->softKeys().arrowCaption, L"Zoom X");
-    EXPECT_TRUE(wnd->onUp(1));
+    EXPECT_TRUE(wnd->onArrowKey(vk::Up, 1));
     EXPECT_TRUE(wnd->softKeys().down);
     wnd->onModeKey();
     EXPECT_EQ(wnd->editState().mode, ModeMove);
@@ -132,14 +132,14 @@ TEST_F(CGraphWndTest, TabCyclesTheModesAndTheSoftKeysFollow)
 TEST_F(CGraphWndTest, SelectAndMoveAGraph)
 {
     CGraph* first = wnd->graphAt(0);
-    EXPECT_TRUE(wnd->onDown(1));
+    EXPECT_TRUE(wnd->onArrowKey(vk::Down, 1));
     EXPECT_EQ(wnd->selectedIndex(), 1);
     EXPECT_TRUE(wnd->graphAt(1)->isActive());
     EXPECT_FALSE(first->isActive());
 
     wnd->onSubModeKey();
     EXPECT_EQ(wnd->softKeys().arrowCaption, L"Position");
-    EXPECT_TRUE(wnd->onUp(1));
+    EXPECT_TRUE(wnd->onArrowKey(vk::Up, 1));
     EXPECT_EQ(wnd->selectedIndex(), 0);
     EXPECT_EQ(wnd->graphAt(1), first);
     EXPECT_EQ(wnd->pageStatus(), L"Graph 1 / 4");
@@ -148,15 +148,15 @@ TEST_F(CGraphWndTest, SelectAndMoveAGraph)
 TEST_F(CGraphWndTest, HoldingAnArrowShiftsFaster)
 {
     wnd->onModeKey();
-    ASSERT_TRUE(wnd->onUp(1)); // zoom in X
+    ASSERT_TRUE(wnd->onArrowKey(vk::Up, 1)); // zoom in X
     wnd->onModeKey();
     ASSERT_EQ(wnd->editState().mode, ModeMove);
     CGraph* g = wnd->selectedGraph();
     int before = g->view().start();
-    ASSERT_TRUE(wnd->onDown(1));
+    ASSERT_TRUE(wnd->onArrowKey(vk::Down, 1));
     const int slow = g->view().start() - before;
     before = g->view().start();
-    ASSERT_TRUE(wnd->onDown(20));
+    ASSERT_TRUE(wnd->onArrowKey(vk::Down, 20));
     const int fast = g->view().start() - before;
     EXPECT_GT(slow, 0);
     EXPECT_EQ(fast, 5 * slow);
@@ -166,7 +166,7 @@ TEST_F(CGraphWndTest, LinkedGraphsFollowTheSelectedOne)
 {
     GlobalSettings::live().alignGraphs = true;
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(wnd->cursorRight(1));
+        ASSERT_TRUE(wnd->onArrowKey(vk::Right, 1));
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(wnd->graphAt(i)->view().cursor(), 5);
 }
