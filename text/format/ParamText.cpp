@@ -36,9 +36,7 @@ using namespace k6200;
 
 enum class Bound { Lower, Upper };
 
-// Rows and rule kinds that the dialogs and the recorder's checks use beside those the
-// measurement validation names.
-constexpr int32_t RowSpectrumResolution = 34;
+// Rows and rule kinds that the recorder's checks use beside those the measurement validation names.
 constexpr int32_t RowRecordAcChannels = 75;
 constexpr int32_t RowRecordDcChannels = 76;
 constexpr int32_t RowRecordChannel = 77;
@@ -317,13 +315,13 @@ void writeParamLabel(std::wstring& out, int32_t row, const k6200::MeasParams& pa
     case MeasRowManualEntry:
         out = texts.ManualEntry;
         break;
-    case RowSpectrumResolution:
+    case MeasRowRate:
         out = texts.Resolution;
         break;
-    case MeasRowResolution:
+    case MeasRowOctaveResolution:
         out = texts.OctResolution;
         break;
-    case MeasRowFrequencyRange:
+    case MeasRowOctaveRange:
         out = texts.OctFreqRange;
         break;
     case MeasRowWeighting:
@@ -436,10 +434,10 @@ void writeParamValueTextById(std::wstring& out, int32_t row, const k6200::MeasPa
     case MeasRowTriggerControl:
         writeOnOffText(out, params.getTriggerControlFlag());
         break;
-    case MeasRowResolution:
+    case MeasRowOctaveResolution:
         writeOctaveFractionText(out, params.getOctaveResolution());
         break;
-    case MeasRowFrequencyRange:
+    case MeasRowOctaveRange:
         writeOctaveRangeText(out, params.getOctaveFrequencyRange());
         break;
     case MeasRowWeighting:

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/measure/MeasRow.h"
 #include "module/common/model/MeasDefinitionState.h"
 #include "text/format/BoundCode.h"
 #include "ui/model/ParamEditCycle.h"
@@ -50,7 +51,7 @@ enum DefinitionGroup : uint8_t {
 };
 
 struct MeasDefinitionRow {
-    int32_t id;
+    MeasRow id;
     // DefinitionGroup bits.
     uint8_t definitions = DefinitionMeasured;
     // Whether a definition of those groups shows it; null: always.
