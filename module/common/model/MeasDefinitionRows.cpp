@@ -59,17 +59,6 @@ std::wstring frequencyValueText(double hertz)
     return text;
 }
 
-std::wstring frequencyLabel(const LocalizedText& label)
-{
-    return printfText(std::wstring_view(label.str()), frequencyUnitName());
-}
-
-// The window rows' shift and length, set in below their window.
-std::wstring windowPartLabel(const LocalizedText& part)
-{
-    return printfText(std::wstring_view(L"  %s[ms]"), part.str());
-}
-
 std::wstring millisecondsText(float value)
 {
     return printfText(std::wstring_view(L"%g"), static_cast<double>(value));
@@ -309,11 +298,6 @@ template <auto field, const auto& offered> void frequencyChoices(Choices& list, 
     list.addFrequencies(offered, field(s.params()));
 }
 
-std::wstring fminLabel(const S& s)
-{
-    return frequencyLabel(isDemodType(s.params().dataType()) ? MeasDlgTexts.DemodFmin : MeasDlgTexts.Fmin);
-}
-
 template <auto field> void fminChoices(Choices& list, S& s)
 {
     const MeasParams& p = s.params();
@@ -321,13 +305,6 @@ template <auto field> void fminChoices(Choices& list, S& s)
     if (fminTypedByUser(p.dataType())) {
         list.addUser();
     }
-}
-
-std::wstring fmaxLabel(const S& s)
-{
-    const uint32_t type = s.params().dataType();
-    const bool range = type == 4 || type == 5 || type == 11 || type == 22;
-    return frequencyLabel(range ? MeasDlgTexts.Range : isDemodType(type) ? MeasDlgTexts.DemodFmax : MeasDlgTexts.Fmax);
 }
 
 template <auto field> void fmaxChoices(Choices& list, S& s)
@@ -463,12 +440,10 @@ constexpr MeasDefinitionRow rows[] = {
     // A value entered by hand has no measurement set-up, only its unit.
     { .id = MeasRowManualEntry,
         .definitions = DefinitionManualEntry,
-        .label = &MeasDlgTexts.ManualEntry,
         .value = [](const S&) { return CommonTexts.On.str(); },
         .selectable = [](const S&) { return false; } },
     { .id = MeasRowType,
         .definitions = DefinitionMeasured | DefinitionRecord,
-        .label = &MeasDlgTexts.DataType,
         .value =
             [](const S& s) {
                 const uint32_t type = s.params().dataType();
@@ -519,47 +494,29 @@ constexpr MeasDefinitionRow rows[] = {
             } },
     { .id = MeasRowChannel1,
         .shown = channel1Shown,
-        .labelText =
-            [](const S& s) {
-                const uint32_t type = s.params().dataType();
-                return (type == 11         ? MeasDlgTexts.FrespInput
-                        : type == 16       ? MeasDlgTexts.DcChannel1
-                        : has<channel2>(s) ? MeasDlgTexts.Channel1
-                                           : MeasDlgTexts.Channel)
-                    .str();
-            },
         .value = channelValue<channel1>,
         .selectable = channelSelectable,
         .choices = channelChoices<channel1>,
         .apply = chooseChannel<channel1, channel2> },
     { .id = MeasRowWindow,
         .shown = has<windowType>,
-        .label = &MeasDlgTexts.Win,
         .value = codeValue<windowType, windowText>,
         .choices = windowChoices<windowType>,
         .apply = storeChoice<windowType> },
     { .id = MeasRowWindowShift,
         .shown = hasShiftAndLength<windowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinShift); },
+        .indented = true,
         .value = millisecondsValue<windowShift>,
         .typed = true,
         .parse = typedMilliseconds<windowShift> },
     { .id = MeasRowWindowLength,
         .shown = hasShiftAndLength<windowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinLength); },
+        .indented = true,
         .value = millisecondsValue<windowLength>,
         .typed = true,
         .parse = typedMilliseconds<windowLength> },
     { .id = MeasRowChannel2,
         .shown = has<channel2>,
-        .labelText =
-            [](const S& s) {
-                const uint32_t type = s.params().dataType();
-                return (type == 11   ? MeasDlgTexts.FrespOutput
-                        : type == 16 ? MeasDlgTexts.DcChannel2
-                                     : MeasDlgTexts.Channel2)
-                    .str();
-            },
         .value = channelValue<channel2>,
         .selectable = channelSelectable,
         .choices = channelChoices<channel2>,
@@ -567,19 +524,18 @@ constexpr MeasDefinitionRow rows[] = {
     // The window of a response's output.
     { .id = MeasRowOutputWindow,
         .shown = has<outputWindowType>,
-        .label = &MeasDlgTexts.Win,
         .value = codeValue<outputWindowType, windowText>,
         .choices = windowChoices<outputWindowType>,
         .apply = storeChoice<outputWindowType> },
     { .id = MeasRowOutputWindowShift,
         .shown = hasShiftAndLength<outputWindowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinShift); },
+        .indented = true,
         .value = millisecondsValue<outputWindowShift>,
         .typed = true,
         .parse = typedMilliseconds<outputWindowShift> },
     { .id = MeasRowOutputWindowLength,
         .shown = hasShiftAndLength<outputWindowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinLength); },
+        .indented = true,
         .value = millisecondsValue<outputWindowLength>,
         .typed = true,
         .parse = typedMilliseconds<outputWindowLength> },
@@ -587,7 +543,6 @@ constexpr MeasDefinitionRow rows[] = {
     { .id = MeasRowUnit,
         .definitions = DefinitionMeasured | DefinitionRecord | DefinitionManualEntry,
         .shown = [](const S& s) { return s.params().getUnit() != nullptr || s.params().isManualEntry(); },
-        .label = &MeasDlgTexts.Unit,
         .value =
             [](const S& s) {
                 const Unit* unit = s.params().getUnit();
@@ -632,7 +587,6 @@ constexpr MeasDefinitionRow rows[] = {
     // The envelope's detector offers only its first five.
     { .id = MeasRowDetect,
         .shown = has<detectType>,
-        .label = &MeasDlgTexts.Detect,
         .value = codeValue<detectType, detectionKindText>,
         .choices =
             [](Choices& list, S& s) {
@@ -646,39 +600,33 @@ constexpr MeasDefinitionRow rows[] = {
         .apply = storeChoice<detectType> },
     { .id = MeasRowResultType,
         .shown = has<frespResultType>,
-        .label = &MeasDlgTexts.FrespResultType,
         .value = codeValue<frespResultType, frespResultTypeText>,
         .choices = codeChoices<frespResultType, frespResultTypeText, 3>,
         .apply = storeChoice<frespResultType> },
     { .id = MeasRowOctaveResolution,
         .shown = has<octaveResolution>,
-        .label = &MeasDlgTexts.OctResolution,
         .value = codeValue<octaveResolution, octaveFractionText>,
         .choices = codeChoices<octaveResolution, octaveFractionText, 4>,
         .apply = storeChoice<octaveResolution> },
     // The seconds an equivalent level is taken over.
     { .id = MeasRowEqTime,
         .shown = has<eqLevelTime>,
-        .label = &MeasDlgTexts.EqLevelTime,
         .value = countValue<eqLevelTime>,
         .typed = true,
         .parse = typedCount<eqLevelTime, maxEqTimeSeconds, &MeasDlgSection::EqLevelTime> },
     { .id = MeasRowOctaveRange,
         .shown = has<octaveFrequencyRange>,
-        .label = &MeasDlgTexts.OctFreqRange,
         .value = codeValue<octaveFrequencyRange, octaveRangeText>,
         .choices = codeChoices<octaveFrequencyRange, octaveRangeText, 2>,
         .apply = storeChoice<octaveFrequencyRange> },
     { .id = MeasRowWeighting,
         .shown = has<frequencyWeighting>,
-        .label = &MeasDlgTexts.OctFrequencyWeighting,
         .value = codeValue<frequencyWeighting, frequencyWeightingText>,
         .choices = codeChoices<frequencyWeighting, frequencyWeightingText, 5>,
         .apply = storeChoice<frequencyWeighting> },
     // A zoomed spectrum offers narrower bands.
     { .id = MeasRowZoom,
         .shown = has<zoomFlag>,
-        .label = &MeasDlgTexts.ZoomSpec,
         .value = flagValue<zoomFlag, yesNoText>,
         .choices = flagChoices<zoomFlag, yesNoText>,
         .apply =
@@ -689,28 +637,24 @@ constexpr MeasDefinitionRow rows[] = {
             } },
     { .id = MeasRowZoomCenter,
         .shown = [](const S& s) { return has<zoomFlag>(s) && *s.params().getZoomFlag() != 0 && has<zoomCenter>(s); },
-        .labelText = [](const S&) { return frequencyLabel(MeasDlgTexts.CenterFreq); },
         .value = frequencyValue<zoomCenter>,
         .typed = true,
         .parse = typedFrequency<zoomCenter> },
     // The band's low edges: of the interval rate's high-pass, of the demodulation and of the band.
     { .id = MeasRowZeltFmin,
         .shown = has<zeltFmin>,
-        .labelText = fminLabel,
         .value = frequencyValue<zeltFmin>,
         .choices = fminChoices<zeltFmin>,
         .apply = storeChoice<zeltFmin>,
         .parse = typedFrequency<zeltFmin> },
     { .id = MeasRowDemodFmin,
         .shown = has<demodFmin>,
-        .labelText = fminLabel,
         .value = frequencyValue<demodFmin>,
         .choices = fminChoices<demodFmin>,
         .apply = storeChoice<demodFmin>,
         .parse = typedFrequency<demodFmin> },
     { .id = MeasRowBandFmin,
         .shown = has<bandFmin>,
-        .labelText = fminLabel,
         .value = frequencyValue<bandFmin>,
         .choices = fminChoices<bandFmin>,
         .apply = storeChoice<bandFmin>,
@@ -718,7 +662,6 @@ constexpr MeasDefinitionRow rows[] = {
     // The high edges, with the sampling rate they take in the unit column.
     { .id = MeasRowDemodFmax,
         .shown = has<demodFmax>,
-        .labelText = fmaxLabel,
         .value = frequencyValue<demodFmax>,
         .unit = fmaxUnitText,
         .choices = fmaxChoices<demodFmax>,
@@ -726,7 +669,6 @@ constexpr MeasDefinitionRow rows[] = {
         .parse = typedFrequency<demodFmax> },
     { .id = MeasRowBandFmax,
         .shown = has<bandFmax>,
-        .labelText = fmaxLabel,
         .value = frequencyValue<bandFmax>,
         .unit = fmaxUnitText,
         .choices = fmaxChoices<bandFmax>,
@@ -735,29 +677,22 @@ constexpr MeasDefinitionRow rows[] = {
     // The range of the envelope spectrum.
     { .id = MeasRowSpectrumRange,
         .shown = has<demodRange>,
-        .labelText = [](const S&) { return frequencyLabel(MeasDlgTexts.Range); },
         .value = frequencyValue<demodRange>,
         .choices = frequencyChoices<demodRange, demodRangeChoices>,
         .apply = storeChoice<demodRange> },
     { .id = MeasRowZeltRate,
         .shown = has<zeltSamplingRate>,
-        .labelText = [](const S&) { return frequencyLabel(MeasDlgTexts.ZeltFs); },
         .value = frequencyValue<zeltSamplingRate>,
         .choices = frequencyChoices<zeltSamplingRate, zeltRateChoices>,
         .apply = storeChoice<zeltSamplingRate> },
     { .id = MeasRowTriggerControl,
         .shown = has<triggerControlFlag>,
-        .label = &MeasDlgTexts.TriggerControled,
         .value = flagValue<triggerControlFlag, onOffText>,
         .choices = flagChoices<triggerControlFlag, onOffText>,
         .apply = storeChoice<triggerControlFlag> },
     // Trigger-controlled, the samples are the triggers to wait for, which the user may also type.
     { .id = MeasRowSamples,
         .shown = has<sampleCount>,
-        .labelText =
-            [](const S& s) {
-                return (s.params().isTriggerControlled() ? MeasDlgTexts.Triggers : MeasDlgTexts.Samples).str();
-            },
         .value = countValue<sampleCount>,
         .unit = samplesUnitText,
         .choices =
@@ -783,7 +718,6 @@ constexpr MeasDefinitionRow rows[] = {
             } },
     { .id = MeasRowLines,
         .shown = has<lineCount>,
-        .label = &MeasDlgTexts.Lines,
         .value = countValue<lineCount>,
         .unit = linesUnitText,
         .choices
@@ -792,7 +726,6 @@ constexpr MeasDefinitionRow rows[] = {
     // The choice's value is its index among the order ranges.
     { .id = MeasRowOrders,
         .shown = has<orders>,
-        .label = &MeasDlgTexts.Orders,
         .value = [](const S& s) { return orderRangeText(s.params().getOrders()); },
         .choices =
             [](Choices& list, S& s) {
@@ -809,7 +742,6 @@ constexpr MeasDefinitionRow rows[] = {
     // Exponential averaging is the octave module's only.
     { .id = MeasRowSpectrumAveraging,
         .shown = hasAveraging<spectrumAveragingType>,
-        .label = &MeasDlgTexts.AvgType,
         .value = codeValue<spectrumAveragingType, averagingText>,
         .choices
         = [](Choices& list,
@@ -817,13 +749,11 @@ constexpr MeasDefinitionRow rows[] = {
         .apply = storeChoice<spectrumAveragingType> },
     { .id = MeasRowValueAveraging,
         .shown = hasAveraging<valueAveragingType>,
-        .label = &MeasDlgTexts.AvgType,
         .value = codeValue<valueAveragingType, averagingKindText>,
         .choices = codeChoices<valueAveragingType, averagingKindText, 4>,
         .apply = storeChoice<valueAveragingType> },
     { .id = MeasRowAverageCount,
         .shown = hasAveraging<averageCount>,
-        .label = &MeasDlgTexts.Avg,
         .value = [](const S& s) { return averageText(*s.params().getAverageCount()); },
         .unit = averageUnitText,
         .choices =
@@ -837,7 +767,6 @@ constexpr MeasDefinitionRow rows[] = {
         .parse = typedCount<averageCount, maxAverageCount, &MeasDlgSection::Avg> },
     { .id = MeasRowOverlap,
         .shown = has<overlap>,
-        .label = &MeasDlgTexts.Overlap,
         .value = [](const S& s) { return overlapText(*s.params().getOverlap()); },
         .choices =
             [](Choices& list, S& s) {
@@ -850,12 +779,6 @@ constexpr MeasDefinitionRow rows[] = {
     // offered again, newest first.
     { .id = MeasRowFrequency,
         .shown = has<phaseShiftFrequency>,
-        .labelText =
-            [](const S& s) {
-                return s.params().isPhaseShiftAtFrequency()
-                    ? printfText(std::wstring_view(L"%s[%s]"), MeasDlgTexts.Frequency.str(), frequencyUnitName())
-                    : MeasDlgTexts.Frequency.str();
-            },
         .value = [](const S& s) { return phaseFrequencyText(*s.params().getPhaseShiftFrequency()); },
         .choices =
             [](Choices& list, S& s) {
@@ -878,7 +801,6 @@ constexpr MeasDefinitionRow rows[] = {
             } },
     { .id = MeasRowRate,
         .shown = has<rateCode>,
-        .label = &MeasDlgTexts.Resolution,
         .value
         = [](const S& s) { return rateDivisorText(s.params().getRateCode(), !s.params().isPhaseShiftAtFrequency()); },
         .choices =
@@ -921,7 +843,11 @@ void MeasDefinitionChoices::addCodes(uint32_t count, const uint32_t* current, st
 
 ParamRow MeasDefinitionRow::paramRow(const MeasDefinitionState& s) const
 {
-    return { id, label != nullptr ? label->str() : labelText(s), value(s), selectable == nullptr || selectable(s), 0,
+    std::wstring text = label != nullptr ? label->str() : paramLabel(id, s.params());
+    if (indented) {
+        text.insert(0, L"  ");
+    }
+    return { id, std::move(text), value(s), selectable == nullptr || selectable(s), 0,
         unit != nullptr ? unit(s) : std::wstring() };
 }
 

@@ -119,6 +119,47 @@ TEST_F(MeasDefinitionEditorTest, EachTypeShowsTheRowsOfItsParameters)
     }
 }
 
+// The dialog names a row as every text about the definition names its parameter; a window's shift
+// and length are set in below it, and the all-channels question is the dialog's own.
+TEST_F(MeasDefinitionEditorTest, RowsAreLabelledAsTheirParameters)
+{
+    auto labelOf = [this](int32_t id) {
+        std::vector<ParamRow> rows;
+        editor.fillRows(rows);
+        const auto row = std::find_if(rows.begin(), rows.end(), [id](const ParamRow& r) { return r.id == id; });
+        return row == rows.end() ? std::wstring(L"(no row)") : row->label;
+    };
+    struct Case {
+        uint32_t type;
+        int32_t row;
+        const wchar_t* label;
+    };
+    const Case cases[] = {
+        { DataTypeSpec, MeasRowType, L"Type" },
+        { DataTypeSpec, MeasRowBandFmax, L"Range[Hz]" },
+        { DataTypeTime, MeasRowBandFmax, L"Band fmax[Hz]" },
+        { DataTypeDemodSpec, MeasRowDemodFmin, L"DEMOD fmin[Hz]" },
+        { DataTypeDemodSpec, MeasRowSpectrumRange, L"Range[Hz]" },
+        { DataTypeTime, MeasRowChannel1, L"Channel" },
+        { DataTypeOrbit, MeasRowChannel1, L"A channel number" },
+        { DataTypeOrbit, MeasRowChannel2, L"B channel number" },
+        { DataTypeFresp, MeasRowChannel1, L"Input" },
+        { DataTypeFresp, MeasRowChannel2, L"Output" },
+    };
+    for (const Case& c : cases) {
+        load(c.type);
+        EXPECT_EQ(labelOf(c.row), c.label) << "type " << c.type << " row " << c.row;
+    }
+
+    load(DataTypeSpec);
+    choose(MeasRowWindow, L"transient");
+    EXPECT_EQ(labelOf(MeasRowWindowShift), L"  Shift[ms]");
+    EXPECT_EQ(labelOf(MeasRowWindowLength), L"  Length[ms]");
+    const MeasurementRecord definition = editor.definition();
+    editor.setDefinition(definition, true, false);
+    EXPECT_EQ(labelOf(MeasRowAllChannels), L"All Channels");
+}
+
 TEST_F(MeasDefinitionEditorTest, ChoicesBringTheirDependentRowsAndFields)
 {
     load(DataTypeSpec);
