@@ -36,9 +36,7 @@ using namespace k6200;
 
 enum class Bound { Lower, Upper };
 
-// Rows and rule kinds that the dialogs and the recorder's checks use beside those the
-// measurement validation names.
-constexpr int32_t RowSpectrumResolution = 34;
+// Rows and rule kinds that the recorder's checks use beside those the measurement validation names.
 constexpr int32_t RowRecordAcChannels = 75;
 constexpr int32_t RowRecordDcChannels = 76;
 constexpr int32_t RowRecordChannel = 77;
@@ -57,37 +55,204 @@ std::wstring inMilliseconds(const LocalizedText& label)
     return printfText(L"%s[ms]", label.str());
 }
 
-const LocalizedText& fminLabel(uint32_t type)
+// ---- each row's label and value text
+
+using LabelWriter = void (*)(std::wstring& out, const MeasParams& params);
+using ValueWriter = void (*)(std::wstring& out, const MeasParams& params, bool allowZero);
+
+struct RowTexts {
+    MeasRow row;
+    LabelWriter label;
+    // Null: the row has no value text.
+    ValueWriter value = nullptr;
+};
+
+// The section's member, as clang takes no reference to a member as a template argument.
+template <LocalizedText MeasDlgSection::*text> void plainLabel(std::wstring& out, const MeasParams&)
 {
-    return type >= DataTypeDemodWideband && type <= DataTypeDemodTime ? MeasDlgTexts.DemodFmin : MeasDlgTexts.Fmin;
+    out = MeasDlgTexts.*text;
 }
 
-const LocalizedText& fmaxLabel(uint32_t type)
+template <LocalizedText MeasDlgSection::*text> void frequencyLabel(std::wstring& out, const MeasParams&)
 {
+    out = withFrequencyUnit(MeasDlgTexts.*text);
+}
+
+template <LocalizedText MeasDlgSection::*text> void millisecondsLabel(std::wstring& out, const MeasParams&)
+{
+    out = inMilliseconds(MeasDlgTexts.*text);
+}
+
+bool isDemodType(uint32_t type)
+{
+    return type >= DataTypeDemodWideband && type <= DataTypeDemodTime;
+}
+
+void fminLabel(std::wstring& out, const MeasParams& params)
+{
+    out = withFrequencyUnit(isDemodType(params.dataType()) ? MeasDlgTexts.DemodFmin : MeasDlgTexts.Fmin);
+}
+
+void fmaxLabel(std::wstring& out, const MeasParams& params)
+{
+    const uint32_t type = params.dataType();
     if (typeIn(type, { DataTypeSpec, DataTypeCrossSpec, DataTypeFresp, DataTypeCepstrum })) {
-        return MeasDlgTexts.Range;
+        out = withFrequencyUnit(MeasDlgTexts.Range);
+    } else {
+        out = withFrequencyUnit(isDemodType(type) ? MeasDlgTexts.DemodFmax : MeasDlgTexts.Fmax);
     }
-    return type >= DataTypeDemodWideband && type <= DataTypeDemodTime ? MeasDlgTexts.DemodFmax : MeasDlgTexts.Fmax;
 }
 
-const LocalizedText& channel1Label(uint32_t type)
+void channel1Label(std::wstring& out, const MeasParams& params)
 {
+    const uint32_t type = params.dataType();
     if (typeIn(type, { DataTypeOrbit, DataTypeCrossSpec, DataTypeZelt2, DataTypeSmax, DataTypePhaseShift,
             DataTypeFilteredOrbit })) {
-        return MeasDlgTexts.Channel1;
+        out = MeasDlgTexts.Channel1;
+    } else if (type == DataTypeFresp) {
+        out = MeasDlgTexts.FrespInput;
+    } else {
+        out = type == DataTypeCenterLine ? MeasDlgTexts.DcChannel1 : MeasDlgTexts.Channel;
     }
-    if (type == DataTypeFresp) {
-        return MeasDlgTexts.FrespInput;
-    }
-    return type == DataTypeCenterLine ? MeasDlgTexts.DcChannel1 : MeasDlgTexts.Channel;
 }
 
-const LocalizedText& channel2Label(uint32_t type)
+void channel2Label(std::wstring& out, const MeasParams& params)
 {
+    const uint32_t type = params.dataType();
     if (type == DataTypeFresp) {
-        return MeasDlgTexts.FrespOutput;
+        out = MeasDlgTexts.FrespOutput;
+    } else {
+        out = type == DataTypeCenterLine ? MeasDlgTexts.DcChannel2 : MeasDlgTexts.Channel2;
     }
-    return type == DataTypeCenterLine ? MeasDlgTexts.DcChannel2 : MeasDlgTexts.Channel2;
+}
+
+void samplesLabel(std::wstring& out, const MeasParams& params)
+{
+    out = params.isTriggerControlled() ? MeasDlgTexts.Triggers : MeasDlgTexts.Samples;
+}
+
+// With its unit once the phase is taken at a frequency rather than at the running speed.
+void phaseFrequencyLabel(std::wstring& out, const MeasParams& params)
+{
+    out = params.isPhaseShiftAtFrequency()
+        ? printfText(L"%s[%s]", MeasDlgTexts.Frequency.str(), frequencyUnitName())
+        : MeasDlgTexts.Frequency.str();
+}
+
+constexpr auto detectType = [](const MeasParams& p) { return p.getDetectType(); };
+constexpr auto channel1 = [](const MeasParams& p) { return p.getChannel1(); };
+constexpr auto channel2 = [](const MeasParams& p) { return p.getChannel2(); };
+constexpr auto bandFmin = [](const MeasParams& p) { return p.getBandFmin(); };
+constexpr auto zeltFmin = [](const MeasParams& p) { return p.getZeltFmin(); };
+constexpr auto demodFmin = [](const MeasParams& p) { return p.getDemodFmin(); };
+constexpr auto spectrumFmin = [](const MeasParams& p) { return p.getSpectrumFmin(); };
+constexpr auto bandFmax = [](const MeasParams& p) { return p.getBandFmax(); };
+constexpr auto demodFmax = [](const MeasParams& p) { return p.getDemodFmax(); };
+constexpr auto demodRange = [](const MeasParams& p) { return p.getDemodRange(); };
+constexpr auto zoomFlag = [](const MeasParams& p) { return p.getZoomFlag(); };
+constexpr auto zeltSamplingRate = [](const MeasParams& p) { return p.getZeltSamplingRate(); };
+constexpr auto sampleCount = [](const MeasParams& p) { return p.getSampleCount(); };
+constexpr auto lineCount = [](const MeasParams& p) { return p.getLineCount(); };
+constexpr auto averageCount = [](const MeasParams& p) { return p.getAverageCount(); };
+constexpr auto overlap = [](const MeasParams& p) { return p.getOverlap(); };
+constexpr auto unit = [](const MeasParams& p) { return p.getUnit(); };
+constexpr auto orders = [](const MeasParams& p) { return p.getOrders(); };
+constexpr auto frespResultType = [](const MeasParams& p) { return p.getFrespResultType(); };
+constexpr auto windowType = [](const MeasParams& p) { return p.getWindowType(); };
+constexpr auto windowShift = [](const MeasParams& p) { return p.getWindowShift(); };
+constexpr auto windowLength = [](const MeasParams& p) { return p.getWindowLength(); };
+constexpr auto outputWindowType = [](const MeasParams& p) { return p.getOutputWindowType(); };
+constexpr auto outputWindowShift = [](const MeasParams& p) { return p.getOutputWindowShift(); };
+constexpr auto outputWindowLength = [](const MeasParams& p) { return p.getOutputWindowLength(); };
+constexpr auto triggerControlFlag = [](const MeasParams& p) { return p.getTriggerControlFlag(); };
+constexpr auto octaveResolution = [](const MeasParams& p) { return p.getOctaveResolution(); };
+constexpr auto octaveFrequencyRange = [](const MeasParams& p) { return p.getOctaveFrequencyRange(); };
+constexpr auto frequencyWeighting = [](const MeasParams& p) { return p.getFrequencyWeighting(); };
+constexpr auto eqLevelTime = [](const MeasParams& p) { return p.getEqLevelTime(); };
+constexpr auto phaseShiftFrequency = [](const MeasParams& p) { return p.getPhaseShiftFrequency(); };
+
+template <auto field, auto write> void fieldValue(std::wstring& out, const MeasParams& params, bool)
+{
+    write(out, field(params));
+}
+
+// Without allowZero a band edge of 0 shows as "none".
+template <auto field> void bandValue(std::wstring& out, const MeasParams& params, bool allowZero)
+{
+    writeBandFrequencyText(out, field(params), allowZero);
+}
+
+template <auto field> void channelValue(std::wstring& out, const MeasParams& params, bool)
+{
+    writeMeasChannelNumberText(out, field(params), params.dataType(), 1);
+}
+
+void typeValue(std::wstring& out, const MeasParams& params, bool)
+{
+    const uint32_t type = params.dataType();
+    writeDataTypeText(out, &type);
+}
+
+// The zoom's centre is a frequency, never "none".
+void zoomCenterValue(std::wstring& out, const MeasParams& params, bool)
+{
+    writeBandFrequencyText(out, params.getZoomCenterField(), true);
+}
+
+// The all-channels row is the dialog's own and no parameter: it has no entry.
+constexpr RowTexts rowTexts[] = {
+    { MeasRowType, plainLabel<&MeasDlgSection::DataType>, typeValue },
+    { MeasRowDetect, plainLabel<&MeasDlgSection::Detect>, fieldValue<detectType, writeDetectionKindText> },
+    { MeasRowChannel1, channel1Label, channelValue<channel1> },
+    { MeasRowChannel2, channel2Label, channelValue<channel2> },
+    { MeasRowBandFmin, fminLabel, bandValue<bandFmin> },
+    { MeasRowZeltFmin, fminLabel, bandValue<zeltFmin> },
+    { MeasRowDemodFmin, fminLabel, bandValue<demodFmin> },
+    { MeasRowSpectrumFmin, frequencyLabel<&MeasDlgSection::Fmin>, bandValue<spectrumFmin> },
+    { MeasRowBandFmax, fmaxLabel, bandValue<bandFmax> },
+    { MeasRowDemodFmax, fmaxLabel, bandValue<demodFmax> },
+    { MeasRowSpectrumRange, frequencyLabel<&MeasDlgSection::Range>, bandValue<demodRange> },
+    { MeasRowZoom, plainLabel<&MeasDlgSection::ZoomSpec>, fieldValue<zoomFlag, writeYesNoText> },
+    { MeasRowZoomCenter, frequencyLabel<&MeasDlgSection::CenterFreq>, zoomCenterValue },
+    { MeasRowZeltRate, frequencyLabel<&MeasDlgSection::ZeltFs>, bandValue<zeltSamplingRate> },
+    { MeasRowSamples, samplesLabel, fieldValue<sampleCount, writeUintOrUnknownText> },
+    { MeasRowLines, plainLabel<&MeasDlgSection::Lines>, fieldValue<lineCount, writeUintOrUnknownText> },
+    { MeasRowSpectrumAveraging, plainLabel<&MeasDlgSection::AvgType> },
+    { MeasRowValueAveraging, plainLabel<&MeasDlgSection::AvgType> },
+    { MeasRowAverageCount, plainLabel<&MeasDlgSection::Avg>, fieldValue<averageCount, writeCountOrOffText> },
+    { MeasRowOverlap, plainLabel<&MeasDlgSection::Overlap>, fieldValue<overlap, writePercentText> },
+    { MeasRowUnit, plainLabel<&MeasDlgSection::Unit>, fieldValue<unit, writeUnitText> },
+    { MeasRowOrders, plainLabel<&MeasDlgSection::Orders>, fieldValue<orders, writeOrderRangeText> },
+    { MeasRowResultType, plainLabel<&MeasDlgSection::FrespResultType>,
+        fieldValue<frespResultType, writeFrespResultTypeText> },
+    { MeasRowWindow, plainLabel<&MeasDlgSection::Win>, fieldValue<windowType, writeWindowText> },
+    { MeasRowWindowShift, millisecondsLabel<&MeasDlgSection::WinShift>, fieldValue<windowShift, writeParamFloatText> },
+    { MeasRowWindowLength, millisecondsLabel<&MeasDlgSection::WinLength>,
+        fieldValue<windowLength, writeParamFloatText> },
+    { MeasRowOutputWindow, plainLabel<&MeasDlgSection::Win>, fieldValue<outputWindowType, writeWindowText> },
+    { MeasRowOutputWindowShift, millisecondsLabel<&MeasDlgSection::WinShift>,
+        fieldValue<outputWindowShift, writeParamFloatText> },
+    { MeasRowOutputWindowLength, millisecondsLabel<&MeasDlgSection::WinLength>,
+        fieldValue<outputWindowLength, writeParamFloatText> },
+    { MeasRowTriggerControl, plainLabel<&MeasDlgSection::TriggerControled>,
+        fieldValue<triggerControlFlag, writeOnOffText> },
+    { MeasRowManualEntry, plainLabel<&MeasDlgSection::ManualEntry> },
+    { MeasRowRate, plainLabel<&MeasDlgSection::Resolution> },
+    { MeasRowOctaveResolution, plainLabel<&MeasDlgSection::OctResolution>,
+        fieldValue<octaveResolution, writeOctaveFractionText> },
+    { MeasRowOctaveRange, plainLabel<&MeasDlgSection::OctFreqRange>,
+        fieldValue<octaveFrequencyRange, writeOctaveRangeText> },
+    { MeasRowWeighting, plainLabel<&MeasDlgSection::OctFrequencyWeighting>,
+        fieldValue<frequencyWeighting, writeFrequencyWeightingText> },
+    { MeasRowEqTime, plainLabel<&MeasDlgSection::EqLevelTime>, fieldValue<eqLevelTime, writeUintOrUnknownText> },
+    { MeasRowFrequency, phaseFrequencyLabel, fieldValue<phaseShiftFrequency, writePhaseShiftFrequencyText> },
+};
+
+const RowTexts* findRowTexts(int32_t row)
+{
+    const auto* found = std::find_if(
+        std::begin(rowTexts), std::end(rowTexts), [row](const RowTexts& texts) { return texts.row == row; });
+    return found != std::end(rowTexts) ? found : nullptr;
 }
 
 template <typename T> T bound(FloatRange range, Bound which)
@@ -235,111 +400,10 @@ std::wstring upperLimit(int32_t row, const MeasParams& params, const MeasLimits&
 
 void writeParamLabel(std::wstring& out, int32_t row, const k6200::MeasParams& params)
 {
-    const uint32_t type = params.dataType();
-    const MeasDlgSection& texts = MeasDlgTexts;
-    switch (row) {
-    case MeasRowType:
-        out = texts.DataType;
-        break;
-    case MeasRowDetect:
-        out = texts.Detect;
-        break;
-    case MeasRowChannel1:
-        out = channel1Label(type);
-        break;
-    case MeasRowChannel2:
-        out = channel2Label(type);
-        break;
-    case MeasRowBandFmin:
-    case MeasRowZeltFmin:
-    case MeasRowDemodFmin:
-        out = withFrequencyUnit(fminLabel(type));
-        break;
-    case MeasRowSpectrumFmin:
-        out = withFrequencyUnit(texts.Fmin);
-        break;
-    case MeasRowBandFmax:
-    case MeasRowDemodFmax:
-        out = withFrequencyUnit(fmaxLabel(type));
-        break;
-    case MeasRowSpectrumRange:
-        out = withFrequencyUnit(texts.Range);
-        break;
-    case MeasRowZoom:
-        out = texts.ZoomSpec;
-        break;
-    case MeasRowZoomCenter:
-        out = withFrequencyUnit(texts.CenterFreq);
-        break;
-    case MeasRowZeltRate:
-        out = withFrequencyUnit(texts.ZeltFs);
-        break;
-    case MeasRowSamples:
-        out = params.isTriggerControlled() ? texts.Triggers : texts.Samples;
-        break;
-    case MeasRowLines:
-        out = texts.Lines;
-        break;
-    case MeasRowValueAveraging:
-    case MeasRowSpectrumAveraging:
-        out = texts.AvgType;
-        break;
-    case MeasRowAverageCount:
-        out = texts.Avg;
-        break;
-    case MeasRowOverlap:
-        out = texts.Overlap;
-        break;
-    case MeasRowUnit:
-        out = texts.Unit;
-        break;
-    case MeasRowOrders:
-        out = texts.Orders;
-        break;
-    case MeasRowResultType:
-        out = texts.FrespResultType;
-        break;
-    case MeasRowWindow:
-    case MeasRowOutputWindow:
-        out = texts.Win;
-        break;
-    case MeasRowWindowShift:
-    case MeasRowOutputWindowShift:
-        out = inMilliseconds(texts.WinShift);
-        break;
-    case MeasRowWindowLength:
-    case MeasRowOutputWindowLength:
-        out = inMilliseconds(texts.WinLength);
-        break;
-    case MeasRowTriggerControl:
-        out = texts.TriggerControled;
-        break;
-    case MeasRowManualEntry:
-        out = texts.ManualEntry;
-        break;
-    case RowSpectrumResolution:
-        out = texts.Resolution;
-        break;
-    case MeasRowResolution:
-        out = texts.OctResolution;
-        break;
-    case MeasRowFrequencyRange:
-        out = texts.OctFreqRange;
-        break;
-    case MeasRowWeighting:
-        out = texts.OctFrequencyWeighting;
-        break;
-    case MeasRowEqTime:
-        out = texts.EqLevelTime;
-        break;
-    case MeasRowFrequency:
-        out = params.isPhaseShiftAtFrequency()
-            ? printfText(L"%s[%s]", texts.Frequency.str(), frequencyUnitName())
-            : texts.Frequency.str();
-        break;
-    default:
+    if (const RowTexts* texts = findRowTexts(row)) {
+        texts->label(out, params);
+    } else {
         out = AbsentValueText;
-        break;
     }
 }
 
@@ -350,110 +414,11 @@ std::wstring paramLabel(int32_t row, const k6200::MeasParams& params)
 
 void writeParamValueTextById(std::wstring& out, int32_t row, const k6200::MeasParams& params, bool allowZero)
 {
-    const uint32_t type = params.dataType();
-    switch (row) {
-    case MeasRowType:
-        writeDataTypeText(out, &type);
-        break;
-    case MeasRowDetect:
-        writeDetectionKindText(out, params.getDetectType());
-        break;
-    case MeasRowChannel1:
-        writeMeasChannelNumberText(out, params.getChannel1(), type, 1);
-        break;
-    case MeasRowChannel2:
-        writeMeasChannelNumberText(out, params.getChannel2(), type, 1);
-        break;
-    case MeasRowBandFmin:
-        writeBandFrequencyText(out, params.getBandFmin(), allowZero);
-        break;
-    case MeasRowZeltFmin:
-        writeBandFrequencyText(out, params.getZeltFmin(), allowZero);
-        break;
-    case MeasRowDemodFmin:
-        writeBandFrequencyText(out, params.getDemodFmin(), allowZero);
-        break;
-    case MeasRowSpectrumFmin:
-        writeBandFrequencyText(out, params.getSpectrumFmin(), allowZero);
-        break;
-    case MeasRowBandFmax:
-        writeBandFrequencyText(out, params.getBandFmax(), allowZero);
-        break;
-    case MeasRowDemodFmax:
-        writeBandFrequencyText(out, params.getDemodFmax(), allowZero);
-        break;
-    case MeasRowSpectrumRange:
-        writeBandFrequencyText(out, params.getDemodRange(), allowZero);
-        break;
-    case MeasRowZoom:
-        writeYesNoText(out, params.getZoomFlag());
-        break;
-    case MeasRowZoomCenter:
-        writeBandFrequencyText(out, params.getZoomCenterField(), true);
-        break;
-    case MeasRowZeltRate:
-        writeBandFrequencyText(out, params.getZeltSamplingRate(), allowZero);
-        break;
-    case MeasRowSamples:
-        writeUintOrUnknownText(out, params.getSampleCount());
-        break;
-    case MeasRowLines:
-        writeUintOrUnknownText(out, params.getLineCount());
-        break;
-    case MeasRowAverageCount:
-        writeCountOrOffText(out, params.getAverageCount());
-        break;
-    case MeasRowOverlap:
-        writePercentText(out, params.getOverlap());
-        break;
-    case MeasRowUnit:
-        writeUnitText(out, params.getUnit());
-        break;
-    case MeasRowOrders:
-        writeOrderRangeText(out, params.getOrders());
-        break;
-    case MeasRowResultType:
-        writeFrespResultTypeText(out, params.getFrespResultType());
-        break;
-    case MeasRowWindow:
-        writeWindowText(out, params.getWindowType());
-        break;
-    case MeasRowOutputWindow:
-        writeWindowText(out, params.getOutputWindowType());
-        break;
-    case MeasRowWindowShift:
-        writeParamFloatText(out, params.getWindowShift());
-        break;
-    case MeasRowOutputWindowShift:
-        writeParamFloatText(out, params.getOutputWindowShift());
-        break;
-    case MeasRowWindowLength:
-        writeParamFloatText(out, params.getWindowLength());
-        break;
-    case MeasRowOutputWindowLength:
-        writeParamFloatText(out, params.getOutputWindowLength());
-        break;
-    case MeasRowTriggerControl:
-        writeOnOffText(out, params.getTriggerControlFlag());
-        break;
-    case MeasRowResolution:
-        writeOctaveFractionText(out, params.getOctaveResolution());
-        break;
-    case MeasRowFrequencyRange:
-        writeOctaveRangeText(out, params.getOctaveFrequencyRange());
-        break;
-    case MeasRowWeighting:
-        writeFrequencyWeightingText(out, params.getFrequencyWeighting());
-        break;
-    case MeasRowEqTime:
-        writeUintOrUnknownText(out, params.getEqLevelTime());
-        break;
-    case MeasRowFrequency:
-        writePhaseShiftFrequencyText(out, params.getPhaseShiftFrequency());
-        break;
-    default:
+    const RowTexts* texts = findRowTexts(row);
+    if (texts != nullptr && texts->value != nullptr) {
+        texts->value(out, params, allowZero);
+    } else {
         out = AbsentValueText;
-        break;
     }
 }
 

@@ -67,7 +67,7 @@ void MeasDefinitionEditor::getDefinition(MeasurementRecord& definition, bool* al
     definition = state_.definition;
     if (allChannels != nullptr) {
         // A yes given before the type changed to one without channels would add nothing at all.
-        const MeasDefinitionRow* row = findMeasDefinitionRow(AllChannelsRow);
+        const MeasDefinitionRow* row = findMeasDefinitionRow(MeasRowAllChannels);
         *allChannels = state_.allChannels && row->shownIn(definitionGroup(state_.params()), state_);
     }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/measure/MeasRow.h"
 #include "core/project/NodeContent.h"
 #include "core/units/Unit.h"
 #include "module/common/model/MeasDefinitionState.h"
@@ -17,49 +18,9 @@ namespace k6200 {
 // parameter the type has is a row with its value text and its choices, and a chosen or typed
 // value goes into the definition. A typed value that breaks the instrument's limits is refused and
 // the definition keeps what it had; a chosen one is corrected into the limits. The rows are the
-// table's in MeasDefinitionRows.cpp.
+// table's in MeasDefinitionRows.cpp, their ids those of MeasRow.
 class MeasDefinitionEditor : public ParamRowSource {
 public:
-    enum Row : int32_t {
-        TypeRow = 1,
-        DetectRow = 3,
-        Channel1Row = 4,
-        Channel2Row = 5,
-        AllChannelsRow = 6,
-        FminRow = 7,
-        ZeltFminRow = 8,
-        DemodFminRow = 9,
-        FmaxRow = 11,
-        DemodFmaxRow = 12,
-        DemodRangeRow = 13,
-        ZoomRow = 14,
-        CenterFrequencyRow = 15,
-        ZeltRateRow = 16,
-        SamplesRow = 17,
-        LinesRow = 18,
-        SpectrumAveragingRow = 19,
-        ValueAveragingRow = 20,
-        AverageRow = 21,
-        OverlapRow = 22,
-        UnitRow = 23,
-        OrdersRow = 24,
-        ResultTypeRow = 25,
-        WindowRow = 26,
-        WindowShiftRow = 27,
-        WindowLengthRow = 28,
-        OutputWindowRow = 29,
-        OutputShiftRow = 30,
-        OutputLengthRow = 31,
-        TriggerControlRow = 32,
-        ManualEntryRow = 33,
-        RateRow = 34,
-        OctaveResolutionRow = 35,
-        OctaveRangeRow = 36,
-        WeightingRow = 37,
-        EqTimeRow = 38,
-        PhaseFrequencyRow = 39,
-    };
-
     using Refusal = MeasDefinitionState::Refusal;
 
     void setDefinition(const MeasurementRecord& definition, bool offerAllChannels, bool octaveMode);

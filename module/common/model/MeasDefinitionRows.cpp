@@ -59,17 +59,6 @@ std::wstring frequencyValueText(double hertz)
     return text;
 }
 
-std::wstring frequencyLabel(const LocalizedText& label)
-{
-    return printfText(std::wstring_view(label.str()), frequencyUnitName());
-}
-
-// The window rows' shift and length, set in below their window.
-std::wstring windowPartLabel(const LocalizedText& part)
-{
-    return printfText(std::wstring_view(L"  %s[ms]"), part.str());
-}
-
 std::wstring millisecondsText(float value)
 {
     return printfText(std::wstring_view(L"%g"), static_cast<double>(value));
@@ -309,11 +298,6 @@ template <auto field, const auto& offered> void frequencyChoices(Choices& list, 
     list.addFrequencies(offered, field(s.params()));
 }
 
-std::wstring fminLabel(const S& s)
-{
-    return frequencyLabel(isDemodType(s.params().dataType()) ? MeasDlgTexts.DemodFmin : MeasDlgTexts.Fmin);
-}
-
 template <auto field> void fminChoices(Choices& list, S& s)
 {
     const MeasParams& p = s.params();
@@ -321,13 +305,6 @@ template <auto field> void fminChoices(Choices& list, S& s)
     if (fminTypedByUser(p.dataType())) {
         list.addUser();
     }
-}
-
-std::wstring fmaxLabel(const S& s)
-{
-    const uint32_t type = s.params().dataType();
-    const bool range = type == 4 || type == 5 || type == 11 || type == 22;
-    return frequencyLabel(range ? MeasDlgTexts.Range : isDemodType(type) ? MeasDlgTexts.DemodFmax : MeasDlgTexts.Fmax);
 }
 
 template <auto field> void fmaxChoices(Choices& list, S& s)
@@ -461,14 +438,12 @@ bool typedCount(MeasParams& p, std::wstring_view text, const S& s)
 // its shown says, since the dialog opens the choices of shown rows only.
 constexpr MeasDefinitionRow rows[] = {
     // A value entered by hand has no measurement set-up, only its unit.
-    { .id = E::ManualEntryRow,
+    { .id = MeasRowManualEntry,
         .definitions = DefinitionManualEntry,
-        .label = &MeasDlgTexts.ManualEntry,
         .value = [](const S&) { return CommonTexts.On.str(); },
         .selectable = [](const S&) { return false; } },
-    { .id = E::TypeRow,
+    { .id = MeasRowType,
         .definitions = DefinitionMeasured | DefinitionRecord,
-        .label = &MeasDlgTexts.DataType,
         .value =
             [](const S& s) {
                 const uint32_t type = s.params().dataType();
@@ -503,7 +478,7 @@ constexpr MeasDefinitionRow rows[] = {
                 return true;
             } },
     // Whether the definition is added once for every channel of the instrument.
-    { .id = E::AllChannelsRow,
+    { .id = MeasRowAllChannels,
         .shown = [](const S& s) { return s.offerAllChannels && channel1Shown(s); },
         .label = &MeasDlgTexts.AllChannels,
         .value = [](const S& s) { return yesNoText(s.allChannels); },
@@ -517,77 +492,57 @@ constexpr MeasDefinitionRow rows[] = {
                 s.allChannels = value != 0;
                 return false;
             } },
-    { .id = E::Channel1Row,
+    { .id = MeasRowChannel1,
         .shown = channel1Shown,
-        .labelText =
-            [](const S& s) {
-                const uint32_t type = s.params().dataType();
-                return (type == 11         ? MeasDlgTexts.FrespInput
-                        : type == 16       ? MeasDlgTexts.DcChannel1
-                        : has<channel2>(s) ? MeasDlgTexts.Channel1
-                                           : MeasDlgTexts.Channel)
-                    .str();
-            },
         .value = channelValue<channel1>,
         .selectable = channelSelectable,
         .choices = channelChoices<channel1>,
         .apply = chooseChannel<channel1, channel2> },
-    { .id = E::WindowRow,
+    { .id = MeasRowWindow,
         .shown = has<windowType>,
-        .label = &MeasDlgTexts.Win,
         .value = codeValue<windowType, windowText>,
         .choices = windowChoices<windowType>,
         .apply = storeChoice<windowType> },
-    { .id = E::WindowShiftRow,
+    { .id = MeasRowWindowShift,
         .shown = hasShiftAndLength<windowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinShift); },
+        .indented = true,
         .value = millisecondsValue<windowShift>,
         .typed = true,
         .parse = typedMilliseconds<windowShift> },
-    { .id = E::WindowLengthRow,
+    { .id = MeasRowWindowLength,
         .shown = hasShiftAndLength<windowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinLength); },
+        .indented = true,
         .value = millisecondsValue<windowLength>,
         .typed = true,
         .parse = typedMilliseconds<windowLength> },
-    { .id = E::Channel2Row,
+    { .id = MeasRowChannel2,
         .shown = has<channel2>,
-        .labelText =
-            [](const S& s) {
-                const uint32_t type = s.params().dataType();
-                return (type == 11   ? MeasDlgTexts.FrespOutput
-                        : type == 16 ? MeasDlgTexts.DcChannel2
-                                     : MeasDlgTexts.Channel2)
-                    .str();
-            },
         .value = channelValue<channel2>,
         .selectable = channelSelectable,
         .choices = channelChoices<channel2>,
         .apply = chooseChannel<channel2, channel1> },
     // The window of a response's output.
-    { .id = E::OutputWindowRow,
+    { .id = MeasRowOutputWindow,
         .shown = has<outputWindowType>,
-        .label = &MeasDlgTexts.Win,
         .value = codeValue<outputWindowType, windowText>,
         .choices = windowChoices<outputWindowType>,
         .apply = storeChoice<outputWindowType> },
-    { .id = E::OutputShiftRow,
+    { .id = MeasRowOutputWindowShift,
         .shown = hasShiftAndLength<outputWindowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinShift); },
+        .indented = true,
         .value = millisecondsValue<outputWindowShift>,
         .typed = true,
         .parse = typedMilliseconds<outputWindowShift> },
-    { .id = E::OutputLengthRow,
+    { .id = MeasRowOutputWindowLength,
         .shown = hasShiftAndLength<outputWindowType>,
-        .labelText = [](const S&) { return windowPartLabel(MeasDlgTexts.WinLength); },
+        .indented = true,
         .value = millisecondsValue<outputWindowLength>,
         .typed = true,
         .parse = typedMilliseconds<outputWindowLength> },
     // A unit the user names is typed in letters and shows as "user" with its text in the unit column.
-    { .id = E::UnitRow,
+    { .id = MeasRowUnit,
         .definitions = DefinitionMeasured | DefinitionRecord | DefinitionManualEntry,
         .shown = [](const S& s) { return s.params().getUnit() != nullptr || s.params().isManualEntry(); },
-        .label = &MeasDlgTexts.Unit,
         .value =
             [](const S& s) {
                 const Unit* unit = s.params().getUnit();
@@ -630,9 +585,8 @@ constexpr MeasDefinitionRow rows[] = {
                 return true;
             } },
     // The envelope's detector offers only its first five.
-    { .id = E::DetectRow,
+    { .id = MeasRowDetect,
         .shown = has<detectType>,
-        .label = &MeasDlgTexts.Detect,
         .value = codeValue<detectType, detectionKindText>,
         .choices =
             [](Choices& list, S& s) {
@@ -644,41 +598,35 @@ constexpr MeasDefinitionRow rows[] = {
                 }
             },
         .apply = storeChoice<detectType> },
-    { .id = E::ResultTypeRow,
+    { .id = MeasRowResultType,
         .shown = has<frespResultType>,
-        .label = &MeasDlgTexts.FrespResultType,
         .value = codeValue<frespResultType, frespResultTypeText>,
         .choices = codeChoices<frespResultType, frespResultTypeText, 3>,
         .apply = storeChoice<frespResultType> },
-    { .id = E::OctaveResolutionRow,
+    { .id = MeasRowOctaveResolution,
         .shown = has<octaveResolution>,
-        .label = &MeasDlgTexts.OctResolution,
         .value = codeValue<octaveResolution, octaveFractionText>,
         .choices = codeChoices<octaveResolution, octaveFractionText, 4>,
         .apply = storeChoice<octaveResolution> },
     // The seconds an equivalent level is taken over.
-    { .id = E::EqTimeRow,
+    { .id = MeasRowEqTime,
         .shown = has<eqLevelTime>,
-        .label = &MeasDlgTexts.EqLevelTime,
         .value = countValue<eqLevelTime>,
         .typed = true,
         .parse = typedCount<eqLevelTime, maxEqTimeSeconds, &MeasDlgSection::EqLevelTime> },
-    { .id = E::OctaveRangeRow,
+    { .id = MeasRowOctaveRange,
         .shown = has<octaveFrequencyRange>,
-        .label = &MeasDlgTexts.OctFreqRange,
         .value = codeValue<octaveFrequencyRange, octaveRangeText>,
         .choices = codeChoices<octaveFrequencyRange, octaveRangeText, 2>,
         .apply = storeChoice<octaveFrequencyRange> },
-    { .id = E::WeightingRow,
+    { .id = MeasRowWeighting,
         .shown = has<frequencyWeighting>,
-        .label = &MeasDlgTexts.OctFrequencyWeighting,
         .value = codeValue<frequencyWeighting, frequencyWeightingText>,
         .choices = codeChoices<frequencyWeighting, frequencyWeightingText, 5>,
         .apply = storeChoice<frequencyWeighting> },
     // A zoomed spectrum offers narrower bands.
-    { .id = E::ZoomRow,
+    { .id = MeasRowZoom,
         .shown = has<zoomFlag>,
-        .label = &MeasDlgTexts.ZoomSpec,
         .value = flagValue<zoomFlag, yesNoText>,
         .choices = flagChoices<zoomFlag, yesNoText>,
         .apply =
@@ -687,77 +635,64 @@ constexpr MeasDefinitionRow rows[] = {
                 keepFmaxOffered(s.params());
                 return true;
             } },
-    { .id = E::CenterFrequencyRow,
+    { .id = MeasRowZoomCenter,
         .shown = [](const S& s) { return has<zoomFlag>(s) && *s.params().getZoomFlag() != 0 && has<zoomCenter>(s); },
-        .labelText = [](const S&) { return frequencyLabel(MeasDlgTexts.CenterFreq); },
         .value = frequencyValue<zoomCenter>,
         .typed = true,
         .parse = typedFrequency<zoomCenter> },
     // The band's low edges: of the interval rate's high-pass, of the demodulation and of the band.
-    { .id = E::ZeltFminRow,
+    { .id = MeasRowZeltFmin,
         .shown = has<zeltFmin>,
-        .labelText = fminLabel,
         .value = frequencyValue<zeltFmin>,
         .choices = fminChoices<zeltFmin>,
         .apply = storeChoice<zeltFmin>,
         .parse = typedFrequency<zeltFmin> },
-    { .id = E::DemodFminRow,
+    { .id = MeasRowDemodFmin,
         .shown = has<demodFmin>,
-        .labelText = fminLabel,
         .value = frequencyValue<demodFmin>,
         .choices = fminChoices<demodFmin>,
         .apply = storeChoice<demodFmin>,
         .parse = typedFrequency<demodFmin> },
-    { .id = E::FminRow,
+    { .id = MeasRowBandFmin,
         .shown = has<bandFmin>,
-        .labelText = fminLabel,
         .value = frequencyValue<bandFmin>,
         .choices = fminChoices<bandFmin>,
         .apply = storeChoice<bandFmin>,
         .parse = typedFrequency<bandFmin> },
     // The high edges, with the sampling rate they take in the unit column.
-    { .id = E::DemodFmaxRow,
+    { .id = MeasRowDemodFmax,
         .shown = has<demodFmax>,
-        .labelText = fmaxLabel,
         .value = frequencyValue<demodFmax>,
         .unit = fmaxUnitText,
         .choices = fmaxChoices<demodFmax>,
         .apply = storeChoice<demodFmax>,
         .parse = typedFrequency<demodFmax> },
-    { .id = E::FmaxRow,
+    { .id = MeasRowBandFmax,
         .shown = has<bandFmax>,
-        .labelText = fmaxLabel,
         .value = frequencyValue<bandFmax>,
         .unit = fmaxUnitText,
         .choices = fmaxChoices<bandFmax>,
         .apply = storeChoice<bandFmax>,
         .parse = typedFrequency<bandFmax> },
     // The range of the envelope spectrum.
-    { .id = E::DemodRangeRow,
+    { .id = MeasRowSpectrumRange,
         .shown = has<demodRange>,
-        .labelText = [](const S&) { return frequencyLabel(MeasDlgTexts.Range); },
         .value = frequencyValue<demodRange>,
         .choices = frequencyChoices<demodRange, demodRangeChoices>,
         .apply = storeChoice<demodRange> },
-    { .id = E::ZeltRateRow,
+    { .id = MeasRowZeltRate,
         .shown = has<zeltSamplingRate>,
-        .labelText = [](const S&) { return frequencyLabel(MeasDlgTexts.ZeltFs); },
         .value = frequencyValue<zeltSamplingRate>,
         .choices = frequencyChoices<zeltSamplingRate, zeltRateChoices>,
         .apply = storeChoice<zeltSamplingRate> },
-    { .id = E::TriggerControlRow,
+    { .id = MeasRowTriggerControl,
         .shown = has<triggerControlFlag>,
-        .label = &MeasDlgTexts.TriggerControled,
         .value = flagValue<triggerControlFlag, onOffText>,
         .choices = flagChoices<triggerControlFlag, onOffText>,
         .apply = storeChoice<triggerControlFlag> },
     // Trigger-controlled, the samples are the triggers to wait for, which the user may also type.
-    { .id = E::SamplesRow,
+    { .id = MeasRowSamples,
         .shown = has<sampleCount>,
-        .labelText =
-            [](const S& s) {
-                return (s.params().isTriggerControlled() ? MeasDlgTexts.Triggers : MeasDlgTexts.Samples).str();
-            },
         .value = countValue<sampleCount>,
         .unit = samplesUnitText,
         .choices =
@@ -781,18 +716,16 @@ constexpr MeasDefinitionRow rows[] = {
                 *p.getSampleCount() = static_cast<uint32_t>(parseCount(text));
                 return true;
             } },
-    { .id = E::LinesRow,
+    { .id = MeasRowLines,
         .shown = has<lineCount>,
-        .label = &MeasDlgTexts.Lines,
         .value = countValue<lineCount>,
         .unit = linesUnitText,
         .choices
         = [](Choices& list, S& s) { countChoices(list, measLimits().lineCountList, *s.params().getLineCount()); },
         .apply = storeChoice<lineCount> },
     // The choice's value is its index among the order ranges.
-    { .id = E::OrdersRow,
+    { .id = MeasRowOrders,
         .shown = has<orders>,
-        .label = &MeasDlgTexts.Orders,
         .value = [](const S& s) { return orderRangeText(s.params().getOrders()); },
         .choices =
             [](Choices& list, S& s) {
@@ -807,23 +740,20 @@ constexpr MeasDefinitionRow rows[] = {
                 return true;
             } },
     // Exponential averaging is the octave module's only.
-    { .id = E::SpectrumAveragingRow,
+    { .id = MeasRowSpectrumAveraging,
         .shown = hasAveraging<spectrumAveragingType>,
-        .label = &MeasDlgTexts.AvgType,
         .value = codeValue<spectrumAveragingType, averagingText>,
         .choices
         = [](Choices& list,
               S& s) { list.addCodes(s.octaveMode ? 3u : 2u, s.params().getSpectrumAveragingType(), averagingText); },
         .apply = storeChoice<spectrumAveragingType> },
-    { .id = E::ValueAveragingRow,
+    { .id = MeasRowValueAveraging,
         .shown = hasAveraging<valueAveragingType>,
-        .label = &MeasDlgTexts.AvgType,
         .value = codeValue<valueAveragingType, averagingKindText>,
         .choices = codeChoices<valueAveragingType, averagingKindText, 4>,
         .apply = storeChoice<valueAveragingType> },
-    { .id = E::AverageRow,
+    { .id = MeasRowAverageCount,
         .shown = hasAveraging<averageCount>,
-        .label = &MeasDlgTexts.Avg,
         .value = [](const S& s) { return averageText(*s.params().getAverageCount()); },
         .unit = averageUnitText,
         .choices =
@@ -835,9 +765,8 @@ constexpr MeasDefinitionRow rows[] = {
             },
         .apply = storeChoice<averageCount>,
         .parse = typedCount<averageCount, maxAverageCount, &MeasDlgSection::Avg> },
-    { .id = E::OverlapRow,
+    { .id = MeasRowOverlap,
         .shown = has<overlap>,
-        .label = &MeasDlgTexts.Overlap,
         .value = [](const S& s) { return overlapText(*s.params().getOverlap()); },
         .choices =
             [](Choices& list, S& s) {
@@ -848,14 +777,8 @@ constexpr MeasDefinitionRow rows[] = {
         .apply = storeChoice<overlap> },
     // The phase shift at the running speed (0) or at a frequency; the frequencies typed are
     // offered again, newest first.
-    { .id = E::PhaseFrequencyRow,
+    { .id = MeasRowFrequency,
         .shown = has<phaseShiftFrequency>,
-        .labelText =
-            [](const S& s) {
-                return s.params().isPhaseShiftAtFrequency()
-                    ? printfText(std::wstring_view(L"%s[%s]"), MeasDlgTexts.Frequency.str(), frequencyUnitName())
-                    : MeasDlgTexts.Frequency.str();
-            },
         .value = [](const S& s) { return phaseFrequencyText(*s.params().getPhaseShiftFrequency()); },
         .choices =
             [](Choices& list, S& s) {
@@ -876,9 +799,8 @@ constexpr MeasDefinitionRow rows[] = {
                     InstrumentState::instance().recentPhaseShiftFrequencies.addValue(*p.getPhaseShiftFrequency());
                 }
             } },
-    { .id = E::RateRow,
+    { .id = MeasRowRate,
         .shown = has<rateCode>,
-        .label = &MeasDlgTexts.Resolution,
         .value
         = [](const S& s) { return rateDivisorText(s.params().getRateCode(), !s.params().isPhaseShiftAtFrequency()); },
         .choices =
@@ -921,7 +843,11 @@ void MeasDefinitionChoices::addCodes(uint32_t count, const uint32_t* current, st
 
 ParamRow MeasDefinitionRow::paramRow(const MeasDefinitionState& s) const
 {
-    return { id, label != nullptr ? label->str() : labelText(s), value(s), selectable == nullptr || selectable(s), 0,
+    std::wstring text = label != nullptr ? label->str() : paramLabel(id, s.params());
+    if (indented) {
+        text.insert(0, L"  ");
+    }
+    return { id, std::move(text), value(s), selectable == nullptr || selectable(s), 0,
         unit != nullptr ? unit(s) : std::wstring() };
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The rows of the measurement definition dialog: for each row its label, when it is shown, its
-// value and unit texts, its choices and how a choice applies, and how a typed text parses. The
-// editor only walks this table, so a new field is one entry in MeasDefinitionRows.cpp.
+// The rows of the measurement definition dialog: for each row when it is shown, its value and unit
+// texts, its choices and how a choice applies, and how a typed text parses. A row's label is its
+// parameter's (paramLabel). The editor only walks this table, so a new field is one entry in
+// MeasDefinitionRows.cpp beside its label's entry in ParamText.cpp.
 
 #include <cstdint>
 #include <span>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/measure/MeasRow.h"
 #include "module/common/model/MeasDefinitionState.h"
 #include "text/format/BoundCode.h"
 #include "ui/model/ParamEditCycle.h"
@@ -50,14 +52,16 @@ enum DefinitionGroup : uint8_t {
 };
 
 struct MeasDefinitionRow {
-    int32_t id;
+    MeasRow id;
     // DefinitionGroup bits.
     uint8_t definitions = DefinitionMeasured;
     // Whether a definition of those groups shows it; null: always.
     bool (*shown)(const MeasDefinitionState&) = nullptr;
-    // A fixed label, or one that follows the definition.
+    // The label of a row of the dialog's own; null: the parameter's, as every text names it
+    // (paramLabel).
     const LocalizedText* label = nullptr;
-    std::wstring (*labelText)(const MeasDefinitionState&) = nullptr;
+    // Set in below the row it belongs to.
+    bool indented = false;
     std::wstring (*value)(const MeasDefinitionState&) = nullptr;
     // What the unit column says beside the value; null: nothing.
     std::wstring (*unit)(const MeasDefinitionState&) = nullptr;

@@ -32,8 +32,7 @@ std::span<const uint32_t> CGraphDialog::offeredTypes() const
 
 bool CGraphDialog::isRecordRow(int32_t rowId) const
 {
-    using Editor = k6200::MeasDefinitionEditor;
-    return editor_.recordParams() != nullptr && rowId != Editor::TypeRow && rowId != Editor::UnitRow;
+    return editor_.recordParams() != nullptr && rowId != k6200::MeasRowType && rowId != k6200::MeasRowUnit;
 }
 
 void CGraphDialog::loadRecord()

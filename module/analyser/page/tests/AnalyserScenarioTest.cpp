@@ -277,7 +277,6 @@ TEST(AnalyserScenario, ABasicMeasurementIsChosenByItsName)
 // it, and the definition is stored with the project.
 TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
 {
-    using Editor = k6200::MeasDefinitionEditor;
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
@@ -294,19 +293,19 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
              // The keys run from a timer of their own, so that the answerer is free for the text
              // entry of the shift.
              QTimer::singleShot(0, [definition, &rows, &linesUnitColumn] {
-                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::TypeRow, L"spectrum"));
-                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::WindowRow, L"transient"));
-                 EXPECT_TRUE(guitest::toParamRow(*definition, Editor::WindowShiftRow));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, k6200::MeasRowType, L"spectrum"));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, k6200::MeasRowWindow, L"transient"));
+                 EXPECT_TRUE(guitest::toParamRow(*definition, k6200::MeasRowWindowShift));
                  pressKey(vk::Return);
-                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::UnitRow, L"V"));
-                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::FmaxRow, L"400"));
-                 EXPECT_TRUE(guitest::chooseParam(*definition, Editor::LinesRow, L"400"));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, k6200::MeasRowUnit, L"V"));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, k6200::MeasRowBandFmax, L"400"));
+                 EXPECT_TRUE(guitest::chooseParam(*definition, k6200::MeasRowLines, L"400"));
                  for (const ParamRow& row : definition->cycle().rows()) {
                      rows.push_back(row.id);
                  }
                  const CDrwListBox& shown = definition->rowList();
                  for (int i = 0; i < shown.count(); ++i) {
-                     if (shown.item(i).id == Editor::LinesRow) {
+                     if (shown.item(i).id == k6200::MeasRowLines) {
                          linesUnitColumn = shown.item(i).unitText;
                      }
                  }
@@ -314,7 +313,7 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
              });
          },
             typeText(L"12.5") }));
-    EXPECT_NE(std::find(rows.begin(), rows.end(), Editor::WindowLengthRow), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), k6200::MeasRowWindowLength), rows.end());
     EXPECT_EQ(linesUnitColumn, L"t=1s,df=1Hz");
     ASSERT_EQ(page->graphs()->pageGraphCount(), 1);
     const k6200::MeasParams& shown = *page->graphs()->graphAt(0)->dataBuffer()->currentParams;
@@ -336,7 +335,6 @@ TEST(AnalyserScenario, TheDefinitionDialogTakesAWindowAndATypedShift)
 // A record takes the recorder's rows in the definition dialog, and its sampling rate is chosen there.
 TEST(AnalyserScenario, TheDefinitionDialogGivesARecordTheRecorderRows)
 {
-    using Editor = k6200::MeasDefinitionEditor;
     AnalyserScenario s;
     s.openFromLauncher(ModuleAnalyser);
     ScreenModulAnalyser* page = s.page();
@@ -348,7 +346,7 @@ TEST(AnalyserScenario, TheDefinitionDialogGivesARecordTheRecorderRows)
     ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.NewAdvanced, { [&](QWidget& dialog) {
         auto* definition = dynamic_cast<CGraphDialog*>(&dialog);
         ASSERT_NE(definition, nullptr);
-        EXPECT_TRUE(guitest::chooseParam(*definition, Editor::TypeRow, L"record"));
+        EXPECT_TRUE(guitest::chooseParam(*definition, k6200::MeasRowType, L"record"));
         EXPECT_TRUE(guitest::chooseParam(*definition, k6200::RowRecordSamplingRate, L"8192"));
         for (const ParamRow& row : definition->cycle().rows()) {
             rows.push_back(row.id);
@@ -356,9 +354,9 @@ TEST(AnalyserScenario, TheDefinitionDialogGivesARecordTheRecorderRows)
         pressKey(vk::Left);
     } }));
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front(), Editor::TypeRow);
+    EXPECT_EQ(rows.front(), k6200::MeasRowType);
     EXPECT_NE(std::find(rows.begin(), rows.end(), k6200::RowRecordTriggerMode), rows.end());
-    EXPECT_EQ(std::find(rows.begin(), rows.end(), Editor::Channel1Row), rows.end());
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), k6200::MeasRowChannel1), rows.end());
 
     s.pressAnswering(vk::F9, {});
     k6200::ProjectAnalyser stored;

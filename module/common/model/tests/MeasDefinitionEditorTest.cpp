@@ -38,8 +38,8 @@ protected:
         const auto found = std::find(types.begin(), types.end(), type);
         ASSERT_NE(found, types.end());
         std::vector<ParamChoice> choices;
-        editor.fillChoices(Editor::TypeRow, choices);
-        editor.applyChoice(Editor::TypeRow, static_cast<int>(found - types.begin()));
+        editor.fillChoices(MeasRowType, choices);
+        editor.applyChoice(MeasRowType, static_cast<int>(found - types.begin()));
         ASSERT_EQ(params().dataType(), type);
     }
 
@@ -97,15 +97,15 @@ TEST_F(MeasDefinitionEditorTest, EachTypeShowsTheRowsOfItsParameters)
         std::vector<int32_t> hidden;
     };
     const Case cases[] = {
-        { DataTypeSpec, false, { Editor::WindowRow, Editor::ZoomRow, Editor::LinesRow, Editor::OverlapRow },
-            { Editor::CenterFrequencyRow, Editor::WindowShiftRow, Editor::OutputWindowRow, Editor::OctaveResolutionRow } },
-        { DataTypeFresp, false, { Editor::ResultTypeRow, Editor::WindowRow, Editor::OutputWindowRow }, { Editor::ZoomRow } },
-        { DataTypeOctaveSpectrum, true, { Editor::OctaveResolutionRow, Editor::OctaveRangeRow, Editor::WeightingRow },
-            { Editor::WindowRow, Editor::LinesRow } },
-        { DataTypeEqSoundLevel, true, { Editor::EqTimeRow }, { Editor::WindowRow } },
+        { DataTypeSpec, false, { MeasRowWindow, MeasRowZoom, MeasRowLines, MeasRowOverlap },
+            { MeasRowZoomCenter, MeasRowWindowShift, MeasRowOutputWindow, MeasRowOctaveResolution } },
+        { DataTypeFresp, false, { MeasRowResultType, MeasRowWindow, MeasRowOutputWindow }, { MeasRowZoom } },
+        { DataTypeOctaveSpectrum, true, { MeasRowOctaveResolution, MeasRowOctaveRange, MeasRowWeighting },
+            { MeasRowWindow, MeasRowLines } },
+        { DataTypeEqSoundLevel, true, { MeasRowEqTime }, { MeasRowWindow } },
         // The recorder's rows of a record are the dialog's.
-        { DataTypeRecord, false, { Editor::TypeRow }, { Editor::Channel1Row, Editor::WindowRow, Editor::SamplesRow } },
-        { DataTypeOrda, false, { Editor::OrdersRow }, { Editor::ZoomRow } },
+        { DataTypeRecord, false, { MeasRowType }, { MeasRowChannel1, MeasRowWindow, MeasRowSamples } },
+        { DataTypeOrda, false, { MeasRowOrders }, { MeasRowZoom } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -119,21 +119,62 @@ TEST_F(MeasDefinitionEditorTest, EachTypeShowsTheRowsOfItsParameters)
     }
 }
 
+// The dialog names a row as every text about the definition names its parameter; a window's shift
+// and length are set in below it, and the all-channels question is the dialog's own.
+TEST_F(MeasDefinitionEditorTest, RowsAreLabelledAsTheirParameters)
+{
+    auto labelOf = [this](int32_t id) {
+        std::vector<ParamRow> rows;
+        editor.fillRows(rows);
+        const auto row = std::find_if(rows.begin(), rows.end(), [id](const ParamRow& r) { return r.id == id; });
+        return row == rows.end() ? std::wstring(L"(no row)") : row->label;
+    };
+    struct Case {
+        uint32_t type;
+        int32_t row;
+        const wchar_t* label;
+    };
+    const Case cases[] = {
+        { DataTypeSpec, MeasRowType, L"Type" },
+        { DataTypeSpec, MeasRowBandFmax, L"Range[Hz]" },
+        { DataTypeTime, MeasRowBandFmax, L"Band fmax[Hz]" },
+        { DataTypeDemodSpec, MeasRowDemodFmin, L"DEMOD fmin[Hz]" },
+        { DataTypeDemodSpec, MeasRowSpectrumRange, L"Range[Hz]" },
+        { DataTypeTime, MeasRowChannel1, L"Channel" },
+        { DataTypeOrbit, MeasRowChannel1, L"A channel number" },
+        { DataTypeOrbit, MeasRowChannel2, L"B channel number" },
+        { DataTypeFresp, MeasRowChannel1, L"Input" },
+        { DataTypeFresp, MeasRowChannel2, L"Output" },
+    };
+    for (const Case& c : cases) {
+        load(c.type);
+        EXPECT_EQ(labelOf(c.row), c.label) << "type " << c.type << " row " << c.row;
+    }
+
+    load(DataTypeSpec);
+    choose(MeasRowWindow, L"transient");
+    EXPECT_EQ(labelOf(MeasRowWindowShift), L"  Shift[ms]");
+    EXPECT_EQ(labelOf(MeasRowWindowLength), L"  Length[ms]");
+    const MeasurementRecord definition = editor.definition();
+    editor.setDefinition(definition, true, false);
+    EXPECT_EQ(labelOf(MeasRowAllChannels), L"All Channels");
+}
+
 TEST_F(MeasDefinitionEditorTest, ChoicesBringTheirDependentRowsAndFields)
 {
     load(DataTypeSpec);
-    choose(Editor::ZoomRow, L"yes");
+    choose(MeasRowZoom, L"yes");
     EXPECT_EQ(*params().getZoomFlag(), 1);
-    EXPECT_TRUE(hasRow(Editor::CenterFrequencyRow)) << "a zoomed spectrum has its centre";
-    const std::vector<std::wstring> zoomed = choiceLabels(Editor::FmaxRow);
+    EXPECT_TRUE(hasRow(MeasRowZoomCenter)) << "a zoomed spectrum has its centre";
+    const std::vector<std::wstring> zoomed = choiceLabels(MeasRowBandFmax);
     EXPECT_EQ(zoomed.front(), L"12800") << "a zoom band is at most 12800 Hz";
 
-    choose(Editor::WindowRow, L"transient");
+    choose(MeasRowWindow, L"transient");
     EXPECT_EQ(*params().getWindowType(), WindowTransient);
-    EXPECT_TRUE(hasRow(Editor::WindowShiftRow));
-    EXPECT_TRUE(hasRow(Editor::WindowLengthRow));
-    ASSERT_TRUE(editor.isTextRow(Editor::WindowShiftRow)) << "typed, without choices";
-    EXPECT_TRUE(editor.parseText(Editor::WindowShiftRow, L"12.5"));
+    EXPECT_TRUE(hasRow(MeasRowWindowShift));
+    EXPECT_TRUE(hasRow(MeasRowWindowLength));
+    ASSERT_TRUE(editor.isTextRow(MeasRowWindowShift)) << "typed, without choices";
+    EXPECT_TRUE(editor.parseText(MeasRowWindowShift, L"12.5"));
     EXPECT_FLOAT_EQ(*params().getWindowShift(), 12.5f);
 
     // The two inputs of a pair never share a channel.
@@ -141,9 +182,9 @@ TEST_F(MeasDefinitionEditorTest, ChoicesBringTheirDependentRowsAndFields)
     ASSERT_EQ(*params().getChannel1(), 0);
     ASSERT_EQ(*params().getChannel2(), 1);
     std::vector<ParamChoice> channels;
-    editor.fillChoices(Editor::Channel1Row, channels);
+    editor.fillChoices(MeasRowChannel1, channels);
     ASSERT_GE(channels.size(), 2u);
-    editor.applyChoice(Editor::Channel1Row, 1);
+    editor.applyChoice(MeasRowChannel1, 1);
     EXPECT_EQ(*params().getChannel1(), 1);
     EXPECT_EQ(*params().getChannel2(), 0);
 }
@@ -151,12 +192,12 @@ TEST_F(MeasDefinitionEditorTest, ChoicesBringTheirDependentRowsAndFields)
 TEST_F(MeasDefinitionEditorTest, TypedCountsAreCutToTheirLimitsAndBadValuesRefused)
 {
     load(DataTypeSpec);
-    const std::vector<std::wstring> averages = choiceLabels(Editor::AverageRow);
+    const std::vector<std::wstring> averages = choiceLabels(MeasRowAverageCount);
     EXPECT_EQ(averages.back(), L"user") << "the count is typed in through \"user\"";
-    EXPECT_TRUE(editor.parseText(Editor::AverageRow, L"300"));
+    EXPECT_TRUE(editor.parseText(MeasRowAverageCount, L"300"));
     EXPECT_EQ(*params().getAverageCount(), 255);
     ASSERT_EQ(refusals.size(), 1u) << "the user is told of the cut";
-    EXPECT_TRUE(editor.parseText(Editor::AverageRow, L"-4"));
+    EXPECT_TRUE(editor.parseText(MeasRowAverageCount, L"-4"));
     EXPECT_EQ(*params().getAverageCount(), 1);
 
     // A microphone, so that the sound level's unit is one it may have.
@@ -164,7 +205,7 @@ TEST_F(MeasDefinitionEditorTest, TypedCountsAreCutToTheirLimitsAndBadValuesRefus
     microphone.unit = Unit(UnitPascal);
     InstrumentState::instance().setAcSensor(0, microphone);
     load(DataTypeEqSoundLevel, true);
-    EXPECT_TRUE(editor.parseText(Editor::EqTimeRow, L"200000"));
+    EXPECT_TRUE(editor.parseText(MeasRowEqTime, L"200000"));
     EXPECT_EQ(*params().getEqLevelTime(), 100000u);
     EXPECT_EQ(refusals.size(), 2u);
 
@@ -172,7 +213,7 @@ TEST_F(MeasDefinitionEditorTest, TypedCountsAreCutToTheirLimitsAndBadValuesRefus
     load(DataTypeWideband);
     const float before = *params().getBandFmax();
     refusals.clear();
-    EXPECT_FALSE(editor.parseText(Editor::FmaxRow, L"9000000"));
+    EXPECT_FALSE(editor.parseText(MeasRowBandFmax, L"9000000"));
     EXPECT_FLOAT_EQ(*params().getBandFmax(), before);
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_FALSE(refusals.front().empty());
@@ -187,13 +228,13 @@ TEST_F(MeasDefinitionEditorTest, ExponentialAveragingAndTheManualEntry)
     editor.setDefinition(record, false, false);
     rowIds();
     EXPECT_EQ(*params().getSpectrumAveragingType(), 0u) << "exponential only in the octave module";
-    EXPECT_EQ(choiceLabels(Editor::SpectrumAveragingRow).size(), 2u);
+    EXPECT_EQ(choiceLabels(MeasRowSpectrumAveraging).size(), 2u);
 
     MeasurementRecord manual;
     manual.params.changeType(DataTypeWideband, 0);
     manual.params.setModeWord(MeasParams::manualEntryMode);
     editor.setDefinition(manual, false, false);
-    EXPECT_EQ(rowIds(), (std::vector<int32_t> { Editor::ManualEntryRow, Editor::UnitRow }));
+    EXPECT_EQ(rowIds(), (std::vector<int32_t> { MeasRowManualEntry, MeasRowUnit }));
 }
 
 TEST_F(MeasDefinitionEditorTest, TheUnitColumnTellsTheTriggerRateAndTimes)
@@ -210,30 +251,30 @@ TEST_F(MeasDefinitionEditorTest, TheUnitColumnTellsTheTriggerRateAndTimes)
     trigger.runupMode = 2;
 
     load(DataTypeSpec);
-    EXPECT_EQ(unitColumn(Editor::TypeRow), L"") << "only a dialog that edits shows the trigger";
+    EXPECT_EQ(unitColumn(MeasRowType), L"") << "only a dialog that edits shows the trigger";
     editor.setTriggerSetupShown(true);
-    EXPECT_EQ(unitColumn(Editor::TypeRow), L"tacho,single");
+    EXPECT_EQ(unitColumn(MeasRowType), L"tacho,single");
     editor.setRunupModule(true);
-    EXPECT_EQ(unitColumn(Editor::TypeRow), L"tacho,speed") << "run-up shows its mode instead";
+    EXPECT_EQ(unitColumn(MeasRowType), L"tacho,speed") << "run-up shows its mode instead";
     editor.setRunupModule(false);
 
-    choose(Editor::FmaxRow, L"400");
-    choose(Editor::LinesRow, L"400");
-    EXPECT_EQ(unitColumn(Editor::FmaxRow), L"fs=1024Hz");
-    EXPECT_EQ(unitColumn(Editor::LinesRow), L"t=1s,df=1Hz");
-    choose(Editor::AverageRow, L"4");
-    choose(Editor::OverlapRow, L"50%");
-    EXPECT_EQ(unitColumn(Editor::AverageRow), L"total t=4s") << "tacho-triggered blocks do not overlap";
+    choose(MeasRowBandFmax, L"400");
+    choose(MeasRowLines, L"400");
+    EXPECT_EQ(unitColumn(MeasRowBandFmax), L"fs=1024Hz");
+    EXPECT_EQ(unitColumn(MeasRowLines), L"t=1s,df=1Hz");
+    choose(MeasRowAverageCount, L"4");
+    choose(MeasRowOverlap, L"50%");
+    EXPECT_EQ(unitColumn(MeasRowAverageCount), L"total t=4s") << "tacho-triggered blocks do not overlap";
     trigger.triggerSource = 0;
-    EXPECT_EQ(unitColumn(Editor::AverageRow), L"total t=2.5s");
+    EXPECT_EQ(unitColumn(MeasRowAverageCount), L"total t=2.5s");
 
     load(DataTypeTime);
-    choose(Editor::FmaxRow, L"400");
-    choose(Editor::SamplesRow, L"2048");
-    EXPECT_EQ(unitColumn(Editor::SamplesRow), L"t=2s");
+    choose(MeasRowBandFmax, L"400");
+    choose(MeasRowSamples, L"2048");
+    EXPECT_EQ(unitColumn(MeasRowSamples), L"t=2s");
 
     load(DataTypeOctaveSpectrum, true);
-    EXPECT_EQ(unitColumn(Editor::TypeRow), L"single") << "the octave module shows the mode alone";
+    EXPECT_EQ(unitColumn(MeasRowType), L"single") << "the octave module shows the mode alone";
 }
 
 TEST_F(MeasDefinitionEditorTest, UnitChoicesFitTheTypeAndTheSensor)
@@ -242,14 +283,14 @@ TEST_F(MeasDefinitionEditorTest, UnitChoicesFitTheTypeAndTheSensor)
     accelerometer.unit = Unit(UnitG);
     InstrumentState::instance().setAcSensor(0, accelerometer);
     load(DataTypeWideband);
-    const std::vector<std::wstring> units = choiceLabels(Editor::UnitRow);
+    const std::vector<std::wstring> units = choiceLabels(MeasRowUnit);
     for (const wchar_t* offered : { L"g", L"m/s^2", L"mm/s" }) {
         EXPECT_NE(std::find(units.begin(), units.end(), offered), units.end()) << "offers " << offered;
     }
     for (const wchar_t* refused : { L"\u00b0C", L"Pa", L"user" }) {
         EXPECT_EQ(std::find(units.begin(), units.end(), refused), units.end()) << "refuses " << refused;
     }
-    choose(Editor::UnitRow, L"mm/s");
+    choose(MeasRowUnit, L"mm/s");
     EXPECT_TRUE(*params().getUnit() == Unit(UnitMetrePerSecond, PrefixMilli));
 
     // Integrating to velocity needs a band that starts above 0 Hz.
@@ -263,14 +304,14 @@ TEST_F(MeasDefinitionEditorTest, UnitChoicesFitTheTypeAndTheSensor)
     manual.params.changeType(DataTypeWideband, 0);
     manual.params.setModeWord(MeasParams::manualEntryMode);
     editor.setDefinition(manual, false, false);
-    const std::vector<std::wstring> manualUnits = choiceLabels(Editor::UnitRow);
+    const std::vector<std::wstring> manualUnits = choiceLabels(MeasRowUnit);
     EXPECT_EQ(manualUnits.back(), L"user");
     EXPECT_NE(std::find(manualUnits.begin(), manualUnits.end(), L"\u00b0C"), manualUnits.end());
-    EXPECT_FALSE(editor.isNumericEntry(Editor::UnitRow));
-    EXPECT_TRUE(editor.parseText(Editor::UnitRow, L"bar"));
+    EXPECT_FALSE(editor.isNumericEntry(MeasRowUnit));
+    EXPECT_TRUE(editor.parseText(MeasRowUnit, L"bar"));
     std::vector<ParamRow> rows;
     editor.fillRows(rows);
-    ASSERT_EQ(rows.back().id, Editor::UnitRow);
+    ASSERT_EQ(rows.back().id, MeasRowUnit);
     EXPECT_EQ(rows.back().valueText, L"user");
     EXPECT_EQ(rows.back().unitText, L"bar");
     EXPECT_EQ(params().modeWord(), MeasParams::manualEntryMode);
@@ -281,13 +322,13 @@ TEST_F(MeasDefinitionEditorTest, TypedPhaseShiftFrequenciesAreOfferedAgainNewest
 {
     InstrumentState::instance().recentPhaseShiftFrequencies.clear();
     load(DataTypePhaseShift);
-    const std::vector<std::wstring> first = choiceLabels(Editor::PhaseFrequencyRow);
+    const std::vector<std::wstring> first = choiceLabels(MeasRowFrequency);
     ASSERT_EQ(first.size(), 2u) << "the speed and \"user\"";
-    ASSERT_TRUE(editor.parseText(Editor::PhaseFrequencyRow, L"50"));
-    ASSERT_TRUE(editor.parseText(Editor::PhaseFrequencyRow, L"60"));
-    ASSERT_TRUE(editor.parseText(Editor::PhaseFrequencyRow, L"50"));
-    EXPECT_EQ(choiceLabels(Editor::PhaseFrequencyRow), (std::vector<std::wstring> { first[0], L"50", L"60", L"user" }));
-    choose(Editor::PhaseFrequencyRow, L"60");
+    ASSERT_TRUE(editor.parseText(MeasRowFrequency, L"50"));
+    ASSERT_TRUE(editor.parseText(MeasRowFrequency, L"60"));
+    ASSERT_TRUE(editor.parseText(MeasRowFrequency, L"50"));
+    EXPECT_EQ(choiceLabels(MeasRowFrequency), (std::vector<std::wstring> { first[0], L"50", L"60", L"user" }));
+    choose(MeasRowFrequency, L"60");
     EXPECT_DOUBLE_EQ(*params().getPhaseShiftFrequency(), 60.0);
     InstrumentState::instance().recentPhaseShiftFrequencies.clear();
 }
@@ -347,18 +388,18 @@ TEST_F(MeasDefinitionEditorTest, AllChannelsHoldsOnlyWhileTheRowIsShown)
     load(DataTypeSpec);
     MeasurementRecord definition = editor.definition();
     editor.setDefinition(definition, true, false);
-    ASSERT_TRUE(hasRow(Editor::AllChannelsRow));
-    choose(Editor::AllChannelsRow, L"yes");
+    ASSERT_TRUE(hasRow(MeasRowAllChannels));
+    choose(MeasRowAllChannels, L"yes");
     bool allChannels = false;
     editor.getDefinition(definition, &allChannels);
     EXPECT_TRUE(allChannels);
 
-    choose(Editor::TypeRow, L"record");
-    ASSERT_FALSE(hasRow(Editor::AllChannelsRow));
+    choose(MeasRowType, L"record");
+    ASSERT_FALSE(hasRow(MeasRowAllChannels));
     editor.getDefinition(definition, &allChannels);
     EXPECT_FALSE(allChannels);
 
-    choose(Editor::TypeRow, L"time");
+    choose(MeasRowType, L"time");
     editor.getDefinition(definition, &allChannels);
     EXPECT_TRUE(allChannels) << "the answer is kept while the row is away";
 }

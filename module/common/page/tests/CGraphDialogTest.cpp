@@ -12,7 +12,6 @@
 #include "ui/model/VirtualKeys.h"
 
 using namespace guitest;
-using Editor = k6200::MeasDefinitionEditor;
 
 namespace {
 
@@ -68,7 +67,7 @@ TEST(CGraphDialog, TheBandStartsOfferedFollowTheIntegrationFromTheSensor)
         *definition.params.getUnit() = c.measured;
         CGraphDialog dialog;
         dialog.setDefinition(definition, false, false);
-        EXPECT_EQ(choicesThenSave(dialog, Editor::FminRow, L"2"), c.offered);
+        EXPECT_EQ(choicesThenSave(dialog, k6200::MeasRowBandFmin, L"2"), c.offered);
         dialog.getDefinition(definition, nullptr);
         EXPECT_FLOAT_EQ(*definition.params.getBandFmin(), 2.0f) << "taken as chosen";
     }
