@@ -7,21 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/SpawnFileActions.h"
+
 extern char** environ;
 
 namespace {
-
-class FileActions {
-public:
-    FileActions() { posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
 
 void waitForChild(pid_t child)
 {
@@ -42,7 +32,7 @@ DriverListingResult writeDriverListing(
     if (command.empty()) {
         failure = "no command";
     } else {
-        FileActions actions;
+        platform::SpawnFileActions actions;
         posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(actions.get(), output, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(actions.get(), output, STDERR_FILENO);
