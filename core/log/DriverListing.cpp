@@ -24,6 +24,7 @@ void waitForChild(pid_t child)
 DriverListingResult writeDriverListing(
     const std::filesystem::path& listingFile, const std::vector<std::string>& command, std::string& failure)
 {
+    // The lister writes its output straight into the new file, so it cannot be made whole first.
     const int output = open(listingFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (output < 0) {
         return errno == EEXIST ? DriverListingResult::FileExists : DriverListingResult::FileNotCreated;
