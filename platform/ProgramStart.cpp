@@ -5,30 +5,20 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "platform/SpawnFileActions.h"
+
 extern char** environ;
 
 namespace platform {
 
 namespace {
 
-class FileActions {
-public:
-    FileActions() { posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
 bool spawn(const std::vector<std::string>& command, const std::filesystem::path& workingFolder, pid_t& child)
 {
     if (command.empty() || command[0].empty()) {
         return false;
     }
-    FileActions actions;
+    SpawnFileActions actions;
     if (!workingFolder.empty()) {
         posix_spawn_file_actions_addchdir_np(actions.get(), workingFolder.c_str());
     }

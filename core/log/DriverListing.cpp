@@ -7,21 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/SpawnFileActions.h"
+
 extern char** environ;
 
 namespace {
-
-class FileActions {
-public:
-    FileActions() { posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
 
 void waitForChild(pid_t child)
 {
@@ -34,6 +24,7 @@ void waitForChild(pid_t child)
 DriverListingResult writeDriverListing(
     const std::filesystem::path& listingFile, const std::vector<std::string>& command, std::string& failure)
 {
+    // The lister writes its output straight into the new file, so it cannot be made whole first.
     const int output = open(listingFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (output < 0) {
         return errno == EEXIST ? DriverListingResult::FileExists : DriverListingResult::FileNotCreated;
@@ -42,7 +33,7 @@ DriverListingResult writeDriverListing(
     if (command.empty()) {
         failure = "no command";
     } else {
-        FileActions actions;
+        platform::SpawnFileActions actions;
         posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(actions.get(), output, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(actions.get(), output, STDERR_FILENO);

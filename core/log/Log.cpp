@@ -113,6 +113,7 @@ void Log::switchIfFull()
 
 bool Log::openFile(const std::wstring& name, const char* mode)
 {
+    // Appended line by line, each flushed at once so a crash loses nothing: never rewritten whole.
     file_ = std::fopen(platform::fsPath(name).c_str(), mode);
     return file_ != nullptr;
 }

@@ -88,6 +88,7 @@ uint32_t StreamFile::put(const void* data, uint32_t count)
     uint32_t done = 0;
     // A regular file takes everything in one call; the loop only covers signals and a full disc.
     while (done < count) {
+        // Written in place, block by block while measuring: a whole-file copy per write would not keep up.
         ssize_t n = appending_ ? ::write(handle_, bytes + done, count - done)
                                : ::pwrite(handle_, bytes + done, count - done, position_);
         if (n < 0 && errno == EINTR) {
@@ -246,6 +247,7 @@ bool StreamFileBuffered::flush()
 
 bool StreamFileBuffered::write(const void* data, uint32_t count)
 {
+    // Many small pieces into the open file's buffer, as a stream writes: never the whole file at once.
     if (std::fwrite(data, 1, count, file_) != count) {
         setError(InterfaceError::Write);
         return false;

@@ -76,6 +76,7 @@ bool takeUpload(const ServerPaths& paths, bool clearRegulators)
     if (clearRegulators && !platform::replaceFile(paths.regulatorsOutdatedMark, {})) {
         return false;
     }
+    // The upload was written by replaceFile and then checked; only its rename into place is left.
     std::filesystem::rename(paths.uploadFile, paths.scriptFile, error);
     if (error) {
         if (clearRegulators) {

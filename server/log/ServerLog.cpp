@@ -95,6 +95,7 @@ void LogFile::openFile()
     if (base_.empty()) {
         return;
     }
+    // Appended batch by batch while the server runs and moved aside when full: never rewritten whole.
     file_ = std::fopen(file().c_str(), truncate_ ? "w+be" : "a+be");
     std::error_code error;
     const auto size = file_ != nullptr ? std::filesystem::file_size(file(), error) : 0;

@@ -63,6 +63,7 @@ bool ExportFolderSwap::commit()
             return false;
         }
     }
+    // A folder, not a file: it takes the target's name by rename once the earlier one stepped aside.
     std::filesystem::rename(platform::fsPath(fresh_), target, error);
     if (error) {
         if (!old.empty()) {

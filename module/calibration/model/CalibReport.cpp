@@ -1,7 +1,8 @@
 #include "module/calibration/model/CalibReport.h"
 
-#include <fstream>
+#include <cstdint>
 
+#include "core/stream/StreamFile.h"
 #include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "signal/detect/VectorStatistics.h"
@@ -33,10 +34,8 @@ std::filesystem::path file(const std::filesystem::path& dataFolder, const std::w
 
 bool append(const std::filesystem::path& file, const std::string& line)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out << line;
-    out.flush();
-    return static_cast<bool>(out);
+    k6200::StreamFile report;
+    return report.openAppend(file) && report.writeWhole(line.data(), static_cast<uint32_t>(line.size()));
 }
 
 } // namespace calibReport

@@ -18,7 +18,8 @@ std::string line(const CalibProcedureConfig& config, const KpResult& result);
 // absolute path, which only the page's own dialog gives, stands as it is.
 std::filesystem::path file(const std::filesystem::path& dataFolder, const std::wstring& csvPath);
 
-// Appends the line; false when the file could not be opened or written.
+// Appends the line in one write at the file's end; false when the file could not be opened or
+// written, a failed write leaving the file as it was.
 bool append(const std::filesystem::path& file, const std::string& line);
 
 } // namespace calibReport

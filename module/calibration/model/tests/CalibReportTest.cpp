@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/FileSizeLimit.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -31,17 +32,35 @@ TEST(CalibReport, RelativeNamesStayInTheDataFolder)
     EXPECT_EQ(calibReport::file("/data", L"/home/user/report.csv"), std::filesystem::path("/home/user/report.csv"));
 }
 
+std::string content(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST(CalibReport, AppendsAndSaysWhenItCannot)
 {
     testing_support::TempDir dir;
     const auto file = dir / "report.csv";
     ASSERT_TRUE(calibReport::append(file, "1;\n"));
     ASSERT_TRUE(calibReport::append(file, "2;\n"));
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "1;\n2;\n");
+    EXPECT_EQ(content(file), "1;\n2;\n");
     EXPECT_FALSE(calibReport::append(dir / "missing" / "report.csv", "1;\n"));
+}
+
+// A disc that fills in the middle of a line leaves no part of it behind the lines before.
+TEST(CalibReport, LineThatDoesNotFitLeavesTheEarlierLines)
+{
+    testing_support::TempDir dir;
+    const auto file = dir / "report.csv";
+    ASSERT_TRUE(calibReport::append(file, "1;\n"));
+    {
+        testing_support::FileSizeLimit full(5);
+        EXPECT_FALSE(calibReport::append(file, "22222;\n"));
+    }
+    EXPECT_EQ(content(file), "1;\n");
 }
 
 } // namespace
