@@ -5,10 +5,10 @@
 #include <system_error>
 #include <vector>
 
-#include "core/files/FileQueries.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/stream/StreamFile.h"
+#include "module/calibration/model/CalibReport.h"
 #include "platform/FsPath.h"
 #include "platform/WideFormat.h"
 #include "text/format/ChannelText.h"
@@ -52,13 +52,18 @@ std::wstring wholeText(double value)
     return fmt::format(L"{}", static_cast<int64_t>(std::trunc(value)));
 }
 
+std::filesystem::path dataFolder() { return platform::fsPath(k6200::PathTable::current().dataFolder); }
+
+// The report the calibration page appends to: a relative name lies in the data folder.
+std::filesystem::path reportFile(const std::wstring& csvPath) { return calibReport::file(dataFolder(), csvPath); }
+
 // The csv files of the folder, sorted; the data folder when the path names none.
 std::vector<std::filesystem::path> csvFilesBeside(const std::wstring& path)
 {
-    std::filesystem::path folder = platform::fsPath(path).parent_path();
+    std::filesystem::path folder = reportFile(path).parent_path();
     std::error_code error;
     if (path.empty() || !std::filesystem::is_directory(folder, error)) {
-        folder = platform::fsPath(k6200::PathTable::current().dataFolder);
+        folder = dataFolder();
     }
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -212,8 +217,9 @@ void CalibDialog::chooseCsvFile(const std::wstring& path)
 {
     edited_.view.csvPath = path;
     emptyCsv_ = false;
+    const std::filesystem::path report = reportFile(path);
     std::error_code error;
-    if (std::filesystem::is_regular_file(platform::fsPath(path), error) && k6200::fileSize(path) > 0) {
+    if (std::filesystem::is_regular_file(report, error) && std::filesystem::file_size(report, error) > 0 && !error) {
         CMsgDlg question(CalibDlgTexts.DeleteOldDataQuestion, answer::YesNo);
         emptyCsv_ = question.runModal() == static_cast<int>(answer::Yes);
     }
@@ -284,7 +290,7 @@ bool editCalibration(CalibProcedureConfig& config)
     config = dialog.config();
     if (dialog.emptyCsvOnSave()) {
         k6200::StreamFile file;
-        if (!file.openCreate(platform::fsPath(config.view.csvPath))) {
+        if (!file.openCreate(reportFile(config.view.csvPath))) {
             showMessage(MessagesTexts.Error, CalibDlgTexts.DataCouldNotBeDeleted);
         }
     }

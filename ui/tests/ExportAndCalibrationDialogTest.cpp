@@ -140,6 +140,30 @@ TEST_F(ExportAndCalibrationDialogTest, OldCsvDataIsEmptiedOnlyWhenTheSettingsAre
     EXPECT_EQ(messages, (std::vector<std::wstring> { L"Delete old data?", L"Delete old data?", L"Delete old data?" }));
 }
 
+TEST_F(ExportAndCalibrationDialogTest, ATypedReportNameIsTheDataFoldersFileAndOnlyThatIsEmptied)
+{
+    // The page appends to a relative name in the data folder: the question and the emptying concern
+    // that file, never one of the same name in the working folder.
+    const std::filesystem::path csv = dataFolder() / "kp.csv";
+    std::ofstream(csv) << "4;5;\n";
+    const std::filesystem::path besideWorkingFolder = std::filesystem::current_path() / "kp.csv";
+    ASSERT_FALSE(std::filesystem::exists(besideWorkingFolder));
+    CalibProcedureConfig config;
+    config.filters.hp = 0.5;
+    typed = { L"kp.csv" };
+    answers = { vk::Return }; // Yes
+    whenLoopRuns([] {
+        keys({ vk::Up, vk::Up, vk::Right, vk::Return }); // "user" opens the entry
+        EXPECT_EQ(value(19), L"kp.csv");
+        pressKey(vk::Left);
+    });
+    EXPECT_TRUE(editCalibration(config));
+    EXPECT_EQ(messages, (std::vector<std::wstring> { L"Delete old data?" }));
+    EXPECT_EQ(std::filesystem::file_size(csv), 0u);
+    EXPECT_FALSE(std::filesystem::exists(besideWorkingFolder));
+    std::filesystem::remove(besideWorkingFolder);
+}
+
 TEST_F(ExportAndCalibrationDialogTest, TheViewChoiceStoresWhatTheDisplayAndTheReportReadAsFrequency)
 {
     // The station's settings and "calib.cfg" keep 1 for the frequency view.
