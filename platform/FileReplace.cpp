@@ -56,7 +56,9 @@ bool leftBehind(std::string_view name)
 void removeLeftovers(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const std::string prefix = "." + file.filename().string() + std::string(temporaryTag);
+    std::string prefix(1, '.');
+    prefix += file.filename().string();
+    prefix += temporaryTag;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
