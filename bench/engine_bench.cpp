@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "core/settings/GlobalSettings.h"
-#include "device/engine/CountDownTracker.h"
 #include "device/engine/HwModul.h"
 #include "device/engine/MeasEngine.h"
 
@@ -125,7 +124,7 @@ void BM_EngineRun(benchmark::State& state)
         }
         cpu += bench::processCpuSeconds() - cpu0 - emulation;
         const double settling = engine.devices().front()->settlingBlocks() / blocksPerSecond;
-        signalSeconds += settling + CountDownTracker::instance().totalSeconds();
+        signalSeconds += settling + engine.countDown().totalSeconds();
         engine.stopAndFreeAll();
         for (const auto& unit : emulated) {
             unit->setHold({});

@@ -10,7 +10,6 @@
 
 #include "core/log/Log.h"
 #include "core/settings/GlobalSettings.h"
-#include "core/settings/ModuleSettings.h"
 #include "device/MinimumSettling.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/source/EndOfData.h"
@@ -108,7 +107,7 @@ bool OrvDevice::attachUnit(k6200::MeasuringUnit* unit)
     if (source_ != nullptr && source_->attach(unit)) {
         status_ = &unit->status;
         status_->setUnitNumber(unit->unitNumber);
-        source_->setRawDump(ModuleSettings::live().log.logData, platform::fsPath(Log::instance().folder()));
+        source_->setRawDump(inputs_.modules.log.logData, platform::fsPath(Log::instance().folder()));
         return true;
     }
     unit_ = nullptr;
@@ -127,7 +126,7 @@ bool OrvDevice::StartMeasLoop()
     clockTick_ = false;
     run_ = true;
     const GlobalSettings& globals = inputs_.settings;
-    loopSettings_ = { globals.remeasuring, globals.stopIfIcpError, ModuleSettings::live().log.logDataHeads };
+    loopSettings_ = { globals.remeasuring, globals.stopIfIcpError, inputs_.modules.log.logDataHeads };
     restart_ = loopSettings_.remeasuring;
     stopRequested_ = false;
     draining_ = false;

@@ -28,11 +28,6 @@ ModuleSettings& ModuleSettings::live()
     return settings;
 }
 
-SpeedCheckSettings speedCheckSettings()
-{
-    return ModuleSettings::live().speedCheck;
-}
-
 bool isAllowedWavGain(double gain)
 {
     return std::abs(gain) <= wavGainLimit;

@@ -102,6 +102,3 @@ struct ModuleSettings {
 
     static ModuleSettings& live();
 };
-
-// A copy of the speed check settings.
-SpeedCheckSettings speedCheckSettings();

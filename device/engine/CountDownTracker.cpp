@@ -2,12 +2,6 @@
 
 #include "signal/processor/DataProcessor.h"
 
-CountDownTracker& CountDownTracker::instance()
-{
-    static CountDownTracker tracker;
-    return tracker;
-}
-
 void CountDownTracker::reset()
 {
     std::lock_guard guard(lock_);

@@ -5,14 +5,12 @@
 
 class DataProcessor;
 
-// The seconds of the longest result of a run that have passed, for the count-down window. One
-// process-wide instance: the engine resets it and lets it consider every processor of every unit
-// once per run; only the measuring loop of the unit that owns the tracked processor updates it,
-// and the window reads it from the user interface. Every field is guarded by the lock.
+// The seconds of the longest result of a run that have passed, for the count-down window. The
+// engine owns one: it resets it and lets it consider every processor of every unit once per run;
+// only the measuring loop of the unit that owns the tracked processor updates it, and the window
+// reads it from the user interface. Every field is guarded by the lock.
 class CountDownTracker {
 public:
-    static CountDownTracker& instance();
-
     CountDownTracker() = default;
     CountDownTracker(const CountDownTracker&) = delete;
     CountDownTracker& operator=(const CountDownTracker&) = delete;

@@ -78,7 +78,7 @@ bool HwModul::attach(k6200::MeasuringUnit* unit, std::vector<std::wstring>& erro
 {
     StopMeasLoop();
     deleteProcessors();
-    StoreTrigger::instance().configure(false, 0, 0, false);
+    storeTrigger().configure(false, 0, 0, false);
     manualSpeed_ = 0.0;
     icpCheck_ = context_.icpCheck;
     sensorSupplySwitch_ = context_.sensorSupplySwitch;
@@ -172,7 +172,7 @@ bool HwModul::checkHighRate(std::vector<std::wstring>& errors)
 bool HwModul::setupSpeedCheck(SignalSettings& settings, std::vector<std::wstring>& errors)
 {
     detector_.reset();
-    const SpeedCheckSettings check = speedCheckSettings();
+    const SpeedCheckSettings& check = context_.inputs.modules.speedCheck;
     const k6200::InstrumentState& instrument = *context_.inputs.instrument;
     const int perUnit = std::max(1, instrument.acChannelsPerUnit());
     if (!check.use || check.channel / perUnit != static_cast<int>(unit()->unitNumber)) {
@@ -240,7 +240,7 @@ bool HwModul::prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>
             continuous_.push_back(processor.get());
         } else {
             processor->registerOnline(onlineCells);
-            CountDownTracker::instance().consider(processor.get(), context_.inputs.settings.minimalMeasCountDownGlobal);
+            context_.countDown->consider(processor.get(), context_.inputs.settings.minimalMeasCountDownGlobal);
         }
         processor->manualSpeed = manualSpeed_;
     }
@@ -304,7 +304,7 @@ void HwModul::detach()
 {
     StopMeasLoop();
     deleteProcessors();
-    StoreTrigger::instance().configure(false, 0, 0, false);
+    storeTrigger().configure(false, 0, 0, false);
 }
 
 void HwModul::deleteProcessors()
@@ -362,7 +362,7 @@ void HwModul::onSetup()
     settlingBlocks_ = static_cast<uint32_t>(std::max(settling, 0));
     icpWarmUpSeconds_ = mode == runmode::stopAnyDone ? 5 : 10;
 
-    CountDownTracker& tracker = CountDownTracker::instance();
+    CountDownTracker& tracker = *context_.countDown;
     DataProcessor* tracked = tracker.tracked();
     tracksCountDown_
         = std::any_of(processors_.begin(), processors_.end(), [tracked](const auto& p) { return p.get() == tracked; });
@@ -380,8 +380,8 @@ void HwModul::onStreamStart()
 {
     timeOrigin_ = startTime();
     samplesSinceOrigin_ = 0;
-    TrendClock::instance().setStart(timeOrigin_);
-    StoreTrigger& trigger = StoreTrigger::instance();
+    context_.inputs.trendClock->setStart(timeOrigin_);
+    StoreTrigger& trigger = storeTrigger();
     trigger.setTimeRangeNaming(source()->isSimulated());
     trigger.start(timeOrigin_);
 }
@@ -452,13 +452,13 @@ void HwModul::onBlock()
     for (const auto& processor : processors_) {
         processor->updateProgress();
     }
-    if (StoreTrigger::instance().dataWriteFailed()) {
+    if (storeTrigger().dataWriteFailed()) {
         unitStatus.setFurtherFlag(WriteErrorFlag, true);
         terminate(false);
     }
     unitStatus.setOk();
     if (tracksCountDown_) {
-        CountDownTracker::instance().update();
+        context_.countDown->update();
     }
     if (stopMode() == 0
         && std::all_of(processors_.begin(), processors_.end(), [](const auto& p) { return p->isComplete(); })) {
@@ -543,7 +543,7 @@ void HwModul::beginResults(double speed)
             processor->SetBlockStatus(time, lastSpeed_, dc, unitStatus);
         }
     }
-    StoreTrigger& trigger = StoreTrigger::instance();
+    StoreTrigger& trigger = storeTrigger();
     if (trigger.enabled()) {
         trigger.tick(time);
     }

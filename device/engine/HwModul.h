@@ -14,6 +14,7 @@
 #include "signal/processor/ProcessorFeeds.h"
 #include "signal/processor/RunInputs.h"
 
+class CountDownTracker;
 class DataProcessor;
 class OnlineCellProvider;
 class PauseGate;
@@ -24,6 +25,8 @@ class SpeedCells;
 // keeps it until every loop has ended.
 struct ModuleRunContext {
     RunInputs inputs;
+    // The count-down of the run's longest result.
+    CountDownTracker* countDown = nullptr;
     SpeedCells* speedCells = nullptr;
     PauseGate* pauseGate = nullptr;
     FilterEnvironment filterEnvironment;
@@ -74,6 +77,7 @@ protected:
     void onStreamStart() override;
 
 private:
+    StoreTrigger& storeTrigger() const { return *context_.inputs.storeTrigger; }
     int32_t stopMode() const;
     int32_t triggerMode() const;
     // Every processor takes the block at every sample position, in one run where it can.

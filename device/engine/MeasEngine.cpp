@@ -13,7 +13,6 @@
 #include "core/project/TreeNode.h"
 #include "core/result/TrendClock.h"
 #include "core/settings/ModuleSettings.h"
-#include "device/engine/CountDownTracker.h"
 #include "device/engine/UnitRunModes.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/serial/Multiplexer.h"
@@ -56,8 +55,7 @@ MeasEngine::MeasEngine(OnlineCellProvider* onlineCells, FtdiDriver& driver, cons
     , driver_(driver)
     , units_(units)
 {
-    // Until a run opens with the inputs its starter gives, a pause asks the program's instrument.
-    context_.inputs = RunInputs::current();
+    context_.countDown = &countDown_;
     context_.speedCells = &speedCells_;
     context_.pauseGate = &pauseGate_;
     context_.filterEnvironment.coefficientFolder = platform::fsPath(k6200::PathTable::current().coefficientFolder);
@@ -72,11 +70,11 @@ bool MeasEngine::open(const RunInputs& inputs, std::vector<std::wstring>& errors
 {
     stopAndFreeAll();
     context_.inputs = inputs;
-    TrendClock::instance().setStart({});
+    context_.inputs.trendClock->setStart({});
     k6200::InstrumentState& state = *context_.inputs.instrument;
     state.resetUnitStatus();
     state.prepareTriggers();
-    const MultiplexerSettings& settings = ModuleSettings::live().multiplexer;
+    const MultiplexerSettings& settings = context_.inputs.modules.multiplexer;
     auto multiplexer = std::make_unique<Multiplexer>();
     if (multiplexer->setup({ settings.port, 9600, multiplexerDevice_ })) {
         // A run with a named multiplexer that cannot be reached would measure inputs it never
@@ -196,14 +194,13 @@ bool MeasEngine::assignProcessor(
 bool MeasEngine::prepare(std::vector<std::wstring>& errors)
 {
     // The count-down follows the longest result of the whole run, over every unit.
-    CountDownTracker& tracker = CountDownTracker::instance();
-    tracker.reset();
+    countDown_.reset();
     for (const auto& device : devices_) {
         if (!device->prepare(onlineCells_, errors)) {
             return false;
         }
     }
-    tracker.prepare();
+    countDown_.prepare();
     positionIndex_ = 0;
     std::sort(positions_.begin(), positions_.end());
     multiplexerInUse_ = multiplexer_ != nullptr && positions_.size() > 1;
@@ -349,16 +346,22 @@ void MeasEngine::setClockTime(FILETIME time)
 
 void MeasEngine::pause()
 {
-    if (!context_.inputs.instrument->hasHardwareUnit()) {
+    if (canPause()) {
         pauseGate_.pause();
     }
 }
 
 void MeasEngine::resume()
 {
-    if (!context_.inputs.instrument->hasHardwareUnit()) {
+    if (canPause()) {
         pauseGate_.resume();
     }
+}
+
+bool MeasEngine::canPause() const
+{
+    // Before a run opens there is nothing to hold.
+    return context_.inputs.instrument != nullptr && !context_.inputs.instrument->hasHardwareUnit();
 }
 
 void MeasEngine::lock()

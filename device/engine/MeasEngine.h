@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/util/FileTime.h"
+#include "device/engine/CountDownTracker.h"
 #include "device/engine/HwModul.h"
 #include "device/engine/PauseGate.h"
 #include "device/engine/SpeedCells.h"
@@ -70,7 +71,8 @@ public:
     void stopDevices(bool drain);
     void raiseSaveFlags();
     void setClockTime(FILETIME time);
-    // Holds the loops between two blocks; nothing when a unit is the measuring hardware.
+    // Holds the loops between two blocks; nothing when a unit is the measuring hardware or before
+    // a run opened.
     void pause();
     void resume();
     bool paused() const { return pauseGate_.paused(); }
@@ -89,6 +91,8 @@ public:
     // The error a unit's status holds (the first unit's that has one); 0 when none has.
     int32_t unitError() const;
     bool isRunning() const { return runActive_.load(); }
+    // The count-down of the run's longest result, as the count-down window shows it.
+    const CountDownTracker& countDown() const { return countDown_; }
 
     // Waits for the loops of the current position, then lets the modules release the run.
     void stopAll();
@@ -107,6 +111,7 @@ public:
 private:
     bool assignProcessor(std::unique_ptr<DataProcessor> processor, int32_t& status, std::vector<std::wstring>& errors);
     HwModul* deviceOf(const k6200::MeasuringUnit* unit) const;
+    bool canPause() const;
     void runBody();
     void clockBody();
     void startPosition();
@@ -118,6 +123,7 @@ private:
     FtdiDriver& driver_;
     const UsbUnitTable& units_;
     ModuleRunContext context_;
+    CountDownTracker countDown_;
     SpeedCells speedCells_;
     PauseGate pauseGate_;
     std::unique_ptr<Multiplexer> multiplexer_;

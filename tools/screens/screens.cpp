@@ -33,6 +33,7 @@
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/SystemTime.h"
+#include "device/engine/MeasEngine.h"
 #include "device/engine/MeasEngineRec.h"
 #include "device/power/SystemMonitor.h"
 #include "device/usb/UsbUnitTable.h"
@@ -770,7 +771,8 @@ int main(int argc, char** argv)
         state.unit(1)->status.count(1000);
         state.unit(1)->status.count(350);
         panel.refresh();
-        page.createCountDown();
+        const MeasEngine idle;
+        page.createCountDown(idle);
         page.countDown()->init(13.0);
         page.countDown()->refresh(4);
         save("measurement-status");

@@ -10,7 +10,6 @@
 #include "core/measure/MeasParams.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/Printf.h"
-#include "device/engine/CountDownTracker.h"
 #include "device/engine/MeasEngine.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "text/sections/CommonTexts.h"
@@ -58,6 +57,11 @@ bool ScreenModul::onSpaceKey()
         }
     }
     return false;
+}
+
+RunInputs ScreenModul::makeRunInputs()
+{
+    return RunInputs::current();
 }
 
 void ScreenModul::setRunEngine(std::unique_ptr<MeasEngine> engine)
@@ -156,7 +160,7 @@ void ScreenModul::showRunNotice(std::wstring_view text)
     }
 }
 
-void ScreenModul::createCountDown()
+void ScreenModul::createCountDown(const MeasEngine& engine)
 {
     deleteCountDown();
     CMyStatusBar* bar = statusBar();
@@ -168,7 +172,7 @@ void ScreenModul::createCountDown()
     auto* countDown = new MeasCountDownWnd();
     countDown->create(bar, QRect(row.left() + row.width() / 3, row.top() + 1, row.width() / 3, row.height() - 2),
         GuiResources::instance().colour(FixedColour::Cyan));
-    countDown->init(CountDownTracker::instance().totalSeconds());
+    countDown->init(engine.countDown().totalSeconds());
     countDown_ = countDown;
 }
 
@@ -177,10 +181,10 @@ void ScreenModul::deleteCountDown()
     delete countDown_.data();
 }
 
-void ScreenModul::refreshCountDown()
+void ScreenModul::refreshCountDown(const MeasEngine* engine)
 {
-    if (countDown_) {
-        countDown_->refresh(CountDownTracker::instance().shownSeconds());
+    if (countDown_ && engine != nullptr) {
+        countDown_->refresh(engine->countDown().shownSeconds());
     }
 }
 
@@ -255,7 +259,7 @@ bool ScreenModul::runSpeedDetection(const std::vector<const k6200::TreeNode*>& n
     speedMeasurement_->add(params);
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine_;
-    if (!engine.open(RunInputs::current(), reasons)) {
+    if (!engine.open(makeRunInputs(), reasons)) {
         return false;
     }
     engine.setUnitsTriggerMode(0);

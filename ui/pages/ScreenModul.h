@@ -14,6 +14,7 @@
 class CNotifyWnd;
 class FtdiDriver;
 class MeasEngine;
+struct RunInputs;
 
 namespace k6200 {
 class DataBuffer;
@@ -70,6 +71,9 @@ public:
     // The page's timer that watches a run (125 ms), 0 while none runs.
     int runTimerId() const { return runTimer_; }
 
+    // What a run started from this page measures with: the program's instrument and settings as
+    // they are at the start, and the store trigger and trend clock its result buffers share.
+    static RunInputs makeRunInputs();
     // The measuring engine of the page's current run, if any.
     MeasEngine* runEngine() const { return runEngine_.get(); }
     void setRunEngine(std::unique_ptr<MeasEngine> engine);
@@ -92,10 +96,11 @@ public:
     void showRunNotice(std::wstring_view text);
 
     // The count-down of the run's longest result in the status bar, made anew at a measurement
-    // start from the engine's count-down tracker, refreshed from the page's timer.
-    void createCountDown();
+    // start from the count-down of the engine that runs it, refreshed from the page's timer
+    // (nothing without an engine).
+    void createCountDown(const MeasEngine& engine);
     void deleteCountDown();
-    void refreshCountDown();
+    void refreshCountDown(const MeasEngine* engine);
     MeasCountDownWnd* countDown() const { return countDown_.data(); }
 
     std::wstring moduleName;

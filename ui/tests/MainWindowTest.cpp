@@ -317,6 +317,8 @@ TEST_F(MainWindowTest, SpacePausesAndContinuesThePagesRun)
         state.useDemoUnits();
     }
     page->setRunEngine(std::make_unique<MeasEngine>());
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(page->runEngine()->open(RunInputs::current(), errors));
     pressKey(vk::Space);
     EXPECT_TRUE(page->runEngine()->paused());
     pressKey(vk::Space);

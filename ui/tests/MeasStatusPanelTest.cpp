@@ -124,7 +124,7 @@ TEST_F(MeasStatusPanelTest, ARunOnTheEmulatedUnitShowsItsStateAndCountDown)
     ASSERT_TRUE(engine.prepare(errors));
 
     MeasStatusPanel& panel = createPanel(true);
-    page->createCountDown();
+    page->createCountDown(engine);
     ASSERT_NE(page->countDown(), nullptr);
     EXPECT_EQ(page->countDown()->text(), L"0s/2s");
     EXPECT_TRUE(page->statusBar()->row(0).rect.contains(page->countDown()->geometry())) << "in the title row";
@@ -133,12 +133,12 @@ TEST_F(MeasStatusPanelTest, ARunOnTheEmulatedUnitShowsItsStateAndCountDown)
     bool sawMeasuring = false;
     ASSERT_TRUE(testing_support::waitUntil([&] {
         panel.refresh();
-        page->refreshCountDown();
+        page->refreshCountDown(&engine);
         sawMeasuring = sawMeasuring || statusLine().starts_with(L"Measuring;RT;");
         return !engine.isRunning();
     }));
     panel.refresh();
-    page->refreshCountDown();
+    page->refreshCountDown(&engine);
     EXPECT_TRUE(sawMeasuring);
     EXPECT_TRUE(statusLine().ends_with(L";20.0GB")) << std::string(statusLine().begin(), statusLine().end());
     EXPECT_EQ(page->countDown()->text(), L"2s/2s") << "the finished result shows its whole time";

@@ -492,7 +492,7 @@ TEST_F(EngineTest, TheCountDownFollowsTheLongestResultOfTheRun)
     ASSERT_TRUE(add(longOne));
     GlobalSettings::live().minimalMeasCountDownGlobal = 2;
     ASSERT_TRUE(engine.prepare(errors));
-    CountDownTracker& tracker = CountDownTracker::instance();
+    const CountDownTracker& tracker = engine.countDown();
     EXPECT_NEAR(tracker.totalSeconds(), 4.0, 0.01);
     EXPECT_TRUE(longOne.buffer->countdown);
     EXPECT_FALSE(shortOne.buffer->countdown);

@@ -74,7 +74,7 @@ void AnalyserRun::start(bool continuation)
     screen_.setRunEngine(page_.newRunEngine());
     MeasEngine& engine = *screen_.runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open(RunInputs::current(), errors)) {
+    if (!engine.open(ScreenModul::makeRunInputs(), errors)) {
         showMessageLines(MessagesTexts.Error, errors);
         finish(false);
         return;
@@ -198,7 +198,7 @@ bool AnalyserRun::launch(MeasEngine& engine)
         graphs->restartTrends();
     }
     createMeasStatusPanel(screen_.statusBar(), mode_.continuousSaving());
-    screen_.createCountDown();
+    screen_.createCountDown(engine);
     if (!engine.start()) {
         return false;
     }
@@ -257,7 +257,7 @@ bool AnalyserRun::onTimer(int timerId)
             engine->stopDevices(false);
         }
     }
-    screen_.refreshCountDown();
+    screen_.refreshCountDown(engine);
     if (engine != nullptr && engine->anyUnitWaitsForTrigger() != triggerKey_) {
         screen_.updateSoftKeys();
     }

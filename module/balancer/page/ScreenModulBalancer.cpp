@@ -704,7 +704,7 @@ void ScreenModulBalancer::startMeasurement()
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open(RunInputs::current(), errors)) {
+    if (!engine.open(makeRunInputs(), errors)) {
         showMessageLines(MessagesTexts.Error.str(), errors);
         finishMeasurement();
         return;

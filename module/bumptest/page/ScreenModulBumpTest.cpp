@@ -330,7 +330,7 @@ void ScreenModulBumpTest::timerEvent(QTimerEvent* event)
     }
     refreshPreview();
     refreshRunPanel();
-    refreshCountDown();
+    refreshCountDown(spectrumEngine_.get());
     if (spectrumEngine_ && !spectrumEngine_->isRunning()) {
         onMeasurementFinished();
     }
@@ -495,7 +495,7 @@ void ScreenModulBumpTest::startLevelStage()
     k6200::InstrumentState::instance().resetUnitStatus();
     levelEngine_ = std::make_unique<MeasEngineValue>(driver(), units());
     std::vector<std::wstring> errors;
-    if (!levelEngine_->prepare(RunInputs::current(), settings().channel, errors)) {
+    if (!levelEngine_->prepare(makeRunInputs(), settings().channel, errors)) {
         levelEngine_.reset();
         showMessageLines(MessagesTexts.Error, errors);
         return;
@@ -528,7 +528,7 @@ void ScreenModulBumpTest::startSpectrumStage()
     spectrumEngine_ = makeRunEngine();
     MeasEngine& engine = *spectrumEngine_;
     std::vector<std::wstring> errors;
-    const bool opened = engine.open(RunInputs::current(), errors);
+    const bool opened = engine.open(makeRunInputs(), errors);
     const double level = bumpTest::armTriggerLevel(settings(), peak_.value);
     engine.setUnitsLevelTrigger(level, settings().channel);
     engine.setUnitsTriggerParam(settings().pretrigPercent);
@@ -571,7 +571,7 @@ void ScreenModulBumpTest::startSpectrumStage()
     }
     askRecordAnalysisStart();
     createMeasStatusPanel(statusBar(), false);
-    createCountDown();
+    createCountDown(engine);
     if (!engine.start()) {
         spectrumEngine_.reset();
         onMeasurementFinished();

@@ -356,7 +356,7 @@ void ScreenModulCalib::start(std::unique_ptr<KpEngine> engine)
         onMeasurementFinished();
         return;
     }
-    engine_ = local ? std::make_unique<KpEngine>(RunInputs::current(), driver(), units()) : std::move(engine);
+    engine_ = local ? std::make_unique<KpEngine>(makeRunInputs(), driver(), units()) : std::move(engine);
     config_.stamp = nextStamp();
     engine_->setConfig(config_);
     askRecordAnalysisStart();
@@ -375,7 +375,7 @@ void ScreenModulCalib::tryConnecting()
         return;
     }
     // The station's thread needs its engine from the start; the run takes it over once the line is open.
-    auto engine = std::make_unique<KpEngine>(RunInputs::current(), driver(), units());
+    auto engine = std::make_unique<KpEngine>(makeRunInputs(), driver(), units());
     line_ = std::make_unique<CommDevFtdi>(stationDriver_);
     station_ = std::make_unique<KpThread>(*line_, *engine, platform::toUtf8(k6200::InstrumentState::computerName()));
     if (!openCommPort(*line_, *station_, comm_, lineTimeoutMs, lineTimeoutMs)) {

@@ -120,7 +120,7 @@ bool ScreenModulListening::startListening(
     engine_ = std::make_unique<MeasEngineStethoscope>(ultrasound, driver(), units(), sinks_);
     k6200::InstrumentState::instance().resetUnitStatus();
     std::vector<std::wstring> errors;
-    if (!engine_->prepare(RunInputs::current(), errors, channel)) {
+    if (!engine_->prepare(makeRunInputs(), errors, channel)) {
         showMessageLines(MessagesTexts.Error, errors);
         engine_.reset();
         return false;

@@ -161,7 +161,7 @@ bool ScreenModulMorav::startExpertRun()
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
     std::vector<std::wstring> errors;
-    if (!engine.open(RunInputs::current(), errors)) {
+    if (!engine.open(makeRunInputs(), errors)) {
         showMessageLines(MessagesTexts.Error, errors);
         return false;
     }

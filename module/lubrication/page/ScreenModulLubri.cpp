@@ -130,7 +130,7 @@ void ScreenModulLubri::startRun()
     }
     setRunEngine(makeRunEngine());
     MeasEngine& engine = *runEngine();
-    if (!engine.open(RunInputs::current(), errors)) {
+    if (!engine.open(makeRunInputs(), errors)) {
         failStart(errors);
         return;
     }

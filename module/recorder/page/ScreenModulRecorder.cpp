@@ -392,7 +392,7 @@ void ScreenModulRecorder::startRecording()
     liveGraph_->setGeometry(viewArea());
     liveGraph_->show();
     engine_ = makeRecordEngine();
-    if (engine_->prepare(RunInputs::current(), record_, 0, &buffers_, errors)) {
+    if (engine_->prepare(makeRunInputs(), record_, 0, &buffers_, errors)) {
         createMeasStatusPanel(statusBar(), true);
         if (engine_->start(mainWindowTarget(), shellmsg::WM_MEAS_THREAD_ENDED)) {
             timer_ = startTimer(recordTimerMs);

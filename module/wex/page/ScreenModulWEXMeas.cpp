@@ -240,7 +240,7 @@ void ScreenModulWEX::startMeasurement()
     std::vector<std::wstring> errors;
     std::vector<std::wstring> warnings;
     int32_t status = 0;
-    bool started = engine.open(RunInputs::current(), errors);
+    bool started = engine.open(makeRunInputs(), errors);
     engine.setUnitsStopMode(0);
     started = started && engine.addBuffer(&binder_->buffer(), status, errors, warnings);
     if (started && !warnings.empty()) {
@@ -255,7 +255,7 @@ void ScreenModulWEX::startMeasurement()
     if (started) {
         askRecordAnalysisStart();
         createMeasStatusPanel(statusBar(), false);
-        createCountDown();
+        createCountDown(engine);
         started = engine.start();
     }
     if (!started) {
@@ -327,7 +327,7 @@ void ScreenModulWEX::timerEvent(QTimerEvent* event)
             stopMeasurement();
         }
     }
-    refreshCountDown();
+    refreshCountDown(runEngine());
     if (runEngine() != nullptr && !runEngine()->isRunning()) {
         onMeasurementFinished();
     }
