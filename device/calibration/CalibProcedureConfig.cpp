@@ -7,6 +7,7 @@
 #include "core/config/CalibrationTexts.h"
 #include "core/config/UsbSerialDevice.h"
 #include "core/textfile/TextFileLines.h"
+#include "platform/FsPath.h"
 
 namespace {
 
@@ -191,4 +192,10 @@ bool readCalibFile(const std::filesystem::path& file, CalibProcedureConfig& conf
     readGroup(section(texts::outputSection), L"", config.output);
     readGroup(section(texts::orvSection), L"", config.view);
     return true;
+}
+
+std::filesystem::path calibReportFile(const std::filesystem::path& dataFolder, const std::wstring& csvPath)
+{
+    const std::filesystem::path path = platform::fsPath(csvPath);
+    return path.is_absolute() ? path : dataFolder / path;
 }

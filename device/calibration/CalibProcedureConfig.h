@@ -75,5 +75,9 @@ void readCalibProcedureConfig(const KeyValueMap& map, const std::wstring& prefix
 
 // The calibration page's settings file "calib.cfg": sections "[connection]", "[device]",
 // "[output]" and "[orv]". Reading keeps what a missing file, section or key does not give.
+// The CSV report the calibration page appends to: a relative name, as the station may set it, lies
+// in the data folder; an absolute path, which the page's own dialog gives, stands as it is.
+std::filesystem::path calibReportFile(const std::filesystem::path& dataFolder, const std::wstring& csvPath);
+
 bool writeCalibFile(const std::filesystem::path& file, const CalibProcedureConfig& config, const CommSettings& comm);
 bool readCalibFile(const std::filesystem::path& file, CalibProcedureConfig& config, CommSettings& comm);

@@ -8,7 +8,6 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/stream/StreamFile.h"
-#include "module/calibration/model/CalibReport.h"
 #include "platform/FsPath.h"
 #include "platform/WideFormat.h"
 #include "text/format/ChannelText.h"
@@ -55,7 +54,7 @@ std::wstring wholeText(double value)
 std::filesystem::path dataFolder() { return platform::fsPath(k6200::PathTable::current().dataFolder); }
 
 // The report the calibration page appends to: a relative name lies in the data folder.
-std::filesystem::path reportFile(const std::wstring& csvPath) { return calibReport::file(dataFolder(), csvPath); }
+std::filesystem::path reportFile(const std::wstring& csvPath) { return calibReportFile(dataFolder(), csvPath); }
 
 // The csv files of the folder, sorted; the data folder when the path names none.
 std::vector<std::filesystem::path> csvFilesBeside(const std::wstring& path)

@@ -148,3 +148,9 @@ TEST(CalibProcedureConfig, SettingsFileSectionsAndDefaults)
     EXPECT_EQ(defaults.descriptor, "USB Serial Converter");
     EXPECT_EQ(defaults.baud, 115200u);
 }
+
+TEST(CalibProcedureConfig, TheReportsRelativeNamesLieInTheDataFolder)
+{
+    EXPECT_EQ(calibReportFile("/data", L"report.csv"), std::filesystem::path("/data/report.csv"));
+    EXPECT_EQ(calibReportFile("/data", L"/home/user/report.csv"), std::filesystem::path("/home/user/report.csv"));
+}

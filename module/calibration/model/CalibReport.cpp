@@ -4,7 +4,6 @@
 
 #include "core/stream/StreamFile.h"
 #include "core/util/Printf.h"
-#include "platform/FsPath.h"
 #include "signal/detect/VectorStatistics.h"
 
 namespace calibReport {
@@ -24,12 +23,6 @@ std::string line(const CalibProcedureConfig& config, const KpResult& result)
         }
     }
     return text + "\n";
-}
-
-std::filesystem::path file(const std::filesystem::path& dataFolder, const std::wstring& csvPath)
-{
-    const std::filesystem::path path = platform::fsPath(csvPath);
-    return path.is_absolute() ? path : dataFolder / path;
 }
 
 bool append(const std::filesystem::path& file, const std::string& line)

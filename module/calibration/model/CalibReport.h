@@ -14,10 +14,6 @@ namespace calibReport {
 // writes every frequency; the level view the median of the frequencies, then every value.
 std::string line(const CalibProcedureConfig& config, const KpResult& result);
 
-// The report file: a relative name, as the station may set it, lies in the data folder; an
-// absolute path, which only the page's own dialog gives, stands as it is.
-std::filesystem::path file(const std::filesystem::path& dataFolder, const std::wstring& csvPath);
-
 // Appends the line in one write at the file's end; false when the file could not be opened or
 // written, a failed write leaving the file as it was.
 bool append(const std::filesystem::path& file, const std::string& line);

@@ -47,7 +47,7 @@ std::filesystem::path calibFile() { return platform::fsPath(k6200::PathTable::cu
 
 std::filesystem::path reportFile(const CalibProcedureConfig& config)
 {
-    return calibReport::file(platform::fsPath(k6200::PathTable::current().dataFolder), config.view.csvPath);
+    return calibReportFile(platform::fsPath(k6200::PathTable::current().dataFolder), config.view.csvPath);
 }
 
 } // namespace

@@ -26,12 +26,6 @@ TEST(CalibReport, LineByView)
     EXPECT_EQ(calibReport::line(config, KpResult {}), "0;\n");
 }
 
-TEST(CalibReport, RelativeNamesStayInTheDataFolder)
-{
-    EXPECT_EQ(calibReport::file("/data", L"report.csv"), std::filesystem::path("/data/report.csv"));
-    EXPECT_EQ(calibReport::file("/data", L"/home/user/report.csv"), std::filesystem::path("/home/user/report.csv"));
-}
-
 std::string content(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
