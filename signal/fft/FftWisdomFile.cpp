@@ -57,7 +57,7 @@ std::filesystem::path defaultFftWisdomFile()
         return {};
     }
     std::filesystem::path cache;
-    // The base directory specification ignores a relative path.
+    // A relative XDG_CACHE_HOME is not a cache folder: ~/.cache stands in for it.
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
         cache = xdg;
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {

@@ -24,5 +24,5 @@ struct MeasurementNodeSpec {
     k6200::Unit unit {};
 };
 
-// A new measurement node of the spec's type with its values.
+// A new measurement node of the described type with the described values.
 k6200::TreeNode measurementNode(const MeasurementNodeSpec& spec);
