@@ -321,7 +321,8 @@ void StartupDiscWork::createOnlineProject(std::wstring_view moduleFolder, std::w
     const std::wstring folder = pathJoin(moduleFolder, name);
     if (k6200::pathExists(folder)) {
         const LocalizedText& question = inAnalyser ? MessagesTexts.OverwriteInAnalyzer : MessagesTexts.OverwriteInRunup;
-        if (prompts_.ask(printfText(std::wstring_view(question.str()), name), answer::YesNo) == answer::No) {
+        // Only an explicit Yes deletes it: Esc or the program's end closes the question with another code.
+        if (prompts_.ask(printfText(std::wstring_view(question.str()), name), answer::YesNo) != answer::Yes) {
             return;
         }
     }

@@ -14,9 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/measure/DataType.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/util/DiskSpace.h"
 #include "platform/FsPath.h"
+#include "testing/OnlineScriptWriter.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -26,6 +28,12 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
 
 // A data folder with the shipped sample and a lock folder of its own, so the test meets no other
 // Orv of this machine.
@@ -94,13 +102,19 @@ struct Machine {
         return { "-record:Sample", "-proj:" + (data / "Orvanalyser/Sample").string(), "-id:0" };
     }
     fs::path results() const { return data / "Orvanalyser/Sample/data/Data_00001.bin"; }
+    // Every log file of the data folder.
+    std::string log() const
+    {
+        std::string text;
+        const fs::path folder = data / "Orvlog";
+        if (fs::exists(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                text += readText(entry.path());
+            }
+        }
+        return text;
+    }
 };
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 // A started Orv, killed at the latest when the test ends, however it ends.
 class Running {
@@ -214,16 +228,7 @@ TEST(OrvProgram, TerminationSignalsEndItAsTheCloseButtonDoes)
             std::ofstream(settings) << "[globals]\nopen=" << c.startModule << "\n";
         }
         const fs::path output = machine.temp / "output.txt";
-        const fs::path logFolder = machine.data / "Orvlog";
-        const auto log = [&] {
-            std::string text;
-            if (fs::exists(logFolder)) {
-                for (const auto& entry : fs::directory_iterator(logFolder)) {
-                    text += readText(entry.path());
-                }
-            }
-            return text;
-        };
+        const auto log = [&] { return machine.log(); };
         Running orv(machine.start({}, output));
         ASSERT_TRUE(orv.started());
         // The signals are taken once the window is being set up.
@@ -240,5 +245,41 @@ TEST(OrvProgram, TerminationSignalsEndItAsTheCloseButtonDoes)
         EXPECT_EQ(WEXITSTATUS(status), 0) << name;
         EXPECT_TRUE(fs::exists(settings)) << name;
         EXPECT_NE(log().find("App Terminated"), std::string::npos) << name;
+    }
+}
+
+// The start asks whether to overwrite the online projects made from the script; a termination
+// signal while it asks ends the program and overwrites neither.
+TEST(OrvProgram, ATerminationSignalDuringTheOverwriteQuestionKeepsTheOnlineProjects)
+{
+    Machine machine;
+    k6200::OnlineScript script;
+    script.projectName = L"Line";
+    script.units.resize(1);
+    script.units[0].acEnabled = { 1, 1, 1, 1 };
+    script.measurements = { testing_support::scriptMeasurement(21, k6200::DataTypeWideband, 0) };
+    testing_support::writeOnlineScript(machine.data / "script.r26", script);
+    const std::vector<fs::path> results { machine.data / "Orvanalyser/Online_Line/data/Data_00001.bin",
+        machine.data / "Orvrunup/Online_Line/data/Data_00001.bin" };
+    for (const fs::path& file : results) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "results";
+    }
+    const fs::path output = machine.temp / "output.txt";
+
+    Running orv(machine.start({}, output));
+    ASSERT_TRUE(orv.started());
+    // The question follows the script's load at once.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return orv.hasEnded() || machine.log().find("Script loaded succesfully") != std::string::npos; }));
+    ASSERT_FALSE(orv.hasEnded()) << readText(output);
+    kill(orv.pid(), SIGTERM);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return orv.hasEnded(); }));
+    const int status = orv.lastStatus();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(machine.log().find("App Terminated"), std::string::npos);
+    for (const fs::path& file : results) {
+        EXPECT_EQ(readText(file), "results") << file;
     }
 }

@@ -305,17 +305,24 @@ TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
     EXPECT_EQ(project.nodes[2]->id, 13u);
     EXPECT_TRUE(fs::exists(start.disc / "Orvanalyser/Online_Line 4/script.orv"));
 
-    // Kept when the user answers No: untouched and not made on the disc again.
+    // Kept when the user answers No, and when the question ends otherwise (Esc or the program's
+    // end give 2): untouched and not made on the disc again.
     fs::remove_all(start.disc / "Orvanalyser/Online_Line 4");
-    start.prompts.answers = { answer::No };
-    start.work.createOnlineProject(analyser, L"Orvanalyser", true);
-    ASSERT_EQ(start.prompts.questions.size(), 1u);
+    const fs::path results = platform::fsPath(analyser) / "Online_Line 4/data/Data_00001.bin";
+    placeFile(results, "results");
+    for (const uint32_t reply : { answer::No, 2u }) {
+        start.prompts.answers = { reply };
+        start.work.createOnlineProject(analyser, L"Orvanalyser", true);
+        EXPECT_TRUE(fs::exists(results)) << reply;
+        EXPECT_FALSE(fs::exists(start.disc / "Orvanalyser/Online_Line 4")) << reply;
+    }
+    ASSERT_EQ(start.prompts.questions.size(), 2u);
     EXPECT_EQ(start.prompts.questions[0].text, L"Overwrite Online_Line 4 in analyzer?");
     EXPECT_EQ(start.prompts.questions[0].answers, answer::YesNo);
-    EXPECT_FALSE(fs::exists(start.disc / "Orvanalyser/Online_Line 4"));
     start.prompts.answers = { answer::Yes };
     start.work.createOnlineProject(analyser, L"Orvanalyser", false);
-    EXPECT_EQ(start.prompts.questions[1].text, L"Overwrite Online_Line 4 in runup?");
+    EXPECT_EQ(start.prompts.questions[2].text, L"Overwrite Online_Line 4 in runup?");
+    EXPECT_FALSE(fs::exists(results)) << "Yes made it anew";
     EXPECT_TRUE(fs::exists(start.disc / "Orvanalyser/Online_Line 4/script.orv"));
 
     // Without a script that loads, nothing is made and nothing asked.
@@ -325,7 +332,7 @@ TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
     start.work.createOnlineProject(runup, L"Orvrunup", false);
     EXPECT_TRUE(fs::is_empty(platform::fsPath(runup)));
     EXPECT_FALSE(fs::exists(start.disc / "Orvrunup"));
-    EXPECT_EQ(start.prompts.questions.size(), 2u);
+    EXPECT_EQ(start.prompts.questions.size(), 3u);
 }
 
 // An online installation: the script sets the measuring units up, and a measurement on an input
