@@ -151,7 +151,7 @@ void COrvDlg::initDialog(bool showOnScreen)
         discWork.createOnlineProject(paths.analyserFolder, k6200::names::analyserFolder, true);
         discWork.createOnlineProject(paths.runupFolder, k6200::names::runupFolder, false);
     }
-    prepareUnits(calibrationMode);
+    prepareUnits(discWork, calibrationMode);
 
     warnIfDiscFull();
     if (calibrationMode) {
@@ -266,10 +266,10 @@ void COrvDlg::initPowerManagement()
     monitor.close();
 }
 
-void COrvDlg::prepareUnits(bool calibrationMode)
+void COrvDlg::prepareUnits(const StartupDiscWork& discWork, bool calibrationMode)
 {
     const BusyNotice loading(MessagesTexts.Loading);
-    Config::instance().load();
+    discWork.reloadSettings();
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     if (!state.hasRecordUnit()) {
         // The command line's record, else the source chosen before the last end: a record that no

@@ -21,6 +21,7 @@ class LocalizedText;
 struct PageMenus;
 class Screen;
 class ScreenLauncher;
+class StartupDiscWork;
 class QTimer;
 
 // The one top-level window of the instrument application. It owns the soft keys, the clock bar,
@@ -88,7 +89,7 @@ private:
     void drawOnceOnScreen();
     void initPowerManagement();
     // The signal source the program starts with and the channels each measuring unit reports.
-    void prepareUnits(bool calibrationMode);
+    void prepareUnits(const StartupDiscWork& discWork, bool calibrationMode);
     void placeWindow();
     void warnIfDiscFull();
     void deletePages();

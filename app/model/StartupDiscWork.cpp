@@ -19,6 +19,7 @@
 #include "core/project/Project.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/ProjectCreation.h"
+#include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
 #include "core/textfile/StringUtils.h"
@@ -314,6 +315,12 @@ void StartupDiscWork::createOnlineProject(std::wstring_view moduleFolder, std::w
     if (!loader.load()) {
         return;
     }
+    // Kept for the settings read again after the online projects, which would set the units up anew.
+    const k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    scriptedUnits_.clear();
+    for (int32_t i = 0; i < state.unitCount(); ++i) {
+        scriptedUnits_.push_back(state.unit(i)->setup);
+    }
     const std::wstring name = onlineProjectName(loader.script.projectName);
     if (!k6200::isSafeProjectName(name)) {
         return;
@@ -349,4 +356,18 @@ void StartupDiscWork::createOnlineProject(std::wstring_view moduleFolder, std::w
     project.save();
     project.clear();
     k6200::createProjectOnDataDisc(disc_, discFolderName, name);
+}
+
+void StartupDiscWork::reloadSettings() const
+{
+    Config::instance().load();
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    for (size_t i = 0; i < scriptedUnits_.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        if (const k6200::MeasuringUnit* unit = state.unit(index)) {
+            k6200::MeasurementSet setup = scriptedUnits_[i];
+            k6200::keepInstrumentInputSettings(setup, unit->setup);
+            state.setUnitSetup(index, setup);
+        }
+    }
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/project/MeasurementSet.h"
+
 class DataDiscAccess;
 class UserPrompts;
 
@@ -34,6 +36,10 @@ public:
     // The online script as project "Online_<script name>" in the module folder and on the disc;
     // its unit records set the measuring units up.
     void createOnlineProject(std::wstring_view moduleFolder, std::wstring_view discFolderName, bool inAnalyser);
+    // Reads the settings again after the online projects. The units that a script set up keep its
+    // sensors, trigger and run-up settings; the settings give them only the machine and bearing
+    // settings of their inputs.
+    void reloadSettings() const;
 
 private:
     void checkRemoteFile(std::wstring_view disc);
@@ -42,6 +48,8 @@ private:
     UserPrompts& prompts_;
     DataDiscAccess& disc_;
     FreePercent freePercent_;
+    // The units as the last script that loaded set them up; empty without one.
+    std::vector<k6200::MeasurementSet> scriptedUnits_;
 };
 
 // The entries "*.up2", sorted by name ignoring the case of A-Z.

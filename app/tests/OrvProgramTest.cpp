@@ -16,6 +16,7 @@
 
 #include "core/measure/DataType.h"
 #include "core/project/ProjectAnalyser.h"
+#include "core/settings/IniValue.h"
 #include "core/util/DiskSpace.h"
 #include "platform/FsPath.h"
 #include "testing/OnlineScriptWriter.h"
@@ -282,4 +283,36 @@ TEST(OrvProgram, ATerminationSignalDuringTheOverwriteQuestionKeepsTheOnlineProje
     for (const fs::path& file : results) {
         EXPECT_EQ(readText(file), "results") << file;
     }
+}
+
+// An online installation: the units measure as its script sets them up, not as the settings file
+// of the last end left them; the machine settings of their inputs are the settings file's.
+TEST(OrvProgram, TheOnlineScriptSetsTheUnitsUpOverTheSettingsFile)
+{
+    Machine machine;
+    const fs::path settings = machine.data / "Orv.cfg";
+    std::ofstream(settings) << "[meas settings]\nRunupMode=2\nRunupTime=5\n[sensor2]\nsensitivity=100\n"
+                               "[MACHINE SETTINGS2]\ngroup=3\n";
+    k6200::OnlineScript script;
+    script.projectName = L"Line";
+    script.runupTimeStep = 30;
+    script.units.resize(1);
+    script.units[0].acEnabled = { 1, 1, 1, 1 };
+    script.units[0].setup.acSensors[1].sensitivity = 55.5f;
+    script.measurements = { testing_support::scriptMeasurement(21, k6200::DataTypeWideband, 1) };
+    testing_support::writeOnlineScript(machine.data / "script.r26", script);
+    const fs::path output = machine.temp / "output.txt";
+
+    Running orv(machine.start({}, output));
+    ASSERT_TRUE(orv.started());
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return orv.hasEnded() || machine.log().find("Script loaded succesfully") != std::string::npos; }));
+    ASSERT_FALSE(orv.hasEnded()) << readText(output);
+    // The end writes the units' set-ups as they measured into the settings file.
+    kill(orv.pid(), SIGTERM);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return orv.hasEnded(); }));
+    EXPECT_EQ(readIniInt(L"meas settings", L"RunupMode", 0, settings), 3) << "by time";
+    EXPECT_FLOAT_EQ(readIniFloat(L"meas settings", L"RunupTime", 0.0f, settings), 30.0f);
+    EXPECT_FLOAT_EQ(readIniFloat(L"sensor2", L"sensitivity", 0.0f, settings), 55.5f);
+    EXPECT_EQ(readIniInt(L"MACHINE SETTINGS2", L"group", 0, settings), 3);
 }

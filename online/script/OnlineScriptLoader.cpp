@@ -48,8 +48,7 @@ bool OnlineScriptLoader::load(std::vector<std::wstring>* errors)
 void OnlineScriptLoader::rebuildUnits()
 {
     InstrumentState& state = InstrumentState::instance();
-    // The machine classes and bearings of the inputs belong to the instrument, not to the script:
-    // kept from the units as they were before the table is made anew.
+    // Taken from the units as they were before the table is made anew.
     std::vector<MeasurementSet> before;
     for (int32_t i = 0; i < state.unitCount(); ++i) {
         before.push_back(state.unit(i)->setup);
@@ -63,10 +62,15 @@ void OnlineScriptLoader::rebuildUnits()
         setup.trigger.runupTime = timeStep;
         const MeasurementSet& kept = i < static_cast<int32_t>(before.size()) ? before[static_cast<size_t>(i)]
                                                                             : state.unit(i)->setup;
-        setup.isoClasses = kept.isoClasses;
-        setup.bearings = kept.bearings;
+        keepInstrumentInputSettings(setup, kept);
         state.setUnitSetup(i, setup);
     }
+}
+
+void keepInstrumentInputSettings(MeasurementSet& scripted, const MeasurementSet& instrument)
+{
+    scripted.isoClasses = instrument.isoClasses;
+    scripted.bearings = instrument.bearings;
 }
 
 bool OnlineScriptLoader::channelsAvailable(const MeasParams& params) const

@@ -13,6 +13,7 @@
 namespace k6200 {
 
 class MeasParams;
+struct MeasurementSet;
 
 class OnlineScriptLoader {
 public:
@@ -33,5 +34,9 @@ public:
 private:
     void rebuildUnits();
 };
+
+// The machine classes and bearings of a unit's inputs belong to the instrument, not to the script:
+// a set-up from the script takes them from the instrument's set-up of that unit.
+void keepInstrumentInputSettings(MeasurementSet& scripted, const MeasurementSet& instrument);
 
 } // namespace k6200

@@ -8,7 +8,9 @@
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
+#include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/settings/IniValue.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "testing/LogCapture.h"
@@ -378,4 +380,52 @@ TEST(StartupDiscWork, TheOnlineScriptSetsTheUnitsUpAndLeavesDisabledInputsOut)
     EXPECT_TRUE(start.log.contains("Cannot load script " + folder + "/script.r26 (")) << start.log.text();
     EXPECT_EQ(state.unitCount(), 2);
     state.createUnits(1, 1);
+}
+
+// The settings are read again after the online projects: on an online installation the units keep
+// the sensors, trigger and run-up that the script gave them, and only the machine and bearing
+// settings of their inputs come from the settings file. Without a script the file sets them up.
+TEST(StartupDiscWork, TheScriptsSetUpsOutlastTheSettingsReadAgain)
+{
+    struct Case {
+        bool script;
+        uint32_t runupMode;
+        float runupTime;
+        float sensitivity;
+    };
+    for (const Case& c : { Case { true, 3, 30.0f, 55.5f }, Case { false, 2, 5.0f, 100.0f } }) {
+        Start start;
+        k6200::InstrumentState& state = k6200::InstrumentState::instance();
+        state.createUnits(1, 1);
+        const fs::path settings = start.data / "Orv.cfg";
+        Config& config = Config::instance();
+        config.init(settings, start.data / "profiles");
+        writeIniInt(L"meas settings", L"RunupMode", 2, settings);
+        writeIniFloat(L"meas settings", L"RunupTime", 5.0f, settings);
+        writeIniFloat(L"sensor2", L"sensitivity", 100.0f, settings);
+        writeIniInt(L"MACHINE SETTINGS2", L"group", 3, settings);
+        if (c.script) {
+            k6200::OnlineScript script;
+            script.projectName = L"Fans";
+            script.runupTimeStep = 30;
+            script.units.resize(1);
+            script.units[0].acEnabled = { 1, 1, 1, 1 };
+            script.units[0].setup.trigger.runupMode = 2;
+            script.units[0].setup.acSensors[1].sensitivity = 55.5f;
+            script.measurements = { testing_support::scriptMeasurement(21, k6200::DataTypeWideband, 1) };
+            start.placeOnlineScript(script);
+        }
+
+        const k6200::PathTable& paths = k6200::PathTable::current();
+        fs::create_directories(platform::fsPath(paths.runupFolder));
+        start.work.createOnlineProject(paths.analyserFolder, L"Orvanalyser", true);
+        start.work.createOnlineProject(paths.runupFolder, L"Orvrunup", false);
+        start.work.reloadSettings();
+        ASSERT_EQ(state.unitCount(), 1) << c.script;
+        EXPECT_EQ(state.unit(0)->setup.trigger.runupMode, c.runupMode) << c.script;
+        EXPECT_FLOAT_EQ(state.unit(0)->setup.trigger.runupTime, c.runupTime) << c.script;
+        EXPECT_FLOAT_EQ(state.acSensor(1)->sensitivity, c.sensitivity) << c.script;
+        EXPECT_EQ(state.machineClass(1)->group, 3) << c.script;
+        config.init({}, {});
+    }
 }
