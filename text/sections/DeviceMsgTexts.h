@@ -13,7 +13,9 @@
     TEXT(RealTime, L"RT", L"the units keep pace with the signal") \
     TEXT(NonRealTime, L"nonRT", L"the units fall behind the signal") \
     TEXT(NoUnit, L"No measuring unit answers.\nTo measure without one, choose a demo file or a record\nunder %s > %s.", \
-        L"%s: the Global key's menu, then its Signal Source entry")
+        L"%s: the Global key's menu, then its Signal Source entry") \
+    TEXT(NoUnitOnThisPage, L"No measuring unit answers.\nThis page measures with a measuring unit only.", \
+        L"on the pages that measure the measuring unit whatever the signal source")
 
 class DeviceMsgSection : public LanguageSection {
 public:

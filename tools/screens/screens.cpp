@@ -55,6 +55,7 @@
 #include "text/format/StatusText.h"
 #include "text/lang/Localization.h"
 #include "text/sections/ButtonsTexts.h"
+#include "text/sections/DeviceMsgTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "tools/screens/BalancerScreens.h"
@@ -681,6 +682,8 @@ int main(int argc, char** argv)
         saveDialog(many, "message-answers");
         CMsgDlg noUnit(noUnitText(), answer::Ok);
         saveDialog(noUnit, "message-no-unit");
+        CMsgDlg noUnitOnPage(DeviceMsgTexts.NoUnitOnThisPage, answer::Ok | answer::StopMeas);
+        saveDialog(noUnitOnPage, "message-no-unit-on-page");
     }
     setBattery(60, true);
     {

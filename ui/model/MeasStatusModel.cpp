@@ -163,7 +163,7 @@ bool MeasStatusModel::finish(std::vector<EndMessage>& messages, bool recordBatch
     }
     if (!userStopped_ && anyUnit([](const k6200::ModuleStatus& s) { return s.noUnit(); })) {
         // The user who meets it pressed START and presses STOP to end the attempt: that closes it too.
-        report(noUnitText(), answer::Ok | answer::StopMeas);
+        report(unitOnly ? DeviceMsgTexts.NoUnitOnThisPage.str() : noUnitText(), answer::Ok | answer::StopMeas);
     }
     if (!recordBatchRunning && anyUnit([](const k6200::ModuleStatus& s) { return endOfData(s); })) {
         report(ErrorTexts.EndOfRec);

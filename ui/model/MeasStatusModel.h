@@ -60,6 +60,9 @@ public:
 
     // ICP errors are not reported (the self-test pages).
     bool ignoreIcp = false;
+    // The page measures the measuring unit whatever the signal source: a unit that does not answer
+    // is told without sending the user to the other sources.
+    bool unitOnly = false;
 
 private:
     // Reads the unit's status into its window; the unit's read percentage when it drains, else -1.

@@ -45,6 +45,8 @@ public:
     void closeRunWindows();
     // The user pressed STOP: the run's end does not tell of a unit that never answered.
     void noteUserStop() { model_.noteUserStop(); }
+    // The page measures the measuring unit whatever the signal source (MeasStatusModel::unitOnly).
+    void setUnitOnly() { model_.unitOnly = true; }
     // Opens the "Reading from Input Buffer" notice when it is not open, and sets its bar.
     void showReadProgress(int percent);
 

@@ -91,7 +91,6 @@ void ScreenModulCalib::onCreated()
 void ScreenModulCalib::onEnter()
 {
     ScreenModul::onEnter();
-    k6200::InstrumentState::instance().useHardwareUnits();
     neutralSensors();
     updateSoftKeys();
     updateStatusBar();
@@ -360,7 +359,7 @@ void ScreenModulCalib::start(std::unique_ptr<KpEngine> engine)
     config_.stamp = nextStamp();
     engine_->setConfig(config_);
     askRecordAnalysisStart();
-    createMeasStatusPanel(statusBar(), false);
+    createMeasStatusPanel(statusBar(), false).setUnitOnly();
     if (local) {
         engine_->start();
     }

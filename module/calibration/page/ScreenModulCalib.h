@@ -13,6 +13,7 @@
 #include "device/calibration/CalibProcedureConfig.h"
 #include "device/calibration/KpResult.h"
 #include "module/calibration/page/KpWnd.h"
+#include "module/common/model/HardwareSourceLease.h"
 #include "module/common/page/ScreenModulDiagnostic.h"
 
 class BusyNotice;
@@ -80,6 +81,8 @@ private:
     void writeReport();
     bool someIcpOn() const;
 
+    // Calibrates the hardware; the source goes back when the page has gone.
+    HardwareSourceLease source_;
     FtdiDriver& stationDriver_;
     CalibProcedureConfig config_;
     CommSettings comm_ = CommSettings::pageDefaults();

@@ -72,11 +72,6 @@ ScreenModulRecorder::ScreenModulRecorder(std::wstring startItem)
 {
     projects_.listTitle = &MenuProjectTexts.ProjectList.str();
     records_.rowProperties = true;
-    k6200::InstrumentState& instrument = k6200::InstrumentState::instance();
-    if (instrument.hasRecordUnit() && instrument.recordPlayer() != nullptr) {
-        previousSourceRecord_ = instrument.recordPlayer()->name;
-    }
-    instrument.useHardwareUnits();
 }
 
 ScreenModulRecorder::~ScreenModulRecorder()
@@ -86,9 +81,6 @@ ScreenModulRecorder::~ScreenModulRecorder()
     delete liveGraph_.data();
     record_.close();
     player_.close();
-    if (!previousSourceRecord_.empty()) {
-        k6200::InstrumentState::instance().openRecordUnit(folder_, previousSourceRecord_, true);
-    }
 }
 
 std::unique_ptr<MeasEngineRec> ScreenModulRecorder::makeRecordEngine()
@@ -103,7 +95,7 @@ void ScreenModulRecorder::onEnter()
     if (!startItem_.empty() && openRecord(startItem_)) {
         showRecord();
     } else {
-        records_.reopenAt(previousSourceRecord_);
+        records_.reopenAt(source_.previousRecord());
         setFocus();
     }
     updateSoftKeys();
@@ -393,7 +385,7 @@ void ScreenModulRecorder::startRecording()
     liveGraph_->show();
     engine_ = makeRecordEngine();
     if (engine_->prepare(makeRunInputs(), record_, 0, &buffers_, errors)) {
-        createMeasStatusPanel(statusBar(), true);
+        createMeasStatusPanel(statusBar(), true).setUnitOnly();
         if (engine_->start(mainWindowTarget(), shellmsg::WM_MEAS_THREAD_ENDED)) {
             timer_ = startTimer(recordTimerMs);
             return;

@@ -12,6 +12,7 @@
 #include "core/records/RecordPlayer.h"
 #include "graph/CGraphRecActual.h"
 #include "graph/LayerWndRecPreviewAll.h"
+#include "module/common/model/HardwareSourceLease.h"
 #include "module/common/page/ProjectListView.h"
 #include "module/recorder/model/RecordProjects.h"
 #include "ui/pages/ScreenModul.h"
@@ -88,13 +89,14 @@ private:
     void editWavExportSettings();
     bool saveSelectionAs();
 
+    // Records from the hardware; the source goes back when the page has gone.
+    HardwareSourceLease source_;
     k6200::ProjectRecorder record_;
     k6200::RecordBufferSet buffers_;
     k6200::RecordPlayer player_;
     QPointer<CGraphRecActual> liveGraph_;
     QPointer<LayerWndRecPreviewAll> preview_;
     std::unique_ptr<MeasEngineRec> engine_;
-    std::wstring previousSourceRecord_;
     std::wstring startItem_;
     std::wstring folder_;
     recordlist::RecordProjects projects_;

@@ -249,3 +249,23 @@ TEST_F(CalibrationModule, TheGlobalMenuLeavesTheSetUpAlone)
     EXPECT_EQ(std::count(offered.begin(), offered.end(), globalmenu::SignalSource), 1);
     EXPECT_FALSE(sourceSelectable);
 }
+
+// Without a unit the run ends with the message that none answers; it sends the user to no other
+// signal source, as the page measures a unit whatever the source.
+TEST_F(CalibrationModule, WithoutAUnitTheRunSaysThatThePageMeasuresAUnitOnly)
+{
+    startProgram("");
+    table.clear();
+    {
+        DialogAnswerer answerer([this](QWidget& open) {
+            if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+                messages.push_back(message->mainText());
+                message->endIfRunning(static_cast<int>(answer::Ok));
+            }
+        });
+        pressKey(vk::Return);
+        ASSERT_TRUE(waitFor([&] { return !messages.empty() && !page->isMeasuring(); }));
+    }
+    EXPECT_EQ(messages,
+        std::vector<std::wstring> { L"No measuring unit answers.\nThis page measures with a measuring unit only." });
+}

@@ -582,8 +582,9 @@ TEST_F(RecorderScenarioTest, ARecordWithDataIsRewrittenOnlyAfterYes)
     EXPECT_EQ(blocksOf(L"run"), 4);
 }
 
-// With "Live" and no unit, recording ends at once with the message that no unit answers, and the
-// record is again one without data: no empty recording is kept, the settings and notices are.
+// With no unit, recording ends at once with the message that no unit answers, which sends the user
+// to no other source (the page records from a unit only), and the record is again one without
+// data: no empty recording is kept, the settings and notices are.
 TEST_F(RecorderScenarioTest, WithoutAUnitTheRecordingEndsSayingSoAndKeepsNoEmptyRecording)
 {
     table.clear();
@@ -604,8 +605,7 @@ TEST_F(RecorderScenarioTest, WithoutAUnitTheRecordingEndsSayingSoAndKeepsNoEmpty
         }));
     }
     EXPECT_EQ(answers.messages,
-        (std::vector<std::wstring> { L"No measuring unit answers.\nTo measure without one, choose a demo file or a "
-                                     L"record\nunder Global > Signal Source." }));
+        (std::vector<std::wstring> { L"No measuring unit answers.\nThis page measures with a measuring unit only." }));
     for (const char* file : { "data", "preview", "tail" }) {
         EXPECT_FALSE(fs::exists(folder() / "run" / file)) << file;
     }
