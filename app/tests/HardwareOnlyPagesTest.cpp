@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -27,13 +28,20 @@ struct HardwarePage {
     int module;
 };
 
+void PrintTo(const HardwarePage& page, std::ostream* out)
+{
+    *out << page.name;
+}
+
 class HardwareOnlyPages : public ::testing::TestWithParam<HardwarePage> {
 protected:
     HardwareOnlyPages()
     {
         k6200::InstrumentState::instance().createUnits(1, 1);
-        COrvDlg::registerModulePage(ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
-        COrvDlg::registerModulePage(ModuleCalib, [this](const std::wstring&) { return new ScreenModulCalib(driver, table, station); });
+        COrvDlg::registerModulePage(
+            ModuleRecorder, [](const std::wstring& record) { return new ScreenModulRecorder(record); });
+        COrvDlg::registerModulePage(
+            ModuleCalib, [this](const std::wstring&) { return new ScreenModulCalib(driver, table, station); });
     }
     ~HardwareOnlyPages() override
     {
