@@ -141,7 +141,8 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure)
 {
     failure = ReplaceFailure::Create;
-    if (file.empty()) {
+    // A name longer than the system takes cannot be created, though its shortened temporary could.
+    if (file.empty() || file.filename().string().size() > NAME_MAX) {
         return false;
     }
     removeLeftovers(file);

@@ -144,6 +144,12 @@ TEST(FileReplace, WritesFilesOfNamesAsLongAsTheSystemTakes)
             EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { name });
         }
     }
+    // One byte more is a name the system does not take.
+    TempDir dir;
+    platform::ReplaceFailure failure = platform::ReplaceFailure::None;
+    EXPECT_FALSE(platform::replaceFile(dir / std::string(NAME_MAX + 1, 'e'), "x", failure));
+    EXPECT_EQ(failure, platform::ReplaceFailure::Create);
+    EXPECT_TRUE(entryNames(dir.path()).empty());
 }
 
 TEST(FileReplace, LeftoversOfLongNamesAreEachFilesOwnAndRemoved)
