@@ -3,25 +3,50 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/NameHash.h"
+
 namespace platform {
 
 namespace {
 
-// A temporary file is named ".<file>.~replacing-<pid>-<n>": hidden, and of a form nobody gives a
+// A temporary file is named ".<stem>.~replacing-<pid>-<n>": hidden, and of a form nobody gives a
 // file of their own, so that what a stopped process left is never mistaken for a user's file.
 constexpr std::string_view temporaryTag = ".~replacing-";
 
+// What a temporary name adds to its stem at most: the dot, the tag, and a process id and a counter
+// of any size.
+constexpr size_t temporaryExtra = 1 + temporaryTag.size() + (std::numeric_limits<pid_t>::digits10 + 1) + 1
+    + (std::numeric_limits<unsigned>::digits10 + 1);
+
+// The file's name, or where its temporary names would pass the system's limit on a name, its start
+// ended by a hash of the whole name: a file has one stem, and files that start alike have their own.
+std::string temporaryStem(const std::string& file)
+{
+    if (file.size() + temporaryExtra <= NAME_MAX) {
+        return file;
+    }
+    const std::string hash = nameHash(file);
+    size_t kept = NAME_MAX - temporaryExtra - hash.size();
+    // Not within a character: the stem stays valid UTF-8 where the name is.
+    while (kept > 0 && (static_cast<unsigned char>(file[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    return file.substr(0, kept) + hash;
+}
+
 std::string temporaryName(const std::string& file, pid_t pid, unsigned n)
 {
-    return "." + file + std::string(temporaryTag) + std::to_string(pid) + "-" + std::to_string(n);
+    return "." + temporaryStem(file) + std::string(temporaryTag) + std::to_string(pid) + "-" + std::to_string(n);
 }
 
 // The process id in the name of a temporary file; 0 for any other name.
@@ -52,18 +77,22 @@ bool leftBehind(std::string_view name)
     return owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
 }
 
-// The file's own leftovers beside it.
+// The file's own leftovers beside it. A long name's may also carry the whole name as their stem:
+// they were made before long names were shortened.
 void removeLeftovers(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string prefix(1, '.');
-    prefix += file.filename().string();
-    prefix += temporaryTag;
+    const std::string whole = file.filename().string();
+    const std::string stem = temporaryStem(whole);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(temporaryTag) + temporaryTag.size() == prefix.size() && name.compare(0, prefix.size(), prefix) == 0
-            && leftBehind(name)) {
+        const size_t tag = name.rfind(temporaryTag);
+        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
+            continue;
+        }
+        const std::string_view named = std::string_view(name).substr(1, tag - 1);
+        if ((named == stem || named == whole) && leftBehind(name)) {
             std::filesystem::remove(entry.path(), error);
         }
     }
@@ -112,7 +141,8 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure)
 {
     failure = ReplaceFailure::Create;
-    if (file.empty()) {
+    // A name longer than the system takes cannot be created, though its shortened temporary could.
+    if (file.empty() || file.filename().string().size() > NAME_MAX) {
         return false;
     }
     removeLeftovers(file);

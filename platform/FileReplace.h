@@ -10,8 +10,9 @@ namespace platform {
 // file or the new one, never a torn one: the bytes go to a fresh file beside it, which is synced
 // and then renamed over the old name. A new file gets the usual permissions, a replaced one keeps
 // its own. The fresh file is named ".<file>.~replacing-<pid>-<n>", a form nobody gives a file of
-// their own; such temporary files that a stopped process left beside the file are removed. False
-// when any step fails; the old file is then untouched.
+// their own; where that would be too long a name, <file> is the name's start ended by a hash of
+// the whole name. Such temporary files that a stopped process left beside the file are removed.
+// False when any step fails; the old file is then untouched.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 enum class ReplaceFailure { None, Create, Write };

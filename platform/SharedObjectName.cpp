@@ -1,9 +1,10 @@
 #include "platform/SharedObjectName.h"
 
 #include <climits>
-#include <cstdint>
 
 #include <fmt/format.h>
+
+#include "platform/NameHash.h"
 
 namespace platform {
 
@@ -13,15 +14,6 @@ bool keptAsIs(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
         || std::string_view("-_.,+=@").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-uint64_t fnv1a(std::string_view text)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    return hash;
 }
 
 } // namespace
@@ -39,7 +31,7 @@ std::string sharedObjectName(std::string_view name)
     // The part after "/" is one file name of the shared-memory file system.
     constexpr size_t limit = NAME_MAX + 1;
     if (result.size() > limit) {
-        std::string hash = fmt::format("~{:016x}", fnv1a(name));
+        const std::string hash = nameHash(name);
         result.resize(limit - hash.size());
         // Never cut an escape in half, so the kept start reads back as the name's start.
         size_t percent = result.rfind('%');

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/WideText.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/TempDir.h"
 
 using testing_support::entryNames;
@@ -32,6 +35,19 @@ pid_t endedProcess()
 std::string temporaryOf(const std::string& file, const std::string& pid, const std::string& n)
 {
     return "." + file + ".~replacing-" + pid + "-" + n;
+}
+
+// The temporary file that a process stopped in the midst of replacing the file left beside it.
+std::string leftoverOf(const std::filesystem::path& file)
+{
+    const auto before = entryNames(file.parent_path());
+    EXPECT_TRUE(testing_support::runKilledAtFileChange(2, [&] { platform::replaceFile(file, "new"); }));
+    for (const std::string& name : entryNames(file.parent_path())) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            return name;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -107,4 +123,67 @@ TEST(FileReplace, RemovesWhatStoppedProcessesLeftBelowAFolderWithoutLeavingIt)
     EXPECT_EQ(entryNames(inside), expected);
     EXPECT_EQ(entryNames(inside / "sub"), std::vector<std::string> { "notes.~" + ended + "-1" });
     EXPECT_EQ(entryNames(outside), std::vector<std::string> { temporaryOf("c", ended, "0") });
+}
+
+TEST(FileReplace, WritesFilesOfNamesAsLongAsTheSystemTakes)
+{
+    // Up to the longest name whose temporary names fit as they are, then longer ones up to the
+    // limit, the last of 2-byte characters.
+    std::string twoByte = "x";
+    while (twoByte.size() + 2 <= NAME_MAX) {
+        twoByte += "\xc3\xa9";
+    }
+    for (const std::string& name : { std::string(221, 'a'), std::string(222, 'b'), std::string(237, 'c'),
+             std::string(NAME_MAX, 'd'), twoByte }) {
+        SCOPED_TRACE(name.size());
+        TempDir dir;
+        for (const std::string content : { "first", "second" }) {
+            ASSERT_TRUE(platform::replaceFile(dir / name, content));
+            const auto bytes = readBytes(dir / name);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+            EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { name });
+        }
+    }
+    // One byte more is a name the system does not take.
+    TempDir dir;
+    platform::ReplaceFailure failure = platform::ReplaceFailure::None;
+    EXPECT_FALSE(platform::replaceFile(dir / std::string(NAME_MAX + 1, 'e'), "x", failure));
+    EXPECT_EQ(failure, platform::ReplaceFailure::Create);
+    EXPECT_TRUE(entryNames(dir.path()).empty());
+}
+
+TEST(FileReplace, LeftoversOfLongNamesAreEachFilesOwnAndRemoved)
+{
+    TempDir dir;
+    // Two names of the longest kind, of 2-byte characters, that differ only at their ends.
+    std::string start = "x";
+    while (start.size() + 4 <= NAME_MAX) {
+        start += "\xc3\xa9";
+    }
+    const std::string first = start + "-1";
+    const std::string second = start + "-2";
+    ASSERT_EQ(first.size(), size_t { NAME_MAX });
+    const std::string firstLeftover = leftoverOf(dir / first);
+    const std::string secondLeftover = leftoverOf(dir / second);
+    ASSERT_FALSE(firstLeftover.empty());
+    ASSERT_FALSE(secondLeftover.empty());
+    EXPECT_NE(firstLeftover, secondLeftover);
+    // Cut between characters, not within one.
+    for (const std::string& leftover : { firstLeftover, secondLeftover }) {
+        EXPECT_EQ(platform::toUtf8(platform::fromUtf8(leftover)), leftover);
+    }
+    // The same name of the first process, which runs as long as the system: a user's look-alike.
+    const size_t pid = firstLeftover.rfind(".~replacing-") + std::string(".~replacing-").size();
+    const std::string lookAlike = firstLeftover.substr(0, pid) + "1-0";
+    writeBytes(dir / lookAlike, { 'x' });
+
+    ASSERT_TRUE(platform::replaceFile(dir / first, "new"));
+    std::vector<std::string> expected { first, secondLeftover, lookAlike };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entryNames(dir.path()), expected);
+
+    EXPECT_EQ(platform::removeLeftoversBelow(dir.path()), std::vector<std::filesystem::path> { dir / secondLeftover });
+    expected = { first, lookAlike };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entryNames(dir.path()), expected);
 }

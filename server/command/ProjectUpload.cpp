@@ -9,7 +9,7 @@
 #include "platform/WideText.h"
 #include "server/core/ServerCore.h"
 #include "server/data/R26Meas.h"
-#include "server/data/ServerScriptFields.h"
+#include "server/data/ServerScriptFile.h"
 #include "server/engine/EngineWatchdog.h"
 #include "server/log/ServerLog.h"
 #include "server/protocol/ServerCommand.h"
@@ -24,28 +24,35 @@ const k6200::MeasParams* paramsOf(const OnlineScriptMeasurement& record)
     return measurement != nullptr ? &measurement->params : nullptr;
 }
 
-// Whether the regulators' history no longer fits the checked upload, judged against the script in
-// its place; none there or an unreadable one gives no comparison.
-bool regulatorsNoLongerFit(const ServerPaths& paths, const k6200::OnlineScript& next, const std::string& who)
+// The difference that makes the regulators' history no longer fit the checked upload, judged
+// against the script in its place; empty without one, as when none is there, it is a link or it does
+// not read.
+std::wstring historyDifference(const ServerPaths& paths, const k6200::OnlineScript& next, const std::string& who)
 {
-    std::error_code error;
-    // A link could lead anywhere, and what it names is not the history's project.
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(paths.scriptFile, error))) {
-        logPrint("%s: Link refused - %s", who, paths.scriptFile.string());
-        return false;
-    }
     k6200::OnlineScript previous;
-    if (previous.loadFile(paths.scriptFile, ServerScriptFields::instance()) != 0) {
-        return false;
+    if (loadServerScript(previous, paths.scriptFile, who) != 0) {
+        return {};
     }
     logPrint("%s: comparing old&new config", who);
     const std::wstring difference = projectDifference(previous, next);
     if (difference.empty()) {
         logPrint("%s: projects are equal", who);
-        return false;
     }
-    logPrint("%s: procects difference : '%s' deleting directory content", who, platform::toUtf8(difference));
-    return true;
+    return difference;
+}
+
+// The difference found, with what becomes of the history: it goes with its script, and an upload
+// that was not taken keeps it.
+void logDifference(const std::string& who, const std::wstring& difference, bool taken)
+{
+    if (difference.empty()) {
+        return;
+    }
+    if (taken) {
+        logPrint("%s: procects difference : '%s' deleting directory content", who, platform::toUtf8(difference));
+    } else {
+        logPrint("%s: procects difference : '%s' keeping directory content", who, platform::toUtf8(difference));
+    }
 }
 
 // Clears the history that a replaced project left and then its mark; a history that could not be
@@ -60,10 +67,8 @@ void clearOutdatedRegulators(const ServerPaths& paths)
 
 // The checked upload takes the script's place in one rename, the script kept as the previous one by
 // a second link to it. Every step can be done again, so the next start completes an upload that a
-// stop cut short with these same steps; until the rename the script in place stays whole. The
-// regulators' history goes only with the script it belongs to: an upload that fails keeps both, and
-// a mark made before the rename tells the next start to clear a history that a stop kept.
-bool takeUpload(const ServerPaths& paths, bool clearRegulators)
+// stop cut short with these same steps; until the rename the script in place stays whole.
+bool placeUpload(const ServerPaths& paths, bool clearRegulators)
 {
     std::error_code error;
     std::filesystem::remove(paths.previousScriptFile, error);
@@ -84,10 +89,20 @@ bool takeUpload(const ServerPaths& paths, bool clearRegulators)
         }
         return false;
     }
-    if (clearRegulators) {
+    return true;
+}
+
+// The upload into place, and the regulators' history of a project that differs away. The history
+// goes only with the script it belongs to: an upload that fails keeps both, and a mark made before
+// the rename tells the next start to clear a history that a stop kept.
+bool takeUpload(const ServerPaths& paths, const std::wstring& difference, const std::string& who)
+{
+    const bool taken = placeUpload(paths, !difference.empty());
+    logDifference(who, difference, taken);
+    if (taken && !difference.empty()) {
         clearOutdatedRegulators(paths);
     }
-    return true;
+    return taken;
 }
 
 // An upload that a stop cut short before its rename.
@@ -99,12 +114,12 @@ void completeUpload(const ServerPaths& paths)
         std::filesystem::rename(paths.previousScriptFile, paths.scriptFile, error);
     }
     k6200::OnlineScript next;
-    if (next.loadFile(paths.uploadFile, ServerScriptFields::instance()) != 0) {
+    if (loadServerScript(next, paths.uploadFile, "CFG") != 0) {
         std::filesystem::remove(paths.uploadFile, error);
         logPrint("CFG: unfinished upload dropped, not a readable script");
         return;
     }
-    if (takeUpload(paths, regulatorsNoLongerFit(paths, next, "CFG"))) {
+    if (takeUpload(paths, historyDifference(paths, next, "CFG"), "CFG")) {
         logPrint("CFG: unfinished upload completed");
     } else {
         logPrint("CFG: err completing unfinished upload");
@@ -156,16 +171,16 @@ int32_t uploadProject(ServerCore& core, int32_t connection, const uint8_t* bytes
         logPrint("%s: err writing cfg file", who);
         return SRV_ERR_FAILED;
     }
-    if (next.loadFile(paths.uploadFile, ServerScriptFields::instance()) != 0) {
+    if (loadServerScript(next, paths.uploadFile, who) != 0) {
         std::filesystem::remove(paths.uploadFile, error);
         logPrint("%s: cfg refused: not a readable script", who);
         return SRV_ERR_FAILED;
     }
     logPrint("%s: cfg written", who);
-    const bool clearRegulators = regulatorsNoLongerFit(paths, next, who);
+    const std::wstring difference = historyDifference(paths, next, who);
     logPrint("%s: restarting WD", who);
     core.stopWatchdog();
-    const bool taken = takeUpload(paths, clearRegulators);
+    const bool taken = takeUpload(paths, difference, who);
     core.startWatchdog();
     if (!taken) {
         logPrint("%s: err writing cfg file", who);
@@ -177,7 +192,7 @@ int32_t uploadProject(ServerCore& core, int32_t connection, const uint8_t* bytes
 void finishUpload(const ServerPaths& paths)
 {
     std::error_code error;
-    if (std::filesystem::exists(paths.uploadFile, error)) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(paths.uploadFile, error))) {
         // Its script is not in place yet: completing it judges the history anew.
         std::filesystem::remove(paths.regulatorsOutdatedMark, error);
         completeUpload(paths);

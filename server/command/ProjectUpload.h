@@ -4,8 +4,8 @@
 // before it takes the script's place in one rename; the script it replaces is kept as
 // "script.tmp". When the two projects differ in their name, or a measurement of the same key
 // changed its type or unit, the regulator folder is emptied once the new script is in place, as
-// the regulators' history no longer fits; a script in place that is a link is not read for this. The watchdog is restarted so the engine and the
-// measurement list take the new script.
+// the regulators' history no longer fits; a script in place that is a link is not read for this.
+// The watchdog is restarted so the engine and the measurement list take the new script.
 
 #include <cstdint>
 #include <string>

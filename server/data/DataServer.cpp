@@ -2,6 +2,7 @@
 
 #include "platform/WideText.h"
 #include "server/data/ServerScriptFields.h"
+#include "server/data/ServerScriptFile.h"
 #include "server/log/ServerLog.h"
 
 namespace r2616 {
@@ -17,7 +18,7 @@ void CR26DataServer::load()
     std::lock_guard lock(mutex_);
     clear();
     k6200::OnlineScript script;
-    if (script.loadFile(scriptFile_, ServerScriptFields::instance()) != 0) {
+    if (loadServerScript(script, scriptFile_, "CFG") != 0) {
         return;
     }
     for (const auto& record : script.measurements) {

@@ -22,7 +22,7 @@ public:
     CR26DataServer(const CR26DataServer&) = delete;
     CR26DataServer& operator=(const CR26DataServer&) = delete;
 
-    // A script that cannot be read leaves no measurements. A measurement of a type the server does
+    // A script that cannot be read, or is a link, leaves no measurements. A measurement of a type the server does
     // not serve is skipped with a log line; of two with one name the later one counts.
     void load();
     void clear();

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <fstream>
 
 #include <sys/wait.h>
 
+#include "platform/FileReplace.h"
 #include "platform/Process.h"
 #include "server/core/ServerPaths.h"
 #include "server/data/R26Meas.h"
@@ -15,6 +17,7 @@
 #include "server/tests/RawClient.h"
 #include "server/tests/ServerFolder.h"
 #include "server/tests/ServerLogLines.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/OnlineScriptWriter.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -377,6 +380,25 @@ TEST_F(ServerProgram, TransfersFilesInsideItsFolderOnly)
     EXPECT_TRUE(hasLine(folder.logText(), "C0001: Path refused - " + outsideFile));
 }
 
+TEST_F(ServerProgram, TransfersFilesOfNamesAsLongAsTheSystemTakes)
+{
+    RawClient client(folder.port());
+    const std::string name = "Data/" + std::string(NAME_MAX, 'n');
+    for (const std::vector<uint8_t>& content : { std::vector<uint8_t> { 1, 2, 3 }, std::vector<uint8_t> { 4, 5 } }) {
+        std::vector<uint8_t> send = field(name, 1024);
+        send.insert(send.end(), content.begin(), content.end());
+        auto sent = client.call(3, send);
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(sent->status, 0);
+        auto received = client.call(4, field(name, 1024));
+        ASSERT_TRUE(received.has_value());
+        EXPECT_EQ(received->status, 0);
+        EXPECT_EQ(received->data, content);
+    }
+    EXPECT_EQ(testing_support::entryNames(folder / "Data"),
+        (std::vector<std::string> { std::string(NAME_MAX, 'n'), "script.r26" }));
+}
+
 TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
 {
     RawClient client(folder.port());
@@ -420,9 +442,8 @@ TEST_F(ServerProgram, UploadsScriptsAndStopsCleanly)
     ASSERT_TRUE(different.has_value());
     EXPECT_EQ(different->status, 0);
     EXPECT_TRUE(hasInOrder(folder.logText(),
-        { "C0001: comparing old&new config",
-            "C0001: procects difference : 'different project names' deleting directory content",
-            "C0001: restarting WD" }));
+        { "C0001: comparing old&new config", "C0001: restarting WD",
+            "C0001: procects difference : 'different project names' deleting directory content" }));
     EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
     EXPECT_FALSE(std::filesystem::exists(r2616::ServerPaths(folder.path()).regulatorsOutdatedMark));
@@ -454,11 +475,19 @@ TEST_F(ServerProgram, AnUploadThatFailsKeepsTheScriptAndTheRegulatorsHistory)
     EXPECT_EQ(refused->status, 2);
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), original);
     EXPECT_TRUE(std::filesystem::exists(history));
+    // The log tells the difference and what became of the history.
+    const std::string difference = "procects difference : 'different project names'";
+    EXPECT_TRUE(hasInOrder(folder.logText(),
+        { "C0001: comparing old&new config", "C0001: restarting WD", "C0001: " + difference + " keeping directory content",
+            "C0001: err writing cfg file" }));
+    EXPECT_FALSE(hasLine(folder.logText(), "C0001: " + difference + " deleting directory content"));
 
     // Each start tries to complete the upload again; while it cannot, the history stays.
     stopServer();
     startServer();
     EXPECT_TRUE(loggedSinceStart("CFG: err completing unfinished upload"));
+    EXPECT_TRUE(loggedSinceStart("CFG: " + difference + " keeping directory content"));
+    EXPECT_FALSE(loggedSinceStart("CFG: " + difference + " deleting directory content"));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), original);
     EXPECT_TRUE(std::filesystem::exists(history));
 
@@ -466,6 +495,7 @@ TEST_F(ServerProgram, AnUploadThatFailsKeepsTheScriptAndTheRegulatorsHistory)
     stopServer();
     std::filesystem::remove_all(folder / "Data" / "script.tmp");
     startServer();
+    EXPECT_TRUE(loggedSinceStart("CFG: " + difference + " deleting directory content"));
     EXPECT_TRUE(loggedSinceStart("CFG: unfinished upload completed"));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.r26"), std::vector<uint8_t>(renamed.begin(), renamed.end()));
     EXPECT_EQ(bytesOf(folder / "Data" / "script.tmp"), original);
@@ -552,6 +582,47 @@ TEST_F(ServerProgram, AScriptThatIsALinkIsNotReadToJudgeTheHistory)
     EXPECT_EQ(bytesOf(outside / "script.r26"), std::vector<uint8_t>(elsewhere.begin(), elsewhere.end()));
 }
 
+TEST_F(ServerProgram, AScriptOrUploadThatIsALinkIsRefusedAtTheStart)
+{
+    const auto script = folder / "Data" / "script.r26";
+    const auto original = bytesOf(script);
+    const auto history = folder / "Regulator" / "sub" / "history.txt";
+    testing_support::TempDir outside;
+    const auto elsewhere = testing_support::onlineScriptBytes(scriptOf(L"Elsewhere",
+        { measurementNode(11, k6200::DataTypeWideband, 110), measurementNode(12, k6200::DataTypeWideband, 120),
+            measurementNode(13, k6200::DataTypeWideband, 130), measurementNode(14, k6200::DataTypeWideband, 140) }));
+    testing_support::writeBytes(outside / "script.r26", elsewhere);
+    // The script in place is not read: no measurements. An upload is not taken: the script in place
+    // stays, with its measurements.
+    const std::pair<std::filesystem::path, uint32_t> cases[] = { { script, 0 }, { folder / "Data" / "script.upload", 2 } };
+    for (const auto& [link, listed] : cases) {
+        SCOPED_TRACE(link.filename().string());
+        stopServer();
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(outside / "script.r26", link);
+
+        startServer();
+        std::optional<Reply> list;
+        ASSERT_TRUE(waitUntil([&] {
+            RawClient client(folder.port());
+            list = client.call(17);
+            return list && list->status == 0;
+        }));
+        ASSERT_GE(list->data.size(), 4u);
+        EXPECT_EQ(getU32(list->data, 0), listed);
+        // The log reaches its file within a second.
+        EXPECT_TRUE(waitUntil([&] { return loggedSinceStart("CFG: Link refused - " + link.string()); }));
+        EXPECT_TRUE(std::filesystem::exists(history));
+        EXPECT_EQ(bytesOf(outside / "script.r26"), std::vector<uint8_t>(elsewhere.begin(), elsewhere.end()));
+        if (link != script) {
+            EXPECT_FALSE(std::filesystem::is_symlink(script));
+            EXPECT_EQ(bytesOf(script), original);
+        }
+        std::filesystem::remove(link);
+        testing_support::writeBytes(script, original);
+    }
+}
+
 TEST_F(ServerProgram, LeftoversOfWritesCutShortAreRemovedAtTheStart)
 {
     stopServer();
@@ -559,7 +630,7 @@ TEST_F(ServerProgram, LeftoversOfWritesCutShortAreRemovedAtTheStart)
     auto temporary = [](const std::string& folder, const std::string& file, const std::string& pid, int n) {
         return folder + "." + file + ".~replacing-" + pid + "-" + std::to_string(n);
     };
-    const std::vector<std::string> leftovers { temporary("Data/", "keep.bin", ended, 0),
+    std::vector<std::string> leftovers { temporary("Data/", "keep.bin", ended, 0),
         temporary("Data/", "script.upload", ended, 0), temporary("Bin/", "R2616_MeasEngine", ended, 2),
         temporary("", "R2616_SN.TXT", ended, 3) };
     // Of a process that still runs, or a user's files that only look alike.
@@ -573,6 +644,16 @@ TEST_F(ServerProgram, LeftoversOfWritesCutShortAreRemovedAtTheStart)
     for (const auto& name : kept) {
         testing_support::writeBytes(folder / name, { 'k' });
     }
+    // That of a file of the longest name, as a process stopped in the midst of its write left it.
+    const auto before = testing_support::entryNames(folder / "Data");
+    ASSERT_TRUE(testing_support::runKilledAtFileChange(
+        2, [&] { platform::replaceFile(folder / "Data" / std::string(NAME_MAX, 'l'), "new"); }));
+    for (const auto& name : testing_support::entryNames(folder / "Data")) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            leftovers.push_back("Data/" + name);
+        }
+    }
+    ASSERT_EQ(leftovers.size(), 5u);
     startServer();
     for (const auto& name : leftovers) {
         EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
