@@ -76,6 +76,14 @@ void CGraphValues::resetValues()
     }
 }
 
+std::wstring CGraphValues::valueText(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(dials_.size()))
+        return {};
+    const Value& value = dials_[static_cast<size_t>(index)].value;
+    return dialValueText(value.value, value.factor, value.unit);
+}
+
 QSize CGraphValues::dialSize() const
 {
     return picture_.isEmpty() ? dialWithoutPicture : picture_.size();
@@ -164,11 +172,21 @@ void CGraphValues::drawBuffer(QPainter& painter)
         painter.setPen(QPen(toQColor(scheme[ColourScheme::Cursor]), 2));
         painter.drawLine(origin + start * direction, origin + length * direction);
         painter.restore();
+        // The value under the picture, and a fault of the input under the value.
+        int below = box.bottom() + 5;
+        const std::wstring value = dialValueText(dial.value.value, dial.value.factor, dial.value.unit);
+        if (!value.empty()) {
+            painter.setFont(gui.font(GuiFont::Graph));
+            painter.setPen(toQColor(scheme[ColourScheme::TextNotSelected]));
+            const int width = lineWidth(gui.font(GuiFont::Graph), value);
+            painter.drawText(QRect(middle - width / 2, below, width, line), Qt::AlignHCenter | Qt::AlignTop,
+                QString::fromStdWString(value));
+            below += line;
+        }
         if (dial.value.icpError || dial.value.overload) {
             painter.setFont(gui.font(GuiFont::SmallBold));
             painter.setPen(toQColor(scheme[ColourScheme::TextSelected]));
-            painter.drawText(QRect(box.left(), box.bottom() + 5, box.width(), labelLine),
-                Qt::AlignHCenter | Qt::AlignTop,
+            painter.drawText(QRect(box.left(), below, box.width(), labelLine), Qt::AlignHCenter | Qt::AlignTop,
                 QString::fromStdWString(dial.value.icpError ? ErrorTexts.Icp.str() : ErrorTexts.Overload.str()));
         }
     }

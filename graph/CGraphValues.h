@@ -36,6 +36,9 @@ public:
     void setValues(const Value* values, int count);
     void resetValues();
     const std::vector<Dial>& dials() const { return dials_; }
+    // The line under the dial's picture: its value in volts and in its sensor's unit; empty while
+    // it has no value.
+    std::wstring valueText(int index) const;
 
     bool title = false;
 

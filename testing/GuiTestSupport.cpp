@@ -27,11 +27,13 @@
 #include "ui/dialogs/ModalParamDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/KeyRouting.h"
+#include "ui/model/GlobalMenuItems.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/pages/ScreenLauncher.h"
 #include "ui/windows/CDrwListBox.h"
+#include "ui/windows/CSelectDialog.h"
 #include "ui/windows/Icon.h"
 
 namespace guitest {
@@ -254,6 +256,49 @@ bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& la
         pressKey(vk::Escape);
     }
     return false;
+}
+
+bool chooseDemoTone(const Screen& page)
+{
+    const std::filesystem::path demo = platform::fsPath(k6200::PathTable::current().demoFolderPath());
+    std::error_code error;
+    std::filesystem::create_directories(demo, error);
+    std::filesystem::copy_file(testing_support::sampleFolder() / "demo" / "Tone 50 Hz.txt", demo / "Tone 50 Hz.txt",
+        std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        return false;
+    }
+    pressKey(vk::F8);
+    const CDrwListBox* menu = page.menu();
+    int item = 0;
+    while (menu != nullptr && item < menu->count() && menu->item(item).id != globalmenu::SignalSource) {
+        ++item;
+    }
+    if (menu == nullptr || item == menu->count()) {
+        if (menu != nullptr) {
+            pressKey(vk::Escape);
+        }
+        return false;
+    }
+    while (menu->selectedIndex() != item) {
+        pressKey(vk::Down);
+    }
+    pressKey(vk::Return);
+    processEvents();
+    const CSelectDialog* sources = page.subList();
+    if (sources == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < sources->count() && sources->selectedText() != L"Tone 50 Hz.txt"; ++i) {
+        pressKey(vk::Down);
+    }
+    if (sources->selectedText() != L"Tone 50 Hz.txt") {
+        pressKey(vk::Escape);
+        return false;
+    }
+    pressKey(vk::Return);
+    processEvents();
+    return k6200::InstrumentState::instance().firstUnitKind() == k6200::UnitKindDemo;
 }
 
 bool toParamRow(const ModalParamDlg& dialog, int32_t rowId)

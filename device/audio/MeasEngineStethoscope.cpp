@@ -66,6 +66,11 @@ bool MeasEngineStethoscope::prepare(const RunInputs& inputs, std::vector<std::ws
         releaseAudio();
         return false;
     }
+    {
+        // Read before the source is set up, the levels already carry their sensors' units.
+        std::lock_guard guard(lock_);
+        showInSensors();
+    }
     source()->loopPlayback = true;
     std::array<bool, 4> acInputs {};
     for (int c = 0; c < 4; ++c) {
@@ -164,6 +169,11 @@ void MeasEngineStethoscope::onSetup()
     settingsChanged_ = true;
     settlingBlocks_ = 0;
     icpWarmUpSeconds_ = 1;
+    showInSensors();
+}
+
+void MeasEngineStethoscope::showInSensors()
+{
     for (uint32_t i = 0; i < 4; ++i) {
         const k6200::SensorAC* sensor = unit()->acSensor(i);
         if (sensor == nullptr) {

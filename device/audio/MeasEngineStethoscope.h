@@ -51,6 +51,8 @@ protected:
 
 private:
     void releaseAudio();
+    // Each level zero in the unit of its input's sensor, until blocks give it a value; under lock_.
+    void showInSensors();
     // A new audio build for the selected channel and speed; false when it cannot be opened.
     bool buildAudio();
 

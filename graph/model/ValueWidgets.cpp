@@ -5,6 +5,7 @@
 
 #include "core/util/NoValueMath.h"
 #include "core/util/Printf.h"
+#include "text/format/NumberText.h"
 
 std::vector<GraphPoint> placeValueItems(int n, int cx, int cy, int w, int h)
 {
@@ -43,6 +44,13 @@ void DialLevel::step(double x)
     } else {
         displayed -= 4.0;
     }
+}
+
+std::wstring dialValueText(double value, double factor, const std::wstring& unit)
+{
+    if (unit.empty())
+        return {};
+    return printfText(std::wstring_view(L"%s V; %s %s"), graphValueText(value * factor), graphValueText(value), unit);
 }
 
 std::wstring ultrasoundLevelText(double level, double reference, double& decibels)

@@ -20,6 +20,11 @@ struct DialLevel {
     void step(double x);
 };
 
+// The value line of a dial, "%s V; %s %s": the value in volts, then in the sensor's unit with that
+// unit. The value comes in the sensor's unit and the factor turns it into volts; empty while the
+// dial has no value (no unit).
+std::wstring dialValueText(double value, double factor, const std::wstring& unit);
+
 // "%.0f" of the level in dB against the reference, at most 999; "-" for no level.
 std::wstring ultrasoundLevelText(double level, double reference, double& decibels);
 // The shock factor held to 1..1000, "%.1f" below 9.95, else "%.0f"; "-" for none.

@@ -46,13 +46,18 @@ TEST(CGraphValuesTest, DialsAreLabelledByChannelAndFollowTheirValues)
     EXPECT_EQ(widget.dials()[3].label, L"AC 7");
     CGraphValues::Value values[2];
     values[0].value = 1000.0;
+    values[0].factor = 0.1;
+    values[0].unit = L"g";
     values[1].value = -1.0;
     widget.setValues(values, 2);
     widget.redraw();
     EXPECT_EQ(widget.dials()[0].level.displayed, -42.0) << "one step of 8 dB up";
     EXPECT_EQ(widget.dials()[1].level.displayed, -50.0);
+    EXPECT_EQ(widget.valueText(0), L"100 V; 1000 g");
+    EXPECT_EQ(widget.valueText(1), L"") << "a value without a unit is no value";
     widget.resetValues();
     EXPECT_EQ(widget.dials()[0].level.displayed, -50.0);
+    EXPECT_EQ(widget.valueText(0), L"");
     widget.setCount(0);
     widget.resize(500, 300); // no items, no division by the rows
     EXPECT_TRUE(widget.dials().empty());

@@ -464,8 +464,9 @@ void renderWidgets(const std::filesystem::path& folder)
     dials.show();
     CGraphValues::Value values[4];
     const double amplitudes[4] = { 0.002, 0.05, 0.0, 1.0 };
+    // Peaks in g of 100 mV/g accelerometers.
     for (int i = 0; i < 4; ++i)
-        values[i].value = amplitudes[i];
+        values[i] = { amplitudes[i] * 10.0, 0.1, L"g" };
     values[2].icpError = true;
     dials.setValues(values, 4);
     for (int step = 0; step < 12; ++step)

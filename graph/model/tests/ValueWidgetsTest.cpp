@@ -45,6 +45,25 @@ TEST(ValueWidgetsTest, UltrasoundTexts)
     EXPECT_EQ(shockFactorText(0.0, shock), L"-");
 }
 
+TEST(ValueWidgetsTest, DialValueTextGivesVoltsThenTheSensorsUnit)
+{
+    struct Case {
+        double value;
+        double factor;
+        std::wstring unit;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        { 14.1421, 0.1, L"g", L"1.41 V; 14.1 g" },
+        { 0.0, 0.1, L"mm/s", L"0.000 V; 0.000 mm/s" },
+        { 250.0, 0.001, L"mV", L"0.250 V; 250 mV" },
+        { 3.0, 1.0, L"", L"" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dialValueText(c.value, c.factor, c.unit), c.text) << c.value << " " << c.factor;
+    }
+}
+
 TEST(ValueWidgetsTest, LevelScaleWithAnEmptyRangeStaysAtTheStart)
 {
     LevelScale scale;

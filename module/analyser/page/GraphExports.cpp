@@ -33,10 +33,12 @@
 
 namespace {
 
+// Named after the time of the result the graph shows: a stored one has its own header, and the
+// live header holds nothing while no run has measured.
 std::wstring stampName(const k6200::DataBuffer& buffer, int number)
 {
     std::wstring name;
-    writeExportFileStamp(name, buffer.dataType(), number, buffer.header.acquisitionTime);
+    writeExportFileStamp(name, buffer.dataType(), number, buffer.currentHeader->timeStamp);
     return name;
 }
 

@@ -268,13 +268,8 @@ bool ScreenModulBumpTest::openMenu1()
             return true;
         }
     }
-    // The exported project carries the spectrum without the page's millivolt unit.
-    k6200::MeasParams& params = node_.content.measurement()->params;
-    const k6200::Unit measured = *params.getUnit();
-    const k6200::Unit none(k6200::UnitNotUnit, k6200::PrefixNone);
-    params.setUnit(&none);
+    // The project gets the spectrum as the page shows it, in its unit and at its time.
     exportBufferToAnalyser(*buffer_, L"Bump Test");
-    params.setUnit(&measured);
     updateSoftKeys();
     return true;
 }

@@ -4,13 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <mutex>
 #include <string>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferStatic.h"
+#include "core/export/CsvText.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "text/format/DateText.h"
+#include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuAnalyzerTexts.h"
 #include "text/sections/MenuMeasTexts.h"
 #include "ui/model/ModuleTable.h"
@@ -91,6 +95,35 @@ TEST_F(AnalyserExport, UffWavAndCsvFilesOfTheSelectedGraph)
     ASSERT_EQ(wav.size(), 1u);
     const std::string check = "sox --i '" + wav[0].string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(check.c_str()), 0) << "sox reads " << wav[0];
+}
+
+// A stored result, opened again later, is exported under the time it was measured, the time its
+// file's information line gives too.
+TEST_F(AnalyserExport, AStoredResultIsExportedUnderItsOwnTime)
+{
+    ASSERT_TRUE(s.choose(vk::F5, MenuAnalyzerTexts.SaveData));
+    pressKey(vk::Escape);
+    pressKey(vk::Return);
+    ASSERT_TRUE(s.choose(vk::F5, ButtonsTexts.ViewTrend));
+    ASSERT_TRUE(page->inHistoryView());
+    graphs = page->graphs();
+    ASSERT_NE(graphs, nullptr);
+    spectrum = graphs->graphAt(0)->dataBuffer();
+    select(spectrum);
+    ASSERT_TRUE(s.choose(vk::F7, MenuMeasTexts.ExportToCsv, { press(vk::Return), letRun() }));
+    const auto csv = filesIn(s.discFolder() / "csv");
+    ASSERT_EQ(csv.size(), 1u);
+    FILETIME measured;
+    {
+        std::lock_guard lock(*spectrum);
+        measured = spectrum->currentHeader->timeStamp;
+    }
+    std::wstring stamp;
+    writeFileTimeStamp(stamp, measured);
+    EXPECT_EQ(csv[0].filename().wstring(), L"spectrum_1_" + stamp + L".csv");
+    const auto rows = linesOf(csv[0]);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(rows[0].find(";t:" + csvTimeText(measured) + ";"), std::string::npos) << rows[0];
 }
 
 TEST_F(AnalyserExport, TheMarkedGraphsFolderIsReplacedOnlyWhenAsked)

@@ -12,14 +12,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/buffer/DataBufferSpec.h"
+#include "core/export/CsvConvertor.h"
+#include "core/export/CsvText.h"
+#include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/instrument/SensorParamRows.h"
 #include "core/measure/SensorAC.h"
 #include "core/measure/SensorTacho.h"
 #include "core/paths/PathTable.h"
+#include "core/project/ProjectAnalyser.h"
 #include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
@@ -220,6 +225,64 @@ TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
     pressKey(vk::Escape);
     EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
     EXPECT_TRUE(answers.empty());
+}
+
+// The spectrum of the demo tone exported into an analyser project (F5) is stored there as the
+// analyser's own results are: in the page's unit and under the time it was measured, so the
+// analyser shows its unit and a CSV of it writes both.
+TEST_F(BumpTestModule, AnExportedSpectrumKeepsItsUnitAndItsTime)
+{
+    writeIniInt(L"BUMP TEST", L"hits", 1, Config::instance().currentFile());
+    ASSERT_TRUE(chooseDemoTone(*fixture.window().currentPage())) << "on the main screen";
+    openPage();
+    levelStage();
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum && !page->isMeasuring(); }));
+    FILETIME measured;
+    {
+        std::lock_guard lock(page->buffer());
+        ASSERT_TRUE(page->buffer().hasResult);
+        measured = page->buffer().header.acquisitionTime;
+    }
+    ASSERT_FALSE(fileTimeIsZero(measured));
+    {
+        DialogAnswerer name([](QWidget& open) {
+            if (dynamic_cast<CTextEditDlg*>(&open) != nullptr) {
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::F5);
+        processEvents();
+    }
+    const std::wstring projects = k6200::pathJoin(k6200::PathTable::current().discFolder, L"Orvanalyser");
+    k6200::ProjectAnalyser project;
+    ASSERT_TRUE(waitFor([&] { return project.open(projects, L"Bump Test01") == 0; }));
+    ASSERT_EQ(project.nodes.size(), 2u);
+    k6200::TreeNode& node = *project.nodes[1];
+    const k6200::Unit millivolts(k6200::UnitVolt, k6200::PrefixMilli);
+    EXPECT_EQ(*node.content.measurement()->params.getUnit(), millivolts);
+
+    // The stored result as the analyser opens it.
+    std::unique_ptr<k6200::DataBuffer> stored = k6200::CreateDataBuffer(&node);
+    {
+        std::lock_guard lock(*stored);
+        ASSERT_TRUE(stored->openDataFile(project.getDataFolder()));
+        ASSERT_TRUE(stored->selectStoredResult(0));
+        EXPECT_EQ(*stored->currentParams->getUnit(), millivolts);
+        EXPECT_TRUE(fileTimeEqual(stored->currentHeader->acquisitionTime, measured));
+        EXPECT_TRUE(fileTimeEqual(stored->currentHeader->timeStamp, measured));
+    }
+
+    testing_support::TempDir csv;
+    CsvConvertor job;
+    ASSERT_TRUE(job.addJob(stored.get(), (csv.path() / "bump.csv").wstring()));
+    job.start();
+    ASSERT_TRUE(waitFor([&] { return !job.isRunning(); }));
+    std::ifstream file(csv.path() / "bump.csv");
+    std::string info;
+    std::getline(file, info);
+    EXPECT_NE(info.find(";eu:mV;t:" + csvTimeText(measured) + ";"), std::string::npos) << info;
+    returnToLauncher();
+    k6200::InstrumentState::instance().useHardwareUnits();
 }
 
 // The level stage shows the peak in the sensor's unit: 141.4 mV at the input of a sensor of

@@ -1,18 +1,23 @@
+#include <QSize>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "core/instrument/InstrumentState.h"
+#include "core/measure/SensorAC.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/audio/AudioOutput.h"
 #include "device/audio/tests/FakeSink.h"
 #include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphValues.h"
 #include "module/stethoscope/page/ScreenModulStethoscope.h"
+#include "platform/WideText.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
+#include "text/format/UnitText.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/SoftKeyBar.h"
@@ -58,6 +63,7 @@ protected:
         fixture.reset();
         COrvDlg::registerModulePage(ModuleStethoscope, nullptr);
         AudioOutput::setGain(0);
+        k6200::InstrumentState::instance().useHardwareUnits();
     }
 
     static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
@@ -142,4 +148,50 @@ TEST_F(StethoscopeModule, ListensToTheSecondInputWithTheGainAndMuteKeys)
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
     EXPECT_EQ(key(softkeys::EnterKey).labelText(), L"START");
     EXPECT_GE(speaker.starts, 1);
+}
+
+// On the demo tone, chosen from the main screen's signal sources, every dial shows its input's peak
+// in volts and in the unit of its sensor under the picture, at the handheld's size and larger; the
+// texts go when listening stops.
+TEST_F(StethoscopeModule, TheDialsShowTheirValuesOnTheDemoTone)
+{
+    COrvDlg& window = fixture->window();
+    for (const QSize shown : { QSize(800, 600), QSize(1024, 768) }) {
+        const std::string size = std::to_string(shown.width()) + "x" + std::to_string(shown.height());
+        SCOPED_TRACE(size);
+        window.resize(shown);
+        window.OpenModule(ModuleLauncher, {});
+        processEvents();
+        ASSERT_TRUE(chooseDemoTone(*window.currentPage()));
+        window.OpenModule(ModuleStethoscope, {});
+        processEvents();
+        ASSERT_EQ(window.currentPage(), page);
+        const CGraphValues& values = *page->values();
+        ASSERT_EQ(values.dials().size(), 4u);
+        EXPECT_EQ(values.valueText(0), L"") << "no value before listening";
+
+        pressKey(vk::Return);
+        ASSERT_TRUE(page->isMeasuring());
+        ASSERT_TRUE(waitFor([&] { return values.dials()[0].value.value > 0.0; }));
+        const k6200::SensorAC& sensor = *k6200::InstrumentState::instance().acSensor(0);
+        const std::wstring unit = unitText(&sensor.unit);
+        const CGraphValues::Value& first = values.dials()[0].value;
+        // "1.41 V; 14.1 g": the peak in volts, then in the sensor's unit.
+        const std::wstring text = values.valueText(0);
+        const size_t volts = text.find(L" V; ");
+        ASSERT_NE(volts, std::wstring::npos) << platform::toUtf8(text);
+        EXPECT_TRUE(text.ends_with(L" " + unit)) << platform::toUtf8(text);
+        EXPECT_NEAR(std::stod(text.substr(0, volts)), first.value * sensor.sensitivity / 1000.0, 0.01 * first.value * sensor.sensitivity / 1000.0);
+        EXPECT_NEAR(std::stod(text.substr(volts + 4)), first.value, 0.01 * first.value);
+        for (int i = 1; i < 4; ++i) {
+            EXPECT_NE(values.valueText(i).find(L" V; "), std::wstring::npos) << i;
+        }
+        // The picture once the needle has risen to the tone's level.
+        EXPECT_TRUE(waitFor([&] { return values.dials()[0].level.displayed > 20.0; }));
+        savePicture(("stethoscope-demo-tone-" + size + ".png").c_str());
+
+        pressKey(vk::Return);
+        ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+        EXPECT_EQ(values.valueText(0), L"");
+    }
 }
