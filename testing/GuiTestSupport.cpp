@@ -236,12 +236,14 @@ bool enterFromLauncher(COrvDlg& window, int moduleId)
     return true;
 }
 
-bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label)
+namespace {
+
+bool chooseMenuItemWhere(const Screen& page, uint32_t menuKey, const std::function<bool(const DrwListItem&)>& wanted)
 {
     pressKey(menuKey);
     const CDrwListBox* menu = page.menu();
     for (int i = 0; menu != nullptr && i < menu->count(); ++i) {
-        if (menu->item(i).label == label && menu->item(i).selectable) {
+        if (wanted(menu->item(i)) && menu->item(i).selectable) {
             while (menu->selectedIndex() != i) {
                 pressKey(vk::Down);
             }
@@ -254,6 +256,18 @@ bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& la
         pressKey(vk::Escape);
     }
     return false;
+}
+
+} // namespace
+
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label)
+{
+    return chooseMenuItemWhere(page, menuKey, [&](const DrwListItem& item) { return item.label == label; });
+}
+
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, int32_t id)
+{
+    return chooseMenuItemWhere(page, menuKey, [&](const DrwListItem& item) { return item.id == id; });
 }
 
 bool toParamRow(const ModalParamDlg& dialog, int32_t rowId)

@@ -82,6 +82,8 @@ bool enterFromLauncher(COrvDlg& window, int moduleId);
 // Opens the page's menu of the key and chooses the item with the label by the arrows and Enter;
 // false, with the menu closed by Esc, when the menu has no such item or it is disabled.
 bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label);
+// The same for the item with the id, for menus whose labels carry a state ("Signal Source = Live").
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, int32_t id);
 // In a parameter dialog: Down to the row with the id; false when the dialog has no such row.
 bool toParamRow(const ModalParamDlg& dialog, int32_t rowId);
 // The row's choice with the label through its choice list, and Enter; false when it has none.
