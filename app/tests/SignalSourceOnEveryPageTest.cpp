@@ -66,8 +66,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::wstring demoTone = L"Tone 50 Hz.txt";
-// The shipped tone: 50 Hz of 1000 mV RMS on the first input, behind 100 mV/g 10 g RMS, and as
-// velocity in mm/s.
+// The shipped tone: 50 Hz of 1000 mV RMS on the first input, which behind 100 mV/g is 10 g RMS, or
+// as velocity in mm/s.
 constexpr double toneHz = 50.0;
 constexpr double toneRms = 10.0;
 const double tonePeak = toneRms * std::numbers::sqrt2;
@@ -75,8 +75,8 @@ const double toneVelocity = toneRms * 9.80665 / (2.0 * std::numbers::pi * toneHz
 
 class SignalSourcePages;
 
-// A page of the table: how to make it, how to bring it to where START measures, and the tone's
-// the tone as the page measured it after START.
+// A page of the table: how to make it, how to bring it to where START measures, and START with the
+// check that the page measured the tone.
 struct SourcePage {
     const char* name;
     int module;
@@ -301,10 +301,10 @@ const SourcePage pages[] = {
         [](SignalSourcePages& t) {
             auto& stethoscope = t.the<ScreenModulStethoscope>();
             pressKey(vk::Return);
-            ASSERT_TRUE(t.waitFor([&] { return stethoscope.values()->dials()[0].value.value != 0.0; }));
-            const double level = stethoscope.values()->dials()[0].value.value;
+            // The first input's dial shows the tone's peak.
+            const auto level = [&] { return stethoscope.values()->dials()[0].value.value; };
+            EXPECT_TRUE(t.waitFor([&] { return std::abs(level() - tonePeak) < 0.02 * tonePeak; })) << level();
             t.stop(vk::Return);
-            EXPECT_NEAR(level, tonePeak, 0.02 * tonePeak);
         }),
     listeningPage<ScreenModulUltrasound>("ultrasound", ModuleUltrasound,
         [](SignalSourcePages& t) {
