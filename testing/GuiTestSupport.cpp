@@ -238,12 +238,14 @@ bool enterFromLauncher(COrvDlg& window, int moduleId)
     return true;
 }
 
-bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label)
+namespace {
+
+bool chooseMenuItemWhere(const Screen& page, uint32_t menuKey, const std::function<bool(const DrwListItem&)>& wanted)
 {
     pressKey(menuKey);
     const CDrwListBox* menu = page.menu();
     for (int i = 0; menu != nullptr && i < menu->count(); ++i) {
-        if (menu->item(i).label == label && menu->item(i).selectable) {
+        if (wanted(menu->item(i)) && menu->item(i).selectable) {
             while (menu->selectedIndex() != i) {
                 pressKey(vk::Down);
             }
@@ -258,6 +260,18 @@ bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& la
     return false;
 }
 
+} // namespace
+
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label)
+{
+    return chooseMenuItemWhere(page, menuKey, [&](const DrwListItem& item) { return item.label == label; });
+}
+
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, int32_t id)
+{
+    return chooseMenuItemWhere(page, menuKey, [&](const DrwListItem& item) { return item.id == id; });
+}
+
 bool chooseDemoTone(const Screen& page)
 {
     const std::filesystem::path demo = platform::fsPath(k6200::PathTable::current().demoFolderPath());
@@ -268,23 +282,9 @@ bool chooseDemoTone(const Screen& page)
     if (error) {
         return false;
     }
-    pressKey(vk::F8);
-    const CDrwListBox* menu = page.menu();
-    int item = 0;
-    while (menu != nullptr && item < menu->count() && menu->item(item).id != globalmenu::SignalSource) {
-        ++item;
-    }
-    if (menu == nullptr || item == menu->count()) {
-        if (menu != nullptr) {
-            pressKey(vk::Escape);
-        }
+    if (!chooseMenuItem(page, vk::F8, globalmenu::SignalSource)) {
         return false;
     }
-    while (menu->selectedIndex() != item) {
-        pressKey(vk::Down);
-    }
-    pressKey(vk::Return);
-    processEvents();
     const CSelectDialog* sources = page.subList();
     if (sources == nullptr) {
         return false;

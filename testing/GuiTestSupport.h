@@ -82,6 +82,8 @@ bool enterFromLauncher(COrvDlg& window, int moduleId);
 // Opens the page's menu of the key and chooses the item with the label by the arrows and Enter;
 // false, with the menu closed by Esc, when the menu has no such item or it is disabled.
 bool chooseMenuItem(const Screen& page, uint32_t menuKey, const std::wstring& label);
+// The same for the item with the id, for menus whose labels carry a state ("Signal Source = Live").
+bool chooseMenuItem(const Screen& page, uint32_t menuKey, int32_t id);
 // The demo tone shipped with the sample ("Tone 50 Hz.txt") put into the demo folder and chosen as
 // a user chooses it on the page: F8, "Signal Source", the tone, Enter. False when a step finds
 // nothing to choose or the instrument does not measure the demo source then.

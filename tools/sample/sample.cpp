@@ -1,11 +1,12 @@
 // Makes a short record of the synthetic signal (a 50 Hz cosine of 1 mm/s RMS on input 1 with one
 // tacho pulse per period), a single-set analyser project that measures it in several ways, a demo
 // tone file, so that a first measurement needs no measuring unit, and a small mesh of the machine
-// for the deflection-shape page.
+// for the deflection-shape page with a shaker record whose second input answers its first.
 //   sample <data folder> <folder holding "Orvcoef">
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -22,15 +23,20 @@
 #include "core/units/Unit.h"
 #include "core/units/UnitConversion.h"
 #include "device/engine/MeasEngineRec.h"
+#include "device/usb/UsbUnitTable.h"
 #include "module/wex/model/WexMesh.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "testing/EmulatedUnit.h"
 
 namespace {
 
 constexpr const wchar_t* sampleName = L"Sample";
 constexpr float recordMinutes = 3.0f / 60.0f;
 constexpr uint32_t samplingRate = 16384;
+constexpr const wchar_t* responseName = L"Shaker";
+constexpr float responseMinutes = 8.0f / 60.0f;
+constexpr uint32_t responseSamplingRate = 2048;
 
 k6200::SensorAC velocitySensor()
 {
@@ -40,41 +46,73 @@ k6200::SensorAC velocitySensor()
     return sensor;
 }
 
+// Records what the engine's units send into the recorder's record of the name. The engine goes before
+// the record closes.
+bool recordInto(const k6200::PathTable& paths, const wchar_t* name, const k6200::RecordSettings& settings,
+    float minutes, std::unique_ptr<MeasEngineRec> engine)
+{
+    k6200::makeDirectory(paths.recorderFolder);
+    if (k6200::createRecord(paths.recorderFolder, name) != 0) {
+        return false;
+    }
+    k6200::ProjectRecorder recorder;
+    if (recorder.open(paths.recorderFolder, name) != 0) {
+        return false;
+    }
+    recorder.setRecordParams(&settings);
+    k6200::RecordTrigger trigger;
+    trigger.lengthLimit = minutes;
+    recorder.setTriggerParams(&trigger);
+    k6200::RecordBufferSet buffers;
+    std::vector<std::wstring> errors;
+    const bool recorded
+        = engine->prepare(RunInputs::current(), recorder, 0, &buffers, errors) && engine->start(nullptr, 0);
+    if (recorded) {
+        engine->waitForLoopEnd();
+    }
+    engine->release();
+    engine.reset();
+    recorder.close();
+    return recorded;
+}
+
 bool recordTheSignal(const k6200::PathTable& paths)
 {
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     state.createUnits(1, 1);
     state.setAcSensor(0, velocitySensor());
     state.useComputedUnits();
-    k6200::makeDirectory(paths.recorderFolder);
-    if (k6200::createRecord(paths.recorderFolder, sampleName) != 0) {
-        return false;
-    }
-    k6200::ProjectRecorder recorder;
-    if (recorder.open(paths.recorderFolder, sampleName) != 0) {
-        return false;
-    }
     k6200::RecordSettings settings;
     settings.samplingRate = samplingRate;
     settings.acEnable = { 1, 0, 0, 0 };
     settings.tachoEnable = 1;
-    recorder.setRecordParams(&settings);
-    k6200::RecordTrigger trigger;
-    trigger.lengthLimit = recordMinutes;
-    recorder.setTriggerParams(&trigger);
-    k6200::RecordBufferSet buffers;
-    std::vector<std::wstring> errors;
-    bool recorded = false;
-    {
-        MeasEngineRec engine;
-        recorded = engine.prepare(RunInputs::current(), recorder, 0, &buffers, errors) && engine.start(nullptr, 0);
-        if (recorded) {
-            engine.waitForLoopEnd();
-        }
-        engine.release();
-    }
-    recorder.close();
-    return recorded;
+    return recordInto(paths, sampleName, settings, recordMinutes, std::make_unique<MeasEngineRec>());
+}
+
+// A shaker test for the deflection-shape page's frequency response: input 1 the shaker's broadband
+// excitation, input 2 the machine's answer to it, the same noise at half its level. Sampled just fast
+// enough for the response's default band of 800 Hz, and long enough for its averages, so the
+// record stays small.
+bool recordTheResponse(const k6200::PathTable& paths)
+{
+    constexpr double excitationMillivolts = 500.0;
+    constexpr double responseGain = 0.5;
+    testing_support::EmulatedUnitDriver driver;
+    testing_support::EmulatedSignal signal;
+    signal.noise[0] = { .millivoltsRms = excitationMillivolts };
+    signal.noise[1] = { .millivoltsRms = responseGain * excitationMillivolts };
+    driver.add("EMU0001")->setSignal(signal);
+    UsbUnitTable table;
+    table.set(0, "EMU0001");
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    state.createUnits(1, 1);
+    state.setAcSensor(0, velocitySensor());
+    state.setAcSensor(1, velocitySensor());
+    state.useHardwareUnits();
+    k6200::RecordSettings settings;
+    settings.samplingRate = responseSamplingRate;
+    settings.acEnable = { 1, 1, 0, 0 };
+    return recordInto(paths, responseName, settings, responseMinutes, std::make_unique<MeasEngineRec>(driver, table));
 }
 
 std::unique_ptr<k6200::TreeNode> measurement(uint32_t id, const char* name, k6200::DataType type)
@@ -103,8 +141,8 @@ bool writeTheProject(const k6200::PathTable& paths)
         const char* name;
         uint32_t detector;
     };
-    for (const Overall& value : { Overall { 1, "Velocity RMS", k6200::DetectorRms },
-             Overall { 2, "Velocity peak", k6200::DetectorPeak } }) {
+    for (const Overall& value :
+        { Overall { 1, "Velocity RMS", k6200::DetectorRms }, Overall { 2, "Velocity peak", k6200::DetectorPeak } }) {
         auto overall = measurement(value.id, value.name, k6200::DataTypeWideband);
         uint32_t chosen = value.detector;
         overall->content.measurement()->params.setBandFmax(&fmax);
@@ -173,6 +211,10 @@ int main(int argc, char** argv)
         std::fputs("the sample record could not be made\n", stderr);
         return 1;
     }
+    if (!recordTheResponse(paths)) {
+        std::fputs("the sample shaker record could not be made\n", stderr);
+        return 1;
+    }
     if (!writeTheProject(paths)) {
         std::fputs("the sample project could not be written\n", stderr);
         return 1;
@@ -185,6 +227,6 @@ int main(int argc, char** argv)
         std::fputs("the sample mesh could not be written\n", stderr);
         return 1;
     }
-    std::printf("sample record, project, demo tone and mesh written into %s\n", argv[1]);
+    std::printf("sample records, project, demo tone and mesh written into %s\n", argv[1]);
     return 0;
 }

@@ -522,10 +522,21 @@ void Screen::enablePageIfNoPopup()
     }
 }
 
+void Screen::clearListTitle(const CSelectDialog& list)
+{
+    if (statusBar_ && !list.title.empty()) {
+        const int row = statusBar_->lastRow();
+        if (statusBar_->row(row).left == list.title) {
+            statusBar_->setRowText(L"", row, CMyStatusBar::Left);
+        }
+    }
+}
+
 void Screen::deleteSubList()
 {
     if (subList_) {
         const int kind = subList_->id();
+        clearListTitle(*subList_);
         delete subList_.data();
         onPopupChanged(Popup::SubList, kind, false);
     }
@@ -554,6 +565,7 @@ void Screen::closeLists()
     }
     const bool timed = list_->flags.timed;
     const int kind = list_->id();
+    clearListTitle(*list_);
     delete list_.data();
     onPopupChanged(Popup::List, kind, false);
     if (!menu_) {
@@ -603,7 +615,7 @@ bool Screen::setOpenMenuOrListKeys()
         setMenuSoftKeys();
         return true;
     }
-    if (list() != nullptr) {
+    if (openedList() != nullptr) {
         setListSoftKeys();
         return true;
     }

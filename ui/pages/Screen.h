@@ -97,12 +97,14 @@ public:
     void setLastStatusRow(std::wstring_view text);
     void setMenuSoftKeys();
     void setListSoftKeys();
-    // The keys of the open menu, else of the open list; false when neither is open.
+    // The keys of the open menu, else of the open list or second-level list; false when none is open.
     bool setOpenMenuOrListKeys();
 
     CDrwListBox* menu() const;
     CSelectDialog* list() const;
     CSelectDialog* subList() const;
+    // The list the keys go to: the second-level list when one is open, else the list.
+    CSelectDialog* openedList() const;
     CMyStatusBar* statusBar() const;
 
     // F4: between English and Czech, when the other language's file exists.
@@ -140,7 +142,8 @@ protected:
 
 private:
     CSelectDialog* createListWindow(int kind);
-    CSelectDialog* openedList() const;
+    // The list's title off the status bar, unless the page wrote something else there since.
+    void clearListTitle(const CSelectDialog& list);
     void deleteSubList();
     // The open second-level list when it is one of the shared lists.
     bool sharedListOpen() const;

@@ -119,7 +119,7 @@ void ScreenModulDiagnostic::showChannelStatus(const LocalizedText& listTitle, in
     if (bar == nullptr) {
         return;
     }
-    if (list() != nullptr) {
+    if (openedList() != nullptr) {
         bar->setRowText(listTitle.str(), 0, CMyStatusBar::Left);
         return;
     }

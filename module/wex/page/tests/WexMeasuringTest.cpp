@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/buffer/DataBuffer.h"
 #include "core/buffer/DataBufferFresp.h"
@@ -34,6 +36,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
+#include "ui/model/GlobalMenuItems.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/VirtualKeys.h"
 #include "ui/windows/CMyStatusBar.h"
@@ -376,6 +379,81 @@ TEST_F(WexMeasuringTest, TheSampleMeshComesInAndIsMeasured)
     }));
     pressKey(vk::F2);
     EXPECT_TRUE(wex.project().measuredDirections().contains(2));
+}
+
+// Without a measuring unit a new user measures the sample mesh from the sample's shaker record,
+// chosen under Global > Signal Source: its second input answers its first at half the level, which
+// the stored response of direction 2 holds.
+TEST_F(WexMeasuringTest, TheSampleShakerRecordIsMeasuredAndItsResponseStored)
+{
+    const fs::path records = platform::fsPath(k6200::PathTable::current().recorderFolder);
+    fs::create_directories(records);
+    fs::copy(testing_support::sampleFolder() / "Orvrecorder", records, fs::copy_options::recursive);
+    fs::copy_file(testing_support::sampleFolder() / "Sample.wex", disc() / "Sample.wex");
+    openModule();
+    ScreenModulWEX& wex = *page();
+    {
+        DialogSteps steps;
+        steps.add<WexDialog>([](WexDialog&) { pressKey(vk::Left); });
+        pressKey(vk::Return);
+        processEvents();
+    }
+    ASSERT_NE(wex.meshView(), nullptr);
+
+    ASSERT_TRUE(chooseMenuItem(wex, vk::F8, globalmenu::SignalSource));
+    CSelectDialog* sources = wex.subList();
+    ASSERT_NE(sources, nullptr);
+    for (int i = 0; i < sources->count() && sources->selectedText() != L"Shaker"; ++i) {
+        pressKey(vk::Down);
+    }
+    ASSERT_EQ(sources->selectedText(), L"Shaker");
+    pressKey(vk::Return);
+    ASSERT_TRUE(k6200::InstrumentState::instance().isRecordOpen(k6200::PathTable::current().recorderFolder, L"Shaker"));
+
+    {
+        DialogSteps steps;
+        steps.add<CTextEditDlg>([](CTextEditDlg& entry) { typeEntry(entry, L"2"); });
+        pressKey(vk::F3);
+        processEvents();
+    }
+    ASSERT_EQ(wex.meshView()->selectedDirection(), 2);
+    pressKey(vk::F5);
+    // The record plays to its end, which ends the run; no message comes on the way.
+    std::vector<std::wstring> messages;
+    {
+        DialogAnswerer answerer([&](QWidget& open) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&open); box != nullptr && !open.property("answered").toBool()) {
+                open.setProperty("answered", true);
+                messages.push_back(box->mainText());
+                pressKey(vk::Return);
+            }
+        });
+        pressKey(vk::Return);
+        ASSERT_TRUE(wex.isMeasuring());
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !wex.isMeasuring();
+        }));
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> {});
+    ASSERT_TRUE(wex.freshResult());
+    pressKey(vk::F2);
+    ASSERT_FALSE(wex.freshResult());
+    savePicture("wex-shaker-stored");
+
+    wex::Project onDisc;
+    onDisc.open(platform::widePath(root() / "Sample"));
+    wex::RecordFresp stored(onDisc.definition().params.getDataLength());
+    stored.params() = onDisc.definition().params;
+    onDisc.readResult(2, stored);
+    // Every line of the band but the constant one.
+    const int values = stored.valueCount();
+    ASSERT_GT(values, 100);
+    for (int line = 1; line < values; ++line) {
+        SCOPED_TRACE(line);
+        ASSERT_NEAR(std::hypot(stored.array(0)[line], stored.array(1)[line]), 0.5, 0.005);
+        ASSERT_GT(stored.array(2)[line], 0.99);
+    }
 }
 
 TEST_F(WexMeasuringTest, AFailedStoreLeavesTheResultAsMeasuredAndTheTurnOff)
