@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/balancer/ProjectBalancer.h"
 #include "core/notices/NoticesFormat.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/GlobalSettings.h"

@@ -211,6 +211,7 @@ TEST(CmdLineEngine, ACoefficientFileThatIsNoFileOfItsSizeEndsTheAnalysisNamingIt
             SCOPED_TRACE(std::string(name) + " as " + std::to_string(static_cast<int>(stand)));
             analyser_test::SampleData sample;
             const fs::path program = sample.temp / "Bin";
+            fs::create_directories(program / "Orvcoef");
             fs::copy(testing_support::sourceDir() / "resources" / "Orvcoef", program / "Orvcoef");
             PathTable::build(platform::widePath(sample.data), platform::widePath(program / "Orv"));
             const fs::path file = program / "Orvcoef" / name;
@@ -238,7 +239,7 @@ TEST(CmdLineEngine, ACoefficientFileThatIsNoFileOfItsSizeEndsTheAnalysisNamingIt
                 { file });
             const std::string errors = ::testing::internal::GetCapturedStderr();
             EXPECT_TRUE(ended);
-            EXPECT_EQ(result, CmdLineEngine::EngineOpenFailed) << errors;
+            EXPECT_EQ(result, CmdLineEngine::EnginePrepareFailed) << errors;
             EXPECT_NE(errors.find("The filter coefficient file " + file.string() + " is missing or damaged."),
                 std::string::npos)
                 << errors;
