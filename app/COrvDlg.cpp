@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include "ui/dialogs/ScreenDataDisc.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/keys/KeyPictures.h"
+#include "ui/pictures/EmfImage.h"
 #include "ui/model/KeysHeldAtStart.h"
 #include "ui/model/ShellMessages.h"
 #include "ui/model/SoftKeyBar.h"
@@ -85,6 +87,24 @@ bool isSmallScreen()
 {
     const QSize size = screenSize();
     return size.width() <= smallScreenWidth || size.height() <= smallScreenHeight;
+}
+
+// The program's icon drawn from its picture at the largest size desktops show; none when the
+// picture does not load.
+QIcon programIcon(const std::filesystem::path& file)
+{
+    EmfImage picture;
+    if (!picture.load(file)) {
+        return {};
+    }
+    QPixmap pixmap(256, 256);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.play(painter, pixmap.rect());
+    }
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -214,7 +234,7 @@ void COrvDlg::createShell(const std::function<void()>& beforeSkin)
     loadLanguage();
 
     const k6200::PathTable& paths = k6200::PathTable::current();
-    setWindowIcon(QIcon(qText(k6200::pathJoin(paths.programPictureFolder, L"orv.svg"))));
+    setWindowIcon(programIcon(platform::fsPath(k6200::pathJoin(paths.programPictureFolder, L"orv.svg"))));
     if (beforeSkin) {
         beforeSkin();
     }

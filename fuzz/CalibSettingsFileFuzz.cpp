@@ -17,7 +17,8 @@ namespace {
 std::vector<std::wstring> rewritten(const std::filesystem::path& file, CalibProcedureConfig& config, CommSettings& comm)
 {
     std::vector<std::wstring> lines;
-    if (!writeCalibFile(file, config, comm) || !readCalibFile(file, config, comm) || !readTextFile(file, lines)) {
+    if (!writeCalibFile(file, config, comm) || !readCalibFile(file, config, comm)
+        || !readTextFile(file, lines, 1024 * 1024)) {
         std::fprintf(stderr, "settings that were read cannot be written and read again\n");
         std::abort();
     }

@@ -1,5 +1,6 @@
 #include "graph/CGraphValues.h"
 
+#include <QByteArray>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -13,6 +14,7 @@
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/StethoscopeTexts.h"
 #include "text/sections/UltrasoundTexts.h"
+#include "ui/pictures/EmfImage.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 
@@ -91,10 +93,7 @@ QSize CGraphValues::dialSize() const
 
 void CGraphValues::renderDrawing(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return;
-    QSvgRenderer renderer(QString::fromStdString(path.string()));
+    QSvgRenderer renderer(readPictureFile(path));
     if (!renderer.isValid())
         return;
     // Over the page's background, so the scheme's texts and needle read on it; as much larger than

@@ -1,10 +1,8 @@
 #include "platform/Profile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <unistd.h>
 
 #include "platform/CaseFold.h"
 #include "platform/FileReplace.h"
@@ -34,28 +32,7 @@ std::mutex filesLock;
 // 0, or the error number of the failing step.
 int readWholeFile(const std::filesystem::path& file, std::string& bytes)
 {
-    const int fd = openRegularFile(file, O_RDONLY);
-    if (fd < 0) {
-        return errno;
-    }
-    bytes.clear();
-    char buffer[65536];
-    int error = 0;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            error = errno;
-        }
-        if (n <= 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return error;
+    return readRegularFile(file, maxProfileBytes, bytes);
 }
 
 bool startsWith(std::string_view bytes, std::string_view prefix)

@@ -12,6 +12,7 @@
 // UTF-8 when it is valid UTF-8, else as 8-bit Latin-1, and is written back in the same encoding and
 // with the same line breaks. A file that a write creates is UTF-16LE with the mark FF FE and CR LF.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace platform {
+
+// The largest profile file read: settings files hold some hundred keys, a few kB to some hundred
+// kB. A larger file is no profile; it is neither read (its keys read as their fallbacks) nor
+// written over.
+inline constexpr size_t maxProfileBytes = 4 * 1024 * 1024;
 
 struct ProfileEntry {
     std::wstring key;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "testing/WaitUntil.h"
@@ -22,5 +23,23 @@ void makePipeInPlaceOf(const std::filesystem::path& file);
 // True when the work ended within the bound, else a test failure.
 bool endsWithoutWaitingOnPipes(const std::function<void()>& work, const std::vector<std::filesystem::path>& pipes,
     std::chrono::milliseconds bound = kGenerousWait);
+
+// The same for work that must run on the test's own thread (that of the windows): while it lives,
+// a watchdog opens the pipes from their other ends once the bound has passed, so that work waiting
+// on one goes on and the test fails rather than hangs.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(std::vector<std::filesystem::path> pipes, std::chrono::milliseconds bound = kGenerousWait);
+    ~PipeWatchdog();
+    PipeWatchdog(const PipeWatchdog&) = delete;
+    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
+
+    // Whether the bound passed before the end, a test failure then.
+    bool fired() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace testing_support

@@ -192,7 +192,9 @@ bool BearingDatabase::importLine(const std::wstring& line)
 bool BearingDatabase::importCsv(std::wstring_view path, std::wstring& line)
 {
     std::vector<std::wstring> lines;
-    if (!readTextFile(platform::fsPath(path), lines)) {
+    // A table of every bearing of a maker's catalogue takes some MB.
+    constexpr size_t maxCsvBytes = 64 * 1024 * 1024;
+    if (!readTextFile(platform::fsPath(path), lines, maxCsvBytes)) {
         return fail(BearingDatabaseError::NotFound);
     }
     constexpr size_t piece = lineCapacity - 1;

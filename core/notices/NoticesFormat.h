@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,10 @@ inline constexpr const char* time = "time";
 inline constexpr const char* text = "text";
 
 inline constexpr std::string_view noErrorText = "no error";
-// The system's message for an error number.
+// The notes of years take some MB at most; a larger file is not read.
+inline constexpr size_t maxFileBytes = 16 * 1024 * 1024;
+// The message for an error number of reading or writing the file: the system's, or why the reader
+// refused the file.
 std::string fileErrorText(int errorNumber);
 
 } // namespace noticesFormat

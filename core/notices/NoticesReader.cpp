@@ -1,59 +1,19 @@
 #include "core/notices/NoticesReader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <json/json.h>
 
 #include "core/notices/NoticeTimeText.h"
 #include "core/notices/NoticesFormat.h"
 #include "core/util/AbsentValueText.h"
+#include "core/util/JsonParse.h"
 #include "platform/FsPath.h"
 #include "platform/RegularFile.h"
 #include "platform/WideText.h"
 
 namespace {
-
-// The whole file; false with the error number when any step fails.
-bool readFileBytes(std::wstring_view path, std::string& bytes, int& errorNumber)
-{
-    errno = 0;
-    const int fd = platform::openRegularFile(platform::fsPath(path), O_RDONLY);
-    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (file == nullptr) {
-        errorNumber = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return false;
-    }
-    struct stat status { };
-    bool ok = ::fstat(::fileno(file), &status) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(status.st_size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    if (!ok) {
-        errorNumber = errno;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        errorNumber = errno;
-    }
-    if (!ok && errorNumber == 0) {
-        errorNumber = EIO;
-    }
-    return ok;
-}
-
-// Nesting that a damaged file may have before it is refused; a notices document needs three.
-constexpr int maxJsonDepth = 64;
 
 // The member of an object, or null when there is none or the value is no object.
 const Json::Value* member(const Json::Value& object, const char* name)
@@ -111,19 +71,8 @@ void readLegacyNotices(std::string_view bytes, std::vector<Notice>& notices)
 // otherwise take the characters after them for part of a sequence and lose them.
 bool readJsonNotices(std::string_view bytes, std::vector<Notice>& notices, std::string& messages)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    // A notices document nests three deep; the parser throws beyond its limit rather than
-    // recurse through a damaged file.
-    builder["stackLimit"] = maxJsonDepth;
-    const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
     Json::Value root;
-    try {
-        if (!parser->parse(bytes.data(), bytes.data() + bytes.size(), &root, &messages)) {
-            return false;
-        }
-    } catch (const Json::Exception& failure) {
-        messages = std::string("* Line 1, Column 1\n  ") + failure.what() + "\n";
+    if (!parseJson(bytes, root, messages, true)) {
         return false;
     }
     const Json::Value* notes = member(root, noticesFormat::notes);
@@ -152,8 +101,8 @@ bool readJsonNotices(std::string_view bytes, std::vector<Notice>& notices, std::
 bool NoticesReader::read(std::wstring_view path, NoticeList& list)
 {
     std::string bytes;
-    int errorNumber = 0;
-    if (!readFileBytes(path, bytes, errorNumber)) {
+    const int errorNumber = platform::readRegularFile(platform::fsPath(path), noticesFormat::maxFileBytes, bytes);
+    if (errorNumber != 0) {
         return failFile(errorNumber);
     }
     std::vector<Notice> notices;

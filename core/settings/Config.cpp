@@ -1,10 +1,15 @@
 #include "core/settings/Config.h"
 
+#include <cerrno>
+
 #include "core/files/FileCopy.h"
 #include "core/files/PathText.h"
+#include "core/log/Log.h"
 #include "core/settings/IniValue.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "platform/Profile.h"
+#include "platform/RegularFile.h"
+#include "platform/WideText.h"
 
 namespace {
 
@@ -27,7 +32,13 @@ void Config::init(const std::filesystem::path& mainFile, const std::filesystem::
         // An import of the main file that was cut short left it under its ".bck" or ".tmp" name.
         k6200::recoverSafeCopy(mainFile_.wstring());
     }
-    if (mainFile_.empty() || !ensureUnicodeFile(mainFile_)) {
+    const int error = mainFile_.empty() ? ENOENT : ensureUnicodeFile(mainFile_);
+    if (error != 0) {
+        if (!mainFile_.empty()) {
+            // Whatever stands there is the user's: the settings are neither read from it nor written over it.
+            Log::instance().print(0, L"settings file %s not used (%s): the settings are not kept",
+                mainFile_.wstring(), platform::fromUtf8(platform::readFailureText(error, platform::maxProfileBytes)));
+        }
         mainFile_.clear();
         profilesFolder_.clear();
         currentFile_.clear();
@@ -48,7 +59,7 @@ std::filesystem::path Config::FilePath(std::wstring_view name) const
 
 bool Config::setFile(const std::filesystem::path& path)
 {
-    if (path.empty() || !ensureUnicodeFile(path)) {
+    if (path.empty() || ensureUnicodeFile(path) != 0) {
         return false;
     }
     currentFile_ = path;

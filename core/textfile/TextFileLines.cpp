@@ -24,11 +24,12 @@ bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wst
     return file.openCreate(path) && file.write(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.close();
 }
 
-bool readTextFile(const std::filesystem::path& path, std::vector<std::wstring>& lines)
+bool readTextFile(const std::filesystem::path& path, std::vector<std::wstring>& lines, size_t maxBytes)
 {
     UnicodeTextFile file;
     std::wstring text;
-    if (!file.openRead(path, 0) || !file.readAll(text)) {
+    if (!file.openRead(path, 0) || file.length() < 0 || static_cast<uint64_t>(file.length()) > maxBytes
+        || !file.readAll(text)) {
         lines.clear();
         return false;
     }

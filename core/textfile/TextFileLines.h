@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,5 +11,6 @@ bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wst
 
 // Appends the lines of a text file, without their line ends; the encoding comes from the
 // byte-order mark (UTF-8, UTF-16 either order), else the file is 8-bit text in the system code
-// page. On failure the list is emptied and the result is false.
-bool readTextFile(const std::filesystem::path& path, std::vector<std::wstring>& lines);
+// page. Only a regular file of at most maxBytes is read. On failure the list is emptied and the
+// result is false.
+bool readTextFile(const std::filesystem::path& path, std::vector<std::wstring>& lines, size_t maxBytes);

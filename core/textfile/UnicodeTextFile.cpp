@@ -1,11 +1,14 @@
 #include "core/textfile/UnicodeTextFile.h"
 
+#include <cerrno>
 #include <cwchar>
 
 #include "core/stream/StreamFile.h"
 #include "core/textfile/StringUtils.h"
 #include "core/util/CodePages.h"
 #include "platform/FileReplace.h"
+#include "platform/Profile.h"
+#include "platform/RegularFile.h"
 #include "platform/WideText.h"
 
 bool UnicodeTextFile::fail()
@@ -134,11 +137,15 @@ bool convertToUnicode(const std::filesystem::path& path, int codePage)
     return platform::replaceFile(path, unicodeFileBytes(text));
 }
 
-bool ensureUnicodeFile(const std::filesystem::path& path)
+int ensureUnicodeFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        return convertToUnicode(path, 0);
+    std::string bytes;
+    const int error = platform::readRegularFile(path, platform::maxProfileBytes, bytes);
+    if (error == ENOENT) {
+        return createUnicodeFile(path) ? 0 : EIO;
     }
-    return !error && createUnicodeFile(path);
+    if (error != 0 || bytes.starts_with("\xFF\xFE")) {
+        return error;
+    }
+    return convertToUnicode(path, 0) ? 0 : EIO;
 }

@@ -46,5 +46,7 @@ bool createUnicodeFile(const std::filesystem::path& path);
 // Rewrites any file that is not UTF-16LE with the mark as such a file; the rewrite replaces the
 // file only once the new copy is complete.
 bool convertToUnicode(const std::filesystem::path& path, int codePage);
-// Makes `path` a UTF-16LE file with the mark, creating it when missing.
-bool ensureUnicodeFile(const std::filesystem::path& path);
+// Makes `path` a UTF-16LE file with the mark, creating it when missing: 0, or the error number
+// of the failing step. Only a regular file of a settings file's size is taken (see
+// platform::readRegularFile and platform::maxProfileBytes); anything else is left as it is.
+int ensureUnicodeFile(const std::filesystem::path& path);

@@ -171,7 +171,9 @@ bool readCalibFile(const std::filesystem::path& file, CalibProcedureConfig& conf
 {
     namespace texts = k6200::calibrationTexts;
     std::vector<std::wstring> lines;
-    if (!readTextFile(file, lines)) {
+    // Some sections of a few keys.
+    constexpr size_t maxFileBytes = 1024 * 1024;
+    if (!readTextFile(file, lines, maxFileBytes)) {
         return false;
     }
     // Lines by section; lines before the first header have no section and are not read.

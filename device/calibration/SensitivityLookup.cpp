@@ -3,13 +3,14 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
 #include "core/textfile/StringUtils.h"
 #include "core/util/Printf.h"
 #include "platform/FsPath.h"
+#include "platform/RegularFile.h"
+#include "platform/WideText.h"
 #include "signal/detect/SpectrumScaling.h"
 
 namespace {
@@ -114,12 +115,15 @@ SensitivityLookup::SensitivityLookup(const CalibProcedureConfig::Sensor& sensor,
 bool SensitivityLookup::loadFile(const std::filesystem::path& file)
 {
     table.clear();
-    errno = 0;
-    std::ifstream in(file);
-    if (!in) {
-        errorText = L"Error open sensitivities\n" + lastErrorLine(errno != 0 ? errno : ENOENT);
+    std::string bytes;
+    const int failure = platform::readRegularFile(file, maxFileBytes, bytes);
+    if (failure != 0) {
+        errorText = L"Error open sensitivities\n"
+            + (failure == ENOENT ? lastErrorLine(failure)
+                                 : platform::fromUtf8(platform::readFailureText(failure, maxFileBytes)) + L"\n");
         return false;
     }
+    std::istringstream in(bytes);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -138,11 +142,6 @@ bool SensitivityLookup::loadFile(const std::filesystem::path& file)
             return false;
         }
         table[f][a] = s;
-    }
-    if (in.bad() || !in.eof()) {
-        table.clear();
-        errorText = L"Error read sensitivities\n" + lastErrorLine(errno != 0 ? errno : EIO);
-        return false;
     }
     if (table.empty()) {
         errorText = L"Error no sensitivities";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -43,6 +44,9 @@ template <typename Value> double nearestKey(const std::map<double, Value>& map, 
 // sensitivities file (lines of frequency; amplitude; sensitivity;).
 class SensitivityLookup {
 public:
+    // A sensitivities file holds a line per calibrated point; a larger file is not read.
+    static constexpr size_t maxFileBytes = 1024 * 1024;
+
     // A relative sensitivities file lies in the folder.
     SensitivityLookup(const CalibProcedureConfig::Sensor& sensor, std::wstring_view outputUnit, double frequency,
         double amplitude, const std::filesystem::path& folder = {});

@@ -1,12 +1,13 @@
 #include "device/source/ToneProgram.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -41,12 +42,15 @@ bool parseLine(const std::string& line, ToneEntry& entry)
 
 bool ToneProgram::parse(const std::filesystem::path& file, double rate, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const int failure = platform::readRegularFile(file, maxFileBytes, text);
+    if (failure != 0) {
         error = "error reading line 1";
+        if (failure != ENOENT) {
+            error += " (" + platform::readFailureText(failure, maxFileBytes) + ")";
+        }
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return parseText(text, rate, error);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,8 +19,13 @@ struct ToneEntry {
 // the next over the next entry's duration, and the file repeats endlessly.
 class ToneProgram {
 public:
+    // A demo file holds a few lines of three numbers; a larger file is not read.
+    static constexpr size_t maxFileBytes = 1024 * 1024;
+
     // Reads the file; on failure error tells why ("error reading line " and the line counted from
-    // 1) and the program is unchanged. A final line feed ends the file without an empty entry.
+    // 1, for a file that is there but cannot be read with the reason after it) and the program is
+    // unchanged. A final line feed ends the file without an empty entry. Only a regular file of at
+    // most maxFileBytes is read.
     bool parse(const std::filesystem::path& file, double rate, std::string& error);
     // The same from text already read.
     bool parseText(const std::string& text, double rate, std::string& error);

@@ -9,8 +9,11 @@
 namespace fuzz_testing {
 
 std::vector<std::string> targetNames();
-// The files of fuzz/regressions/<target> (inputs that once made the target fail) and
-// fuzz/seeds/<target>, sorted.
+// The format of the files a target reads: targets of one format read one another's inputs alike.
+// A target of a format of its own has its own name as its format.
+std::string formatOf(const std::string& target);
+// The files of fuzz/regressions/<name> of every target of the target's format (inputs that once
+// made one of them fail) and of fuzz/seeds/<target>, sorted.
 std::vector<std::filesystem::path> savedInputs(const std::string& target);
 
 } // namespace fuzz_testing

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/tests/FuzzInputs.h"
+#include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -25,6 +29,32 @@ TEST_P(SavedInputs, RunWithoutFault)
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, SavedInputs, ::testing::ValuesIn(fuzz_testing::targetNames()),
     [](const auto& info) { return info.param; });
+
+// An input that once made a target fail is replayed by every target that reads the same format:
+// the deep JSON that the notices' reader was mended for reaches the mesh reader too.
+TEST(SavedInputs, EveryTargetReplaysTheFailingInputsOfEveryTargetOfItsFormat)
+{
+    const auto names = fuzz_testing::targetNames();
+    const std::filesystem::path regressions = testing_support::sourceDir() / "fuzz" / "regressions";
+    for (const auto& folder : std::filesystem::directory_iterator(regressions)) {
+        const std::string owner = folder.path().filename().string();
+        ASSERT_TRUE(fuzz::targets().contains(owner)) << "regressions of no target: " << owner;
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            for (const std::string& target : names) {
+                if (fuzz_testing::formatOf(target) != fuzz_testing::formatOf(owner)) {
+                    continue;
+                }
+                const auto inputs = fuzz_testing::savedInputs(target);
+                EXPECT_NE(std::find(inputs.begin(), inputs.end(), file.path()), inputs.end())
+                    << target << " does not replay " << file.path();
+            }
+        }
+    }
+    EXPECT_EQ(fuzz_testing::formatOf("WexMesh"), fuzz_testing::formatOf("Notices"));
+    EXPECT_EQ(fuzz_testing::formatOf("SkinFile"), fuzz_testing::formatOf("Profile"));
+    const auto mesh = fuzz_testing::savedInputs("WexMesh");
+    EXPECT_NE(std::find(mesh.begin(), mesh.end(), regressions / "Notices" / "json-nested-a-thousand-deep"), mesh.end());
+}
 
 TEST(SplitParts, CutsAtTheSeparatorAndFillsMissingPartsWithNothing)
 {

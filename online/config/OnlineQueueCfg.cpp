@@ -134,7 +134,9 @@ void OnlineQueueCfg::loadIds(const std::filesystem::path& file)
     sections.clear();
     const std::wstring name = platform::widePath(file);
     std::vector<std::wstring> lines;
-    if (!readTextFile(file, lines) || lines.empty()) {
+    // A line per regulated measurement.
+    constexpr size_t maxFileBytes = 4 * 1024 * 1024;
+    if (!readTextFile(file, lines, maxFileBytes) || lines.empty()) {
         Log::instance().print(0, L"OnlineQueueCfg::loadIds: file %s not opened", name);
         return;
     }

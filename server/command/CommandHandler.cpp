@@ -6,6 +6,7 @@
 #include "core/stream/LittleEndian.h"
 #include "core/util/FileTime.h"
 #include "platform/Process.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemClock.h"
 #include "platform/WideText.h"
 #include "server/command/ProjectUpload.h"
@@ -326,17 +327,14 @@ int32_t CommandHandler::exec(const uint8_t* data, size_t size)
 int32_t CommandHandler::serialNumber()
 {
     logPrint("C%04d: GetSN", n_);
-    std::vector<uint8_t> bytes;
-    FILE* file = std::fopen(core_.paths().serialNumberFile.c_str(), "rbe");
-    if (file == nullptr) {
+    // The file holds the number alone; one much larger is no serial number file.
+    constexpr size_t maxFileBytes = 4096;
+    std::string text;
+    if (platform::readRegularFile(core_.paths().serialNumberFile, maxFileBytes, text) != 0 || text.empty()) {
         return SRV_ERR_FAILED;
     }
     std::vector<uint8_t> number(serialNumberBytes);
-    const size_t got = std::fread(number.data(), 1, number.size(), file);
-    std::fclose(file);
-    if (got == 0) {
-        return SRV_ERR_FAILED;
-    }
+    std::copy_n(text.begin(), std::min(text.size(), number.size()), number.begin());
     reply_ = std::move(number);
     return SRV_OK;
 }

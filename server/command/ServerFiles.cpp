@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
 
 namespace r2616 {
 
@@ -82,37 +83,23 @@ std::optional<std::filesystem::path> confinedPath(const std::filesystem::path& r
 FileResult readWholeFile(const std::filesystem::path& file, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    std::string text;
+    switch (platform::readRegularFile(file, limit, text, O_NOFOLLOW)) {
+    case 0:
+        break;
+    case EFBIG:
+        return FileResult::TooLarge;
+    case EIO:
+        return FileResult::CannotRead;
+    default:
         return FileResult::CannotOpen;
     }
-    struct stat info {};
-    FileResult result = FileResult::Done;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result = FileResult::CannotOpen;
-    } else if (static_cast<uint64_t>(info.st_size) > limit) {
-        result = FileResult::TooLarge;
-    } else {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            done += static_cast<size_t>(got);
-        }
-        // A file that shrank meanwhile, or an empty one, is not read whole.
-        if (done == 0 || done != bytes.size()) {
-            bytes.clear();
-            result = FileResult::CannotRead;
-        }
+    // An empty file is not read whole.
+    if (text.empty()) {
+        return FileResult::CannotRead;
     }
-    close(fd);
-    return result;
+    bytes.assign(text.begin(), text.end());
+    return FileResult::Done;
 }
 
 FileResult writeWholeFile(const std::filesystem::path& file, const uint8_t* bytes, size_t count)

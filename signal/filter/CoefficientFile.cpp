@@ -1,10 +1,10 @@
 #include "signal/filter/CoefficientFile.h"
 
 #include "core/util/Printf.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,14 +107,9 @@ struct ReadFile {
 // every time, so a changed file is never missed, but parsed again only when its text changed.
 std::shared_ptr<const ReadFile> readFile(const std::filesystem::path& file, bool skipAnyWhiteSpace)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return nullptr;
-    }
     std::string text;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (platform::readRegularFile(file, CoefficientFile::maxFileBytes, text) != 0) {
+        return nullptr;
     }
     static std::mutex lock;
     static std::map<std::pair<std::filesystem::path, bool>, std::shared_ptr<const ReadFile>> files;

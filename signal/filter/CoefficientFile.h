@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,10 @@ namespace CoefficientFile {
 // The files the filter designs read: the low-pass file, and the high-pass file of an integration
 // order (0 plain, 1 single, 2 double; none for another order).
 inline constexpr const char* lowPassFile = "LP.txt";
+
+// A file holds a few hundred records of some hundred bytes each; a larger file is not read (nor one
+// that is no regular file), as one that is missing.
+inline constexpr size_t maxFileBytes = 1024 * 1024;
 const char* highPassFile(int32_t order);
 
 // How a lookup reads the file and compares cutoffs.

@@ -1,10 +1,9 @@
 #include "text/lang/LanguageFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/WideText.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 bool isWideSpace(wchar_t c)
 {
@@ -43,17 +42,22 @@ std::optional<std::wstring_view> sectionHeaderName(std::wstring_view line)
 
 LanguageFile::LanguageFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    error_ = platform::readRegularFile(path, MaxFileBytes, bytes);
+    if (error_ != 0) {
         return;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     units_.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         units_.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                                (static_cast<unsigned char>(bytes[i + 1]) << 8)));
     }
     open_ = true;
+}
+
+std::string LanguageFile::errorText() const
+{
+    return platform::readFailureText(error_, MaxFileBytes);
 }
 
 std::optional<std::wstring> LanguageFile::readLine()

@@ -20,10 +20,15 @@ std::optional<std::wstring_view> sectionHeaderName(std::wstring_view line);
 class LanguageFile {
 public:
     static constexpr size_t MaxLineUnits = 1023;
+    // A whole translation takes well under a MB; a larger file is not read.
+    static constexpr size_t MaxFileBytes = 4 * 1024 * 1024;
 
+    // Reads the whole file, only a regular file of at most MaxFileBytes.
     explicit LanguageFile(const std::filesystem::path& path);
 
     bool isOpen() const { return open_; }
+    // Why the file is not open.
+    std::string errorText() const;
 
     // The next line with its white space trimmed at both ends; none at the end of the file.
     std::optional<std::wstring> readLine();
@@ -32,4 +37,5 @@ private:
     std::u16string units_;
     size_t position_ = 0;
     bool open_ = false;
+    int error_ = 0;
 };

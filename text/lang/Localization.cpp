@@ -1,7 +1,9 @@
 #include "text/lang/Localization.h"
 
+#include "core/log/Log.h"
 #include "core/util/CodePageText.h"
 #include "platform/FileReplace.h"
+#include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "text/lang/LanguageFile.h"
 #include "text/lang/LanguageSection.h"
@@ -104,6 +106,8 @@ bool Localization::read(const std::filesystem::path& path, TextSet& draft)
     }
     LanguageFile file(path);
     if (!file.isOpen()) {
+        Log::instance().print(0, L"language file %s not read: %s", platform::widePath(path),
+            platform::fromUtf8(file.errorText()));
         return false;
     }
     readFile(file, draft);

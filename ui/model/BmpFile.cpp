@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
+#include <string>
 
 #include "core/stream/LittleEndian.h"
 #include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr size_t fileHeaderSize = 14;
 constexpr size_t infoHeaderSize = 40;
 constexpr size_t headersSize = fileHeaderSize + infoHeaderSize;
 // Larger files are no pictures of this program; refusing them bounds what a damaged header can ask for.
-constexpr uintmax_t largestFile = 256u << 20;
+constexpr size_t largestFile = 256u << 20;
 
 uint16_t loadU16LE(const uint8_t* bytes)
 {
@@ -43,17 +43,13 @@ size_t rowStride(int width)
 bool readBmp(const std::filesystem::path& path, BmpPixels& pixels)
 {
     pixels = {};
-    std::error_code error;
-    const uintmax_t actualSize = std::filesystem::file_size(path, error);
-    if (error || actualSize < headersSize || actualSize > largestFile) {
+    std::string file;
+    if (platform::readRegularFile(path, largestFile, file) != 0 || file.size() < headersSize) {
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes(static_cast<size_t>(actualSize));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        return false;
-    }
-    const uint8_t* header = bytes.data();
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    const size_t actualSize = file.size();
+    const uint8_t* header = bytes;
     const uint8_t* info = header + fileHeaderSize;
     if (header[0] != 'B' || header[1] != 'M' || loadU16LE(info + 14) != 24 || k6200::loadU32LE(info + 16) != 0
         || loadU16LE(info + 12) != 1) {
@@ -79,7 +75,7 @@ bool readBmp(const std::filesystem::path& path, BmpPixels& pixels)
     pixels.bgr.resize(static_cast<size_t>(width) * 3 * static_cast<size_t>(height));
     const bool bottomUp = storedHeight > 0;
     for (int row = 0; row < height; ++row) {
-        const uint8_t* source = bytes.data() + offset + stride * static_cast<size_t>(bottomUp ? height - 1 - row : row);
+        const uint8_t* source = bytes + offset + stride * static_cast<size_t>(bottomUp ? height - 1 - row : row);
         std::copy_n(source, static_cast<size_t>(width) * 3, pixels.bgr.begin() + static_cast<ptrdiff_t>(row) * width * 3);
     }
     return true;

@@ -15,7 +15,9 @@ namespace {
 std::vector<std::wstring> fileLines(const k6200::PathTable& paths)
 {
     std::vector<std::wstring> lines;
-    readTextFile(platform::fsPath(readPath(paths)), lines);
+    // Ready-made notices of a line each.
+    constexpr size_t maxFileBytes = 1024 * 1024;
+    readTextFile(platform::fsPath(readPath(paths)), lines, maxFileBytes);
     return lines;
 }
 

@@ -1,10 +1,21 @@
 #include "ui/pictures/EmfImage.h"
 
+#include <string>
+
+#include <QByteArray>
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "platform/FsPath.h"
-#include "ui/resources/QtDrawing.h"
+#include "platform/RegularFile.h"
+
+QByteArray readPictureFile(const std::filesystem::path& fileName)
+{
+    std::string bytes;
+    if (platform::readRegularFile(fileName, maxPictureFileBytes, bytes) != 0) {
+        return {};
+    }
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 EmfImage::EmfImage() = default;
 EmfImage::~EmfImage() = default;
@@ -12,7 +23,7 @@ EmfImage::~EmfImage() = default;
 bool EmfImage::load(const std::filesystem::path& fileName)
 {
     release();
-    auto renderer = std::make_unique<QSvgRenderer>(qText(platform::widePath(fileName)));
+    auto renderer = std::make_unique<QSvgRenderer>(readPictureFile(fileName));
     if (!renderer->isValid()) {
         return false;
     }

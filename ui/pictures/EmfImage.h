@@ -1,12 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+class QByteArray;
 class QPainter;
 class QRect;
 class QSvgRenderer;
+
+// The pictures are drawings of some kB; a larger file is not read.
+inline constexpr size_t maxPictureFileBytes = 8 * 1024 * 1024;
+
+// The bytes of a picture file, read only from a regular file of at most maxPictureFileBytes (Qt,
+// given the name, would wait on a named pipe and read a device without end); empty otherwise.
+QByteArray readPictureFile(const std::filesystem::path& fileName);
 
 // A vector picture (an SVG file) played stretched into a rectangle.
 class EmfImage {

@@ -17,7 +17,7 @@ TEST(TextFileLines, WritesThe8BitCodePageWhileEveryCharacterFits)
     ASSERT_TRUE(writeTextFile(file, { L"caf\u00e9", L"", L"\u20ac" }));
     EXPECT_EQ(readBytes(file), (Bytes { 'c', 'a', 'f', 0xE9, '\r', '\n', '\r', '\n', 0x80, '\r', '\n' }));
     Lines lines;
-    ASSERT_TRUE(readTextFile(file, lines));
+    ASSERT_TRUE(readTextFile(file, lines, 1024));
     EXPECT_EQ(lines, (Lines { L"caf\u00e9", L"", L"\u20ac" }));
 }
 
@@ -28,7 +28,7 @@ TEST(TextFileLines, FallsBackToSignedUtf8ForOtherCharacters)
     ASSERT_TRUE(writeTextFile(file, { L"\u00e9", L"\u010c" }));
     EXPECT_EQ(readBytes(file), (Bytes { 0xEF, 0xBB, 0xBF, 0xC3, 0xA9, '\r', '\n', 0xC4, 0x8C, '\r', '\n' }));
     Lines lines = { L"kept" };
-    ASSERT_TRUE(readTextFile(file, lines));
+    ASSERT_TRUE(readTextFile(file, lines, 1024));
     EXPECT_EQ(lines, (Lines { L"kept", L"\u00e9", L"\u010c" }));
 }
 
@@ -37,9 +37,12 @@ TEST(TextFileLines, ReadsUtf16AndEmptiesTheListOnFailure)
     TempDir dir;
     writeBytes(dir / "u.txt", { 0xFF, 0xFE, 'a', 0, '\n', 0, 'b', 0 });
     Lines lines;
-    ASSERT_TRUE(readTextFile(dir / "u.txt", lines));
+    ASSERT_TRUE(readTextFile(dir / "u.txt", lines, 1024));
     EXPECT_EQ(lines, (Lines { L"a", L"b" }));
-    EXPECT_FALSE(readTextFile(dir / "missing.txt", lines));
+    EXPECT_FALSE(readTextFile(dir / "missing.txt", lines, 1024));
+    EXPECT_TRUE(lines.empty());
+    lines = { L"kept" };
+    EXPECT_FALSE(readTextFile(dir / "u.txt", lines, 7)) << "a file above the bound";
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(writeTextFile(dir / "no-folder" / "a.txt", { L"x" }));
 }

@@ -101,8 +101,8 @@ TEST(UnicodeTextFile, WritesAndReadsLines)
 TEST(UnicodeTextFile, EnsureCreatesAMissingFileWithTheMarkOnly)
 {
     TempDir dir;
-    ASSERT_TRUE(ensureUnicodeFile(dir / "new.cfg"));
+    ASSERT_EQ(ensureUnicodeFile(dir / "new.cfg"), 0);
     EXPECT_EQ(readBytes(dir / "new.cfg"), (Bytes { 0xFF, 0xFE }));
-    EXPECT_FALSE(ensureUnicodeFile(dir.path()));
-    EXPECT_FALSE(ensureUnicodeFile(dir / "no-folder" / "new.cfg"));
+    EXPECT_NE(ensureUnicodeFile(dir.path()), 0);
+    EXPECT_NE(ensureUnicodeFile(dir / "no-folder" / "new.cfg"), 0);
 }

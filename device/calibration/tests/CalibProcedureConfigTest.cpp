@@ -122,7 +122,7 @@ TEST(CalibProcedureConfig, SettingsFileSectionsAndDefaults)
     ASSERT_TRUE(writeCalibFile(file, config, comm));
 
     std::vector<std::wstring> lines;
-    ASSERT_TRUE(readTextFile(file, lines));
+    ASSERT_TRUE(readTextFile(file, lines, 1024 * 1024));
     const std::vector<std::wstring> expected = { L"[connection]", L"descriptor=Adapter", L"baud=9600", L"[device]",
         L"sensor.file=sens.txt", L"sensor.sensitivity=1", L"sensor.unit=mV", L"board.fsc=32768", L"board.channel=5",
         L"board.icp=0", L"board.turnOffHipass=0", L"filters.useDcCanceler=0", L"filters.useFir=0", L"filters.hp=0",

@@ -2,8 +2,6 @@
 
 #include <cwchar>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/balancer/BalancerValues.h"
 #include "core/balancer/PlaneRunVectors.h"
@@ -20,6 +18,7 @@
 #include "module/balancer/model/RtfText.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
+#include "platform/RegularFile.h"
 #include "text/format/DateText.h"
 #include "text/format/FixedNumberText.h"
 #include "text/format/MeasEnumTexts.h"
@@ -77,8 +76,8 @@ bool BalReport::write(std::wstring_view targetFolder, const std::vector<std::wst
     if (templatePath.empty()) {
         return false;
     }
-    std::ifstream in(platform::fsPath(templatePath), std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (platform::readRegularFile(platform::fsPath(templatePath), maxTemplateBytes, text) != 0) {
         return false;
     }
     // The report is put together whole and replaces an earlier one only then: a write that fails
@@ -86,8 +85,7 @@ bool BalReport::write(std::wstring_view targetFolder, const std::vector<std::wst
     std::string out;
     std::string tag;
     bool inTag = false;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        const char c = *it;
+    for (const char c : text) {
         if (inTag && tag.size() >= maxTagBytes) {
             out += tag;
             inTag = false;

@@ -5,6 +5,7 @@
 // The template is "bal1_templ.rtf" for one plane and "bal2_templ.rtf" for two; the report is
 // <target folder>/<project name>.rtf and replaces an earlier one of that name.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,12 +25,15 @@ public:
 
     // Diagrams are 4 inches square.
     static constexpr int32_t pictureTwips = 5760;
+    // A template is a page of RTF, with a logo as a picture at most; a larger file is not read.
+    static constexpr size_t maxTemplateBytes = 16 * 1024 * 1024;
 
     BalReport(const ProjectBalancer& project, VectorPicture picture = {});
     virtual ~BalReport() = default;
 
     // The template is looked for in each folder in turn. False when the target folder cannot be
-    // made, no folder holds the template, or a file cannot be opened or written.
+    // made, no folder holds the template, or a file cannot be opened or written (only a regular file
+    // of at most maxTemplateBytes is a template).
     bool write(std::wstring_view targetFolder, const std::vector<std::wstring>& templateFolders) const;
     // The template folder of the data folder, then that of the program folder.
     static std::vector<std::wstring> templateFolders();

@@ -2,16 +2,15 @@
 
 #include <charconv>
 #include <climits>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <numbers>
 
-#include <json/reader.h>
+#include <json/value.h>
 #include <json/writer.h>
 
+#include "core/util/JsonParse.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -129,17 +128,13 @@ void readMesh(WexMesh& mesh, const Json::Value& root)
 void readMeshFile(WexMesh& mesh, std::wstring_view path)
 {
     mesh.clear();
-    std::ifstream file(platform::fsPath(path), std::ios::binary);
-    if (!file) {
+    std::string bytes;
+    if (platform::readRegularFile(platform::fsPath(path), maxMeshFileBytes, bytes) != 0) {
         return;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> parser(builder.newCharReader());
     Json::Value root;
     std::string messages;
-    if (!parser->parse(bytes.data(), bytes.data() + bytes.size(), &root, &messages)) {
+    if (!parseJson(bytes, root, messages)) {
         return;
     }
     try {

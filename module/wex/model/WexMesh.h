@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,11 @@ double readAngle(const Json::Value& value);
 
 // Throws Json::Exception when a member has a type that cannot be converted.
 void readMesh(WexMesh& mesh, const Json::Value& root);
-// A missing file, a syntax error or a member of a wrong type leaves the mesh empty: the view then
-// shows nothing.
+// A mesh of thousands of points takes some hundred kB; a larger file is not read.
+inline constexpr size_t maxMeshFileBytes = 16 * 1024 * 1024;
+// A missing file, one that is no regular file or larger than maxMeshFileBytes, a syntax error
+// (nesting deeper than any mesh among them) or a member of a wrong type leaves the mesh empty: the
+// view then shows nothing.
 void readMeshFile(WexMesh& mesh, std::wstring_view path);
 
 // Plain numbers in metres and radians, which readMesh reads back as they were.

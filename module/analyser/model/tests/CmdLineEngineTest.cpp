@@ -25,10 +25,12 @@
 #include "core/textfile/UnicodeTextFile.h"
 #include "module/analyser/model/tests/SampleProject.h"
 #include "platform/FolderLock.h"
+#include "signal/filter/CoefficientFile.h"
 #include "platform/FsPath.h"
 #include "testing/LogCapture.h"
 #include "testing/PipeWait.h"
 #include "testing/ReadOnlyFolder.h"
+#include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 #include "testing/TracedChild.h"
 
@@ -195,6 +197,53 @@ TEST(CmdLineEngine, ANamedPipeInTheRecordOrProjectEndsTheAnalysisWithItsFilesCod
         const std::string errors = ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(ended);
         EXPECT_EQ(result, c.code) << errors;
+    }
+}
+
+// A filter coefficient file that is a named pipe, a link to a device or far larger than any such
+// file is refused at once as a damaged one: the analysis ends with the engine's code and names the
+// file, instead of waiting on the pipe or reading the device until the memory runs out.
+TEST(CmdLineEngine, ACoefficientFileThatIsNoFileOfItsSizeEndsTheAnalysisNamingIt)
+{
+    enum class Stand { Pipe, Device, Oversized };
+    for (const char* name : { "LP.txt", "HP.txt" }) {
+        for (Stand stand : { Stand::Pipe, Stand::Device, Stand::Oversized }) {
+            SCOPED_TRACE(std::string(name) + " as " + std::to_string(static_cast<int>(stand)));
+            analyser_test::SampleData sample;
+            const fs::path program = sample.temp / "Bin";
+            fs::create_directories(program / "Orvcoef");
+            fs::copy(testing_support::sourceDir() / "resources" / "Orvcoef", program / "Orvcoef");
+            PathTable::build(platform::widePath(sample.data), platform::widePath(program / "Orv"));
+            const fs::path file = program / "Orvcoef" / name;
+            switch (stand) {
+            case Stand::Pipe:
+                testing_support::makePipeInPlaceOf(file);
+                break;
+            case Stand::Device:
+                fs::remove(file);
+                fs::create_symlink("/dev/zero", file);
+                break;
+            case Stand::Oversized:
+                fs::resize_file(file, CoefficientFile::maxFileBytes + 1);
+                break;
+            }
+            testing_support::LogCapture log;
+            int32_t result = -1;
+            ::testing::internal::CaptureStderr();
+            const bool ended = testing_support::endsWithoutWaitingOnPipes(
+                [&] {
+                    CmdLineEngine engine(L"Sample", sample.project(), 0);
+                    engine.Run();
+                    result = engine.result();
+                },
+                { file });
+            const std::string errors = ::testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(result, CmdLineEngine::EnginePrepareFailed) << errors;
+            EXPECT_NE(errors.find("The filter coefficient file " + file.string() + " is missing or damaged."),
+                std::string::npos)
+                << errors;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "module/wex/model/WexMesh.h"
 
 #include <fstream>
+#include <string>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,33 @@ TEST(WexMesh, FaultyFilesGiveAnEmptyMesh)
     mesh.vertices.push_back({"A", 1, 2, 3});
     readMeshFile(mesh, L"/nonexistent/wex/mesh");
     EXPECT_TRUE(isEmpty(mesh));
+}
+
+// The parser recurses for each level and throws past its limit: a file nested a thousand deep is
+// refused as a faulty one instead of ending the program, while nesting a mesh may have is read.
+TEST(WexMesh, AFileNestedAThousandDeepGivesAnEmptyMesh)
+{
+    const auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += open;
+        }
+        text += "1";
+        for (int i = 0; i < depth; ++i) {
+            text += close;
+        }
+        return text;
+    };
+    const std::string deepArrays = nested(1000, "[", "]");
+    const std::string deepObjects = nested(1000, R"({"a":)", "}");
+    for (const std::string& text : { deepArrays, deepObjects,
+             R"({"vertices": [{"id": "A", "x": 1, "y": 2, "z": 3}], "notes": )" + deepArrays + "}" }) {
+        EXPECT_TRUE(isEmpty(readText(text))) << text.substr(0, 40);
+    }
+    const WexMesh shallow = readText(R"({"vertices": [{"id": "A", "x": 1, "y": 2, "z": 3}], "notes": )"
+        + nested(10, "[", "]") + "}");
+    ASSERT_EQ(shallow.vertices.size(), 1u);
+    EXPECT_EQ(shallow.vertices[0].name, "A");
 }
 
 TEST(WexMesh, WrittenMeshReadsBackAsItWas)
