@@ -65,32 +65,38 @@ void writeKeys(std::span<const GlobalKey> keys, const std::filesystem::path& fil
 
 void Config::readGlobals()
 {
+    const platform::ProfileSession session = step();
     readKeys(globalKeys(), currentFile_);
 }
 
 void Config::readGlobals2()
 {
+    const platform::ProfileSession session = step();
     readKeys(globalKeys2(), currentFile_);
 }
 
 void Config::writeGlobals()
 {
+    const platform::ProfileSession session = step();
     writeKeys(globalKeys(), currentFile_);
 }
 
 void Config::writeGlobals2()
 {
+    const platform::ProfileSession session = step();
     writeKeys(globalKeys2(), currentFile_);
 }
 
 void Config::readRecordSource()
 {
+    const platform::ProfileSession session = step();
     GlobalSettings::live().record = readIniText(globalsSection, L"record", L"live", currentFile_);
 }
 
 // The next start reopens the record that a unit replays.
 void Config::writeRecordSource()
 {
+    const platform::ProfileSession session = step();
     if (currentFile_.empty()) {
         return;
     }
