@@ -93,16 +93,20 @@ void Config::readRecordSource()
     GlobalSettings::live().record = readIniText(globalsSection, L"record", L"live", currentFile_);
 }
 
-// The next start reopens the record that a unit replays.
+// The next start reopens the record that a unit replays. A windowless analysis replays the record
+// it analyses in place of the source the user chose, which stays the one to reopen.
 void Config::writeRecordSource()
 {
     const platform::ProfileSession session = step();
     if (currentFile_.empty()) {
         return;
     }
-    const k6200::RecordPlayer* player = k6200::InstrumentState::instance().recordPlayer();
-    GlobalSettings::live().record = player != nullptr ? player->name : L"live";
-    writeIniString(globalsSection, L"record", GlobalSettings::live().record, currentFile_);
+    GlobalSettings& live = GlobalSettings::live();
+    if (!live.commandLineRun) {
+        const k6200::RecordPlayer* player = k6200::InstrumentState::instance().recordPlayer();
+        live.record = player != nullptr ? player->name : L"live";
+    }
+    writeIniString(globalsSection, L"record", live.record, currentFile_);
 }
 
 void Config::loadSections()
