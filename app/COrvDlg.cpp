@@ -159,10 +159,13 @@ void COrvDlg::initDialog(bool showOnScreen)
         showForScreen();
     }
 
-    Config& config = Config::instance();
-    config.writeGlobals();
-    config.writeGlobals2();
-    config.writeSpecSettings();
+    {
+        Config& config = Config::instance();
+        const platform::ProfileSession step = config.step();
+        config.writeGlobals();
+        config.writeGlobals2();
+        config.writeSpecSettings();
+    }
 
     const std::wstring discRoot = disc.waitForDataDisc();
     const bool calibrationMode = !discRoot.empty() && discWork.run(discRoot);

@@ -413,8 +413,11 @@ bool removeProfileSection(const std::filesystem::path& file, std::wstring_view s
 }
 
 ProfileSession::ProfileSession(const std::filesystem::path& file)
-    : state_(std::make_unique<State>())
 {
+    if (sessionFor(file) != nullptr) {
+        return;
+    }
+    state_ = std::make_unique<State>();
     state_->file = file;
     state_->previous = innermostSession;
     innermostSession = state_.get();
@@ -422,13 +425,15 @@ ProfileSession::ProfileSession(const std::filesystem::path& file)
 
 ProfileSession::~ProfileSession()
 {
-    commit();
-    innermostSession = state_->previous;
+    if (state_ != nullptr) {
+        commit();
+        innermostSession = state_->previous;
+    }
 }
 
 bool ProfileSession::commit()
 {
-    if (!state_->changed) {
+    if (state_ == nullptr || !state_->changed) {
         return true;
     }
     state_->changed = false;

@@ -55,7 +55,8 @@ bool profileNamesEqual(std::wstring_view a, std::wstring_view b);
 // memory, and the changes are written once when the session ends: a full save of several hundred
 // keys then costs one crash-safe rewrite instead of one per key, and a crash in between leaves
 // the old file whole. The file is matched by the path as given. Sessions end in the reverse order
-// of their start.
+// of their start. A session of a file that a session on this thread holds already joins that one,
+// which then writes the changes of both: a step may hold a session around calls that hold their own.
 class ProfileSession {
 public:
     explicit ProfileSession(const std::filesystem::path& file);
@@ -64,7 +65,7 @@ public:
     ProfileSession& operator=(const ProfileSession&) = delete;
 
     // Writes the changes so far; false when that fails (they are then dropped, as a failed
-    // single write would be).
+    // single write would be). A joined session leaves that to the session it joined.
     bool commit();
 
     struct State;

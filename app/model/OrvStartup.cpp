@@ -100,6 +100,7 @@ void waitAfterMachineStart(const OrvStartupEnvironment& environment)
 
 int runWindowless(const OrvCommandLine& commandLine)
 {
+    GlobalSettings::live().commandLineRun = true;
     Config::instance().save();
     int exitCode = 0;
     {

@@ -45,6 +45,7 @@ void Config::init(const std::filesystem::path& mainFile, const std::filesystem::
         return;
     }
     currentFile_ = mainFile_;
+    const platform::ProfileSession session = step();
     profileName_ = readIniText(profileSection, profileKey, {}, mainFile_);
     writeIniString(profileSection, profileKey, profileName_, mainFile_);
 }
@@ -72,17 +73,16 @@ void Config::setProfileName(std::wstring_view name)
     writeIniString(profileSection, profileKey, profileName_, mainFile_);
 }
 
-// A full load or save works on one copy of the file, which a save writes back once at its end.
 void Config::load()
 {
-    platform::ProfileSession session(currentFile_);
+    const platform::ProfileSession session = step();
     loadSections();
 }
 
 void Config::save()
 {
     if (!currentFile_.empty()) {
-        platform::ProfileSession session(currentFile_);
+        const platform::ProfileSession session = step();
         saveSections();
     }
 }

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Profile.h"
+
 // The settings store: the main settings file "Orv.cfg", the named profiles (one ".cfg" file each in
-// the profiles folder) and the current file that a full load or save works on. It caches no value:
-// every read and write goes to the file. Used from the user-interface thread only.
+// the profiles folder) and the current file that a full load or save works on. It keeps no value
+// between calls: each section reader or writer, and each full load or save, reads the file once and
+// writes its changes back in one replacement. Used from the user-interface thread only.
 class Config {
 public:
     // The store of the process.
@@ -40,6 +43,11 @@ public:
     const std::filesystem::path& profilesFolder() const { return profilesFolder_; }
     const std::filesystem::path& mainFile() const { return mainFile_; }
     const std::filesystem::path& currentFile() const { return currentFile_; }
+
+    // While the returned session lives, the section readers and writers share one copy of the
+    // current file, whose changes are written in one replacement when it ends: a step that writes
+    // several groups of settings replaces the file once, and a crash before that leaves it whole.
+    [[nodiscard]] platform::ProfileSession step() const { return platform::ProfileSession(currentFile_); }
 
     // The sections one by one, for callers that change one group of settings. Writers do nothing
     // without a current file; readers then give their fallbacks.

@@ -65,38 +65,48 @@ void writeKeys(std::span<const GlobalKey> keys, const std::filesystem::path& fil
 
 void Config::readGlobals()
 {
+    const platform::ProfileSession session = step();
     readKeys(globalKeys(), currentFile_);
 }
 
 void Config::readGlobals2()
 {
+    const platform::ProfileSession session = step();
     readKeys(globalKeys2(), currentFile_);
 }
 
 void Config::writeGlobals()
 {
+    const platform::ProfileSession session = step();
     writeKeys(globalKeys(), currentFile_);
 }
 
 void Config::writeGlobals2()
 {
+    const platform::ProfileSession session = step();
     writeKeys(globalKeys2(), currentFile_);
 }
 
 void Config::readRecordSource()
 {
+    const platform::ProfileSession session = step();
     GlobalSettings::live().record = readIniText(globalsSection, L"record", L"live", currentFile_);
 }
 
-// The next start reopens the record that a unit replays.
+// The next start reopens the record that a unit replays. A windowless analysis replays the record
+// it analyses in place of the source the user chose, which stays the one to reopen.
 void Config::writeRecordSource()
 {
+    const platform::ProfileSession session = step();
     if (currentFile_.empty()) {
         return;
     }
-    const k6200::RecordPlayer* player = k6200::InstrumentState::instance().recordPlayer();
-    GlobalSettings::live().record = player != nullptr ? player->name : L"live";
-    writeIniString(globalsSection, L"record", GlobalSettings::live().record, currentFile_);
+    GlobalSettings& live = GlobalSettings::live();
+    if (!live.commandLineRun) {
+        const k6200::RecordPlayer* player = k6200::InstrumentState::instance().recordPlayer();
+        live.record = player != nullptr ? player->name : L"live";
+    }
+    writeIniString(globalsSection, L"record", live.record, currentFile_);
 }
 
 void Config::loadSections()

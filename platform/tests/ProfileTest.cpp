@@ -263,6 +263,29 @@ TEST(ProfileSession, WritesOnceWhenItEnds)
     EXPECT_EQ(readUtf16File(file), L"; comment\r\n[s]\r\nk=2\r\n[t]\r\nn=3\r\n");
 }
 
+// A step holds a session around calls that hold their own: the inner one must neither write on its
+// own nor read the file past the changes of the outer one.
+TEST(ProfileSession, ASessionOfAFileThatOneHoldsJoinsIt)
+{
+    TempDir dir;
+    auto file = dir / "a.cfg";
+    writeUtf16File(file, L"[s]\r\nk=1\r\n");
+    Bytes before = readBytes(file);
+    {
+        ProfileSession outer(file);
+        ASSERT_TRUE(writeProfileString(file, L"s", L"k", L"2"));
+        {
+            ProfileSession inner(file);
+            EXPECT_EQ(readProfileString(file, L"s", L"k", L"-"), L"2");
+            ASSERT_TRUE(writeProfileString(file, L"s", L"n", L"3"));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(readBytes(file), before) << "the outer session writes, once, at its end";
+        ASSERT_TRUE(writeProfileString(file, L"s", L"m", L"4"));
+    }
+    EXPECT_EQ(readUtf16File(file), L"[s]\r\nk=2\r\nn=3\r\nm=4\r\n");
+}
+
 TEST(ProfileSession, AFailedCommitLeavesTheOldFileWhole)
 {
     TempDir dir;

@@ -136,8 +136,10 @@ AppearanceResult editAppearance()
         result.settingsChanged = true;
     }
     if (result.settingsChanged) {
-        Config::instance().writeGlobals();
-        Config::instance().writeGlobals2();
+        Config& config = Config::instance();
+        const platform::ProfileSession step = config.step();
+        config.writeGlobals();
+        config.writeGlobals2();
     }
     return result;
 }

@@ -699,6 +699,7 @@ void Screen::toggleLanguage()
 void Screen::saveGlobalSettings()
 {
     Config& config = Config::instance();
+    const platform::ProfileSession step = config.step();
     config.writeGlobals();
     config.writeGlobals2();
 }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <optional>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
+#include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "device/engine/MeasEngine.h"
 #include "platform/FsPath.h"
@@ -55,6 +60,53 @@ protected:
     }
 
     MainWindowFixture fixture;
+};
+
+// From its start, how often a file is opened (each whole read of a settings file opens it once) and
+// how often another file is renamed over it (each replacement). Its closes are watched too: inotify
+// merges an event into the same one before it, so only opens with closes between them all count.
+class FileAccessWatch {
+public:
+    explicit FileAccessWatch(const std::filesystem::path& file)
+        : name_(file.filename().string())
+        , fd_(inotify_init1(IN_NONBLOCK))
+    {
+        EXPECT_GE(inotify_add_watch(fd_, file.parent_path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE | IN_MOVED_TO), 0);
+    }
+    ~FileAccessWatch() { ::close(fd_); }
+    FileAccessWatch(const FileAccessWatch&) = delete;
+    FileAccessWatch& operator=(const FileAccessWatch&) = delete;
+
+    int reads() { return take().reads; }
+    int replacements() { return take().replacements; }
+
+private:
+    struct Counts {
+        int reads = 0;
+        int replacements = 0;
+    };
+
+    const Counts& take()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                EXPECT_EQ(event->mask & IN_Q_OVERFLOW, 0U) << "events were lost";
+                if (event->len > 0 && name_ == event->name) {
+                    counts_.reads += (event->mask & IN_OPEN) != 0;
+                    counts_.replacements += (event->mask & IN_MOVED_TO) != 0;
+                }
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counts_;
+    }
+
+    std::string name_;
+    int fd_;
+    Counts counts_;
 };
 
 } // namespace
@@ -123,6 +175,30 @@ TEST(MainWindowStart, WaitsForTheDataDiscAndTakesInWhatThePcLeft)
     }
     COrvDlg::registerModulePage(ModuleCalib, nullptr);
     k6200::InstrumentState::instance().remoteFlag = false;
+}
+
+// On a handheld's flash card every whole read and replacement of the settings file costs start-up
+// time and wear: a start and its end read it once for each step that reads it and replace it once
+// for each step that changes it, on a first start that writes every key as on a start from what
+// the last end saved.
+TEST(MainWindowStart, ReadsAndReplacesTheSettingsFileOncePerStep)
+{
+    struct Case {
+        bool savedBefore;
+        int replacements;
+    };
+    for (const Case& c : { Case { false, 2 }, Case { true, 0 } }) {
+        std::optional<FileAccessWatch> watch;
+        MainWindowFixture fixture(800, 600, [&](GlobalSettings&) {
+            if (c.savedBefore) {
+                Config::instance().save();
+            }
+            watch.emplace(Config::instance().mainFile());
+        });
+        EXPECT_TRUE(fixture.window().close());
+        EXPECT_EQ(watch->reads(), 3) << c.savedBefore;
+        EXPECT_EQ(watch->replacements(), c.replacements) << c.savedBefore;
+    }
 }
 
 TEST_F(MainWindowTest, StartsOnTheModuleTheSettingsName)

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "core/project/ProjectAnalyser.h"
+#include "core/settings/GlobalSettings.h"
+#include "core/settings/IniValue.h"
 #include "platform/FolderLock.h"
 #include "platform/FsPath.h"
 #include "platform/SingleInstance.h"
@@ -169,6 +171,47 @@ TEST(OrvStartup, TheWindowlessRoadAnalysesAndEndsWithTheResultCode)
     const int missing = startOrv(installation.commandLine({ "-record:Sample", "-proj:" + project + "x", "-id:0" }),
         windows, installation.environment);
     EXPECT_EQ(missing, 4);
+}
+
+// The analysis replays its record in place of the source the user chose: the settings file and the
+// next start keep the user's record or demo file.
+TEST(OrvStartup, TheWindowlessRoadLeavesTheUsersSignalSource)
+{
+    struct Case {
+        std::wstring record;
+        std::wstring demoFile;
+    };
+    for (const Case& c : { Case { L"Chosen", L"" }, Case { L"live", L"Tone 50 Hz.txt" } }) {
+        Installation installation;
+        fs::copy(installation.resources / "sample", installation.data, fs::copy_options::recursive);
+        fs::copy(installation.data / "Orvrecorder/Sample", installation.data / "Orvrecorder/Chosen");
+        const fs::path settings = installation.data / "Orv.cfg";
+        writeIniString(L"globals", L"record", c.record, settings);
+        writeIniString(L"globals", L"demo file", c.demoFile, settings);
+        const std::string project = (installation.data / "Orvanalyser/Sample").string();
+        CountingWindows windows;
+        ASSERT_EQ(startOrv(installation.commandLine({ "-record:Sample", "-proj:" + project, "-id:0" }), windows,
+                      installation.environment),
+            0);
+        EXPECT_EQ(readIniText(L"globals", L"record", L"-", settings), c.record);
+        EXPECT_EQ(readIniText(L"globals", L"demo file", L"-", settings), c.demoFile.empty() ? L"-" : c.demoFile);
+
+        // The next start, as another process, chooses its source from what it reads.
+        GlobalSettings::live() = GlobalSettings::factory();
+        class SourceOfTheWindow : public CountingWindows {
+        public:
+            void runMainWindow() override
+            {
+                record = GlobalSettings::live().record;
+                demoFile = GlobalSettings::live().demoFile;
+            }
+            std::wstring record;
+            std::wstring demoFile;
+        } next;
+        EXPECT_EQ(startOrv(installation.commandLine({}), next, installation.environment), 0);
+        EXPECT_EQ(next.record, c.record);
+        EXPECT_EQ(next.demoFile, c.demoFile);
+    }
 }
 
 TEST(OrvStartup, ASecondInstanceChangesNothingAndSaysSo)

@@ -2,6 +2,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "core/balancer/BalancerSettings.h"
@@ -16,6 +18,7 @@
 #include "platform/Profile.h"
 #include "platform/WideFormat.h"
 #include "platform/WideText.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/TempDir.h"
 
 using k6200::InstrumentState;
@@ -521,4 +524,51 @@ TEST_F(ConfigSectionsTest, WholeSaveReplacesTheFileOnce)
     EXPECT_EQ(readIniInt(L"globals", L"screen width", 0, main_), 1280);
     EXPECT_EQ(readIniFloat(L"sensor16", L"sensitivity", 0, main_), 17.0f);
     EXPECT_EQ(readIniFloat(L"tacho sensor4", L"trig_th", 0, main_), 1.0f);
+}
+
+// A group of settings, and a step of several groups, reach the file in one replacement: a kill at
+// any point leaves the file as it was before or as the whole step makes it, never half of it.
+TEST_F(ConfigSectionsTest, AStepKilledAtAnyPointLeavesTheOldFileOrTheNewOne)
+{
+    resetState(4);
+    config_.init(main_, profiles_);
+    config_.save();
+    const auto oldBytes = readBytes(main_);
+
+    GlobalSettings::live().screenWidth = 1280;
+    GlobalSettings::live().language = L"DEU";
+    ModuleSettings::live().spec.graphLines = 1;
+    for (int g = 0; g < 16; ++g) {
+        k6200::SensorAC sensor = *state_.configuredAcSensor(g);
+        sensor.sensitivity = static_cast<float>(g + 2);
+        state_.setConfiguredAcSensor(g, sensor);
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> steps {
+        { "the start's step",
+            [this] {
+                const platform::ProfileSession step = config_.step();
+                config_.writeGlobals();
+                config_.writeGlobals2();
+                config_.writeSpecSettings();
+            } },
+        { "every sensor", [this] { config_.writeSensors(); } },
+    };
+    for (const auto& [name, work] : steps) {
+        testing_support::writeBytes(main_, oldBytes);
+        work();
+        const auto newBytes = readBytes(main_);
+        ASSERT_NE(newBytes, oldBytes) << name;
+        int n = 1;
+        for (;; ++n) {
+            testing_support::writeBytes(main_, oldBytes);
+            const bool killed = testing_support::runKilledAtFileChange(n, work);
+            const auto left = readBytes(main_);
+            EXPECT_TRUE(left == oldBytes || left == newBytes) << name << ", killed at change " << n;
+            if (!killed) {
+                EXPECT_EQ(left, newBytes) << name;
+                break;
+            }
+        }
+        EXPECT_GT(n, 2) << name << " changes files more than once on its way";
+    }
 }
