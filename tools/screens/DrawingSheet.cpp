@@ -1,24 +1,25 @@
 #include "tools/screens/DrawingSheet.h"
 
-#include <QImage>
 #include <QPainter>
 
 #include <vector>
 
-#include "tools/screens/PictureFile.h"
 #include "ui/drawing/Arrows.h"
 #include "ui/drawing/StatusIcons.h"
 #include "ui/drawing/TextTable.h"
 #include "ui/resources/GuiResources.h"
 #include "ui/resources/QtDrawing.h"
 
-void saveDrawingSheet(const std::filesystem::path& file)
+DrawingSheet::DrawingSheet()
+{
+    resize(toQRect(GuiResources::instance().layout().pageArea).size());
+}
+
+void DrawingSheet::paintEvent(QPaintEvent*)
 {
     const GuiResources& resources = GuiResources::instance();
-    const QRect page = toQRect(resources.layout().pageArea);
-    QImage sheet(page.size(), QImage::Format_RGB32);
-    sheet.fill(resources.brush(GraphBrush::Background).color());
-    QPainter painter(&sheet);
+    QPainter painter(this);
+    painter.fillRect(rect(), resources.brush(GraphBrush::Background).color());
     painter.setFont(resources.font(GuiFont::Graph));
     painter.setPen(toQColor(resources.scheme()[ColourScheme::TextSelected]));
 
@@ -63,8 +64,5 @@ void saveDrawingSheet(const std::filesystem::path& file)
 
     painter.setBrush(resources.brush(GraphBrush::OrbitArrow));
     drawArcArrow(painter, 360, 440, 40, 400, 440, 360, 400, 345, 400);
-    painter.end();
-
-    writePicture(sheet, file);
 }
 
