@@ -1,5 +1,6 @@
 // Result files: appending an overall value and a 3200-line spectrum through the result file, each
-// beside one write() of the same encoded record; saving an overall value at the end of a file of
+// beside the least an append that another writer may share the file with takes, flock(), one
+// write() of the same encoded record and flock() again (and beside the write() alone); saving an overall value at the end of a file of
 // 100 (open, check, append, sync, close) beside open(), write() and fsync() of it, in wall-clock
 // time as the sync waits for the disc; indexing 10,000 stored overall values beside the record
 // headers picked out of 4096-byte windows of the file, one pread() per window, and 10,000 stored
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -137,8 +139,9 @@ std::vector<uint8_t> encodedRecord(const ResultKind& kind)
     return record;
 }
 
-// That record, encoded once and written with one write().
-void appendEncodedRecord(benchmark::State& state, const ResultKind& kind)
+// That record, encoded once and written with one write(); locked, under the file's lock as every
+// writer of a result file takes it.
+void appendEncodedRecord(benchmark::State& state, const ResultKind& kind, bool locked)
 {
     const std::vector<uint8_t> record = encodedRecord(kind);
     const auto path = benchFolder() / "plain_append.bin";
@@ -148,7 +151,15 @@ void appendEncodedRecord(benchmark::State& state, const ResultKind& kind)
         return;
     }
     for (auto _ : state) {
-        if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
+        if (locked && ::flock(fd, LOCK_EX) != 0) {
+            state.SkipWithError("lock failed");
+            break;
+        }
+        const bool written = ::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
+        if (locked) {
+            ::flock(fd, LOCK_UN);
+        }
+        if (!written) {
             state.SkipWithError("write failed");
             break;
         }
@@ -318,13 +329,19 @@ void readHeadersThroughWindow(benchmark::State& state, const ResultKind& kind)
 BENCHMARK_CAPTURE(appendThroughResultFile, overallValue, overallValue())->Apply([](auto* b) {
     bench::repeated(b->Iterations(20000));
 });
-BENCHMARK_CAPTURE(appendEncodedRecord, overallValue, overallValue())->Apply([](auto* b) {
+BENCHMARK_CAPTURE(appendEncodedRecord, lockedOverallValue, overallValue(), true)->Apply([](auto* b) {
+    bench::repeated(b->Iterations(20000));
+});
+BENCHMARK_CAPTURE(appendEncodedRecord, overallValue, overallValue(), false)->Apply([](auto* b) {
     bench::repeated(b->Iterations(20000));
 });
 BENCHMARK_CAPTURE(appendThroughResultFile, spectrum, spectrum())->Apply([](auto* b) {
     bench::repeated(b->Iterations(500));
 });
-BENCHMARK_CAPTURE(appendEncodedRecord, spectrum, spectrum())->Apply([](auto* b) {
+BENCHMARK_CAPTURE(appendEncodedRecord, lockedSpectrum, spectrum(), true)->Apply([](auto* b) {
+    bench::repeated(b->Iterations(500));
+});
+BENCHMARK_CAPTURE(appendEncodedRecord, spectrum, spectrum(), false)->Apply([](auto* b) {
     bench::repeated(b->Iterations(500));
 });
 BENCHMARK_CAPTURE(saveThroughResultFile, overallValue, overallValue())->Apply([](auto* b) {
@@ -349,16 +366,17 @@ BENCHMARK_CAPTURE(readEveryHeader, spectra, spectrum())->Apply([](auto* b) {
 int main(int argc, char** argv)
 {
     const int result = bench::runComparisons(argc, argv,
-        "result append vs one write() of the same encoded record, result save vs open(), write() and fsync() of it "
+        "result append vs flock(), one write() of the same encoded record and flock(), result save vs open(), write() and fsync() of it "
         "(wall clock), index of 10,000 results vs their headers read "
         "through the same buffering (4096-byte windows for single values, one pread() per header for spectra); the "
         "references are the plain POSIX loops in bench/result_bench.cpp",
         "both baseline x86-64",
         {
-            { "append overall value / write", "appendThroughResultFile/overallValue",
-                "appendEncodedRecord/overallValue", 1.25 },
-            { "append 3200-line spectrum / write", "appendThroughResultFile/spectrum", "appendEncodedRecord/spectrum",
-                1.25 },
+            { "append overall value / locked write", "appendThroughResultFile/overallValue",
+                "appendEncodedRecord/lockedOverallValue", 1.25, false, "appendEncodedRecord/overallValue",
+                "/ write alone" },
+            { "append 3200-line spectrum / locked write", "appendThroughResultFile/spectrum",
+                "appendEncodedRecord/lockedSpectrum", 1.25, false, "appendEncodedRecord/spectrum", "/ write alone" },
             { "save overall value / write and fsync", "saveThroughResultFile/overallValue",
                 "saveEncodedRecord/overallValue", 1.25, true },
             { "index 10,000 overall values / header reads", "indexThroughResultFile/overallValues",

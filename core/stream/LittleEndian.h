@@ -4,6 +4,7 @@
 // offset.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

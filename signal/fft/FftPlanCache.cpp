@@ -3,16 +3,19 @@
 #include "core/log/Log.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
+#include "platform/RegularFile.h"
 #include "signal/fft/AlignedArray.h"
 
 #include <fftw3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +45,46 @@ FftPlan planOnScratch(FftKind kind, int n, unsigned flags)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+// The wisdom of a few hundred plans takes some hundred kilobytes: a larger file is none this
+// system wrote.
+constexpr size_t wisdomFileLimit = 4 << 20;
+
+// The text of a regular file of at most the limit; nothing when the file is missing (why empty) or
+// cannot be taken (why says so).
+std::optional<std::string> readWisdomText(const std::filesystem::path& file, std::string& why)
+{
+    const int fd = platform::openRegularFile(file, O_RDONLY);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            why = errno == EISDIR || errno == EINVAL ? "not a regular file" : "cannot be read";
+        }
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[16384];
+    ssize_t got = 0;
+    while (text.size() <= wisdomFileLimit) {
+        got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    if (got < 0) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    if (text.size() > wisdomFileLimit) {
+        why = "larger than any this system writes";
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::wstring widened(std::string_view ascii)
@@ -129,12 +172,23 @@ FftPlan FftPlanCache::make(FftKind kind, int n)
     }
     readWisdom();
     if (wisdom_.planned.contains({ kind, n })) {
-        // Searched in an earlier run: the wisdom holds the plan found, unless that search ran out of
-        // time, and then FFTW had kept the estimated plan it makes before it measures.
-        FftPlan plan = planOnScratch(kind, n, FFTW_MEASURE | FFTW_WISDOM_ONLY);
-        return plan != nullptr ? plan : planOnScratch(kind, n, FFTW_ESTIMATE);
+        if (FftPlan plan = fromWisdom(kind, n)) {
+            return plan;
+        }
     }
     return search(kind, n);
+}
+
+FftPlan FftPlanCache::fromWisdom(FftKind kind, int n)
+{
+    // The plan found by a search; where the search ran out of time, the estimated plan FFTW makes
+    // before it measures, which it then kept.
+    for (const unsigned flags : { FFTW_MEASURE, FFTW_ESTIMATE }) {
+        if (FftPlan plan = planOnScratch(kind, n, flags | FFTW_WISDOM_ONLY)) {
+            return plan;
+        }
+    }
+    return nullptr;
 }
 
 FftPlan FftPlanCache::search(FftKind kind, int n)
@@ -146,6 +200,14 @@ FftPlan FftPlanCache::search(FftKind kind, int n)
     fftw_set_timelimit(FFTW_NO_TIMELIMIT);
     if (plan == nullptr) {
         return nullptr;
+    }
+    // A search that ran out of time kept the estimated plan FFTW makes before it measures, and left
+    // no wisdom of it: that plan made on its own leaves its wisdom, so later runs make it from there.
+    if (FftPlan measured = planOnScratch(kind, n, FFTW_MEASURE | FFTW_WISDOM_ONLY)) {
+        fftw_destroy_plan(measured);
+    } else if (FftPlan estimated = planOnScratch(kind, n, FFTW_ESTIMATE)) {
+        fftw_destroy_plan(plan);
+        plan = estimated;
     }
     ++plansSearched_;
     Log::instance().print(0, L"FFT plan of %d points (%s) searched for %.3f s%s", n,
@@ -162,13 +224,12 @@ void FftPlanCache::readWisdom()
         return;
     }
     wisdomRead_ = true;
-    std::ifstream file(planning_.wisdomFile, std::ios::binary);
-    if (!file) {
+    std::string why;
+    const std::optional<std::string> text = readWisdomText(planning_.wisdomFile, why);
+    if (!text && why.empty()) {
         return;
     }
-    const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    std::string why;
-    auto wisdom = parseFftWisdom(text, why);
+    auto wisdom = text ? parseFftWisdom(*text, why) : std::nullopt;
     if (wisdom && fftw_import_wisdom_from_string(wisdom->fftwWisdom.c_str()) == 0) {
         // Whatever FFTW took in before it stopped reading goes too.
         fftw_forget_wisdom();

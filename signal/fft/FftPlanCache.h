@@ -51,6 +51,8 @@ public:
 private:
     FftPlan find(FftKind kind, int n);
     FftPlan make(FftKind kind, int n);
+    // The plan of the kind and length that FFTW's wisdom holds; nothing where it holds none.
+    FftPlan fromWisdom(FftKind kind, int n);
     FftPlan search(FftKind kind, int n);
     void readWisdom();
     void writeWisdom();

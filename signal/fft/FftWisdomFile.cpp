@@ -5,13 +5,22 @@
 #include "platform/ProcessorModel.h"
 
 #include <fftw3.h>
+#include <fmt/format.h>
+#include <zlib.h>
 
 #include <charconv>
 #include <cstdlib>
 
 namespace {
 
-constexpr std::string_view heading = "Orv FFT wisdom 1";
+constexpr std::string_view heading = "Orv FFT wisdom 2";
+
+// FFTW aborts the program on wisdom it cannot make sense of, so only text this system wrote whole
+// may reach it: the file holds a CRC-32 of the lines after the checksum's.
+std::string checksumLine(std::string_view text)
+{
+    return fmt::format("{:08x}", crc32_z(0L, reinterpret_cast<const Bytef*>(text.data()), text.size()));
+}
 
 std::string_view kindName(FftKind kind)
 {
@@ -76,14 +85,17 @@ std::string fftWisdomText(const FftWisdom& wisdom)
     text += '\n';
     text += platform::processorModel();
     text += '\n';
+    std::string checked;
     for (const auto& [kind, n] : wisdom.planned) {
-        text += kindName(kind);
-        text += ' ';
-        text += std::to_string(n);
-        text += '\n';
+        checked += kindName(kind);
+        checked += ' ';
+        checked += std::to_string(n);
+        checked += '\n';
     }
-    text += wisdom.fftwWisdom;
-    return text;
+    checked += wisdom.fftwWisdom;
+    text += checksumLine(checked);
+    text += '\n';
+    return text + checked;
 }
 
 std::optional<FftWisdom> parseFftWisdom(std::string_view text, std::string& why)
@@ -98,6 +110,11 @@ std::optional<FftWisdom> parseFftWisdom(std::string_view text, std::string& why)
     }
     if (takeLine(text) != platform::processorModel()) {
         why = "written on another processor";
+        return std::nullopt;
+    }
+    const std::string_view checksum = takeLine(text);
+    if (checksum != checksumLine(text)) {
+        why = "damaged: its checksum does not match";
         return std::nullopt;
     }
     FftWisdom wisdom;

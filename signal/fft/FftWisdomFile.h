@@ -26,6 +26,6 @@ std::filesystem::path defaultFftWisdomFile();
 std::string fftWisdomText(const FftWisdom& wisdom);
 
 // The wisdom of a file's text; nothing for a text that another program, another FFTW version or
-// another processor wrote, or that is damaged, with the reason in why. FFTW's own part is checked
-// only when FFTW imports it.
+// another processor wrote, or that differs in any byte from what fftWisdomText wrote (a checksum
+// covers the lengths and FFTW's part), with the reason in why.
 std::optional<FftWisdom> parseFftWisdom(std::string_view text, std::string& why);

@@ -25,6 +25,8 @@ template <> struct VectorTypes<2> {
     static constexpr Bits lanes = { 0, 1 };
 };
 
+// The wider sets only where the program picks between instruction sets.
+#if ORV_TARGETS
 template <> struct VectorTypes<4> {
     typedef double Values __attribute__((vector_size(32)));
     typedef long long Bits __attribute__((vector_size(32)));
@@ -36,6 +38,7 @@ template <> struct VectorTypes<8> {
     typedef long long Bits __attribute__((vector_size(64)));
     static constexpr Bits lanes = { 0, 1, 2, 3, 4, 5, 6, 7 };
 };
+#endif
 
 // A vector of `lanes` doubles, as wide as the set's registers: the compiler splits wider ones into
 // slow element-wise code on processors without them.

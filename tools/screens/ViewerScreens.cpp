@@ -8,7 +8,6 @@
 #include "monitor/CR2600_MonitorDlg.h"
 #include "monitor/model/MonitorHost.h"
 #include "testing/TempDir.h"
-#include "tools/screens/PictureFile.h"
 
 namespace {
 
@@ -22,7 +21,8 @@ public:
     void runUnitProgram(const std::filesystem::path&) override { }
 };
 
-void saveWhenPolled(monitor::CR2600_MonitorDlg& window, const std::filesystem::path& file)
+void saveWhenPolled(monitor::CR2600_MonitorDlg& window, const std::function<void(QWidget&, const char*)>& save,
+    const char* name)
 {
     window.show();
     while (window.updatesShown() == 0) {
@@ -30,21 +30,21 @@ void saveWhenPolled(monitor::CR2600_MonitorDlg& window, const std::filesystem::p
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     QApplication::processEvents();
-    writePicture(window.grab().toImage(), file);
+    save(window, name);
 }
 
 } // namespace
 
-void saveViewerScreens(const std::filesystem::path& output)
+void saveViewerScreens(const std::function<void(QWidget&, const char*)>& save)
 {
     // Port 9 (discard) has no server on the loopback.
     testing_support::TempDir folder;
     StoppedService host;
     {
         monitor::CR2600_MonitorDlg local(monitor::MonitorSettings::load(folder.path()), host, 9);
-        saveWhenPolled(local, output / "viewer-no-server.png");
+        saveWhenPolled(local, save, "viewer-no-server");
     }
     std::ofstream(folder / "R2616_Monitor.ini") << "[Setup]\r\nServer=127.0.0.1\r\n";
     monitor::CR2600_MonitorDlg watching(monitor::MonitorSettings::load(folder.path()), host, 9);
-    saveWhenPolled(watching, output / "viewer-watch-only.png");
+    saveWhenPolled(watching, save, "viewer-watch-only");
 }

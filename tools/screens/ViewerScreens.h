@@ -1,6 +1,9 @@
 #pragma once
 
-#include <filesystem>
+#include <functional>
 
-// The viewer's window without a server, in local mode and in watch-only mode.
-void saveViewerScreens(const std::filesystem::path& output);
+class QWidget;
+
+// The viewer's window without a server, in local mode and in watch-only mode, each handed to save
+// with its name once it shows what it polled.
+void saveViewerScreens(const std::function<void(QWidget&, const char*)>& save);

@@ -169,16 +169,16 @@ layoutcheck::Rules screenLayoutRules()
 
 // Checking, only the pictures of screens with findings are written: they are the ones a person
 // needs to see.
-void save(const char* name)
+void saveShown(QWidget& shown, const char* name)
 {
     settle();
     // One picture of the window's size serves every screen: a fresh one each time costs more than
     // the painting, mostly in the sanitizer's handling of large blocks.
     static QImage picture;
-    if (picture.size() != window->size()) {
-        picture = QImage(window->size(), QImage::Format_RGB32);
+    if (picture.size() != shown.size()) {
+        picture = QImage(shown.size(), QImage::Format_RGB32);
     }
-    window->render(&picture);
+    shown.render(&picture);
     const std::filesystem::path file = output / (std::string(name) + ".png");
     if (!checking) {
         writePicture(picture, file);
@@ -187,7 +187,7 @@ void save(const char* name)
     static layoutcheck::Rules rules = screenLayoutRules();
     rules.scale = GuiResources::instance().layout().scale;
     const std::vector<layoutcheck::Finding> findings
-        = layoutcheck::check(*window, picture, rules, &captionSizes, &pictureSizes);
+        = layoutcheck::check(shown, picture, rules, &captionSizes, &pictureSizes);
     for (const layoutcheck::Finding& finding : findings) {
         std::printf("%s: %s\n", name, finding.describe().c_str());
     }
@@ -196,6 +196,11 @@ void save(const char* name)
         std::printf("%s: see %s\n", name, file.c_str());
         findingCount += static_cast<int>(findings.size());
     }
+}
+
+void save(const char* name)
+{
+    saveShown(*window, name);
 }
 
 // Runs the action on the page's dialog of the kind once it runs and shows, from a timer that polls
@@ -853,7 +858,8 @@ int main(int argc, char** argv)
     for (const int scheme : { 0, 1 }) {
         GlobalSettings::live().colorScheme = scheme;
         GuiResources::instance().applyColorScheme();
-        saveDrawingSheet(output / (scheme == 0 ? "drawings-dark.png" : "drawings-light.png"));
+        DrawingSheet sheet;
+        saveShown(sheet, scheme == 0 ? "drawings-dark" : "drawings-light");
     }
 
     saveRecorder(main);
@@ -1029,7 +1035,7 @@ int main(int argc, char** argv)
         settle();
         std::swap(captionSizes, runCaptionSizes);
     }
-    saveViewerScreens(output);
+    saveViewerScreens(saveShown);
     if (checking) {
         std::printf("%d findings\n", findingCount);
     }

@@ -7,6 +7,7 @@
 #include "core/settings/ChannelNumberText.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/util/Printf.h"
+#include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"

@@ -6,6 +6,7 @@
 #include "core/files/DataDiscTransfers.h"
 #include "core/files/PathText.h"
 #include "core/util/Printf.h"
+#include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerController.h"
 #include "module/analyser/model/TrendEntryText.h"

@@ -1,22 +1,27 @@
 #include "platform/ProcessorModel.h"
+#include "signal/fft/AlignedArray.h"
 #include "signal/fft/FftPlanCache.h"
 #include "signal/fft/RealFft.h"
 
+#include "testing/ChildProcess.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
 #include <fftw3.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testing_support::ChildProcess;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 
@@ -54,6 +59,26 @@ FftPlanning measuredWith(const std::filesystem::path& wisdomFile, double timeLim
     return planning;
 }
 
+// Whether FFTW's wisdom alone makes the plan of the kind and length, as a search or an estimate made it.
+bool plannedFromWisdom(FftKind kind, int n)
+{
+    const size_t stride = complexPlanStride(n);
+    AlignedArray arrays(4 * stride);
+    double* in = arrays.data();
+    for (const unsigned flags : { FFTW_MEASURE, FFTW_ESTIMATE }) {
+        fftw_iodim dim { n, 1, 1 };
+        FftPlan plan = kind == FftKind::RealForward
+            ? fftw_plan_dft_r2c_1d(n, in, reinterpret_cast<fftw_complex*>(in + stride), flags | FFTW_WISDOM_ONLY)
+            : fftw_plan_guru_split_dft(
+                1, &dim, 0, nullptr, in, in + stride, in + 2 * stride, in + 3 * stride, flags | FFTW_WISDOM_ONLY);
+        if (plan != nullptr) {
+            fftw_destroy_plan(plan);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The wisdom the tests' measured plans leave would change the estimated plans of later tests.
 class FftWisdomFiles : public testing::Test {
 protected:
@@ -79,6 +104,16 @@ TEST_F(FftWisdomFiles, LaterRunsMakeTheSearchedPlansWithoutSearching)
         EXPECT_EQ(planText(first->realForward(4096)), real);
         EXPECT_EQ(first->plansSearched(), 2) << "a length is searched once";
         first.reset();
+
+        std::string why;
+        const auto kept = parseFftWisdom(fileText(planning.wisdomFile), why);
+        ASSERT_TRUE(kept) << why;
+        EXPECT_EQ(kept->planned.size(), 2u);
+        fftw_forget_wisdom();
+        ASSERT_TRUE(fftw_import_wisdom_from_string(kept->fftwWisdom.c_str()));
+        for (const auto& [kind, n] : kept->planned) {
+            EXPECT_TRUE(plannedFromWisdom(kind, n)) << n << " points kept but not in FFTW's wisdom";
+        }
 
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(run);
@@ -138,6 +173,86 @@ TEST_F(FftWisdomFiles, DamagedOrForeignFileIsIgnoredLoggedAndWrittenAnew)
     auto later = laterRun(measuredWith(file));
     later->realForward(512);
     EXPECT_EQ(later->plansSearched(), 0) << "the file written anew is read";
+}
+
+// FFTW ends the process on wisdom it cannot make sense of, so a file changed by a single byte
+// after it was written must never reach FFTW's import: each damaged file is read in a process of
+// its own, which has to plan, search again and log the file as ignored.
+TEST_F(FftWisdomFiles, ChangedFileNeverReachesFftw)
+{
+    TempDir dir;
+    const auto file = dir / "fftw-wisdom";
+    auto first = laterRun(measuredWith(file));
+    ASSERT_NE(first->realForward(512), nullptr);
+    first.reset();
+    const std::string good = fileText(file);
+    const size_t fftwPart = good.find("\n(") + 1;
+    ASSERT_NE(fftwPart, 0u);
+
+    // One character of FFTW's part that makes its import fail an assertion: the space between the
+    // first solution's two flag words.
+    std::vector<std::string> damaged;
+    const size_t entry = good.find("\n  (", fftwPart);
+    ASSERT_NE(entry, std::string::npos);
+    const size_t flags = good.find(" #x", entry);
+    const size_t secondFlags = good.find(" #x", flags + 1);
+    ASSERT_NE(secondFlags, std::string::npos);
+    damaged.push_back(good);
+    damaged.back()[secondFlags] = '8';
+    // And edits of one to four bytes anywhere in the file.
+    std::mt19937 random(72);
+    const std::string alphabet = "0123456789abcdefx#() \n";
+    while (damaged.size() < 16) {
+        std::string text = good;
+        const size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1)(random);
+        const size_t length = std::min<size_t>(text.size() - at, std::uniform_int_distribution<size_t>(1, 4)(random));
+        for (size_t i = at; i < at + length; ++i) {
+            text[i] = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        }
+        if (text != good) {
+            damaged.push_back(std::move(text));
+        }
+    }
+
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        writeText(file, damaged[i]);
+        ChildProcess reader([&file](ChildProcess&) {
+            LogCapture log;
+            auto later = laterRun(measuredWith(file));
+            return later->realForward(512) != nullptr && later->plansSearched() == 1
+                && log.contains("FFT wisdom file " + file.string() + " ignored");
+        });
+        EXPECT_EQ(reader.join(), 0) << "the damaged file ended the process or was taken in:\n" << damaged[i];
+    }
+}
+
+// A named pipe would block the read until a writer came; a file larger than any wisdom is not read
+// whole.
+TEST_F(FftWisdomFiles, PipeOrOversizedFileIsIgnoredUnread)
+{
+    TempDir dir;
+    const auto file = dir / "fftw-wisdom";
+    auto first = laterRun(measuredWith(file));
+    ASSERT_NE(first->realForward(512), nullptr);
+    first.reset();
+    const std::string good = fileText(file);
+
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "named pipe" : "oversized");
+        std::filesystem::remove(file);
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            writeText(file, good + std::string(5 << 20, '\n'));
+        }
+        LogCapture log;
+        auto later = laterRun(measuredWith(file));
+        ASSERT_NE(later->realForward(512), nullptr);
+        EXPECT_EQ(later->plansSearched(), 1);
+        EXPECT_TRUE(log.contains("FFT wisdom file " + file.string() + " ignored")) << log.text();
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "written anew";
+    }
 }
 
 TEST_F(FftWisdomFiles, FileLivesInTheUsersCacheFolder)
