@@ -11,11 +11,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <new>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -55,33 +53,11 @@ constexpr size_t wisdomFileLimit = 4 << 20;
 // cannot be taken (why says so).
 std::optional<std::string> readWisdomText(const std::filesystem::path& file, std::string& why)
 {
-    const int fd = platform::openRegularFile(file, O_RDONLY);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            why = errno == EISDIR || errno == EINVAL ? "not a regular file" : "cannot be read";
-        }
-        return std::nullopt;
-    }
     std::string text;
-    char chunk[16384];
-    ssize_t got = 0;
-    while (text.size() <= wisdomFileLimit) {
-        got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
+    if (const int error = platform::readRegularFile(file, wisdomFileLimit, text); error != 0) {
+        if (error != ENOENT) {
+            why = platform::readFailureText(error, wisdomFileLimit);
         }
-        if (got <= 0) {
-            break;
-        }
-        text.append(chunk, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    if (got < 0) {
-        why = "cannot be read";
-        return std::nullopt;
-    }
-    if (text.size() > wisdomFileLimit) {
-        why = "larger than any this system writes";
         return std::nullopt;
     }
     return text;
