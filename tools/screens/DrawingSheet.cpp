@@ -67,6 +67,10 @@ void DrawingSheet::paintEvent(QPaintEvent*)
             table.setCell(cells[row][column], row, column, true);
         }
     }
+    // Room beside the widest texts, so that the frame keeps clear of them.
+    for (int column = 0; column < 3; ++column) {
+        table.setColumnWidth(column, table.columnWidth(column) + scaled(6));
+    }
     table.draw(painter, box(10, 330, 300, 80));
 
     painter.setBrush(resources.brush(GraphBrush::OrbitArrow));

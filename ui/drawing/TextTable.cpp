@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <numeric>
 
 #include "ui/resources/QtDrawing.h"
@@ -53,7 +54,9 @@ void TextTable::clear()
 
 int TextTable::draw(QPainter& painter, const QRect& rect)
 {
-    rowHeight_ = QFontMetrics(font_).height();
+    // Some pixels over the font's height keep descenders clear of the frame under the last row.
+    const int fontHeight = QFontMetrics(font_).height();
+    rowHeight_ = fontHeight + std::max(6, fontHeight / 3);
     const int rows = rowHeight_ > 0 ? std::min(rows_, rect.height() / rowHeight_) : 0;
     if (rows <= 1) {
         return 0;
@@ -68,7 +71,6 @@ int TextTable::draw(QPainter& painter, const QRect& rect)
         int x = lastRect_.left();
         for (int column = 0; column < columns_; ++column) {
             const QRect cell(x, lastRect_.top() + row * rowHeight_, widths_[static_cast<size_t>(column)], rowHeight_);
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
             painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine,
                 qText(cells_[static_cast<size_t>(row * columns_ + column)]));
             x += cell.width();
