@@ -20,9 +20,9 @@ int32_t copyFile(
 int32_t copyDirectoryTree(
     std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo);
 
-// A file over a target file of that name (deleted through its ".err" name first), or a folder tree
-// into a folder that is prepared first and carries the in-progress marker until the tree is
-// complete, so a cancelled or failed copy leaves a folder that listings clean up.
+// A file or a folder tree in the place of target, copied beside it first (FreshEntry): an earlier
+// target of that name stays as it was until the copy is whole, and a cancelled or failed copy
+// leaves nothing behind.
 int32_t copyEntry(
     std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo);
 
