@@ -146,6 +146,37 @@ TEST_F(DiscJobsTest, JobsIntoTheFolderTheyCopyFromLeaveEveryEntryWhole)
     EXPECT_FALSE(fs::exists(dir / "disc/P1/script.qtx")) << "the import marker goes as after any import";
 }
 
+// An export to the disc over an earlier one that fails part way keeps the earlier one whole.
+TEST_F(DiscJobsTest, ACopyStoppedPartWayKeepsTheEarlierCopy)
+{
+    fs::create_directories(dir / "local/P1");
+    writeFile(dir / "local/P1/script", 30);
+    writeFile(dir / "local/single.csv", 7);
+    // The failing file, and what P1 holds after it: the earlier copy, or the new one when P1 was
+    // done before.
+    struct Case {
+        const char* file;
+        std::vector<std::string> p1;
+    };
+    const Case cases[] = {
+        { "/disc/P1/script", { "script" } },
+        { "/disc/P1/data/Data_00001.bin", { "script" } },
+        { "/disc/single.csv", { "data", "script", "script.qtx" } },
+    };
+    for (const Case& c : cases) {
+        bool failed = false;
+        const int code = testing_support::runFailingAt(
+            1, [&c](const testing_support::TracedCall& call) { return testing_support::readsFrom(call, c.file); },
+            [&] { return Copier(at("disc"), at("local"), { L"P1", L"single.csv" }, true).run(); }, failed);
+        EXPECT_TRUE(failed) << c.file;
+        EXPECT_EQ(code, InterfaceError::Write) << c.file;
+        EXPECT_EQ(testing_support::entryNames(dir / "local"), (std::vector<std::string> { "P1", "P2", "single.csv" }))
+            << c.file;
+        EXPECT_EQ(testing_support::entryNames(dir / "local/P1"), c.p1) << c.file;
+        EXPECT_EQ(fs::file_size(dir / "local/single.csv"), 7u) << c.file;
+    }
+}
+
 TEST_F(DiscJobsTest, CopierRefusesFilesTooLargeForTheDataDisc)
 {
     writeFile(dir / "disc/P1/huge", 0);
