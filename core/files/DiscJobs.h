@@ -10,8 +10,7 @@
 
 // The disc operations run under a progress dialog: importing project folders, copying entries
 // between folders and deleting them. A copy is written beside its target and takes the target's
-// place only once whole, and a delete leaves the markers of an unfinished job, so a later listing
-// cleans up after a crash or a cancel.
+// place only once whole, so a failure, a cancel or a crash leaves the target as it was.
 namespace k6200 {
 
 // Copies the listed folders from source into target, each replacing a target folder of its name
