@@ -2,6 +2,7 @@
 
 #include "core/files/DirListing.h"
 #include "core/files/FileCopy.h"
+#include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
@@ -43,6 +44,9 @@ FreshEntry::~FreshEntry()
 
 int32_t FreshEntry::makeFolder()
 {
+    if (!isCreatableName(target_)) {
+        return InterfaceError::InvalidName;
+    }
     return makeDirectory(temporary_);
 }
 
@@ -62,7 +66,7 @@ int32_t FreshEntry::replace()
 
 int32_t FreshEntry::addNew()
 {
-    const int32_t code = movePathNoReplace(temporary_, target_);
+    const int32_t code = isCreatableName(target_) ? movePathNoReplace(temporary_, target_) : InterfaceError::InvalidName;
     placed_ = code == InterfaceError::NoError;
     drop();
     return code;

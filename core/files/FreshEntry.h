@@ -18,7 +18,8 @@ public:
     FreshEntry(const FreshEntry&) = delete;
     FreshEntry& operator=(const FreshEntry&) = delete;
 
-    // Makes the temporary as an empty folder; 0 or the interface error code of the failure.
+    // Makes the temporary as an empty folder; 0 or the interface error code of the failure (12
+    // for a target that makeDirectory would refuse).
     int32_t makeFolder();
     // Where the job writes: the file it creates, or the folder makeFolder made.
     const std::wstring& path() const { return temporary_; }
@@ -27,7 +28,8 @@ public:
     // The temporary takes the target's name, replacing an earlier file or folder of that name,
     // which stays as it was when that fails (24).
     int32_t replace();
-    // As replace, but only where nothing has the target's name yet: 9 otherwise.
+    // As replace, but only where nothing has the target's name yet: 9 otherwise, 12 for a name
+    // that makeDirectory would refuse.
     int32_t addNew();
     // Drops the temporary now.
     void drop();

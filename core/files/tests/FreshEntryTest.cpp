@@ -128,4 +128,13 @@ TEST(FreshEntry, ANameInUseIsNotTakenAndTheFolderDropsItsTemporary)
     EXPECT_EQ(fresh.addNew(), InterfaceError::ItemExists);
     EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
     EXPECT_EQ(entryNames(dir / "P1"), std::vector<std::string> {});
+
+    // Names the data disc would change, as makeDirectory refuses them.
+    for (const char* name : { " ", "P2.", "P2\t" }) {
+        FreshEntry blank(wide(dir / name));
+        EXPECT_EQ(blank.makeFolder(), InterfaceError::InvalidName) << name;
+        writeBytes(platform::fsPath(blank.path()), bytes("x"));
+        EXPECT_EQ(blank.addNew(), InterfaceError::InvalidName) << name;
+    }
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
 }

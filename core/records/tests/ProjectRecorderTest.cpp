@@ -258,6 +258,7 @@ TEST_F(RecordFolderTest, ACopyOfTheSettingsIsANewRecordOrNothing)
     EXPECT_EQ(copyRecordSettings(root(), L"other", L"source"), InterfaceError::ItemExists);
     EXPECT_EQ(readBytes(file("other", "header")), other);
     EXPECT_EQ(copyRecordSettings(root(), L"../copy", L"source"), InterfaceError::InvalidName);
+    EXPECT_EQ(copyRecordSettings(root(), L"copy ", L"source"), InterfaceError::InvalidName);
     EXPECT_EQ(testing_support::entryNames(dir.path()), (std::vector<std::string> { "other", "source" }));
 }
 
