@@ -8,6 +8,7 @@
 #include "core/files/DirListing.h"
 #include "core/files/tests/FilesTestSupport.h"
 #include "core/stream/InterfaceError.h"
+#include "testing/KillAtFileChange.h"
 
 namespace {
 
@@ -137,4 +138,32 @@ TEST(FreshEntry, ANameInUseIsNotTakenAndTheFolderDropsItsTemporary)
         EXPECT_EQ(blank.addNew(), InterfaceError::InvalidName) << name;
     }
     EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
+}
+
+// A crash at any step of a replacement leaves the earlier folder or the new one under the target's
+// name, and the listing then shows that one alone.
+TEST(FreshEntry, ACrashAtAnyStepLeavesTheOldFolderOrTheNewOne)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir / "P1";
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        fs::remove_all(target);
+        fs::create_directories(target);
+        writeBytes(target / "script", bytes("old"));
+        killed = testing_support::runKilledAtFileChange(n, [&] {
+            FreshEntry fresh(wide(target));
+            fresh.makeFolder();
+            writeBytes(platform::fsPath(fresh.path()) / "script", bytes("new"));
+            fresh.replace();
+        });
+        const auto script = readBytes(target / "script");
+        EXPECT_TRUE(script == bytes("old") || script == bytes("new")) << "change " << n;
+        std::vector<DirEntry> listed;
+        listValidFolders(listed, wide(dir.path()), L"", L"*");
+        ASSERT_EQ(listed.size(), 1u) << "change " << n;
+        EXPECT_EQ(listed[0].name, L"P1");
+        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" }) << "change " << n;
+    }
+    EXPECT_EQ(readBytes(target / "script"), bytes("new"));
 }
