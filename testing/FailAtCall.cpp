@@ -41,8 +41,8 @@ bool writesTo(const TracedCall& call, std::string_view part)
     }
 }
 
-int runFailingAt(int n, const std::function<bool(const TracedCall&)>& picks, const std::function<int()>& work,
-    bool& failed)
+int runFailingAt(
+    int n, const std::function<bool(const TracedCall&)>& picks, const std::function<int()>& work, bool& failed)
 {
     int picked = 0;
     failed = false;

@@ -17,7 +17,7 @@ bool writesTo(const TracedCall& call, std::string_view part);
 // Runs work in a forked, traced child (see TracedChild.h) in which the n-th call that picks (n
 // from 1) fails. Returns what work returned as the child's exit code, -1 when the child did not
 // end normally; failed tells whether the n-th call came.
-int runFailingAt(int n, const std::function<bool(const TracedCall&)>& picks, const std::function<int()>& work,
-    bool& failed);
+int runFailingAt(
+    int n, const std::function<bool(const TracedCall&)>& picks, const std::function<int()>& work, bool& failed);
 
 } // namespace testing_support

@@ -292,8 +292,8 @@ int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target)
         deletePath(old, nullptr);
         // Where the file system swaps two names in one step, the target is never missing and a
         // crash leaves no backup behind: the old folder then has the fresh one's name.
-        if (renameat2(AT_FDCWD, platform::fsPath(fresh).c_str(), AT_FDCWD, platform::fsPath(target).c_str(),
-                RENAME_EXCHANGE)
+        if (renameat2(
+                AT_FDCWD, platform::fsPath(fresh).c_str(), AT_FDCWD, platform::fsPath(target).c_str(), RENAME_EXCHANGE)
             == 0) {
             deletePath(fresh, nullptr);
             return InterfaceError::NoError;

@@ -66,7 +66,8 @@ int32_t FreshEntry::replace()
 
 int32_t FreshEntry::addNew()
 {
-    const int32_t code = isCreatableName(target_) ? movePathNoReplace(temporary_, target_) : InterfaceError::InvalidName;
+    const int32_t code
+        = isCreatableName(target_) ? movePathNoReplace(temporary_, target_) : InterfaceError::InvalidName;
     placed_ = code == InterfaceError::NoError;
     drop();
     return code;

@@ -72,7 +72,8 @@ TEST_F(DiscJobsTest, AnImportStoppedPartWayLeavesTheLocalProjectAsItWas)
     writeFile(dir / "local/P1/data/Data_00007.bin", 70);
     const auto localIsAsItWas = [&](const std::string& when) {
         EXPECT_EQ(testing_support::entryNames(dir / "local"), (std::vector<std::string> { "P1", "P2" })) << when;
-        EXPECT_EQ(testing_support::entryNames(dir / "local/P1/data"), std::vector<std::string> { "Data_00007.bin" }) << when;
+        EXPECT_EQ(testing_support::entryNames(dir / "local/P1/data"), std::vector<std::string> { "Data_00007.bin" })
+            << when;
         EXPECT_EQ(testing_support::entryNames(dir / "local/P2"), std::vector<std::string> { "stale" }) << when;
         EXPECT_TRUE(fs::exists(dir / "disc/P1/script.qtx")) << when;
         std::vector<DirEntry> listed;
@@ -167,7 +168,10 @@ TEST_F(DiscJobsTest, ACopyStoppedPartWayKeepsTheEarlierCopy)
         bool failed = false;
         const int code = testing_support::runFailingAt(
             1, [&c](const testing_support::TracedCall& call) { return testing_support::readsFrom(call, c.file); },
-            [&] { return Copier(at("disc"), at("local"), { L"P1", L"single.csv" }, true).run(); }, failed);
+            [&] {
+                return Copier(at("disc"), at("local"), { L"P1", L"single.csv" }, true).run();
+            },
+            failed);
         EXPECT_TRUE(failed) << c.file;
         EXPECT_EQ(code, InterfaceError::Write) << c.file;
         EXPECT_EQ(testing_support::entryNames(dir / "local"), (std::vector<std::string> { "P1", "P2", "single.csv" }))

@@ -1,6 +1,5 @@
 #include "module/analyser/model/SetCopyJob.h"
 
-
 #include "core/files/FileQueries.h"
 #include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"

@@ -111,7 +111,8 @@ TEST(AnalyserProjects, ACopyFailingPartWayLeavesNothingBehind)
     const std::filesystem::path sample = f.data / "Orvanalyser" / "Sample";
     std::filesystem::create_directory(sample / "data");
     for (int i = 1; i <= 5; ++i) {
-        testing_support::writeBytes(sample / "data" / ("Data_0000" + std::to_string(i) + ".bin"), std::vector<uint8_t>(100, 7));
+        testing_support::writeBytes(
+            sample / "data" / ("Data_0000" + std::to_string(i) + ".bin"), std::vector<uint8_t>(100, 7));
     }
     // The disc gives up at each write of the copy in turn.
     int n = 1;
@@ -124,12 +125,14 @@ TEST(AnalyserProjects, ACopyFailingPartWayLeavesNothingBehind)
             break;
         }
         EXPECT_EQ(code, InterfaceError::Write) << "write " << n;
-        EXPECT_EQ(testing_support::entryNames(sample.parent_path()), std::vector<std::string> { "Sample" }) << "write " << n;
+        EXPECT_EQ(testing_support::entryNames(sample.parent_path()), std::vector<std::string> { "Sample" })
+            << "write " << n;
         ASSERT_EQ(f.rows().size(), 1u) << "write " << n;
     }
     EXPECT_EQ(n, 8) << "two files and five results written";
     const std::vector<Row> rows = f.rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, L"Copy");
-    EXPECT_EQ(testing_support::readBytes(sample.parent_path() / "Copy" / "data" / "Data_00005.bin"), std::vector<uint8_t>(100, 7));
+    EXPECT_EQ(testing_support::readBytes(sample.parent_path() / "Copy" / "data" / "Data_00005.bin"),
+        std::vector<uint8_t>(100, 7));
 }

@@ -161,8 +161,7 @@ TEST_F(WexManagerTest, ACopyFailingPartWayLeavesNothingBehind)
     int n = 1;
     for (bool failed = true; failed; ++n) {
         const int code = testing_support::runFailingAt(
-            n, picks,
-            [&] { return manager.copyProject(L"pump", L"copy"); }, failed);
+            n, picks, [&] { return manager.copyProject(L"pump", L"copy"); }, failed);
         if (!failed) {
             EXPECT_EQ(code, InterfaceError::NoError);
             break;
