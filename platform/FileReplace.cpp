@@ -102,11 +102,8 @@ void removeLeftovers(const std::filesystem::path& file)
 // and, through the process id, between processes.
 int createSibling(const std::filesystem::path& file, std::string& name)
 {
-    static std::atomic<unsigned> counter { 0 };
-    const std::filesystem::path folder = file.parent_path();
-    const std::string base = file.filename().string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = (folder / temporaryName(base, ::getpid(), counter++)).string();
+        name = temporarySibling(file).string();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -169,6 +166,22 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
     syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     failure = ReplaceFailure::None;
     return true;
+}
+
+std::filesystem::path temporarySibling(const std::filesystem::path& file)
+{
+    static std::atomic<unsigned> counter { 0 };
+    return file.parent_path() / temporaryName(file.filename().string(), ::getpid(), counter++);
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    return temporaryOwner(name) != 0;
+}
+
+bool isLeftBehindName(std::string_view name)
+{
+    return leftBehind(name);
 }
 
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder)

@@ -24,6 +24,13 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
 // and every folder below it, and no other file (links to folders are not followed); their paths, in no order.
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder);
 
+// A name for a temporary file or folder beside file, of the form above and unique within the
+// process; whoever creates it must still refuse an entry that exists.
+std::filesystem::path temporarySibling(const std::filesystem::path& file);
+// The name is of that form; left behind: its process no longer runs.
+bool isTemporaryName(std::string_view name);
+bool isLeftBehindName(std::string_view name);
+
 // Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only
 // then do they outlast a power loss. False when that fails.
 bool syncFolder(const std::filesystem::path& folder);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,7 @@ int runTraced(const std::function<int()>& work, const std::function<TraceStep(co
     }
     ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     int passOn = 0;
+    bool failing = false;
     for (;;) {
         ::ptrace(PTRACE_SYSCALL, child, nullptr, passOn);
         passOn = 0;
@@ -117,6 +119,14 @@ int runTraced(const std::function<int()>& work, const std::function<TraceStep(co
         __ptrace_syscall_info info {};
         ::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof(info), &info);
         if (info.op != PTRACE_SYSCALL_INFO_ENTRY) {
+            if (failing) {
+                // The skipped call's result.
+                failing = false;
+                user_regs_struct registers {};
+                ::ptrace(PTRACE_GETREGS, child, nullptr, &registers);
+                registers.rax = static_cast<unsigned long long>(-EIO);
+                ::ptrace(PTRACE_SETREGS, child, nullptr, &registers);
+            }
             continue;
         }
         TracedCall call;
@@ -125,10 +135,19 @@ int runTraced(const std::function<int()>& work, const std::function<TraceStep(co
         for (size_t i = 0; i < call.args.size(); ++i) {
             call.args[i] = info.entry.args[i];
         }
-        if (onCall(call) == TraceStep::Kill) {
+        const TraceStep step = onCall(call);
+        if (step == TraceStep::Kill) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             return -1;
+        }
+        if (step == TraceStep::Fail) {
+            // Call number -1 runs nothing; the exit stop then gives the error.
+            failing = true;
+            user_regs_struct registers {};
+            ::ptrace(PTRACE_GETREGS, child, nullptr, &registers);
+            registers.orig_rax = static_cast<unsigned long long>(-1);
+            ::ptrace(PTRACE_SETREGS, child, nullptr, &registers);
         }
     }
 }

@@ -30,10 +30,11 @@ struct TracedCall {
     bool changesFile() const;
 };
 
-enum class TraceStep { Go, Kill };
+enum class TraceStep { Go, Kill, Fail };
 
 // Calls onCall for each system call the child's thread enters; Kill ends the child there with
-// SIGKILL. Returns what work returned as the child's exit code, -1 when the child was killed or
+// SIGKILL, Fail skips the call and has it fail with EIO (a read error, a disc that gives up).
+// Returns what work returned as the child's exit code, -1 when the child was killed or
 // did not end normally.
 int runTraced(const std::function<int()>& work, const std::function<TraceStep(const TracedCall&)>& onCall);
 

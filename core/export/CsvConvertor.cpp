@@ -6,6 +6,7 @@
 #include "core/buffer/DataBuffer.h"
 #include "core/export/CsvText.h"
 #include "core/export/ExportJob.h"
+#include "core/files/FreshEntry.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/MeasurementRules.h"
 #include "core/measure/OctaveBandCentres.h"
@@ -160,8 +161,10 @@ void CsvConvertor::run()
             }
         }
         if (wanted) {
+            // An earlier file of the name stays until this one is written.
+            k6200::FreshEntry written(path);
             k6200::StreamFileBuffered file;
-            if (file.openWrite(platform::fsPath(path))) {
+            if (file.openWrite(platform::fsPath(written.path()))) {
                 for (const std::string& line : lines) {
                     if (!file.write(line.data(), static_cast<uint32_t>(line.size()))) {
                         break;
@@ -172,8 +175,13 @@ void CsvConvertor::run()
                     file.setError(InterfaceError::Write);
                 }
             }
+            file.close();
             if (file.error() != InterfaceError::NoError) {
                 failure = file.error();
+                break;
+            }
+            if (const int32_t placed = written.replace(); placed != InterfaceError::NoError) {
+                failure = placed;
                 break;
             }
         }

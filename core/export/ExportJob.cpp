@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "core/files/FreshEntry.h"
+#include "core/stream/InterfaceError.h"
 #include "core/thread/Processor.h"
 
 void reportExportFailure(Processor& job, std::wstring text)
@@ -12,6 +14,16 @@ void reportExportFailure(Processor& job, std::wstring text)
 void reportExportError(Processor& job, int32_t code)
 {
     job.ask(ProcessorQuestion { ProcessorQuestion::Kind::StorageError, {}, code }, kExportErrorButtons);
+}
+
+bool placeExport(Processor& job, k6200::FreshEntry& written)
+{
+    const int32_t code = written.replace();
+    if (code != InterfaceError::NoError) {
+        reportExportError(job, code);
+        return false;
+    }
+    return true;
 }
 
 void pauseBeforeJobEnd(std::chrono::milliseconds length)

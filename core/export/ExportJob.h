@@ -6,6 +6,10 @@
 
 class Processor;
 
+namespace k6200 {
+class FreshEntry;
+} // namespace k6200
+
 // What the export jobs share: how a failure is shown and how a job ends.
 
 // The message dialog's buttons for an export failure.
@@ -15,5 +19,8 @@ inline constexpr int kExportErrorButtons = 33;
 void reportExportFailure(Processor& job, std::wstring text);
 // The same with the text of an interface error code, worded by the user interface.
 void reportExportError(Processor& job, int32_t code);
+// Gives a written export its name in place of an earlier one (see FreshEntry); false, with the
+// error shown, when that fails.
+bool placeExport(Processor& job, k6200::FreshEntry& written);
 // Lets the progress dialog show the finished state before the job ends.
 void pauseBeforeJobEnd(std::chrono::milliseconds length = std::chrono::milliseconds(500));

@@ -5,12 +5,14 @@
 
 #include "core/export/WavHeader.h"
 #include "core/files/FileQueries.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
 #include "core/stream/StreamFile.h"
 #include "frame/BlockHead.h"
 #include "frame/Sample24.h"
+#include "platform/FsPath.h"
 
 namespace k6200 {
 
@@ -110,8 +112,10 @@ int RecordConverter::convert(const std::wstring& name)
         return InterfaceError::NoSpace;
     }
 
+    // An earlier export of the record stays until this one is whole.
+    FreshEntry wav(pathJoin(target_, name + L".wav"));
     StreamFile file;
-    file.openCreate(pathJoin(target_, name + L".wav"));
+    file.openCreate(platform::fsPath(wav.path()));
     writeWavHeader(file, static_cast<uint16_t>(layout.outputChannels), format.getSampleRate(), 3,
         static_cast<uint32_t>(dataBytes));
     if (file.error() != InterfaceError::NoError) {
@@ -141,7 +145,12 @@ int RecordConverter::convert(const std::wstring& name)
         // A silent record has no level to scale to; it keeps the stored one.
         scale_ = peak_ > 0.0 ? automaticLevel / peak_ : 1.0;
     }
-    return writeSamples(record, layout, block, file);
+    const int written = writeSamples(record, layout, block, file);
+    if (written != InterfaceError::NoError || cancelled()) {
+        return written;
+    }
+    file.close();
+    return wav.replace();
 }
 
 int RecordConverter::placeHead(ProjectRecorder& record, Layout& layout, std::vector<uint8_t>& block)

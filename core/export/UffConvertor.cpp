@@ -1,6 +1,6 @@
 #include "core/export/UffConvertor.h"
 
-#include <filesystem>
+#include <list>
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
@@ -8,8 +8,7 @@
 #include "core/export/ExportPath.h"
 #include "core/export/UffDataset.h"
 #include "core/export/UffResult.h"
-#include "core/files/FileCreation.h"
-#include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/stream/Stream.h"
 #include "core/util/Printf.h"
 #include "platform/FsPath.h"
@@ -74,8 +73,10 @@ void UffConvertor::exportCurrent()
 {
     setTotal(functionCount);
     setProgress(0);
+    // Earlier files of the names stay until every function is written.
+    std::list<k6200::FreshEntry> files;
     for (int32_t j = 0; j < functionCount; ++j) {
-        const std::wstring file = j == 0 ? target : insertBeforeExtension(target, L"_coh");
+        const std::wstring& file = files.emplace_back(j == 0 ? target : insertBeforeExtension(target, L"_coh")).path();
         int32_t error = InterfaceError::NoError;
         {
             std::lock_guard guard(*buffer);
@@ -100,6 +101,11 @@ void UffConvertor::exportCurrent()
         }
         setProgress(j + 1);
     }
+    for (k6200::FreshEntry& file : files) {
+        if (!placeExport(*this, file)) {
+            return;
+        }
+    }
 }
 
 void UffConvertor::exportStored()
@@ -111,15 +117,9 @@ void UffConvertor::exportStored()
     }
     setTotal(static_cast<int64_t>(count) * functionCount);
     setProgress(0);
-    // Earlier exports into the folder are replaced as a whole.
-    int32_t error = InterfaceError::NoError;
-    std::error_code ignored;
-    if (std::filesystem::is_directory(platform::fsPath(target), ignored)) {
-        error = k6200::removeDirectoryTree(target, nullptr);
-    }
-    if (error == InterfaceError::NoError) {
-        error = k6200::makeDirectory(target);
-    }
+    // An earlier export into the folder is replaced as a whole, once this one is.
+    k6200::FreshEntry folder(target);
+    int32_t error = folder.makeFolder();
     if (error != InterfaceError::NoError) {
         reportExportError(*this, error);
         return;
@@ -163,14 +163,15 @@ void UffConvertor::exportStored()
             result.data[k] = storedData.data() + k * n;
         }
         for (int32_t j = 0; j < functionCount; ++j) {
-            error = writeFile(target + L"/" + storedFileName(entry.header.timeStamp, j), result, j);
+            error = writeFile(folder.path() + L"/" + storedFileName(entry.header.timeStamp, j), result, j);
             if (error != InterfaceError::NoError) {
                 reportExportError(*this, error);
-                break;
+                return;
             }
             setProgress(static_cast<int64_t>(i) * functionCount + j + 1);
         }
     }
+    placeExport(*this, folder);
 }
 
 void UffConvertor::run()

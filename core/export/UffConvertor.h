@@ -14,7 +14,7 @@ struct UffResult;
 
 // Exports time waveforms, spectra and frequency responses of a result buffer as Universal File Format files, one
 // dataset 58 a file: the current result into one file, or every stored result of the node into a folder, one file per
-// result and function.
+// result and function. An earlier export of the name stays until this one is whole.
 class UffConvertor : public Processor {
 public:
     UffConvertor() = default;

@@ -8,6 +8,7 @@
 #include "core/export/ExportJob.h"
 #include "core/export/ExportPath.h"
 #include "core/export/WavFile.h"
+#include "core/files/FreshEntry.h"
 #include "core/measure/MeasurementRules.h"
 #include "core/stream/StreamFile.h"
 #include "platform/FsPath.h"
@@ -54,9 +55,9 @@ int32_t WavConvertor::exportSignal(const std::wstring& file, int signal)
     return stream.error();
 }
 
-bool WavConvertor::exportStep(const std::wstring& file, int signal)
+bool WavConvertor::exportStep(k6200::FreshEntry& file, int signal)
 {
-    const int32_t error = exportSignal(file, signal);
+    const int32_t error = exportSignal(file.path(), signal);
     // Shown without the buffer's lock: the user-interface thread may wait for it meanwhile.
     if (error != InterfaceError::NoError) {
         reportExportError(*this, error);
@@ -77,23 +78,29 @@ void WavConvertor::run()
     switch (files) {
     case k6200::WavExport::None:
         break;
-    case k6200::WavExport::MainArray:
+    case k6200::WavExport::MainArray: {
+        k6200::FreshEntry file(path);
         setTotal(1);
         setProgress(0);
-        if (exportStep(path, 0)) {
+        if (exportStep(file, 0) && placeExport(*this, file)) {
             setProgress(1);
         }
         break;
-    case k6200::WavExport::TwoColumns:
+    }
+    case k6200::WavExport::TwoColumns: {
+        // Neither earlier file is replaced before both are written.
+        k6200::FreshEntry first(insertBeforeExtension(path, L"_A"));
+        k6200::FreshEntry second(insertBeforeExtension(path, L"_B"));
         setTotal(2);
         setProgress(0);
-        if (exportStep(insertBeforeExtension(path, L"_A"), 0)) {
+        if (exportStep(first, 0)) {
             setProgress(1);
-            if (exportStep(insertBeforeExtension(path, L"_B"), 1)) {
+            if (exportStep(second, 1) && placeExport(*this, first) && placeExport(*this, second)) {
                 setProgress(2);
             }
         }
         break;
+    }
     }
     pauseBeforeJobEnd();
 }

@@ -7,7 +7,7 @@
 
 #include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
-#include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
 #include "core/stream/InterfaceError.h"
@@ -162,37 +162,21 @@ void Copy::skip(const std::wstring& source)
 
 bool Copy::replaceTarget(const std::wstring& source, const std::wstring& target)
 {
-    const std::wstring folder = k6200::parentPath(target);
-    const std::wstring name = k6200::fileNameOf(target);
-    const std::wstring fresh = k6200::uniqueNumberedPath(folder, name + L".tmp");
-    const std::wstring aside = k6200::uniqueNumberedPath(folder, name + L".bck");
-    int32_t code = fresh.empty() || aside.empty() ? InterfaceError::ItemExists : InterfaceError::NoError;
-    if (code == InterfaceError::NoError) {
-        try {
-            copyOne(source, fresh);
-        } catch (const Exception& failure) {
-            code = failure.code;
-        }
-        if (cancelled()) {
-            k6200::deletePath(fresh, nullptr);
-            return false;
-        }
+    // The old target stays until its replacement is whole.
+    k6200::FreshEntry fresh(target);
+    int32_t code = InterfaceError::NoError;
+    try {
+        copyOne(source, fresh.path());
+    } catch (const Exception& failure) {
+        code = failure.code;
+    }
+    if (cancelled()) {
+        return false;
     }
     if (code == InterfaceError::NoError) {
-        code = k6200::movePath(target, aside);
-        if (code == InterfaceError::NoError) {
-            code = k6200::movePath(fresh, target);
-            if (code == InterfaceError::NoError) {
-                k6200::deletePath(aside, nullptr);
-            } else {
-                k6200::movePath(aside, target);
-            }
-        }
+        code = fresh.replace();
     }
     if (code != InterfaceError::NoError) {
-        if (!fresh.empty()) {
-            k6200::deletePath(fresh, nullptr);
-        }
         askSkipOrStop(ProcessorQuestion::Kind::CannotRewrite, code, source);
     }
     return false;

@@ -9,6 +9,7 @@
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 
@@ -60,7 +61,14 @@ int32_t listCleaned(std::vector<DirEntry>& entries, std::wstring_view folder, st
         const DirEntry& entry = entries[i];
         const std::wstring path = pathJoin(folder, entry.name);
         bool drop = false;
-        if (entry.isDirectory) {
+        const std::string name = platform::toUtf8(entry.name);
+        if (platform::isTemporaryName(name)) {
+            // A file or folder still being written, or one that a stopped process left.
+            if (platform::isLeftBehindName(name)) {
+                deletePath(path, nullptr);
+            }
+            drop = true;
+        } else if (entry.isDirectory) {
             if (keep == Keep::Files) {
                 removeDirectoryTree(path, nullptr);
                 drop = true;

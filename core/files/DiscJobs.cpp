@@ -1,11 +1,15 @@
 #include "core/files/DiscJobs.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/ILongProcessListener.h"
+#include "platform/FsPath.h"
 
 namespace k6200 {
 
@@ -50,10 +54,8 @@ int Importer::run()
             if (!hasSpaceFor(from, target_)) {
                 return InterfaceError::NoSpace;
             }
-            if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
-                return code;
-            }
-            const int32_t copied = copyDirectoryTree(from, to, listener_, &errorInfo_);
+            // The local project stays as it was until the copy is whole.
+            const int32_t copied = copyEntry(from, to, listener_, &errorInfo_);
             if (isCancelled(listener_)) {
                 return InterfaceError::NoError;
             }
@@ -67,9 +69,6 @@ int Importer::run()
                     return code;
                 }
             }
-        }
-        if (const int32_t code = deleteErrorMarker(to); code != InterfaceError::NoError) {
-            return code;
         }
     }
     return entries_.empty() ? InterfaceError::Unknown : InterfaceError::NoError;
@@ -125,6 +124,11 @@ Deleter::Deleter(
 
 std::vector<std::wstring> Deleter::foldersInUse() const
 {
+    // The disc being the local folder itself (the data folder given as the disc), its entries go
+    // once, the way the second folder's go.
+    if (!first_.empty() && !second_.empty() && isSameEntry(first_, second_)) {
+        return { second_ };
+    }
     std::vector<std::wstring> folders;
     for (const std::wstring& folder : { first_, second_ }) {
         if (!folder.empty()) {
@@ -165,6 +169,11 @@ int32_t Deleter::deleteEntry(const std::wstring& folder, const std::wstring& nam
     const std::wstring path = pathJoin(folder, name);
     if (!inSecond || !deleteSecond_) {
         return deletePath(path, listener_);
+    }
+    // What is gone already needs no deleting.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(platform::fsPath(path), error))) {
+        return InterfaceError::NoError;
     }
     uint64_t size = 0;
     addPathSize(size, path);

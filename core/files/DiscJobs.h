@@ -9,12 +9,13 @@
 #include "core/thread/LongProcess.h"
 
 // The disc operations run under a progress dialog: importing project folders, copying entries
-// between folders and deleting them. Each leaves the in-progress markers of an unfinished job, so a
-// later listing cleans up after a crash or a cancel.
+// between folders and deleting them. A copy is written beside its target and takes the target's
+// place only once whole, so a failure, a cancel or a crash leaves the target as it was.
 namespace k6200 {
 
-// Copies the listed folders from source into target; each target folder is emptied first. With a
-// marker name, that exchange file is removed from both copies afterwards.
+// Copies the listed folders from source into target, each replacing a target folder of its name
+// once the copy is whole. With a marker name, that exchange file is removed from both copies
+// afterwards.
 class Importer : public LongProcess {
 public:
     Importer(
@@ -43,7 +44,8 @@ private:
 };
 
 // Deletes each named entry from the first folder and then, when that worked, from the second.
-// Either folder may be empty, meaning none. The entries of the second folder go through
+// Either folder may be empty, meaning none; two that are one folder count as the second alone.
+// An entry that is gone already counts as deleted. The entries of the second folder go through
 // deleteSecond when one is given (a project page's own deletion of its projects), else as files or
 // trees.
 class Deleter : public LongProcess {

@@ -12,6 +12,7 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/ILongProcessListener.h"
@@ -223,26 +224,24 @@ int32_t copyDirectoryTree(
 int32_t copyEntry(
     std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo)
 {
-    // Clearing the target first would destroy the source.
+    // Replacing the target would destroy the source.
     if (isAlreadyInPlace(from, to, listener)) {
         return InterfaceError::NoError;
     }
+    FreshEntry copy { std::wstring(to) };
+    int32_t code = InterfaceError::NoError;
     if (isExistingFile(from)) {
-        if (const int32_t code = deleteFileViaErr(to, nullptr); code != InterfaceError::NoError) {
-            return code;
+        code = copyFile(from, copy.path(), listener, errorInfo);
+    } else {
+        code = copy.makeFolder();
+        if (code == InterfaceError::NoError) {
+            code = copyDirectoryTree(from, copy.path(), listener, errorInfo);
         }
-        return copyFile(from, to, listener, errorInfo);
     }
-    if (const int32_t code = prepareTargetFolder(to); code != InterfaceError::NoError) {
+    if (code != InterfaceError::NoError || isCancelled(listener)) {
         return code;
     }
-    if (const int32_t code = copyDirectoryTree(from, to, listener, errorInfo); code != InterfaceError::NoError) {
-        return code;
-    }
-    if (isCancelled(listener)) {
-        return InterfaceError::NoError;
-    }
-    return deleteErrorMarker(to);
+    return copy.replace();
 }
 
 int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILongProcessListener* listener)
@@ -291,6 +290,14 @@ int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target)
     const bool replacing = pathExists(target);
     if (replacing) {
         deletePath(old, nullptr);
+        // Where the file system swaps two names in one step, the target is never missing and a
+        // crash leaves no backup behind: the old folder then has the fresh one's name.
+        if (renameat2(
+                AT_FDCWD, platform::fsPath(fresh).c_str(), AT_FDCWD, platform::fsPath(target).c_str(), RENAME_EXCHANGE)
+            == 0) {
+            deletePath(fresh, nullptr);
+            return InterfaceError::NoError;
+        }
         if (movePath(target, old) != InterfaceError::NoError) {
             deletePath(fresh, nullptr);
             return InterfaceError::Write;

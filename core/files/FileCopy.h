@@ -20,9 +20,9 @@ int32_t copyFile(
 int32_t copyDirectoryTree(
     std::wstring_view source, std::wstring_view target, ILongProcessListener* listener, FileErrorInfo* errorInfo);
 
-// A file over a target file of that name (deleted through its ".err" name first), or a folder tree
-// into a folder that is prepared first and carries the in-progress marker until the tree is
-// complete, so a cancelled or failed copy leaves a folder that listings clean up.
+// A file or a folder tree in the place of target, copied beside it first (FreshEntry): an earlier
+// target of that name stays as it was until the copy is whole, and a cancelled or failed copy
+// leaves nothing behind.
 int32_t copyEntry(
     std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo);
 
@@ -32,9 +32,10 @@ int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILong
 // Brings back a consistent target after an interrupted copyFileSafely.
 void recoverSafeCopy(std::wstring_view target);
 
-// Puts the complete folder fresh in the place of target: an existing target steps aside as
-// target + ".bck" and comes back when the move fails, so a failure never leaves target without its
-// old contents. fresh is removed when it cannot take the place, so no half-done copy stays behind.
+// Puts the complete folder fresh in the place of target: the two swap names in one step where the
+// file system can, else an existing target steps aside as target + ".bck" and comes back when the
+// move fails, so a failure never leaves target without its old contents. fresh is removed when it
+// cannot take the place, so no half-done copy stays behind.
 int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target);
 
 } // namespace k6200

@@ -12,15 +12,10 @@
 
 namespace k6200 {
 
-namespace {
-
-// Names the data disc's file system would silently change or refuse.
 bool isCreatableName(std::wstring_view path)
 {
     return !path.empty() && !isAllWhiteSpace(path.substr(path.size() - 1), 1) && !path.ends_with(L'.');
 }
-
-} // namespace
 
 int32_t errorFromLastError(int32_t fallback)
 {

@@ -7,6 +7,9 @@
 // Creating folders and files; results are interface error codes.
 namespace k6200 {
 
+// Not a name the data disc's file system would silently change or refuse: not empty, not ending
+// in white space or a dot.
+bool isCreatableName(std::wstring_view path);
 // One folder, not its parents. A name ending in white space or a dot is refused with 12 untried.
 int32_t makeDirectory(std::wstring_view path);
 // True when the folder exists or was created; false for a file of that name.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,25 @@ int32_t removeSuffixRename(std::wstring_view path, std::wstring_view suffix)
         return InterfaceError::NoError;
     }
     return movePath(path, path.substr(0, path.size() - suffix.size()));
+}
+
+std::filesystem::path keptApartName(const std::filesystem::path& file, int n)
+{
+    std::filesystem::path kept = file;
+    kept += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+    return kept;
+}
+
+int32_t moveApart(std::wstring_view path, std::wstring& kept)
+{
+    for (int n = 1; n <= keptApartNames; ++n) {
+        kept = platform::widePath(keptApartName(platform::fsPath(path), n));
+        const int32_t code = movePathNoReplace(path, kept);
+        if (code != InterfaceError::ItemExists) {
+            return code;
+        }
+    }
+    return InterfaceError::Write;
 }
 
 int32_t deleteFileViaErr(std::wstring_view path, ILongProcessListener* listener)

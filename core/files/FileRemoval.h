@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ int32_t movePathNoReplace(std::wstring_view from, std::wstring_view to);
 // Moves path to path + suffix, replacing a file of that name; nothing when path is missing or has the suffix.
 int32_t renameWithSuffix(std::wstring_view path, std::wstring& newPath, std::wstring_view suffix);
 int32_t removeSuffixRename(std::wstring_view path, std::wstring_view suffix);
+// The n-th name (from 1) beside a file under which its bytes are kept when they cannot be read, so
+// they are not lost: "<name>.damaged", then "<name>.damaged-<n>"; keptApartNames of them are tried.
+std::filesystem::path keptApartName(const std::filesystem::path& file, int n);
+inline constexpr int keptApartNames = 100;
+// Moves the file to the first such name that is free; 24 when it cannot be moved.
+int32_t moveApart(std::wstring_view path, std::wstring& kept);
 // Renames to the ".err" name first, so an interrupted delete leaves a name that listings clean up.
 int32_t deleteFileViaErr(std::wstring_view path, ILongProcessListener* listener);
 int32_t restoreFromErr(std::wstring_view path);

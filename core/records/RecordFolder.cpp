@@ -6,6 +6,7 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/project/Project.h"
 #include "core/records/ProjectRecorder.h"
@@ -68,11 +69,21 @@ int copyRecordSettings(std::wstring_view root, std::wstring_view newName, std::w
     if (code != InterfaceError::NoError) {
         return code;
     }
+    code = checkProjectAddress(root, newName);
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    // Made beside the records and named only when whole, never over a record of the name.
+    FreshEntry folder(pathJoin(root, newName));
     ProjectRecorder copy;
     copy.root = root;
-    copy.name = newName;
+    copy.name = fileNameOf(folder.path());
     copy.setHeader(&source.getHeader());
-    return copy.writeHeader();
+    code = copy.writeHeader();
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    return folder.addNew();
 }
 
 int deleteRecord(std::wstring_view root, std::wstring_view name)

@@ -1,5 +1,6 @@
 #include "core/result/ResultFile.h"
 
+#include "core/files/FileRemoval.h"
 #include "core/log/Log.h"
 #include "core/result/StoreTrigger.h"
 #include "core/stream/StreamFile.h"
@@ -111,9 +112,8 @@ WholeRecords wholeRecords(k6200::Stream& file, uint32_t nodeId)
 // can be made.
 int createKeptApart(const std::filesystem::path& file, std::filesystem::path& kept)
 {
-    for (int n = 1; n <= 100; ++n) {
-        kept = file;
-        kept += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+    for (int n = 1; n <= k6200::keptApartNames; ++n) {
+        kept = k6200::keptApartName(file, n);
         const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;

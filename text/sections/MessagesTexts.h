@@ -126,7 +126,8 @@
     TEXT(UnrelatedUnitsIntegrationHint, L"Choose a higher Fmin, or a unit the sensor gives without integration.") \
     TEXT(TooManyChannels, L"The measurement uses more than two channels.\nChoose one or two channels.") \
     TEXT(InternalFault, L"A fault of the program stopped the measurement.\nExport the log files to ORV_DISC from About and send them to the service.") \
-    TEXT(CoefficientFileLacking, L"The filter coefficient file %s is missing or damaged.\nInstall the program again.")
+    TEXT(CoefficientFileLacking, L"The filter coefficient file %s is missing or damaged.\nInstall the program again.") \
+    TEXT(NoticesKeptApart, L"The notices that could not be read are kept as %s", L"%s: the file they were moved to")
 
 class MessagesSection : public LanguageSection {
 public:

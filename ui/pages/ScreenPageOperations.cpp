@@ -3,14 +3,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/files/FileRemoval.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/SensorTacho.h"
 #include "core/notices/NoticesReader.h"
 #include "core/notices/NoticesWriter.h"
 #include "core/project/MeasurementSet.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/CommonTexts.h"
 #include "text/sections/GlobalDlgTexts.h"
 #include "text/sections/MenuProjectTexts.h"
@@ -81,6 +85,15 @@ bool Screen::editNotices(const std::wstring& path, const std::wstring& item, boo
             if (question.runModal() != static_cast<int>(answer::Ok)) {
                 return false;
             }
+            // The notes that cannot be read are the user's still: they step aside for the new ones
+            // rather than go with the file when no new notes are left.
+            std::wstring kept;
+            if (const int32_t code = k6200::moveApart(path, kept); code != InterfaceError::NoError) {
+                showMessage(MessagesTexts.NoticesNotOpened, interfaceErrorText(code));
+                return false;
+            }
+            showMessage(printfText(std::wstring_view(MessagesTexts.NoticesKeptApart), kept));
+            changed = true;
             read = {};
         }
     }

@@ -22,6 +22,7 @@
 #include "testing/GuiTestSupport.h"
 #include "testing/LayoutCheck.h"
 #include "testing/SourceDir.h"
+#include "testing/TempDir.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/CAppearanceDlg.h"
@@ -713,6 +714,45 @@ TEST_F(ShellMenusTest, NotesOfAnItemAreAddedEditedAndDeletedWithTheKeys)
     }
     EXPECT_TRUE(changed);
     EXPECT_FALSE(fs::exists(path));
+}
+
+// Notes that cannot be read are kept beside their file when the user goes on with new notes and
+// leaves them empty; leaving at the question changes nothing.
+TEST_F(ShellMenusTest, UnreadableNotesAreKeptApartNotDeleted)
+{
+    const fs::path folder = platform::fsPath(k6200::PathTable::current().dataFolder) / "item";
+    fs::create_directories(folder);
+    const fs::path file = folder / "notices.txt";
+    const std::vector<unsigned char> damaged { '{', '"', 'n', 'o', 't', 'e' };
+    testing_support::writeBytes(file, damaged);
+    bool changed = false;
+    std::vector<std::wstring> seen;
+    {
+        DialogScript script({ answerMessage(seen, vk::Escape) });
+        EXPECT_FALSE(page().editNotices(file.wstring(), L"Pump", changed));
+    }
+    EXPECT_EQ(testing_support::entryNames(folder), std::vector<std::string> { "notices.txt" });
+
+    seen.clear();
+    {
+        DialogScript script({ answerMessage(seen), answerMessage(seen), keys({ vk::Return }) });
+        EXPECT_TRUE(page().editNotices(file.wstring(), L"Pump", changed));
+        EXPECT_EQ(script.stepsDone(), 3u);
+    }
+    EXPECT_TRUE(changed) << "the item's notices mark goes";
+    EXPECT_EQ(testing_support::entryNames(folder), std::vector<std::string> { "notices.txt.damaged" });
+    EXPECT_EQ(testing_support::readBytes(folder / "notices.txt.damaged"), damaged);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], L"The notices that could not be read are kept as " + (folder / "notices.txt.damaged").wstring());
+
+    // A second damaged file does not take the first one's place.
+    testing_support::writeBytes(file, damaged);
+    {
+        DialogScript script({ keys({ vk::Return }), keys({ vk::Return }), keys({ vk::Return }) });
+        EXPECT_TRUE(page().editNotices(file.wstring(), L"Pump", changed));
+    }
+    EXPECT_EQ(testing_support::entryNames(folder),
+        (std::vector<std::string> { "notices.txt.damaged", "notices.txt.damaged-2" }));
 }
 
 // The notes and notices lists hold whole rows of their real height at every screen size: the last

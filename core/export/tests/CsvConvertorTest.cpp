@@ -14,6 +14,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/util/CodePageText.h"
 #include "core/util/NoValue.h"
+#include "testing/FileSizeLimit.h"
 
 using namespace export_testing;
 
@@ -237,4 +238,25 @@ TEST(CsvConvertor, FailingFileEndsTheJob)
     EXPECT_EQ(job.percent(), 33);
     EXPECT_TRUE(std::filesystem::exists(f.temp / "first.csv"));
     EXPECT_FALSE(std::filesystem::exists(f.temp / "third.csv"));
+}
+
+// A full disc part way through an export over an earlier file keeps the earlier file whole.
+TEST(CsvConvertor, AFailedExportKeepsTheEarlierFile)
+{
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
+    ASSERT_TRUE(f.store(
+        resultTime, [](k6200::DataBuffer&) {}, 4096));
+    testing_support::writeBytes(f.temp / "signal.csv", { 'o', 'l', 'd' });
+    const auto names = testing_support::entryNames(f.temp.path());
+    CsvConvertor job;
+    QuestionLog questions(job);
+    job.addJob(f.buffer.get(), f.path("signal.csv"));
+    {
+        testing_support::FileSizeLimit full(1000);
+        runJob(job);
+    }
+    ASSERT_EQ(questions.questions().size(), 1u);
+    EXPECT_EQ(job.failure(), InterfaceError::Write);
+    EXPECT_EQ(testing_support::readBytes(f.temp / "signal.csv"), (std::vector<unsigned char> { 'o', 'l', 'd' }));
+    EXPECT_EQ(testing_support::entryNames(f.temp.path()), names);
 }

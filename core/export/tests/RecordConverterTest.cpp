@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "core/files/tests/FilesTestSupport.h"
 #include "core/records/tests/RecordFixture.h"
 #include "core/settings/ModuleSettings.h"
+#include "testing/FailAtCall.h"
 
 using namespace k6200;
 using namespace testing_support;
@@ -57,10 +59,10 @@ protected:
         writeRecord(dir.path(), name, header, data);
     }
 
-    int convert(std::vector<std::wstring> names)
+    int convert(std::vector<std::wstring> names, ILongProcessListener* listener = nullptr)
     {
         names_ = std::move(names);
-        RecordConverter converter(dir.path().wstring(), (dir.path() / "wav").wstring(), &names_, nullptr);
+        RecordConverter converter(dir.path().wstring(), (dir.path() / "wav").wstring(), &names_, listener);
         const int result = converter.run();
         clipped = converter.clipped();
         return result;
@@ -220,10 +222,42 @@ TEST_F(RecordConverterTest, ADamagedHeadStopsTheExport)
     writeBytes(dir.path() / "rec" / "data", data);
     ModuleSettings::live().wavExport.rangeType = 1;
     EXPECT_EQ(convert({ L"rec" }), InterfaceError::Conversion);
+    EXPECT_EQ(entryNames(dir.path() / "wav"), std::vector<std::string> {}) << "no file that looks whole";
 
     ModuleSettings::live().wavExport.gains = { 0.0, 0.0, 0.0, 0.0 };
     addRecord(L"silent", { 1, 0, 0, 0 });
     EXPECT_EQ(convert({ L"silent" }), InterfaceError::Conversion);
+}
+
+// A read error or a cancel part way through an export over an earlier one keeps the earlier file.
+TEST_F(RecordConverterTest, AnExportStoppedPartWayKeepsTheEarlierExport)
+{
+    addRecord(L"rec", { 1, 0, 0, 0 });
+    for (int32_t rangeType : { 1, 2 }) {
+        ModuleSettings::live().wavExport.rangeType = rangeType;
+        ASSERT_EQ(convert({ L"rec" }), 0);
+        const std::vector<uint8_t> earlier = wavOf("rec");
+        // Every read of the record's samples fails in turn; the last one read is the end.
+        int n = 1;
+        for (bool failed = true; failed; ++n) {
+            const int code = runFailingAt(
+                n, [](const TracedCall& call) { return readsFrom(call, "/rec/data"); },
+                [&] { return convert({ L"rec" }); }, failed);
+            if (failed) {
+                EXPECT_EQ(code, InterfaceError::Read) << "read " << n;
+            }
+            EXPECT_EQ(wavOf("rec"), earlier) << "read " << n;
+            EXPECT_EQ(entryNames(dir.path() / "wav"), std::vector<std::string> { "rec.wav" }) << "read " << n;
+        }
+        EXPECT_GE(n, rangeType == 1 ? 4 : 6) << "the head, then each block once or twice";
+
+        files_test::RecordingListener listener;
+        listener.onStep = [](files_test::RecordingListener& l) { l.cancel = l.done > 0; };
+        EXPECT_EQ(convert({ L"rec" }, &listener), 0);
+        EXPECT_TRUE(listener.cancel);
+        EXPECT_EQ(wavOf("rec"), earlier);
+        EXPECT_EQ(entryNames(dir.path() / "wav"), std::vector<std::string> { "rec.wav" });
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/export/tests/ExportFixture.h"
 #include "core/measure/MeasParams.h"
+#include "testing/FileSizeLimit.h"
 
 using namespace export_testing;
 
@@ -151,4 +152,31 @@ TEST(UffConvertor, FailuresAreShown)
     ASSERT_TRUE(orbit.store(
         timeOf(2021, 5, 6, 7, 8, 9), [](k6200::DataBuffer&) {}, 10));
     EXPECT_FALSE(UffConvertor::canExport(orbit.buffer.get()));
+}
+
+// A full disc part way through an export of the stored results keeps the earlier folder whole.
+TEST(UffConvertor, AFailedExportOfTheStoredResultsKeepsTheEarlierFolder)
+{
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeSpec) };
+    ASSERT_TRUE(f.buffer->openAppend(f.folder));
+    ASSERT_TRUE(f.store(timeOf(2021, 5, 6, 7, 8, 9, 10), [](k6200::DataBuffer& b) { fillSpectrum(b, 100); }));
+    ASSERT_TRUE(f.store(timeOf(2021, 5, 6, 7, 8, 10, 20), [](k6200::DataBuffer& b) { fillSpectrum(b, 200); }));
+    f.buffer->closeFile();
+    ASSERT_TRUE(f.buffer->openDataFile(f.folder));
+
+    const auto target = f.temp / "uff";
+    std::filesystem::create_directories(target);
+    testing_support::writeBytes(target / "old.uff", { 'x' });
+    const auto names = testing_support::entryNames(f.temp.path());
+    UffConvertor job;
+    QuestionLog questions(job);
+    job.setBuffer(f.buffer.get(), f.path("uff"));
+    job.allStored = true;
+    {
+        testing_support::FileSizeLimit full(2000);
+        runJob(job);
+    }
+    ASSERT_EQ(questions.questions().size(), 1u) << "the first failure ends the export";
+    EXPECT_EQ(testing_support::entryNames(target), std::vector<std::string> { "old.uff" });
+    EXPECT_EQ(testing_support::entryNames(f.temp.path()), names);
 }

@@ -6,6 +6,7 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/export/tests/ExportFixture.h"
 #include "core/measure/MeasParams.h"
+#include "testing/FileSizeLimit.h"
 
 using namespace export_testing;
 using testing_support::readBytes;
@@ -120,4 +121,30 @@ TEST(WavConvertor, OnlyTimeSignalsWithAResult)
     job.setBuffer(time.buffer.get(), time.path("none.wav"), 1);
     runJob(job);
     EXPECT_FALSE(std::filesystem::exists(time.temp / "none.wav"));
+}
+
+// A full disc part way through an export over an earlier file keeps the earlier file whole.
+TEST(WavConvertor, AFailedExportKeepsTheEarlierFile)
+{
+    MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
+    ASSERT_TRUE(f.store(
+        resultTime, [](k6200::DataBuffer&) {}, 4096));
+    {
+        WavConvertor job;
+        job.setBuffer(f.buffer.get(), f.path("signal.wav"), 10);
+        runJob(job);
+    }
+    const auto earlier = readBytes(f.temp / "signal.wav");
+    const auto names = testing_support::entryNames(f.temp.path());
+    WavConvertor job;
+    QuestionLog questions(job);
+    job.setBuffer(f.buffer.get(), f.path("signal.wav"), 20);
+    {
+        testing_support::FileSizeLimit full(1000);
+        runJob(job);
+    }
+    ASSERT_EQ(questions.questions().size(), 1u);
+    EXPECT_EQ(questions.questions()[0].question.kind, ProcessorQuestion::Kind::StorageError);
+    EXPECT_EQ(readBytes(f.temp / "signal.wav"), earlier);
+    EXPECT_EQ(testing_support::entryNames(f.temp.path()), names);
 }

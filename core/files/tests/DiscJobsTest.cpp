@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/files/DirListing.h"
+#include "core/files/FileRemoval.h"
+#include "core/files/PathText.h"
 #include "core/files/tests/FilesTestSupport.h"
 #include "core/stream/InterfaceError.h"
+#include "testing/FailAtCall.h"
 
 namespace {
 
@@ -60,8 +64,33 @@ TEST_F(DiscJobsTest, ImporterCopiesFoldersAndRemovesTheExchangeMarker)
     EXPECT_EQ(Importer(at("disc"), at("local"), L"", {}).run(), InterfaceError::Unknown);
 }
 
-TEST_F(DiscJobsTest, CancelledImportLeavesTheMarkerForTheNextListing)
+// The local project stays as it was until its copy from the disc is whole; the disc keeps its
+// marker, so the import can be tried again.
+TEST_F(DiscJobsTest, AnImportStoppedPartWayLeavesTheLocalProjectAsItWas)
 {
+    fs::create_directories(dir / "local/P1/data");
+    writeFile(dir / "local/P1/data/Data_00007.bin", 70);
+    const auto localIsAsItWas = [&](const std::string& when) {
+        EXPECT_EQ(testing_support::entryNames(dir / "local"), (std::vector<std::string> { "P1", "P2" })) << when;
+        EXPECT_EQ(testing_support::entryNames(dir / "local/P1/data"), std::vector<std::string> { "Data_00007.bin" })
+            << when;
+        EXPECT_EQ(testing_support::entryNames(dir / "local/P2"), std::vector<std::string> { "stale" }) << when;
+        EXPECT_TRUE(fs::exists(dir / "disc/P1/script.qtx")) << when;
+        std::vector<DirEntry> listed;
+        listValidFolders(listed, at("local"), L"", L"*");
+        EXPECT_EQ(listed.size(), 2u) << when;
+    };
+    // A read error at each file of P1 in turn.
+    for (const char* file : { "/disc/P1/script", "/disc/P1/data/Data_00001.bin" }) {
+        bool failed = false;
+        const int code = testing_support::runFailingAt(
+            1, [file](const testing_support::TracedCall& call) { return testing_support::readsFrom(call, file); },
+            [&] { return Importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1") }).run(); }, failed);
+        EXPECT_TRUE(failed) << file;
+        EXPECT_EQ(code, InterfaceError::Write) << file;
+        localIsAsItWas(file);
+    }
+
     Importer importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1") });
     RecordingListener listener;
     listener.onStep = [](RecordingListener& l) {
@@ -72,8 +101,7 @@ TEST_F(DiscJobsTest, CancelledImportLeavesTheMarkerForTheNextListing)
     importer.setListener(&listener);
     EXPECT_EQ(importer.run(), InterfaceError::NoError);
     EXPECT_TRUE(listener.cancel);
-    EXPECT_TRUE(fs::exists(dir / "local/P1/error.orv"));
-    EXPECT_TRUE(fs::exists(dir / "disc/P1/script.qtx"));
+    localIsAsItWas("cancelled");
 }
 
 TEST_F(DiscJobsTest, CopierCopiesFilesAndFoldersThatExist)
@@ -117,6 +145,40 @@ TEST_F(DiscJobsTest, JobsIntoTheFolderTheyCopyFromLeaveEveryEntryWhole)
     EXPECT_EQ(importer.run(), InterfaceError::NoError);
     EXPECT_EQ(fs::file_size(dir / "disc/P1/data/Data_00001.bin"), 1000u);
     EXPECT_FALSE(fs::exists(dir / "disc/P1/script.qtx")) << "the import marker goes as after any import";
+}
+
+// An export to the disc over an earlier one that fails part way keeps the earlier one whole.
+TEST_F(DiscJobsTest, ACopyStoppedPartWayKeepsTheEarlierCopy)
+{
+    fs::create_directories(dir / "local/P1");
+    writeFile(dir / "local/P1/script", 30);
+    writeFile(dir / "local/single.csv", 7);
+    // The failing file, and what P1 holds after it: the earlier copy, or the new one when P1 was
+    // done before.
+    struct Case {
+        const char* file;
+        std::vector<std::string> p1;
+    };
+    const Case cases[] = {
+        { "/disc/P1/script", { "script" } },
+        { "/disc/P1/data/Data_00001.bin", { "script" } },
+        { "/disc/single.csv", { "data", "script", "script.qtx" } },
+    };
+    for (const Case& c : cases) {
+        bool failed = false;
+        const int code = testing_support::runFailingAt(
+            1, [&c](const testing_support::TracedCall& call) { return testing_support::readsFrom(call, c.file); },
+            [&] {
+                return Copier(at("disc"), at("local"), { L"P1", L"single.csv" }, true).run();
+            },
+            failed);
+        EXPECT_TRUE(failed) << c.file;
+        EXPECT_EQ(code, InterfaceError::Write) << c.file;
+        EXPECT_EQ(testing_support::entryNames(dir / "local"), (std::vector<std::string> { "P1", "P2", "single.csv" }))
+            << c.file;
+        EXPECT_EQ(testing_support::entryNames(dir / "local/P1"), c.p1) << c.file;
+        EXPECT_EQ(fs::file_size(dir / "local/single.csv"), 7u) << c.file;
+    }
 }
 
 TEST_F(DiscJobsTest, CopierRefusesFilesTooLargeForTheDataDisc)
@@ -163,6 +225,45 @@ TEST_F(DiscJobsTest, DeleterLeavesTheSecondFoldersEntriesToTheGivenDeletion)
     EXPECT_FALSE(fs::exists(dir / "disc/P2"));
     EXPECT_TRUE(fs::exists(dir / "disc/single.csv")) << "nothing after the failure";
     EXPECT_EQ(listener.done.load(), listener.total.load() - fs::file_size(dir / "disc/single.csv"));
+}
+
+// With the data folder as the disc, the disc's module folder is the local one: each project goes
+// once, through the page's deletion, and the next one follows.
+TEST_F(DiscJobsTest, DeleterDeletesEachEntryOnceWhenBothFoldersAreOne)
+{
+    fs::create_directory_symlink(dir / "local", dir / "alias");
+    fs::create_directories(dir / "local/P1");
+    writeFile(dir / "local/P1/script", 30);
+    fs::create_directories(dir / "local/P3");
+    std::vector<std::wstring> asked;
+    const auto deletion = [&](const std::wstring& name) {
+        asked.push_back(name);
+        return removeDirectoryTree(pathJoin(at("local"), name), nullptr);
+    };
+    Deleter deleter(wide(dir / "alias"), at("local"), { L"P1", L"P2", L"P3" }, deletion);
+    RecordingListener listener;
+    deleter.setListener(&listener);
+    EXPECT_EQ(deleter.run(), InterfaceError::NoError);
+    EXPECT_EQ(asked, (std::vector<std::wstring> { L"P1", L"P2", L"P3" }));
+    EXPECT_EQ(testing_support::entryNames(dir / "local"), std::vector<std::string> {});
+    EXPECT_EQ(listener.total.load(), 35u) << "each entry counted once";
+    EXPECT_EQ(listener.done.load(), 35u);
+}
+
+// An entry another job or the user removed meanwhile is no failure of the delete.
+TEST_F(DiscJobsTest, DeleterPassesOverEntriesThatAreGone)
+{
+    fs::create_directories(dir / "local/P1");
+    fs::remove_all(dir / "local/P2");
+    std::vector<std::wstring> asked;
+    const auto deletion = [&](const std::wstring& name) {
+        asked.push_back(name);
+        return removeDirectoryTree(pathJoin(at("local"), name), nullptr);
+    };
+    EXPECT_EQ(Deleter(at("disc"), at("local"), { L"gone", L"P1", L"P2" }, deletion).run(), InterfaceError::NoError);
+    EXPECT_EQ(asked, (std::vector<std::wstring> { L"P1" }));
+    EXPECT_EQ(testing_support::entryNames(dir / "local"), std::vector<std::string> {});
+    EXPECT_FALSE(fs::exists(dir / "disc/P1"));
 }
 
 TEST_F(DiscJobsTest, CancelledDeleteStopsAfterTheCurrentFile)

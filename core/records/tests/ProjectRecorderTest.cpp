@@ -239,6 +239,29 @@ TEST_F(RecordFolderTest, CopyClearAndDelete)
     EXPECT_TRUE(fs::exists(dir.path() / "inner" / "rec"));
 }
 
+// A copy is a new record or nothing: a full disc leaves no record of the name, and a record of the
+// name keeps its own header.
+TEST_F(RecordFolderTest, ACopyOfTheSettingsIsANewRecordOrNothing)
+{
+    ASSERT_EQ(createRecord(root(), L"source"), 0);
+    ASSERT_EQ(createRecord(root(), L"other"), 0);
+    RecorderHeader header;
+    header.settings.samplingRate = 8192;
+    ASSERT_EQ(writeHeaderFile(root(), L"other", header), 0);
+    const std::vector<unsigned char> other = readBytes(file("other", "header"));
+    {
+        testing_support::FileSizeLimit full(other.size() / 2);
+        EXPECT_EQ(copyRecordSettings(root(), L"copy", L"source"), InterfaceError::Write);
+    }
+    EXPECT_EQ(testing_support::entryNames(dir.path()), (std::vector<std::string> { "other", "source" }));
+
+    EXPECT_EQ(copyRecordSettings(root(), L"other", L"source"), InterfaceError::ItemExists);
+    EXPECT_EQ(readBytes(file("other", "header")), other);
+    EXPECT_EQ(copyRecordSettings(root(), L"../copy", L"source"), InterfaceError::InvalidName);
+    EXPECT_EQ(copyRecordSettings(root(), L"copy ", L"source"), InterfaceError::InvalidName);
+    EXPECT_EQ(testing_support::entryNames(dir.path()), (std::vector<std::string> { "other", "source" }));
+}
+
 TEST_F(RecordFolderTest, FailedHeaderRewriteKeepsThePreviousHeader)
 {
     ASSERT_EQ(createRecord(root(), L"rec"), 0);

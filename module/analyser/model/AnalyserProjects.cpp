@@ -2,9 +2,9 @@
 
 #include "core/files/DirListing.h"
 #include "core/files/FileCopy.h"
-#include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/project/Project.h"
 #include "core/project/ProjectCreation.h"
@@ -92,10 +92,16 @@ int32_t AnalyserProjects::copyProject(const std::wstring& name, const std::wstri
     if (pathExists(target)) {
         return InterfaceError::ItemExists;
     }
-    if (const int32_t code = makeDirectory(target); code != InterfaceError::NoError) {
+    // Built beside the list, so that a copy failing part way leaves nothing behind.
+    FreshEntry copy(target);
+    if (const int32_t code = copy.makeFolder(); code != InterfaceError::NoError) {
         return code;
     }
-    return copyDirectoryTree(projectPath(name), target, nullptr, nullptr);
+    if (const int32_t code = copyDirectoryTree(projectPath(name), copy.path(), nullptr, nullptr);
+        code != InterfaceError::NoError) {
+        return code;
+    }
+    return copy.addNew();
 }
 
 int32_t AnalyserProjects::reworkProject(const std::wstring& name)

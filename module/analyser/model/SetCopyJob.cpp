@@ -1,10 +1,7 @@
 #include "module/analyser/model/SetCopyJob.h"
 
-
-#include "core/files/DiscNames.h"
-#include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
-#include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/stream/InterfaceError.h"
@@ -80,15 +77,12 @@ int32_t writeSetProject(ProjectAnalyser& project, const std::wstring& folder, co
     if (!isSafeProjectName(name)) {
         return InterfaceError::InvalidName;
     }
-    const std::wstring target = pathJoin(folder, name);
-    const std::wstring fresh = target + names::temporarySuffix;
-    deletePath(fresh, nullptr);
-    const int32_t created = project.create(folder, name + names::temporarySuffix);
+    FreshEntry fresh(pathJoin(folder, name));
+    const int32_t created = project.create(folder, fileNameOf(fresh.path()));
     if (created != InterfaceError::NoError) {
-        deletePath(fresh, nullptr);
         return created;
     }
-    const int32_t code = replaceFolderWith(fresh, target);
+    const int32_t code = fresh.replace();
     if (code == InterfaceError::NoError) {
         project.name = name;
     }

@@ -9,18 +9,20 @@
 #include "core/export/UffConvertor.h"
 #include "core/export/WavConvertor.h"
 #include "core/files/FileQueries.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/ChannelNumberText.h"
+#include "core/stream/InterfaceError.h"
 #include "core/util/Printf.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "graph/model/AxisRanges.h"
 #include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/model/AnalyserRunRules.h"
-#include "module/analyser/model/ExportFolderSwap.h"
 #include "module/analyser/page/NamePrompt.h"
 #include "text/format/DateText.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/format/UnitText.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/CommonTexts.h"
@@ -218,8 +220,8 @@ void GraphExports::exportMarkedCsv(const std::wstring& proposal)
         }
     }
     // The files go into a fresh folder that replaces the earlier one only once they are written.
-    k6200::ExportFolderSwap swap(target);
-    if (!swap.begin()) {
+    k6200::FreshEntry fresh(target);
+    if (fresh.makeFolder() != InterfaceError::NoError) {
         showErrnoMessage(MessagesTexts.Error.str());
         return;
     }
@@ -235,13 +237,15 @@ void GraphExports::exportMarkedCsv(const std::wstring& proposal)
         measChannelsText(channels, *buffer->currentParams, 0, L"and");
         const std::wstring file = computer + L"_" + channels + L"_"
             + exportFileBaseText(buffer->dataType(), static_cast<int32_t>(i) + 1) + L".csv";
-        any = job.addJob(buffer, k6200::pathJoin(swap.freshFolder(), file)) || any;
+        any = job.addJob(buffer, k6200::pathJoin(fresh.path(), file)) || any;
     }
     if (!any) {
         return;
     }
     runExport(job);
-    if (job.failure() == 0 && !swap.commit()) {
-        showErrnoMessage(MessagesTexts.Error.str());
+    if (job.failure() == 0) {
+        if (const int32_t code = fresh.replace(); code != InterfaceError::NoError) {
+            showMessage(MessagesTexts.Error.str(), interfaceErrorText(code));
+        }
     }
 }

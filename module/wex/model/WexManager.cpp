@@ -8,6 +8,7 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/ProcessorQuestion.h"
@@ -134,13 +135,18 @@ int32_t Manager::copyProject(const std::wstring& name, const std::wstring& newNa
     if (k6200::pathExists(target)) {
         return InterfaceError::ItemExists;
     }
+    // Made beside the projects and named only when whole, so a copy failing part way leaves nothing.
+    k6200::FreshEntry folder(target);
     int32_t code = projectCode([&] {
         Project project;
         project.open(projectPath(name));
-        project.create(target);
+        project.create(folder.path());
     });
     if (code == InterfaceError::NoError) {
-        code = k6200::copyFile(meshFilePath(projectPath(name)), meshFilePath(target), nullptr, nullptr);
+        code = k6200::copyFile(meshFilePath(projectPath(name)), meshFilePath(folder.path()), nullptr, nullptr);
+    }
+    if (code == InterfaceError::NoError) {
+        code = folder.addNew();
     }
     return code;
 }

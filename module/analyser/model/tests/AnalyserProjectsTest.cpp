@@ -8,6 +8,7 @@
 #include "core/thread/LongProcess.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/tests/SampleProject.h"
+#include "testing/FailAtCall.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -102,4 +103,36 @@ TEST(AnalyserProjects, ACopyIsTheWholeFolderAndNeverReplacesAProject)
     EXPECT_EQ(f.projects.copyProject(L"Sample", L"Copy"), InterfaceError::ItemExists);
     EXPECT_EQ(f.projects.copyProject(L"Sample", L".."), InterfaceError::InvalidName);
     EXPECT_EQ(f.rows().size(), 2u);
+}
+
+TEST(AnalyserProjects, ACopyFailingPartWayLeavesNothingBehind)
+{
+    Fixture f;
+    const std::filesystem::path sample = f.data / "Orvanalyser" / "Sample";
+    std::filesystem::create_directory(sample / "data");
+    for (int i = 1; i <= 5; ++i) {
+        testing_support::writeBytes(
+            sample / "data" / ("Data_0000" + std::to_string(i) + ".bin"), std::vector<uint8_t>(100, 7));
+    }
+    // The disc gives up at each write of the copy in turn.
+    int n = 1;
+    for (bool failed = true; failed; ++n) {
+        const int code = testing_support::runFailingAt(
+            n, [](const testing_support::TracedCall& call) { return testing_support::writesTo(call, "/Orvanalyser/"); },
+            [&] { return f.projects.copyProject(L"Sample", L"Copy"); }, failed);
+        if (!failed) {
+            EXPECT_EQ(code, InterfaceError::NoError) << "no write left to fail";
+            break;
+        }
+        EXPECT_EQ(code, InterfaceError::Write) << "write " << n;
+        EXPECT_EQ(testing_support::entryNames(sample.parent_path()), std::vector<std::string> { "Sample" })
+            << "write " << n;
+        ASSERT_EQ(f.rows().size(), 1u) << "write " << n;
+    }
+    EXPECT_EQ(n, 8) << "two files and five results written";
+    const std::vector<Row> rows = f.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, L"Copy");
+    EXPECT_EQ(testing_support::readBytes(sample.parent_path() / "Copy" / "data" / "Data_00005.bin"),
+        std::vector<uint8_t>(100, 7));
 }

@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/result/ResultStatus.h"
 #include "core/settings/ModuleSettings.h"
 #include "module/analyser/model/AnalyserRunRules.h"
-#include "module/analyser/model/ExportFolderSwap.h"
 #include "module/analyser/model/TrendEntryText.h"
-#include "platform/FsPath.h"
-#include "testing/TempDir.h"
 #include "text/lang/LocalizedText.h"
 
 using namespace k6200;
@@ -80,51 +74,6 @@ TEST(WavFullScale, ZeroAndTextAreRefusedNegativesTakeTheirMagnitude)
     EXPECT_EQ(parseWavFullScale(L"-0.0"), std::nullopt);
     EXPECT_EQ(parseWavFullScale(L"abc"), std::nullopt);
     EXPECT_EQ(parseWavFullScale(L""), std::nullopt);
-}
-
-namespace {
-
-void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
-TEST(ExportFolderSwap, TheEarlierFolderStaysUntilTheNewOneIsWritten)
-{
-    testing_support::TempDir dir;
-    const std::filesystem::path target = dir.path() / "export";
-    std::filesystem::create_directory(target);
-    writeFile(target / "old.csv", "old");
-    {
-        ExportFolderSwap swap(platform::widePath(target));
-        ASSERT_TRUE(swap.begin());
-        writeFile(platform::fsPath(swap.freshFolder()) / "half.csv", "half");
-        // Not committed: the export failed or was cancelled.
-    }
-    EXPECT_EQ(readFile(target / "old.csv"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "the fresh folder is gone";
-
-    ExportFolderSwap swap(platform::widePath(target));
-    ASSERT_TRUE(swap.begin());
-    writeFile(platform::fsPath(swap.freshFolder()) / "new.csv", "new");
-    ASSERT_TRUE(swap.commit());
-    EXPECT_FALSE(std::filesystem::exists(target / "old.csv"));
-    EXPECT_EQ(readFile(target / "new.csv"), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-
-    // A first export has nothing to replace.
-    ExportFolderSwap first(platform::widePath(dir.path() / "other"));
-    ASSERT_TRUE(first.begin());
-    EXPECT_TRUE(first.commit());
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "other"));
 }
 
 TEST(TrendEntryText, SixOrTwelveNumbersOnly)

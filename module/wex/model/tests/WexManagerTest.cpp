@@ -15,6 +15,7 @@
 #include "module/wex/model/Record.h"
 #include "module/wex/model/WexProject.h"
 #include "platform/FsPath.h"
+#include "testing/FailAtCall.h"
 #include "testing/JobAnswers.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -146,4 +147,33 @@ TEST_F(WexManagerTest, ACopyHasTheMeshAndDefinitionButNoResults)
 
     EXPECT_EQ(manager.reworkProject(L"pump"), InterfaceError::NoError);
     EXPECT_FALSE(manager.isValidProject(L"pump"));
+}
+
+// A copy failing at any of its writes leaves no project behind, nor one missing its mesh (the
+// summary for the lists aside, which may fail).
+TEST_F(WexManagerTest, ACopyFailingPartWayLeavesNothingBehind)
+{
+    ASSERT_EQ(manager.createProject(L"pump"), InterfaceError::NoError);
+    writeText(root / "pump" / "mesh", "mesh");
+    const auto picks = [](const testing_support::TracedCall& call) {
+        return testing_support::writesTo(call, "/Orvwex/") && !testing_support::writesTo(call, "info");
+    };
+    int n = 1;
+    for (bool failed = true; failed; ++n) {
+        const int code = testing_support::runFailingAt(
+            n, picks, [&] { return manager.copyProject(L"pump", L"copy"); }, failed);
+        if (!failed) {
+            EXPECT_EQ(code, InterfaceError::NoError);
+            break;
+        }
+        EXPECT_NE(code, InterfaceError::NoError) << "write " << n;
+        EXPECT_EQ(testing_support::entryNames(root), std::vector<std::string> { "pump" }) << "write " << n;
+    }
+    EXPECT_GT(n, 2) << "the settings, the tree and the mesh are written";
+    EXPECT_EQ(text(root / "copy" / "mesh"), "mesh");
+
+    // A project without a mesh yet fails at its last step.
+    ASSERT_EQ(manager.createProject(L"fan"), InterfaceError::NoError);
+    EXPECT_EQ(manager.copyProject(L"fan", L"fan_copy"), InterfaceError::Write);
+    EXPECT_EQ(testing_support::entryNames(root), (std::vector<std::string> { "copy", "fan", "pump" }));
 }

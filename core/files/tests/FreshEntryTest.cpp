@@ -1,0 +1,169 @@
+#include "core/files/FreshEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/files/DirListing.h"
+#include "core/files/tests/FilesTestSupport.h"
+#include "core/stream/InterfaceError.h"
+#include "testing/KillAtFileChange.h"
+
+namespace {
+
+using namespace k6200;
+using files_test::wide;
+using testing_support::entryNames;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+namespace fs = std::filesystem;
+
+std::vector<unsigned char> bytes(const std::string& text)
+{
+    return { text.begin(), text.end() };
+}
+
+// The id of a process that has ended.
+std::string endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return std::to_string(child);
+}
+
+} // namespace
+
+TEST(FreshEntry, TheEarlierFolderStaysUntilTheNewOneIsWritten)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir.path() / "export";
+    fs::create_directory(target);
+    writeBytes(target / "old.csv", bytes("old"));
+    {
+        FreshEntry fresh(wide(target));
+        ASSERT_EQ(fresh.makeFolder(), InterfaceError::NoError);
+        writeBytes(platform::fsPath(fresh.path()) / "half.csv", bytes("half"));
+        // Not placed: the export failed or was cancelled.
+    }
+    EXPECT_EQ(readBytes(target / "old.csv"), bytes("old"));
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "export" }) << "the fresh folder is gone";
+
+    FreshEntry fresh(wide(target));
+    ASSERT_EQ(fresh.makeFolder(), InterfaceError::NoError);
+    writeBytes(platform::fsPath(fresh.path()) / "new.csv", bytes("new"));
+    ASSERT_EQ(fresh.replace(), InterfaceError::NoError);
+    EXPECT_EQ(entryNames(target), std::vector<std::string> { "new.csv" });
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "export" });
+
+    // A first export has nothing to replace.
+    FreshEntry first(wide(dir.path() / "other"));
+    ASSERT_EQ(first.makeFolder(), InterfaceError::NoError);
+    EXPECT_EQ(first.replace(), InterfaceError::NoError);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "other"));
+}
+
+TEST(FreshEntry, AFileReplacesTheEarlierOneOrIsAddedOnlyWhereNoneIs)
+{
+    testing_support::TempDir dir;
+    writeBytes(dir / "a.wav", bytes("old"));
+    {
+        FreshEntry fresh(wide(dir / "a.wav"));
+        writeBytes(platform::fsPath(fresh.path()), bytes("half"));
+    }
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "a.wav" });
+    {
+        FreshEntry fresh(wide(dir / "a.wav"));
+        writeBytes(platform::fsPath(fresh.path()), bytes("new"));
+        EXPECT_EQ(fresh.addNew(), InterfaceError::ItemExists);
+        EXPECT_EQ(readBytes(dir / "a.wav"), bytes("old"));
+        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "a.wav" });
+    }
+    FreshEntry fresh(wide(dir / "a.wav"));
+    writeBytes(platform::fsPath(fresh.path()), bytes("new"));
+    EXPECT_EQ(fresh.replace(), InterfaceError::NoError);
+    EXPECT_EQ(readBytes(dir / "a.wav"), bytes("new"));
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "a.wav" });
+}
+
+// A folder being written is no project of the listings; one that a stopped process left goes at
+// the next listing or the next write of its target.
+TEST(FreshEntry, ListingsLeaveTemporariesOutAndRemoveThoseLeftBehind)
+{
+    testing_support::TempDir dir;
+    fs::create_directories(dir / "P1");
+    const std::string ended = endedProcess();
+    const fs::path leftFolder = dir / (".P2.~replacing-" + ended + "-0");
+    const fs::path leftFile = dir / (".P3.~replacing-" + ended + "-4");
+    fs::create_directories(leftFolder / "data");
+    writeBytes(leftFolder / "data" / "Data_00001.bin", bytes("x"));
+    writeBytes(leftFile, bytes("x"));
+    FreshEntry writing(wide(dir / "P4"));
+    ASSERT_EQ(writing.makeFolder(), InterfaceError::NoError);
+
+    std::vector<DirEntry> folders;
+    ASSERT_EQ(listValidFolders(folders, wide(dir.path()), L"", L"*"), InterfaceError::NoError);
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].name, L"P1");
+    std::vector<DirEntry> all;
+    ASSERT_EQ(listAndClean(all, wide(dir.path()), L"*"), InterfaceError::NoError);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { fs::path(writing.path()).filename().string(), "P1" }))
+        << "this process's own temporary stays";
+
+    fs::create_directories(leftFolder);
+    FreshEntry again(wide(dir / "P2"));
+    EXPECT_FALSE(fs::exists(leftFolder));
+}
+
+TEST(FreshEntry, ANameInUseIsNotTakenAndTheFolderDropsItsTemporary)
+{
+    testing_support::TempDir dir;
+    fs::create_directories(dir / "P1");
+    FreshEntry fresh(wide(dir / "P1"));
+    ASSERT_EQ(fresh.makeFolder(), InterfaceError::NoError);
+    writeBytes(platform::fsPath(fresh.path()) / "script", bytes("copy"));
+    EXPECT_EQ(fresh.addNew(), InterfaceError::ItemExists);
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
+    EXPECT_EQ(entryNames(dir / "P1"), std::vector<std::string> {});
+
+    // Names the data disc would change, as makeDirectory refuses them.
+    for (const char* name : { " ", "P2.", "P2\t" }) {
+        FreshEntry blank(wide(dir / name));
+        EXPECT_EQ(blank.makeFolder(), InterfaceError::InvalidName) << name;
+        writeBytes(platform::fsPath(blank.path()), bytes("x"));
+        EXPECT_EQ(blank.addNew(), InterfaceError::InvalidName) << name;
+    }
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
+}
+
+// A crash at any step of a replacement leaves the earlier folder or the new one under the target's
+// name, and the listing then shows that one alone.
+TEST(FreshEntry, ACrashAtAnyStepLeavesTheOldFolderOrTheNewOne)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir / "P1";
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        fs::remove_all(target);
+        fs::create_directories(target);
+        writeBytes(target / "script", bytes("old"));
+        killed = testing_support::runKilledAtFileChange(n, [&] {
+            FreshEntry fresh(wide(target));
+            fresh.makeFolder();
+            writeBytes(platform::fsPath(fresh.path()) / "script", bytes("new"));
+            fresh.replace();
+        });
+        const auto script = readBytes(target / "script");
+        EXPECT_TRUE(script == bytes("old") || script == bytes("new")) << "change " << n;
+        std::vector<DirEntry> listed;
+        listValidFolders(listed, wide(dir.path()), L"", L"*");
+        ASSERT_EQ(listed.size(), 1u) << "change " << n;
+        EXPECT_EQ(listed[0].name, L"P1");
+        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" }) << "change " << n;
+    }
+    EXPECT_EQ(readBytes(target / "script"), bytes("new"));
+}
