@@ -77,27 +77,6 @@ bool leftBehind(std::string_view name)
     return owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
 }
 
-// The file's own leftovers beside it. A long name's may also carry the whole name as their stem:
-// they were made before long names were shortened.
-void removeLeftovers(const std::filesystem::path& file)
-{
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const std::string whole = file.filename().string();
-    const std::string stem = temporaryStem(whole);
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        const size_t tag = name.rfind(temporaryTag);
-        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
-            continue;
-        }
-        const std::string_view named = std::string_view(name).substr(1, tag - 1);
-        if ((named == stem || named == whole) && leftBehind(name)) {
-            std::filesystem::remove(entry.path(), error);
-        }
-    }
-}
-
 // Creates a file that did not exist beside the target; its name is unique within the process
 // and, through the process id, between processes.
 int createSibling(const std::filesystem::path& file, std::string& name)
@@ -142,7 +121,10 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
     if (file.empty() || file.filename().string().size() > NAME_MAX) {
         return false;
     }
-    removeLeftovers(file);
+    std::error_code ignored;
+    for (const std::filesystem::path& leftover : leftoversOf(file)) {
+        std::filesystem::remove(leftover, ignored);
+    }
     std::string temporary;
     int fd = createSibling(file, temporary);
     if (fd < 0) {
@@ -166,6 +148,27 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
     syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     failure = ReplaceFailure::None;
     return true;
+}
+
+std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::string whole = file.filename().string();
+    const std::string stem = temporaryStem(whole);
+    std::vector<std::filesystem::path> leftovers;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const size_t tag = name.rfind(temporaryTag);
+        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
+            continue;
+        }
+        const std::string_view named = std::string_view(name).substr(1, tag - 1);
+        if ((named == stem || named == whole) && leftBehind(name)) {
+            leftovers.push_back(entry.path());
+        }
+    }
+    return leftovers;
 }
 
 std::filesystem::path temporarySibling(const std::filesystem::path& file)

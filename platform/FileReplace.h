@@ -24,6 +24,8 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
 // and every folder below it, and no other file (links to folders are not followed); their paths, in no order.
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder);
 
+// The temporaries beside the file, of its own name, that processes no longer running left there.
+std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file);
 // A name for a temporary file or folder beside file, of the form above and unique within the
 // process; whoever creates it must still refuse an entry that exists.
 std::filesystem::path temporarySibling(const std::filesystem::path& file);

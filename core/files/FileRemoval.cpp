@@ -233,26 +233,6 @@ int32_t deleteErrorMarker(std::wstring_view folder)
     return deleteFileIn(folder, names::inProgressMarker);
 }
 
-int32_t prepareTargetFolder(std::wstring_view folder)
-{
-    // A link in the target's place is replaced by a real folder; its target is left alone.
-    if (kindOf(folder) == Kind::Link && removeLink(folder) != InterfaceError::NoError) {
-        return InterfaceError::Write;
-    }
-    if (kindOf(folder) == Kind::Missing) {
-        const int32_t code = makeDirectory(folder);
-        if (code != InterfaceError::NoError) {
-            return code;
-        }
-        return createFileIfMissing(folder, names::inProgressMarker);
-    }
-    const int32_t code = createFileIfMissing(folder, names::inProgressMarker);
-    if (code != InterfaceError::NoError) {
-        return code;
-    }
-    return clearDirectoryExcept(folder, names::inProgressMarker);
-}
-
 int32_t deleteFolderSafely(std::wstring_view folder, ILongProcessListener* listener)
 {
     switch (kindOf(folder)) {

@@ -42,8 +42,6 @@ int32_t removeDirectoryTree(std::wstring_view folder, ILongProcessListener* list
 int32_t clearDirectoryExcept(std::wstring_view folder, std::wstring_view keepName);
 int32_t deleteErrorMarker(std::wstring_view folder);
 
-// Makes the folder exist, empty except for the in-progress marker, before it is filled.
-int32_t prepareTargetFolder(std::wstring_view folder);
 // Marks the folder, empties it, then removes it, so that an interrupted delete is finished by a listing.
 int32_t deleteFolderSafely(std::wstring_view folder, ILongProcessListener* listener);
 

@@ -1,6 +1,5 @@
 #include "core/files/FreshEntry.h"
 
-#include "core/files/DirListing.h"
 #include "core/files/FileCopy.h"
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
@@ -13,28 +12,14 @@
 
 namespace k6200 {
 
-namespace {
-
-// What earlier processes, stopped part way, left beside the target under its temporary names.
-void removeLeftovers(const std::wstring& target)
-{
-    const std::wstring prefix = L"." + fileNameOf(target) + L".";
-    std::vector<DirEntry> entries;
-    listDirectory(entries, parentPath(target), L"*");
-    for (const DirEntry& entry : entries) {
-        if (entry.name.starts_with(prefix) && platform::isLeftBehindName(platform::toUtf8(entry.name))) {
-            deletePath(pathJoin(parentPath(target), entry.name), nullptr);
-        }
-    }
-}
-
-} // namespace
-
 FreshEntry::FreshEntry(std::wstring target)
     : target_(std::move(target))
     , temporary_(platform::widePath(platform::temporarySibling(platform::fsPath(target_))))
 {
-    removeLeftovers(target_);
+    // What earlier processes, stopped part way, left beside the target under its temporary names.
+    for (const std::filesystem::path& leftover : platform::leftoversOf(platform::fsPath(target_))) {
+        deletePath(platform::widePath(leftover), nullptr);
+    }
 }
 
 FreshEntry::~FreshEntry()

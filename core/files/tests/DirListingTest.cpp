@@ -173,10 +173,6 @@ TEST_F(SymlinkTest, FolderOperationsOnALinkLeaveItsTargetAlone)
     EXPECT_EQ(deleteFolderSafely(at("disc/target"), nullptr), InterfaceError::NoError);
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "disc/target")));
 
-    fs::create_directory_symlink(dir / "outside", dir / "disc/target");
-    EXPECT_EQ(prepareTargetFolder(at("disc/target")), InterfaceError::NoError);
-    EXPECT_FALSE(fs::is_symlink(dir / "disc/target"));
-    EXPECT_TRUE(fs::exists(dir / "disc/target/error.orv"));
     expectOutsideUntouched();
 }
 

@@ -148,21 +148,12 @@ TEST_F(FileOpsTest, RemovingATreeCountsItsBytesAndStopsOnCancel)
     EXPECT_EQ(removeDirectoryTree(at("tree"), nullptr), InterfaceError::Write);
 }
 
-TEST_F(FileOpsTest, PreparedFolderHoldsOnlyTheMarkerAndSafeDeleteRemovesIt)
+TEST_F(FileOpsTest, ClearingKeepsTheMarkerAndSafeDeleteRemovesTheFolder)
 {
-    EXPECT_EQ(prepareTargetFolder(at("new")), InterfaceError::NoError);
-    EXPECT_TRUE(fs::exists(dir / "new/error.orv"));
-
     fs::create_directories(dir / "old/sub");
     writeFile(dir / "old/a", 5);
     writeFile(dir / "old/sub/b", 5);
-    EXPECT_EQ(prepareTargetFolder(at("old")), InterfaceError::NoError);
-    std::vector<std::string> left;
-    for (const auto& item : fs::directory_iterator(dir / "old")) {
-        left.push_back(item.path().filename().string());
-    }
-    EXPECT_EQ(left, std::vector<std::string> { "error.orv" });
-
+    writeFile(dir / "old/error.orv", 0);
     EXPECT_EQ(clearDirectoryExcept(at("old"), L"error.orv"), InterfaceError::NoError);
     EXPECT_EQ(deleteErrorMarker(at("old")), InterfaceError::NoError);
     EXPECT_TRUE(fs::is_empty(dir / "old"));
