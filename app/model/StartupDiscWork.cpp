@@ -11,6 +11,7 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
@@ -72,14 +73,10 @@ bool changedBefore(fs::file_time_type time, fs::file_time_type now, std::chrono:
 // leaves the old contents.
 bool replaceFolderWithCopy(const std::wstring& source, const std::wstring& target)
 {
-    const std::wstring fresh = target + k6200::names::temporarySuffix;
-    k6200::deletePath(fresh, nullptr);
-    if (k6200::makeDirectory(fresh) != InterfaceError::NoError
-        || k6200::copyDirectoryTree(source, fresh, nullptr, nullptr) != InterfaceError::NoError) {
-        k6200::deletePath(fresh, nullptr);
-        return false;
-    }
-    return k6200::replaceFolderWith(fresh, target) == InterfaceError::NoError;
+    k6200::FreshEntry fresh(target);
+    return fresh.makeFolder() == InterfaceError::NoError
+        && k6200::copyDirectoryTree(source, fresh.path(), nullptr, nullptr) == InterfaceError::NoError
+        && fresh.replace() == InterfaceError::NoError;
 }
 
 bool isOlderThan(const fs::path& path, fs::file_time_type now, std::chrono::seconds age)
