@@ -23,7 +23,6 @@ public:
     int32_t makeFolder();
     // Where the job writes: the file it creates, or the folder makeFolder made.
     const std::wstring& path() const { return temporary_; }
-    const std::wstring& target() const { return target_; }
 
     // The temporary takes the target's name, replacing an earlier file or folder of that name,
     // which stays as it was when that fails (24).
