@@ -153,6 +153,32 @@ private:
     int lastStatus_ = 0;
 };
 
+// Starts the program on the machine, whose data folder holds an online script, and sends it a
+// termination signal once the script is loaded (the start's questions follow at once); false,
+// with the reason added to the test's failures, when it does not come that far or does not end.
+bool terminatedAfterTheScriptLoaded(Machine& machine, Running& orv, const fs::path& output)
+{
+    if (!orv.started()) {
+        ADD_FAILURE() << "not started";
+        return false;
+    }
+    if (!testing_support::waitUntil(
+            [&] { return orv.hasEnded() || machine.log().find("Script loaded succesfully") != std::string::npos; })) {
+        ADD_FAILURE() << "its script was not loaded";
+        return false;
+    }
+    if (orv.hasEnded()) {
+        ADD_FAILURE() << "ended before its script was loaded: " << readText(output);
+        return false;
+    }
+    kill(orv.pid(), SIGTERM);
+    if (!testing_support::waitUntil([&] { return orv.hasEnded(); })) {
+        ADD_FAILURE() << "did not end on the termination signal";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(OrvProgram, OneInstanceRunsAndAKilledOneLeavesNoLock)
@@ -269,13 +295,8 @@ TEST(OrvProgram, ATerminationSignalDuringTheOverwriteQuestionKeepsTheOnlineProje
     const fs::path output = machine.temp / "output.txt";
 
     Running orv(machine.start({}, output));
-    ASSERT_TRUE(orv.started());
-    // The question follows the script's load at once.
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] { return orv.hasEnded() || machine.log().find("Script loaded succesfully") != std::string::npos; }));
-    ASSERT_FALSE(orv.hasEnded()) << readText(output);
-    kill(orv.pid(), SIGTERM);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return orv.hasEnded(); }));
+    // The overwrite question follows the script's load at once.
+    ASSERT_TRUE(terminatedAfterTheScriptLoaded(machine, orv, output));
     const int status = orv.lastStatus();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -304,13 +325,8 @@ TEST(OrvProgram, TheOnlineScriptSetsTheUnitsUpOverTheSettingsFile)
     const fs::path output = machine.temp / "output.txt";
 
     Running orv(machine.start({}, output));
-    ASSERT_TRUE(orv.started());
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] { return orv.hasEnded() || machine.log().find("Script loaded succesfully") != std::string::npos; }));
-    ASSERT_FALSE(orv.hasEnded()) << readText(output);
     // The end writes the units' set-ups as they measured into the settings file.
-    kill(orv.pid(), SIGTERM);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return orv.hasEnded(); }));
+    ASSERT_TRUE(terminatedAfterTheScriptLoaded(machine, orv, output));
     EXPECT_EQ(readIniInt(L"meas settings", L"RunupMode", 0, settings), 3) << "by time";
     EXPECT_FLOAT_EQ(readIniFloat(L"meas settings", L"RunupTime", 0.0f, settings), 30.0f);
     EXPECT_FLOAT_EQ(readIniFloat(L"sensor2", L"sensitivity", 0.0f, settings), 55.5f);

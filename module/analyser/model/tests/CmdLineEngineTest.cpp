@@ -157,6 +157,34 @@ TEST(CmdLineEngine, EachFailureHasItsCode)
     EXPECT_EQ(unsplittable.result(), 3) << "a project path without a folder";
 }
 
+namespace {
+
+// The sample's analysis, given up on when it waits on the pipe (or whatever stands in a file's place)
+// longer than a generous bound: whether it ended, its code and what it told on standard error.
+struct GuardedRun {
+    bool ended = false;
+    int32_t result = -1;
+    std::string errors;
+};
+
+GuardedRun analyseGuarded(const analyser_test::SampleData& sample, const fs::path& file)
+{
+    testing_support::LogCapture log;
+    GuardedRun run;
+    ::testing::internal::CaptureStderr();
+    run.ended = testing_support::endsWithoutWaitingOnPipes(
+        [&] {
+            CmdLineEngine engine(L"Sample", sample.project(), 0);
+            engine.Run();
+            run.result = engine.result();
+        },
+        { file });
+    run.errors = ::testing::internal::GetCapturedStderr();
+    return run;
+}
+
+} // namespace
+
 // A named pipe in the place of a file of the record or the project is refused at once, as a file
 // that cannot be read: the analysis ends with that file's code instead of waiting on the pipe.
 TEST(CmdLineEngine, ANamedPipeInTheRecordOrProjectEndsTheAnalysisWithItsFilesCode)
@@ -184,19 +212,9 @@ TEST(CmdLineEngine, ANamedPipeInTheRecordOrProjectEndsTheAnalysisWithItsFilesCod
         const fs::path pipe = sample.data / c.file;
         fs::create_directories(pipe.parent_path());
         testing_support::makePipeInPlaceOf(pipe);
-        testing_support::LogCapture log;
-        int32_t result = -1;
-        ::testing::internal::CaptureStderr();
-        const bool ended = testing_support::endsWithoutWaitingOnPipes(
-            [&] {
-                CmdLineEngine engine(L"Sample", sample.project(), 0);
-                engine.Run();
-                result = engine.result();
-            },
-            { pipe });
-        const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(result, c.code) << errors;
+        const GuardedRun run = analyseGuarded(sample, pipe);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.result, c.code) << run.errors;
     }
 }
 
@@ -227,22 +245,12 @@ TEST(CmdLineEngine, ACoefficientFileThatIsNoFileOfItsSizeEndsTheAnalysisNamingIt
                 fs::resize_file(file, CoefficientFile::maxFileBytes + 1);
                 break;
             }
-            testing_support::LogCapture log;
-            int32_t result = -1;
-            ::testing::internal::CaptureStderr();
-            const bool ended = testing_support::endsWithoutWaitingOnPipes(
-                [&] {
-                    CmdLineEngine engine(L"Sample", sample.project(), 0);
-                    engine.Run();
-                    result = engine.result();
-                },
-                { file });
-            const std::string errors = ::testing::internal::GetCapturedStderr();
-            EXPECT_TRUE(ended);
-            EXPECT_EQ(result, CmdLineEngine::EnginePrepareFailed) << errors;
-            EXPECT_NE(errors.find("The filter coefficient file " + file.string() + " is missing or damaged."),
+            const GuardedRun run = analyseGuarded(sample, file);
+            EXPECT_TRUE(run.ended);
+            EXPECT_EQ(run.result, CmdLineEngine::EnginePrepareFailed) << run.errors;
+            EXPECT_NE(run.errors.find("The filter coefficient file " + file.string() + " is missing or damaged."),
                 std::string::npos)
-                << errors;
+                << run.errors;
         }
     }
 }
