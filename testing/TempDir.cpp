@@ -29,6 +29,12 @@ std::vector<unsigned char> readBytes(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string readText(const std::filesystem::path& file)
+{
+    const std::vector<unsigned char> bytes = readBytes(file);
+    return { bytes.begin(), bytes.end() };
+}
+
 void writeBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -22,6 +22,8 @@ private:
 };
 
 std::vector<unsigned char> readBytes(const std::filesystem::path& file);
+// The file's bytes as they are; empty when it cannot be read.
+std::string readText(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
 // The names of the folder's entries, sorted.
 std::vector<std::string> entryNames(const std::filesystem::path& folder);

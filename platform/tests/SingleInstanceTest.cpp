@@ -11,7 +11,7 @@
 namespace {
 
 // Whether another process could take the lock now.
-bool freeForAnotherProcess(const std::filesystem::path& folder)
+bool instanceFreeForAnotherProcess(const std::filesystem::path& folder)
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -28,16 +28,16 @@ bool freeForAnotherProcess(const std::filesystem::path& folder)
 TEST(SingleInstance, OneProcessHoldsTheLockUntilItLetsGo)
 {
     testing_support::TempDir dir;
-    EXPECT_TRUE(freeForAnotherProcess(dir.path()));
+    EXPECT_TRUE(instanceFreeForAnotherProcess(dir.path()));
     {
         platform::SingleInstanceLock lock;
         ASSERT_EQ(lock.acquire("K6200_RUNNING", dir.path()), platform::SingleInstanceLock::Acquired);
-        EXPECT_FALSE(freeForAnotherProcess(dir.path()));
+        EXPECT_FALSE(instanceFreeForAnotherProcess(dir.path()));
         platform::SingleInstanceLock second;
         EXPECT_EQ(second.acquire("K6200_RUNNING", dir.path()), platform::SingleInstanceLock::HeldByAnother)
             << "only a held lock means another instance";
     }
-    EXPECT_TRUE(freeForAnotherProcess(dir.path()));
+    EXPECT_TRUE(instanceFreeForAnotherProcess(dir.path()));
 }
 
 TEST(SingleInstance, ACrashedHolderLeavesNoLock)
@@ -51,7 +51,7 @@ TEST(SingleInstance, ACrashedHolderLeavesNoLock)
     }
     int status = 0;
     waitpid(holder, &status, 0);
-    EXPECT_TRUE(freeForAnotherProcess(dir.path()));
+    EXPECT_TRUE(instanceFreeForAnotherProcess(dir.path()));
 }
 
 // A lock that cannot be had is no other instance: the caller learns what failed.

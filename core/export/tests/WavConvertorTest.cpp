@@ -13,7 +13,7 @@ using testing_support::readBytes;
 
 namespace {
 
-const FILETIME resultTime = timeOf(2017, 2, 3, 14, 5, 9);
+const FILETIME wavResultTime = timeOf(2017, 2, 3, 14, 5, 9);
 
 int32_t int24At(const std::vector<unsigned char>& bytes, size_t offset)
 {
@@ -27,7 +27,7 @@ TEST(WavConvertor, TimeSignalWithItsMarks)
 {
     MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
     ASSERT_TRUE(f.store(
-        resultTime,
+        wavResultTime,
         [](k6200::DataBuffer& buffer) {
             auto& time = static_cast<k6200::DataBufferTime&>(buffer);
             std::fill(time.samples.begin(), time.samples.end(), 0.0);
@@ -66,7 +66,7 @@ TEST(WavConvertor, OrbitGivesTwoFiles)
 {
     MeasurementFixture f { k6200::MeasParams(k6200::DataTypeOrbit) };
     ASSERT_TRUE(f.store(
-        resultTime,
+        wavResultTime,
         [](k6200::DataBuffer& buffer) {
             auto& orbit = static_cast<k6200::DataBufferOrbit&>(buffer);
             std::fill(orbit.a.begin(), orbit.a.end(), 1.0);
@@ -92,7 +92,7 @@ TEST(WavConvertor, FileThatCannotBeCreatedIsReported)
 {
     MeasurementFixture f { k6200::MeasParams(k6200::DataTypeOrbit) };
     ASSERT_TRUE(f.store(
-        resultTime, [](k6200::DataBuffer&) {}, 10));
+        wavResultTime, [](k6200::DataBuffer&) {}, 10));
     WavConvertor job;
     QuestionLog questions(job);
     job.setBuffer(f.buffer.get(), f.path("missing/orbit.wav"), 1);
@@ -111,7 +111,7 @@ TEST(WavConvertor, OnlyTimeSignalsWithAResult)
     MeasurementFixture time { k6200::MeasParams(k6200::DataTypeTime) };
     EXPECT_FALSE(WavConvertor::canExport(time.buffer.get()));
     MeasurementFixture spectrum { k6200::MeasParams(k6200::DataTypeSpec) };
-    ASSERT_TRUE(spectrum.store(resultTime, [](k6200::DataBuffer&) {}));
+    ASSERT_TRUE(spectrum.store(wavResultTime, [](k6200::DataBuffer&) {}));
     EXPECT_FALSE(WavConvertor::canExport(spectrum.buffer.get()));
     EXPECT_FALSE(WavConvertor::canExport(nullptr));
     EXPECT_EQ(WavConvertor::peak(nullptr), 0);
@@ -128,7 +128,7 @@ TEST(WavConvertor, AFailedExportKeepsTheEarlierFile)
 {
     MeasurementFixture f { k6200::MeasParams(k6200::DataTypeTime) };
     ASSERT_TRUE(f.store(
-        resultTime, [](k6200::DataBuffer&) {}, 4096));
+        wavResultTime, [](k6200::DataBuffer&) {}, 4096));
     {
         WavConvertor job;
         job.setBuffer(f.buffer.get(), f.path("signal.wav"), 10);

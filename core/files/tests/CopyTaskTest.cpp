@@ -15,6 +15,7 @@
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 
+using testing_support::readText;
 using testing_support::TempDir;
 namespace buttons = questionButtons;
 
@@ -26,12 +27,6 @@ void writeText(const std::filesystem::path& file, const std::string& text)
 {
     std::filesystem::create_directories(file.parent_path());
     testing_support::writeBytes(file, { text.begin(), text.end() });
-}
-
-std::string readText(const std::filesystem::path& file)
-{
-    const auto bytes = testing_support::readBytes(file);
-    return { bytes.begin(), bytes.end() };
 }
 
 void runToEnd(Processor& job)

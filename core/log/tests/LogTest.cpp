@@ -15,17 +15,12 @@
 
 namespace {
 
+using testing_support::readText;
 using testing_support::TempDir;
-
-std::string readText(const std::filesystem::path& file)
-{
-    const std::vector<unsigned char> bytes = testing_support::readBytes(file);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::string readText(const std::wstring& file)
 {
-    return readText(platform::fsPath(file));
+    return testing_support::readText(platform::fsPath(file));
 }
 
 // True for "yyyy/mm/dd hh:mm:ss,mmm: ".

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int32_t codeOf(const std::function<void()>& action)
+int32_t thrownCode(const std::function<void()>& action)
 {
     try {
         action();
@@ -103,7 +103,7 @@ TEST_F(WexProjectTest, StoredResultsComeBackWithTheirDeflection)
     wex::RecordOrda read = aps(project, 0, 0);
     project.readResult(2, read);
     EXPECT_EQ(read.array(0)[0], 0.002);
-    EXPECT_EQ(codeOf([&] { project.readResult(3, read); }), InterfaceError::NoData);
+    EXPECT_EQ(thrownCode([&] { project.readResult(3, read); }), InterfaceError::NoData);
 
     project.clearData();
     EXPECT_FALSE(project.dataFolderExists());
@@ -122,13 +122,13 @@ TEST_F(WexProjectTest, StoresThatDoNotFitAreRefusedBeforeTheyChangeAnything)
     wex::RecordOrda otherNode = aps(project, 0.004, 90.0);
     otherNode.header().nodeId = 5;
     otherNode.sensor(0).sensitivity = 7.0f;
-    EXPECT_EQ(codeOf([&] { project.storeResult(2, otherNode, nullptr, place); }), InterfaceError::CompatibilityError);
+    EXPECT_EQ(thrownCode([&] { project.storeResult(2, otherNode, nullptr, place); }), InterfaceError::CompatibilityError);
     wex::RecordOrda faulty = aps(project, 0.004, 90.0);
     faulty.header().status = 1u << 1;
-    EXPECT_EQ(codeOf([&] { project.storeResult(2, faulty, nullptr, place); }), InterfaceError::CorruptedData);
+    EXPECT_EQ(thrownCode([&] { project.storeResult(2, faulty, nullptr, place); }), InterfaceError::CorruptedData);
     wex::RecordOrda otherUnit = aps(project, 0.004, 90.0);
     otherUnit.sensor(0).unit = k6200::Unit(k6200::UnitMetre, k6200::PrefixMilli);
-    EXPECT_EQ(codeOf([&] { project.storeResult(2, otherUnit, nullptr, place); }), InterfaceError::CompatibilityError);
+    EXPECT_EQ(thrownCode([&] { project.storeResult(2, otherUnit, nullptr, place); }), InterfaceError::CompatibilityError);
 
     EXPECT_EQ(fs::file_size(dir / "pump" / "wex"), settingsBefore);
     EXPECT_EQ(fs::file_size(dir / "pump" / "data" / "Data_00002.bin"), dataBefore);
@@ -143,7 +143,7 @@ TEST_F(WexProjectTest, AProjectOfAnotherTypeIsRefusedOnOpen)
     project.create(folder("odd"));
     k6200::MeasurementRecord definition = project.definition();
     definition.params = k6200::MeasParams(k6200::DataTypeWideband);
-    EXPECT_EQ(codeOf([&] { project.setDefinition(definition); }), InterfaceError::CompatibilityError);
+    EXPECT_EQ(thrownCode([&] { project.setDefinition(definition); }), InterfaceError::CompatibilityError);
 
     // A tree written by something else.
     wex::Project other;
@@ -161,7 +161,7 @@ TEST_F(WexProjectTest, AProjectOfAnotherTypeIsRefusedOnOpen)
         wex::writeTreeFile(stream, place, measurement);
     }
     wex::Project opened;
-    EXPECT_EQ(codeOf([&] { opened.open(folder("odd")); }), InterfaceError::CompatibilityError);
+    EXPECT_EQ(thrownCode([&] { opened.open(folder("odd")); }), InterfaceError::CompatibilityError);
 }
 
 TEST_F(WexProjectTest, SettingsWithoutSensorsTakeThoseOfTheStoredResults)
@@ -183,9 +183,9 @@ TEST_F(WexProjectTest, SettingsWithoutSensorsTakeThoseOfTheStoredResults)
     // A result of another unit would leave the project with results that no longer open together.
     wex::RecordOrda otherUnit = aps(project, 0.004, 90.0);
     otherUnit.sensor(0).unit = k6200::Unit(k6200::UnitMetre, k6200::PrefixMilli);
-    EXPECT_EQ(codeOf([&] { project.storeResult(2, otherUnit, nullptr, place); }), InterfaceError::CompatibilityError);
+    EXPECT_EQ(thrownCode([&] { project.storeResult(2, otherUnit, nullptr, place); }), InterfaceError::CompatibilityError);
     wex::Project reopened;
-    EXPECT_EQ(codeOf([&] { reopened.open(folder("pump")); }), 0);
+    EXPECT_EQ(thrownCode([&] { reopened.open(folder("pump")); }), 0);
 }
 
 TEST_F(WexProjectTest, ATreeAskingForLinesTheInstrumentDoesNotMeasureIsRefused)
@@ -201,7 +201,7 @@ TEST_F(WexProjectTest, ATreeAskingForLinesTheInstrumentDoesNotMeasureIsRefused)
             wex::writeTreeFile(stream, project.placeNode(), measurement);
         }
         wex::Project opened;
-        EXPECT_EQ(codeOf([&] { opened.open(folder("damaged")); }), lines == 400u ? 0 : InterfaceError::CorruptedData)
+        EXPECT_EQ(thrownCode([&] { opened.open(folder("damaged")); }), lines == 400u ? 0 : InterfaceError::CorruptedData)
             << lines;
     }
 }
@@ -222,8 +222,8 @@ TEST_F(WexProjectTest, TheFrequencyResponseAveragesItsReferenceFirstInTheFile)
         result.array(1)[i] = 1.0;
         result.array(2)[i] = 0.5;
     }
-    EXPECT_EQ(codeOf([&] { project.storeResult(2, result, nullptr, place); }), InterfaceError::InvalidArgument);
-    EXPECT_EQ(codeOf([&] { project.storeResult(1, result, spectrum.data(), place); }), InterfaceError::InvalidArgument);
+    EXPECT_EQ(thrownCode([&] { project.storeResult(2, result, nullptr, place); }), InterfaceError::InvalidArgument);
+    EXPECT_EQ(thrownCode([&] { project.storeResult(1, result, spectrum.data(), place); }), InterfaceError::InvalidArgument);
     project.storeResult(2, result, spectrum.data(), place);
 
     wex::Project reopened;
@@ -265,7 +265,7 @@ TEST_F(WexProjectTest, AKillDuringAStoreLeavesTheOldOrTheNewResult)
             });
             SCOPED_TRACE(testing::Message() << "direction " << direction << ", killed at change " << n);
             wex::Project project;
-            ASSERT_EQ(codeOf([&] { project.open(folder("pump")); }), 0);
+            ASSERT_EQ(thrownCode([&] { project.open(folder("pump")); }), 0);
             const WexDeflection& deflection = project.deflectionCache();
             ASSERT_EQ(deflection.at(1).size(), 1u);
             const double one = deflection.at(1)[0].amplitude;
