@@ -45,7 +45,7 @@ void Config::init(const std::filesystem::path& mainFile, const std::filesystem::
         return;
     }
     currentFile_ = mainFile_;
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     profileName_ = readIniText(profileSection, profileKey, {}, mainFile_);
     writeIniString(profileSection, profileKey, profileName_, mainFile_);
 }
@@ -75,16 +75,18 @@ void Config::setProfileName(std::wstring_view name)
 
 void Config::load()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     loadSections();
 }
 
-void Config::save()
+bool Config::save()
 {
-    if (!currentFile_.empty()) {
-        const platform::ProfileSession session = step();
-        saveSections();
+    if (currentFile_.empty()) {
+        return false;
     }
+    SettingsStep session = step();
+    saveSections();
+    return session.commit();
 }
 
 bool Config::saveProfile(std::wstring_view name)

@@ -4,8 +4,11 @@
 
 #include "core/settings/IniValue.h"
 #include "platform/WideText.h"
+#include "testing/FileSizeLimit.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
+using testing_support::FileSizeLimit;
 using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
@@ -114,4 +117,33 @@ TEST_F(ConfigTest, SelectingAProfile)
     EXPECT_EQ(config_.currentFile(), main_);
     // Keys the settings do not know stay in the file.
     EXPECT_TRUE(textOf(main_).starts_with(L"[PROFILE]\r\nname=\r\n[globals]\r\nkept=1\r\nmodul offset=0\r\n"));
+}
+
+TEST_F(ConfigTest, ASettingsStepThatCannotBeWrittenIsLoggedOnceWithItsFileAndReason)
+{
+    testing_support::LogCapture log;
+    config_.init(main_, profiles_);
+    const auto before = readBytes(main_);
+    const std::string line = "settings not written to " + main_.string() + " (File too large)";
+    const auto count = [&log, &line] {
+        const std::string text = log.text();
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(config_.save());
+    }
+    EXPECT_EQ(count(), 1u) << log.text();
+    {
+        FileSizeLimit limit(1024);
+        config_.writeGlobals();
+    }
+    EXPECT_EQ(count(), 2u) << log.text();
+    EXPECT_EQ(readBytes(main_), before);
+    EXPECT_TRUE(config_.save());
+    EXPECT_EQ(count(), 2u);
 }
