@@ -91,12 +91,22 @@ bool Config::save()
 
 bool Config::saveProfile(std::wstring_view name)
 {
-    if (name.empty() || !setFile(FilePath(name))) {
+    const std::filesystem::path file = FilePath(name);
+    if (file.empty()) {
         return false;
     }
-    save();
-    currentFile_ = mainFile_;
-    return true;
+    std::error_code error;
+    const bool existed = std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
+    bool saved = false;
+    if (setFile(file)) {
+        saved = save();
+        currentFile_ = mainFile_;
+    }
+    if (!saved && !existed) {
+        // A profile that could not be written is none: not even its empty start stays listed.
+        std::filesystem::remove(file, error);
+    }
+    return saved;
 }
 
 bool Config::saveCurrentProfile()

@@ -34,6 +34,8 @@ public:
     bool save();
 
     // Saves every section into the profile's file; the current file returns to the main file.
+    // False when the profile could not be written whole: a file the save created is gone again,
+    // one that was there stays as it was.
     bool saveProfile(std::wstring_view name);
     bool saveCurrentProfile();
     // Selects a profile (an empty name: none, which gives every value its fallback), loads it and

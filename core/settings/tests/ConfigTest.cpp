@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/WideText.h"
 #include "testing/FileSizeLimit.h"
@@ -117,6 +118,36 @@ TEST_F(ConfigTest, SelectingAProfile)
     EXPECT_EQ(config_.currentFile(), main_);
     // Keys the settings do not know stay in the file.
     EXPECT_TRUE(textOf(main_).starts_with(L"[PROFILE]\r\nname=\r\n[globals]\r\nkept=1\r\nmodul offset=0\r\n"));
+}
+
+// A full folder, as a settings save meets it: every write past the limit fails.
+TEST_F(ConfigTest, AProfileWithoutRoomIsRefusedAndLeavesNoFile)
+{
+    config_.init(main_, profiles_);
+    const auto mainBefore = readBytes(main_);
+    for (const uint64_t room : { 0, 2, 1024, 4096 }) {
+        {
+            FileSizeLimit limit(room);
+            EXPECT_FALSE(config_.saveProfile(L"Pumps")) << room << " bytes of room";
+        }
+        EXPECT_FALSE(std::filesystem::exists(profiles_ / "Pumps.cfg")) << room << " bytes of room";
+        EXPECT_TRUE(std::filesystem::is_empty(profiles_)) << room << " bytes of room";
+        EXPECT_EQ(config_.currentFile(), main_);
+        EXPECT_EQ(readBytes(main_), mainBefore);
+    }
+
+    // A profile that was written whole stays as it was when a later save of it finds no room.
+    ASSERT_TRUE(config_.saveProfile(L"Pumps"));
+    const auto whole = readBytes(profiles_ / "Pumps.cfg");
+    ASSERT_GT(whole.size(), 4096u) << "the rooms above are all too small";
+    GlobalSettings::live().cascadeSpectra = 64;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(config_.saveProfile(L"Pumps"));
+    }
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+    EXPECT_EQ(readBytes(profiles_ / "Pumps.cfg"), whole);
+    EXPECT_EQ(config_.currentFile(), main_);
 }
 
 TEST_F(ConfigTest, ASettingsStepThatCannotBeWrittenIsLoggedOnceWithItsFileAndReason)
