@@ -6,6 +6,7 @@
 #include "core/settings/IniValue.h"
 #include "platform/WideText.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
@@ -177,4 +178,27 @@ TEST_F(ConfigTest, ASettingsStepThatCannotBeWrittenIsLoggedOnceWithItsFileAndRea
     EXPECT_EQ(readBytes(main_), before);
     EXPECT_TRUE(config_.save());
     EXPECT_EQ(count(), 2u);
+}
+
+// The first start creates the main file: a kill at any point leaves no file or a whole one.
+TEST_F(ConfigTest, AFirstStartKilledAtAnyPointLeavesNoMainFileOrAWholeOne)
+{
+    config_.init(main_, profiles_);
+    const auto whole = readBytes(main_);
+    const std::vector<unsigned char> markOnly { 0xFF, 0xFE };
+    for (int n = 1;; ++n) {
+        std::filesystem::remove(main_);
+        const bool killed = testing_support::runKilledAtFileChange(n, [this] {
+            Config store;
+            store.init(main_, profiles_);
+        });
+        if (std::filesystem::exists(main_)) {
+            const auto left = readBytes(main_);
+            EXPECT_TRUE(left == markOnly || left == whole) << "killed at change " << n << ": " << left.size() << " bytes";
+        }
+        if (!killed) {
+            EXPECT_EQ(readBytes(main_), whole);
+            break;
+        }
+    }
 }
