@@ -161,7 +161,7 @@ void COrvDlg::initDialog(bool showOnScreen)
 
     {
         Config& config = Config::instance();
-        const platform::ProfileSession step = config.step();
+        const SettingsStep step = config.step();
         config.writeGlobals();
         config.writeGlobals2();
         config.writeSpecSettings();

@@ -438,7 +438,14 @@ bool ProfileSession::commit()
     }
     state_->changed = false;
     std::lock_guard guard(filesLock);
-    return save(state_->file, state_->document);
+    errno = 0;
+    if (save(state_->file, state_->document)) {
+        return true;
+    }
+    if (errno == 0) {
+        errno = EIO;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -64,8 +64,10 @@ public:
     ProfileSession(const ProfileSession&) = delete;
     ProfileSession& operator=(const ProfileSession&) = delete;
 
-    // Writes the changes so far; false when that fails (they are then dropped, as a failed
-    // single write would be). A joined session leaves that to the session it joined.
+    // Writes the changes so far; false when that fails, with errno telling why (they are then
+    // dropped, as a failed single write would be). A joined session leaves that to the session it
+    // joined. Changes left when the session ends are committed then; whoever must know whether
+    // they reached the file commits before.
     bool commit();
 
     struct State;

@@ -45,7 +45,7 @@ void Config::init(const std::filesystem::path& mainFile, const std::filesystem::
         return;
     }
     currentFile_ = mainFile_;
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     profileName_ = readIniText(profileSection, profileKey, {}, mainFile_);
     writeIniString(profileSection, profileKey, profileName_, mainFile_);
 }
@@ -75,26 +75,38 @@ void Config::setProfileName(std::wstring_view name)
 
 void Config::load()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     loadSections();
 }
 
-void Config::save()
+bool Config::save()
 {
-    if (!currentFile_.empty()) {
-        const platform::ProfileSession session = step();
-        saveSections();
+    if (currentFile_.empty()) {
+        return false;
     }
+    SettingsStep session = step();
+    saveSections();
+    return session.commit();
 }
 
 bool Config::saveProfile(std::wstring_view name)
 {
-    if (name.empty() || !setFile(FilePath(name))) {
+    const std::filesystem::path file = FilePath(name);
+    if (file.empty()) {
         return false;
     }
-    save();
-    currentFile_ = mainFile_;
-    return true;
+    std::error_code error;
+    const bool existed = std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
+    bool saved = false;
+    if (setFile(file)) {
+        saved = save();
+        currentFile_ = mainFile_;
+    }
+    if (!saved && !existed) {
+        // A profile that could not be written is none: not even its empty start stays listed.
+        std::filesystem::remove(file, error);
+    }
+    return saved;
 }
 
 bool Config::saveCurrentProfile()

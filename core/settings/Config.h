@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Profile.h"
+#include "core/settings/SettingsStep.h"
 
 // The settings store: the main settings file "Orv.cfg", the named profiles (one ".cfg" file each in
 // the profiles folder) and the current file that a full load or save works on. It keeps no value
@@ -28,11 +28,14 @@ public:
     // Keeps the name and writes it into the main file.
     void setProfileName(std::wstring_view name);
 
-    // Every settings section, from or into the current file.
+    // Every settings section, from or into the current file. A save is false when the settings
+    // could not be written (logged), or when there is no current file.
     void load();
-    void save();
+    bool save();
 
     // Saves every section into the profile's file; the current file returns to the main file.
+    // False when the profile could not be written whole: a file the save created is gone again,
+    // one that was there stays as it was.
     bool saveProfile(std::wstring_view name);
     bool saveCurrentProfile();
     // Selects a profile (an empty name: none, which gives every value its fallback), loads it and
@@ -44,10 +47,10 @@ public:
     const std::filesystem::path& mainFile() const { return mainFile_; }
     const std::filesystem::path& currentFile() const { return currentFile_; }
 
-    // While the returned session lives, the section readers and writers share one copy of the
+    // While the returned step lives, the section readers and writers share one copy of the
     // current file, whose changes are written in one replacement when it ends: a step that writes
     // several groups of settings replaces the file once, and a crash before that leaves it whole.
-    [[nodiscard]] platform::ProfileSession step() const { return platform::ProfileSession(currentFile_); }
+    [[nodiscard]] SettingsStep step() const { return SettingsStep(currentFile_); }
 
     // The sections one by one, for callers that change one group of settings. Writers do nothing
     // without a current file; readers then give their fallbacks.

@@ -82,19 +82,19 @@ const SectionKey<k6200::MeasurementSet> settlingKeys[] = {
 
 void Config::readInstrument()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     readSectionKeys<InstrumentState>(instrumentSection, instrumentKeys, state(), state(), currentFile_);
 }
 
 void Config::writeInstrument()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<InstrumentState>(instrumentSection, instrumentKeys, state(), currentFile_);
 }
 
 void Config::readSensor(int32_t channel)
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     k6200::SensorAC sensor = channel == 0 ? k6200::SensorAC::accelerometerDefault() : k6200::SensorAC::generalDefault();
     readSensorKeys(acSection(channel), sensor, currentFile_);
     state().setConfiguredAcSensor(channel, sensor);
@@ -102,7 +102,7 @@ void Config::readSensor(int32_t channel)
 
 void Config::writeSensor(int32_t channel)
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     const k6200::SensorAC* sensor = state().configuredAcSensor(channel);
     if (!currentFile_.empty() && sensor != nullptr) {
         writeSensorKeys(acSection(channel), *sensor, currentFile_);
@@ -111,7 +111,7 @@ void Config::writeSensor(int32_t channel)
 
 void Config::readSensors()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t g = 0; g < state().acChannelCount(); ++g) {
         readSensor(g);
     }
@@ -119,7 +119,7 @@ void Config::readSensors()
 
 void Config::writeSensors()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t g = 0; g < state().acChannelCount(); ++g) {
         writeSensor(g);
     }
@@ -127,7 +127,7 @@ void Config::writeSensors()
 
 void Config::readMachineSettings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t g = 0; g < state().acChannelCount(); ++g) {
         k6200::IsoMachineClass machineClass;
         readSectionKeys<k6200::IsoMachineClass>(
@@ -138,7 +138,7 @@ void Config::readMachineSettings()
 
 void Config::writeMachineSettings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t g = 0; g < state().acChannelCount(); ++g) {
         if (const k6200::IsoMachineClass* machineClass = state().machineClass(g)) {
             writeSectionKeys<k6200::IsoMachineClass>(numbered(L"MACHINE SETTINGS", g), machineKeys, *machineClass, currentFile_);
@@ -148,7 +148,7 @@ void Config::writeMachineSettings()
 
 void Config::readBearings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     const std::filesystem::path& file = currentFile_;
     for (int32_t g = 0; g < state().acChannelCount(); ++g) {
         const std::wstring section = numbered(L"BEARING", g);
@@ -166,7 +166,7 @@ void Config::readBearings()
 
 void Config::writeBearings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     const std::filesystem::path& file = currentFile_;
     if (file.empty()) {
         return;
@@ -188,7 +188,7 @@ void Config::writeBearings()
 
 void Config::readDcSensor(int32_t channel)
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     const std::wstring section = numbered(L"sensorDC", channel);
     const k6200::SensorDC& defaults = k6200::SensorDC::defaultRecord();
     k6200::SensorDC sensor = defaults;
@@ -200,7 +200,7 @@ void Config::readDcSensor(int32_t channel)
 
 void Config::writeDcSensor(int32_t channel)
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     const k6200::SensorDC* sensor = state().configuredDcSensor(channel);
     if (currentFile_.empty() || sensor == nullptr) {
         return;
@@ -213,7 +213,7 @@ void Config::writeDcSensor(int32_t channel)
 
 void Config::readDcSensors()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t g = 0; g < state().dcChannelCount(); ++g) {
         readDcSensor(g);
     }
@@ -221,7 +221,7 @@ void Config::readDcSensors()
 
 void Config::writeDcSensors()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t g = 0; g < state().dcChannelCount(); ++g) {
         writeDcSensor(g);
     }
@@ -229,7 +229,7 @@ void Config::writeDcSensors()
 
 void Config::readTachoSensor(int32_t unitIndex)
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     k6200::SensorTacho sensor = k6200::SensorTacho::defaultRecord();
     readSectionKeys<k6200::SensorTacho>(
         numbered(L"tacho sensor", unitIndex), tachoKeys, sensor, k6200::SensorTacho::defaultRecord(), currentFile_);
@@ -238,7 +238,7 @@ void Config::readTachoSensor(int32_t unitIndex)
 
 void Config::writeTachoSensor(int32_t unitIndex)
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (const k6200::SensorTacho* sensor = state().configuredSpeedSensor(unitIndex)) {
         writeSectionKeys<k6200::SensorTacho>(numbered(L"tacho sensor", unitIndex), tachoKeys, *sensor, currentFile_);
     }
@@ -246,7 +246,7 @@ void Config::writeTachoSensor(int32_t unitIndex)
 
 void Config::readTachoSensors()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t u = 0; u < state().unitCount(); ++u) {
         readTachoSensor(u);
     }
@@ -254,7 +254,7 @@ void Config::readTachoSensors()
 
 void Config::writeTachoSensors()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t u = 0; u < state().unitCount(); ++u) {
         writeTachoSensor(u);
     }
@@ -262,7 +262,7 @@ void Config::writeTachoSensors()
 
 void Config::readTriggerSettings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     const k6200::TriggerSettings factory;
     for (int32_t u = 0; u < state().unitCount(); ++u) {
         const std::wstring section = triggerSection(u);
@@ -274,7 +274,7 @@ void Config::readTriggerSettings()
 
 void Config::writeTriggerSettings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     for (int32_t u = 0; u < state().unitCount(); ++u) {
         const std::wstring section = triggerSection(u);
         const k6200::MeasurementSet& setup = state().unit(u)->setup;

@@ -101,7 +101,7 @@ std::wstring wavGainKey(size_t n)
 
 void Config::readLog()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     LogSettings& s = modules().log;
     Log::setGlobalLevel(readIniInt(L"LOG", L"loglevel", Log::globalLevel(), currentFile_));
     readSectionKeys<LogSettings>(L"LOG", logKeys, s, s, currentFile_);
@@ -109,7 +109,7 @@ void Config::readLog()
 
 void Config::writeLog()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (currentFile_.empty()) {
         return;
     }
@@ -119,33 +119,33 @@ void Config::writeLog()
 
 void Config::readSpecSettings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     SpecSettings& s = modules().spec;
     readSectionKeys<SpecSettings>(L"SPEC SETTINGS", specKeys, s, s, currentFile_);
 }
 
 void Config::writeSpecSettings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<SpecSettings>(L"SPEC SETTINGS", specKeys, modules().spec, currentFile_);
 }
 
 void Config::readRunupGlobals()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     RunupGlobals& s = modules().runup;
     readSectionKeys<RunupGlobals>(L"RUNUP GLOBALS", runupKeys, s, s, currentFile_);
 }
 
 void Config::writeRunupGlobals()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<RunupGlobals>(L"RUNUP GLOBALS", runupKeys, modules().runup, currentFile_);
 }
 
 void Config::readRecentBearings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (!onMainFile()) {
         return;
     }
@@ -167,7 +167,7 @@ void Config::readRecentBearings()
 
 void Config::writeRecentBearings()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (!onMainFile()) {
         return;
     }
@@ -186,7 +186,7 @@ void Config::writeRecentBearings()
 
 void Config::readPhaseShiftFrequencies()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (!onMainFile()) {
         return;
     }
@@ -202,7 +202,7 @@ void Config::readPhaseShiftFrequencies()
 
 void Config::writePhaseShiftFrequencies()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (!onMainFile()) {
         return;
     }
@@ -215,58 +215,58 @@ void Config::writePhaseShiftFrequencies()
 
 void Config::readMorav()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     readSectionKeys<ModuleSettings>(L"MORAV", moravKeys, modules(), modules(), currentFile_);
 }
 
 void Config::writeMoravChannel()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<ModuleSettings>(L"MORAV", moravKeys, modules(), currentFile_);
 }
 
 void Config::readLubri()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     // A missing channel is channel 0, not the one held.
     readSectionKeys<ModuleSettings>(L"LUBRI", lubriKeys, modules(), ModuleSettings(), currentFile_);
 }
 
 void Config::writeLubriChannel()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<ModuleSettings>(L"LUBRI", lubriKeys, modules(), currentFile_);
 }
 
 void Config::readOnlineBoard()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     OnlineBoardSettings& s = modules().onlineBoard;
     readSectionKeys<OnlineBoardSettings>(L"ONLINE BOARD", onlineBoardKeys, s, s, currentFile_);
 }
 
 void Config::writeOnlineBoard()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<OnlineBoardSettings>(L"ONLINE BOARD", onlineBoardKeys, modules().onlineBoard, currentFile_);
 }
 
 void Config::readMultiplexer()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     MultiplexerSettings& s = modules().multiplexer;
     readSectionKeys<MultiplexerSettings>(L"MULTIPLEXER", multiplexerKeys, s, s, currentFile_);
 }
 
 void Config::writeMultiplexer()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<MultiplexerSettings>(L"MULTIPLEXER", multiplexerKeys, modules().multiplexer, currentFile_);
 }
 
 void Config::readSpeedCheck()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     SpeedCheckSettings s;
     readSectionKeys<SpeedCheckSettings>(L"SPEED CHECK", speedCheckKeys, s, SpeedCheckSettings(), currentFile_);
     modules().speedCheck = s;
@@ -274,13 +274,13 @@ void Config::readSpeedCheck()
 
 void Config::writeSpeedCheck()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<SpeedCheckSettings>(L"SPEED CHECK", speedCheckKeys, modules().speedCheck, currentFile_);
 }
 
 void Config::readWavExport()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     const IniLocation at { currentFile_, L"Wav Export" };
     WavExportSettings& s = modules().wavExport;
     s = WavExportSettings();
@@ -302,7 +302,7 @@ void Config::readWavExport()
 
 void Config::writeWavExport()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (currentFile_.empty()) {
         return;
     }
@@ -316,7 +316,7 @@ void Config::writeWavExport()
 
 void Config::readUltrasound()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     UltrasoundSettings& s = modules().ultrasound;
     readSectionKeys<UltrasoundSettings>(L"ULTRASOUND", ultrasoundKeys, s, s, currentFile_);
     readSensorKeys(L"Ultrasound Sensor", s.sensor, currentFile_);
@@ -324,7 +324,7 @@ void Config::readUltrasound()
 
 void Config::writeUltrasound()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (currentFile_.empty()) {
         return;
     }
@@ -334,7 +334,7 @@ void Config::writeUltrasound()
 
 void Config::readBumpTest()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     BumpTestSettings s;
     readSectionKeys<BumpTestSettings>(L"BUMP TEST", bumpTestKeys, s, BumpTestSettings(), currentFile_);
     modules().bumpTest = s;
@@ -342,6 +342,6 @@ void Config::readBumpTest()
 
 void Config::writeBumpTest()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeSectionKeys<BumpTestSettings>(L"BUMP TEST", bumpTestKeys, modules().bumpTest, currentFile_);
 }

@@ -65,31 +65,31 @@ void writeKeys(std::span<const GlobalKey> keys, const std::filesystem::path& fil
 
 void Config::readGlobals()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     readKeys(globalKeys(), currentFile_);
 }
 
 void Config::readGlobals2()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     readKeys(globalKeys2(), currentFile_);
 }
 
 void Config::writeGlobals()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeKeys(globalKeys(), currentFile_);
 }
 
 void Config::writeGlobals2()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     writeKeys(globalKeys2(), currentFile_);
 }
 
 void Config::readRecordSource()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     GlobalSettings::live().record = readIniText(globalsSection, L"record", L"live", currentFile_);
 }
 
@@ -97,7 +97,7 @@ void Config::readRecordSource()
 // it analyses in place of the source the user chose, which stays the one to reopen.
 void Config::writeRecordSource()
 {
-    const platform::ProfileSession session = step();
+    const SettingsStep session = step();
     if (currentFile_.empty()) {
         return;
     }

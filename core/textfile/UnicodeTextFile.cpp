@@ -114,10 +114,10 @@ std::string unicodeFileBytes(std::wstring_view text)
     return "\xFF\xFE" + platform::toUtf16le(text);
 }
 
+// Through a replacement, so a crash never leaves the file there but without its mark.
 bool createUnicodeFile(const std::filesystem::path& path)
 {
-    UnicodeTextFile file;
-    return file.openWrite(path, 0) && file.writeUnicode({}) && file.close();
+    return platform::replaceFile(path, unicodeFileBytes({}));
 }
 
 bool convertToUnicode(const std::filesystem::path& path, int codePage)

@@ -137,7 +137,7 @@ AppearanceResult editAppearance()
     }
     if (result.settingsChanged) {
         Config& config = Config::instance();
-        const platform::ProfileSession step = config.step();
+        const SettingsStep step = config.step();
         config.writeGlobals();
         config.writeGlobals2();
     }

@@ -46,7 +46,7 @@ void keepChanges(unsigned changed)
         }
     }
     if ((changed & Bearings) != 0) {
-        const platform::ProfileSession step = config.step();
+        const SettingsStep step = config.step();
         config.writeBearings();
         config.writeRecentBearings();
     }

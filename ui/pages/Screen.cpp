@@ -699,7 +699,7 @@ void Screen::toggleLanguage()
 void Screen::saveGlobalSettings()
 {
     Config& config = Config::instance();
-    const platform::ProfileSession step = config.step();
+    const SettingsStep step = config.step();
     config.writeGlobals();
     config.writeGlobals2();
 }

@@ -19,6 +19,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/LayoutCheck.h"
 #include "testing/SourceDir.h"
@@ -359,6 +360,49 @@ TEST_F(ShellMenusTest, ProfilesAreSavedLoadedAndDeletedFromTheList)
     pressKey(vk::Escape);
     EXPECT_EQ(page().subList(), nullptr);
     EXPECT_TRUE(page().isEnabled());
+}
+
+// A full profiles folder: a new profile is refused with the write error and leaves no file behind;
+// a save into the current profile says that it was not saved and leaves the profile as it was.
+TEST_F(ShellMenusTest, ProfilesThatFindNoRoomAreRefused)
+{
+    using testing_support::FileSizeLimit;
+    Config& config = Config::instance();
+    const fs::path profiles = config.profilesFolder();
+    std::vector<std::wstring> messages;
+    {
+        DialogScript script({ type(L"winter"), answerMessage(messages) });
+        const FileSizeLimit full(1024);
+        choose(vk::F8, globalmenu::Profiles);
+        selectInList(L"Save settings as new profile");
+        pressKey(vk::Return);
+        EXPECT_EQ(script.stepsDone(), 2u);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Profile could not be created: Writting error" });
+    EXPECT_FALSE(fs::exists(profiles / "winter.cfg"));
+    CSelectDialog* list = page().subList();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) {
+        EXPECT_NE(list->item(i).label, L"winter");
+    }
+    pressKey(vk::Escape);
+
+    ASSERT_TRUE(config.saveProfile(L"winter"));
+    ASSERT_TRUE(config.loadProfile(L"winter"));
+    const auto whole = testing_support::readBytes(profiles / "winter.cfg");
+    GlobalSettings::live().cascadeSpectra = 64;
+    messages.clear();
+    {
+        DialogScript script({ answerMessage(messages) });
+        const FileSizeLimit full(1024);
+        choose(vk::F8, globalmenu::Profiles);
+        selectInList(L"Save settings to winter");
+        pressKey(vk::Return);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
+    EXPECT_EQ(testing_support::readBytes(profiles / "winter.cfg"), whole);
+    ASSERT_NE(page().subList(), nullptr) << "the list stays open";
+    pressKey(vk::Escape);
 }
 
 TEST_F(ShellMenusTest, AProfileThatCannotBeDeletedIsReportedAndKept)

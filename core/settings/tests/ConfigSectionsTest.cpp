@@ -546,7 +546,7 @@ TEST_F(ConfigSectionsTest, AStepKilledAtAnyPointLeavesTheOldFileOrTheNewOne)
     const std::vector<std::pair<const char*, std::function<void()>>> steps {
         { "the start's step",
             [this] {
-                const platform::ProfileSession step = config_.step();
+                const SettingsStep step = config_.step();
                 config_.writeGlobals();
                 config_.writeGlobals2();
                 config_.writeSpecSettings();

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/WideText.h"
+#include "testing/FileSizeLimit.h"
+#include "testing/KillAtFileChange.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
+using testing_support::FileSizeLimit;
 using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
@@ -114,4 +119,86 @@ TEST_F(ConfigTest, SelectingAProfile)
     EXPECT_EQ(config_.currentFile(), main_);
     // Keys the settings do not know stay in the file.
     EXPECT_TRUE(textOf(main_).starts_with(L"[PROFILE]\r\nname=\r\n[globals]\r\nkept=1\r\nmodul offset=0\r\n"));
+}
+
+// A full folder, as a settings save meets it: every write past the limit fails.
+TEST_F(ConfigTest, AProfileWithoutRoomIsRefusedAndLeavesNoFile)
+{
+    config_.init(main_, profiles_);
+    const auto mainBefore = readBytes(main_);
+    for (const uint64_t room : { 0, 2, 1024, 4096 }) {
+        {
+            FileSizeLimit limit(room);
+            EXPECT_FALSE(config_.saveProfile(L"Pumps")) << room << " bytes of room";
+        }
+        EXPECT_FALSE(std::filesystem::exists(profiles_ / "Pumps.cfg")) << room << " bytes of room";
+        EXPECT_TRUE(std::filesystem::is_empty(profiles_)) << room << " bytes of room";
+        EXPECT_EQ(config_.currentFile(), main_);
+        EXPECT_EQ(readBytes(main_), mainBefore);
+    }
+
+    // A profile that was written whole stays as it was when a later save of it finds no room.
+    ASSERT_TRUE(config_.saveProfile(L"Pumps"));
+    const auto whole = readBytes(profiles_ / "Pumps.cfg");
+    ASSERT_GT(whole.size(), 4096u) << "the rooms above are all too small";
+    GlobalSettings::live().cascadeSpectra = 64;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(config_.saveProfile(L"Pumps"));
+    }
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+    EXPECT_EQ(readBytes(profiles_ / "Pumps.cfg"), whole);
+    EXPECT_EQ(config_.currentFile(), main_);
+}
+
+TEST_F(ConfigTest, ASettingsStepThatCannotBeWrittenIsLoggedOnceWithItsFileAndReason)
+{
+    testing_support::LogCapture log;
+    config_.init(main_, profiles_);
+    const auto before = readBytes(main_);
+    const std::string line = "settings not written to " + main_.string() + " (File too large)";
+    const auto count = [&log, &line] {
+        const std::string text = log.text();
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(config_.save());
+    }
+    EXPECT_EQ(count(), 1u) << log.text();
+    {
+        FileSizeLimit limit(1024);
+        config_.writeGlobals();
+    }
+    EXPECT_EQ(count(), 2u) << log.text();
+    EXPECT_EQ(readBytes(main_), before);
+    EXPECT_TRUE(config_.save());
+    EXPECT_EQ(count(), 2u);
+}
+
+// The first start creates the main file: a kill at any point leaves no file or a whole one.
+TEST_F(ConfigTest, AFirstStartKilledAtAnyPointLeavesNoMainFileOrAWholeOne)
+{
+    config_.init(main_, profiles_);
+    const auto whole = readBytes(main_);
+    const std::vector<unsigned char> markOnly { 0xFF, 0xFE };
+    for (int n = 1;; ++n) {
+        std::filesystem::remove(main_);
+        const bool killed = testing_support::runKilledAtFileChange(n, [this] {
+            Config store;
+            store.init(main_, profiles_);
+        });
+        if (std::filesystem::exists(main_)) {
+            const auto left = readBytes(main_);
+            EXPECT_TRUE(left == markOnly || left == whole) << "killed at change " << n << ": " << left.size() << " bytes";
+        }
+        if (!killed) {
+            EXPECT_EQ(readBytes(main_), whole);
+            break;
+        }
+    }
 }
