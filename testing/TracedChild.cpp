@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/user.h>
 #include <sys/wait.h>
@@ -62,7 +63,13 @@ bool TracedCall::changesFile() const
     case SYS_pwrite64:
     case SYS_writev:
     case SYS_pwritev:
-    case SYS_pwritev2:
+    case SYS_pwritev2: {
+        // Not a write into a pipe, a socket or a terminal, which the process's own threads and
+        // libraries may make at any time.
+        struct stat info { };
+        const std::string link = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(args[0]);
+        return ::stat(link.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
     case SYS_truncate:
     case SYS_ftruncate:
     case SYS_fallocate:

@@ -25,8 +25,8 @@ struct TracedCall {
     std::string descriptorPath(int i) const;
     // The new name of a rename; empty for any other call.
     std::string renamedTo() const;
-    // Whether the call changes a file: a write, a truncation, a rename, a removal, a new folder, or
-    // an open that creates or truncates.
+    // Whether the call changes a file: a write into a regular file, a truncation, a rename, a
+    // removal, a new folder, or an open that creates or truncates.
     bool changesFile() const;
 };
 
