@@ -3,7 +3,8 @@
 // with the sizes the input gives them, read by the server and packed into its status reply, which
 // the viewer then decodes. The view must show every part the server packed: a row per card the
 // global block counts (up to the most the server opens) and the loops and relays; the multiplexer
-// line only when its state is one the viewer knows.
+// line only when its state is one the viewer knows. Every named object of the engine's blocks is
+// removed after the run.
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "monitor/model/StatusView.h"
 #include "platform/SharedMemoryBlock.h"
 #include "server/engine/EngineStatus.h"
+#include "testing/SharedNames.h"
 
 namespace {
 
@@ -79,6 +81,8 @@ private:
 void run(fuzz::Input input)
 {
     const auto parts = fuzz::splitParts(input, 4);
+    testing_support::SharedNames names;
+    names.rememberEngine();
     Engine engine;
     engine.publish(r2616::globalBlockId, parts[0]);
     const fuzz::Input cards = parts[1];

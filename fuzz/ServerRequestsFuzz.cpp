@@ -1,7 +1,8 @@
 // Bytes a client of the monitoring server sends: cut into frames as the server's connections cut
 // them, and every request handled as the server handles it, in a server folder of its own. The
 // commands that reboot, set the clock, start programs or the engine are left out: their effect
-// would reach the machine running the fuzzer.
+// would reach the machine running the fuzzer. The engine's named objects that the server opens are
+// removed after every run, though the server lives on to the next.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "server/core/ServerCore.h"
 #include "server/protocol/FrameSocket.h"
 #include "server/protocol/ServerCommand.h"
+#include "testing/SharedNames.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -52,6 +54,8 @@ struct Server {
 void run(fuzz::Input input)
 {
     static Server server;
+    testing_support::SharedNames names;
+    names.rememberEngine();
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return;

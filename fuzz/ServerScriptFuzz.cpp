@@ -2,7 +2,8 @@
 // of the input): the server checks the upload with its own reader, compares it with the script it
 // replaces and then serves the measurements of the script in place. An upload that is taken must
 // stand in the script's place byte for byte, with the old script kept; one that is refused must
-// leave the script in place untouched.
+// leave the script in place untouched. The named objects of the measurements' cells, which the
+// server opens under names from the input, are removed again.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "server/core/ServerCore.h"
 #include "server/data/DataServer.h"
 #include "server/protocol/ServerCommand.h"
+#include "testing/SharedNames.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -47,9 +49,13 @@ void run(fuzz::Input input)
         fail("a refused script changed the script in place");
     }
 
+    testing_support::SharedNames names;
     r2616::CR26DataServer data(paths.scriptFile);
     r2616::CR26DataServer::MeasMap measurements;
     data.getMeasList(measurements);
+    for (const auto& measurement : measurements) {
+        names.rememberCell(data.find(measurement.first)->cellName());
+    }
 }
 
 const fuzz::Registration registration("ServerScript", run);

@@ -33,9 +33,9 @@ bool StreamFile::open(const std::filesystem::path& path, int flags, Links links)
     return true;
 }
 
-bool StreamFile::openRead(const std::filesystem::path& path)
+bool StreamFile::openRead(const std::filesystem::path& path, Links links)
 {
-    return open(path, O_RDONLY);
+    return open(path, O_RDONLY, links);
 }
 bool StreamFile::openReadWrite(const std::filesystem::path& path, Links links)
 {

@@ -22,7 +22,7 @@ public:
     // not lead out of their folder are opened refusing one.
     enum class Links { Follow, Refuse };
 
-    bool openRead(const std::filesystem::path& path);
+    bool openRead(const std::filesystem::path& path, Links links = Links::Follow);
     bool openReadWrite(const std::filesystem::path& path, Links links = Links::Follow);
     bool openReadWriteCreate(const std::filesystem::path& path);
     bool openCreate(const std::filesystem::path& path);

@@ -161,12 +161,12 @@ int32_t OnlineScript::readBody(Stream& stream, const ScriptFieldSet& fields)
     return ok ? InterfaceError::NoError : failureCode(stream);
 }
 
-int32_t OnlineScript::loadFile(const std::filesystem::path& path, const ScriptFieldSet& fields)
+int32_t OnlineScript::loadFile(const std::filesystem::path& path, const ScriptFieldSet& fields, StreamFile::Links links)
 {
     releaseRecords();
     StreamFile file;
-    if (!file.openRead(path)) {
-        return InterfaceError::FileDescriptor;
+    if (!file.openRead(path, links)) {
+        return file.error();
     }
     int32_t code = readBody(file, fields);
     file.close();

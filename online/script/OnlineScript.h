@@ -18,6 +18,7 @@
 #include "core/project/RelayAlarmRecord.h"
 #include "core/project/TreeNode.h"
 #include "core/result/OnlineScriptMeasurement.h"
+#include "core/stream/StreamFile.h"
 #include "core/util/NoValue.h"
 
 namespace k6200 {
@@ -117,8 +118,10 @@ public:
     // code (2 the file ends where a size word should be, 20 a damaged block, 6 or 7 an unknown node
     // kind or measurement type).
     int32_t readBody(Stream& stream, const ScriptFieldSet& fields = ScriptFieldSet::instrument());
-    // Opens the file read-only (26 when it cannot be); on any failure no records are kept.
-    int32_t loadFile(const std::filesystem::path& path, const ScriptFieldSet& fields = ScriptFieldSet::instrument());
+    // Opens the file read-only (26 when it cannot be, 11 when links are refused and it is one); on
+    // any failure no records are kept.
+    int32_t loadFile(const std::filesystem::path& path, const ScriptFieldSet& fields = ScriptFieldSet::instrument(),
+        StreamFile::Links links = StreamFile::Links::Follow);
     int32_t loadFromFolder(const std::wstring& folder, const ScriptFieldSet& fields = ScriptFieldSet::instrument());
     void releaseRecords();
 

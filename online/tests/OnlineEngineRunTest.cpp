@@ -104,10 +104,7 @@ TEST(OnlineEngineRunTest, TheEnginesResultsReachTheCellsAndTheCollector)
     std::vector<std::string> cellNames;
     for (const auto& cell : online->cells()) {
         cellNames.push_back(cell->name());
-        for (const char* block : { "STATUS", "PARAM", "HEAD", "DATA" }) {
-            names.remember(k6200::OnlineCell::blockId(cell->name(), block));
-        }
-        names.remember(k6200::OnlineCell::groupMutexName(cell->name()));
+        names.rememberCell(cell->name());
     }
     ASSERT_EQ(cellNames.size(), 3u) << "one cell per measured buffer";
     ASSERT_TRUE(engine->start());

@@ -28,7 +28,6 @@
 
 namespace {
 
-using k6200::OnlineCell;
 using online_test::int32At;
 
 using testing_support::scriptMeasurement;
@@ -70,10 +69,7 @@ TEST(OnlineRoadTest, ScriptCellsQueueAndCollector)
         }
         buffers.push_back(k6200::CreateDataBuffer(&measurement.node));
         const std::string name = k6200::describeForCell(*buffers.back());
-        for (const char* block : { "STATUS", "PARAM", "HEAD", "DATA" }) {
-            names.remember(OnlineCell::blockId(name, block));
-        }
-        names.remember(OnlineCell::groupMutexName(name));
+        names.rememberCell(name);
         cells.push_back(online.createCell(buffers.back().get()));
         ASSERT_NE(cells.back(), nullptr) << name;
     }

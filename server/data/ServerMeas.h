@@ -19,6 +19,8 @@ public:
     // Copies the cell's result under its group mutex; false (no result) while the cell is missing,
     // not initialised or holds a header longer than 131 bytes.
     bool refresh();
+    // The name of the measurement's online cell, after which its blocks and group mutex are named.
+    const std::string& cellName() const { return narrowName_; }
 
 private:
     std::string narrowName_;

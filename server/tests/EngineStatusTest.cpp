@@ -13,15 +13,7 @@ using server_test::getU32;
 // The engine's side: blocks published under the engine's names, removed at the end.
 class Engine {
 public:
-    Engine()
-    {
-        for (const std::string id : { r2616::globalBlockId, r2616::multiplexerBlockId, r2616::onlineBoardBlockId }) {
-            names_.remember(id);
-        }
-        for (int card = 0; card < 4; ++card) {
-            names_.remember(r2616::cardBlockId(card));
-        }
-    }
+    Engine() { names_.rememberEngine(); }
     void publish(const std::string& id, const std::vector<uint8_t>& bytes, int32_t capacity = -1)
     {
         auto& block = blocks_[id];

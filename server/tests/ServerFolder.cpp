@@ -6,10 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "online/cell/OnlineCell.h"
 #include "platform/WideText.h"
 #include "server/data/R26Meas.h"
-#include "server/engine/EngineStatus.h"
 #include "server/log/ServerLog.h"
 #include "testing/OnlineScriptWriter.h"
 
@@ -64,13 +62,7 @@ ServerFolder::ServerFolder()
     std::ofstream(dir_ / "R2616_SN.TXT") << "SN-2616-0042";
     std::ofstream(dir_ / "R2616_Server.ini") << "[Server]\r\nPort=" << port_ << "\r\nBindAddress=127.0.0.1\r\n";
     setEngine("cards=2\n");
-    for (const std::string id : { r2616::globalBlockId, r2616::multiplexerBlockId, r2616::onlineBoardBlockId,
-             r2616::watchdogBlockId, r2616::stopRequestBlockId, r2616::timeSetConfirmBlockId }) {
-        names_.remember(id);
-    }
-    for (int card = 0; card < 4; ++card) {
-        names_.remember(r2616::cardBlockId(card));
-    }
+    names_.rememberEngine();
 }
 
 ServerFolder::~ServerFolder() = default;
@@ -84,6 +76,9 @@ void ServerFolder::setEngine(const std::string& settings)
 void ServerFolder::writeScript(const k6200::OnlineScript& script)
 {
     testing_support::writeOnlineScript(dir_ / "Data" / "script.r26", script);
+    for (const auto& measurement : script.measurements) {
+        rememberCell(cellName(measurement.node));
+    }
 }
 
 std::string ServerFolder::logText() const
@@ -93,11 +88,6 @@ std::string ServerFolder::logText() const
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void ServerFolder::rememberCell(const std::string& name)
-{
-    names_.remember(k6200::OnlineCell::blockId(name, "HEAD"));
-    names_.remember(k6200::OnlineCell::blockId(name, "DATA"));
-    names_.remember(k6200::OnlineCell::groupMutexName(name));
-}
+void ServerFolder::rememberCell(const std::string& name) { names_.rememberCell(name); }
 
 } // namespace server_test

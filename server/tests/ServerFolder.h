@@ -35,6 +35,8 @@ public:
 
     // The engine's settings (see FakeEngineBlocks.h).
     void setEngine(const std::string& settings);
+    // Also removes the names of the cells of its measurements at the end, which a server that reads
+    // the script opens.
     void writeScript(const k6200::OnlineScript& script);
     // The server log as it stands; a server log of the test's own process is flushed first.
     std::string logText() const;

@@ -1,4 +1,5 @@
-// The small parts of the server: log lines, project comparison, file names of requests, settings.
+// The small parts of the server: log lines, the script's read, project comparison, file names of
+// requests, settings.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,19 @@
 #include <thread>
 #include <vector>
 
+#include <sys/syscall.h>
+
+#include "core/stream/InterfaceError.h"
 #include "server/command/ProjectUpload.h"
 #include "server/command/ServerFiles.h"
 #include "server/core/ServerSettings.h"
+#include "server/data/ServerScriptFile.h"
 #include "server/log/ServerLog.h"
 #include "server/tests/ServerFolder.h"
+#include "server/tests/ServerLogLines.h"
+#include "testing/OnlineScriptWriter.h"
 #include "testing/TempDir.h"
+#include "testing/TracedChild.h"
 #include "testing/WaitUntil.h"
 
 namespace {
@@ -138,6 +146,40 @@ TEST(ProjectUpload, DifferencesThatClearTheRegulators)
     for (const auto& c : cases) {
         EXPECT_EQ(r2616::projectDifference(c.previous, c.next), c.difference) << c.what;
     }
+}
+
+// A script swapped for a link after whatever looked at its name is still refused when it is opened.
+TEST(ServerScriptFile, ALinkPutInTheScriptsPlaceJustBeforeItsOpenIsRefused)
+{
+    testing_support::TempDir dir;
+    testing_support::TempDir outside;
+    const auto script = dir / "script.r26";
+    testing_support::writeOnlineScript(script, scriptOf(L"Here", { measurementNode(1, k6200::DataTypeWideband, 10) }));
+    testing_support::writeOnlineScript(
+        outside / "script.r26", scriptOf(L"Elsewhere", { measurementNode(2, k6200::DataTypeWideband, 20) }));
+    bool swapped = false;
+    const int code = testing_support::runTraced(
+        [&] {
+            r2616::setServerLog(std::make_unique<r2616::LogFile>(false, 0, dir / "R2616_Server"));
+            k6200::OnlineScript loaded;
+            const int32_t result = r2616::loadServerScript(loaded, script, "CFG");
+            r2616::setServerLog(nullptr);
+            return result;
+        },
+        [&](const testing_support::TracedCall& call) {
+            const bool opensScript = (call.number == SYS_open && call.pathArgument(0) == script.string())
+                || (call.number == SYS_openat && call.pathArgument(1) == script.string());
+            if (opensScript && !swapped) {
+                std::filesystem::remove(script);
+                std::filesystem::create_symlink(outside / "script.r26", script);
+                swapped = true;
+            }
+            return testing_support::TraceStep::Go;
+        });
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(code, InterfaceError::InvalidPath);
+    const auto log = testing_support::readBytes(dir / "R2616_Server.log");
+    EXPECT_TRUE(hasLine(std::string(log.begin(), log.end()), "CFG: Link refused - " + script.string()));
 }
 
 TEST(ServerFiles, RequestedNamesStayInsideTheFolder)

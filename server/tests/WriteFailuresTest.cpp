@@ -156,6 +156,8 @@ TEST_F(WriteFailures, AnUploadCutShortIsFinishedAtTheStart)
 {
     const auto measured = measurementNode(5, k6200::DataTypeWideband, 50);
     const auto other = measurementNode(3, k6200::DataTypeWideband, 30);
+    folder.rememberCell(cellName(measured));
+    folder.rememberCell(cellName(other));
     const Bytes older = testing_support::onlineScriptBytes(scriptOf(L"Plant", { other }));
     const Bytes old = testing_support::onlineScriptBytes(scriptOf(L"Plant", { measured, other }));
     const Bytes next = testing_support::onlineScriptBytes(scriptOf(L"Other plant", { measured }));

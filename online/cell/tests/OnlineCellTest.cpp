@@ -54,10 +54,7 @@ protected:
     std::string cellName(const std::string& name)
     {
         std::string unique = names_.unique(name);
-        for (const char* block : { "STATUS", "PARAM", "HEAD", "DATA" }) {
-            names_.remember(OnlineCell::blockId(unique, block));
-        }
-        names_.remember(OnlineCell::groupMutexName(unique));
+        names_.rememberCell(unique);
         return unique;
     }
 

@@ -72,10 +72,7 @@ protected:
         }
         std::string name = k6200::describeForCell(*m.buffer);
         for (const std::string& each : { name, name + "#" + std::to_string(nodeId(n)) }) {
-            for (const char* block : { "STATUS", "PARAM", "HEAD", "DATA" }) {
-                names_.remember(k6200::OnlineCell::blockId(each, block));
-            }
-            names_.remember(k6200::OnlineCell::groupMutexName(each));
+            names_.rememberCell(each);
         }
         return m;
     }

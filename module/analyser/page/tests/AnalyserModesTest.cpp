@@ -17,9 +17,11 @@
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
+#include "online/cell/OnlineData.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "testing/LogCapture.h"
+#include "testing/SharedNames.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -314,6 +316,9 @@ TEST(AnalyserModes, ARunIsLinkedToTheOnlineQueueWhenTheSettingsAskForIt)
     s.openFromLauncher(ModuleAnalyser);
     k6200::DataBuffer* spectrum = s.openSetWithSpectrum(MenuAnalyzerTexts.NewSet, L"Online");
     ASSERT_NE(spectrum, nullptr);
+    // The queue's run publishes the spectrum in its online cell.
+    testing_support::SharedNames names;
+    names.rememberCell(k6200::describeForCell(*spectrum));
     for (const bool queue : { false, true }) {
         SCOPED_TRACE(queue);
         const std::string config = unicodeFileBytes(queue ? L"[Queue]\r\nuse queue=2\r\n" : L"[Queue]\r\nuse queue=0\r\n");
