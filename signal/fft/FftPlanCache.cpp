@@ -235,7 +235,13 @@ void FftPlanCache::writeWisdom()
     std::filesystem::create_directories(planning_.wisdomFile.parent_path(), error);
     if (!platform::replaceFile(planning_.wisdomFile, fftWisdomText(wisdom_))) {
         Log::instance().print(0, L"FFT wisdom file %s not written", platform::widePath(planning_.wisdomFile));
+        return;
     }
+    // A replaced file keeps the old one's mode: one its owner could not read would be searched for
+    // again at every start.
+    std::filesystem::permissions(planning_.wisdomFile,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+        error);
 }
 
 bool fftwAligned(const double* p)
