@@ -303,6 +303,25 @@ TEST_F(FftWisdomFiles, FileItsOwnerMayNotReadIsWrittenAnewForItsOwner)
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+// A folder in the file's place can be neither read nor replaced: the log says that once.
+TEST_F(FftWisdomFiles, FolderInTheFilesPlaceIsSaidOnce)
+{
+    TempDir dir;
+    const auto file = dir / "fftw-wisdom";
+    std::filesystem::create_directory(file);
+    LogCapture log;
+    auto run = laterRun(measuredWith(file));
+    ASSERT_NE(run->realForward(512), nullptr);
+    ASSERT_NE(run->complexForward(256), nullptr);
+    EXPECT_EQ(run->plansSearched(), 2);
+    const std::string text = log.text();
+    const std::string line = "FFT wisdom file " + file.string() + " ignored (a folder, not a file); it cannot be written either";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find("written anew"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not written"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
 TEST_F(FftWisdomFiles, FileLivesInTheUsersCacheFolder)
 {
     const char* savedHome = std::getenv("HOME");
