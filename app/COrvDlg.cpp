@@ -215,7 +215,8 @@ bool COrvDlg::stepTowardsEnd()
         return false;
     }
     if (page_ && page_->isMeasuring()) {
-        // STOP again while it measures: a stopped stage may start the next by itself.
+        // STOP again while it measures: a page may answer the first STOP with a notice only (a
+        // free-running run asks first). A stopped stage starts no next one: the end refuses starts.
         const auto now = std::chrono::steady_clock::now();
         if (!endStopSent_) {
             endStopSent_ = true;
