@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "core/files/DiscNames.h"
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
+#include "core/files/ReadableFile.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
 #include "core/paths/PathTable.h"
@@ -33,10 +35,12 @@
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/power/PowerSettings.h"
 #include "device/power/SystemMonitor.h"
+#include "device/source/ToneProgram.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "platform/HeldKeys.h"
 #include "platform/PowerOff.h"
+#include "text/lang/LanguageFile.h"
 #include "text/lang/Localization.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/BusyNotice.h"
@@ -215,7 +219,8 @@ bool COrvDlg::stepTowardsEnd()
         return false;
     }
     if (page_ && page_->isMeasuring()) {
-        // STOP again while it measures: a stopped stage may start the next by itself.
+        // STOP again while it measures: a page may answer the first STOP with a notice only (a
+        // free-running run asks first). A stopped stage starts no next one: the end refuses starts.
         const auto now = std::chrono::steady_clock::now();
         if (!endStopSent_) {
             endStopSent_ = true;
@@ -296,7 +301,8 @@ void COrvDlg::prepareUnits(const StartupDiscWork& discWork, bool calibrationMode
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     if (!state.hasRecordUnit()) {
         // The command line's record, else the source chosen before the last end: a record that no
-        // longer opens, or a demo file that is gone, leaves the measuring hardware.
+        // longer opens, or a demo file that is gone or cannot be read (the log says why), leaves the
+        // measuring hardware.
         const GlobalSettings& settings = GlobalSettings::live();
         const k6200::PathTable& paths = k6200::PathTable::current();
         const std::wstring& record
@@ -304,7 +310,9 @@ void COrvDlg::prepareUnits(const StartupDiscWork& discWork, bool calibrationMode
         if (!record.empty() && record != L"live") {
             state.openRecordUnit(paths.recorderFolder, record, true);
         } else if (!settings.demoFile.empty() && k6200::isSafeNameInPath(settings.demoFile)
-            && k6200::isExistingFile(k6200::pathJoin(paths.demoFolderPath(), settings.demoFile))) {
+            && k6200::checkReadableFile(L"demo file",
+                   platform::fsPath(k6200::pathJoin(paths.demoFolderPath(), settings.demoFile)), ToneProgram::maxFileBytes)
+                == 0) {
             state.useDemoUnits();
         } else {
             state.useHardwareUnits();
@@ -326,7 +334,11 @@ void COrvDlg::loadLanguage()
         std::vector<k6200::DirEntry> entries;
         k6200::listDirectory(entries, folder, L"*.txt");
         for (const k6200::DirEntry& entry : entries) {
-            if (!k6200::isDirectoryEntry(entry)) {
+            if (k6200::isDirectoryEntry(entry)) {
+                // A folder of a language file's name is passed over: the log says so.
+                k6200::logReadRefusal(L"language file", platform::fsPath(k6200::pathJoin(folder, entry.name)), EISDIR,
+                    LanguageFile::MaxFileBytes);
+            } else {
                 std::wstring name = entry.name;
                 cutAtFirstDot(name);
                 settings.language = name;

@@ -1,7 +1,7 @@
 // Every reader of a file the program reads whole, given what stands in a file's place on a damaged
 // or hostile disc: a named pipe, a link to a device without end, a folder, a file far larger than
 // its format. Each refuses it at once, without waiting on the pipe or filling the memory, and says
-// why where it has a message.
+// why in its message or in the log where it has one.
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,20 @@
 #include <vector>
 
 #include "core/balancer/ProjectBalancer.h"
+#include "core/instrument/InstrumentState.h"
 #include "core/notices/NoticesFormat.h"
 #include "core/paths/PathTable.h"
+#include "core/paths/PictureFile.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/notices/NoticesReader.h"
 #include "core/settings/Config.h"
+#include "core/settings/IniValue.h"
+#include "core/skin/SkinResources.h"
 #include "device/calibration/SensitivityLookup.h"
 #include "device/source/ToneProgram.h"
 #include "module/balancer/model/BalReport.h"
 #include "module/wex/model/WexMesh.h"
+#include "online/config/OnlineQueueCfg.h"
 #include "platform/FsPath.h"
 #include "platform/Profile.h"
 #include "platform/WideText.h"
@@ -35,6 +40,7 @@
 #include "text/lang/TextSet.h"
 #include "ui/model/BmpFile.h"
 #include "ui/pictures/EmfImage.h"
+#include "ui/pictures/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +74,30 @@ struct Reader {
     // A file of the format, which the reader takes.
     std::string valid;
     std::function<Outcome(const fs::path& file)> read;
+    // The reader says why it refused a file, in its message or in the log.
+    bool says = true;
 };
+
+// The log's last line that starts so, up to its end; none when the log has no such line.
+Outcome loggedLine(const testing_support::LogCapture& log, const std::string& start)
+{
+    const std::string text = log.text();
+    const size_t line = text.rfind(start);
+    if (line == std::string::npos) {
+        return std::nullopt;
+    }
+    return text.substr(line, text.find('\n', line) - line);
+}
+
+// A picture of the skin: nothing when it loads, else the log's line about it.
+Outcome pictureOutcome(const testing_support::LogCapture& log, k6200::PictureFile::Kind kind, const fs::path& file)
+{
+    Picture picture;
+    if (picture.load({ kind, platform::widePath(file) })) {
+        return std::nullopt;
+    }
+    return loggedLine(log, "Error loading picture " + file.string() + ": ").value_or("");
+}
 
 // Puts what the case stands for in the place of the file; an oversized file is the valid one
 // with room after it, without taking the room on the disc.
@@ -125,6 +154,20 @@ std::vector<Reader> readers(const testing_support::LogCapture& log)
                     return std::nullopt;
                 }
                 return "";
+            },
+            false },
+        // The profiles that are only read: a refused one keeps the defaults, with a line in the log.
+        { "skin", "skin.cfg", platform::maxProfileBytes, "[MAIN SCREEN]\r\ncolor=1\r\n",
+            [&log](const fs::path& file) -> Outcome {
+                k6200::SkinResources skin;
+                skin.load(platform::widePath(file.parent_path()), L"");
+                return loggedLine(log, "skin file " + file.string() + " not read: ");
+            } },
+        { "online configuration", "online.cfg", platform::maxProfileBytes, "[Queue]\r\nuse=1\r\n",
+            [&log](const fs::path& file) -> Outcome {
+                k6200::OnlineQueueCfg config;
+                config.load(file);
+                return loggedLine(log, "online configuration " + file.string() + " not read: ");
             } },
         // The settings file at the start: neither read nor written over, with a line in the log.
         { "settings", "Orv.cfg", platform::maxProfileBytes, "[PROFILE]\r\nname=mine\r\n",
@@ -157,7 +200,8 @@ std::vector<Reader> readers(const testing_support::LogCapture& log)
                     return std::nullopt;
                 }
                 return "";
-            } },
+            },
+            false },
         { "demo tone", "demo.txt", ToneProgram::maxFileBytes, "1000 50 1\n",
             [](const fs::path& file) -> Outcome {
                 ToneProgram program;
@@ -187,7 +231,8 @@ std::vector<Reader> readers(const testing_support::LogCapture& log)
                     return std::nullopt;
                 }
                 return "";
-            } },
+            },
+            false },
         { "deflection-shape mesh", "mesh.json", maxMeshFileBytes,
             R"({"vertices":[{"id":"A","x":0,"y":0,"z":0}]})",
             [](const fs::path& file) -> Outcome {
@@ -197,7 +242,8 @@ std::vector<Reader> readers(const testing_support::LogCapture& log)
                     return std::nullopt;
                 }
                 return "";
-            } },
+            },
+            false },
         { "notices", "notices.txt", noticesFormat::maxFileBytes, R"({"notes":[]})",
             [](const fs::path& file) -> Outcome {
                 NoticeList list;
@@ -208,22 +254,10 @@ std::vector<Reader> readers(const testing_support::LogCapture& log)
                 return reader.errorText();
             } },
         { "bitmap", "picture.bmp", 256u << 20, bitmapBytes(),
-            [](const fs::path& file) -> Outcome {
-                BmpPixels pixels;
-                if (readBmp(file, pixels)) {
-                    return std::nullopt;
-                }
-                return "";
-            } },
+            [&log](const fs::path& file) { return pictureOutcome(log, k6200::PictureFile::Bitmap, file); } },
         { "drawing", "orv.svg", maxPictureFileBytes,
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)",
-            [](const fs::path& file) -> Outcome {
-                EmfImage picture;
-                if (picture.load(file)) {
-                    return std::nullopt;
-                }
-                return "";
-            } },
+            [&log](const fs::path& file) { return pictureOutcome(log, k6200::PictureFile::Metafile, file); } },
     };
 }
 
@@ -248,8 +282,8 @@ TEST(BoundedReaders, RefuseAPipeADeviceAFolderAndAnOversizedFileAtOnceAndSayWhy)
             const bool ended = testing_support::endsWithoutWaitingOnPipes([&] { outcome = reader.read(file); }, { file });
             ASSERT_TRUE(ended);
             ASSERT_TRUE(outcome.has_value()) << "taken as a file of the format";
-            if (!outcome->empty()) {
-                EXPECT_NE(outcome->find(reasonOf(stand, reader.bound)), std::string::npos) << *outcome;
+            if (reader.says) {
+                EXPECT_NE(outcome->find(reasonOf(stand, reader.bound)), std::string::npos) << "why: " << *outcome;
             }
             if (stand == Stand::Oversized) {
                 EXPECT_EQ(fs::file_size(file), reader.bound + 1) << "written over";
@@ -258,34 +292,48 @@ TEST(BoundedReaders, RefuseAPipeADeviceAFolderAndAnOversizedFileAtOnceAndSayWhy)
     }
 }
 
-// The start with such a thing in the place of the language file or of the window's icon: the
-// window comes, in English or without its icon, and the log says why for the language file.
-TEST(BoundedReaders, TheWindowStartsWithAnyOfThemAsItsLanguageFileOrIcon)
+// The start with such a thing in the place of the language file, of the window's icon or of the
+// demo tone the settings name: the window comes, in English, without its icon or on the measuring
+// hardware, and the log says why for the language file and the demo tone.
+TEST(BoundedReaders, TheWindowStartsWithAnyOfThemAsItsLanguageFileIconOrDemoTone)
 {
     const Reader language { "language file", "eng.txt", LanguageFile::MaxFileBytes, std::string("\xFF\xFE", 2), {} };
     const Reader icon { "icon", "orv.svg", maxPictureFileBytes, "<svg", {} };
-    for (const Reader* file : { &language, &icon }) {
+    const Reader demo { "demo file", "Tone.txt", ToneProgram::maxFileBytes, "1000 50 1\n", {} };
+    for (const Reader* file : { &language, &icon, &demo }) {
         for (Stand stand : { Stand::Pipe, Stand::Device, Stand::Folder, Stand::Oversized }) {
             SCOPED_TRACE(std::string(file->name) + ", " + nameOf(stand));
             testing_support::LogCapture log;
             fs::path path;
             std::optional<testing_support::PipeWatchdog> watchdog;
-            guitest::MainWindowFixture fixture(800, 600, [&](GlobalSettings&) {
+            guitest::MainWindowFixture fixture(800, 600, [&](GlobalSettings& settings) {
                 const k6200::PathTable& paths = k6200::PathTable::current();
-                path = platform::fsPath(file == &language ? paths.languageFolder : paths.programPictureFolder)
-                    / file->fileName;
+                const std::wstring& folder = file == &language ? paths.languageFolder
+                    : file == &icon                            ? paths.programPictureFolder
+                                                               : paths.demoFolderPath();
+                path = platform::fsPath(folder) / file->fileName;
                 fs::create_directories(path.parent_path());
                 fs::remove(path);
                 standIn(path, stand, *file);
                 watchdog.emplace(std::vector<fs::path> { path });
+                if (file == &demo) {
+                    settings.demoFile = L"Tone.txt";
+                    writeIniString(L"globals", L"demo file", settings.demoFile, Config::instance().currentFile());
+                }
             });
             EXPECT_FALSE(watchdog->fired());
             EXPECT_TRUE(fixture.window().isVisible());
             if (file == &icon) {
                 EXPECT_TRUE(fixture.window().windowIcon().isNull());
-            } else if (stand != Stand::Folder) {
-                EXPECT_TRUE(log.contains("language file " + path.string() + " not read: " + reasonOf(stand, file->bound)))
+            } else {
+                EXPECT_TRUE(log.contains(
+                    std::string(file->name) + " " + path.string() + " not read: " + reasonOf(stand, file->bound)))
                     << log.text();
+            }
+            if (file == &demo) {
+                EXPECT_EQ(k6200::InstrumentState::instance().firstUnitKind(), k6200::UnitKindHardware);
+                GlobalSettings::live().demoFile.clear();
+                writeIniString(L"globals", L"demo file", L"", Config::instance().currentFile());
             }
         }
     }

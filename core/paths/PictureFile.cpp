@@ -1,9 +1,11 @@
 #include "core/paths/PictureFile.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
-#include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
+#include "platform/FsPath.h"
 
 namespace k6200 {
 
@@ -12,7 +14,8 @@ bool PictureFile::find(std::wstring_view folder, std::wstring_view baseName)
     const std::pair<Kind, std::wstring_view> candidates[] = { { Bitmap, L".bmp" }, { Metafile, L".svg" } };
     for (const auto& [candidateKind, extension] : candidates) {
         std::wstring candidate = pathJoin(folder, std::wstring(baseName).append(extension));
-        if (pathExists(candidate)) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(platform::fsPath(candidate), error))) {
             kind = candidateKind;
             path = std::move(candidate);
             return true;

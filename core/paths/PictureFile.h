@@ -15,7 +15,9 @@ struct PictureFile {
     // Empty when no picture was found.
     std::wstring path;
 
-    // Tries folder/base + ".bmp", then folder/base + ".svg"; false when neither exists.
+    // Tries folder/base + ".bmp", then folder/base + ".svg"; false when neither exists. Whatever
+    // stands at the name counts, also a link that leads nowhere or round in a loop: its load then
+    // says why it is no picture.
     bool find(std::wstring_view folder, std::wstring_view baseName);
 };
 

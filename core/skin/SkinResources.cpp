@@ -1,6 +1,7 @@
 #include "core/skin/SkinResources.h"
 
 #include "core/files/PathText.h"
+#include "core/files/ReadableFile.h"
 #include "core/settings/IniValue.h"
 #include "platform/FsPath.h"
 #include "platform/Profile.h"
@@ -79,6 +80,8 @@ void SkinResources::readSettings()
         return;
     }
     const auto file = platform::fsPath(pathJoin(skinFolder, skinSettingsFile));
+    // A refused file reads as a missing one, which keeps every default: the log says why.
+    checkReadableFile(L"skin file", file, platform::maxProfileBytes);
     platform::ProfileSession session(file);
     for (const ColourKey& entry : colourKeys) {
         this->*entry.field = readIniColour(entry.section, entry.key, this->*entry.field, file);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/config/OnlineConfigKeys.h"
+#include "core/files/ReadableFile.h"
 #include "core/log/Log.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/NumberText.h"
@@ -115,6 +116,8 @@ void OnlineQueueCfg::load(const std::filesystem::path& file)
     *this = OnlineQueueCfg();
     sections = std::move(kept);
 
+    // A refused file reads as a missing one, which keeps every default: the log says why.
+    checkReadableFile(L"online configuration", file, platform::maxProfileBytes);
     // The keys are read from one copy of the file, not the whole file again for each key.
     platform::ProfileSession session(file);
     KeyReader queue(keys::queueSection, file);

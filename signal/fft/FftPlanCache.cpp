@@ -213,8 +213,8 @@ void FftPlanCache::readWisdom()
         why = "damaged FFTW wisdom";
     }
     if (!wisdom) {
-        Log::instance().print(0, L"FFT wisdom file %s ignored (%s); it is written anew",
-            platform::widePath(planning_.wisdomFile), widened(why));
+        // Said once the search that follows has written the file, or failed to.
+        ignoredBecause_ = why;
         return;
     }
     wisdom_.planned = std::move(wisdom->planned);
@@ -233,8 +233,23 @@ void FftPlanCache::writeWisdom()
     std::free(fftwWisdom);
     std::error_code error;
     std::filesystem::create_directories(planning_.wisdomFile.parent_path(), error);
-    if (!platform::replaceFile(planning_.wisdomFile, fftWisdomText(wisdom_))) {
-        Log::instance().print(0, L"FFT wisdom file %s not written", platform::widePath(planning_.wisdomFile));
+    const bool written = platform::replaceFile(planning_.wisdomFile, fftWisdomText(wisdom_));
+    if (written) {
+        // A replaced file keeps the old one's mode: one its owner could not read would be searched
+        // for again at every start.
+        std::filesystem::permissions(planning_.wisdomFile,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::add, error);
+    }
+    const std::wstring file = platform::widePath(planning_.wisdomFile);
+    if (!ignoredBecause_.empty()) {
+        Log::instance().print(0, L"FFT wisdom file %s ignored (%s); %s", file, widened(ignoredBecause_),
+            written ? L"it is written anew" : L"it cannot be written either");
+        ignoredBecause_.clear();
+        writeFailureLogged_ = !written;
+    } else if (!written && !writeFailureLogged_) {
+        Log::instance().print(0, L"FFT wisdom file %s not written", file);
+        writeFailureLogged_ = true;
     }
 }
 

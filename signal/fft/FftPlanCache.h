@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string>
 
 struct fftw_plan_s;
 using FftPlan = fftw_plan_s*;
@@ -62,6 +63,10 @@ private:
     int plansMade_ = 0;
     int plansSearched_ = 0;
     bool wisdomRead_ = false;
+    // Why the wisdom file read was not taken, until the log says so with the write that follows.
+    std::string ignoredBecause_;
+    // A file that cannot be written is said once, not at every plan searched.
+    bool writeFailureLogged_ = false;
     FftWisdom wisdom_; // planned: the lengths of the wisdom file and those searched since
 };
 

@@ -44,7 +44,8 @@ LanguageFile::LanguageFile(const std::filesystem::path& path)
 {
     std::string bytes;
     error_ = platform::readRegularFile(path, MaxFileBytes, bytes);
-    if (error_ != 0) {
+    // An empty file holds no language: it is refused as one that cannot be read.
+    if (error_ != 0 || bytes.empty()) {
         return;
     }
     units_.reserve(bytes.size() / 2);
@@ -57,7 +58,7 @@ LanguageFile::LanguageFile(const std::filesystem::path& path)
 
 std::string LanguageFile::errorText() const
 {
-    return platform::readFailureText(error_, MaxFileBytes);
+    return error_ == 0 ? "empty" : platform::readFailureText(error_, MaxFileBytes);
 }
 
 std::optional<std::wstring> LanguageFile::readLine()

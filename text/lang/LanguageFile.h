@@ -23,11 +23,11 @@ public:
     // A whole translation takes well under a MB; a larger file is not read.
     static constexpr size_t MaxFileBytes = 4 * 1024 * 1024;
 
-    // Reads the whole file, only a regular file of at most MaxFileBytes.
+    // Reads the whole file, only a regular file of at most MaxFileBytes; an empty file stays closed.
     explicit LanguageFile(const std::filesystem::path& path);
 
     bool isOpen() const { return open_; }
-    // Why the file is not open.
+    // Why the file is not open ("empty" for an empty file).
     std::string errorText() const;
 
     // The next line with its white space trimmed at both ends; none at the end of the file.

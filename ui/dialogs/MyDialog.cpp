@@ -31,7 +31,7 @@ bool MyDialog::onInitDialog()
 
 int MyDialog::runModal()
 {
-    if (programEnding_) {
+    if (programEnding()) {
         return 2;
     }
     BtnWindows::instance().setKeyCaptionsVisible(false);
@@ -134,7 +134,7 @@ void MyDialog::endIfRunning(int code)
 
 void MyDialog::endAllForProgramEnd()
 {
-    programEnding_ = true;
+    beginProgramEnd();
     for (MyDialog* dialog : runningDialogs_) {
         dialog->endIfRunning(2);
     }

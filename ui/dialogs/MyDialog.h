@@ -51,7 +51,6 @@ protected:
 
 private:
     static inline std::vector<MyDialog*> runningDialogs_;
-    static inline bool programEnding_ = false;
 
     QEventLoop* loop_ = nullptr;
     bool running_ = false;

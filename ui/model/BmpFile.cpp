@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/stream/LittleEndian.h"
 #include "platform/FileReplace.h"
@@ -40,12 +41,22 @@ size_t rowStride(int width)
 
 } // namespace
 
-bool readBmp(const std::filesystem::path& path, BmpPixels& pixels)
+bool readBmp(const std::filesystem::path& path, BmpPixels& pixels, std::string* why)
 {
     pixels = {};
-    std::string file;
-    if (platform::readRegularFile(path, largestFile, file) != 0 || file.size() < headersSize) {
+    const auto refuse = [why](std::string reason) {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
         return false;
+    };
+    std::string file;
+    if (const int error = platform::readRegularFile(path, largestFile, file); error != 0) {
+        return refuse(platform::readFailureText(error, largestFile));
+    }
+    const std::string notSuchBitmap = "not an uncompressed bitmap of 24 bits";
+    if (file.size() < headersSize) {
+        return refuse(notSuchBitmap);
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(file.data());
     const size_t actualSize = file.size();
@@ -53,22 +64,23 @@ bool readBmp(const std::filesystem::path& path, BmpPixels& pixels)
     const uint8_t* info = header + fileHeaderSize;
     if (header[0] != 'B' || header[1] != 'M' || loadU16LE(info + 14) != 24 || k6200::loadU32LE(info + 16) != 0
         || loadU16LE(info + 12) != 1) {
-        return false;
+        return refuse(notSuchBitmap);
     }
     const uint32_t declaredSize = k6200::loadU32LE(header + 2);
     const uint32_t offset = k6200::loadU32LE(header + 10);
     const int32_t storedWidth = static_cast<int32_t>(k6200::loadU32LE(info + 4));
     const int32_t storedHeight = static_cast<int32_t>(k6200::loadU32LE(info + 8));
+    const std::string damaged = "damaged: its sizes do not fit the file";
     if (offset < headersSize || declaredSize > actualSize || offset > declaredSize || storedWidth == 0
         || storedHeight == 0 || storedWidth == INT32_MIN || storedHeight == INT32_MIN) {
-        return false;
+        return refuse(damaged);
     }
     const int width = std::abs(storedWidth);
     const int height = std::abs(storedHeight);
     const size_t stride = rowStride(width);
     const uint64_t needed = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
     if (needed > declaredSize - offset) {
-        return false;
+        return refuse(damaged);
     }
     pixels.width = width;
     pixels.height = height;

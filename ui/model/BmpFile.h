@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // Windows bitmap files of 24 bits per pixel, uncompressed: the pictures of the skin and the
@@ -14,8 +15,9 @@ struct BmpPixels {
 
 // Accepts "BM" with a 40-byte information header of 24 bits, one plane and no compression; bottom-up
 // and top-down files alike. Every size and offset of the headers is checked against the file
-// before a pixel is read: a file too short for its rows is refused.
-bool readBmp(const std::filesystem::path& path, BmpPixels& pixels);
+// before a pixel is read: a file too short for its rows is refused. Why a file is refused goes to
+// why when given.
+bool readBmp(const std::filesystem::path& path, BmpPixels& pixels, std::string* why = nullptr);
 
 // The bytes of a bottom-up file with rows padded to 4 bytes.
 std::vector<uint8_t> encodeBmp(const BmpPixels& pixels);

@@ -114,7 +114,11 @@ public:
     static void saveGlobalSettings();
 
     // Checks of the module pages before a measurement starts (ScreenPageOperations.cpp).
-    // A low battery is shown: true, and the page does not start.
+    // The program is ending, or a low battery is shown: true, and the page does not start. A page
+    // whose run goes on by itself from one stage to the next starts each stage through this check,
+    // so an end that stopped a stage starts no other.
+    bool startRefused();
+    // A low battery is shown: true.
     bool checkBatteryLow();
     // False, after saying so, while a tacho counts other than one pulse per rotation.
     bool checkTachoTrigger();

@@ -23,7 +23,13 @@
 #include "ui/dialogs/MyDialogNotes.h"
 #include "ui/pages/Screen.h"
 #include "ui/windows/BatteryChecker.h"
+#include "ui/windows/MainWindow.h"
 #include "ui/windows/MainWindowChild.h"
+
+bool Screen::startRefused()
+{
+    return programEnding() || checkBatteryLow();
+}
 
 bool Screen::checkBatteryLow()
 {

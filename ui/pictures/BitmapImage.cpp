@@ -65,15 +65,18 @@ bool BitmapImage::create(int width, int height)
     return !image_.isNull();
 }
 
-bool BitmapImage::loadBmp(const std::filesystem::path& path)
+bool BitmapImage::loadBmp(const std::filesystem::path& path, std::string* why)
 {
     release();
     BmpPixels pixels;
-    if (!readBmp(path, pixels)) {
+    if (!readBmp(path, pixels, why)) {
         return false;
     }
     std::lock_guard guard(lock_);
     image_ = fromBmpPixels(pixels);
+    if (image_.isNull() && why != nullptr) {
+        *why = "too large to hold in memory";
+    }
     return !image_.isNull();
 }
 

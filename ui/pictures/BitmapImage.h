@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 class QPainter;
 class QWidget;
@@ -22,8 +23,9 @@ public:
     void release();
     // A new picture of the size; its content is undefined until drawn.
     bool create(int width, int height);
-    // 24-bit uncompressed bitmap files; a failed load leaves the image empty.
-    bool loadBmp(const std::filesystem::path& path);
+    // 24-bit uncompressed bitmap files; a failed load leaves the image empty and says why in why
+    // when given.
+    bool loadBmp(const std::filesystem::path& path, std::string* why = nullptr);
     bool saveBmp(const std::filesystem::path& path) const;
     // Takes a copy of a picture made elsewhere.
     void assign(const QImage& image);

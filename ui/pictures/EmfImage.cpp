@@ -8,10 +8,13 @@
 
 #include "platform/RegularFile.h"
 
-QByteArray readPictureFile(const std::filesystem::path& fileName)
+QByteArray readPictureFile(const std::filesystem::path& fileName, std::string* why)
 {
     std::string bytes;
-    if (platform::readRegularFile(fileName, maxPictureFileBytes, bytes) != 0) {
+    if (const int error = platform::readRegularFile(fileName, maxPictureFileBytes, bytes); error != 0) {
+        if (why != nullptr) {
+            *why = platform::readFailureText(error, maxPictureFileBytes);
+        }
         return {};
     }
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -20,11 +23,16 @@ QByteArray readPictureFile(const std::filesystem::path& fileName)
 EmfImage::EmfImage() = default;
 EmfImage::~EmfImage() = default;
 
-bool EmfImage::load(const std::filesystem::path& fileName)
+bool EmfImage::load(const std::filesystem::path& fileName, std::string* why)
 {
     release();
-    auto renderer = std::make_unique<QSvgRenderer>(readPictureFile(fileName));
+    std::string unread;
+    const QByteArray bytes = readPictureFile(fileName, &unread);
+    auto renderer = std::make_unique<QSvgRenderer>(bytes);
     if (!renderer->isValid()) {
+        if (why != nullptr) {
+            *why = unread.empty() ? "not an SVG drawing" : unread;
+        }
         return false;
     }
     renderer_ = std::move(renderer);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QByteArray;
@@ -14,8 +15,9 @@ class QSvgRenderer;
 inline constexpr size_t maxPictureFileBytes = 8 * 1024 * 1024;
 
 // The bytes of a picture file, read only from a regular file of at most maxPictureFileBytes (Qt,
-// given the name, would wait on a named pipe and read a device without end); empty otherwise.
-QByteArray readPictureFile(const std::filesystem::path& fileName);
+// given the name, would wait on a named pipe and read a device without end); empty otherwise, with
+// why in why when given.
+QByteArray readPictureFile(const std::filesystem::path& fileName, std::string* why = nullptr);
 
 // A vector picture (an SVG file) played stretched into a rectangle.
 class EmfImage {
@@ -25,7 +27,8 @@ public:
     EmfImage(const EmfImage&) = delete;
     EmfImage& operator=(const EmfImage&) = delete;
 
-    bool load(const std::filesystem::path& fileName);
+    // Why a file does not load goes to why when given.
+    bool load(const std::filesystem::path& fileName, std::string* why = nullptr);
     // False when nothing is loaded.
     bool play(QPainter& painter, const QRect& rect) const;
     void release();

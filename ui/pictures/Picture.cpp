@@ -2,8 +2,11 @@
 
 #include <QRect>
 
+#include <string>
+
 #include "core/log/Log.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 
 bool Picture::load(const k6200::PictureFile& file)
 {
@@ -12,11 +15,15 @@ bool Picture::load(const k6200::PictureFile& file)
         return false;
     }
     const std::filesystem::path path = platform::fsPath(file.path);
-    const bool loaded = file.kind == k6200::PictureFile::Bitmap ? bitmap_.loadBmp(path)
-        : file.kind == k6200::PictureFile::Metafile                 ? drawing_.load(path)
-                                                                    : false;
+    std::string why = "no picture kind of this program";
+    bool loaded = false;
+    if (file.kind == k6200::PictureFile::Bitmap) {
+        loaded = bitmap_.loadBmp(path, &why);
+    } else if (file.kind == k6200::PictureFile::Metafile) {
+        loaded = drawing_.load(path, &why);
+    }
     if (!loaded) {
-        Log::instance().print(0, L"Error loading picture %s", file.path);
+        Log::instance().print(0, L"Error loading picture %s: %s", file.path, platform::fromUtf8(why));
     }
     return loaded;
 }

@@ -4,6 +4,7 @@ namespace {
 
 QWidget* window = nullptr;
 platform::MessageTarget* target = nullptr;
+bool ending = false;
 
 } // namespace
 
@@ -21,4 +22,14 @@ void setMainWindow(QWidget* w, platform::MessageTarget* t)
 {
     window = w;
     target = t;
+}
+
+void beginProgramEnd()
+{
+    ending = true;
+}
+
+bool programEnding()
+{
+    return ending;
 }

@@ -11,3 +11,8 @@ class MessageTarget;
 QWidget* mainWindow();
 platform::MessageTarget* mainWindowTarget();
 void setMainWindow(QWidget* window, platform::MessageTarget* target);
+
+// The program is ending (a termination signal): no measurement starts any more and no dialog waits
+// for an answer. Once begun, the end is for good.
+void beginProgramEnd();
+bool programEnding();

@@ -107,6 +107,10 @@ TEST(SkinResources, PictureLookupOrder)
     writeFile(folders.fallback / "icons" / "balancer.bmp");
     writeFile(folders.skin / "balancer.bmp"); // not where icons are looked for
     writeFile(folders.skin / "keys" / "poweroff.svg");
+    // A link in a loop is the skin's picture all the same, not passed over in silence: its load
+    // says why it is none.
+    std::filesystem::create_symlink("stop.bmp", folders.skin / "keys" / "stop.bmp");
+    writeFile(folders.fallback / "keys" / "stop.bmp");
 
     const SkinResources skin = folders.load();
     const std::wstring skinFolder = platform::widePath(folders.skin);
@@ -117,6 +121,7 @@ TEST(SkinResources, PictureLookupOrder)
     EXPECT_EQ(skin.picture(PictureIconSelected).kind, PictureFile::Metafile);
     EXPECT_EQ(skin.picture(PictureBalancer).path, fallbackFolder + L"/icons/balancer.bmp");
     EXPECT_EQ(skin.picture(PictureKeyPowerOff).path, skinFolder + L"/keys/poweroff.svg");
+    EXPECT_EQ(skin.picture(PictureKeyStop).path, skinFolder + L"/keys/stop.bmp");
     // In neither folder.
     EXPECT_TRUE(skin.picture(PictureMainOnline).path.empty());
     EXPECT_TRUE(skin.picture(PictureKeyStart).path.empty());

@@ -92,6 +92,10 @@ int32_t AnalyserProjects::copyProject(const std::wstring& name, const std::wstri
     if (pathExists(target)) {
         return InterfaceError::ItemExists;
     }
+    // As the other copies and the exports: a disc without room for the copy says so before it starts.
+    if (!hasSpaceFor(projectPath(name), rootFolder)) {
+        return InterfaceError::NoSpace;
+    }
     // Built beside the list, so that a copy failing part way leaves nothing behind.
     FreshEntry copy(target);
     if (const int32_t code = copy.makeFolder(); code != InterfaceError::NoError) {

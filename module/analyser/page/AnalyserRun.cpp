@@ -103,7 +103,7 @@ bool AnalyserRun::checkStart(bool continuation)
     if (!continuation) {
         controller_.clearMeasuredSpeed();
     }
-    if (screen_.checkBatteryLow()) {
+    if (screen_.startRefused()) {
         return false;
     }
     Log::instance().print(0, L"Starting meas");

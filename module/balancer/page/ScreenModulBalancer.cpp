@@ -693,7 +693,7 @@ void ScreenModulBalancer::startMeasurement()
         return;
     }
     updateStatusBar();
-    if (checkBatteryLow() || !signalBoardReady()) {
+    if (startRefused() || !signalBoardReady()) {
         return;
     }
     Log::instance().print(0, L"Starting meas");

@@ -484,7 +484,7 @@ void ScreenModulBumpTest::start()
 
 void ScreenModulBumpTest::startLevelStage()
 {
-    if (levelEngine_ || checkBatteryLow() || !signalBoardReady()) {
+    if (levelEngine_ || startRefused() || !signalBoardReady()) {
         return;
     }
     k6200::InstrumentState::instance().resetUnitStatus();
@@ -512,8 +512,8 @@ void ScreenModulBumpTest::startSpectrumStage()
     }
     k6200::InstrumentState::instance().resetUnitStatus();
     updateStatusBar();
-    // A low battery ends the start at once; the other refusals end the stage.
-    if (checkBatteryLow()) {
+    // A low battery or the program's end ends the start at once; the other refusals end the stage.
+    if (startRefused()) {
         return;
     }
     if (!signalBoardReady()) {

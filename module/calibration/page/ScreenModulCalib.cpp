@@ -344,7 +344,7 @@ bool ScreenModulCalib::someIcpOn() const
 
 void ScreenModulCalib::start(std::unique_ptr<KpEngine> engine)
 {
-    if (isMeasuring() || checkBatteryLow()) {
+    if (isMeasuring() || startRefused()) {
         return;
     }
     const bool local = engine == nullptr;

@@ -125,7 +125,7 @@ RunView* ScreenModulMorav::makeView()
 
 void ScreenModulMorav::start(bool speedKnown)
 {
-    if (isMeasuring() || checkBatteryLow()) {
+    if (isMeasuring() || startRefused()) {
         return;
     }
     Log::instance().print(0, L"Starting meas");

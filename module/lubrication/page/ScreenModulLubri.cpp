@@ -117,7 +117,7 @@ void ScreenModulLubri::dropView()
 
 void ScreenModulLubri::startRun()
 {
-    if (isMeasuring() || !view() || !measurement_ || checkBatteryLow()) {
+    if (isMeasuring() || !view() || !measurement_ || startRefused()) {
         return;
     }
     Log::instance().print(0, L"Starting meas");

@@ -361,7 +361,7 @@ void ScreenModulRecorder::startRecording()
         return;
     }
     updateStatusBar();
-    if (checkBatteryLow() || !signalBoardReady()) {
+    if (startRefused() || !signalBoardReady()) {
         return;
     }
     Log::instance().print(0, L"Starting meas");

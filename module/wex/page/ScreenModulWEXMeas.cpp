@@ -226,7 +226,7 @@ bool ScreenModulWEX::sensorsAllowMeasuring()
 
 void ScreenModulWEX::startMeasurement()
 {
-    if (isMeasuring() || !binder_ || checkBatteryLow()) {
+    if (isMeasuring() || !binder_ || startRefused()) {
         return;
     }
     Log::instance().print(0, L"Starting meas");

@@ -9,7 +9,10 @@
 
 #include <fftw3.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -77,6 +80,19 @@ bool plannedFromWisdom(FftKind kind, int n)
         }
     }
     return false;
+}
+
+// The calling thread reads and writes files as their permissions say, also when the tests run as
+// root: it gives up the capabilities that let root read and write past them.
+bool heedFilePermissions()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] {};
+    if (::syscall(SYS_capget, &header, data) != 0) {
+        return false;
+    }
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 // The wisdom the tests' measured plans leave would change the estimated plans of later tests.
@@ -253,6 +269,57 @@ TEST_F(FftWisdomFiles, PipeOrOversizedFileIsIgnoredUnread)
         EXPECT_TRUE(log.contains("FFT wisdom file " + file.string() + " ignored")) << log.text();
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "written anew";
     }
+}
+
+// A file its owner may not read is searched again and written anew, readable and writable by its
+// owner: the start after that makes its plans from it. In a process of its own, which reads and
+// writes as the file's permissions say.
+TEST_F(FftWisdomFiles, FileItsOwnerMayNotReadIsWrittenAnewForItsOwner)
+{
+    TempDir dir;
+    const auto file = dir / "fftw-wisdom";
+    auto first = laterRun(measuredWith(file));
+    ASSERT_NE(first->realForward(512), nullptr);
+    first.reset();
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+
+    ChildProcess user([&file](ChildProcess&) {
+        if (!heedFilePermissions()) {
+            return false;
+        }
+        LogCapture log;
+        auto unreadable = laterRun(measuredWith(file));
+        if (unreadable->realForward(512) == nullptr || unreadable->plansSearched() != 1
+            || !log.contains("FFT wisdom file " + file.string() + " ignored (Permission denied); it is written anew")) {
+            return false;
+        }
+        unreadable.reset();
+        auto later = laterRun(measuredWith(file));
+        return later->realForward(512) != nullptr && later->plansSearched() == 0;
+    });
+    EXPECT_EQ(user.join(), 0) << "searched again at the next start";
+    const auto permissions = std::filesystem::status(file).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::owner_all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A folder in the file's place can be neither read nor replaced: the log says that once.
+TEST_F(FftWisdomFiles, FolderInTheFilesPlaceIsSaidOnce)
+{
+    TempDir dir;
+    const auto file = dir / "fftw-wisdom";
+    std::filesystem::create_directory(file);
+    LogCapture log;
+    auto run = laterRun(measuredWith(file));
+    ASSERT_NE(run->realForward(512), nullptr);
+    ASSERT_NE(run->complexForward(256), nullptr);
+    EXPECT_EQ(run->plansSearched(), 2);
+    const std::string text = log.text();
+    const std::string line = "FFT wisdom file " + file.string() + " ignored (a folder, not a file); it cannot be written either";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find("written anew"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not written"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(FftWisdomFiles, FileLivesInTheUsersCacheFolder)

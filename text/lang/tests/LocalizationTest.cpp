@@ -2,6 +2,7 @@
 
 #include "core/util/CodePageText.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "text/lang/tests/LanguageTestSupport.h"
 #include "text/sections/CommonTexts.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using LocalizationTest = text_testing::ApplicationTextsTest;
@@ -54,6 +56,22 @@ TEST_F(LocalizationTest, MissingFileRestoresEnglishButKeepsCodePageAndLocale)
     EXPECT_EQ(LocalizationTexts.CodePageNum.str(), L"1252");
     EXPECT_EQ(languageCodePage(), 1250u);
     EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), locale);
+}
+
+// An empty file or a folder in the file's place is no language: English stays, and the log says why.
+TEST_F(LocalizationTest, EmptyFileOrFolderIsRefusedWithALogLine)
+{
+    const std::filesystem::path empty = dir / "empty.txt";
+    const std::filesystem::path folder = dir / "folder.txt";
+    testing_support::writeBytes(empty, {});
+    std::filesystem::create_directory(folder);
+    for (const auto& [file, why] : { std::pair { empty, "empty" }, std::pair { folder, "a folder, not a file" } }) {
+        load(L"[Common]\nYes=ano\n");
+        testing_support::LogCapture log;
+        Localization::instance().load(file);
+        EXPECT_EQ(CommonTexts.Yes.str(), L"yes");
+        EXPECT_TRUE(log.contains("language file " + file.string() + " not read: " + why)) << log.text();
+    }
 }
 
 TEST_F(LocalizationTest, NumbersStayInTheCLocale)

@@ -9,6 +9,7 @@
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/tests/SampleProject.h"
 #include "testing/FailAtCall.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -103,6 +104,22 @@ TEST(AnalyserProjects, ACopyIsTheWholeFolderAndNeverReplacesAProject)
     EXPECT_EQ(f.projects.copyProject(L"Sample", L"Copy"), InterfaceError::ItemExists);
     EXPECT_EQ(f.projects.copyProject(L"Sample", L".."), InterfaceError::InvalidName);
     EXPECT_EQ(f.rows().size(), 2u);
+}
+
+// A disc without room for the copy is told before the copy starts, in the words the exports and the
+// other copies give it.
+TEST(AnalyserProjects, ACopyTheDiscHasNoRoomForIsNotEnoughSpace)
+{
+    Fixture f;
+    const std::filesystem::path sample = f.data / "Orvanalyser" / "Sample";
+    const std::filesystem::path result = sample / "data" / "Data_00001.bin";
+    std::filesystem::create_directory(result.parent_path());
+    testing_support::writeBytes(result, { 7 });
+    std::filesystem::resize_file(result, std::filesystem::space(sample).available + 1);
+    // A copy that started after all would soon find the disc full.
+    const testing_support::FileSizeLimit full(1 << 20);
+    EXPECT_EQ(f.projects.copyProject(L"Sample", L"Copy"), InterfaceError::NoSpace);
+    EXPECT_EQ(testing_support::entryNames(sample.parent_path()), std::vector<std::string> { "Sample" });
 }
 
 TEST(AnalyserProjects, ACopyFailingPartWayLeavesNothingBehind)

@@ -63,13 +63,33 @@ using namespace guitest;
 
 namespace {
 
+// The page, counting the engines its spectrum stages make.
+class CountingPage : public WithCommittedCoefficients<ScreenModulBumpTest> {
+public:
+    CountingPage(FtdiDriver& driver, const UsbUnitTable& units, int& spectrumStages)
+        : WithCommittedCoefficients(driver, units)
+        , spectrumStages_(spectrumStages)
+    {
+    }
+
+protected:
+    std::unique_ptr<MeasEngine> makeRunEngine() override
+    {
+        ++spectrumStages_;
+        return WithCommittedCoefficients::makeRunEngine();
+    }
+
+private:
+    int& spectrumStages_;
+};
+
 class BumpTestModule : public ModulePageTest<WithCommittedCoefficients<ScreenModulBumpTest>> {
 protected:
     BumpTestModule()
         : ModulePageTest(ModuleBumpTest)
     {
     }
-    Page* makePage() override { return new Page(driver, table); }
+    Page* makePage() override { return new CountingPage(driver, table, spectrumStages); }
 
     // Opens the page; its settings dialog opens with it and is saved as it stands.
     void openPage()
@@ -126,6 +146,7 @@ protected:
 
     platform::PowerStatus power;
     std::vector<std::wstring> messages;
+    int spectrumStages = 0;
 };
 
 TEST_F(BumpTestModule, TwoHitsLevelStageThenSpectrumStageAndEnterRepeatsIt)
@@ -648,13 +669,19 @@ TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
 
 // A termination signal ends the program the orderly way from a dialog in a dialog, from the Global
 // Settings over the page and from a running level stage: the dialogs end as after Esc, the run
-// stops as after STOP, the window closes and the settings are saved. That end is for good, so each
-// state is tried in a process of its own; the process's code says what went wrong.
+// stops as after STOP and starts no next stage, the window closes and the settings are saved. That
+// end is for good, so each state is tried in a process of its own; the process's code says what
+// went wrong.
 TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::filesystem::path settingsFile = platform::fsPath(k6200::PathTable::current().settingsFile);
-    enum Outcome { Ended = 0, HungUp = 3, StillOpen, StillMeasuring, SettingsNotSaved, StateNotReached };
+    enum Outcome { Ended = 0, HungUp = 3, StillOpen, StillMeasuring, SettingsNotSaved, StateNotReached, StageStarted };
+    int stagesAtSignal = 0;
+    const auto sendSignal = [&] {
+        stagesAtSignal = spectrumStages;
+        std::raise(SIGTERM);
+    };
     // The state is reached by the keys; its step that waits for the user sends the signal.
     const auto endFrom = [&](const std::function<bool()>& reachState) {
         QTimer::singleShot(std::chrono::seconds(60), [] { std::_Exit(HungUp); });
@@ -669,6 +696,9 @@ TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
         // The page is left as F9 leaves it before the settings are written.
         if (Screen* open = fixture.window().currentPage(); open != nullptr && open->isMeasuring()) {
             std::_Exit(StillMeasuring);
+        }
+        if (spectrumStages != stagesAtSignal) {
+            std::_Exit(StageStarted);
         }
         std::_Exit(std::filesystem::exists(settingsFile) ? Ended : SettingsNotSaved);
     };
@@ -687,7 +717,7 @@ TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
                 });
             } else if (dynamic_cast<CTextEditDlg*>(&open) != nullptr && !entryOpened) {
                 entryOpened = true;
-                std::raise(SIGTERM);
+                sendSignal();
             }
         });
         fixture.window().OpenModule(ModuleBumpTest, {});
@@ -701,7 +731,7 @@ TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
         DialogAnswerer answer([&](QWidget& open) {
             if (dynamic_cast<CGlobalSettingsDialog*>(&open) != nullptr && !settingsOpened) {
                 settingsOpened = true;
-                std::raise(SIGTERM);
+                sendSignal();
             }
         });
         chooseMenuItem(*page, vk::F8, MenuGlobalsTexts.GlobalSettings);
@@ -718,7 +748,7 @@ TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
         if (!waitFor([&] { return unit->streamBytesSent() > 100000; })) {
             return false;
         }
-        std::raise(SIGTERM);
+        sendSignal();
         return page->isMeasuring();
     }),
         testing::ExitedWithCode(Ended), "");
