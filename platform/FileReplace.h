@@ -36,5 +36,11 @@ bool isLeftBehindName(std::string_view name);
 // Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only
 // then do they outlast a power loss. False when that fails.
 bool syncFolder(const std::filesystem::path& folder);
+// The same for the folder that holds entry: a rename of entry outlasts a power loss only then.
+bool syncFolderOf(const std::filesystem::path& entry);
+// Waits until the file, or the folder with every file and folder below it, is on the disc, the
+// deepest first; links are not followed, and nothing but files and folders is synced. False when
+// any of them fails to sync, or entry is neither a file nor a folder.
+bool syncTree(const std::filesystem::path& entry);
 
 } // namespace platform

@@ -37,25 +37,40 @@ int32_t FreshEntry::makeFolder()
 
 int32_t FreshEntry::replace()
 {
+    if (!platform::syncTree(platform::fsPath(temporary_))) {
+        drop();
+        return InterfaceError::Write;
+    }
     if (isExistingFolder(temporary_) && isExistingFolder(target_)) {
-        // Drops the temporary itself when it cannot take the place.
+        // Drops the temporary itself when it cannot take the place, and syncs the folder.
         const int32_t code = replaceFolderWith(temporary_, target_);
         placed_ = code == InterfaceError::NoError;
         return code;
     }
-    const int32_t code = movePath(temporary_, target_);
-    placed_ = code == InterfaceError::NoError;
-    drop();
-    return code;
+    return placed(movePath(temporary_, target_));
 }
 
 int32_t FreshEntry::addNew()
 {
-    const int32_t code
-        = isCreatableName(target_) ? movePathNoReplace(temporary_, target_) : InterfaceError::InvalidName;
-    placed_ = code == InterfaceError::NoError;
+    if (!isCreatableName(target_)) {
+        drop();
+        return InterfaceError::InvalidName;
+    }
+    if (!platform::syncTree(platform::fsPath(temporary_))) {
+        drop();
+        return InterfaceError::Write;
+    }
+    return placed(movePathNoReplace(temporary_, target_));
+}
+
+int32_t FreshEntry::placed(int32_t moved)
+{
+    placed_ = moved == InterfaceError::NoError;
     drop();
-    return code;
+    if (placed_ && !platform::syncFolderOf(platform::fsPath(target_))) {
+        return InterfaceError::Write;
+    }
+    return moved;
 }
 
 void FreshEntry::drop()
