@@ -5,6 +5,7 @@
 #include <fnmatch.h>
 
 #include "core/files/DiscNames.h"
+#include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
@@ -52,6 +53,8 @@ int32_t listCleaned(std::vector<DirEntry>& entries, std::wstring_view folder, st
     std::wstring_view pattern, Keep keep)
 {
     const size_t first = entries.size();
+    // Before the dead temporary that tells of an interrupted replacement goes.
+    recoverReplacedFolders(folder);
     const int32_t code = listDirectory(entries, folder, pattern);
     if (code != InterfaceError::NoError) {
         entries.clear();

@@ -291,7 +291,6 @@ int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target)
     // Where the earlier folder lies once fresh has the name.
     std::wstring earlier;
     if (pathExists(target)) {
-        deletePath(old, nullptr);
         // Where the file system swaps two names in one step, the target is never missing and a
         // crash leaves no backup behind: the old folder then has the fresh one's name.
         if (renameat2(
@@ -299,6 +298,7 @@ int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target)
             == 0) {
             earlier = fresh;
         } else {
+            deletePath(old, nullptr);
             if (movePath(target, old) != InterfaceError::NoError) {
                 deletePath(fresh, nullptr);
                 return InterfaceError::Write;
@@ -320,6 +320,22 @@ int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target)
         deletePath(earlier, nullptr);
     }
     return synced ? InterfaceError::NoError : InterfaceError::Write;
+}
+
+void recoverReplacedFolders(std::wstring_view folder)
+{
+    const std::wstring_view suffix = names::backupSuffix;
+    std::vector<DirEntry> entries;
+    listDirectory(entries, folder, L"*");
+    for (const DirEntry& entry : entries) {
+        if (!entry.isDirectory || entry.name.size() <= suffix.size() || !hasSuffix(entry.name, suffix)) {
+            continue;
+        }
+        const std::wstring target = pathJoin(folder, entry.name.substr(0, entry.name.size() - suffix.size()));
+        if (!pathExists(target) && !platform::leftoversOf(platform::fsPath(target)).empty()) {
+            movePathNoReplace(pathJoin(folder, entry.name), target);
+        }
+    }
 }
 
 } // namespace k6200

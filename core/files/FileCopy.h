@@ -39,5 +39,10 @@ void recoverSafeCopy(std::wstring_view target);
 // removed only once target's folder is synced; when that sync fails the result is 24 although fresh
 // has the name, as it is not known to be on the disc.
 int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target);
+// Brings back, in folder, what a replaceFolderWith stopped between its two renames left: a folder
+// that is only under its name + ".bck" takes its name again where a temporary of that name lies
+// beside it from a process that has ended (FreshEntry), so a folder of the user's that merely ends
+// in ".bck" stays as it is.
+void recoverReplacedFolders(std::wstring_view folder);
 
 } // namespace k6200

@@ -16,6 +16,8 @@ FreshEntry::FreshEntry(std::wstring target)
     : target_(std::move(target))
     , temporary_(platform::widePath(platform::temporarySibling(platform::fsPath(target_))))
 {
+    const std::filesystem::path folder = platform::fsPath(target_).parent_path();
+    recoverReplacedFolders(folder.empty() ? L"." : platform::widePath(folder));
     // What earlier processes, stopped part way, left beside the target under its temporary names.
     for (const std::filesystem::path& leftover : platform::leftoversOf(platform::fsPath(target_))) {
         deletePath(platform::widePath(leftover), nullptr);

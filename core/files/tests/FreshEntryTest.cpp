@@ -271,3 +271,67 @@ TEST(FreshEntry, ASyncThatFailsFailsTheJob)
     }
     EXPECT_EQ(n, 5) << "the file, the fresh folder and the folder it goes into";
 }
+
+// Where the file system cannot swap two names, the earlier folder steps aside as "<name>.bck" for the
+// fresh one; a crash between the two renames leaves the name free, and the next listing or the next
+// write of the name brings the earlier folder back before it clears the crashed job's temporary.
+TEST(FreshEntry, AReplacementStoppedBetweenItsRenamesLeavesTheEarlierFolder)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir / "P1";
+    const std::function<void()> clearings[] = {
+        [&] {
+            std::vector<DirEntry> listed;
+            ASSERT_EQ(listValidFolders(listed, wide(dir.path()), L"script", L"*"), InterfaceError::NoError);
+            ASSERT_EQ(listed.size(), 1u);
+            EXPECT_EQ(listed[0].name, L"P1");
+        },
+        [&] { FreshEntry again(wide(target)); },
+    };
+    for (const auto& clear : clearings) {
+        fs::remove_all(target);
+        fs::create_directories(target / "data");
+        writeBytes(target / "script", bytes("old"));
+        writeBytes(target / "data" / "Data_00001.bin", bytes("old"));
+        bool swapFailed = false;
+        const int code = testing_support::runTraced(
+            [&] {
+                FreshEntry fresh(wide(target));
+                fresh.makeFolder();
+                writeBytes(platform::fsPath(fresh.path()) / "script", bytes("new"));
+                return fresh.replace();
+            },
+            [&](const testing_support::TracedCall& call) {
+                if (withoutSwap(call) == testing_support::TraceStep::Fail) {
+                    swapFailed = true;
+                    return testing_support::TraceStep::Fail;
+                }
+                return swapFailed && call.renamedTo() == target.string() ? testing_support::TraceStep::Kill
+                                                                         : testing_support::TraceStep::Go;
+            });
+        ASSERT_EQ(code, -1) << "killed";
+        ASSERT_FALSE(fs::exists(target));
+        ASSERT_TRUE(fs::exists(dir / "P1.bck"));
+
+        clear();
+        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
+        EXPECT_EQ(readBytes(target / "script"), bytes("old"));
+        EXPECT_EQ(readBytes(target / "data" / "Data_00001.bin"), bytes("old"));
+    }
+}
+
+// A folder of that form that no crashed replacement left is the user's: it stays, and a replacement
+// that swaps the names in one step has no use for it.
+TEST(FreshEntry, AFolderNamedAsABackupIsLeftAloneWhereNoReplacementNeedsIt)
+{
+    testing_support::TempDir dir;
+    fs::create_directories(dir / "P1.bck");
+    fs::create_directories(dir / "P2.bck");
+    fs::create_directories(dir / "P2");
+    FreshEntry fresh(wide(dir / "P2"));
+    ASSERT_EQ(fresh.makeFolder(), InterfaceError::NoError);
+    ASSERT_EQ(fresh.replace(), InterfaceError::NoError);
+    std::vector<DirEntry> listed;
+    ASSERT_EQ(listValidFolders(listed, wide(dir.path()), L"", L"*"), InterfaceError::NoError);
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "P1.bck", "P2", "P2.bck" }));
+}
