@@ -91,6 +91,26 @@ int createSibling(const std::filesystem::path& file, std::string& name)
     return -1;
 }
 
+// The temporaries in the folder whose name, without the dot and the tag, is wanted, of processes
+// that no longer run.
+template <typename Wanted>
+std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder, Wanted wanted)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const size_t tag = name.rfind(temporaryTag);
+        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
+            continue;
+        }
+        if (wanted(std::string_view(name).substr(1, tag - 1)) && leftBehind(name)) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
 bool syncEntry(const std::filesystem::path& entry, int flags)
 {
     const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | flags);
@@ -168,23 +188,14 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
 
 std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file)
 {
-    const std::filesystem::path folder = folderOf(file);
     const std::string whole = file.filename().string();
     const std::string stem = temporaryStem(whole);
-    std::vector<std::filesystem::path> leftovers;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        const size_t tag = name.rfind(temporaryTag);
-        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
-            continue;
-        }
-        const std::string_view named = std::string_view(name).substr(1, tag - 1);
-        if ((named == stem || named == whole) && leftBehind(name)) {
-            leftovers.push_back(entry.path());
-        }
-    }
-    return leftovers;
+    return leftovers(folderOf(file), [&](std::string_view named) { return named == stem || named == whole; });
+}
+
+std::vector<std::filesystem::path> leftoversIn(const std::filesystem::path& folder)
+{
+    return leftovers(folder, [](std::string_view) { return true; });
 }
 
 std::filesystem::path temporarySibling(const std::filesystem::path& file)
@@ -196,11 +207,6 @@ std::filesystem::path temporarySibling(const std::filesystem::path& file)
 bool isTemporaryName(std::string_view name)
 {
     return temporaryOwner(name) != 0;
-}
-
-bool isLeftBehindName(std::string_view name)
-{
-    return leftBehind(name);
 }
 
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder)

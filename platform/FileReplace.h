@@ -26,12 +26,13 @@ std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::p
 
 // The temporaries beside the file, of its own name, that processes no longer running left there.
 std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file);
+// The temporaries of any name that processes no longer running left in the folder.
+std::vector<std::filesystem::path> leftoversIn(const std::filesystem::path& folder);
 // A name for a temporary file or folder beside file, of the form above and unique within the
 // process; whoever creates it must still refuse an entry that exists.
 std::filesystem::path temporarySibling(const std::filesystem::path& file);
-// The name is of that form; left behind: its process no longer runs.
+// The name is of that form.
 bool isTemporaryName(std::string_view name);
-bool isLeftBehindName(std::string_view name);
 
 // Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only
 // then do they outlast a power loss. False when that fails.

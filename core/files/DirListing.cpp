@@ -5,9 +5,9 @@
 #include <fnmatch.h>
 
 #include "core/files/DiscNames.h"
-#include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FileReplace.h"
@@ -53,8 +53,7 @@ int32_t listCleaned(std::vector<DirEntry>& entries, std::wstring_view folder, st
     std::wstring_view pattern, Keep keep)
 {
     const size_t first = entries.size();
-    // Before the dead temporary that tells of an interrupted replacement goes.
-    recoverReplacedFolders(folder);
+    clearLeftoversIn(folder);
     const int32_t code = listDirectory(entries, folder, pattern);
     if (code != InterfaceError::NoError) {
         entries.clear();
@@ -66,10 +65,7 @@ int32_t listCleaned(std::vector<DirEntry>& entries, std::wstring_view folder, st
         bool drop = false;
         const std::string name = platform::toUtf8(entry.name);
         if (platform::isTemporaryName(name)) {
-            // A file or folder still being written, or one that a stopped process left.
-            if (platform::isLeftBehindName(name)) {
-                deletePath(path, nullptr);
-            }
+            // A file or folder still being written.
             drop = true;
         } else if (entry.isDirectory) {
             if (keep == Keep::Files) {

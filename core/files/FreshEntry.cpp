@@ -4,11 +4,9 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
-#include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
-#include "platform/WideText.h"
 
 namespace k6200 {
 
@@ -17,11 +15,7 @@ FreshEntry::FreshEntry(std::wstring target)
     , temporary_(platform::widePath(platform::temporarySibling(platform::fsPath(target_))))
 {
     const std::filesystem::path folder = platform::fsPath(target_).parent_path();
-    recoverReplacedFolders(folder.empty() ? L"." : platform::widePath(folder));
-    // What earlier processes, stopped part way, left beside the target under its temporary names.
-    for (const std::filesystem::path& leftover : platform::leftoversOf(platform::fsPath(target_))) {
-        deletePath(platform::widePath(leftover), nullptr);
-    }
+    clearLeftoversIn(folder.empty() ? L"." : platform::widePath(folder));
 }
 
 FreshEntry::~FreshEntry()
@@ -79,6 +73,14 @@ void FreshEntry::drop()
 {
     if (!placed_) {
         deletePath(temporary_, nullptr);
+    }
+}
+
+void clearLeftoversIn(std::wstring_view folder)
+{
+    recoverReplacedFolders(folder);
+    for (const std::filesystem::path& leftover : platform::leftoversIn(platform::fsPath(folder))) {
+        deletePath(platform::widePath(leftover), nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace k6200 {
 
@@ -9,8 +10,8 @@ namespace k6200 {
 // that entry's name only once it is whole and on the disc, so a failed or cancelled job, a crash or
 // a pulled disc leaves the earlier entry as it was (or none at all) and drops its temporary. The
 // temporary is named as platform::replaceFile names its own (".<name>.~replacing-<pid>-<n>"):
-// listings leave such names out, and remove them once the process that made them has ended, as
-// does the next FreshEntry of the same target.
+// listings leave such names out and, as does every FreshEntry made in the folder, clear what
+// processes that have ended left there (clearLeftoversIn).
 class FreshEntry {
 public:
     explicit FreshEntry(std::wstring target);
@@ -44,5 +45,10 @@ private:
     std::wstring temporary_;
     bool placed_ = false;
 };
+
+// Clears what stopped jobs left in the folder: folders that an interrupted replacement left only
+// under a side name come back (recoverReplacedFolders), then the temporaries of processes that have
+// ended are removed.
+void clearLeftoversIn(std::wstring_view folder);
 
 } // namespace k6200

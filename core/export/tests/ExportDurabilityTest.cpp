@@ -12,6 +12,7 @@
 #include "core/measure/MeasParams.h"
 #include "core/records/tests/RecordFixture.h"
 #include "core/settings/ModuleSettings.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/SyncTrace.h"
 
 using namespace export_testing;
@@ -157,4 +158,14 @@ TEST_F(RecordExportTest, TheRecordersWavIsOnTheDiscBeforeItReplacesTheEarlierOne
 {
     ASSERT_EQ(convert(L"rec"), 0);
     EXPECT_EQ(durabilityFaults([&] { return convert(L"rec"); }, { dir / "wav" / "rec.wav" }), "");
+}
+
+// An export killed part way leaves its temporary, as large as the export had grown; the next export
+// into the folder, of whatever record, removes it.
+TEST_F(RecordExportTest, AnExportRemovesWhatKilledExportsLeftInItsFolder)
+{
+    ASSERT_TRUE(testing_support::runKilledAtFileChange(3, [&] { convert(L"rec"); }));
+    ASSERT_EQ(testing_support::entryNames(dir / "wav").size(), 1u) << "the killed export's temporary";
+    ASSERT_EQ(convert(L"other"), 0);
+    EXPECT_EQ(testing_support::entryNames(dir / "wav"), std::vector<std::string> { "other.wav" });
 }

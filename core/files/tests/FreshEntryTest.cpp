@@ -335,3 +335,18 @@ TEST(FreshEntry, AFolderNamedAsABackupIsLeftAloneWhereNoReplacementNeedsIt)
     ASSERT_EQ(listValidFolders(listed, wide(dir.path()), L"", L"*"), InterfaceError::NoError);
     EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "P1.bck", "P2", "P2.bck" }));
 }
+
+// What jobs killed part way left in a folder (an export's temporary up to the export's size) goes
+// as soon as a job writes into the folder again, whatever it writes.
+TEST(FreshEntry, AnEntryMadeInAFolderClearsWhatEndedProcessesLeftThere)
+{
+    testing_support::TempDir dir;
+    const std::string ended = endedProcess();
+    const fs::path leftFile = dir / (".a.wav.~replacing-" + ended + "-0");
+    const fs::path leftFolder = dir / (".csv export.~replacing-" + ended + "-3");
+    writeBytes(leftFile, bytes("half"));
+    fs::create_directories(leftFolder);
+    writeBytes(leftFolder / "x.csv", bytes("half"));
+    FreshEntry fresh(wide(dir / "b.wav"));
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> {});
+}
