@@ -98,6 +98,42 @@ int createSibling(const std::filesystem::path& file, std::string& name)
     return -1;
 }
 
+// The temporaries in the folder whose name, without the dot and the tag, is wanted, of processes
+// that no longer run.
+template <typename Wanted>
+std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder, Wanted wanted)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const size_t tag = name.rfind(temporaryTag);
+        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
+            continue;
+        }
+        if (wanted(std::string_view(name).substr(1, tag - 1)) && leftBehind(name)) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+bool syncEntry(const std::filesystem::path& entry, int flags)
+{
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& entry)
+{
+    return entry.has_parent_path() ? entry.parent_path() : std::filesystem::path(".");
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -152,30 +188,21 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
     }
     // The rename itself is only durable once the folder is synced; a failure there is not a
     // failure of the replacement, which has already happened.
-    syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+    syncFolderOf(file);
     failure = ReplaceFailure::None;
     return true;
 }
 
 std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file)
 {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     const std::string whole = file.filename().string();
     const std::string stem = temporaryStem(whole);
-    std::vector<std::filesystem::path> leftovers;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        const size_t tag = name.rfind(temporaryTag);
-        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
-            continue;
-        }
-        const std::string_view named = std::string_view(name).substr(1, tag - 1);
-        if ((named == stem || named == whole) && leftBehind(name)) {
-            leftovers.push_back(entry.path());
-        }
-    }
-    return leftovers;
+    return leftovers(folderOf(file), [&](std::string_view named) { return named == stem || named == whole; });
+}
+
+std::vector<std::filesystem::path> leftoversIn(const std::filesystem::path& folder)
+{
+    return leftovers(folder, [](std::string_view) { return true; });
 }
 
 std::filesystem::path temporarySibling(const std::filesystem::path& file)
@@ -187,11 +214,6 @@ std::filesystem::path temporarySibling(const std::filesystem::path& file)
 bool isTemporaryName(std::string_view name)
 {
     return temporaryOwner(name) != 0;
-}
-
-bool isLeftBehindName(std::string_view name)
-{
-    return leftBehind(name);
 }
 
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder)
@@ -212,13 +234,33 @@ std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::p
 
 bool syncFolder(const std::filesystem::path& folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    return syncEntry(folder, O_DIRECTORY);
+}
+
+bool syncFolderOf(const std::filesystem::path& entry)
+{
+    return syncFolder(folderOf(entry));
+}
+
+bool syncTree(const std::filesystem::path& entry)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(entry, error);
+    if (std::filesystem::is_regular_file(status)) {
+        return syncEntry(entry, O_NOFOLLOW);
+    }
+    if (!std::filesystem::is_directory(status)) {
         return false;
     }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    std::filesystem::directory_iterator walk(entry, error);
+    for (; !error && walk != std::filesystem::directory_iterator(); walk.increment(error)) {
+        const std::filesystem::file_status inner = walk->symlink_status(error);
+        if ((std::filesystem::is_regular_file(inner) || std::filesystem::is_directory(inner))
+            && !syncTree(walk->path())) {
+            return false;
+        }
+    }
+    return !error && syncEntry(entry, O_DIRECTORY | O_NOFOLLOW);
 }
 
 } // namespace platform

@@ -26,15 +26,22 @@ std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::p
 
 // The temporaries beside the file, of its own name, that processes no longer running left there.
 std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file);
+// The temporaries of any name that processes no longer running left in the folder.
+std::vector<std::filesystem::path> leftoversIn(const std::filesystem::path& folder);
 // A name for a temporary file or folder beside file, of the form above and unique within the
 // process; whoever creates it must still refuse an entry that exists.
 std::filesystem::path temporarySibling(const std::filesystem::path& file);
-// The name is of that form; left behind: its process no longer runs.
+// The name is of that form.
 bool isTemporaryName(std::string_view name);
-bool isLeftBehindName(std::string_view name);
 
 // Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only
 // then do they outlast a power loss. False when that fails.
 bool syncFolder(const std::filesystem::path& folder);
+// The same for the folder that holds entry: a rename of entry outlasts a power loss only then.
+bool syncFolderOf(const std::filesystem::path& entry);
+// Waits until the file, or the folder with every file and folder below it, is on the disc, the
+// deepest first; links are not followed, and nothing but files and folders is synced. False when
+// any of them fails to sync, or entry is neither a file nor a folder.
+bool syncTree(const std::filesystem::path& entry);
 
 } // namespace platform

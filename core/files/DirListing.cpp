@@ -7,6 +7,7 @@
 #include "core/files/DiscNames.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FileReplace.h"
@@ -52,6 +53,7 @@ int32_t listCleaned(std::vector<DirEntry>& entries, std::wstring_view folder, st
     std::wstring_view pattern, Keep keep)
 {
     const size_t first = entries.size();
+    clearLeftoversIn(folder);
     const int32_t code = listDirectory(entries, folder, pattern);
     if (code != InterfaceError::NoError) {
         entries.clear();
@@ -63,10 +65,7 @@ int32_t listCleaned(std::vector<DirEntry>& entries, std::wstring_view folder, st
         bool drop = false;
         const std::string name = platform::toUtf8(entry.name);
         if (platform::isTemporaryName(name)) {
-            // A file or folder still being written, or one that a stopped process left.
-            if (platform::isLeftBehindName(name)) {
-                deletePath(path, nullptr);
-            }
+            // A file or folder still being written.
             drop = true;
         } else if (entry.isDirectory) {
             if (keep == Keep::Files) {

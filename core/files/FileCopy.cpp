@@ -16,6 +16,7 @@
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/ILongProcessListener.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 #include "platform/RegularFile.h"
 
@@ -287,33 +288,54 @@ void recoverSafeCopy(std::wstring_view target)
 int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target)
 {
     const std::wstring old = std::wstring(target) + names::backupSuffix;
-    const bool replacing = pathExists(target);
-    if (replacing) {
-        deletePath(old, nullptr);
+    // Where the earlier folder lies once fresh has the name.
+    std::wstring earlier;
+    if (pathExists(target)) {
         // Where the file system swaps two names in one step, the target is never missing and a
         // crash leaves no backup behind: the old folder then has the fresh one's name.
         if (renameat2(
                 AT_FDCWD, platform::fsPath(fresh).c_str(), AT_FDCWD, platform::fsPath(target).c_str(), RENAME_EXCHANGE)
             == 0) {
-            deletePath(fresh, nullptr);
-            return InterfaceError::NoError;
+            earlier = fresh;
+        } else {
+            deletePath(old, nullptr);
+            if (movePath(target, old) != InterfaceError::NoError) {
+                deletePath(fresh, nullptr);
+                return InterfaceError::Write;
+            }
+            if (movePath(fresh, target) != InterfaceError::NoError) {
+                movePath(old, target);
+                deletePath(fresh, nullptr);
+                return InterfaceError::Write;
+            }
+            earlier = old;
         }
-        if (movePath(target, old) != InterfaceError::NoError) {
-            deletePath(fresh, nullptr);
-            return InterfaceError::Write;
-        }
-    }
-    if (movePath(fresh, target) != InterfaceError::NoError) {
-        if (replacing) {
-            movePath(old, target);
-        }
+    } else if (movePath(fresh, target) != InterfaceError::NoError) {
         deletePath(fresh, nullptr);
         return InterfaceError::Write;
     }
-    if (replacing) {
-        deletePath(old, nullptr);
+    // A crash before the folder is synced may still leave the earlier name on the disc.
+    const bool synced = platform::syncFolderOf(platform::fsPath(target));
+    if (!earlier.empty()) {
+        deletePath(earlier, nullptr);
     }
-    return InterfaceError::NoError;
+    return synced ? InterfaceError::NoError : InterfaceError::Write;
+}
+
+void recoverReplacedFolders(std::wstring_view folder)
+{
+    const std::wstring_view suffix = names::backupSuffix;
+    std::vector<DirEntry> entries;
+    listDirectory(entries, folder, L"*");
+    for (const DirEntry& entry : entries) {
+        if (!entry.isDirectory || entry.name.size() <= suffix.size() || !hasSuffix(entry.name, suffix)) {
+            continue;
+        }
+        const std::wstring target = pathJoin(folder, entry.name.substr(0, entry.name.size() - suffix.size()));
+        if (!pathExists(target) && !platform::leftoversOf(platform::fsPath(target)).empty()) {
+            movePathNoReplace(pathJoin(folder, entry.name), target);
+        }
+    }
 }
 
 } // namespace k6200

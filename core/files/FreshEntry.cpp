@@ -4,11 +4,9 @@
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
-#include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
-#include "platform/WideText.h"
 
 namespace k6200 {
 
@@ -16,10 +14,8 @@ FreshEntry::FreshEntry(std::wstring target)
     : target_(std::move(target))
     , temporary_(platform::widePath(platform::temporarySibling(platform::fsPath(target_))))
 {
-    // What earlier processes, stopped part way, left beside the target under its temporary names.
-    for (const std::filesystem::path& leftover : platform::leftoversOf(platform::fsPath(target_))) {
-        deletePath(platform::widePath(leftover), nullptr);
-    }
+    const std::filesystem::path folder = platform::fsPath(target_).parent_path();
+    clearLeftoversIn(folder.empty() ? L"." : platform::widePath(folder));
 }
 
 FreshEntry::~FreshEntry()
@@ -37,31 +33,54 @@ int32_t FreshEntry::makeFolder()
 
 int32_t FreshEntry::replace()
 {
+    if (!platform::syncTree(platform::fsPath(temporary_))) {
+        drop();
+        return InterfaceError::Write;
+    }
     if (isExistingFolder(temporary_) && isExistingFolder(target_)) {
-        // Drops the temporary itself when it cannot take the place.
+        // Drops the temporary itself when it cannot take the place, and syncs the folder.
         const int32_t code = replaceFolderWith(temporary_, target_);
         placed_ = code == InterfaceError::NoError;
         return code;
     }
-    const int32_t code = movePath(temporary_, target_);
-    placed_ = code == InterfaceError::NoError;
-    drop();
-    return code;
+    return placed(movePath(temporary_, target_));
 }
 
 int32_t FreshEntry::addNew()
 {
-    const int32_t code
-        = isCreatableName(target_) ? movePathNoReplace(temporary_, target_) : InterfaceError::InvalidName;
-    placed_ = code == InterfaceError::NoError;
+    if (!isCreatableName(target_)) {
+        drop();
+        return InterfaceError::InvalidName;
+    }
+    if (!platform::syncTree(platform::fsPath(temporary_))) {
+        drop();
+        return InterfaceError::Write;
+    }
+    return placed(movePathNoReplace(temporary_, target_));
+}
+
+int32_t FreshEntry::placed(int32_t moved)
+{
+    placed_ = moved == InterfaceError::NoError;
     drop();
-    return code;
+    if (placed_ && !platform::syncFolderOf(platform::fsPath(target_))) {
+        return InterfaceError::Write;
+    }
+    return moved;
 }
 
 void FreshEntry::drop()
 {
     if (!placed_) {
         deletePath(temporary_, nullptr);
+    }
+}
+
+void clearLeftoversIn(std::wstring_view folder)
+{
+    recoverReplacedFolders(folder);
+    for (const std::filesystem::path& leftover : platform::leftoversIn(platform::fsPath(folder))) {
+        deletePath(platform::widePath(leftover), nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/files/tests/FilesTestSupport.h"
 #include "core/stream/InterfaceError.h"
 #include "testing/FailAtCall.h"
+#include "testing/SyncTrace.h"
 
 namespace {
 
@@ -178,6 +179,47 @@ TEST_F(DiscJobsTest, ACopyStoppedPartWayKeepsTheEarlierCopy)
             << c.file;
         EXPECT_EQ(testing_support::entryNames(dir / "local/P1"), c.p1) << c.file;
         EXPECT_EQ(fs::file_size(dir / "local/single.csv"), 7u) << c.file;
+    }
+}
+
+// Projects and records exported to the disc and projects imported from it are on the disc, each
+// file and folder, before they take their names, and their names before the job ends: the disc is
+// pulled as soon as the job says done.
+TEST_F(DiscJobsTest, EachCopyIsOnTheDiscBeforeItTakesItsName)
+{
+    fs::create_directories(dir / "local/Orvrecorder/Rec");
+    for (const char* file : { "header", "data", "preview", "tail" }) {
+        writeFile(dir / "local/Orvrecorder/Rec" / file, 20);
+    }
+    fs::create_directories(dir / "disc/Orvrecorder");
+    struct Case {
+        const char* what;
+        std::function<int()> job;
+        std::vector<const char*> placed;
+    };
+    const Case cases[] = {
+        { "a project and a file exported, over earlier copies",
+            [&] {
+                return Copier(at("local"), at("disc"), { L"P2", L"single.csv" }, true).run();
+            },
+            { "disc/P2", "disc/single.csv" } },
+        { "a record exported",
+            [&] { return Copier(at("local/Orvrecorder"), at("disc/Orvrecorder"), { L"Rec" }, true).run(); },
+            { "disc/Orvrecorder/Rec" } },
+        { "projects imported, one over an earlier one",
+            [&] {
+                return Importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1"), entry(L"P2") }).run();
+            },
+            { "local/P1", "local/P2" } },
+    };
+    writeFile(dir / "local/single.csv", 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<testing_support::DiscCall> trace;
+        EXPECT_EQ(testing_support::runNotingSyncs(c.job, trace), InterfaceError::NoError);
+        for (const char* placed : c.placed) {
+            EXPECT_EQ(testing_support::durabilityFault(trace, dir / placed), "") << placed;
+        }
     }
 }
 

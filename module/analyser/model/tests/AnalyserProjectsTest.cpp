@@ -10,6 +10,7 @@
 #include "module/analyser/model/tests/SampleProject.h"
 #include "testing/FailAtCall.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -152,4 +153,16 @@ TEST(AnalyserProjects, ACopyFailingPartWayLeavesNothingBehind)
     EXPECT_EQ(rows[0].name, L"Copy");
     EXPECT_EQ(testing_support::readBytes(sample.parent_path() / "Copy" / "data" / "Data_00005.bin"),
         std::vector<uint8_t>(100, 7));
+}
+
+TEST(AnalyserProjects, ACopyIsOnTheDiscBeforeItTakesItsName)
+{
+    Fixture f;
+    const std::filesystem::path sample = f.data / "Orvanalyser" / "Sample";
+    std::filesystem::create_directory(sample / "data");
+    testing_support::writeBytes(sample / "data" / "Data_00001.bin", std::vector<uint8_t>(100, 7));
+    std::vector<testing_support::DiscCall> trace;
+    EXPECT_EQ(testing_support::runNotingSyncs([&] { return f.projects.copyProject(L"Sample", L"Copy"); }, trace),
+        InterfaceError::NoError);
+    EXPECT_EQ(testing_support::durabilityFault(trace, sample.parent_path() / "Copy"), "");
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+// Notes, for a piece of work run in a traced child (TracedChild.h), the calls that put what it wrote
+// on the disc, its renames and its removals, in their order: a test can then tell whether an entry
+// was on the disc before it took its name, and its name after.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/TracedChild.h"
+
+namespace testing_support {
+
+struct DiscCall {
+    enum class Kind { Sync, SyncAll, Rename, Remove };
+    Kind kind = Kind::Sync;
+    std::filesystem::path path; // what a Sync syncs, the old name of a Rename
+    std::filesystem::path to; // the new name of a Rename
+};
+
+// Runs work as runTraced does, step deciding for each call as there (Go without one), and notes
+// the calls in trace, paths made absolute with links resolved. Returns what runTraced returns.
+int runNotingSyncs(const std::function<int()>& work, std::vector<DiscCall>& trace,
+    const std::function<TraceStep(const TracedCall&)>& step = {});
+
+// Empty when target, as it is now, took its name durably in the trace: the last rename to target
+// came after a sync of every file and folder now under target (target included) under the name it
+// was written under, and target's folder was synced after that rename, before anything was removed.
+// Otherwise what was missing.
+std::string durabilityFault(const std::vector<DiscCall>& trace, const std::filesystem::path& target);
+
+} // namespace testing_support
