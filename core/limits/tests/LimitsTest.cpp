@@ -63,7 +63,7 @@ const LimitsLowEqHighEq<float, ErrorDetailLimitFreq> floatFreqRange(1.0f, 12800.
 const LimitsLowEqHighEq<float, ErrorDetailLimitDouble> floatRange(0.5f, 0.75f);
 const LimitsLowEqHighEq<double, ErrorDetailLimitFreq> doubleFreqRange(0.5, 2000.0);
 const LimitsLowHighEq<float, ErrorDetailLimitDouble> openLow(0.0f, 10.0f);
-const LimitsLowHigh<double, ErrorDetailLimitDouble> open(0.0, 1000000.0);
+const LimitsLowHigh<double, ErrorDetailLimitDouble> openRange(0.0, 1000000.0);
 const LimitsNoEq<float, ErrorDetailLimitDouble> notZero(0.0f);
 const LimitsLowEqHighEqWithZero<double, ErrorDetailLimitFreq> offOrRange(0.5, 2000.0);
 const LimitsLowEqHighEqWithValue<float, ErrorDetailLimitDouble> phaseOrNone(-180.0f, 360.0f, kNoValueFloat);
@@ -87,10 +87,10 @@ TEST(Limits, RangeChecksAsATable)
         { "float 10 in (0,10]", checking(openLow, 10.0f), 0, Kind::None, 0 },
         { "float 10.5 above (0,10]", checking(openLow, 10.5f), AboveHigh, Kind::Double, 10 },
         { "float NaN in (0,10]", checking(openLow, kFloatNaN), AtOrBelowLow, Kind::Double, 0 },
-        { "double 1000000 at (0,1000000)", checking(open, 1000000.0), AtOrAboveHigh, Kind::Double, 1000000 },
-        { "double -1 below (0,1000000)", checking(open, -1.0), AtOrBelowLow, Kind::Double, 0 },
-        { "double NaN in (0,1000000)", checking(open, kNaN), AtOrBelowLow, Kind::Double, 0 },
-        { "double 999999.5 in (0,1000000)", checking(open, 999999.5), 0, Kind::None, 0 },
+        { "double 1000000 at (0,1000000)", checking(openRange, 1000000.0), AtOrAboveHigh, Kind::Double, 1000000 },
+        { "double -1 below (0,1000000)", checking(openRange, -1.0), AtOrBelowLow, Kind::Double, 0 },
+        { "double NaN in (0,1000000)", checking(openRange, kNaN), AtOrBelowLow, Kind::Double, 0 },
+        { "double 999999.5 in (0,1000000)", checking(openRange, 999999.5), 0, Kind::None, 0 },
         { "float 0 forbidden", checking(notZero, 0.0f), Forbidden, Kind::Double, 0 },
         { "float -0 forbidden", checking(notZero, -0.0f), Forbidden, Kind::Double, 0 },
         { "float 1e-30 allowed", checking(notZero, 1e-30f), 0, Kind::None, 0 },
@@ -155,7 +155,7 @@ TEST(Limits, ValueLists)
 TEST(Limits, ChecksOnlyAppend)
 {
     ErrorList errors;
-    const Limits<double>& limits = open;
+    const Limits<double>& limits = openRange;
     EXPECT_FALSE(limits.check(1, -1.0, errors));
     EXPECT_TRUE(limits.check(2, 5.0, errors));
     EXPECT_FALSE(limits.check(3, 2e6, errors));
