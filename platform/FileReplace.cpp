@@ -46,7 +46,14 @@ std::string temporaryStem(const std::string& file)
 
 std::string temporaryName(const std::string& file, pid_t pid, unsigned n)
 {
-    return "." + temporaryStem(file) + std::string(temporaryTag) + std::to_string(pid) + "-" + std::to_string(n);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about a chain of + on a literal.
+    std::string name = ".";
+    name += temporaryStem(file);
+    name += temporaryTag;
+    name += std::to_string(pid);
+    name += '-';
+    name += std::to_string(n);
+    return name;
 }
 
 // The process id in the name of a temporary file; 0 for any other name.
