@@ -28,7 +28,8 @@ struct Comparison {
     std::string reference;
     double goal = 0.0; // the largest acceptable time ratio; 0 when none is set
     bool wallClock = false; // real time per iteration, also printed as rates
-    // A second reference whose ratio is printed beside the first's, named by its label; none when empty.
+    // A second reference whose ratio is printed beside the first's, named by its label (with a wall-clock
+    // comparison also its time); none when empty.
     std::string besideReference {};
     std::string besideLabel {};
 };
@@ -117,6 +118,10 @@ public:
             if (c.wallClock) {
                 std::printf("\n  %-44s %.0f / s against %.0f / s, %.3f times the reference's rate", "", 1.0 / project->second,
                     1.0 / reference->second, reference->second / project->second);
+                if (beside != times.end() && beside->second > 0.0) {
+                    std::printf("\n  %-44s %.3g ms against %.3g ms; %s %.3g ms", "", project->second * 1e3,
+                        reference->second * 1e3, c.besideReference.c_str(), beside->second * 1e3);
+                }
             }
             std::printf("\n");
         }

@@ -1,5 +1,6 @@
 #include "core/files/FileCopy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -101,7 +102,8 @@ bool copyFileData(const std::wstring& source, const std::wstring& target, ILongP
     if (!out.valid()) {
         return false;
     }
-    std::vector<char> buffer(copyChunk);
+    // No larger than the file: a small file's copy would spend more on the pages of the buffer than on its bytes.
+    std::vector<char> buffer(std::clamp<size_t>(static_cast<size_t>(info.st_size), 1, copyChunk));
     uint64_t transferred = 0;
     bool ok = true;
     for (;;) {
