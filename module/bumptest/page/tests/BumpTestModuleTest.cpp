@@ -133,18 +133,18 @@ protected:
             }
         });
     }
-    // The battery symbol reads the test's power status from now on.
+    // The battery symbol reads this power status from now on. The status is copied: the window,
+    // and its battery timer, outlive this part of the fixture.
     void setBatteryPercent(int percent)
     {
         BatteryChecker& battery = *fixture.window().batteryIndicator();
-        power = { true, percent, false };
-        battery.setPowerSource([this] { return power; });
+        const platform::PowerStatus power { true, percent, false };
+        battery.setPowerSource([power] { return power; });
         battery.poll();
         processEvents();
     }
     static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
 
-    platform::PowerStatus power;
     std::vector<std::wstring> messages;
     int spectrumStages = 0;
 };
