@@ -63,28 +63,20 @@ TEST(ExportDurability, ResultExportsAreOnTheDiscBeforeTheyReplaceTheEarlierOnes)
         std::string target;
         std::vector<std::string> placed;
     };
+    const auto wav = [](k6200::DataBuffer* buffer, const std::wstring& target) {
+        OnThisThread<WavConvertor> job;
+        job.setBuffer(buffer, target, 10);
+        job.run();
+    };
+    const auto uff = [](k6200::DataBuffer* buffer, const std::wstring& target) {
+        OnThisThread<UffConvertor> job;
+        job.setBuffer(buffer, target);
+        job.run();
+    };
     const Case cases[] = {
-        { "WAV of a time signal", k6200::DataTypeTime, false,
-            [](k6200::DataBuffer* buffer, const std::wstring& target) {
-                OnThisThread<WavConvertor> job;
-                job.setBuffer(buffer, target, 10);
-                job.run();
-            },
-            "signal.wav", { "signal.wav" } },
-        { "WAV of an orbit", k6200::DataTypeOrbit, false,
-            [](k6200::DataBuffer* buffer, const std::wstring& target) {
-                OnThisThread<WavConvertor> job;
-                job.setBuffer(buffer, target, 10);
-                job.run();
-            },
-            "orbit.wav", { "orbit_A.wav", "orbit_B.wav" } },
-        { "UFF of a frequency response", k6200::DataTypeFresp, false,
-            [](k6200::DataBuffer* buffer, const std::wstring& target) {
-                OnThisThread<UffConvertor> job;
-                job.setBuffer(buffer, target);
-                job.run();
-            },
-            "frf.uff", { "frf.uff", "frf_coh.uff" } },
+        { "WAV of a time signal", k6200::DataTypeTime, false, wav, "signal.wav", { "signal.wav" } },
+        { "WAV of an orbit", k6200::DataTypeOrbit, false, wav, "orbit.wav", { "orbit_A.wav", "orbit_B.wav" } },
+        { "UFF of a frequency response", k6200::DataTypeFresp, false, uff, "frf.uff", { "frf.uff", "frf_coh.uff" } },
         { "UFF of the stored results", k6200::DataTypeSpec, true,
             [](k6200::DataBuffer* buffer, const std::wstring& target) {
                 OnThisThread<UffConvertor> job;
