@@ -1,7 +1,10 @@
 #include "core/files/ReadableFile.h"
 
 #include <cerrno>
-#include <string>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/log/Log.h"
 #include "platform/FsPath.h"
@@ -18,8 +21,20 @@ void logReadRefusal(std::wstring_view what, const std::filesystem::path& file, i
 
 int checkReadableFile(std::wstring_view what, const std::filesystem::path& file, size_t maxBytes)
 {
-    std::string bytes;
-    const int error = platform::readRegularFile(file, maxBytes, bytes);
+    // Opened and measured, not read: the file's own reader reads it next.
+    int error = 0;
+    const int fd = platform::openRegularFile(file, O_RDONLY);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        struct stat info { };
+        if (::fstat(fd, &info) != 0) {
+            error = errno;
+        } else if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+            error = EFBIG;
+        }
+        ::close(fd);
+    }
     if (error != 0 && error != ENOENT) {
         logReadRefusal(what, file, error, maxBytes);
     }
