@@ -16,8 +16,8 @@ struct PictureFile {
     std::wstring path;
 
     // Tries folder/base + ".bmp", then folder/base + ".svg"; false when neither exists. Whatever
-    // stands at the name counts, also a link that leads nowhere or round in a loop: its load then
-    // says why it is no picture.
+    // stands at the name counts, and its load says why it is no picture, except a link that leads
+    // nowhere or round in a loop: the log says so here, and the lookup goes on as if it were absent.
     bool find(std::wstring_view folder, std::wstring_view baseName);
 };
 

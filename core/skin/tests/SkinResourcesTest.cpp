@@ -5,6 +5,7 @@
 #include "core/skin/ColourMap.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -107,10 +108,6 @@ TEST(SkinResources, PictureLookupOrder)
     writeFile(folders.fallback / "icons" / "balancer.bmp");
     writeFile(folders.skin / "balancer.bmp"); // not where icons are looked for
     writeFile(folders.skin / "keys" / "poweroff.svg");
-    // A link in a loop is the skin's picture all the same, not passed over in silence: its load
-    // says why it is none.
-    std::filesystem::create_symlink("stop.bmp", folders.skin / "keys" / "stop.bmp");
-    writeFile(folders.fallback / "keys" / "stop.bmp");
 
     const SkinResources skin = folders.load();
     const std::wstring skinFolder = platform::widePath(folders.skin);
@@ -121,10 +118,47 @@ TEST(SkinResources, PictureLookupOrder)
     EXPECT_EQ(skin.picture(PictureIconSelected).kind, PictureFile::Metafile);
     EXPECT_EQ(skin.picture(PictureBalancer).path, fallbackFolder + L"/icons/balancer.bmp");
     EXPECT_EQ(skin.picture(PictureKeyPowerOff).path, skinFolder + L"/keys/poweroff.svg");
-    EXPECT_EQ(skin.picture(PictureKeyStop).path, skinFolder + L"/keys/stop.bmp");
     // In neither folder.
     EXPECT_TRUE(skin.picture(PictureMainOnline).path.empty());
     EXPECT_TRUE(skin.picture(PictureKeyStart).path.empty());
+}
+
+// A link in the skin folder that leads nowhere or round in a loop holds no picture: the lookup goes
+// on to the drawing beside it or to the fallback folder, as for a picture that is absent, and the
+// log says why the link was passed over.
+TEST(SkinResources, ALinkThatLeadsNowhereGivesWayToTheNextPlaceAndIsLogged)
+{
+    testing_support::LogCapture log;
+    SkinFolders folders;
+    const std::filesystem::path keys = folders.skin / "keys";
+    std::filesystem::create_directories(keys);
+    std::filesystem::create_symlink("gone.bmp", keys / "up.bmp");
+    writeFile(folders.fallback / "keys" / "up.bmp");
+    std::filesystem::create_symlink("stop.bmp", keys / "stop.bmp");
+    writeFile(folders.fallback / "keys" / "stop.bmp");
+    std::filesystem::create_symlink("gone.bmp", keys / "down.bmp");
+    writeFile(keys / "down.svg");
+    std::filesystem::create_symlink("gone.svg", keys / "left.svg");
+
+    const SkinResources skin = folders.load();
+    const std::wstring skinKeys = platform::widePath(keys);
+    const std::wstring fallbackKeys = platform::widePath(folders.fallback / "keys");
+    EXPECT_EQ(skin.picture(PictureKeyUp).path, fallbackKeys + L"/up.bmp");
+    EXPECT_EQ(skin.picture(PictureKeyUp).kind, PictureFile::Bitmap);
+    EXPECT_EQ(skin.picture(PictureKeyStop).path, fallbackKeys + L"/stop.bmp");
+    EXPECT_EQ(skin.picture(PictureKeyDown).path, skinKeys + L"/down.svg");
+    EXPECT_EQ(skin.picture(PictureKeyDown).kind, PictureFile::Metafile);
+    EXPECT_TRUE(skin.picture(PictureKeyLeft).path.empty()) << "in neither folder";
+
+    const std::string text = log.text();
+    const std::string skinKeysText = platform::toUtf8(skinKeys);
+    const char* const passedOver[]
+        = { "/up.bmp: a link that leads nowhere", "/stop.bmp: Too many levels of symbolic links",
+              "/down.bmp: a link that leads nowhere", "/left.svg: a link that leads nowhere" };
+    for (const std::string line : passedOver) {
+        EXPECT_NE(text.find("Error loading picture " + skinKeysText + line), std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_EQ(text.find("Error loading picture " + platform::toUtf8(fallbackKeys)), std::string::npos) << text;
 }
 
 TEST(SkinResources, EmptyFoldersAreNotSearched)
