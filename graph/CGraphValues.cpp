@@ -64,10 +64,27 @@ void CGraphValues::setItemChannel(int index, int channel)
     dials_[static_cast<size_t>(index)].label = channelLabel(channel);
 }
 
+void CGraphValues::setChannels(const std::vector<int>& channels)
+{
+    setCount(static_cast<int>(channels.size()));
+    for (size_t i = 0; i < channels.size(); ++i)
+        setItemChannel(static_cast<int>(i), channels[i]);
+}
+
 void CGraphValues::setValues(const Value* values, int count)
 {
     for (int i = 0; i < count && i < static_cast<int>(dials_.size()); ++i)
         dials_[static_cast<size_t>(i)].value = values[i];
+}
+
+void CGraphValues::showValues(std::span<const DisplayValue> values)
+{
+    std::vector<Value> shown;
+    shown.reserve(values.size());
+    for (const DisplayValue& value : values)
+        shown.push_back({ value.value, value.factor, value.unit, value.sensorError, value.overload });
+    setValues(shown.data(), static_cast<int>(shown.size()));
+    redraw();
 }
 
 void CGraphValues::resetValues()

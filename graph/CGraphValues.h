@@ -4,9 +4,11 @@
 // dial shows the peak level of its channel, the needle moving at limited rates.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/util/DisplayValue.h"
 #include "graph/model/ValueWidgets.h"
 #include "ui/pictures/BitmapImage.h"
 #include "ui/windows/WindowBases.h"
@@ -33,7 +35,12 @@ public:
 
     void setCount(int n);
     void setItemChannel(int index, int channel);
+    // A dial for each input, in this order: setCount, then each item's channel.
+    void setChannels(const std::vector<int>& channels);
     void setValues(const Value* values, int count);
+    // The values a page measured, one per dial in order, with the sensor's error as the dial's
+    // ICP error; the needles then take their next step towards them.
+    void showValues(std::span<const DisplayValue> values);
     void resetValues();
     const std::vector<Dial>& dials() const { return dials_; }
     // The line under the dial's picture: its value in volts and in its sensor's unit; empty while

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(DiagnosticPages, RecordPreviewPages,
             [](FtdiDriver& driver, const UsbUnitTable& table, audio_test::FakeSpeaker&) -> ScreenModulDiagnostic* {
                 return new ScreenModulBumpTest(driver, table);
             },
-            [](ScreenModulDiagnostic&) -> QWidget* { return nullptr; } }),
+            [](ScreenModulDiagnostic& page) -> QWidget* { return static_cast<ScreenModulBumpTest&>(page).values(); } }),
     [](const ::testing::TestParamInfo<PreviewPage>& info) {
         std::string name = info.param.name;
         std::erase(name, '-');

@@ -63,6 +63,32 @@ TEST(CGraphValuesTest, DialsAreLabelledByChannelAndFollowTheirValues)
     EXPECT_TRUE(widget.dials().empty());
 }
 
+// As the pages set them up: a dial per input channel, fed with what the engines measured, the
+// sensor's error showing as the dial's ICP error; each showing moves the needle a step.
+TEST(CGraphValuesTest, DialsOfTheGivenChannelsShowMeasuredValues)
+{
+    graphTestApplication();
+    CGraphValues widget;
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.setChannels({ 2, 0 });
+    widget.resize(600, 400);
+    widget.show();
+    ASSERT_EQ(widget.dials().size(), 2u);
+    EXPECT_EQ(widget.dials()[0].channel, 2);
+    EXPECT_EQ(widget.dials()[0].label, L"AC 3");
+    EXPECT_EQ(widget.dials()[1].label, L"AC 1");
+    const DisplayValue measured[] = { { 1000.0, 0.1, L"g", true, false }, { 2.0, 1.0, L"V", false, true } };
+    widget.showValues(measured);
+    const CGraphValues::Value& first = widget.dials()[0].value;
+    EXPECT_TRUE(first.icpError);
+    EXPECT_FALSE(first.overload);
+    EXPECT_TRUE(widget.dials()[1].value.overload);
+    EXPECT_EQ(widget.valueText(0), L"100 V; 1000 g");
+    EXPECT_EQ(widget.dials()[0].level.displayed, -42.0) << "one step of 8 dB up";
+    widget.showValues(measured);
+    EXPECT_EQ(widget.dials()[0].level.displayed, -34.0);
+}
+
 TEST(CGraphValuesTest, WithoutASkinBitmapTheDialsTakeTheShippedDrawing)
 {
     graphTestApplication();

@@ -15,14 +15,12 @@
 #include "device/engine/MeasEngineValue.h"
 #include "device/ftdi/FtdiLibrary.h"
 #include "device/usb/UsbUnitTable.h"
+#include "graph/CGraphValues.h"
 #include "graph/CGraphWnd.h"
-#include "graph/LayerWndRecPreview.h"
 #include "module/bumptest/model/BumpTest.h"
 #include "module/common/model/MeasurementNodeSpec.h"
 #include "module/common/page/AnalyserExport.h"
 #include "module/bumptest/page/BumpTestDialog.h"
-#include "text/format/NumberText.h"
-#include "text/format/UnitText.h"
 #include "text/sections/BumpTestTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/MenuProjectTexts.h"
@@ -106,9 +104,7 @@ void ScreenModulBumpTest::onLeave()
     }
     deleteRun();
     deletePreview();
-    delete graphs_;
-    graphs_ = nullptr;
-    view_ = View::None;
+    deleteViews();
 }
 
 bool ScreenModulBumpTest::isMeasuring() const { return levelEngine_ != nullptr || spectrumEngine_ != nullptr; }
@@ -189,6 +185,10 @@ void ScreenModulBumpTest::onMeasurementFinished()
         levelEngine_.reset();
     }
     spectrumEngine_.reset();
+    if (values_) {
+        values_->resetValues();
+        values_->redraw();
+    }
     if (graphs_ != nullptr) {
         graphs_->reloadAll();
     }
@@ -301,10 +301,10 @@ void ScreenModulBumpTest::timerEvent(QTimerEvent* event)
         return;
     }
     if (view_ == View::Values && levelEngine_) {
-        DisplayValue latest;
-        levelEngine_->readMax(latest);
-        peak_ = latest;
-        update();
+        levelEngine_->readMax(peak_);
+        if (values_) {
+            values_->showValues({ &peak_, 1 });
+        }
     } else if (view_ == View::Spectrum && graphs_ != nullptr) {
         graphs_->refresh();
         int averaged = 0;
@@ -341,27 +341,6 @@ void ScreenModulBumpTest::paintEvent(QPaintEvent* event)
     painter.setPen(toQColor(resources.colour(FixedColour::White)));
     painter.setFont(resources.font(GuiFont::Dialog));
     painter.drawText(info.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, qText(info_));
-    if (view_ != View::Values) {
-        return;
-    }
-    // The peak of the level stage, large in the middle of the page.
-    const QRect area = peakRect();
-    painter.setPen(toQColor(resources.colour(peak_.overload || peak_.sensorError ? FixedColour::Red : FixedColour::Black)));
-    QFont big = resources.font(GuiFont::LargeDisplayBold);
-    if (big.pixelSize() > 0) {
-        big.setPixelSize(big.pixelSize() * 3);
-    } else {
-        big.setPointSizeF(big.pointSizeF() * 3);
-    }
-    painter.setFont(big);
-    painter.drawText(area, Qt::AlignCenter, qText(peakText()));
-}
-
-std::wstring ScreenModulBumpTest::peakText() const
-{
-    // The engine's samples are already in the sensor's unit; its factor turns them back into
-    // volts for the dial's needle.
-    return numberText(peak_.value, 4, false, false, false) + L" " + peak_.unit;
 }
 
 void ScreenModulBumpTest::resizeEvent(QResizeEvent* event)
@@ -402,15 +381,12 @@ void ScreenModulBumpTest::deleteRun()
 void ScreenModulBumpTest::showValuesView()
 {
     deleteRun();
-    delete graphs_;
-    graphs_ = nullptr;
-    view_ = View::Values;
+    deleteViews();
     peak_.reset();
-    // Until a run reads it, the peak is zero in the unit the selected input's sensor gives.
-    if (const k6200::SensorAC* sensor = k6200::InstrumentState::instance().acSensor(settings().channel)) {
-        peak_.unit.clear();
-        writeUnitText(peak_.unit, &sensor->unit);
-    }
+    values_ = new CGraphValues(this);
+    values_->setChannels({ settings().channel });
+    values_->show();
+    view_ = View::Values;
     layoutView();
     update();
 }
@@ -418,13 +394,21 @@ void ScreenModulBumpTest::showValuesView()
 void ScreenModulBumpTest::showSpectrumView()
 {
     deleteRun();
-    delete graphs_;
+    deleteViews();
     graphs_ = new CGraphWnd(this);
     graphs_->addBufferGraph(buffer_.get());
     graphs_->show();
     view_ = View::Spectrum;
     layoutView();
     update();
+}
+
+void ScreenModulBumpTest::deleteViews()
+{
+    delete values_.data();
+    delete graphs_;
+    graphs_ = nullptr;
+    view_ = View::None;
 }
 
 void ScreenModulBumpTest::rebuildView()
@@ -439,7 +423,13 @@ void ScreenModulBumpTest::rebuildView()
 void ScreenModulBumpTest::layoutView()
 {
     if (view_ == View::Values) {
-        layoutPreview();
+        // Between the preview of a replayed record (or the status bar) and the info box.
+        QRect area = layoutPreview();
+        area.setBottom(std::max(area.top(), infoRect().top()) - 1);
+        if (values_) {
+            values_->setGeometry(area);
+            values_->redraw();
+        }
         update();
     } else {
         deletePreview();
@@ -459,15 +449,6 @@ QRect ScreenModulBumpTest::infoRect() const
 {
     const int rowHeight = QFontMetrics(GuiResources::instance().font(GuiFont::Dialog)).height() + 8;
     return { 0, height() - rowHeight, width(), rowHeight };
-}
-
-QRect ScreenModulBumpTest::peakRect() const
-{
-    int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
-    if (LayerWndRecPreview* preview = previewLayer()) {
-        top = preview->geometry().bottom() + 2;
-    }
-    return { 0, top, width(), std::max(0, infoRect().top() - top) };
 }
 
 void ScreenModulBumpTest::start()

@@ -6,11 +6,14 @@
 // over the set number of hits, integrated once. The spectrum stays shown; Enter measures it again
 // with the same peak, Esc ("New Test") returns to the level stage through the settings.
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 
 #include "core/project/TreeNode.h"
 #include "core/util/DisplayValue.h"
+#include "graph/CGraphValues.h"
 #include "module/common/page/ScreenModulDiagnostic.h"
 
 class CGraphWnd;
@@ -56,11 +59,11 @@ public:
 
     View view() const { return view_; }
     const DisplayValue& peak() const { return peak_; }
-    // The peak as the values view shows it: in the unit of the channel's sensor.
-    std::wstring peakText() const;
     k6200::DataBuffer& buffer() const { return *buffer_; }
     const std::wstring& infoText() const { return info_; }
     CGraphWnd* graphs() const { return graphs_; }
+    // The level stage's dial of the settings' channel.
+    CGraphValues* values() const { return values_.data(); }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -72,6 +75,7 @@ private:
     void deleteRun();
     void showValuesView();
     void showSpectrumView();
+    void deleteViews();
     void rebuildView();
     void layoutView();
     void start();
@@ -80,8 +84,6 @@ private:
     // The settings' channel and hits into the node.
     void applySettingsToNode();
     QRect infoRect() const;
-    // Where the values view shows the peak: below the preview, above the info box.
-    QRect peakRect() const;
 
     k6200::TreeNode node_;
     std::unique_ptr<k6200::DataBuffer> buffer_;
@@ -90,6 +92,7 @@ private:
     DisplayValue peak_;
     View view_ = View::None;
     CGraphWnd* graphs_ = nullptr;
+    QPointer<CGraphValues> values_;
     std::wstring info_;
     bool firstDataPending_ = false;
 };

@@ -44,10 +44,7 @@ void ScreenModulStethoscope::onEnter()
     selected_ = 0;
     delete values_.data();
     values_ = new CGraphValues(this);
-    values_->setCount(channelCount);
-    for (int i = 0; i < channelCount; ++i) {
-        values_->setItemChannel(i, i);
-    }
+    values_->setChannels({ 0, 1, 2, 3 });
     values_->show();
     layoutView();
     updateSoftKeys();
@@ -134,12 +131,7 @@ void ScreenModulStethoscope::showLevels(MeasEngineStethoscope& listening)
     if (values_) {
         std::array<DisplayValue, channelCount> levels {};
         listening.readLevels(levels.data(), channelCount);
-        std::array<CGraphValues::Value, channelCount> shown {};
-        for (size_t i = 0; i < levels.size(); ++i) {
-            shown[i] = { levels[i].value, levels[i].factor, levels[i].unit, levels[i].sensorError, levels[i].overload };
-        }
-        values_->setValues(shown.data(), channelCount);
-        values_->redraw();
+        values_->showValues(levels);
     }
 }
 

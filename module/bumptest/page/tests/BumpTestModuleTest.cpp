@@ -31,6 +31,7 @@
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
 #include "graph/CGraphSpectrum.h"
+#include "graph/CGraphValues.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphPropertiesDlg.h"
 #include "graph/model/GraphProperties.h"
@@ -306,32 +307,106 @@ TEST_F(BumpTestModule, AnExportedSpectrumKeepsItsUnitAndItsTime)
     k6200::InstrumentState::instance().useHardwareUnits();
 }
 
-// The level stage shows the peak in the sensor's unit: 141.4 mV at the input of a sensor of
-// 100 mV per mm/s is 1.414 mm/s. Before the first run the page shows zero in that unit.
-TEST_F(BumpTestModule, TheLevelStageShowsThePeakInTheSensorsUnit)
+// The level stage by its keys: the values view is one dial, of the settings' channel. While the
+// stage runs it shows the peak in volts and in the unit of the channel's sensor, and its needle
+// rises to it: 141.4 mV at the input of a sensor of 100 mV per mm/s is 1.414 mm/s, and the needle
+// stands at 16 log10(0.1414 V * 1e6 / 12) - 48 = 17.1 dB. STOP leads to the spectrum stage with the
+// peak of the whole stage, the dial gone with its view; "New Test" brings a dial without a value.
+TEST_F(BumpTestModule, TheLevelStagesDialShowsThePeakOfTheSettingsChannel)
 {
-    k6200::SensorAC sensor = *k6200::InstrumentState::instance().acSensor(0);
+    writeIniInt(L"BUMP TEST", L"channel", 1, Config::instance().currentFile());
+    writeIniInt(L"BUMP TEST", L"hits", 1, Config::instance().currentFile());
+    k6200::SensorAC sensor = *k6200::InstrumentState::instance().acSensor(1);
     sensor.sensitivity = 100.0f;
     sensor.unit = k6200::Unit(k6200::UnitMetrePerSecond, k6200::PrefixMilli);
-    ASSERT_TRUE(k6200::InstrumentState::instance().setAcSensor(0, sensor));
+    ASSERT_TRUE(k6200::InstrumentState::instance().setAcSensor(1, sensor));
     testing_support::EmulatedSignal signal;
-    signal.tones[0] = { { 100.0 * std::sqrt(2.0), 80.0, 0.0 } };
+    signal.tones[1] = { { 100.0 * std::sqrt(2.0), 80.0, 0.0 } };
     unit->setSignal(signal);
     openPage();
-    EXPECT_EQ(page->peakText(), L"0.0000 mm/s");
+    ASSERT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    ASSERT_NE(page->values(), nullptr);
+    {
+        const CGraphValues& dial = *page->values();
+        ASSERT_EQ(dial.dials().size(), 1u);
+        EXPECT_EQ(dial.dials()[0].channel, 1);
+        EXPECT_EQ(dial.dials()[0].label, L"AC 2");
+        EXPECT_EQ(dial.valueText(0), L"") << "no value before the first run";
+        EXPECT_EQ(dial.geometry().top(), page->statusBar()->bottomEdge());
+        EXPECT_LT(dial.geometry().bottom(), page->height() - 1) << "the info box stays below";
+    }
+
     pressKey(vk::Return);
-    ASSERT_TRUE(waitFor([&] { return page->peak().value > 1.0; }));
-    const auto showsThePeak = [&] {
-        const std::wstring text = page->peakText();
-        return text.starts_with(L"1.41") && text.ends_with(L" mm/s");
-    };
-    EXPECT_NEAR(page->peak().value, std::sqrt(2.0), 0.005);
-    EXPECT_TRUE(showsThePeak()) << platform::toUtf8(page->peakText());
-    savePicture("bump-test-level-known.png");
+    ASSERT_TRUE(page->isMeasuring());
+    EXPECT_EQ(page->infoText(), L"Make one or more hits, then press Stop");
+    const CGraphValues& dial = *page->values();
+    ASSERT_TRUE(waitFor([&] { return std::abs(dial.dials()[0].level.displayed - 17.1) < 0.3; }))
+        << dial.dials()[0].level.displayed;
+    const CGraphValues::Value& shown = dial.dials()[0].value;
+    EXPECT_NEAR(shown.value, std::sqrt(2.0), 0.005);
+    EXPECT_DOUBLE_EQ(shown.factor, 0.1);
+    EXPECT_EQ(shown.unit, L"mm/s");
+    EXPECT_FALSE(shown.overload);
+    EXPECT_FALSE(shown.icpError);
+    // "0.141 V; 1.41 mm/s": the peak in volts, then in the sensor's unit.
+    const std::wstring text = dial.valueText(0);
+    const size_t volts = text.find(L" V; ");
+    ASSERT_NE(volts, std::wstring::npos) << platform::toUtf8(text);
+    EXPECT_NEAR(std::stod(text.substr(0, volts)), 0.1414, 0.001) << platform::toUtf8(text);
+    EXPECT_NEAR(std::stod(text.substr(volts + 4)), 1.414, 0.01) << platform::toUtf8(text);
+    EXPECT_TRUE(text.ends_with(L" mm/s")) << platform::toUtf8(text);
+    savePicture("bump-test-level-dial.png");
+
     pressKey(vk::Escape);
-    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring() || page->view() == ScreenModulBumpTest::View::Spectrum; }));
-    EXPECT_TRUE(showsThePeak()) << "the peak of the whole stage: " << platform::toUtf8(page->peakText());
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    EXPECT_EQ(page->values(), nullptr) << "one view at a time";
+    EXPECT_NEAR(page->peak().value, std::sqrt(2.0), 0.005) << "the peak of the whole stage";
+    EXPECT_EQ(spectrumStages, 1);
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+
+    // "New Test": the settings, saved, and a dial without a value.
+    DialogAnswerer save([](QWidget& open) {
+        if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
+            pressKey(vk::Left);
+        }
+    });
+    pressKey(vk::Escape);
+    ASSERT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    ASSERT_NE(page->values(), nullptr);
+    EXPECT_EQ(page->values()->valueText(0), L"");
+    EXPECT_EQ(page->values()->dials()[0].level.displayed, -50.0);
+    EXPECT_EQ(page->values()->dials()[0].label, L"AC 2");
+}
+
+// A hit that overloads the input: the dial says so while the stage runs. STOP then leaves the page
+// in the level stage without a spectrum stage, its dial cleared for the next hits.
+TEST_F(BumpTestModule, AnOverloadingHitShowsOnTheDialAndLeavesThePageInTheLevelStage)
+{
+    testing_support::EmulatedSignal signal;
+    signal.tones[0] = { { 1.0e6, 80.0, 0.0 } };
+    unit->setSignal(signal);
+    openPage();
+    const DialogAnswerer answer = noteMessages();
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    const CGraphValues& dial = *page->values();
+    ASSERT_TRUE(waitFor([&] { return dial.dials()[0].value.overload; }));
+    // The needle near the end of the scale: the full scale of the input.
+    EXPECT_TRUE(waitFor([&] { return dial.dials()[0].level.displayed > 40.0; })) << dial.dials()[0].level.displayed;
+    EXPECT_FALSE(dial.valueText(0).empty());
+    savePicture("bump-test-level-overload.png");
+
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    processEvents();
+    EXPECT_TRUE(page->peak().overload);
+    EXPECT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    EXPECT_EQ(spectrumStages, 0);
+    ASSERT_EQ(page->values(), &dial);
+    EXPECT_EQ(dial.valueText(0), L"");
+    EXPECT_FALSE(dial.dials()[0].value.overload);
+    EXPECT_EQ(dial.dials()[0].level.displayed, -50.0);
+    EXPECT_EQ(page->infoText(), L"Press Start for measuring");
 }
 
 TEST_F(BumpTestModule, ALevelStageWithoutAPeakAsksForHitsAgain)
@@ -367,20 +442,20 @@ TEST_F(BumpTestModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
     }
 }
 
-// While the level stage waits for its unit the peak reads zero in the unit of the input's sensor,
-// as the idle page shows it, not a dash in its place.
+// While the level stage waits for its unit the dial reads zero in the unit of the input's sensor,
+// not a dash in its place.
 TEST_F(BumpTestModule, TheLevelStageShowsTheSensorsUnitWhileTheUnitIsSetUp)
 {
     fitAccelerometers();
     table.clear();
     openPage();
     const DialogAnswerer answer = noteMessages();
-    EXPECT_EQ(page->peakText(), L"0.0000 g");
+    EXPECT_EQ(page->values()->valueText(0), L"");
     pressKey(vk::Return);
     ASSERT_TRUE(page->isMeasuring());
-    // The page's tick has read the engine once its factor is the sensor's.
-    ASSERT_TRUE(waitFor([&] { return page->peak().factor != 1.0 || page->peak().unit != L"g"; }));
-    EXPECT_EQ(page->peakText(), L"0.0000 g");
+    // The page's tick has read the engine.
+    ASSERT_TRUE(waitFor([&] { return !page->values()->dials()[0].value.unit.empty(); }));
+    EXPECT_EQ(page->values()->valueText(0), L"0.000 V; 0.000 g");
     savePicture("bump-test-level-starting.png");
     pressKey(vk::Escape);
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
