@@ -193,8 +193,9 @@ void ScreenModulBumpTest::onMeasurementFinished()
         graphs_->reloadAll();
     }
     update();
-    // Only a usable peak arms the trigger; without one the page asks for hits again.
-    if (levelStage && view_ == View::Values && bumpTest::spectrumStageMayStart(peak_, problem)) {
+    // Only a usable peak arms the trigger; without one the page asks for hits again. Once the
+    // program's end has begun, that end stopped the stage: nothing starts, not even an attempt.
+    if (levelStage && view_ == View::Values && !programEnding() && bumpTest::spectrumStageMayStart(peak_, problem)) {
         showSpectrumView();
         start();
     }

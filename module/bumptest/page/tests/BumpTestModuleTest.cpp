@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "core/buffer/DataBufferSpec.h"
@@ -744,22 +745,26 @@ TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
 
 // A termination signal ends the program the orderly way from a dialog in a dialog, from the Global
 // Settings over the page and from a running level stage: the dialogs end as after Esc, the run
-// stops as after STOP and starts no next stage, the window closes and the settings are saved. That
-// end is for good, so each state is tried in a process of its own; the process's code says what
-// went wrong.
+// stops as after STOP and starts no next stage, nor logs an attempt at one, the window closes and
+// the settings are saved. That end is for good, so each state is tried in a process of its own; the
+// process's code says what went wrong.
 TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::filesystem::path settingsFile = platform::fsPath(k6200::PathTable::current().settingsFile);
     enum Outcome { Ended = 0, HungUp = 3, StillOpen, StillMeasuring, SettingsNotSaved, StateNotReached, StageStarted };
+    std::optional<testing_support::LogCapture> log;
     int stagesAtSignal = 0;
+    size_t logAtSignal = 0;
     const auto sendSignal = [&] {
         stagesAtSignal = spectrumStages;
+        logAtSignal = log->text().size();
         std::raise(SIGTERM);
     };
     // The state is reached by the keys; its step that waits for the user sends the signal.
     const auto endFrom = [&](const std::function<bool()>& reachState) {
         QTimer::singleShot(std::chrono::seconds(60), [] { std::_Exit(HungUp); });
+        log.emplace();
         fixture.endOnTerminationSignals();
         std::filesystem::remove(settingsFile);
         if (!reachState()) {
@@ -772,7 +777,8 @@ TEST_F(BumpTestModule, ATerminationSignalEndsTheProgramFromEveryState)
         if (Screen* open = fixture.window().currentPage(); open != nullptr && open->isMeasuring()) {
             std::_Exit(StillMeasuring);
         }
-        if (spectrumStages != stagesAtSignal) {
+        // Not even an attempt: nothing of a start in the log.
+        if (spectrumStages != stagesAtSignal || log->text().find("Starting meas", logAtSignal) != std::string::npos) {
             std::_Exit(StageStarted);
         }
         std::_Exit(std::filesystem::exists(settingsFile) ? Ended : SettingsNotSaved);
