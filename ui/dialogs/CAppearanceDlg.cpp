@@ -3,11 +3,11 @@
 #include <system_error>
 
 #include "core/paths/PathTable.h"
-#include "core/settings/Config.h"
 #include "platform/FsPath.h"
 #include "text/sections/GlobalDlgTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/model/ColourScheme.h"
 #include "ui/model/FileTitles.h"
 #include "ui/resources/GuiResources.h"
@@ -136,10 +136,7 @@ AppearanceResult editAppearance()
         result.settingsChanged = true;
     }
     if (result.settingsChanged) {
-        Config& config = Config::instance();
-        const SettingsStep step = config.step();
-        config.writeGlobals();
-        config.writeGlobals2();
+        saveGlobalSettings();
     }
     return result;
 }
