@@ -446,6 +446,31 @@ TEST_F(ShellMenusTest, SettingsDialogsThatFindNoRoomSaySo)
     k6200::InstrumentState::instance().unit(0)->setup.settlingProlongation = 0;
 }
 
+// The appearance dialog's copy of the colour scheme to the data disc says so when the disc has no
+// room for it, and leaves no file.
+TEST_F(ShellMenusTest, AColourSchemeCopyWithoutRoomIsReported)
+{
+    const fs::path copy = platform::fsPath(k6200::PathTable::current().discFolder) / "black.col.cpy";
+    std::vector<std::wstring> messages;
+    {
+        // The scheme's choices: black, white, create.
+        DialogScript script({ keys({ vk::Right, vk::Down, vk::Down, vk::Return, vk::Escape }), answerMessage(messages) });
+        const testing_support::FileSizeLimit full(16);
+        choose(vk::F8, globalmenu::Appearance);
+        EXPECT_EQ(script.stepsDone(), 2u);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { platform::widePath(copy) + L" not saved" });
+    EXPECT_FALSE(fs::exists(copy));
+    messages.clear();
+    {
+        DialogScript script({ keys({ vk::Right, vk::Down, vk::Down, vk::Return, vk::Escape }), answerMessage(messages) });
+        choose(vk::F8, globalmenu::Appearance);
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fs::is_regular_file(copy)) << "with room it is written";
+}
+
 TEST_F(ShellMenusTest, AProfileThatCannotBeDeletedIsReportedAndKept)
 {
     Config& config = Config::instance();
