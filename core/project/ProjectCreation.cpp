@@ -66,21 +66,23 @@ int32_t resetProjectData(std::wstring_view root, std::wstring_view name)
     if (!clearProjectFolders(root, name)) {
         return InterfaceError::Write;
     }
+    // Without a tree to open, the data folders going was all there was to do.
     ProjectAnalyser project;
-    if (project.open(root, name) == InterfaceError::NoError) {
-        project.clearDataRange(0, static_cast<int32_t>(project.nodes.size()) - 1);
-        project.save();
+    if (project.open(root, name) != InterfaceError::NoError) {
+        return InterfaceError::NoError;
     }
-    return InterfaceError::NoError;
+    project.clearDataRange(0, static_cast<int32_t>(project.nodes.size()) - 1);
+    return project.save();
 }
 
-void resetProjectMeasuredStates(std::wstring_view root, std::wstring_view name)
+int32_t resetProjectMeasuredStates(std::wstring_view root, std::wstring_view name)
 {
     ProjectAnalyser project;
-    if (project.open(root, name) == InterfaceError::NoError) {
-        project.clearMeasuredStates(0, static_cast<int32_t>(project.nodes.size()) - 1);
-        project.save();
+    if (project.open(root, name) != InterfaceError::NoError) {
+        return InterfaceError::NoError;
     }
+    project.clearMeasuredStates(0, static_cast<int32_t>(project.nodes.size()) - 1);
+    return project.save();
 }
 
 } // namespace k6200

@@ -14,9 +14,11 @@ int32_t createAnalyserProject(std::wstring_view root, std::wstring_view name, co
 // The template's route without results, references or notes: only "script" is written.
 int32_t createProjectFromTemplate(std::wstring_view root, std::wstring_view newName, std::wstring_view templateName);
 // Removes all results and data sets and leaves every measurement unmeasured; 24 when a data
-// folder cannot be removed.
+// folder cannot be removed, the save's code when the tree cannot be written (a project without a
+// tree to open has only its data folders).
 int32_t resetProjectData(std::wstring_view root, std::wstring_view name);
-// Marks every measurement for a new pass; the results stay.
-void resetProjectMeasuredStates(std::wstring_view root, std::wstring_view name);
+// Marks every measurement for a new pass; the results stay. The save's code when the tree cannot
+// be written; a project without a tree to open has nothing to mark.
+int32_t resetProjectMeasuredStates(std::wstring_view root, std::wstring_view name);
 
 } // namespace k6200

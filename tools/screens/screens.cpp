@@ -30,8 +30,10 @@
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "core/thread/LongProcess.h"
 #include "core/units/DisplayUnits.h"
+#include "core/util/Printf.h"
 #include "core/util/SystemTime.h"
 #include "device/engine/MeasEngine.h"
 #include "device/engine/MeasEngineRec.h"
@@ -51,12 +53,15 @@
 #include "testing/EmulatedUnit.h"
 #include "testing/LayoutCheck.h"
 #include "testing/TempDir.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/format/NumberText.h"
 #include "text/format/StatusText.h"
 #include "text/lang/Localization.h"
+#include "text/sections/BalancerProtocolTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/DeviceMsgTexts.h"
 #include "text/sections/MessagesTexts.h"
+#include "text/sections/ProfilesTexts.h"
 #include "text/sections/SpeedDetectionTexts.h"
 #include "tools/screens/BalancerScreens.h"
 #include "tools/screens/DrawingSheet.h"
@@ -689,6 +694,15 @@ int main(int argc, char** argv)
         saveDialog(noUnit, "message-no-unit");
         CMsgDlg noUnitOnPage(DeviceMsgTexts.NoUnitOnThisPage, answer::Ok | answer::StopMeas);
         saveDialog(noUnitOnPage, "message-no-unit-on-page");
+        // What a save on a full disc tells: a settings dialog's, a balancing job's, a file's.
+        CMsgDlg settingsNotSaved(ProfilesTexts.SettingsNotSaved, answer::Ok);
+        saveDialog(settingsNotSaved, "message-settings-not-saved");
+        CMsgDlg writeError(MessagesTexts.Error, answer::Ok, 0, interfaceErrorText(InterfaceError::Write));
+        saveDialog(writeError, "message-write-error");
+        CMsgDlg fileNotSaved(
+            printfText(std::wstring_view(BalancerProtocolTexts.NotSaved.str()), L"/media/ORV_DISC/Workshop.col.cpy"),
+            answer::Ok);
+        saveDialog(fileNotSaved, "message-file-not-saved");
     }
     setBattery(60, true);
     {

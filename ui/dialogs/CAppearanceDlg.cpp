@@ -2,12 +2,15 @@
 
 #include <system_error>
 
+#include "core/files/PathText.h"
 #include "core/paths/PathTable.h"
-#include "core/settings/Config.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
+#include "text/sections/BalancerProtocolTexts.h"
 #include "text/sections/GlobalDlgTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/model/ColourScheme.h"
 #include "ui/model/FileTitles.h"
 #include "ui/resources/GuiResources.h"
@@ -86,7 +89,10 @@ void CAppearanceDlg::createSchemeFile()
     const GlobalSettings& live = GlobalSettings::live();
     // A copy beside the data disc's files: the user renames it into the colour folder.
     const std::wstring name = schemeText(live.colorScheme, live.colorSchemeName) + L".col.cpy";
-    GuiResources::instance().scheme().writeColorFile(platform::fsPath(disc) / platform::fsPath(name));
+    const std::wstring path = k6200::pathJoin(disc, name);
+    if (!GuiResources::instance().scheme().writeColorFile(platform::fsPath(path))) {
+        showMessage(printfText(std::wstring_view(BalancerProtocolTexts.NotSaved.str()), path));
+    }
 }
 
 void CAppearanceDlg::onChoiceMoved(int32_t rowId, int index)
@@ -136,10 +142,7 @@ AppearanceResult editAppearance()
         result.settingsChanged = true;
     }
     if (result.settingsChanged) {
-        Config& config = Config::instance();
-        const SettingsStep step = config.step();
-        config.writeGlobals();
-        config.writeGlobals2();
+        saveGlobalSettings();
     }
     return result;
 }

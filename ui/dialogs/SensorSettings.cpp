@@ -9,6 +9,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CSensorDCDialog.h"
 #include "ui/dialogs/CSensorTachoDlg.h"
+#include "ui/dialogs/SettingsSave.h"
 
 using namespace k6200;
 
@@ -28,31 +29,33 @@ enum Sections : unsigned {
     TachoSensors = 16,
 };
 
-// Saves the changed sections. A replayed record keeps its own sensors: a sensor change only serves
-// the analysis and is not saved, which the user is told; bearings and machine classes are saved.
+// Saves the changed sections, telling the user when they could not be written. A replayed record
+// keeps its own sensors: a sensor change only serves the analysis and is not saved, which the user
+// is told; bearings and machine classes are saved.
 void keepChanges(unsigned changed)
 {
     constexpr unsigned sensors = AcSensors | DcSensors | TachoSensors;
-    Config& config = Config::instance();
-    if ((changed & sensors) != 0) {
-        if (state().hasRecordUnit()) {
-            showMessage(MessagesTexts.VirtualSensorEditing);
-        } else if ((changed & AcSensors) != 0) {
+    if ((changed & sensors) != 0 && state().hasRecordUnit()) {
+        showMessage(MessagesTexts.VirtualSensorEditing);
+        changed &= ~sensors;
+    }
+    saveSettings([changed] {
+        Config& config = Config::instance();
+        if ((changed & AcSensors) != 0) {
             config.writeSensors();
         } else if ((changed & DcSensors) != 0) {
             config.writeDcSensors();
-        } else {
+        } else if ((changed & TachoSensors) != 0) {
             config.writeTachoSensors();
         }
-    }
-    if ((changed & Bearings) != 0) {
-        const SettingsStep step = config.step();
-        config.writeBearings();
-        config.writeRecentBearings();
-    }
-    if ((changed & MachineClasses) != 0) {
-        config.writeMachineSettings();
-    }
+        if ((changed & Bearings) != 0) {
+            config.writeBearings();
+            config.writeRecentBearings();
+        }
+        if ((changed & MachineClasses) != 0) {
+            config.writeMachineSettings();
+        }
+    });
 }
 
 // A table over every row the sensor dialogs have.

@@ -6,6 +6,7 @@
 #include "ui/dialogs/CMeasSettingsDialog.h"
 #include "ui/dialogs/RunupGlobalsDlg.h"
 #include "ui/dialogs/SpecSettingsDlg.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/dialogs/SpeedCheckParamDlg.h"
 
 bool editTriggerSettings()
@@ -23,7 +24,7 @@ bool editTriggerSettings()
     for (int32_t u = 0; u < state.unitCount(); ++u) {
         *state.triggerSettings(u) = dialog.settings();
     }
-    Config::instance().writeTriggerSettings();
+    saveSettings([] { Config::instance().writeTriggerSettings(); });
     return true;
 }
 
@@ -34,7 +35,7 @@ bool editSpecSettings()
         return false;
     }
     ModuleSettings::live().spec = dialog.settings();
-    Config::instance().writeSpecSettings();
+    saveSettings([] { Config::instance().writeSpecSettings(); });
     return true;
 }
 
@@ -45,7 +46,7 @@ bool editRunupGlobals()
         return false;
     }
     ModuleSettings::live().runup = dialog.settings();
-    Config::instance().writeRunupGlobals();
+    saveSettings([] { Config::instance().writeRunupGlobals(); });
     return true;
 }
 
@@ -56,6 +57,6 @@ bool editSpeedCheck()
         return false;
     }
     ModuleSettings::live().speedCheck = dialog.settings();
-    Config::instance().writeSpeedCheck();
+    saveSettings([] { Config::instance().writeSpeedCheck(); });
     return true;
 }

@@ -10,6 +10,7 @@
 #include "text/sections/MenuSensorsTexts.h"
 #include "text/sections/RecorderTexts.h"
 #include "ui/dialogs/CheckedNumber.h"
+#include "ui/dialogs/SettingsSave.h"
 
 namespace {
 
@@ -113,6 +114,6 @@ bool editWavExport()
         return false;
     }
     ModuleSettings::live().wavExport = dialog.settings();
-    Config::instance().writeWavExport();
+    saveSettings([] { Config::instance().writeWavExport(); });
     return true;
 }

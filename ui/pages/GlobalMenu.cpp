@@ -34,6 +34,7 @@
 #include "ui/dialogs/MyDialogBrightness.h"
 #include "ui/dialogs/MyDialogNotices.h"
 #include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/dialogs/SettingsMenuDialogs.h"
 #include "ui/model/FileTitles.h"
 #include "ui/model/GlobalMenuItems.h"
@@ -96,7 +97,7 @@ void editGlobalSettings(Screen& page)
     if (live.language != language || live.buttonTextColor != buttonTextColor) {
         page.reloadLanguage();
     }
-    Screen::saveGlobalSettings();
+    saveGlobalSettings();
     refreshClockBar();
     k6200::refreshSpeedUnit();
     k6200::refreshFrequencyUnit();

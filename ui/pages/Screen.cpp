@@ -5,7 +5,6 @@
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/paths/PathTable.h"
-#include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "text/format/DateText.h"
@@ -14,6 +13,7 @@
 #include "text/sections/MenuTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/DlgFind.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/PageMetrics.h"
 #include "ui/model/ShellMessages.h"
@@ -694,14 +694,6 @@ void Screen::toggleLanguage()
     reloadLanguage();
     onSettingsChanged();
     saveGlobalSettings();
-}
-
-void Screen::saveGlobalSettings()
-{
-    Config& config = Config::instance();
-    const SettingsStep step = config.step();
-    config.writeGlobals();
-    config.writeGlobals2();
 }
 
 void Screen::reloadLanguage()

@@ -110,8 +110,6 @@ public:
     // F4: between English and Czech, when the other language's file exists.
     void toggleLanguage();
     void reloadLanguage();
-    // Both sections of the global settings into the settings file.
-    static void saveGlobalSettings();
 
     // Checks of the module pages before a measurement starts (ScreenPageOperations.cpp).
     // The program is ending, or a low battery is shown: true, and the page does not start. A page

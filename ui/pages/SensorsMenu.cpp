@@ -24,6 +24,7 @@
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/CheckedNumber.h"
 #include "ui/dialogs/SensorSettings.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/model/RecordSensors.h"
 #include "ui/model/SensorsMenuItems.h"
 #include "ui/pages/ChannelSetup.h"
@@ -116,7 +117,7 @@ void editSettlingProlongation(Screen& page)
             for (int32_t u = 0; u < state.unitCount(); ++u) {
                 state.unit(u)->setup.settlingProlongation = static_cast<uint32_t>(*seconds);
             }
-            Config::instance().writeTriggerSettings();
+            saveSettings([] { Config::instance().writeTriggerSettings(); });
             return;
         }
         if (seconds) {

@@ -405,6 +405,72 @@ TEST_F(ShellMenusTest, ProfilesThatFindNoRoomAreRefused)
     pressKey(vk::Escape);
 }
 
+// A settings file without room: a settings dialog whose change cannot be written says "Settings
+// not saved" instead of closing as after a good save. The change stays in use, the file as it was.
+TEST_F(ShellMenusTest, SettingsDialogsThatFindNoRoomSaySo)
+{
+    const fs::path settings = platform::fsPath(k6200::PathTable::current().settingsFile);
+    std::vector<std::wstring> messages;
+    const struct {
+        const char* dialog;
+        uint32_t menuKey;
+        int32_t id;
+        std::vector<DialogScript::Step> change; // a change and Save
+    } entries[] = {
+        { "Global Settings", vk::F8, globalmenu::GlobalSettings, { keys({ vk::Right, vk::Up, vk::Return, vk::Left }) } },
+        { "Appearance", vk::F8, globalmenu::Appearance, { keys({ vk::Right, vk::Down, vk::Return, vk::Left }) } },
+        // The text entry ends back in the dialog, which takes the next step: Save.
+        { "Tacho", vk::F6, sensorsmenu::itemId(sensorsmenu::Tacho, 0),
+            { keys({ vk::Right }), type(L"3.3"), keys({ vk::Left }) } },
+        { "Settling Prolongation", vk::F6, sensorsmenu::SettlingProlongation, { type(L"5") } },
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.dialog);
+        const auto before = testing_support::readBytes(settings);
+        messages.clear();
+        std::vector<DialogScript::Step> steps = entry.change;
+        steps.push_back(answerMessage(messages));
+        {
+            DialogScript script(steps);
+            const testing_support::FileSizeLimit full(1024);
+            choose(entry.menuKey, entry.id);
+            EXPECT_EQ(script.stepsDone(), steps.size());
+        }
+        EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
+        EXPECT_EQ(testing_support::readBytes(settings), before);
+        EXPECT_EQ(page().menu(), nullptr);
+        EXPECT_TRUE(page().isEnabled());
+    }
+    EXPECT_TRUE(GlobalSettings::live().smallNumVisible) << "in use, though not saved";
+    EXPECT_EQ(k6200::InstrumentState::instance().unit(0)->setup.settlingProlongation, 5u);
+    k6200::InstrumentState::instance().unit(0)->setup.settlingProlongation = 0;
+}
+
+// The appearance dialog's copy of the colour scheme to the data disc says so when the disc has no
+// room for it, and leaves no file.
+TEST_F(ShellMenusTest, AColourSchemeCopyWithoutRoomIsReported)
+{
+    const fs::path copy = platform::fsPath(k6200::PathTable::current().discFolder) / "black.col.cpy";
+    std::vector<std::wstring> messages;
+    {
+        // The scheme's choices: black, white, create.
+        DialogScript script({ keys({ vk::Right, vk::Down, vk::Down, vk::Return, vk::Escape }), answerMessage(messages) });
+        const testing_support::FileSizeLimit full(16);
+        choose(vk::F8, globalmenu::Appearance);
+        EXPECT_EQ(script.stepsDone(), 2u);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { platform::widePath(copy) + L" not saved" });
+    EXPECT_FALSE(fs::exists(copy));
+    messages.clear();
+    {
+        DialogScript script({ keys({ vk::Right, vk::Down, vk::Down, vk::Return, vk::Escape }), answerMessage(messages) });
+        choose(vk::F8, globalmenu::Appearance);
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fs::is_regular_file(copy)) << "with room it is written";
+}
+
 TEST_F(ShellMenusTest, AProfileThatCannotBeDeletedIsReportedAndKept)
 {
     Config& config = Config::instance();

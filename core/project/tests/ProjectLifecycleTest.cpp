@@ -6,6 +6,8 @@
 #include "core/project/ProjectCreation.h"
 #include "core/project/ProjectFolder.h"
 #include "core/project/tests/ProjectTrees.h"
+#include "core/stream/InterfaceError.h"
+#include "testing/FileSizeLimit.h"
 
 using namespace k6200;
 using namespace k6200::project_test;
@@ -124,7 +126,7 @@ TEST(ProjectCreation, ResettingDataAndMeasuredStates)
     writeBytes(folder / "P/data/Data_00003.bin", { 1 });
     fs::create_directories(folder / "P/ref");
 
-    resetProjectMeasuredStates(folder.root, L"P");
+    EXPECT_EQ(resetProjectMeasuredStates(folder.root, L"P"), 0);
     ProjectAnalyser reset;
     ASSERT_EQ(reset.open(folder.root, L"P"), 0);
     EXPECT_EQ(reset.getNodeById(3)->content.measurement()->measuredState, 0);
@@ -137,6 +139,15 @@ TEST(ProjectCreation, ResettingDataAndMeasuredStates)
     ASSERT_EQ(reset.open(folder.root, L"P"), 0);
     EXPECT_EQ(reset.getNodeById(9), nullptr) << "out of the route and without data: gone";
     EXPECT_EQ(resetProjectData(folder.root, L"Missing"), 0);
+    EXPECT_EQ(resetProjectMeasuredStates(folder.root, L"Missing"), 0);
+
+    // A tree the disc has no room for is reported by both, and stays as it was.
+    const auto tree = readBytes(folder / "P/script");
+    for (const auto resetTree : { resetProjectMeasuredStates, resetProjectData }) {
+        const testing_support::FileSizeLimit full(16);
+        EXPECT_EQ(resetTree(folder.root, L"P"), InterfaceError::Write);
+    }
+    EXPECT_EQ(readBytes(folder / "P/script"), tree);
 }
 
 } // namespace

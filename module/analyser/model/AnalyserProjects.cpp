@@ -118,10 +118,13 @@ bool AnalyserProjects::isValidProject(const std::wstring& name)
     return projectFolderHasData(rootFolder, name);
 }
 
-void AnalyserProjects::clearChecks(const std::wstring& name)
+int32_t AnalyserProjects::clearChecks(const std::wstring& name)
 {
-    resetProjectMeasuredStates(rootFolder, name);
-    setCurrent(name);
+    const int32_t code = resetProjectMeasuredStates(rootFolder, name);
+    if (code == InterfaceError::NoError) {
+        setCurrent(name);
+    }
+    return code;
 }
 
 int AnalyserProjects::firstLevel(const std::wstring& name) const

@@ -34,8 +34,9 @@ public:
     void exportProject(const std::vector<std::wstring>&) override { }
     bool canExportProject(const std::wstring&) override { return true; }
 
-    // Every measurement marked for a new pass, results kept; announced on the disc.
-    void clearChecks(const std::wstring& name);
+    // Every measurement marked for a new pass, results kept; announced on the disc. The code of
+    // a tree that could not be written, which is then not announced.
+    int32_t clearChecks(const std::wstring& name);
     // The node kind the project's tree starts with.
     int firstLevel(const std::wstring& name) const;
 

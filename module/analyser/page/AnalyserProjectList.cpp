@@ -3,12 +3,14 @@
 #include "core/files/FileCreation.h"
 #include "core/files/PathText.h"
 #include "core/project/ProjectFolder.h"
+#include "core/stream/InterfaceError.h"
 #include "core/util/Printf.h"
 #include "module/analyser/model/AnalyserMode.h"
 #include "module/analyser/model/AnalyzerCopier.h"
 #include "module/analyser/model/LevelTemplate.h"
 #include "module/analyser/page/ModuleCopy.h"
 #include "module/analyser/page/NamePrompt.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/MenuAnalyzerTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -174,7 +176,10 @@ void AnalyserProjectList::clearChecks()
 {
     int first = -1;
     for (const std::wstring& name : view_.selection(first)) {
-        projects_.clearChecks(name);
+        if (const int32_t code = projects_.clearChecks(name); code != InterfaceError::NoError) {
+            showMessage(MessagesTexts.CannotClearItem, interfaceErrorText(code));
+            break;
+        }
     }
     view_.reopenAt(first);
 }

@@ -5,6 +5,7 @@
 #include "core/project/ProjectFolder.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "core/util/Printf.h"
 #include "graph/CGraph.h"
 #include "graph/CGraphWnd.h"
@@ -246,7 +247,7 @@ void AnalyserSetView::editNotices()
     }
     bool changed = false;
     page_.editNotices(path, item, changed);
-    if (changed) {
-        controller_.saveProject();
+    if (changed && !controller_.saveProject()) {
+        showMessage(interfaceErrorText(InterfaceError::Write));
     }
 }

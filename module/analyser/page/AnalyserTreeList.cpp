@@ -6,6 +6,7 @@
 #include "core/project/ProjectFolder.h"
 #include "core/settings/ChannelNumberText.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "core/util/Printf.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMenus.h"
@@ -19,6 +20,7 @@
 #include "module/analyser/page/ModuleCopy.h"
 #include "module/analyser/page/NamePrompt.h"
 #include "module/common/page/ItemsQuestion.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/format/SettingsEnumTexts.h"
 #include "text/format/TreeNodeNameText.h"
 #include "text/sections/AnalyzerTexts.h"
@@ -583,8 +585,8 @@ void AnalyserTreeList::editNotices()
     bool changed = false;
     page_.editNotices(k6200::noticesFilePathFor(projectFolder_, controller_.projectNameText(), id), item, changed);
     fillAt(index);
-    if (changed) {
-        controller_.saveProject();
+    if (changed && !controller_.saveProject()) {
+        showMessage(interfaceErrorText(InterfaceError::Write));
     }
 }
 

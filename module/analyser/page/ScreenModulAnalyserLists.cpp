@@ -5,8 +5,10 @@
 
 #include "core/log/Log.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "module/analyser/model/AnalyserMenus.h"
 #include "module/analyser/page/ScreenModulAnalyser.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -83,7 +85,9 @@ void ScreenModulAnalyser::closeProject(bool toList)
     closePopups();
     setView_.close();
     if (controller_.hasProject()) {
-        controller_.closeProject();
+        if (!controller_.closeProject()) {
+            showMessage(interfaceErrorText(InterfaceError::Write));
+        }
         if (controller_.isModified()) {
             projectList_.changedAndClosed(name, toList && GlobalSettings::live().exportQuestion);
         }

@@ -5,6 +5,7 @@
 #include "core/measure/DataType.h"
 #include "core/project/TreeNode.h"
 #include "core/result/ResultStatus.h"
+#include "core/stream/InterfaceError.h"
 #include "core/units/UnitConversion.h"
 #include "core/util/NoValue.h"
 #include "module/balancer/model/BalanceResultPainter.h"
@@ -45,6 +46,7 @@ bool BalancerSession::open(
     discardMeasurement();
     project_.clear();
     modified_ = false;
+    storeFailureTold_ = false;
     const int32_t code = project_.open(root, name);
     if (code == 0) {
         return true;
@@ -358,8 +360,14 @@ void BalancerSession::storeMeasuredRun(const FILETIME& time)
 
 void BalancerSession::storeAndMark()
 {
-    project_.save();
+    const int32_t code = project_.save();
     modified_ = true;
+    if (code == InterfaceError::NoError) {
+        storeFailureTold_ = false;
+    } else if (!storeFailureTold_ && tellStoreFailure_) {
+        storeFailureTold_ = true;
+        tellStoreFailure_(code);
+    }
 }
 
 bool BalancerSession::arcFor(uint32_t plane) const

@@ -5,6 +5,7 @@
 // file at once. The balancing itself is the project's; this passes the run cursor.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     bool open(std::wstring_view root, std::wstring_view name, bool& convert, std::vector<std::wstring>& messages);
     // Modified stays for the caller, which copies a changed project to the data disc.
     void close();
+    // Told the code of a store that failed: once while the stores keep failing, and again after
+    // one succeeded, so a failing disc is reported without a message at every value.
+    void onStoreFailure(std::function<void(int32_t code)> tell) { tellStoreFailure_ = std::move(tell); }
     bool modified() const { return modified_; }
     const ProjectBalancer& project() const { return project_; }
 
@@ -102,6 +106,8 @@ private:
 
     ProjectBalancer project_;
     bool modified_ = false;
+    std::function<void(int32_t)> tellStoreFailure_;
+    bool storeFailureTold_ = false;
     int32_t currentRun_ = 0;
     int32_t planeSelection_ = -1;
     std::vector<std::unique_ptr<Measured>> buffers_;

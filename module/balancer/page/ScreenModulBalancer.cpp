@@ -75,6 +75,8 @@ ScreenModulBalancer::ScreenModulBalancer(std::wstring startProject)
     projects_.menuCaption = &MenuTexts.Project.str();
     useManager(projects_);
     moduleName = ModulsTexts.Balancer.str();
+    // The user balances on only knowing that the job is not stored.
+    session_.onStoreFailure([](int32_t code) { showMessage(MessagesTexts.Error.str(), interfaceErrorText(code)); });
 }
 
 ScreenModulBalancer::~ScreenModulBalancer()

@@ -14,8 +14,8 @@ namespace calibReport {
 // writes every frequency; the level view the median of the frequencies, then every value.
 std::string line(const CalibProcedureConfig& config, const KpResult& result);
 
-// Appends the line in one write at the file's end; false when the file could not be opened or
-// written, a failed write leaving the file as it was.
+// Appends the line in one write at the file's end and waits until it is on the disc; false when
+// the file could not be opened, written or synced, the file then left as it was.
 bool append(const std::filesystem::path& file, const std::string& line);
 
 } // namespace calibReport

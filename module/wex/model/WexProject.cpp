@@ -430,6 +430,20 @@ void Project::writeEntry(int32_t direction, const IRecord& result, IndexEntry& e
     if (!entry.exists()) {
         // Appended: a failure cuts the file back to its whole results.
         wex::writeResult(*data_, direction, result, entry);
+        // On the disc before the tree names the direction measured. The file's first result also
+        // made the file, and maybe its folder: their names go on the disc with it.
+        const bool first = entry.headerPosition == 0;
+        if (!data_->sync()
+            || (first
+                && !(platform::syncFolder(platform::fsPath(dataFolderPath(folder_)))
+                    && platform::syncFolder(platform::fsPath(folder_))))) {
+            if (data_->setLength(static_cast<int64_t>(entry.headerPosition))) {
+                entry = IndexEntry {};
+            } else {
+                entry.broken = true;
+            }
+            fail(InterfaceError::Write, __LINE__);
+        }
         return;
     }
     // Rewritten in a copy of the file that then replaces it, so a crash keeps the old result.

@@ -6,10 +6,12 @@
 #include "core/measure/DataType.h"
 #include "core/project/TreeNode.h"
 #include "core/result/ResultStatus.h"
+#include "core/stream/InterfaceError.h"
 #include "core/util/FileTime.h"
 #include "core/util/NoValue.h"
 #include "module/balancer/model/BalancerSession.h"
 #include "platform/FsPath.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -269,4 +271,31 @@ TEST(BalancerSession, NodesFollowThePlanesChannels)
     ASSERT_TRUE(session.runVector(1, amplitude, phase, speed));
     EXPECT_DOUBLE_EQ(amplitude, 5.0);
     EXPECT_TRUE(session.project().isRunComplete(0));
+}
+
+// A disc that does not take the job is told once, with the write error, however many values the
+// user goes on storing; a store that succeeds again re-arms it.
+TEST(BalancerSession, AFailingStoreIsToldOnceUntilAStoreSucceeds)
+{
+    Session s;
+    BalancerSession& session = s.session;
+    std::vector<int32_t> told;
+    session.onStoreFailure([&told](int32_t code) { told.push_back(code); });
+    const auto storeThree = [&] {
+        session.storeValues(0, fileTimeNow(), true, 10.0, 0.0, rpm);
+        session.setTrialMassWeight(0, 20.0);
+        session.storeValues(0, fileTimeNow(), true, 11.0, 0.0, rpm);
+    };
+    {
+        const testing_support::FileSizeLimit full(16);
+        storeThree();
+    }
+    EXPECT_EQ(told, std::vector<int32_t> { InterfaceError::Write });
+    storeThree();
+    EXPECT_EQ(told.size(), 1u) << "stores that succeed tell nothing";
+    {
+        const testing_support::FileSizeLimit full(16);
+        storeThree();
+    }
+    EXPECT_EQ(told, (std::vector<int32_t> { InterfaceError::Write, InterfaceError::Write }));
 }

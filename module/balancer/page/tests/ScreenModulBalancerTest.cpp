@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "core/balancer/PlaneRunVectors.h"
 #include "core/balancer/ProjectBalancer.h"
@@ -33,6 +34,7 @@
 #include "platform/WideText.h"
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/SourceDir.h"
 #include "testing/TempDir.h"
@@ -105,8 +107,9 @@ protected:
     }
 
     // Types the texts into the panels' fields of the entry page and confirms with Enter; message
-    // boxes that follow are answered with their first answer.
-    void typeAndEnter(const std::vector<std::vector<const wchar_t*>>& texts, uint32_t answerKey = vk::Return)
+    // boxes that follow are answered with their first answer, their texts added to seen when given.
+    void typeAndEnter(const std::vector<std::vector<const wchar_t*>>& texts, uint32_t answerKey = vk::Return,
+        std::vector<std::wstring>* seen = nullptr)
     {
         for (size_t p = 0; p < texts.size(); ++p) {
             const std::vector<MyDisplay*> fields = panel(static_cast<int>(p)).entryFields(window().page());
@@ -116,8 +119,11 @@ protected:
                 fields[f]->setText(QString::fromWCharArray(texts[p][f]));
             }
         }
-        DialogAnswerer answerer([answerKey](QWidget& dialog) {
-            if (dynamic_cast<CMsgDlg*>(&dialog) != nullptr) {
+        DialogAnswerer answerer([answerKey, seen](QWidget& dialog) {
+            if (auto* box = dynamic_cast<CMsgDlg*>(&dialog)) {
+                if (seen != nullptr) {
+                    seen->push_back(box->mainText() + L"|" + box->detailText());
+                }
                 pressKey(answerKey);
             }
         });
@@ -259,6 +265,41 @@ TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
     EXPECT_EQ(page().window(), nullptr);
     EXPECT_NE(page().list(), nullptr);
     EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Balancer01"));
+}
+
+// A disc without room for the job: the first value that cannot be stored says so with the write
+// error, the values typed on while the disc stays full say nothing more, and after a value that
+// was stored again the next failure is told again.
+TEST_F(ScreenModulBalancerTest, AJobTheDiscDoesNotTakeIsToldOnce)
+{
+    newProject([](BalBasicDialog&) { });
+    ASSERT_NE(page().window(), nullptr);
+    const auto typeValues = [&](const wchar_t* amplitude, bool full) {
+        std::optional<testing_support::FileSizeLimit> limit;
+        if (full) {
+            limit.emplace(16);
+        }
+        pressKey(vk::F2);
+        ASSERT_EQ(window().page(), k6200::ValuesPage);
+        typeAndEnter({ { amplitude, L"30", L"3000" } }, vk::Return, &messages);
+        EXPECT_EQ(window().page(), k6200::RunPage);
+    };
+    const std::vector<std::wstring> told { L"Error|Writting error" };
+    typeValues(L"10", true);
+    EXPECT_EQ(messages, told);
+    typeValues(L"11", true);
+    typeValues(L"12", true);
+    EXPECT_EQ(messages, told) << "told once while the disc stays full";
+    k6200::ProjectBalancer stored;
+    ASSERT_EQ(stored.open(root().wstring(), L"Balancer01"), 0);
+    EXPECT_FALSE(stored.isRunUsed(0)) << "nothing reached the disc";
+
+    typeValues(L"13", false);
+    EXPECT_EQ(messages, told);
+    ASSERT_EQ(stored.open(root().wstring(), L"Balancer01"), 0);
+    EXPECT_TRUE(stored.isRunUsed(0));
+    typeValues(L"14", true);
+    EXPECT_EQ(messages, std::vector<std::wstring>(2, told.front()));
 }
 
 // Tab walks the entry fields of the values page, amplitude, phase and speed, and round again; the

@@ -4,8 +4,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/syscall.h>
 
+#include "testing/FailAtCall.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -55,6 +58,64 @@ TEST(CalibReport, LineThatDoesNotFitLeavesTheEarlierLines)
         EXPECT_FALSE(calibReport::append(file, "22222;\n"));
     }
     EXPECT_EQ(content(file), "1;\n");
+}
+
+bool isSync(const testing_support::TracedCall& call)
+{
+    return call.number == SYS_fsync || call.number == SYS_fdatasync;
+}
+
+// The line is on the disc before the page hears that it was written: the report synced, and the
+// folder too when the line made the file.
+TEST(CalibReport, LineIsSyncedBeforeItIsReportedWritten)
+{
+    testing_support::TempDir dir;
+    const auto folder = std::filesystem::canonical(dir.path());
+    const auto file = folder / "report.csv";
+    using testing_support::DiscCall;
+    const struct {
+        const char* when;
+        std::vector<std::filesystem::path> synced;
+    } appends[] = {
+        { "new file", { file, folder } },
+        { "existing file", { file } },
+    };
+    for (const auto& append : appends) {
+        SCOPED_TRACE(append.when);
+        std::vector<DiscCall> trace;
+        EXPECT_EQ(testing_support::runNotingSyncs([&] { return calibReport::append(file, "1;\n") ? 0 : 1; }, trace), 0);
+        std::vector<std::filesystem::path> synced;
+        for (const DiscCall& call : trace) {
+            if (call.kind == DiscCall::Kind::Sync) {
+                synced.push_back(call.path);
+            }
+        }
+        EXPECT_EQ(synced, append.synced);
+    }
+    EXPECT_EQ(content(file), "1;\n1;\n");
+}
+
+// A line the disc does not take is not reported written, and leaves the file as it was.
+TEST(CalibReport, LineThatCannotBeSyncedIsNotReportedWritten)
+{
+    testing_support::TempDir dir;
+    const auto file = dir / "report.csv";
+    for (const std::string before : { "", "1;\n" }) {
+        SCOPED_TRACE(before.empty() ? "new file" : "existing file");
+        std::filesystem::remove(file);
+        if (!before.empty()) {
+            ASSERT_TRUE(calibReport::append(file, before));
+        }
+        bool failed = false;
+        EXPECT_EQ(testing_support::runFailingAt(
+                      1, isSync, [&] { return calibReport::append(file, "2;\n") ? 0 : 1; }, failed),
+            1);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(std::filesystem::exists(file), !before.empty());
+        if (!before.empty()) {
+            EXPECT_EQ(content(file), before);
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <set>
+#include <sys/syscall.h>
 
 #include "core/project/MeasurementSet.h"
 #include "core/project/NodeContent.h"
@@ -15,7 +17,9 @@
 #include "module/wex/model/Record.h"
 #include "module/wex/model/WexException.h"
 #include "platform/FsPath.h"
+#include "testing/FailAtCall.h"
 #include "testing/KillAtFileChange.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +34,23 @@ int32_t thrownCode(const std::function<void()>& action)
         return e.code();
     }
     return 0;
+}
+
+// The paths synced in the trace before the first rename to target.
+std::set<fs::path> syncedBeforeRenameTo(const std::vector<testing_support::DiscCall>& trace, const fs::path& target)
+{
+    using testing_support::DiscCall;
+    std::set<fs::path> synced;
+    for (const DiscCall& call : trace) {
+        if (call.kind == DiscCall::Kind::Rename && call.to == target) {
+            return synced;
+        }
+        if (call.kind == DiscCall::Kind::Sync) {
+            synced.insert(call.path);
+        }
+    }
+    ADD_FAILURE() << "nothing renamed to " << target;
+    return {};
 }
 
 class WexProjectTest : public ::testing::Test {
@@ -276,4 +297,71 @@ TEST_F(WexProjectTest, AKillDuringAStoreLeavesTheOldOrTheNewResult)
         }
         EXPECT_FALSE(killed) << "the store ended within the changes counted";
     }
+}
+
+// A new direction's result is on the disc before the tree that names the direction measured takes
+// its place: the data file, and with the first result the folders that got its name.
+TEST_F(WexProjectTest, ANewDirectionIsOnTheDiscBeforeTheTreeNamesItMeasured)
+{
+    {
+        wex::Project project;
+        createAps(project, "pump");
+    }
+    const fs::path pump = fs::canonical(dir / "pump");
+    const fs::path data = pump / "data";
+    const struct {
+        int direction;
+        std::set<fs::path> synced;
+    } stores[] = {
+        { 1, { data / "Data_00002.bin", data, pump } },
+        { 2, { data / "Data_00002.bin" } },
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(testing::Message() << "direction " << store.direction);
+        std::vector<testing_support::DiscCall> trace;
+        ASSERT_EQ(testing_support::runNotingSyncs(
+                      [&] {
+                          wex::Project project;
+                          project.open(folder("pump"));
+                          project.storeResult(store.direction, aps(project, 0.004, 90.0), nullptr, place);
+                          return 0;
+                      },
+                      trace),
+            0);
+        const std::set<fs::path> synced = syncedBeforeRenameTo(trace, pump / "script");
+        for (const fs::path& path : store.synced) {
+            EXPECT_EQ(synced.count(path), 1u) << path << " not synced before the tree";
+        }
+    }
+}
+
+// A result that could not be put on the disc is not stored: the store fails with the write error,
+// the tree does not name the direction, and the file keeps only the results before it.
+TEST_F(WexProjectTest, AResultThatCannotBeSyncedIsNotStored)
+{
+    {
+        wex::Project project;
+        createAps(project, "pump");
+        project.storeResult(1, aps(project, 0.004, 90.0), nullptr, place);
+    }
+    const auto fileBefore = fs::file_size(dir / "pump" / "data" / "Data_00002.bin");
+    bool failed = false;
+    const int code = testing_support::runFailingAt(
+        1,
+        [](const testing_support::TracedCall& call) {
+            return (call.number == SYS_fsync || call.number == SYS_fdatasync)
+                && call.descriptorPath(0).find("Data_00002.bin") != std::string::npos;
+        },
+        [&] {
+            wex::Project project;
+            project.open(folder("pump"));
+            return thrownCode([&] { project.storeResult(2, aps(project, 0.002, 0.0), nullptr, place); });
+        },
+        failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(code, InterfaceError::Write);
+    EXPECT_EQ(fs::file_size(dir / "pump" / "data" / "Data_00002.bin"), fileBefore);
+    wex::Project project;
+    project.open(folder("pump"));
+    EXPECT_EQ(project.measuredDirections(), (std::set<int> { 1 }));
 }
