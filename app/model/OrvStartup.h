@@ -57,6 +57,6 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
 // Keeps the log folder below limit bytes: deletes the oldest entries (by name) until the rest
 // holds at most target bytes.
 void trimLogFolder(std::wstring_view folder, uint64_t limit = 500'000'000, uint64_t target = 300'000'000);
-// Takes "Orv.cfg" from the disc's root into the data folder; the disc's copy goes once copied.
-// Nothing happens when the disc is the data folder.
+// Takes "Orv.cfg" from the disc's root into the data folder; the disc's copy goes once the copy is
+// on the data folder's disc. Nothing happens when the disc is the data folder.
 void importSettingsFromDisc(std::wstring_view disc, std::wstring_view dataFolder);
