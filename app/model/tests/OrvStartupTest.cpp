@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/files/FileCopy.h"
+#include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
@@ -206,6 +207,33 @@ TEST(OrvStartup, AnImportKilledAtAnyStepLeavesAWholeSettingsFile)
         EXPECT_EQ(readText(target), imported);
         EXPECT_FALSE(fs::exists(source));
     }
+}
+
+// A new data folder gets the program's demo folder whole or not at all: a start killed part way
+// leaves no demo folder, and the next start copies it.
+TEST(OrvStartup, TheDemoFolderOfANewDataFolderIsWholeOrAbsent)
+{
+    testing_support::TempDir temp;
+    writeText(temp / "Bin/demo/Tone 50 Hz.txt", std::string(70000, '1'));
+    writeText(temp / "Bin/demo/more/Tone 60 Hz.txt", std::string(70000, '2'));
+    fs::create_directories(temp / "data");
+    k6200::PathTable::build(platform::widePath(temp / "data"), platform::widePath(temp / "Bin/Orv"));
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    const fs::path demo = platform::fsPath(paths.demoFolderPath());
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        fs::remove_all(demo);
+        killed = testing_support::runKilledAtFileChange(n, [&] { giveNewDataFolderTheDemo(paths); });
+        if (fs::exists(demo)) {
+            EXPECT_EQ(fs::file_size(demo / "Tone 50 Hz.txt"), 70000u) << "change " << n;
+            EXPECT_EQ(fs::file_size(demo / "more/Tone 60 Hz.txt"), 70000u) << "change " << n;
+        }
+    }
+    fs::remove_all(demo);
+    giveNewDataFolderTheDemo(paths);
+    EXPECT_EQ(readText(demo / "more/Tone 60 Hz.txt"), std::string(70000, '2'));
+    EXPECT_EQ(testing_support::entryNames(temp / "data"), std::vector<std::string> { "demo" })
+        << "what the killed starts left is gone";
 }
 
 TEST(OrvStartup, TheWindowlessRoadAnalysesAndEndsWithTheResultCode)
