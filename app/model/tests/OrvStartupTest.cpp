@@ -197,11 +197,11 @@ TEST(OrvStartup, AnImportKilledAtAnyStepLeavesAWholeSettingsFile)
             killed = testing_support::runKilledAtFileChange(n,
                 [&] { importSettingsFromDisc(platform::widePath(temp / "disc"), platform::widePath(temp / "data")); });
             k6200::recoverSafeCopy(platform::widePath(target));
-            const std::string left = fs::exists(target) ? readText(target) : "";
+            const std::string left = fs::exists(target) ? readText(target) : "(none)";
             if (left == imported) {
                 continue;
             }
-            EXPECT_EQ(left, earlier ? "[globals]\nlanguage=eng\n" : "") << "change " << n;
+            EXPECT_EQ(left, earlier ? "[globals]\nlanguage=eng\n" : "(none)") << "change " << n;
             EXPECT_EQ(readText(source), imported) << "change " << n << ": the disc's file stays";
         }
         EXPECT_EQ(readText(target), imported);
