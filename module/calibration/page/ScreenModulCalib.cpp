@@ -3,6 +3,8 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -323,6 +325,11 @@ void ScreenModulCalib::saveSettingsFile()
 {
     const std::filesystem::path file = calibFile();
     if (!writeCalibFile(file, config_, comm_)) {
+        const int error = errno;
+        // Also where the program ends and no message can be shown any more.
+        Log::instance().print(
+            0, L"settings not written to %s (%s)", platform::widePath(file), platform::fromUtf8(std::strerror(error)));
+        errno = error;
         showErrnoMessage(printfText(std::wstring_view(BalancerProtocolTexts.NotSaved.str()), platform::widePath(file)));
     }
 }
