@@ -1,5 +1,6 @@
 #include "testing/SyncTrace.h"
 
+#include <fcntl.h>
 #include <set>
 #include <sys/syscall.h>
 #include <system_error>
@@ -42,9 +43,15 @@ bool noted(const TracedCall& call, DiscCall& noted)
         noted.to = absolutePath(call, call.renamedTo());
         return true;
     case SYS_unlink:
-    case SYS_unlinkat:
     case SYS_rmdir:
         noted.kind = DiscCall::Kind::Remove;
+        noted.path = absolutePath(call, call.pathArgument(0));
+        return true;
+    case SYS_unlinkat:
+        noted.kind = DiscCall::Kind::Remove;
+        if (static_cast<int>(call.args[0]) == AT_FDCWD) {
+            noted.path = absolutePath(call, call.pathArgument(1));
+        }
         return true;
     default:
         return false;
@@ -66,16 +73,47 @@ int runNotingSyncs(const std::function<int()>& work, std::vector<DiscCall>& trac
     });
 }
 
-std::string durabilityFault(const std::vector<DiscCall>& trace, const std::filesystem::path& target)
+namespace {
+
+// The index of the last rename to target, trace.size() when there is none.
+size_t lastRenameTo(const std::vector<DiscCall>& trace, const fs::path& placed)
 {
-    std::error_code error;
-    const fs::path placed = fs::weakly_canonical(target, error);
     size_t rename = trace.size();
     for (size_t i = 0; i < trace.size(); ++i) {
         if (trace[i].kind == DiscCall::Kind::Rename && trace[i].to == placed) {
             rename = i;
         }
     }
+    return rename;
+}
+
+} // namespace
+
+std::string sourceDeletionFault(const std::vector<DiscCall>& trace, const fs::path& source, const fs::path& target)
+{
+    std::error_code error;
+    const fs::path placed = fs::weakly_canonical(target, error);
+    const fs::path taken = fs::weakly_canonical(source, error);
+    const size_t rename = lastRenameTo(trace, placed);
+    for (size_t i = 0; i < trace.size(); ++i) {
+        const DiscCall& call = trace[i];
+        if (i > rename
+            && (call.kind == DiscCall::Kind::SyncAll
+                || (call.kind == DiscCall::Kind::Sync && call.path == placed.parent_path()))) {
+            return {};
+        }
+        if ((call.kind == DiscCall::Kind::Rename || call.kind == DiscCall::Kind::Remove) && call.path == taken) {
+            return taken.string() + " taken away before " + placed.string() + " was on the disc under its name";
+        }
+    }
+    return placed.string() + " never on the disc under its name";
+}
+
+std::string durabilityFault(const std::vector<DiscCall>& trace, const std::filesystem::path& target)
+{
+    std::error_code error;
+    const fs::path placed = fs::weakly_canonical(target, error);
+    const size_t rename = lastRenameTo(trace, placed);
     if (rename == trace.size()) {
         return "nothing renamed to " + placed.string();
     }

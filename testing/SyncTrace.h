@@ -16,7 +16,7 @@ namespace testing_support {
 struct DiscCall {
     enum class Kind { Sync, SyncAll, Rename, Remove };
     Kind kind = Kind::Sync;
-    std::filesystem::path path; // what a Sync syncs, the old name of a Rename
+    std::filesystem::path path; // what a Sync syncs, the old name of a Rename, what a Remove removes
     std::filesystem::path to; // the new name of a Rename
 };
 
@@ -30,5 +30,11 @@ int runNotingSyncs(const std::function<int()>& work, std::vector<DiscCall>& trac
 // was written under, and target's folder was synced after that rename, before anything was removed.
 // Otherwise what was missing.
 std::string durabilityFault(const std::vector<DiscCall>& trace, const std::filesystem::path& target);
+
+// Empty when source, the file a job took in as target, kept its name until target was on the disc
+// under its name: nothing renamed source away or removed it before target's folder was synced after
+// target's last rename. Otherwise what came too early.
+std::string sourceDeletionFault(
+    const std::vector<DiscCall>& trace, const std::filesystem::path& source, const std::filesystem::path& target);
 
 } // namespace testing_support

@@ -48,19 +48,6 @@ void createProgramFolders(const k6200::PathTable& paths)
     }
 }
 
-// A data folder that no start has stamped yet gets the demo files delivered with the program, so a
-// first measurement needs no measuring unit; a demo folder that is there already stays as it is.
-void giveNewDataFolderTheDemo(const k6200::PathTable& paths)
-{
-    if (k6200::pathExists(k6200::pathJoin(paths.dataFolder, k6200::versionFileName))
-        || k6200::pathExists(paths.demoFolderPath()) || !k6200::isExistingFolder(paths.programDemoFolder)) {
-        return;
-    }
-    if (k6200::makeDirectory(paths.demoFolderPath()) == InterfaceError::NoError) {
-        k6200::copyDirectoryTree(paths.programDemoFolder, paths.demoFolderPath(), nullptr, nullptr);
-    }
-}
-
 // One unit per measuring unit found on the USB bridges, and one where none is found, which the
 // demo, computed and record sources use. Why none was found goes to the log.
 void createUnitTable()
@@ -211,6 +198,15 @@ void importSettingsFromDisc(std::wstring_view disc, std::wstring_view dataFolder
         == InterfaceError::NoError) {
         k6200::deletePath(source, nullptr);
     }
+}
+
+void giveNewDataFolderTheDemo(const k6200::PathTable& paths)
+{
+    if (k6200::pathExists(k6200::pathJoin(paths.dataFolder, k6200::versionFileName))
+        || k6200::pathExists(paths.demoFolderPath()) || !k6200::isExistingFolder(paths.programDemoFolder)) {
+        return;
+    }
+    k6200::copyEntry(paths.programDemoFolder, paths.demoFolderPath(), nullptr, nullptr);
 }
 
 int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvStartupEnvironment& environment)

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace k6200 {
+struct PathTable;
+}
+
 // The start of the instrument application up to its windows: the command line, the single
 // instance, the folders, the log, the version, the settings and the windowless analysis. Nothing
 // here needs a display; the windows come in through OrvWindows.
@@ -57,6 +61,10 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
 // Keeps the log folder below limit bytes: deletes the oldest entries (by name) until the rest
 // holds at most target bytes.
 void trimLogFolder(std::wstring_view folder, uint64_t limit = 500'000'000, uint64_t target = 300'000'000);
-// Takes "Orv.cfg" from the disc's root into the data folder; the disc's copy goes once copied.
-// Nothing happens when the disc is the data folder.
+// Takes "Orv.cfg" from the disc's root into the data folder; the disc's copy goes once the copy is
+// on the data folder's disc. Nothing happens when the disc is the data folder.
 void importSettingsFromDisc(std::wstring_view disc, std::wstring_view dataFolder);
+// A data folder that no start has stamped yet gets the demo files delivered with the program, so a
+// first measurement needs no measuring unit; a demo folder that is there already stays as it is.
+// The copy takes the folder's name only whole: one cut short would otherwise stay for good.
+void giveNewDataFolderTheDemo(const k6200::PathTable& paths);

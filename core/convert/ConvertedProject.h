@@ -13,8 +13,9 @@ namespace k6200 {
 // there first); empty when all 99 are taken.
 std::wstring conversionWorkPath(std::wstring_view folder, std::wstring_view name);
 
-// Moves the project to the first free "<name>_backNN" and the converted copy at work to the
-// project's name. 22, with the project back under its name, when either move fails.
+// Moves the project to the first free "<name>_backNN" and the converted copy at work, synced
+// first, to the project's name. 22, with the project back under its name, when the sync or either
+// move fails; 24 when the names could not be synced after the moves.
 int32_t replaceByConverted(std::wstring_view folder, std::wstring_view name, std::wstring_view work);
 
 } // namespace k6200

@@ -7,7 +7,6 @@
 
 #include "core/files/FileCopy.h"
 #include "core/files/FileQueries.h"
-#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
 #include "core/stream/InterfaceError.h"
@@ -138,16 +137,26 @@ void Copy::copyOne(const std::wstring& source, const std::wstring& target)
         return;
     }
     check(!k6200::pathExists(target), InterfaceError::ItemExists);
+    copyInPlaceOf(source, target);
+}
+
+void Copy::copyInPlaceOf(const std::wstring& source, const std::wstring& target)
+{
+    if (!k6200::pathExists(source)) {
+        return;
+    }
     // A folder copied into itself would copy its own copy for ever.
     check(k6200::isExistingFile(source) || !liesInside(target, source), InterfaceError::InvalidPath);
     check(!checkSizeLimit_ || k6200::fitsFileSizeLimit(source), InterfaceError::NoSpace);
     check(k6200::hasSpaceFor(source, k6200::parentPath(target)), InterfaceError::NoSpace);
     beforeCopy(source, target);
+    // Copied beside the target, which keeps an earlier entry until the copy has its name.
     const int32_t code = k6200::copyEntry(source, target, this, nullptr);
     if (cancelled()) {
         return;
     }
     throwIfError(code);
+    // Only now, with the copy on the disc under its name, may a kind of the job drop the source.
     afterCopy(source, target);
 }
 
@@ -162,21 +171,13 @@ void Copy::skip(const std::wstring& source)
 
 bool Copy::replaceTarget(const std::wstring& source, const std::wstring& target)
 {
-    // The old target stays until its replacement is whole.
-    k6200::FreshEntry fresh(target);
     int32_t code = InterfaceError::NoError;
     try {
-        copyOne(source, fresh.path());
+        copyInPlaceOf(source, target);
     } catch (const Exception& failure) {
         code = failure.code;
     }
-    if (cancelled()) {
-        return false;
-    }
-    if (code == InterfaceError::NoError) {
-        code = fresh.replace();
-    }
-    if (code != InterfaceError::NoError) {
+    if (code != InterfaceError::NoError && !cancelled()) {
         askSkipOrStop(ProcessorQuestion::Kind::CannotRewrite, code, source);
     }
     return false;

@@ -45,7 +45,8 @@ protected:
     virtual void copyOne(const std::wstring& source, const std::wstring& target);
     virtual void skip(const std::wstring& source);
     // The "Rewrite" answer: copies the source beside the target and swaps the two, so the old
-    // target stays whole until the new one is. False: the pair is finished (no retry).
+    // target stays whole until the new one is, and afterCopy runs only then. False: the pair is
+    // finished (no retry).
     virtual bool replaceTarget(const std::wstring& source, const std::wstring& target);
     virtual void nameOf(const std::wstring& path, std::wstring& name) const;
     // The "Rename" answer: the target takes the name the user typed, in the same folder. False
@@ -70,6 +71,9 @@ protected:
 
 private:
     void setTargetName(std::wstring name);
+    // The checks, beforeCopy, the copy and afterCopy of a pair whose target may exist: the copy
+    // takes the target's place only once whole. A failing step throws.
+    void copyInPlaceOf(const std::wstring& source, const std::wstring& target);
     // Asks about a failed step with "Skip" and "Cancel"; skips or stops by the answer.
     void askSkipOrStop(ProcessorQuestion::Kind kind, int32_t code, const std::wstring& source);
 

@@ -251,7 +251,12 @@ int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILong
 {
     const std::wstring file(target);
     if (!pathExists(file)) {
-        return copyFile(source, file, listener, nullptr);
+        // Not under the ".tmp" name: the recovery would give a copy cut short the target's name.
+        FreshEntry copy { file };
+        if (copyFile(source, copy.path(), listener, nullptr) != InterfaceError::NoError) {
+            return InterfaceError::Write;
+        }
+        return copy.replace() == InterfaceError::NoError ? InterfaceError::NoError : InterfaceError::Write;
     }
     recoverSafeCopy(file);
     const std::wstring temporary = file + names::temporarySuffix;
@@ -259,7 +264,9 @@ int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILong
     int32_t code = InterfaceError::Write;
     if (copyFileData(std::wstring(source), temporary, listener, true)) {
         reportCopied(listener, fileSize(source));
-        if (movePath(file, backup) == InterfaceError::NoError && movePath(temporary, file) == InterfaceError::NoError) {
+        // The renames are on the disc before the old file goes, and before the caller deletes the source.
+        if (movePath(file, backup) == InterfaceError::NoError && movePath(temporary, file) == InterfaceError::NoError
+            && platform::syncFolderOf(platform::fsPath(file))) {
             deleteFile(backup, nullptr);
             code = InterfaceError::NoError;
         }

@@ -27,7 +27,9 @@ int32_t copyEntry(
     std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo);
 
 // Replaces target so that a crash leaves the old or the new file, never a torn one: the copy goes to
-// target + ".tmp", the old file steps aside as target + ".bck", the copy takes its name.
+// target + ".tmp", the old file steps aside as target + ".bck", the copy takes its name. A target
+// that is not there yet is copied beside it (FreshEntry). Either way the copy is on the disc before
+// it takes the name and the name before the result is 0: only then may the caller delete the source.
 int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILongProcessListener* listener);
 // Brings back a consistent target after an interrupted copyFileSafely.
 void recoverSafeCopy(std::wstring_view target);

@@ -96,16 +96,18 @@ bool Config::saveProfile(std::wstring_view name)
         return false;
     }
     std::error_code error;
-    const bool existed = std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
-    bool saved = false;
-    if (setFile(file)) {
-        saved = save();
-        currentFile_ = mainFile_;
+    if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found) {
+        if (const int made = ensureUnicodeFile(file); made != 0) {
+            Log::instance().print(0, L"settings not written to %s (%s)", file.wstring(),
+                platform::fromUtf8(platform::readFailureText(made, platform::maxProfileBytes)));
+            return false;
+        }
     }
-    if (!saved && !existed) {
-        // A profile that could not be written is none: not even its empty start stays listed.
-        std::filesystem::remove(file, error);
-    }
+    // A new profile is not created before its settings are written: the save's one replacement
+    // creates it whole, so a crash or a full disc leaves no profile rather than an empty one.
+    currentFile_ = file;
+    const bool saved = save();
+    currentFile_ = mainFile_;
     return saved;
 }
 

@@ -34,7 +34,7 @@ public:
     bool save();
 
     // Saves every section into the profile's file; the current file returns to the main file.
-    // False when the profile could not be written whole: a file the save created is gone again,
+    // False, logged, when the profile could not be written whole: a new profile is then not there,
     // one that was there stays as it was.
     bool saveProfile(std::wstring_view name);
     bool saveCurrentProfile();

@@ -1,8 +1,8 @@
 #include "core/textfile/TextFileLines.h"
 
-#include "core/stream/StreamFile.h"
 #include "core/textfile/UnicodeTextFile.h"
 #include "core/util/CodePages.h"
+#include "platform/FileReplace.h"
 #include "platform/LineBreaks.h"
 #include "platform/WideText.h"
 
@@ -20,8 +20,8 @@ bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wst
         || readBack != text) {
         bytes = "\xEF\xBB\xBF" + platform::toUtf8(text);
     }
-    k6200::StreamFile file;
-    return file.openCreate(path) && file.write(bytes.data(), static_cast<uint32_t>(bytes.size())) && file.close();
+    // Never truncated in place: a crash or a full disc leaves the earlier text whole.
+    return platform::replaceFile(path, bytes);
 }
 
 bool readTextFile(const std::filesystem::path& path, std::vector<std::wstring>& lines, size_t maxBytes)

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Writes every line with a CR LF line end as 8-bit text in the system code page, or, when a
-// character has no form there, as UTF-8 with its signature. False on any failure.
+// character has no form there, as UTF-8 with its signature. The file is replaced whole
+// (platform::replaceFile): on any failure it is false and an earlier file stays as it was.
 bool writeTextFile(const std::filesystem::path& path, const std::vector<std::wstring>& lines);
 
 // Appends the lines of a text file, without their line ends; the encoding comes from the

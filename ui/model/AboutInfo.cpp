@@ -5,8 +5,7 @@
 
 #include "core/files/DirListing.h"
 #include "core/files/FileCopy.h"
-#include "core/files/FileCreation.h"
-#include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/log/Log.h"
 #include "core/paths/ProgramVersion.h"
 #include "core/util/DiskSpace.h"
@@ -71,9 +70,10 @@ int exportLogFiles(const std::wstring& logFolder, const std::wstring& disc)
 {
     std::vector<k6200::DirEntry> files;
     k6200::listCleanFiles(files, logFolder, L"*");
-    const std::wstring target = platform::widePath(platform::fsPath(disc) / "log");
-    k6200::removeDirectoryTree(target, nullptr);
-    if (k6200::makeDirectory(target) != 0) {
+    // Written beside the earlier "log" folder, which it replaces once its copies are on the disc:
+    // the count told to the user holds only then, and the user may pull the disc at once.
+    k6200::FreshEntry target(platform::widePath(platform::fsPath(disc) / "log"));
+    if (target.makeFolder() != 0) {
         return static_cast<int>(files.size());
     }
     int failed = 0;
@@ -82,11 +82,11 @@ int exportLogFiles(const std::wstring& logFolder, const std::wstring& disc)
     for (const k6200::DirEntry& file : files) {
         const std::filesystem::path name = platform::fsPath(file.name);
         if (k6200::copyFile(platform::widePath(platform::fsPath(logFolder) / name),
-                platform::widePath(platform::fsPath(target) / name), nullptr, nullptr)
+                platform::widePath(platform::fsPath(target.path()) / name), nullptr, nullptr)
             != 0) {
             ++failed;
         }
     }
     log.endExport();
-    return failed;
+    return target.replace() == 0 ? failed : static_cast<int>(files.size());
 }

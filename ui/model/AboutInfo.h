@@ -19,7 +19,7 @@ std::vector<AboutRow> aboutRows(const std::filesystem::path& programFile, const 
 // time its status last changed; as a UTC time_t, 0 when the file cannot be read.
 std::time_t fileInstalledTime(const std::filesystem::path& file);
 
-// Replaces the "log" folder of the disc by copies of the log folder's files; the log is closed
-// meanwhile. Returns how many files could not be copied (all of them when the folder could not be
-// made).
+// Replaces the "log" folder of the disc by copies of the log folder's files, on the disc before
+// the function returns; the log is closed meanwhile. Returns how many files could not be copied
+// (all of them when the folder could not be made or put in the earlier one's place).
 int exportLogFiles(const std::wstring& logFolder, const std::wstring& disc);

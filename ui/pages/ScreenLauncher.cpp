@@ -8,17 +8,21 @@
 #include <array>
 #include <cmath>
 
+#include "core/config/ProgramFileNames.h"
 #include "core/files/FileCopy.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/log/Log.h"
-#include "core/config/ProgramFileNames.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/skin/SkinResources.h"
+#include "core/stream/InterfaceError.h"
+#include "core/util/Printf.h"
 #include "platform/FsPath.h"
 #include "platform/ProgramStart.h"
 #include "platform/WideText.h"
+#include "text/format/InterfaceErrorText.h"
+#include "text/sections/BalancerProtocolTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/LauncherTexts.h"
 #include "text/sections/MenuTexts.h"
@@ -344,7 +348,13 @@ void ScreenLauncher::exportConfiguration()
     Config& config = Config::instance();
     config.save();
     const std::wstring settingsFile = platform::widePath(config.mainFile());
-    k6200::copyFile(settingsFile, k6200::PathTable::settingsFileIn(disc) + std::wstring(k6200::programFiles::copyExtension), nullptr, nullptr);
+    const std::wstring copy = k6200::PathTable::settingsFileIn(disc) + std::wstring(k6200::programFiles::copyExtension);
+    // The user pulls the disc once this returns: an earlier copy stays until the new one is on it.
+    const int32_t code = k6200::copyEntry(settingsFile, copy, nullptr, nullptr);
+    if (code != InterfaceError::NoError) {
+        showMessage(
+            printfText(std::wstring_view(BalancerProtocolTexts.NotSaved.str()), copy), interfaceErrorText(code));
+    }
 }
 
 bool ScreenLauncher::goBack()

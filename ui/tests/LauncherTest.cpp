@@ -9,11 +9,15 @@
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "platform/FsPath.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/WaitUntil.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/LauncherTexts.h"
+#include "text/sections/MessagesTexts.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/ModalParamDlg.h"
@@ -155,6 +159,49 @@ TEST_F(LauncherTest, HiddenExportCopiesTheSettingsFileInUse)
     }
     ASSERT_TRUE(std::filesystem::exists(Config::instance().mainFile()));
     EXPECT_EQ(testing_support::readBytes(copy), testing_support::readBytes(Config::instance().mainFile()));
+}
+
+// A copy that cannot be written is told, and the earlier copy on the disc stays whole: the user
+// pulls the disc once the copy seems done.
+TEST(LauncherCopy, AConfigurationCopyThatFailsIsToldAndKeepsTheEarlierCopy)
+{
+    for (const auto& [width, height] : { std::pair { 800, 600 }, std::pair { 1920, 1080 } }) {
+        MainWindowFixture fixture;
+        fixture.window().resize(width, height);
+        processEvents();
+        const std::filesystem::path disc = platform::fsPath(k6200::PathTable::current().discFolder);
+        std::filesystem::create_directories(disc);
+        const std::filesystem::path copy = disc / "Orv.cfg.cpy";
+        std::ofstream(copy) << "[globals]\nearlier=1\n";
+        const std::vector<std::string> discEntries = testing_support::entryNames(disc);
+        std::vector<std::wstring> messages;
+        {
+            testing_support::ReadOnlyFolder full(disc);
+            const std::string picture = "launcher-config-copy-failed-" + std::to_string(width) + ".png";
+            DialogAnswerer answerer([&](QWidget& open) {
+                auto* message = dynamic_cast<CMsgDlg*>(&open);
+                if (message == nullptr) {
+                    return;
+                }
+                if (message->mainText() == MessagesTexts.ExportConfigQuestion.str()) {
+                    message->endIfRunning(static_cast<int>(answer::Yes));
+                    return;
+                }
+                messages.push_back(message->mainText() + L"|" + message->detailText());
+                saveForReview(fixture.window(), picture);
+                message->endIfRunning(static_cast<int>(answer::Ok));
+            });
+            keyDown(vk::F10);
+            pressKey(vk::F5);
+            keyUp(vk::F10);
+            processEvents();
+        }
+        EXPECT_EQ(messages,
+            std::vector<std::wstring> {
+                platform::widePath(copy) + L" not saved|" + interfaceErrorText(InterfaceError::Write) });
+        EXPECT_EQ(testing_support::readText(copy), "[globals]\nearlier=1\n");
+        EXPECT_EQ(testing_support::entryNames(disc), discEntries) << "nothing left beside it";
+    }
 }
 
 TEST_F(LauncherTest, AClickOnASoftKeyActsAsItsKey)

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/files/FileCopy.h"
+#include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/FolderLock.h"
 #include "platform/FsPath.h"
 #include "platform/SingleInstance.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/LogCapture.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +145,95 @@ TEST(OrvStartup, ImportsTheSettingsFileFromTheDisc)
     importSettingsFromDisc(platform::widePath(temp / "data/"), platform::widePath(temp / "data"));
     EXPECT_EQ(readText(temp / "data/Orv.cfg"), "[globals]\nlanguage=deu\n")
         << "started with \"data:\", the disc is the data folder";
+}
+
+// The disc's file goes only once its copy is on the data folder's disc under its name, whether
+// the copy is the first or replaces an earlier one.
+TEST(OrvStartup, TheDiscsSettingsFileGoesOnlyOnceItsCopyIsOnTheDisc)
+{
+    testing_support::TempDir temp;
+    const fs::path source = temp / "disc/Orv.cfg";
+    const fs::path target = temp / "data/Orv.cfg";
+    fs::create_directories(temp / "data");
+    for (const bool earlier : { false, true }) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "a first start");
+        fs::remove(target);
+        writeText(source, "[globals]\nlanguage=deu\n");
+        if (earlier) {
+            writeText(target, "[globals]\nlanguage=eng\n");
+        }
+        std::vector<testing_support::DiscCall> trace;
+        testing_support::runNotingSyncs(
+            [&] {
+                importSettingsFromDisc(platform::widePath(temp / "disc"), platform::widePath(temp / "data"));
+                return 0;
+            },
+            trace);
+        EXPECT_EQ(readText(target), "[globals]\nlanguage=deu\n");
+        EXPECT_FALSE(fs::exists(source));
+        EXPECT_EQ(testing_support::durabilityFault(trace, target), "");
+        EXPECT_EQ(testing_support::sourceDeletionFault(trace, source, target), "");
+    }
+}
+
+// A start killed at any step of the import leaves, once the settings store has recovered the main
+// file, the earlier file or the disc's whole, and the disc's file unless it has come through.
+TEST(OrvStartup, AnImportKilledAtAnyStepLeavesAWholeSettingsFile)
+{
+    testing_support::TempDir temp;
+    const fs::path source = temp / "disc/Orv.cfg";
+    const fs::path target = temp / "data/Orv.cfg";
+    const std::string imported = "[globals]\nlanguage=deu\n" + std::string(4096, ';') + "\n";
+    fs::create_directories(temp / "data");
+    for (const bool earlier : { false, true }) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "a first start");
+        bool killed = true;
+        for (int n = 1; killed; ++n) {
+            fs::remove(target);
+            writeText(source, imported);
+            if (earlier) {
+                writeText(target, "[globals]\nlanguage=eng\n");
+            }
+            killed = testing_support::runKilledAtFileChange(n,
+                [&] { importSettingsFromDisc(platform::widePath(temp / "disc"), platform::widePath(temp / "data")); });
+            k6200::recoverSafeCopy(platform::widePath(target));
+            const std::string left = fs::exists(target) ? readText(target) : "(none)";
+            if (left == imported) {
+                continue;
+            }
+            EXPECT_EQ(left, earlier ? "[globals]\nlanguage=eng\n" : "(none)") << "change " << n;
+            EXPECT_EQ(readText(source), imported) << "change " << n << ": the disc's file stays";
+        }
+        EXPECT_EQ(readText(target), imported);
+        EXPECT_FALSE(fs::exists(source));
+    }
+}
+
+// A new data folder gets the program's demo folder whole or not at all: a start killed part way
+// leaves no demo folder, and the next start copies it.
+TEST(OrvStartup, TheDemoFolderOfANewDataFolderIsWholeOrAbsent)
+{
+    testing_support::TempDir temp;
+    writeText(temp / "Bin/demo/Tone 50 Hz.txt", std::string(70000, '1'));
+    writeText(temp / "Bin/demo/more/Tone 60 Hz.txt", std::string(70000, '2'));
+    fs::create_directories(temp / "data");
+    k6200::PathTable::build(platform::widePath(temp / "data"), platform::widePath(temp / "Bin/Orv"));
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    const fs::path demo = platform::fsPath(paths.demoFolderPath());
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        fs::remove_all(demo);
+        killed = testing_support::runKilledAtFileChange(n, [&] { giveNewDataFolderTheDemo(paths); });
+        if (fs::exists(demo)) {
+            EXPECT_EQ(fs::file_size(demo / "Tone 50 Hz.txt"), 70000u) << "change " << n;
+            EXPECT_EQ(fs::file_size(demo / "more/Tone 60 Hz.txt"), 70000u) << "change " << n;
+        }
+    }
+    fs::remove_all(demo);
+    giveNewDataFolderTheDemo(paths);
+    EXPECT_EQ(readText(demo / "more/Tone 60 Hz.txt"), std::string(70000, '2'));
+    EXPECT_EQ(testing_support::entryNames(temp / "data"), std::vector<std::string> { "demo" })
+        << "what the killed starts left is gone";
 }
 
 TEST(OrvStartup, TheWindowlessRoadAnalysesAndEndsWithTheResultCode)

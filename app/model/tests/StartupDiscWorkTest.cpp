@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -16,6 +17,7 @@
 #include "testing/LogCapture.h"
 #include "testing/LongPath.h"
 #include "testing/OnlineScriptWriter.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 #include "ui/model/DataDiscAccess.h"
 #include "ui/model/MessageAnswers.h"
@@ -241,6 +243,62 @@ TEST(StartupDiscWork, BearingTablesAndDatabasesFromTheDisc)
     EXPECT_EQ(start.prompts.notices.size(), 1u);
     EXPECT_FALSE(fs::exists(start.disc / "bdx01.orv"));
     EXPECT_TRUE(fs::is_regular_file(start.data / "Dtb/bdx01.orv"));
+}
+
+// What the start takes in from the disc goes from the disc only once its copy is on the data
+// folder's disc under its name, as the first copy and over an earlier one: the user may pull the
+// stick, or the battery end, at any moment.
+TEST(StartupDiscWork, ADiscsFileGoesOnlyOnceItsCopyIsOnTheDisc)
+{
+    Start start;
+    placeFile(start.disc / "BearTable.csv", "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n");
+    start.work.importBearingDatabase(start.discRoot());
+    const fs::path database = start.data / "Dtb/bdx01.orv";
+    ASSERT_TRUE(fs::is_regular_file(database));
+    std::ifstream in(database, std::ios::binary);
+    const std::string databaseBytes { std::istreambuf_iterator<char>(in), {} };
+    fs::remove(database);
+
+    struct Case {
+        const char* what;
+        const char* source; // on the disc
+        const char* target; // in the data folder
+        std::string bytes;
+        std::function<void()> import;
+    };
+    const Case cases[] = {
+        { "a colour file", "blue.col", "Orvcolors/blue.col", "[colors]\n",
+            [&] { start.work.importColorFiles(start.discRoot()); } },
+        { "a balancer template", "bal1_templ.rtf", "Orvtemplate/bal1_templ.rtf", "{\\rtf1}",
+            [&] { start.work.importBalancerTemplates(start.discRoot()); } },
+        { "the bearing database", "bdx01.orv", "Dtb/bdx01.orv", databaseBytes,
+            [&] { start.work.importBearingDatabase(start.discRoot()); } },
+        { "the bearing table", "BearTable.csv", "Dtb/bdx01.orv", "12;\"6204 2RS\";8;7,94;33.5;0;0;0;0;0;0\n",
+            [&] { start.work.importBearingDatabase(start.discRoot()); } },
+    };
+    for (const Case& c : cases) {
+        for (const bool earlier : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (earlier ? " over an earlier one" : " where none was"));
+            const fs::path source = start.disc / c.source;
+            const fs::path target = start.data / c.target;
+            fs::remove(target);
+            placeFile(source, c.bytes);
+            if (earlier) {
+                placeFile(target, "earlier");
+            }
+            std::vector<testing_support::DiscCall> trace;
+            testing_support::runNotingSyncs(
+                [&] {
+                    c.import();
+                    return 0;
+                },
+                trace);
+            EXPECT_FALSE(fs::exists(source));
+            EXPECT_TRUE(fs::is_regular_file(target));
+            EXPECT_EQ(testing_support::durabilityFault(trace, target), "");
+            EXPECT_EQ(testing_support::sourceDeletionFault(trace, source, target), "");
+        }
+    }
 }
 
 TEST(StartupDiscWork, TemplatesAndColoursThatCannotBeTakenStayOnTheDisc)

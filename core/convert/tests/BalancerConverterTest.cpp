@@ -10,6 +10,7 @@
 #include "core/stream/Stream.h"
 #include "core/thread/ILongProcessListener.h"
 #include "platform/FsPath.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -136,4 +137,15 @@ TEST(BalancerConverter, CancelLeavesTheJobAsItWas)
     EXPECT_EQ(folder.convert(L"job", &listener), InterfaceError::NoError);
     EXPECT_EQ(entryNames(folder.temp.path()), std::vector<std::string> { "job" });
     EXPECT_EQ(readBytes(folder.temp / "job"), std::vector<unsigned char>(old.begin(), old.end()));
+}
+
+TEST(BalancerConverter, TheConvertedFileIsOnTheDiscBeforeItTakesItsName)
+{
+    Folder folder;
+    folder.write("job", oldBalancerFile(1, InsideRotorTwoPlanes, 3));
+    std::vector<testing_support::DiscCall> trace;
+    const int code = testing_support::runNotingSyncs([&] { return folder.convert(L"job"); }, trace);
+    EXPECT_EQ(code, InterfaceError::NoError);
+    EXPECT_EQ(entryNames(folder.temp.path()), (std::vector<std::string> { "job", "job_back01" }));
+    EXPECT_EQ(testing_support::durabilityFault(trace, folder.temp / "job"), "");
 }

@@ -14,6 +14,7 @@
 #include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/SyncTrace.h"
 
 using namespace k6200;
 using namespace testing_support;
@@ -309,3 +310,13 @@ TEST_F(RecConverterTest, FullDiscFailsAndKeepsTheOldFile)
 }
 
 } // namespace
+
+TEST_F(RecConverterTest, TheConvertedRecordIsOnTheDiscBeforeItTakesItsName)
+{
+    writeOld("run", 3, 0, 2);
+    std::vector<testing_support::DiscCall> trace;
+    const int code = testing_support::runNotingSyncs([&] { return convert("run"); }, trace);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "run", "run_back01" }));
+    EXPECT_EQ(testing_support::durabilityFault(trace, dir / "run"), "");
+}

@@ -10,6 +10,7 @@
 #include "core/thread/ILongProcessListener.h"
 #include "platform/FsPath.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -210,4 +211,17 @@ TEST(ScriptConverter, RefusesNamesOutsideTheFolder)
         EXPECT_EQ(converter.run(), InterfaceError::InvalidName);
     }
     EXPECT_TRUE(entryNames(temp.path()).empty());
+}
+
+// The converted project is on the disc before it takes the project's name, and the name before
+// the job says done.
+TEST(ScriptConverter, TheConvertedProjectIsOnTheDiscBeforeItTakesItsName)
+{
+    OldProject old;
+    std::vector<testing_support::DiscCall> trace;
+    const int code
+        = testing_support::runNotingSyncs([&] { return ScriptConverter(old.folder, L"P", nullptr).run(); }, trace);
+    EXPECT_EQ(code, InterfaceError::NoError);
+    EXPECT_EQ(entryNames(old.temp.path()), (std::vector<std::string> { "P", "P_back01" }));
+    EXPECT_EQ(testing_support::durabilityFault(trace, old.project), "");
 }

@@ -4,6 +4,8 @@
 
 #include "core/files/tests/FilesTestSupport.h"
 #include "core/stream/InterfaceError.h"
+#include "testing/KillAtFileChange.h"
+#include "testing/SyncTrace.h"
 
 namespace {
 
@@ -140,6 +142,56 @@ TEST_F(FileCopyTest, SafeCopyReplacesTheTargetAndLeavesNoLeftovers)
     EXPECT_EQ(copyFileSafely(at("none"), at("Orv.cfg"), nullptr), InterfaceError::Write);
     EXPECT_EQ(readBytes(dir / "Orv.cfg"), readBytes(dir / "new")) << "a failed replace keeps the old file";
     EXPECT_FALSE(fs::exists(dir / "Orv.cfg.tmp"));
+}
+
+// Both routes, into a new name and over an earlier file: the copy is on the disc before it takes
+// the name and the name before the copy returns, so a caller may then delete the source.
+TEST_F(FileCopyTest, SafeCopyIsOnTheDiscBeforeItsNameAndItsNameBeforeItEnds)
+{
+    writeFile(dir / "source", bigFile, 'n');
+    for (const bool earlier : { false, true }) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "where none was");
+        fs::remove(dir / "target");
+        if (earlier) {
+            writeFile(dir / "target", 20, 'o');
+        }
+        std::vector<testing_support::DiscCall> trace;
+        const int code = testing_support::runNotingSyncs(
+            [&] { return copyFileSafely(at("source"), at("target"), nullptr); }, trace);
+        EXPECT_EQ(code, InterfaceError::NoError);
+        EXPECT_EQ(readBytes(dir / "target"), readBytes(dir / "source"));
+        EXPECT_EQ(testing_support::durabilityFault(trace, dir / "target"), "");
+        EXPECT_EQ(testing_support::entryNames(dir.path()), (std::vector<std::string> { "source", "target" }));
+    }
+}
+
+// A crash at any step leaves, once recovered as the next start recovers it, the earlier file or
+// the new one, or no file where none was: never one cut short.
+TEST_F(FileCopyTest, SafeCopyKilledAtAnyStepLeavesTheOldFileOrTheNewOne)
+{
+    writeFile(dir / "source", bigFile, 'n');
+    const auto newBytes = readBytes(dir / "source");
+    for (const bool earlier : { false, true }) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "where none was");
+        bool killed = true;
+        for (int n = 1; killed; ++n) {
+            fs::remove(dir / "target");
+            if (earlier) {
+                writeFile(dir / "target", 20, 'o');
+            }
+            killed = testing_support::runKilledAtFileChange(
+                n, [&] { copyFileSafely(at("source"), at("target"), nullptr); });
+            recoverSafeCopy(at("target"));
+            if (!fs::exists(dir / "target")) {
+                EXPECT_FALSE(earlier) << "change " << n;
+                continue;
+            }
+            const auto left = readBytes(dir / "target");
+            EXPECT_TRUE(left == newBytes || (earlier && left == std::vector<unsigned char>(20, 'o')))
+                << "change " << n << ": " << left.size() << " bytes";
+        }
+        EXPECT_EQ(readBytes(dir / "target"), newBytes);
+    }
 }
 
 TEST_F(FileCopyTest, RecoveryAfterAnInterruptedReplace)

@@ -5,6 +5,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/WideText.h"
+#include "testing/FailAtCall.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/KillAtFileChange.h"
 #include "testing/LogCapture.h"
@@ -151,6 +152,23 @@ TEST_F(ConfigTest, AProfileWithoutRoomIsRefusedAndLeavesNoFile)
     EXPECT_EQ(config_.currentFile(), main_);
 }
 
+// A new profile whose very first bytes cannot be written (no room at all, a disc that gives up) is
+// logged with its file and the reason, as every failed save is.
+TEST_F(ConfigTest, ANewProfileThatCannotBeWrittenAtAllIsLogged)
+{
+    testing_support::LogCapture log;
+    config_.init(main_, profiles_);
+    bool failed = false;
+    const int saved = testing_support::runFailingAt(
+        1, [](const testing_support::TracedCall& call) { return testing_support::writesTo(call, "Pumps.cfg"); },
+        [this] { return config_.saveProfile(L"Pumps") ? 1 : 0; }, failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(profiles_));
+    EXPECT_TRUE(log.contains("settings not written to " + (profiles_ / "Pumps.cfg").string() + " (Input/output error)"))
+        << log.text();
+}
+
 TEST_F(ConfigTest, ASettingsStepThatCannotBeWrittenIsLoggedOnceWithItsFileAndReason)
 {
     testing_support::LogCapture log;
@@ -200,5 +218,27 @@ TEST_F(ConfigTest, AFirstStartKilledAtAnyPointLeavesNoMainFileOrAWholeOne)
             EXPECT_EQ(readBytes(main_), whole);
             break;
         }
+    }
+}
+
+// A Save As killed at any step leaves no profile or a whole one: never one that, chosen later,
+// would give every setting its default.
+TEST_F(ConfigTest, ASaveAsKilledAtAnyStepLeavesNoProfileOrAWholeOne)
+{
+    config_.init(main_, profiles_);
+    const auto mainBefore = readBytes(main_);
+    ASSERT_TRUE(config_.saveProfile(L"Whole"));
+    const auto whole = readBytes(profiles_ / "Whole.cfg");
+    std::filesystem::remove(profiles_ / "Whole.cfg");
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        std::filesystem::remove(profiles_ / "Pumps.cfg");
+        killed = testing_support::runKilledAtFileChange(n, [this] { config_.saveProfile(L"Pumps"); });
+        if (std::filesystem::exists(profiles_ / "Pumps.cfg")) {
+            EXPECT_EQ(readBytes(profiles_ / "Pumps.cfg"), whole) << "killed at change " << n;
+        } else {
+            EXPECT_TRUE(killed) << "a save that ended made the profile";
+        }
+        EXPECT_EQ(readBytes(main_), mainBefore) << "killed at change " << n;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/FileSizeLimit.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/TempDir.h"
 
 using testing_support::readBytes;
@@ -45,4 +47,35 @@ TEST(TextFileLines, ReadsUtf16AndEmptiesTheListOnFailure)
     EXPECT_FALSE(readTextFile(dir / "u.txt", lines, 7)) << "a file above the bound";
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(writeTextFile(dir / "no-folder" / "a.txt", { L"x" }));
+}
+
+// The file is replaced whole, never truncated in place: a crash at any step, or a disc too full for
+// the new text, leaves the earlier text as it was.
+TEST(TextFileLines, AWriteLeavesTheEarlierFileOrTheNewOneWhole)
+{
+    TempDir dir;
+    const auto file = dir / "a.txt";
+    const Lines earlier { L"Belt worn", L"Guard missing" };
+    const Lines later(200, L"Fan noisy on the drive end");
+    ASSERT_TRUE(writeTextFile(file, later));
+    const Bytes laterBytes = readBytes(file);
+    ASSERT_TRUE(writeTextFile(file, earlier));
+    const Bytes earlierBytes = readBytes(file);
+
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        ASSERT_TRUE(writeTextFile(file, earlier));
+        killed = testing_support::runKilledAtFileChange(n, [&] { writeTextFile(file, later); });
+        const Bytes left = readBytes(file);
+        EXPECT_TRUE(left == earlierBytes || left == laterBytes) << "change " << n << ": " << left.size() << " bytes";
+    }
+    EXPECT_EQ(readBytes(file), laterBytes);
+
+    ASSERT_TRUE(writeTextFile(file, earlier));
+    {
+        testing_support::FileSizeLimit full(earlierBytes.size());
+        EXPECT_FALSE(writeTextFile(file, later));
+    }
+    EXPECT_EQ(readBytes(file), earlierBytes);
+    EXPECT_EQ(testing_support::entryNames(dir.path()), std::vector<std::string> { "a.txt" });
 }

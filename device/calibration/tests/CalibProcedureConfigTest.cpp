@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/textfile/TextFileLines.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/TempDir.h"
 
 using namespace keyValueText;
@@ -147,6 +148,29 @@ TEST(CalibProcedureConfig, SettingsFileSectionsAndDefaults)
     EXPECT_FALSE(readCalibFile(dir / "none.cfg", back, defaults));
     EXPECT_EQ(defaults.descriptor, "USB Serial Converter");
     EXPECT_EQ(defaults.baud, 115200u);
+}
+
+// calib.cfg is never cut short in place: a crash at any step of a save leaves the earlier settings
+// or the new ones, never a torn file that would read as the defaults next time.
+TEST(CalibProcedureConfig, ASettingsFileSaveKilledAtAnyStepLeavesTheOldOrTheNewSettings)
+{
+    testing_support::TempDir dir;
+    const auto file = dir / "calib.cfg";
+    CalibProcedureConfig earlier;
+    earlier.proc.measCnt = 3;
+    CalibProcedureConfig later;
+    later.proc.measCnt = 7;
+    const CommSettings comm = CommSettings::pageDefaults();
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        ASSERT_TRUE(writeCalibFile(file, earlier, comm));
+        killed = testing_support::runKilledAtFileChange(n, [&] { writeCalibFile(file, later, comm); });
+        CalibProcedureConfig read;
+        CommSettings readComm { "", 0 };
+        ASSERT_TRUE(readCalibFile(file, read, readComm)) << "change " << n;
+        EXPECT_TRUE(read.proc.measCnt == 3u || read.proc.measCnt == 7u) << "change " << n;
+        EXPECT_EQ(readComm.baud, comm.baud) << "change " << n << ": the whole file";
+    }
 }
 
 TEST(CalibProcedureConfig, TheReportsRelativeNamesLieInTheDataFolder)

@@ -3,6 +3,8 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +21,7 @@
 #include "module/calibration/model/CalibReport.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "text/sections/BalancerProtocolTexts.h"
 #include "text/sections/ButtonsTexts.h"
 #include "text/sections/CalibDlgTexts.h"
 #include "text/sections/CalibTexts.h"
@@ -26,12 +29,12 @@
 #include "text/sections/MenuTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
-#include "ui/pages/ChannelSetup.h"
 #include "ui/dialogs/BusyNotice.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CalibDialog.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/SoftKeyBar.h"
+#include "ui/pages/ChannelSetup.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -113,7 +116,7 @@ void ScreenModulCalib::onLeave()
         writeReport();
     }
     delete display_.data();
-    writeCalibFile(calibFile(), config_, comm_);
+    saveSettingsFile();
     // The user's own sensors come back from the settings file.
     if (!Config::instance().currentFile().empty()) {
         Config::instance().readSensors();
@@ -301,17 +304,34 @@ void ScreenModulCalib::openSettings()
     std::wstring title = CalibTexts.Settings.str();
     std::replace(title.begin(), title.end(), L'\n', L' ');
     CalibProcedureConfig edited = config_;
-    if (runSettingsDialog(title, [&] { return editCalibration(edited); })) {
+    const bool saved = runSettingsDialog(title, [&] { return editCalibration(edited); });
+    if (saved) {
         delete display_.data();
         config_ = edited;
         result_ = KpResult();
-        writeCalibFile(calibFile(), config_, comm_);
     }
     if (!display_) {
         rebuildDisplay();
     }
     updateSoftKeys();
     updateStatusBar();
+    // Over the page as it now stands, should the file tell a failure.
+    if (saved) {
+        saveSettingsFile();
+    }
+}
+
+void ScreenModulCalib::saveSettingsFile()
+{
+    const std::filesystem::path file = calibFile();
+    if (!writeCalibFile(file, config_, comm_)) {
+        const int error = errno;
+        // Also where the program ends and no message can be shown any more.
+        Log::instance().print(
+            0, L"settings not written to %s (%s)", platform::widePath(file), platform::fromUtf8(std::strerror(error)));
+        errno = error;
+        showErrnoMessage(printfText(std::wstring_view(BalancerProtocolTexts.NotSaved.str()), platform::widePath(file)));
+    }
 }
 
 void ScreenModulCalib::rebuildDisplay()

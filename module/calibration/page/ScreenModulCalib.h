@@ -69,6 +69,8 @@ protected:
 
 private:
     void openSettings();
+    // Writes calib.cfg whole; a failure, which leaves the file as it was, is told to the user.
+    void saveSettingsFile();
     void rebuildDisplay();
     void neutralSensors();
     // A run from the keypad starts the measuring loop; after a station connected, the station

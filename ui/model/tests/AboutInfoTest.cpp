@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/FsPath.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 TEST(AboutInfo, RowsNameTheProgramFileTimesAndDiscSpaceAndADashWithoutDataDisc)
@@ -28,7 +29,9 @@ TEST(AboutInfo, RowsNameTheProgramFileTimesAndDiscSpaceAndADashWithoutDataDisc)
     EXPECT_EQ(aboutRows(dir.path() / "missing", {})[2].value, L"-");
 }
 
-TEST(AboutInfo, LogExportReplacesTheEarlierLogFolderAndCountsWhatCouldNotBeCopied)
+// The count the user is told holds once the copies are on the disc: the folder with them is synced
+// before it takes its name, and its name before the export ends.
+TEST(AboutInfo, LogExportReplacesTheEarlierLogFolderOnceOnTheDiscAndCountsWhatCouldNotBeCopied)
 {
     testing_support::TempDir dir;
     const std::filesystem::path logs = dir.path() / "logs";
@@ -38,10 +41,12 @@ TEST(AboutInfo, LogExportReplacesTheEarlierLogFolderAndCountsWhatCouldNotBeCopie
     std::ofstream(disc / "log" / "old.txt") << "old";
     std::ofstream(logs / "Orv_(1).txt") << "one";
     std::ofstream(logs / "Orv_(2).txt") << "two";
-    EXPECT_EQ(exportLogFiles(platform::widePath(logs), platform::widePath(disc)), 0);
-    EXPECT_FALSE(std::filesystem::exists(disc / "log" / "old.txt"));
-    EXPECT_TRUE(std::filesystem::exists(disc / "log" / "Orv_(1).txt"));
-    EXPECT_TRUE(std::filesystem::exists(disc / "log" / "Orv_(2).txt"));
+    std::vector<testing_support::DiscCall> trace;
+    const int failed = testing_support::runNotingSyncs(
+        [&] { return exportLogFiles(platform::widePath(logs), platform::widePath(disc)); }, trace);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(testing_support::entryNames(disc / "log"), (std::vector<std::string> { "Orv_(1).txt", "Orv_(2).txt" }));
+    EXPECT_EQ(testing_support::durabilityFault(trace, disc / "log"), "");
 
     // A "disc" where no folder can be made: every file counts as not copied.
     std::ofstream(dir.path() / "file") << "not a folder";

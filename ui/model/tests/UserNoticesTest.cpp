@@ -7,6 +7,7 @@
 
 #include "core/paths/PathTable.h"
 #include "platform/FsPath.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -57,4 +58,16 @@ TEST_F(UserNoticesTest, AnEmptiedListRemovesTheUsersFileAndAnUnwritableOneFails)
     write((folder.path() / "blocked").wstring(), "x");
     paths.userNoticesFile = (folder.path() / "blocked" / "user_notices.txt").wstring();
     EXPECT_FALSE(usernotices::writeText(paths, L"Fan noisy"));
+}
+
+// A disc too full for the new notices fails the write and keeps the earlier ones.
+TEST_F(UserNoticesTest, ANoticesWriteThatFailsKeepsTheEarlierNotices)
+{
+    ASSERT_TRUE(usernotices::writeText(paths, L"Fan noisy\nOil leak"));
+    const std::wstring many(4096, L'x');
+    {
+        testing_support::FileSizeLimit full(64);
+        EXPECT_FALSE(usernotices::writeText(paths, many));
+    }
+    EXPECT_EQ(usernotices::readText(paths), L"Fan noisy\nOil leak");
 }

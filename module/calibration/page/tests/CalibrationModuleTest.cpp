@@ -18,6 +18,7 @@
 #include "platform/FsPath.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/StationPeer.h"
 #include "testing/WaitUntil.h"
 #include "ui/dialogs/CMsgDlg.h"
@@ -268,4 +269,38 @@ TEST_F(CalibrationModule, WithoutAUnitTheRunSaysThatThePageMeasuresAUnitOnly)
     }
     EXPECT_EQ(messages,
         std::vector<std::wstring> { L"No measuring unit answers.\nThis page measures with a measuring unit only." });
+}
+
+// Settings that cannot be written are told, and the file keeps what it held: a save cut short
+// would otherwise give the defaults at the next start.
+TEST_F(CalibrationModule, SettingsThatCannotBeSavedAreToldAndTheFileKeepsItsOwn)
+{
+    for (const auto& [width, height] : { std::pair { 800, 600 }, std::pair { 1920, 1080 } }) {
+        startProgram("[device]\nproc.measCnt=3\n");
+        fixture->window().resize(width, height);
+        processEvents();
+        const std::string before = fileText(calibFile());
+        ASSERT_NE(before.find("proc.measCnt=3"), std::string::npos);
+        messages.clear();
+        const std::string picture = "calibration-settings-not-saved-" + std::to_string(width) + ".png";
+        {
+            testing_support::ReadOnlyFolder full(dataFolder());
+            DialogAnswerer answers([&](QWidget& open) {
+                if (auto* settings = dynamic_cast<CalibDialog*>(&open)) {
+                    settings->endIfRunning(1); // Save
+                } else if (auto* message = dynamic_cast<CMsgDlg*>(&open)) {
+                    messages.push_back(message->mainText());
+                    savePicture(picture.c_str());
+                    message->endIfRunning(static_cast<int>(answer::Ok));
+                }
+            });
+            pressKey(vk::F7);
+            ASSERT_TRUE(waitFor([&] { return !messages.empty(); }));
+        }
+        EXPECT_EQ(messages, std::vector<std::wstring> { platform::widePath(calibFile()) + L" not saved" });
+        EXPECT_EQ(fileText(calibFile()), before);
+        fixture->window().OpenModule(ModuleLauncher, {});
+        processEvents();
+        fixture.reset();
+    }
 }

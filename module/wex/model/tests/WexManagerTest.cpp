@@ -17,6 +17,7 @@
 #include "platform/FsPath.h"
 #include "testing/FailAtCall.h"
 #include "testing/JobAnswers.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 
@@ -176,4 +177,56 @@ TEST_F(WexManagerTest, ACopyFailingPartWayLeavesNothingBehind)
     ASSERT_EQ(manager.createProject(L"fan"), InterfaceError::NoError);
     EXPECT_EQ(manager.copyProject(L"fan", L"fan_copy"), InterfaceError::Write);
     EXPECT_EQ(testing_support::entryNames(root), (std::vector<std::string> { "copy", "fan", "pump" }));
+}
+
+namespace {
+
+// The importer's answer to "Rewrite the geometry?", run on the calling thread, which a traced
+// child follows.
+class RewritingImporter : public wex::Importer {
+public:
+    using Importer::Importer;
+    using Importer::replaceTarget;
+};
+
+} // namespace
+
+// The disc's mesh goes only once the new mesh has its name: a kill or a failure at that rename keeps
+// it on the disc for the next import, beside the project's earlier mesh.
+TEST_F(WexManagerTest, ARewrittenGeometryLeavesTheDiscOnlyOnceItHasItsName)
+{
+    const fs::path wex = discRoot / "Orvwex" / "pump.wex";
+    const fs::path mesh = root / "pump" / "mesh";
+    const auto atTheMeshsRename
+        = [&](const testing_support::TracedCall& call) { return call.renamedTo() == mesh.string(); };
+    for (const auto step : { testing_support::TraceStep::Kill, testing_support::TraceStep::Fail }) {
+        SCOPED_TRACE(step == testing_support::TraceStep::Kill ? "killed" : "failed");
+        writeText(mesh, "old");
+        writeText(wex, "new");
+        RewritingImporter job({ platform::widePath(discRoot / "Orvwex") }, platform::widePath(root));
+        testing_support::runTraced(
+            [&] {
+                job.replaceTarget(platform::widePath(wex), platform::widePath(mesh));
+                return 0;
+            },
+            [&](const testing_support::TracedCall& call) {
+                return atTheMeshsRename(call) ? step : testing_support::TraceStep::Go;
+            });
+        EXPECT_EQ(text(wex), "new");
+        EXPECT_EQ(text(mesh), "old");
+    }
+
+    // Where nothing fails, the mesh is the disc's and the disc's file is gone.
+    RewritingImporter job({ platform::widePath(discRoot / "Orvwex") }, platform::widePath(root));
+    std::vector<testing_support::DiscCall> trace;
+    testing_support::runNotingSyncs(
+        [&] {
+            job.replaceTarget(platform::widePath(wex), platform::widePath(mesh));
+            return 0;
+        },
+        trace);
+    EXPECT_EQ(text(mesh), "new");
+    EXPECT_FALSE(fs::exists(wex));
+    EXPECT_EQ(testing_support::sourceDeletionFault(trace, wex, mesh), "");
+    EXPECT_EQ(testing_support::entryNames(root / "pump"), std::vector<std::string> { "mesh" });
 }
