@@ -197,34 +197,11 @@ void listFolder(const fs::path& folder)
 } // namespace
 
 // The two files of an orbit's WAV export, or of a frequency response's UFF export and its
-// coherence, are one result: killed at any change it makes, the export leaves both earlier files or
-// both new ones once the next listing has cleared what it left (a pair with one earlier file or
-// none is the fresh entries' own test).
-TEST(ExportDurability, APairExportKilledAnywhereLeavesBothEarlierOrBothNew)
-{
-    for (const PairExport& pair : pairExports()) {
-        SCOPED_TRACE(pair.what);
-        MeasurementFixture f { k6200::MeasParams(pair.type) };
-        // A few values: every line of a UFF file is a change of its own.
-        ASSERT_TRUE(f.store(timeOf(2021, 5, 6, 7, 8, 9), [](k6200::DataBuffer&) {}, 6));
-        const fs::path folder = f.temp / "out";
-        bool killed = true;
-        for (int n = 1; killed; ++n) {
-            writeEarlierPair(folder, pair);
-            killed = testing_support::runKilledAtFileChange(
-                n, [&] { pair.run(f.buffer.get(), platform::widePath(folder / pair.target)); });
-            listFolder(folder);
-            const std::string state = pairState(folder, pair);
-            EXPECT_TRUE(state == "earlier" || state == "new") << state << " at change " << n;
-            EXPECT_TRUE(nothingHidden(folder)) << "change " << n;
-        }
-        EXPECT_EQ(pairState(folder, pair), "new") << "the export's end";
-    }
-}
-
-// A disc that fails a sync or a rename anywhere in a pair export leaves both earlier files or both
-// new ones as the job ends, never one of each.
-TEST(ExportDurability, APairExportThatMeetsADiscErrorLeavesBothEarlierOrBothNew)
+// coherence, are one result. Killed at any change it makes, the export leaves both earlier files or
+// both new ones once the next listing has cleared what it left; a disc that fails a sync or a
+// rename anywhere leaves one or the other as the job ends. (A pair with one earlier file or none
+// is the fresh entries' own test.)
+TEST(ExportDurability, APairExportStoppedAnywhereLeavesBothEarlierOrBothNew)
 {
     const auto syncOrRename = [](const testing_support::TracedCall& call) {
         return call.number == SYS_fsync || !call.renamedTo().empty();
@@ -235,16 +212,25 @@ TEST(ExportDurability, APairExportThatMeetsADiscErrorLeavesBothEarlierOrBothNew)
         // A few values: every line of a UFF file is a change of its own.
         ASSERT_TRUE(f.store(timeOf(2021, 5, 6, 7, 8, 9), [](k6200::DataBuffer&) {}, 6));
         const fs::path folder = f.temp / "out";
+        const auto exportOverEarlier = [&] {
+            pair.run(f.buffer.get(), platform::widePath(folder / pair.target));
+            return 0;
+        };
+        bool killed = true;
+        for (int n = 1; killed; ++n) {
+            writeEarlierPair(folder, pair);
+            killed = testing_support::runKilledAtFileChange(n, exportOverEarlier);
+            listFolder(folder);
+            const std::string state = pairState(folder, pair);
+            EXPECT_TRUE(state == "earlier" || state == "new") << state << " at change " << n;
+            EXPECT_TRUE(nothingHidden(folder)) << "change " << n;
+        }
+        EXPECT_EQ(pairState(folder, pair), "new") << "the export's end";
+
         bool failed = true;
         for (int n = 1; failed; ++n) {
             writeEarlierPair(folder, pair);
-            testing_support::runFailingAt(
-                n, syncOrRename,
-                [&] {
-                    pair.run(f.buffer.get(), platform::widePath(folder / pair.target));
-                    return 0;
-                },
-                failed);
+            testing_support::runFailingAt(n, syncOrRename, exportOverEarlier, failed);
             const std::string state = pairState(folder, pair);
             EXPECT_TRUE(state == "earlier" || state == "new") << state << " at call " << n;
             listFolder(folder);
