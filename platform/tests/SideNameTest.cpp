@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,4 +162,32 @@ TEST(SideName, AStoppedJobIsToldFromARunningOneAlsoUnderThisProcesssId)
     expected.push_back("file");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entryNames(dir.path()), expected);
+}
+
+// A listing on one thread meets the jobs that other threads of the program run meanwhile: each
+// counts as running for as long as it holds its mark.
+TEST(SideName, JobsOnOtherThreadsRunUntilTheyDropTheirMarks)
+{
+    std::atomic<bool> done { false };
+    std::atomic<bool> started { false };
+    std::string name;
+    std::thread job([&] {
+        const platform::JobMark mark;
+        name = mark.sideName("file", SideKind::Fresh).string();
+        started = true;
+        while (!done) {
+            const platform::JobMark passing;
+        }
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    const auto side = platform::parseSideName(name);
+    ASSERT_TRUE(side.has_value());
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(platform::hasStopped(*side, name));
+    }
+    done = true;
+    job.join();
+    EXPECT_TRUE(platform::hasStopped(*side, name));
 }
