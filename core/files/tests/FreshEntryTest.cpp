@@ -335,6 +335,35 @@ TEST(FreshEntry, ASyncThatFailsFailsTheJob)
     }
 }
 
+// An earlier folder that the disc will not let go of whole stays out of the listings' sight, beside
+// the plan that names it, and goes at a later listing once it can.
+TEST(FreshEntry, AnEarlierFolderThatCannotBeRemovedStaysOutOfSight)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir / "P1";
+    // The removals once the new folder has the name: of the earlier folder with what it holds.
+    bool placed = false;
+    const auto removes = [&](const testing_support::TracedCall& call) {
+        placed = placed || call.renamedTo() == target.string();
+        return placed && (call.number == SYS_unlink || call.number == SYS_unlinkat || call.number == SYS_rmdir);
+    };
+    TracedDisc disc { false, 0, removes, testing_support::TraceStep::Fail };
+    for (disc.n = 1;; ++disc.n) {
+        writeProject(target, "old");
+        placed = false;
+        const auto run = files_test::runOnDisc(disc, target, [&] { return replaceProject(target, "new"); });
+        EXPECT_EQ(run.code, InterfaceError::NoError) << "removal " << disc.n;
+        const auto names = entryNames(dir.path());
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.front() != '.'; }), 1)
+            << "removal " << disc.n;
+        EXPECT_EQ(projects(dir.path()), (std::map<std::string, std::string> { { "P1", "new" } })) << "removal " << disc.n;
+        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" }) << "removal " << disc.n;
+        if (!run.reached) {
+            break;
+        }
+    }
+}
+
 // Where the file system cannot swap two names, the earlier folder steps aside under a side name of
 // the job, which no user's folder has and no listing shows; a crash between the two renames leaves
 // the name free, and the next listing or the next write of the name gives the earlier folder back.
