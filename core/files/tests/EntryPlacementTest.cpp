@@ -251,3 +251,53 @@ TEST(EntryPlacement, ANameThatIsThereIsNeverTaken)
         EXPECT_EQ(readText(dir / name / "script"), "kept") << name;
     }
 }
+
+// A folder placed over an earlier one, on a file system that swaps two names and on one that
+// cannot: the earlier folder stays when the placement fails, nothing of the job is left behind
+// either way, and a user's folder named as a backup is never touched.
+TEST(EntryPlacement, AFolderTakesItsNameOrLeavesTheEarlierOneAndNothingBehind)
+{
+    testing_support::TempDir dir;
+    struct Case {
+        const char* what;
+        const char* target;
+        bool earlier, fresh;
+        int32_t code;
+        const char* expected; // what the target folder ends with, nothing for none
+    };
+    const Case cases[] = {
+        { "over an earlier folder", "set", true, true, InterfaceError::NoError, "new" },
+        { "where none was", "set", false, true, InterfaceError::NoError, "new" },
+        { "with no fresh folder", "set", true, false, InterfaceError::Write, "old" },
+        { "into a missing parent", "missing/set", false, true, InterfaceError::Write, nullptr },
+    };
+    for (const bool swaps : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (swaps ? "" : " without the swap"));
+            writePlacedFiles(dir.path(), {});
+            const fs::path target = dir / c.target;
+            fs::create_directories(dir / "set.bck");
+            writePlacedText(dir / "set.bck" / "data", "mine");
+            if (c.earlier) {
+                fs::create_directories(target);
+                writePlacedText(target / "data", "old");
+            }
+            if (c.fresh) {
+                fs::create_directories(dir / "fresh");
+                writePlacedText(dir / "fresh" / "data", "new");
+            }
+            const auto run = files_test::runOnDisc({ swaps, 0, {}, testing_support::TraceStep::Go }, target, [&] {
+                const platform::JobMark job;
+                return placeTogether({ { wide(dir / "fresh"), wide(target) } }, job);
+            });
+            EXPECT_EQ(run.code, c.code);
+            EXPECT_EQ(readText(dir / "set.bck" / "data"), "mine");
+            std::vector<std::string> names { "set.bck" };
+            if (c.expected != nullptr) {
+                EXPECT_EQ(readText(target / "data"), c.expected);
+                names.insert(names.begin(), "set");
+            }
+            EXPECT_EQ(entryNames(dir.path()), names);
+        }
+    }
+}
