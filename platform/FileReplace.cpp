@@ -1,118 +1,56 @@
 #include "platform/FileReplace.h"
 
-#include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <climits>
-#include <csignal>
 #include <fcntl.h>
-#include <limits>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
-#include "platform/NameHash.h"
+#include "platform/SideName.h"
 
 namespace platform {
 
 namespace {
 
-// A temporary file is named ".<stem>.~replacing-<pid>-<n>": hidden, and of a form nobody gives a
-// file of their own, so that what a stopped process left is never mistaken for a user's file.
-constexpr std::string_view temporaryTag = ".~replacing-";
-
-// What a temporary name adds to its stem at most: the dot, the tag, and a process id and a counter
-// of any size.
-constexpr size_t temporaryExtra = 1 + temporaryTag.size() + (std::numeric_limits<pid_t>::digits10 + 1) + 1
-    + (std::numeric_limits<unsigned>::digits10 + 1);
-
-// The file's name, or where its temporary names would pass the system's limit on a name, its start
-// ended by a hash of the whole name: a file has one stem, and files that start alike have their own.
-std::string temporaryStem(const std::string& file)
-{
-    if (file.size() + temporaryExtra <= NAME_MAX) {
-        return file;
-    }
-    const std::string hash = nameHash(file);
-    size_t kept = NAME_MAX - temporaryExtra - hash.size();
-    // Not within a character: the stem stays valid UTF-8 where the name is.
-    while (kept > 0 && (static_cast<unsigned char>(file[kept]) & 0xC0) == 0x80) {
-        --kept;
-    }
-    return file.substr(0, kept) + hash;
-}
-
-std::string temporaryName(const std::string& file, pid_t pid, unsigned n)
-{
-    // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in a literal + string chain.
-    std::string name = ".";
-    name += temporaryStem(file);
-    name += temporaryTag;
-    name += std::to_string(pid);
-    name += '-';
-    name += std::to_string(n);
-    return name;
-}
-
-// The process id in the name of a temporary file; 0 for any other name.
-pid_t temporaryOwner(std::string_view name)
-{
-    const size_t tag = name.rfind(temporaryTag);
-    if (tag == std::string_view::npos || tag < 2 || name.front() != '.') {
-        return 0;
-    }
-    const char* first = name.data() + tag + temporaryTag.size();
-    const char* last = name.data() + name.size();
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(first, last, pid);
-    if (error != std::errc() || end == first || end == last || *end != '-' || pid <= 0) {
-        return 0;
-    }
-    const std::string_view number(end + 1, static_cast<size_t>(last - end - 1));
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
-        return 0;
-    }
-    return pid;
-}
-
-// A temporary file of a process that no longer runs: it was stopped mid-way.
-bool leftBehind(std::string_view name)
-{
-    const pid_t owner = temporaryOwner(name);
-    return owner != 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
-}
-
-// Creates a file that did not exist beside the target; its name is unique within the process
-// and, through the process id, between processes.
-int createSibling(const std::filesystem::path& file, std::string& name)
+// Creates a file that did not exist beside the target, under a side name of the job.
+int createSibling(const std::filesystem::path& file, JobMark& job, std::string& name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = temporarySibling(file).string();
+        name = job.sideName(file, SideKind::Fresh).string();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
+        job = JobMark();
     }
     return -1;
 }
 
-// The temporaries in the folder whose name, without the dot and the tag, is wanted, of processes
-// that no longer run.
+// The fresh entries in the folder whose stem is wanted, of jobs that have stopped and left no plan.
 template <typename Wanted>
 std::vector<std::filesystem::path> leftovers(const std::filesystem::path& folder, Wanted wanted)
 {
-    std::vector<std::filesystem::path> found;
+    std::vector<std::pair<std::filesystem::path, SideName>> fresh;
+    std::set<std::string> planned;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        const size_t tag = name.rfind(temporaryTag);
-        if (tag == std::string::npos || tag < 2 || name.front() != '.') {
-            continue;
+        const std::optional<SideName> side = parseSideName(entry.path().filename().string());
+        if (side && side->kind == SideKind::Plan) {
+            planned.insert(side->job);
+        } else if (side && side->kind == SideKind::Fresh && wanted(*side)) {
+            fresh.emplace_back(entry.path(), *side);
         }
-        if (wanted(std::string_view(name).substr(1, tag - 1)) && leftBehind(name)) {
-            found.push_back(entry.path());
+    }
+    std::vector<std::filesystem::path> found;
+    for (const auto& [path, side] : fresh) {
+        if (planned.count(side.job) == 0 && hasStopped(side, path)) {
+            found.push_back(path);
         }
     }
     return found;
@@ -168,8 +106,9 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
     for (const std::filesystem::path& leftover : leftoversOf(file)) {
         std::filesystem::remove(leftover, ignored);
     }
+    JobMark job;
     std::string temporary;
-    int fd = createSibling(file, temporary);
+    int fd = createSibling(file, job, temporary);
     if (fd < 0) {
         return false;
     }
@@ -195,38 +134,40 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
 
 std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file)
 {
-    const std::string whole = file.filename().string();
-    const std::string stem = temporaryStem(whole);
-    return leftovers(folderOf(file), [&](std::string_view named) { return named == stem || named == whole; });
+    const std::string name = file.filename().string();
+    return leftovers(folderOf(file), [&](const SideName& side) { return isSideNameOf(side, name); });
 }
 
 std::vector<std::filesystem::path> leftoversIn(const std::filesystem::path& folder)
 {
-    return leftovers(folder, [](std::string_view) { return true; });
-}
-
-std::filesystem::path temporarySibling(const std::filesystem::path& file)
-{
-    static std::atomic<unsigned> counter { 0 };
-    return file.parent_path() / temporaryName(file.filename().string(), ::getpid(), counter++);
+    return leftovers(folder, [](const SideName&) { return true; });
 }
 
 bool isTemporaryName(std::string_view name)
 {
-    return temporaryOwner(name) != 0;
+    return parseSideName(name).has_value();
 }
 
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder)
 {
-    std::vector<std::filesystem::path> removed;
+    std::vector<std::filesystem::path> folders { folder };
     std::error_code error;
     std::filesystem::recursive_directory_iterator walk(
         folder, std::filesystem::directory_options::skip_permission_denied, error);
     for (; !error && walk != std::filesystem::recursive_directory_iterator(); walk.increment(error)) {
         std::error_code ignored;
-        const bool file = std::filesystem::is_regular_file(walk->symlink_status(ignored));
-        if (file && leftBehind(walk->path().filename().string()) && std::filesystem::remove(walk->path(), ignored)) {
-            removed.push_back(walk->path());
+        if (std::filesystem::is_directory(walk->symlink_status(ignored))) {
+            folders.push_back(walk->path());
+        }
+    }
+    std::vector<std::filesystem::path> removed;
+    for (const std::filesystem::path& inner : folders) {
+        for (const std::filesystem::path& leftover : leftoversIn(inner)) {
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(leftover, ignored))
+                && std::filesystem::remove(leftover, ignored)) {
+                removed.push_back(leftover);
+            }
         }
     }
     return removed;

@@ -9,9 +9,8 @@ namespace platform {
 // Replaces the whole content of a file so that a crash or a failed write leaves either the old
 // file or the new one, never a torn one: the bytes go to a fresh file beside it, which is synced
 // and then renamed over the old name. A new file gets the usual permissions, a replaced one keeps
-// its own. The fresh file is named ".<file>.~replacing-<pid>-<n>", a form nobody gives a file of
-// their own; where that would be too long a name, <file> is the name's start ended by a hash of
-// the whole name. Such temporary files that a stopped process left beside the file are removed.
+// its own. The fresh file has a side name of the job (SideName.h), a form nobody gives a file of
+// their own. Such temporary files that stopped jobs left beside the file are removed.
 // False when any step fails; the old file is then untouched.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
@@ -20,18 +19,16 @@ enum class ReplaceFailure { None, Create, Write };
 // bytes could not be written and put in the old one's place.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, ReplaceFailure& failure);
 
-// Removes the temporary files that replacements of processes no longer running left in the folder
-// and every folder below it, and no other file (links to folders are not followed); their paths, in no order.
+// Removes the temporary files that stopped jobs left in the folder and every folder below it, and
+// no other file (links to folders are not followed); their paths, in no order.
 std::vector<std::filesystem::path> removeLeftoversBelow(const std::filesystem::path& folder);
 
-// The temporaries beside the file, of its own name, that processes no longer running left there.
+// The fresh entries beside the file, of its own name, that stopped jobs left there.
 std::vector<std::filesystem::path> leftoversOf(const std::filesystem::path& file);
-// The temporaries of any name that processes no longer running left in the folder.
+// The fresh entries of any name that stopped jobs left in the folder. Neither counts the entries of
+// a job that left its plan of placing them (SideKind::Plan): they are its plan's to complete or undo.
 std::vector<std::filesystem::path> leftoversIn(const std::filesystem::path& folder);
-// A name for a temporary file or folder beside file, of the form above and unique within the
-// process; whoever creates it must still refuse an entry that exists.
-std::filesystem::path temporarySibling(const std::filesystem::path& file);
-// The name is of that form.
+// The name is a side name of a job (of any kind, also of the earlier form or being removed).
 bool isTemporaryName(std::string_view name);
 
 // Waits until the folder's entries (files made, renamed or removed in it) are on the disc: only

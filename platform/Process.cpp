@@ -102,6 +102,16 @@ std::optional<ProcessIdentity> processIdentity(pid_t pid)
     return identity;
 }
 
+std::optional<uint64_t> processStartTime(pid_t pid)
+{
+    char state = 0;
+    uint64_t startTime = 0;
+    if (!readStat(pid, state, startTime) || state == 'Z' || state == 'X') {
+        return std::nullopt;
+    }
+    return startTime;
+}
+
 std::optional<ProcessIdentity> findProcessByName(std::string_view executableName)
 {
     std::error_code error;

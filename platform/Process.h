@@ -28,6 +28,9 @@ struct ProcessIdentity {
 
 // The identity of a live process (zombies do not count), or nothing.
 std::optional<ProcessIdentity> processIdentity(pid_t pid);
+// The start time of a live process (zombies do not count), in clock ticks after boot, also of
+// another user's process; nothing when there is none.
+std::optional<uint64_t> processStartTime(pid_t pid);
 
 // The first live process of this user whose executable's file name equals the name, without regard
 // to letter case.

@@ -16,14 +16,27 @@ void reportExportError(Processor& job, int32_t code)
     job.ask(ProcessorQuestion { ProcessorQuestion::Kind::StorageError, {}, code }, kExportErrorButtons);
 }
 
-bool placeExport(Processor& job, k6200::FreshEntry& written)
+namespace {
+
+bool placed(Processor& job, int32_t code)
 {
-    const int32_t code = written.replace();
     if (code != InterfaceError::NoError) {
         reportExportError(job, code);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool placeExport(Processor& job, k6200::FreshEntry& written)
+{
+    return placed(job, written.replace());
+}
+
+bool placeExport(Processor& job, k6200::FreshEntrySet& written)
+{
+    return placed(job, written.replace());
 }
 
 void pauseBeforeJobEnd(std::chrono::milliseconds length)

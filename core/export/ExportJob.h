@@ -8,6 +8,7 @@ class Processor;
 
 namespace k6200 {
 class FreshEntry;
+class FreshEntrySet;
 } // namespace k6200
 
 // What the export jobs share: how a failure is shown and how a job ends.
@@ -22,5 +23,7 @@ void reportExportError(Processor& job, int32_t code);
 // Gives a written export its name in place of an earlier one (see FreshEntry); false, with the
 // error shown, when that fails.
 bool placeExport(Processor& job, k6200::FreshEntry& written);
+// The same for files that take their names as one result (see FreshEntrySet).
+bool placeExport(Processor& job, k6200::FreshEntrySet& written);
 // Lets the progress dialog show the finished state before the job ends.
 void pauseBeforeJobEnd(std::chrono::milliseconds length = std::chrono::milliseconds(500));

@@ -1,6 +1,5 @@
 #include "core/export/UffConvertor.h"
 
-#include <list>
 #include <mutex>
 
 #include "core/buffer/DataBuffer.h"
@@ -73,10 +72,14 @@ void UffConvertor::exportCurrent()
 {
     setTotal(functionCount);
     setProgress(0);
-    // Earlier files of the names stay until every function is written.
-    std::list<k6200::FreshEntry> files;
+    // A response and its coherence are one result: the earlier files of the names both stay until
+    // every function is written, and whatever stops the export leaves both earlier or both new.
+    std::vector<std::wstring> targets { target };
+    if (functionCount > 1) {
+        targets.push_back(insertBeforeExtension(target, L"_coh"));
+    }
+    k6200::FreshEntrySet files(targets);
     for (int32_t j = 0; j < functionCount; ++j) {
-        const std::wstring& file = files.emplace_back(j == 0 ? target : insertBeforeExtension(target, L"_coh")).path();
         int32_t error = InterfaceError::NoError;
         {
             std::lock_guard guard(*buffer);
@@ -92,7 +95,7 @@ void UffConvertor::exportCurrent()
             } else {
                 result.data[0] = buffer->getMainArray();
             }
-            error = writeFile(file, result, j);
+            error = writeFile(files.path(static_cast<size_t>(j)), result, j);
         }
         // Shown without the buffer's lock: the user-interface thread may wait for it meanwhile.
         if (error != InterfaceError::NoError) {
@@ -101,11 +104,7 @@ void UffConvertor::exportCurrent()
         }
         setProgress(j + 1);
     }
-    for (k6200::FreshEntry& file : files) {
-        if (!placeExport(*this, file)) {
-            return;
-        }
-    }
+    placeExport(*this, files);
 }
 
 void UffConvertor::exportStored()

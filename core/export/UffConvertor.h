@@ -14,7 +14,8 @@ struct UffResult;
 
 // Exports time waveforms, spectra and frequency responses of a result buffer as Universal File Format files, one
 // dataset 58 a file: the current result into one file, or every stored result of the node into a folder, one file per
-// result and function. An earlier export of the name stays until this one is whole.
+// result and function. An earlier export of the name stays until this one is whole; a frequency
+// response and its coherence replace their earlier files as one result.
 class UffConvertor : public Processor {
 public:
     UffConvertor() = default;

@@ -55,9 +55,9 @@ int32_t WavConvertor::exportSignal(const std::wstring& file, int signal)
     return stream.error();
 }
 
-bool WavConvertor::exportStep(k6200::FreshEntry& file, int signal)
+bool WavConvertor::exportStep(const std::wstring& file, int signal)
 {
-    const int32_t error = exportSignal(file.path(), signal);
+    const int32_t error = exportSignal(file, signal);
     // Shown without the buffer's lock: the user-interface thread may wait for it meanwhile.
     if (error != InterfaceError::NoError) {
         reportExportError(*this, error);
@@ -82,20 +82,19 @@ void WavConvertor::run()
         k6200::FreshEntry file(path);
         setTotal(1);
         setProgress(0);
-        if (exportStep(file, 0) && placeExport(*this, file)) {
+        if (exportStep(file.path(), 0) && placeExport(*this, file)) {
             setProgress(1);
         }
         break;
     }
     case k6200::WavExport::TwoColumns: {
-        // Neither earlier file is replaced before both are written.
-        k6200::FreshEntry first(insertBeforeExtension(path, L"_A"));
-        k6200::FreshEntry second(insertBeforeExtension(path, L"_B"));
+        // One result: both earlier files or both new ones, whatever stops the export.
+        k6200::FreshEntrySet files({ insertBeforeExtension(path, L"_A"), insertBeforeExtension(path, L"_B") });
         setTotal(2);
         setProgress(0);
-        if (exportStep(first, 0)) {
+        if (exportStep(files.path(0), 0)) {
             setProgress(1);
-            if (exportStep(second, 1) && placeExport(*this, first) && placeExport(*this, second)) {
+            if (exportStep(files.path(1), 1) && placeExport(*this, files)) {
                 setProgress(2);
             }
         }

@@ -7,13 +7,13 @@
 
 namespace k6200 {
 class DataBuffer;
-class FreshEntry;
 class MeasParams;
 } // namespace k6200
 
 // Exports the current time waveform of a result buffer as a WAV file: the signal in channel 1, the trigger and tacho
-// marks in channel 2. An orbit's two signals give two files, "_A" and "_B". Earlier files of those
-// names stay until the export is whole.
+// marks in channel 2. An orbit's two signals give two files, "_A" and "_B", which replace earlier
+// files of those names as one result: both stay until the export is whole, and after a failure or
+// a kill both are earlier or both new.
 class WavConvertor : public Processor {
 public:
     WavConvertor() = default;
@@ -35,7 +35,7 @@ private:
     // the file's error code, 0 when it was written.
     int32_t exportSignal(const std::wstring& file, int signal);
     // False, with the error shown, when the file failed.
-    bool exportStep(k6200::FreshEntry& file, int signal);
+    bool exportStep(const std::wstring& file, int signal);
 
     k6200::DataBuffer* buffer = nullptr;
     std::wstring path;

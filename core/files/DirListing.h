@@ -37,8 +37,9 @@ bool entryNameLess(const DirEntry& a, const DirEntry& b);
 void sortEntriesByName(std::vector<DirEntry>& entries);
 
 // Listings that clean up after interrupted jobs: a sub-folder holding "error.orv" is deleted and
-// left out, and so is a file ending in ".err". An entry under a temporary name of FreshEntry is
-// left out; before the folder is listed, what stopped jobs left there is cleared (clearLeftoversIn).
+// left out, and so is a file ending in ".err". An entry under a side name of a job (FreshEntry,
+// platform/SideName.h) is left out; before the folder is listed, what stopped jobs left there is
+// completed, undone or cleared (clearLeftoversIn).
 //
 // The sub-folders, without files; with a required name, only those holding it (others stay on disc).
 int32_t listValidFolders(std::vector<DirEntry>& entries, std::wstring_view folder, std::wstring_view requiredName,

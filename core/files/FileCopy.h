@@ -34,17 +34,4 @@ int32_t copyFileSafely(std::wstring_view source, std::wstring_view target, ILong
 // Brings back a consistent target after an interrupted copyFileSafely.
 void recoverSafeCopy(std::wstring_view target);
 
-// Puts the complete folder fresh, already on the disc, in the place of target: the two swap names in
-// one step where the file system can, else an existing target steps aside as target + ".bck" and
-// comes back when the move fails, so a failure never leaves target without its old contents. fresh
-// is removed when it cannot take the place, so no half-done copy stays behind. The earlier folder is
-// removed only once target's folder is synced; when that sync fails the result is 24 although fresh
-// has the name, as it is not known to be on the disc.
-int32_t replaceFolderWith(std::wstring_view fresh, std::wstring_view target);
-// Brings back, in folder, what a replaceFolderWith stopped between its two renames left: a folder
-// that is only under its name + ".bck" takes its name again where a temporary of that name lies
-// beside it from a process that has ended (FreshEntry), so a folder of the user's that merely ends
-// in ".bck" stays as it is.
-void recoverReplacedFolders(std::wstring_view folder);
-
 } // namespace k6200

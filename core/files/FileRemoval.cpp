@@ -14,6 +14,7 @@
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/ILongProcessListener.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {
@@ -171,6 +172,10 @@ int32_t deletePath(std::wstring_view path, ILongProcessListener* listener)
     case Kind::Link:
     case Kind::File:
         break;
+    }
+    // A side name of a job already tells listings to clear it: renamed, it would no longer.
+    if (platform::isTemporaryName(platform::fsPath(path).filename().string())) {
+        return deleteFile(path, listener);
     }
     return deleteFileViaErr(path, listener);
 }

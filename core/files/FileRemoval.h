@@ -33,7 +33,8 @@ int32_t moveApart(std::wstring_view path, std::wstring& kept);
 // Renames to the ".err" name first, so an interrupted delete leaves a name that listings clean up.
 int32_t deleteFileViaErr(std::wstring_view path, ILongProcessListener* listener);
 int32_t restoreFromErr(std::wstring_view path);
-// A file, link or whole folder tree.
+// A file, link or whole folder tree; a file under a side name of a job (platform/SideName.h) is
+// removed as it is, the other files through their ".err" names.
 int32_t deletePath(std::wstring_view path, ILongProcessListener* listener);
 // Deletes the folder with everything in it. Returns 0 at once when the listener is cancelled,
 // leaving what is not deleted yet.

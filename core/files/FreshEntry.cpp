@@ -1,6 +1,5 @@
 #include "core/files/FreshEntry.h"
 
-#include "core/files/FileCopy.h"
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
@@ -10,12 +9,28 @@
 
 namespace k6200 {
 
+namespace {
+
+std::wstring freshPath(const platform::JobMark& job, const std::wstring& target)
+{
+    return platform::widePath(job.sideName(platform::fsPath(target), platform::SideKind::Fresh));
+}
+
+// Clears the folder of the targets before a job writes there.
+void clearFolderOf(const std::wstring& target)
+{
+    const std::filesystem::path folder = platform::fsPath(target).parent_path();
+    clearLeftoversIn(folder.empty() ? L"." : platform::widePath(folder));
+}
+
+} // namespace
+
 FreshEntry::FreshEntry(std::wstring target)
     : target_(std::move(target))
-    , temporary_(platform::widePath(platform::temporarySibling(platform::fsPath(target_))))
 {
-    const std::filesystem::path folder = platform::fsPath(target_).parent_path();
-    clearLeftoversIn(folder.empty() ? L"." : platform::widePath(folder));
+    clearFolderOf(target_);
+    job_ = freeJobMark({ target_ });
+    temporary_ = freshPath(job_, target_);
 }
 
 FreshEntry::~FreshEntry()
@@ -37,13 +52,8 @@ int32_t FreshEntry::replace()
         drop();
         return InterfaceError::Write;
     }
-    if (isExistingFolder(temporary_) && isExistingFolder(target_)) {
-        // Drops the temporary itself when it cannot take the place, and syncs the folder.
-        const int32_t code = replaceFolderWith(temporary_, target_);
-        placed_ = code == InterfaceError::NoError;
-        return code;
-    }
-    return placed(movePath(temporary_, target_));
+    placed_ = true;
+    return placeTogether({ { temporary_, target_ } }, job_);
 }
 
 int32_t FreshEntry::addNew()
@@ -76,9 +86,51 @@ void FreshEntry::drop()
     }
 }
 
+FreshEntrySet::FreshEntrySet(std::vector<std::wstring> targets)
+{
+    if (!targets.empty()) {
+        clearFolderOf(targets.front());
+    }
+    job_ = freeJobMark(targets);
+    for (std::wstring& target : targets) {
+        entries_.push_back({ freshPath(job_, target), std::move(target) });
+    }
+}
+
+FreshEntrySet::~FreshEntrySet()
+{
+    drop();
+}
+
+const std::wstring& FreshEntrySet::path(size_t i) const
+{
+    return entries_.at(i).fresh;
+}
+
+int32_t FreshEntrySet::replace()
+{
+    for (const Placement& entry : entries_) {
+        if (!platform::syncTree(platform::fsPath(entry.fresh))) {
+            drop();
+            return InterfaceError::Write;
+        }
+    }
+    placed_ = true;
+    return placeTogether(entries_, job_);
+}
+
+void FreshEntrySet::drop()
+{
+    if (!placed_) {
+        for (const Placement& entry : entries_) {
+            deletePath(entry.fresh, nullptr);
+        }
+    }
+}
+
 void clearLeftoversIn(std::wstring_view folder)
 {
-    recoverReplacedFolders(folder);
+    recoverPlacements(folder);
     for (const std::filesystem::path& leftover : platform::leftoversIn(platform::fsPath(folder))) {
         deletePath(platform::widePath(leftover), nullptr);
     }

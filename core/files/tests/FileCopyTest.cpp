@@ -232,45 +232,4 @@ TEST_F(FileCopyTest, RecoveryAfterAnInterruptedReplace)
     }
 }
 
-TEST_F(FileCopyTest, FolderReplaceKeepsTheOldFolderOnFailureAndLeavesNoLeftovers)
-{
-    struct Case {
-        const char* what;
-        const char* target;
-        bool oldTarget, fresh;
-        int32_t code;
-        char expected; // the content the target folder ends with, 0 for none
-        bool backupStays; // the names swapped in one step, which needs no backup
-    };
-    const Case cases[] = {
-        { "over an existing folder", "f/set", true, true, InterfaceError::NoError, 'n', true },
-        { "where none was", "f/set", false, true, InterfaceError::NoError, 'n', false },
-        { "with no fresh folder", "f/set", true, false, InterfaceError::Write, 'o', false },
-        { "into a missing parent", "f/missing/set", false, true, InterfaceError::Write, 0, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(dir / "f");
-        fs::create_directory(dir / "f");
-        const fs::path target = dir / c.target;
-        if (c.oldTarget) {
-            fs::create_directory(target);
-            writeFile(target / "data", 1, 'o');
-            fs::create_directory(dir / "f/set.bck"); // a stale backup from an earlier run
-        }
-        if (c.fresh) {
-            fs::create_directory(dir / "f/fresh");
-            writeFile(dir / "f/fresh/data", 1, 'n');
-        }
-        EXPECT_EQ(replaceFolderWith(at("f/fresh"), wide(target)), c.code);
-        EXPECT_FALSE(fs::exists(dir / "f/fresh"));
-        EXPECT_EQ(fs::exists(dir / "f/set.bck"), c.backupStays);
-        if (c.expected == 0) {
-            EXPECT_FALSE(fs::exists(target));
-        } else {
-            EXPECT_EQ(readBytes(target / "data"), std::vector<unsigned char>(1, c.expected));
-        }
-    }
-}
-
 } // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <map>
 
 #include "core/files/DirListing.h"
 #include "core/files/tests/FilesTestSupport.h"
@@ -17,6 +17,8 @@
 namespace {
 
 using namespace k6200;
+using files_test::endedProcess;
+using files_test::TracedDisc;
 using files_test::wide;
 using testing_support::entryNames;
 using testing_support::readBytes;
@@ -28,15 +30,46 @@ std::vector<unsigned char> bytes(const std::string& text)
     return { text.begin(), text.end() };
 }
 
-// The id of a process that has ended.
-std::string endedProcess()
+// The entries of the folder that listings show, with what their "script" holds.
+std::map<std::string, std::string> projects(const fs::path& folder)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
+    std::vector<DirEntry> listed;
+    EXPECT_EQ(listValidFolders(listed, wide(folder), L"", L"*"), InterfaceError::NoError);
+    std::map<std::string, std::string> found;
+    for (const DirEntry& entry : listed) {
+        const fs::path path = folder / platform::fsPath(entry.name);
+        found[path.filename().string()] = testing_support::readText(path / "script");
     }
-    ::waitpid(child, nullptr, 0);
-    return std::to_string(child);
+    return found;
+}
+
+// The folder's entries under side names, with what their "script" holds.
+std::map<std::string, std::string> hidden(const fs::path& folder)
+{
+    std::map<std::string, std::string> found;
+    for (const std::string& name : entryNames(folder)) {
+        if (name.front() == '.') {
+            found[name] = testing_support::readText(folder / name / "script");
+        }
+    }
+    return found;
+}
+
+void writeProject(const fs::path& folder, const std::string& script)
+{
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    writeBytes(folder / "script", bytes(script));
+    writeBytes(folder / "data" / "Data_00001.bin", bytes(script));
+}
+
+// A replacement of the project by a folder of the given script.
+int replaceProject(const fs::path& target, const std::string& script)
+{
+    FreshEntry fresh(wide(target));
+    fresh.makeFolder();
+    writeProject(platform::fsPath(fresh.path()), script);
+    return fresh.replace();
 }
 
 } // namespace
@@ -123,6 +156,31 @@ TEST(FreshEntry, ListingsLeaveTemporariesOutAndRemoveThoseLeftBehind)
     EXPECT_FALSE(fs::exists(leftFolder));
 }
 
+// Earlier versions named a temporary by the process id alone. After a restart that id may be this
+// very program's, or another process's that started since: what such a job left is still cleared.
+TEST(FreshEntry, WhatAJobLeftUnderAnIdThatRunsAgainIsCleared)
+{
+    testing_support::TempDir dir;
+    const pid_t running = ::fork();
+    if (running == 0) {
+        for (;;) {
+            ::pause();
+        }
+    }
+    const fs::path ownLeftover = dir / (".P1.~replacing-" + std::to_string(::getpid()) + "-0");
+    const fs::path othersLeftover = dir / (".P2.~replacing-" + std::to_string(running) + "-1");
+    for (const fs::path& leftover : { ownLeftover, othersLeftover }) {
+        writeProject(leftover, "half");
+        // Written before the restart, long before the process of that id started.
+        fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+    }
+    const std::map<std::string, std::string> listed = projects(dir.path());
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> {});
+}
+
 TEST(FreshEntry, ANameInUseIsNotTakenAndTheFolderDropsItsTemporary)
 {
     testing_support::TempDir dir;
@@ -145,31 +203,31 @@ TEST(FreshEntry, ANameInUseIsNotTakenAndTheFolderDropsItsTemporary)
 }
 
 // A crash at any step of a replacement leaves the earlier folder or the new one under the target's
-// name, and the listing then shows that one alone.
+// name, and the listing then shows that one alone, on a file system that swaps two names in one
+// step and on one that cannot. A folder of the user's named as a backup is never touched.
 TEST(FreshEntry, ACrashAtAnyStepLeavesTheOldFolderOrTheNewOne)
 {
     testing_support::TempDir dir;
     const fs::path target = dir / "P1";
-    bool killed = true;
-    for (int n = 1; killed; ++n) {
-        fs::remove_all(target);
-        fs::create_directories(target);
-        writeBytes(target / "script", bytes("old"));
-        killed = testing_support::runKilledAtFileChange(n, [&] {
-            FreshEntry fresh(wide(target));
-            fresh.makeFolder();
-            writeBytes(platform::fsPath(fresh.path()) / "script", bytes("new"));
-            fresh.replace();
-        });
-        const auto script = readBytes(target / "script");
-        EXPECT_TRUE(script == bytes("old") || script == bytes("new")) << "change " << n;
-        std::vector<DirEntry> listed;
-        listValidFolders(listed, wide(dir.path()), L"", L"*");
-        ASSERT_EQ(listed.size(), 1u) << "change " << n;
-        EXPECT_EQ(listed[0].name, L"P1");
-        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" }) << "change " << n;
+    writeProject(dir / "P1.bck", "mine");
+    for (const bool swaps : { true, false }) {
+        SCOPED_TRACE(swaps ? "swapping the names" : "without the swap");
+        TracedDisc disc { swaps, 0, files_test::changesFile, testing_support::TraceStep::Kill };
+        for (disc.n = 1;; ++disc.n) {
+            writeProject(target, "old");
+            const auto run = files_test::runOnDisc(disc, target, [&] { return replaceProject(target, "new"); });
+            const auto listed = projects(dir.path());
+            EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "P1", "P1.bck" })) << "change " << disc.n;
+            EXPECT_EQ(listed.at("P1.bck"), "mine") << "change " << disc.n;
+            EXPECT_TRUE(listed.at("P1") == "old" || listed.at("P1") == "new") << "change " << disc.n;
+            EXPECT_EQ(readBytes(target / "data" / "Data_00001.bin"), bytes(listed.at("P1"))) << "change " << disc.n;
+            if (!run.reached) {
+                EXPECT_EQ(run.code, InterfaceError::NoError);
+                EXPECT_EQ(listed.at("P1"), "new");
+                break;
+            }
+        }
     }
-    EXPECT_EQ(readBytes(target / "script"), bytes("new"));
 }
 
 namespace {
@@ -179,11 +237,9 @@ testing_support::TraceStep asItIs(const testing_support::TracedCall&)
     return testing_support::TraceStep::Go;
 }
 
-// The exchange of two names fails, as on the data disc's file systems.
 testing_support::TraceStep withoutSwap(const testing_support::TracedCall& call)
 {
-    const bool swap = call.number == SYS_renameat2 && (call.args[4] & RENAME_EXCHANGE) != 0;
-    return swap ? testing_support::TraceStep::Fail : testing_support::TraceStep::Go;
+    return files_test::isSwap(call) ? testing_support::TraceStep::Fail : testing_support::TraceStep::Go;
 }
 
 } // namespace
@@ -242,111 +298,151 @@ TEST(FreshEntry, AnEntryIsOnTheDiscBeforeItTakesItsNameAndItsNameBeforeTheJobEnd
 }
 
 // A disc that fails to sync fails the job: before the rename the earlier entry stays as it was,
-// after it the job does not say done, as the new one is not known to be on the disc.
+// after it the job does not say done, as the new one is not known to be on the disc, and the
+// earlier folder stays, out of the listings' sight, until the job has ended and the new one is
+// whole; then the next listing removes it.
 TEST(FreshEntry, ASyncThatFailsFailsTheJob)
 {
     testing_support::TempDir dir;
     const fs::path target = dir / "P1";
-    const auto isSync = [](const testing_support::TracedCall& call) { return call.number == SYS_fsync; };
-    bool failed = true;
-    int n = 1;
-    for (; failed; ++n) {
-        fs::remove_all(target);
-        fs::create_directories(target);
-        writeBytes(target / "script", bytes("old"));
-        const int code = testing_support::runFailingAt(
-            n, isSync,
-            [&] {
-                FreshEntry fresh(wide(target));
-                fresh.makeFolder();
-                writeBytes(platform::fsPath(fresh.path()) / "script", bytes("new"));
-                return fresh.replace();
-            },
-            failed);
-        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" }) << "sync " << n;
-        if (failed) {
-            EXPECT_EQ(code, InterfaceError::Write) << "sync " << n;
-            EXPECT_EQ(readBytes(target / "script"), bytes(n < 3 ? "old" : "new")) << "sync " << n;
+    // The two files, the two fresh folders, and either the folder after the swap or, without it,
+    // the plan, the folder after it, after the earlier folder stepped aside and after the rename.
+    for (const auto& [swaps, syncs] : { std::pair { true, 5 }, std::pair { false, 8 } }) {
+        SCOPED_TRACE(swaps ? "swapping the names" : "without the swap");
+        TracedDisc disc { swaps, 0, files_test::isSync, testing_support::TraceStep::Fail };
+        for (disc.n = 1;; ++disc.n) {
+            writeProject(target, "old");
+            const auto run = files_test::runOnDisc(disc, target, [&] { return replaceProject(target, "new"); });
+            if (!run.reached) {
+                EXPECT_EQ(disc.n, syncs + 1);
+                break;
+            }
+            SCOPED_TRACE("sync " + std::to_string(disc.n));
+            EXPECT_EQ(run.code, InterfaceError::Write);
+            EXPECT_EQ(run.renamedBefore, disc.n == syncs);
+            EXPECT_EQ(testing_support::readText(target / "script"), run.renamedBefore ? "new" : "old");
+            const auto aside = hidden(dir.path());
+            if (run.renamedBefore) {
+                // The earlier folder, and without the swap the plan that names it.
+                ASSERT_EQ(aside.size(), swaps ? 1u : 2u);
+                EXPECT_EQ(std::count_if(aside.begin(), aside.end(), [](const auto& entry) { return entry.second == "old"; }), 1);
+            } else {
+                EXPECT_TRUE(aside.empty());
+            }
+            EXPECT_EQ(projects(dir.path()), (std::map<std::string, std::string> { { "P1", run.renamedBefore ? "new" : "old" } }));
+            EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
         }
     }
-    EXPECT_EQ(n, 5) << "the file, the fresh folder and the folder it goes into";
 }
 
-// Where the file system cannot swap two names, the earlier folder steps aside as "<name>.bck" for the
-// fresh one; a crash between the two renames leaves the name free, and the next listing or the next
-// write of the name brings the earlier folder back before it clears the crashed job's temporary.
+// An earlier folder that the disc will not let go of whole stays out of the listings' sight, beside
+// the plan that names it, and goes at a later listing once it can.
+TEST(FreshEntry, AnEarlierFolderThatCannotBeRemovedStaysOutOfSight)
+{
+    testing_support::TempDir dir;
+    const fs::path target = dir / "P1";
+    // The removals once the new folder has the name: of the earlier folder with what it holds.
+    bool placed = false;
+    const auto removes = [&](const testing_support::TracedCall& call) {
+        placed = placed || call.renamedTo() == target.string();
+        return placed && (call.number == SYS_unlink || call.number == SYS_unlinkat || call.number == SYS_rmdir);
+    };
+    TracedDisc disc { false, 0, removes, testing_support::TraceStep::Fail };
+    for (disc.n = 1;; ++disc.n) {
+        writeProject(target, "old");
+        placed = false;
+        const auto run = files_test::runOnDisc(disc, target, [&] { return replaceProject(target, "new"); });
+        EXPECT_EQ(run.code, InterfaceError::NoError) << "removal " << disc.n;
+        const auto names = entryNames(dir.path());
+        EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.front() != '.'; }), 1)
+            << "removal " << disc.n;
+        EXPECT_EQ(projects(dir.path()), (std::map<std::string, std::string> { { "P1", "new" } })) << "removal " << disc.n;
+        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" }) << "removal " << disc.n;
+        if (!run.reached) {
+            break;
+        }
+    }
+}
+
+// Where the file system cannot swap two names, the earlier folder steps aside under a side name of
+// the job, which no user's folder has and no listing shows; a crash between the two renames leaves
+// the name free, and the next listing or the next write of the name gives the earlier folder back.
+// A folder of the user's named "<name>.bck" stays as it is throughout.
 TEST(FreshEntry, AReplacementStoppedBetweenItsRenamesLeavesTheEarlierFolder)
 {
     testing_support::TempDir dir;
     const fs::path target = dir / "P1";
+    writeProject(dir / "P1.bck", "mine");
     const std::function<void()> clearings[] = {
-        [&] {
-            std::vector<DirEntry> listed;
-            ASSERT_EQ(listValidFolders(listed, wide(dir.path()), L"script", L"*"), InterfaceError::NoError);
-            ASSERT_EQ(listed.size(), 1u);
-            EXPECT_EQ(listed[0].name, L"P1");
-        },
+        [&] { EXPECT_EQ(projects(dir.path()).at("P1"), "old"); },
         [&] { FreshEntry again(wide(target)); },
     };
+    const auto toTarget = [&](const testing_support::TracedCall& call) { return call.renamedTo() == target.string(); };
     for (const auto& clear : clearings) {
-        fs::remove_all(target);
-        fs::create_directories(target / "data");
-        writeBytes(target / "script", bytes("old"));
-        writeBytes(target / "data" / "Data_00001.bin", bytes("old"));
-        bool swapFailed = false;
-        const int code = testing_support::runTraced(
-            [&] {
-                FreshEntry fresh(wide(target));
-                fresh.makeFolder();
-                writeBytes(platform::fsPath(fresh.path()) / "script", bytes("new"));
-                return fresh.replace();
-            },
-            [&](const testing_support::TracedCall& call) {
-                if (withoutSwap(call) == testing_support::TraceStep::Fail) {
-                    swapFailed = true;
-                    return testing_support::TraceStep::Fail;
-                }
-                return swapFailed && call.renamedTo() == target.string() ? testing_support::TraceStep::Kill
-                                                                         : testing_support::TraceStep::Go;
-            });
-        ASSERT_EQ(code, -1) << "killed";
+        writeProject(target, "old");
+        const auto run = files_test::runOnDisc(
+            { false, 1, toTarget, testing_support::TraceStep::Kill }, target, [&] { return replaceProject(target, "new"); });
+        ASSERT_TRUE(run.reached);
         ASSERT_FALSE(fs::exists(target));
-        ASSERT_TRUE(fs::exists(dir / "P1.bck"));
+        EXPECT_EQ(testing_support::readText(dir / "P1.bck" / "script"), "mine");
+        EXPECT_EQ(projects(dir.path()).count("P1"), 1u);
 
         clear();
-        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "P1" });
+        EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "P1", "P1.bck" }));
         EXPECT_EQ(readBytes(target / "script"), bytes("old"));
         EXPECT_EQ(readBytes(target / "data" / "Data_00001.bin"), bytes("old"));
+        EXPECT_EQ(readBytes(dir / "P1.bck" / "script"), bytes("mine"));
     }
 }
 
-// A folder of that form that no crashed replacement left is the user's: it stays, and a replacement
-// that swaps the names in one step has no use for it.
+// A folder of that form is the user's: it stays, whatever replacement of the name it ends in ran
+// or stopped beside it, and is never taken for an earlier folder, not even where the name is missing
+// and a stopped job's temporary of that name lies beside it.
 TEST(FreshEntry, AFolderNamedAsABackupIsLeftAloneWhereNoReplacementNeedsIt)
 {
     testing_support::TempDir dir;
-    fs::create_directories(dir / "P1.bck");
-    fs::create_directories(dir / "P2.bck");
-    fs::create_directories(dir / "P2");
-    FreshEntry fresh(wide(dir / "P2"));
-    ASSERT_EQ(fresh.makeFolder(), InterfaceError::NoError);
-    ASSERT_EQ(fresh.replace(), InterfaceError::NoError);
-    std::vector<DirEntry> listed;
-    ASSERT_EQ(listValidFolders(listed, wide(dir.path()), L"", L"*"), InterfaceError::NoError);
+    writeProject(dir / "P1.bck", "mine");
+    writeProject(dir / "P2.bck", "mine");
+    writeProject(dir / "P2", "old");
+    writeProject(dir / (".P1.~replacing-" + endedProcess() + "-0"), "half");
+    for (const bool swaps : { true, false }) {
+        const auto run = files_test::runOnDisc({ swaps, 0, {}, testing_support::TraceStep::Go }, dir / "P2",
+            [&] { return replaceProject(dir / "P2", "new"); });
+        EXPECT_EQ(run.code, InterfaceError::NoError);
+    }
+    EXPECT_EQ(projects(dir.path()),
+        (std::map<std::string, std::string> { { "P1.bck", "mine" }, { "P2", "new" }, { "P2.bck", "mine" } }));
     EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "P1.bck", "P2", "P2.bck" }));
 }
 
 // What jobs killed part way left in a folder (an export's temporary up to the export's size) goes
-// as soon as a job writes into the folder again, whatever it writes.
+// as soon as a job writes into the folder again, whatever it writes; so does what earlier versions
+// left as they removed such a temporary (".err" after its name), and a kill while one is removed
+// leaves nothing that outlasts the next job.
 TEST(FreshEntry, AnEntryMadeInAFolderClearsWhatEndedProcessesLeftThere)
 {
     testing_support::TempDir dir;
     const std::string ended = endedProcess();
     const fs::path leftFile = dir / (".a.wav.~replacing-" + ended + "-0");
     const fs::path leftFolder = dir / (".csv export.~replacing-" + ended + "-3");
-    writeBytes(leftFile, bytes("half"));
-    fs::create_directories(leftFolder);
-    writeBytes(leftFolder / "x.csv", bytes("half"));
-    FreshEntry fresh(wide(dir / "b.wav"));
+    const fs::path beingRemoved = dir / (".c.uff.~replacing-" + ended + "-1.err");
+    const auto leave = [&] {
+        writeBytes(leftFile, bytes("half"));
+        fs::create_directories(leftFolder);
+        writeBytes(leftFolder / "x.csv", bytes("half"));
+        writeBytes(beingRemoved, bytes("half"));
+    };
+    leave();
+    std::vector<DirEntry> listed;
+    ASSERT_EQ(listAndClean(listed, wide(dir.path()), L"*"), InterfaceError::NoError);
+    EXPECT_TRUE(listed.empty());
     EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> {});
+
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        leave();
+        killed = testing_support::runKilledAtFileChange(n, [&] { FreshEntry fresh(wide(dir / "b.wav")); });
+        FreshEntry next(wide(dir / "b.wav"));
+        EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> {}) << "change " << n;
+    }
 }
