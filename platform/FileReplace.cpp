@@ -125,9 +125,11 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, Repl
         ::unlink(temporary.c_str());
         return false;
     }
-    // The rename itself is only durable once the folder is synced; a failure there is not a
-    // failure of the replacement, which has already happened.
-    syncFolderOf(file);
+    // The rename itself is only durable once the folder is synced: until then a power loss may
+    // still bring back the old file, so a failed sync fails the save although the name is taken.
+    if (!syncFolderOf(file)) {
+        return false;
+    }
     failure = ReplaceFailure::None;
     return true;
 }

@@ -11,7 +11,8 @@ namespace platform {
 // and then renamed over the old name. A new file gets the usual permissions, a replaced one keeps
 // its own. The fresh file has a side name of the job (SideName.h), a form nobody gives a file of
 // their own. Such temporary files that stopped jobs left beside the file are removed.
-// False when any step fails; the old file is then untouched.
+// False when any step fails; the old file is then untouched, unless only the sync of the folder
+// after the rename failed: the new bytes then have the name but are not known to be on the disc.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 enum class ReplaceFailure { None, Create, Write };

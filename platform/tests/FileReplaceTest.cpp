@@ -6,10 +6,12 @@
 #include <climits>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/WideText.h"
+#include "testing/FailAtCall.h"
 #include "testing/KillAtFileChange.h"
 #include "testing/TempDir.h"
 
@@ -68,6 +70,32 @@ TEST(FileReplace, ReplacesTheContentAndKeepsTheMode)
     platform::ReplaceFailure failure = platform::ReplaceFailure::None;
     EXPECT_FALSE(platform::replaceFile(dir / "missing" / "file", "x", failure));
     EXPECT_EQ(failure, platform::ReplaceFailure::Create);
+}
+
+// A replacement whose folder could not be synced after the rename is not known to be on the disc:
+// the save fails, with the new bytes under the name and nothing of the job left beside it.
+TEST(FileReplace, AFolderThatCannotBeSyncedAfterTheRenameFailsTheSave)
+{
+    TempDir dir;
+    writeBytes(dir / "file", { 'o', 'l', 'd' });
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    bool failed = false;
+    platform::ReplaceFailure failure = platform::ReplaceFailure::None;
+    const int code = testing_support::runFailingAt(
+        1,
+        [&](const testing_support::TracedCall& call) {
+            return (call.number == SYS_fsync || call.number == SYS_fdatasync) && call.descriptorPath(0) == folder;
+        },
+        [&] {
+            const bool replaced = platform::replaceFile(dir / "file", "new", failure);
+            return replaced ? 0 : failure == platform::ReplaceFailure::Write ? 1 : 2;
+        },
+        failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(code, 1);
+    const auto bytes = readBytes(dir / "file");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "new");
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "file" });
 }
 
 TEST(FileReplace, RemovesWhatAStoppedProcessLeftBesideTheFile)
