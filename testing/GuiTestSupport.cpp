@@ -359,24 +359,29 @@ DialogAnswerer answerMessages(std::vector<std::wstring>& messages)
     });
 }
 
-bool startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t stopKey, std::chrono::milliseconds delay,
-    std::vector<std::wstring>& messages)
+StopAfterStart startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t stopKey,
+    std::chrono::milliseconds delay, std::vector<std::wstring>& messages)
 {
     testing_support::LogCapture log;
     const DialogAnswerer answer = answerMessages(messages);
     pressKey(startKey);
     if (!page.isMeasuring()) {
-        return false;
+        return StopAfterStart::Failed;
     }
     const auto pressed = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - pressed < delay) {
         processEvents();
     }
+    // No event is handled between this look and the key: the stop reaches a page that measures.
+    if (!page.isMeasuring()) {
+        return StopAfterStart::EndedFirst;
+    }
     pressKey(stopKey);
-    return testing_support::waitUntil([&] {
+    const bool stopped = testing_support::waitUntil([&] {
         processEvents();
         return log.contains("Meas stopped");
     });
+    return stopped ? StopAfterStart::Stopped : StopAfterStart::Failed;
 }
 
 void RecordingPage::onEnter()

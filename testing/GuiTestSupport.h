@@ -106,11 +106,20 @@ private:
 
 // While it lives, every message box that opens is answered with OK and its text added to messages.
 DialogAnswerer answerMessages(std::vector<std::wstring>& messages);
-// On the measuring page: START by one key and STOP by the other once the delay has passed; true
-// when the page then logs "Meas stopped". Message boxes that open meanwhile are answered with OK
-// and their texts added to messages.
-bool startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t stopKey, std::chrono::milliseconds delay,
-    std::vector<std::wstring>& messages);
+// How START followed by STOP went.
+enum class StopAfterStart {
+    // STOP came while the page measured, and the page then logged "Meas stopped".
+    Stopped,
+    // The run ended on its own before the delay had passed (a loaded machine can make the delay
+    // outlast the run's attempts): STOP was not pressed.
+    EndedFirst,
+    // The page did not start, or did not log "Meas stopped".
+    Failed,
+};
+// On the measuring page: START by one key and STOP by the other once the delay has passed. Message
+// boxes that open meanwhile are answered with OK and their texts added to messages.
+StopAfterStart startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t stopKey,
+    std::chrono::milliseconds delay, std::vector<std::wstring>& messages);
 
 // A module page that records what reaches it.
 class RecordingPage : public ScreenModul {

@@ -72,7 +72,13 @@ ScreenModulBumpTest::ScreenModulBumpTest(FtdiDriver& driver, const UsbUnitTable&
     }
 }
 
-ScreenModulBumpTest::~ScreenModulBumpTest() { deleteRun(); }
+ScreenModulBumpTest::~ScreenModulBumpTest()
+{
+    // A page going away shows no end messages: their modal loop would hand the end of the run to
+    // this page while it is taken apart.
+    destroyMeasStatusPanel();
+    deleteRun();
+}
 
 void ScreenModulBumpTest::applySettingsToNode()
 {

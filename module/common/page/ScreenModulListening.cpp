@@ -60,7 +60,13 @@ ScreenModulListening::ScreenModulListening(
 {
 }
 
-ScreenModulListening::~ScreenModulListening() { deleteRun(); }
+ScreenModulListening::~ScreenModulListening()
+{
+    // A page going away shows no end messages: their modal loop would hand the end of the run to
+    // this page while it is taken apart.
+    destroyMeasStatusPanel();
+    deleteRun();
+}
 
 bool ScreenModulListening::onEnterKey()
 {

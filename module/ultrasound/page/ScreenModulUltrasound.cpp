@@ -20,6 +20,7 @@
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/SoftKeyBar.h"
 #include "ui/windows/CMyStatusBar.h"
+#include "ui/windows/MeasStatusPanel.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ ScreenModulUltrasound::ScreenModulUltrasound(
 
 ScreenModulUltrasound::~ScreenModulUltrasound()
 {
+    // As the listening page's own end: no end messages while the page is taken apart.
+    destroyMeasStatusPanel();
     deleteRun();
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     if (userSensor_) {

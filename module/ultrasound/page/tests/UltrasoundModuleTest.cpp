@@ -24,7 +24,9 @@
 #include "platform/FsPath.h"
 #include "testing/EmulatedUnit.h"
 #include "testing/GuiTestSupport.h"
+#include "testing/LogCapture.h"
 #include "testing/ModulePageTest.h"
+#include "testing/WaitUntil.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/MessageAnswers.h"
@@ -159,11 +161,33 @@ TEST_F(UltrasoundModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
     for (const int delayMs : { 0, 50, 100 }) {
         SCOPED_TRACE(delayMs);
         std::vector<std::wstring> messages;
-        ASSERT_TRUE(startAndStopAfter(*page, vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages));
+        const StopAfterStart outcome = startAndStopAfter(*page, vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages);
+        ASSERT_NE(outcome, StopAfterStart::Failed);
+        if (outcome == StopAfterStart::EndedFirst) {
+            continue; // the attempt was over before the stop: nothing here was stopped
+        }
         EXPECT_FALSE(page->isMeasuring());
         EXPECT_EQ(key(softkeys::EnterKey).labelText(), L"START");
         EXPECT_EQ(messages, std::vector<std::wstring> {});
     }
+}
+
+// A page taken apart while its run still tries to reach a unit shows no message of that run: a modal
+// loop in the page's destruction would hand the run's end to the page half taken apart (and a
+// message nobody answers would hold the program there).
+TEST_F(UltrasoundModule, APageTakenApartWhileItsRunTriesToReachAUnitShowsNoMessage)
+{
+    table.clear();
+    openPage();
+    testing_support::LogCapture log;
+    pressKey(vk::Return);
+    ASSERT_TRUE(page->isMeasuring());
+    // Waits without handling events: the page has not yet heard that no unit answers.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return log.contains("Orv: error (2)"); }));
+    std::vector<std::wstring> messages;
+    const DialogAnswerer answer = answerMessages(messages);
+    returnToLauncher();
+    EXPECT_EQ(messages, std::vector<std::wstring> {});
 }
 
 // An orderly end while the page is open leaves it as F9 does before the settings are written: the
