@@ -3,8 +3,11 @@
 
 #include "app/COrvDlg.h"
 #include "core/instrument/InstrumentState.h"
+#include "core/records/RecordPlayer.h"
 #include "device/audio/tests/FakeSink.h"
 #include "device/usb/UsbUnitTable.h"
+#include "graph/CGraphWnd.h"
+#include "graph/model/GraphEditState.h"
 #include "module/bumptest/page/ScreenModulBumpTest.h"
 #include "module/faultexpert/page/ScreenModulMorav.h"
 #include "module/faultexpert/page/WndMorav.h"
@@ -12,6 +15,7 @@
 #include "module/selftest/page/ScreenModulTests.h"
 #include "module/stethoscope/page/ScreenModulStethoscope.h"
 #include "module/ultrasound/page/ScreenModulUltrasound.h"
+#include "platform/FsPath.h"
 #include "testing/EmulatedUnit.h"
 #include "tools/screens/ServiceScreens.h"
 #include "ui/dialogs/MyDialog.h"
@@ -91,7 +95,8 @@ void runSignalFor(std::chrono::milliseconds signalTime)
     runEventsFor(signalTime / signalPace);
 }
 
-void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& save)
+void saveServiceScreens(
+    COrvDlg& main, const std::function<void(const char*)>& save, const std::filesystem::path& recordRoot)
 {
     testing_support::EmulatedUnitDriver driver;
     // A machine at 25 Hz with bearing noise high up on the first input, a tone on the others.
@@ -131,6 +136,27 @@ void saveServiceScreens(COrvDlg& main, const std::function<void(const char*)>& s
         press(main, vk::Return);
     }
     save("bump-test-after-global-settings");
+    // The sample record as the signal source, chosen over the spectrum: its preview comes over the
+    // spectrum, and Tab gives the preview the arrows. The record is shorter than the hits the
+    // spectrum averages, so the spectrum stays the one measured above.
+    if (std::filesystem::exists(recordRoot / "Sample" / "data")
+        && state.openRecordUnit(platform::widePath(recordRoot), L"Sample", true)) {
+        auto& page = dynamic_cast<ScreenModulBumpTest&>(*main.currentPage());
+        page.onInputDeviceChanged();
+        runEventsUntil([&] { return !state.recordPlayer()->streams().isBusy(); }, std::chrono::seconds(20));
+        save("bump-test-spectrum-record");
+        if (const CGraphWnd* graphs = page.graphs()) {
+            for (int i = 0; i < 10 && graphs->editState().mode != ModeRecordPreview; ++i) {
+                press(main, vk::Tab);
+            }
+            for (int i = 0; i < 40; ++i) {
+                press(main, vk::Right);
+            }
+            save("bump-test-spectrum-record-preview");
+        }
+        state.useHardwareUnits();
+        page.onInputDeviceChanged();
+    }
 
     COrvDlg::registerModulePage(ModuleMorav, [&](const std::wstring&) { return new ScreenModulMorav(driver, table); });
     {

@@ -619,6 +619,8 @@ int main(int argc, char** argv)
             argv[0]);
         return 2;
     }
+    const std::filesystem::path recordRoot
+        = arguments.size() > 2 ? std::filesystem::path(arguments[2]) : std::filesystem::path();
     OrvApplication application(argc, argv);
     output = arguments[1];
     std::filesystem::create_directories(output);
@@ -821,7 +823,7 @@ int main(int argc, char** argv)
     }
     saveGraphScreens(*static_cast<ScreenModul*>(main.currentPage()), main.pageMenus().sources, save,
         [](MyDialog& dialog, const char* name, std::function<void()> beforeGrab) { saveDialog(dialog, name, std::move(beforeGrab)); },
-        arguments.size() > 2 ? std::filesystem::path(arguments[2]) : std::filesystem::path());
+        recordRoot);
 
     {
         // The analyser page over its project list with a set and a structured project, and the
@@ -882,8 +884,8 @@ int main(int argc, char** argv)
     const WexMesh box = sampleBoxMesh(shape);
     saveMeshViews(box, shape);
     saveWexPage(main, disc, box);
-    saveBalancerScreens(main, save, saveDialog, argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
-    saveServiceScreens(main, save);
+    saveBalancerScreens(main, save, saveDialog, recordRoot);
+    saveServiceScreens(main, save, recordRoot);
 
     main.OpenModule(ModuleLauncher, {});
     // A demo file, a record and a profile for the lists, and a clock the menu may set.

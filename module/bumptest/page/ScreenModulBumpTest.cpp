@@ -17,6 +17,8 @@
 #include "device/usb/UsbUnitTable.h"
 #include "graph/CGraphValues.h"
 #include "graph/CGraphWnd.h"
+#include "graph/LayerWndRecPreview.h"
+#include "graph/model/GraphEditState.h"
 #include "module/bumptest/model/BumpTest.h"
 #include "module/common/model/MeasurementNodeSpec.h"
 #include "module/common/page/AnalyserExport.h"
@@ -387,6 +389,7 @@ void ScreenModulBumpTest::deleteRun()
 
 void ScreenModulBumpTest::showValuesView()
 {
+    const bool previewArrows = previewHasArrows();
     deleteRun();
     deleteViews();
     peak_.reset();
@@ -395,11 +398,13 @@ void ScreenModulBumpTest::showValuesView()
     values_->show();
     view_ = View::Values;
     layoutView();
+    givePreviewArrows(previewArrows);
     update();
 }
 
 void ScreenModulBumpTest::showSpectrumView()
 {
+    const bool previewArrows = previewHasArrows();
     deleteRun();
     deleteViews();
     graphs_ = new CGraphWnd(this);
@@ -407,6 +412,7 @@ void ScreenModulBumpTest::showSpectrumView()
     graphs_->show();
     view_ = View::Spectrum;
     layoutView();
+    givePreviewArrows(previewArrows);
     update();
 }
 
@@ -429,27 +435,52 @@ void ScreenModulBumpTest::rebuildView()
 
 void ScreenModulBumpTest::layoutView()
 {
+    // The view lies between the preview of a replayed record (or the status bar) and the info box.
+    // The spectrum's graph window holds that preview in its own top band, where its arrow modes
+    // reach it, and makes it anew for the present signal source.
+    QRect area;
     if (view_ == View::Values) {
-        // Between the preview of a replayed record (or the status bar) and the info box.
-        QRect area = layoutPreview();
-        area.setBottom(std::max(area.top(), infoRect().top()) - 1);
-        if (values_) {
-            values_->setGeometry(area);
-            values_->redraw();
-        }
-        update();
+        area = layoutPreview();
     } else {
         deletePreview();
+        const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
+        area = QRect(0, top, width(), std::max(0, height() - top));
     }
-    if (graphs_ == nullptr) {
-        return;
+    area.setBottom(std::max(area.top(), infoRect().top()) - 1);
+    if (values_) {
+        values_->setGeometry(area);
+        values_->redraw();
     }
-    const int top = statusBar() != nullptr ? statusBar()->bottomEdge() : 0;
-    const int height = std::max(0, infoRect().top() - top);
-    graphs_->setClassHeights({ height, height, height, height, height });
-    graphs_->setGeometry(0, top, width(), height);
-    graphs_->layout();
-    graphs_->reloadAll();
+    if (graphs_ != nullptr) {
+        const int height = area.height();
+        graphs_->setClassHeights({ height, height, height, height, height });
+        graphs_->setGeometry(area);
+        graphs_->onSignalSourceChanged();
+    }
+    update();
+}
+
+bool ScreenModulBumpTest::previewHasArrows() const
+{
+    if (graphs_ != nullptr) {
+        const LayerWndRecPreview* preview = graphs_->previewLayer();
+        return preview != nullptr && preview->isActive();
+    }
+    return previewHasKeys();
+}
+
+void ScreenModulBumpTest::givePreviewArrows(bool arrows)
+{
+    if (graphs_ != nullptr) {
+        // The record preview is one of the graph window's arrow modes, which Tab steps through.
+        for (int step = ModeNone; step <= ModeRecordPreview && graphs_->previewLayer() != nullptr
+             && (graphs_->editState().mode == ModeRecordPreview) != arrows;
+             ++step) {
+            graphs_->onModeKey();
+        }
+    } else if (LayerWndRecPreview* preview = previewLayer(); preview != nullptr && preview->isActive() != arrows) {
+        preview->setActive(arrows, true);
+    }
 }
 
 QRect ScreenModulBumpTest::infoRect() const

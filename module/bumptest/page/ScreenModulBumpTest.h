@@ -78,6 +78,10 @@ private:
     void deleteViews();
     void rebuildView();
     void layoutView();
+    // Whether the preview of a replayed record has the arrows, in either view: the values view's
+    // own, or the one the spectrum's graph window holds. A new view hands them on.
+    bool previewHasArrows() const;
+    void givePreviewArrows(bool arrows);
     void start();
     void startLevelStage();
     void startSpectrumStage();

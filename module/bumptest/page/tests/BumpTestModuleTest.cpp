@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -35,6 +36,7 @@
 #include "graph/CGraphValues.h"
 #include "graph/CGraphWnd.h"
 #include "graph/GraphPropertiesDlg.h"
+#include "graph/LayerWndRecPreview.h"
 #include "graph/model/GraphProperties.h"
 #include "module/bumptest/page/BumpTestDialog.h"
 #include "module/bumptest/page/ScreenModulBumpTest.h"
@@ -93,14 +95,19 @@ protected:
     }
     Page* makePage() override { return new CountingPage(driver, table, spectrumStages); }
 
-    // Opens the page; its settings dialog opens with it and is saved as it stands.
-    void openPage()
+    // Saves the settings dialog as it stands whenever it opens.
+    static DialogAnswerer saveSettings()
     {
-        DialogAnswerer save([](QWidget& open) {
+        return DialogAnswerer([](QWidget& open) {
             if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
                 pressKey(vk::Left);
             }
         });
+    }
+    // Opens the page; its settings dialog opens with it and is saved as it stands.
+    void openPage()
+    {
+        const DialogAnswerer save = saveSettings();
         fixture.window().OpenModule(ModuleBumpTest, {});
         processEvents();
         ASSERT_NE(page, nullptr);
@@ -146,6 +153,23 @@ protected:
         processEvents();
     }
     static const SoftKeyEntry& key(int index) { return BtnWindows::instance().button(index)->entry(); }
+    // The record "run1": 40 blocks of a 1 kHz square wave on the enabled inputs, at the unit's
+    // sampling rate.
+    static void writeSquareRecord(const std::filesystem::path& root, const std::array<uint8_t, 4>& inputs)
+    {
+        k6200::RecorderHeader header = testing_support::smallRecordHeader(inputs);
+        header.format.settings.samplingRate = 65536;
+        header.format.framesPerBlock = 1024;
+        header.settings = header.format.settings;
+        const testing_support::StoredLayout layout = testing_support::layoutOf(header);
+        std::vector<uint8_t> data;
+        for (int b = 0; b < 40; ++b) {
+            const std::vector<uint8_t> block = testing_support::storedBlock(
+                layout, static_cast<uint8_t>(b), [](int, int sample) { return sample % 64 < 32 ? 200000 : -200000; });
+            data.insert(data.end(), block.begin(), block.end());
+        }
+        testing_support::writeRecord(root, L"run1", header, data);
+    }
 
     std::vector<std::wstring> messages;
     int spectrumStages = 0;
@@ -366,11 +390,7 @@ TEST_F(BumpTestModule, TheLevelStagesDialShowsThePeakOfTheSettingsChannel)
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
 
     // "New Test": the settings, saved, and a dial without a value.
-    DialogAnswerer save([](QWidget& open) {
-        if (dynamic_cast<BumpTestDialog*>(&open) != nullptr) {
-            pressKey(vk::Left);
-        }
-    });
+    const DialogAnswerer save = saveSettings();
     pressKey(vk::Escape);
     ASSERT_EQ(page->view(), ScreenModulBumpTest::View::Values);
     ASSERT_NE(page->values(), nullptr);
@@ -692,20 +712,8 @@ TEST_F(BumpTestModule, GlobalSettingsLeaveNoTitleAndTabStepsTheSpectrumsArrowMod
 // the level stage of a new test, read a record already read, so the page asks where to go on from.
 TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
 {
-    // Five seconds of a 1 kHz square wave on the first input, at the unit's sampling rate.
     testing_support::TempDir records;
-    k6200::RecorderHeader header = testing_support::smallRecordHeader({ 1, 0, 0, 0 });
-    header.format.settings.samplingRate = 65536;
-    header.format.framesPerBlock = 1024;
-    header.settings = header.format.settings;
-    const testing_support::StoredLayout layout = testing_support::layoutOf(header);
-    std::vector<uint8_t> data;
-    for (int b = 0; b < 40; ++b) {
-        const std::vector<uint8_t> block = testing_support::storedBlock(
-            layout, static_cast<uint8_t>(b), [](int, int sample) { return sample % 64 < 32 ? 200000 : -200000; });
-        data.insert(data.end(), block.begin(), block.end());
-    }
-    testing_support::writeRecord(records.path(), L"run1", header, data);
+    writeSquareRecord(records.path(), { 1, 0, 0, 0 });
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     ASSERT_TRUE(state.openRecordUnit(records.path().wstring(), L"run1", true));
     GlobalSettings::live().recPlayStart = 3;
@@ -743,6 +751,117 @@ TEST_F(BumpTestModule, TheSpectrumStageOfAReplayedRecordAsksWhereToGoOn)
         pressKey(vk::Escape);
     }
     ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+    returnToLauncher();
+    state.useHardwareUnits();
+}
+
+// With a replayed record as the signal source the preview of the record stays over both views: the
+// values view's own, handed its arrows by F3, and the band at the top of the spectrum's graph window,
+// whose record mode has the arrows then. Each view takes over whether the preview has the arrows, and
+// a new signal source makes the spectrum's preview anew, or drops it and gives its band to the graph.
+TEST_F(BumpTestModule, TheRecordPreviewStaysOverTheSpectrumAndKeepsItsArrows)
+{
+    testing_support::TempDir records;
+    writeSquareRecord(records.path(), { 1, 1, 0, 0 });
+    k6200::InstrumentState& state = k6200::InstrumentState::instance();
+    ASSERT_TRUE(state.openRecordUnit(records.path().wstring(), L"run1", true));
+    k6200::RecordPlayer* player = state.recordPlayer();
+    writeIniInt(L"BUMP TEST", L"hits", 1, Config::instance().currentFile());
+    openPage();
+    ASSERT_NE(page->previewLayer(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return !player->streams().isBusy(); }));
+    pressKey(vk::F3);
+    ASSERT_TRUE(page->previewHasKeys());
+
+    pressKey(vk::Return);
+    ASSERT_TRUE(waitFor([&] { return page->peak().value > 0.0; }));
+    pressKey(vk::Escape);
+    ASSERT_TRUE(waitFor([&] { return page->view() == ScreenModulBumpTest::View::Spectrum; }));
+    if (page->isMeasuring()) {
+        pressKey(vk::Escape);
+    }
+    ASSERT_TRUE(waitFor([&] { return !page->isMeasuring(); }));
+
+    // The preview lies over the spectrum, below the status bar; the spectrum fills the rest down to
+    // the info box.
+    CGraphWnd& graphs = *page->graphs();
+    const auto placeOnPage
+        = [&](const QWidget& widget) { return QRect(widget.mapTo(page, QPoint(0, 0)), widget.size()); };
+    const auto tabToPreview = [&] {
+        for (int i = 0; i < 10 && graphs.editState().mode != ModeRecordPreview; ++i) {
+            pressKey(vk::Tab);
+        }
+    };
+    LayerWndRecPreview* preview = graphs.previewLayer();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(page->previewLayer(), nullptr) << "one preview over the page";
+    const QRect previewPlace = placeOnPage(*preview);
+    const QWidget& spectrum = *graphs.graphAt(0);
+    const QRect spectrumPlace = placeOnPage(spectrum);
+    EXPECT_EQ(previewPlace.top(), page->statusBar()->bottomEdge());
+    EXPECT_EQ(previewPlace.width(), spectrumPlace.width());
+    EXPECT_GT(spectrumPlace.top(), previewPlace.bottom()) << "the spectrum below the preview";
+    EXPECT_GT(spectrumPlace.height(), 3 * previewPlace.height());
+    EXPECT_GT(page->height() - spectrumPlace.bottom(), 8) << "the info box under the spectrum";
+    savePicture("bump-test-spectrum-record-preview.png");
+
+    // The preview kept its arrows: they step the play position, back to the record's start and on,
+    // and switch the channel.
+    ASSERT_TRUE(preview->isActive());
+    EXPECT_EQ(graphs.editState().mode, ModeRecordPreview);
+    for (int i = 0; i < 100 && player->getPosition() > 0; ++i) {
+        pressKey(vk::Left);
+    }
+    ASSERT_EQ(player->getPosition(), 0);
+    EXPECT_FALSE(key(softkeys::LeftKey).enabled);
+    pressKey(vk::Right);
+    const int64_t stepped = player->getPosition();
+    EXPECT_GT(stepped, 0);
+    pressKey(vk::Right);
+    EXPECT_GT(player->getPosition(), stepped);
+    pressKey(vk::Left);
+    EXPECT_EQ(player->getPosition(), stepped);
+    pressKey(vk::Down);
+    EXPECT_EQ(player->getChannel(), 1);
+    pressKey(vk::Up);
+    EXPECT_EQ(player->getChannel(), 0);
+
+    // Tab takes them to the spectrum's own modes, and round again to the preview.
+    pressKey(vk::Tab);
+    EXPECT_FALSE(preview->isActive());
+    pressKey(vk::Right);
+    EXPECT_EQ(player->getPosition(), stepped);
+    tabToPreview();
+    ASSERT_TRUE(preview->isActive());
+
+    // The live input: the preview goes and the spectrum takes its band. A record again brings it
+    // back; Tab gives it the arrows.
+    state.useHardwareUnits();
+    page->onInputDeviceChanged();
+    processEvents();
+    EXPECT_EQ(graphs.previewLayer(), nullptr);
+    EXPECT_EQ(placeOnPage(spectrum).top(), page->statusBar()->bottomEdge());
+    ASSERT_TRUE(state.openRecordUnit(records.path().wstring(), L"run1", true));
+    page->onInputDeviceChanged();
+    processEvents();
+    player = state.recordPlayer();
+    preview = graphs.previewLayer();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(placeOnPage(*preview), previewPlace);
+    EXPECT_EQ(placeOnPage(spectrum), spectrumPlace);
+    ASSERT_TRUE(waitFor([&] { return !player->streams().isBusy(); }));
+    tabToPreview();
+    ASSERT_TRUE(preview->isActive());
+
+    // "New Test" back to the level stage: its preview has the arrows still.
+    const DialogAnswerer save = saveSettings();
+    pressKey(vk::Escape);
+    ASSERT_EQ(page->view(), ScreenModulBumpTest::View::Values);
+    ASSERT_NE(page->previewLayer(), nullptr);
+    EXPECT_TRUE(page->previewHasKeys());
+    const int64_t before = player->getPosition();
+    pressKey(vk::Right);
+    EXPECT_GT(player->getPosition(), before);
     returnToLauncher();
     state.useHardwareUnits();
 }
