@@ -168,7 +168,8 @@ public:
     const SensorAC* getSensorAC(uint32_t i) const;
 
     // ---- result file
-    void closeFile() { file.close(); }
+    // False when what was appended could not be synced (ResultFile::close).
+    bool closeFile() { return file.close(); }
     // Forgets the stored results and presents the live result again.
     void resetSelection();
     bool openAppend(std::wstring_view folder);

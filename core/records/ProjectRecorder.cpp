@@ -119,6 +119,12 @@ int ProjectRecorder::startRecording(const RecordFormat& format, const FILETIME& 
         closeStreams();
         return tailStream.error();
     }
+    // The new files keep their names through a power cut, so the samples synced into them do.
+    if (!platform::syncFolder(platform::fsPath(getPath()))) {
+        closeStreams();
+        return InterfaceError::Write;
+    }
+    sync_.start({ data_->descriptor(), preview_->descriptor() });
     return InterfaceError::NoError;
 }
 
@@ -139,9 +145,11 @@ bool ProjectRecorder::writePreview(const void* bytes, uint32_t length)
 
 bool ProjectRecorder::writeTail(const RecordTail& tail)
 {
+    // The samples are on the disc before the tail says the record is whole.
+    const bool synced = sync_.finish();
     closeStreams();
     tail_ = tail;
-    if (!isOpen) {
+    if (!isOpen || !synced) {
         return false;
     }
     std::vector<uint8_t> bytes(tail_.blockSize());
@@ -195,6 +203,7 @@ int ProjectRecorder::readData(void* bytes, uint32_t length)
 
 void ProjectRecorder::closeData()
 {
+    sync_.stop();
     data_.reset();
 }
 
@@ -210,6 +219,7 @@ bool ProjectRecorder::readPreview(void* bytes, uint32_t length)
 
 void ProjectRecorder::closePreview()
 {
+    sync_.stop();
     preview_.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "core/project/Project.h"
 #include "core/records/RecordTail.h"
 #include "core/records/RecorderHeader.h"
+#include "core/stream/IntervalSync.h"
 #include "core/stream/StreamFile.h"
 #include "core/util/FileTime.h"
 
@@ -36,7 +37,8 @@ public:
     const RecordTail& getTail() const { return tail_; }
 
     // Rewrites "header" with the unit's format, creates "data" and "preview" for writing and
-    // a default "tail"; 13 when no record is open, else 0 or the first failing code.
+    // a default "tail"; 13 when no record is open, else 0 or the first failing code. From then on
+    // "data" and "preview" are synced every streamSyncInterval, away from the writer's thread.
     int startRecording(const RecordFormat& format, const FILETIME& startTime);
     int startRecordingNow(const RecordFormat& format);
     // False when the bytes could not be written; the stream keeps its error code.
@@ -45,7 +47,11 @@ public:
     // The code of the first failure of "data" / "preview" since it was opened; 0 when none.
     int32_t dataError() const { return data_ ? data_->error() : 0; }
     int32_t previewError() const { return preview_ ? preview_->error() : 0; }
-    // Ends the recording: closes "data" and "preview" and writes "tail"; false when it failed.
+    // A sync of "data" or "preview" failed while recording: the samples written may not be on the
+    // disc. Asked by the writer without waiting.
+    bool syncFailed() const { return sync_.failed(); }
+    // Ends the recording: syncs "data" and "preview" on the caller's thread, closes them and only
+    // then writes "tail"; false, with the tail left as it was, when any of it failed.
     bool writeTail(const RecordTail& tail);
 
     int openDataForReading();
@@ -90,6 +96,8 @@ private:
     RecordTail tail_;
     std::unique_ptr<StreamFile> data_; // null while closed
     std::unique_ptr<StreamFile> preview_;
+    // Keeps "data" and "preview" on the disc while a recording writes them.
+    IntervalSync sync_;
 };
 
 } // namespace k6200

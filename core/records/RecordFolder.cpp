@@ -56,6 +56,10 @@ int createRecord(std::wstring_view root, std::wstring_view name)
     recorder.root = root;
     recorder.name = name;
     code = recorder.writeHeader();
+    // The new folder's name outlasts a power cut, and with it what is recorded into it.
+    if (code == InterfaceError::NoError && !platform::syncFolder(platform::fsPath(root))) {
+        code = InterfaceError::Write;
+    }
     if (code != InterfaceError::NoError) {
         removeDirectoryTree(folder, nullptr);
     }

@@ -286,26 +286,40 @@ ResultFile::ResultFile()
 
 bool ResultFile::openAppend(const std::filesystem::path& file, uint32_t nodeId)
 {
+    sync_.stop();
     firstRecordWritten_ = false;
     if (!openForAppending(stream_, file)) {
         return false;
     }
     const AppendLock lock(stream_);
-    if (!lock.held()) {
+    if (!lock.held() || !cutToWholeRecords(stream_, file, nodeId)) {
         stream_.close();
         return false;
     }
-    return cutToWholeRecords(stream_, file, nodeId);
+    sync_.start({ stream_.descriptor() });
+    return true;
 }
 
 bool ResultFile::openRead(const std::filesystem::path& file)
 {
+    sync_.stop();
     return stream_.openReadWrite(file, k6200::StreamFile::Links::Refuse);
+}
+
+bool ResultFile::close()
+{
+    const bool synced = sync_.finish();
+    stream_.close();
+    return synced;
 }
 
 bool ResultFile::append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
     const ResultDataWriter& writeData)
 {
+    if (sync_.failed()) {
+        trigger_.setDataWriteFailed();
+        return false;
+    }
     // The stream appends at the file's real end, not where this writer's last record ended: a
     // record that another writer appended meanwhile is never overwritten.
     const AppendLock lock(stream_);

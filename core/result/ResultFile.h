@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/result/ResultIndex.h"
+#include "core/stream/IntervalSync.h"
 #include "core/stream/StreamFile.h"
 
 class StoreTrigger;
@@ -51,17 +52,22 @@ public:
 
     // The file of node nodeId, created when missing, positioned at the end of its whole records
     // (after moving what lies behind them apart); the next record appended carries its blocks.
+    // While it stays open, what is appended is synced every streamSyncInterval, away from the
+    // thread that appends.
     bool openAppend(const std::filesystem::path& file, uint32_t nodeId);
     // An existing file only.
     bool openRead(const std::filesystem::path& file);
-    void close() { stream_.close(); }
+    // A file opened for appending is synced first, on the caller's thread: false when that or a
+    // sync while it was open failed, so its records may not be on the disc.
+    bool close();
     bool isOpen() const { return stream_.isOpen(); }
     k6200::StreamFile& stream() { return stream_; }
     bool firstRecordWritten() const { return firstRecordWritten_; }
 
     // Appends the current result while a measurement runs: a full record first after opening,
     // then headers and data alone. The bytes go to the store trigger's volume. A failed append
-    // leaves the file as it was before the record and raises the trigger's dataWriteFailed.
+    // leaves the file as it was before the record and raises the trigger's dataWriteFailed, as
+    // does a failed sync of the records before, which appends nothing more.
     bool append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
         const ResultDataWriter& writeData);
 
@@ -75,4 +81,5 @@ private:
     k6200::StreamFile stream_;
     std::vector<uint8_t> recordBytes_;
     bool firstRecordWritten_ = false;
+    k6200::IntervalSync sync_;
 };

@@ -5,7 +5,9 @@
 #include "core/measure/RecordTrigger.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "core/util/FrequencyRange.h"
+#include "device/engine/RunIndicators.h"
 #include "signal/processor/DataProcessor.h"
 #include "text/sections/BufferErrorTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -111,11 +113,18 @@ void MeasEngineRec::onBlock()
 {
     processor_.processBlock();
     if (processor_.isDone()) {
+        // The page tells the user when the run has ended, as it tells a disc without room.
+        if (processor_.getWriteError() != InterfaceError::NoError) {
+            status()->setFurtherFlag(WriteErrorFlag, true);
+        }
         terminate(false);
     }
 }
 
 void MeasEngineRec::onLoopEnd()
 {
-    processor_.finish();
+    if (!processor_.finish()) {
+        Log::instance().print(0, L"%s: record tail not written", status()->name());
+        status()->setFurtherFlag(WriteErrorFlag, true);
+    }
 }

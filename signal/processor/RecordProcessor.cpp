@@ -156,6 +156,7 @@ bool RecordProcessor::start(const RecordFormat& format, const DecodedBlock& sour
             stopOnWriteFailure(code);
             return false;
         }
+        recording_ = true;
     } else {
         restartPending_ = true;
     }
@@ -371,6 +372,11 @@ bool RecordProcessor::writeBlock(const uint8_t* block, uint32_t blockBytes, cons
         stopOnWriteFailure(recorder_->previewError());
         return false;
     }
+    // Samples that the disc did not take in as they were synced are lost as much as unwritten ones.
+    if (recorder_->syncFailed()) {
+        stopOnWriteFailure(InterfaceError::Write);
+        return false;
+    }
     return true;
 }
 
@@ -383,9 +389,10 @@ void RecordProcessor::stopOnWriteFailure(int32_t code)
 
 bool RecordProcessor::finish()
 {
-    if (buffers_ == nullptr || recorder_ == nullptr) {
-        return false;
+    if (!recording_) {
+        return true;
     }
+    recording_ = false;
     RecordTail tail = RecordTail::defaultRecord();
     {
         std::lock_guard<RecordBufferSet> guard(*buffers_);
@@ -414,6 +421,8 @@ void RecordProcessor::releaseBuffers()
     dataRing_.reset(0);
     previewRing_.reset(0);
     encoder_.release();
+    // Without its recorder no tail can follow.
+    recording_ = false;
     recorder_ = nullptr;
     buffers_ = nullptr;
 }

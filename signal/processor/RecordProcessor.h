@@ -39,7 +39,8 @@ public:
     bool start(const RecordFormat& format, const DecodedBlock& source, const uint8_t* head);
     // False once the recording has stopped because "data" or "preview" could not be written.
     bool processBlock();
-    // Stores the tail; false when it could not be written.
+    // Ends the recording that start began: stores the tail once the samples are on the disc;
+    // false when they or the tail could not be put there. True when no recording was begun.
     bool finish();
     void resetCounters();
     void releaseBuffers();
@@ -72,6 +73,8 @@ private:
     void stopOnWriteFailure(int32_t code);
 
     bool started_ = false;
+    // The record's files were made: finish owes it its tail.
+    bool recording_ = false;
     bool restartPending_ = false;
     bool done_ = false;
     ProjectRecorder* recorder_ = nullptr;

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/syscall.h>
 
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FsPath.h"
+#include "testing/FailAtCall.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
 #include "testing/RecordBytes.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -281,4 +284,89 @@ TEST_F(RecordFolderTest, FailedHeaderRewriteKeepsThePreviousHeader)
     RecorderHeader header;
     ASSERT_EQ(readHeaderFile(root(), L"rec", header), 0);
     EXPECT_EQ(header.settings.samplingRate, 8192u);
+}
+
+namespace {
+
+// A recording of three blocks in a traced child, ended with a tail of flag 1; the child's exit
+// code tells whether the tail was written.
+int recordThreeBlocks(const std::wstring& root, const RecordFormat& format)
+{
+    ProjectRecorder recorder;
+    if (recorder.open(root, L"rec") != 0 || recorder.startRecordingNow(format) != 0) {
+        return 2;
+    }
+    std::vector<uint8_t> block(recorder.getBlockSize());
+    std::vector<uint8_t> preview(recorder.getPreviewRecordSize());
+    for (int n = 0; n < 3; ++n) {
+        if (!recorder.writeData(block.data(), static_cast<uint32_t>(block.size()))
+            || !recorder.writePreview(preview.data(), static_cast<uint32_t>(preview.size()))) {
+            return 2;
+        }
+    }
+    RecordTail tail;
+    tail.flag = 1;
+    return recorder.writeTail(tail) ? 0 : 1;
+}
+
+// The first call of the kind on the path (the new name of a rename); the trace's size when none.
+size_t firstCall(const std::vector<testing_support::DiscCall>& trace, testing_support::DiscCall::Kind kind,
+    const fs::path& path)
+{
+    for (size_t i = 0; i < trace.size(); ++i) {
+        const fs::path& called = kind == testing_support::DiscCall::Kind::Rename ? trace[i].to : trace[i].path;
+        if (trace[i].kind == kind && called == path) {
+            return i;
+        }
+    }
+    return trace.size();
+}
+
+} // namespace
+
+// A power cut after the tail keeps the samples it vouches for: "data" and "preview" are synced
+// before the tail takes its place, and the new files' names are on the disc before them.
+TEST_F(RecordFolderTest, TheSamplesAreOnTheDiscBeforeTheTailSaysTheRecordIsWhole)
+{
+    ASSERT_EQ(createRecord(root(), L"rec"), 0);
+    std::vector<testing_support::DiscCall> trace;
+    const int code
+        = testing_support::runNotingSyncs([&] { return recordThreeBlocks(root(), twoChannelFormat()); }, trace);
+    ASSERT_EQ(code, 0);
+
+    using Kind = testing_support::DiscCall::Kind;
+    const fs::path folder = fs::canonical(dir.path() / "rec");
+    const size_t tail = firstCall(trace, Kind::Rename, folder / "tail");
+    ASSERT_LT(tail, trace.size()) << "the tail replaced whole";
+    const size_t data = firstCall(trace, Kind::Sync, folder / "data");
+    const size_t preview = firstCall(trace, Kind::Sync, folder / "preview");
+    EXPECT_LT(data, tail) << "data synced before the tail";
+    EXPECT_LT(preview, tail) << "preview synced before the tail";
+    EXPECT_LT(firstCall(trace, Kind::Sync, folder), data) << "the folder with the new files' names synced first";
+
+    ProjectRecorder replay;
+    ASSERT_EQ(replay.open(root(), L"rec"), 0);
+    EXPECT_EQ(replay.getBlockCount(), 3);
+    EXPECT_EQ(replay.getTail().flag, 1);
+}
+
+// Samples that did not reach the disc get no tail that calls the record whole: the one written at
+// the start stays.
+TEST_F(RecordFolderTest, AFailedSyncOfTheSamplesLeavesTheTailOfTheStart)
+{
+    ASSERT_EQ(createRecord(root(), L"rec"), 0);
+    const std::string data = fs::canonical(dir.path() / "rec").string() + "/data";
+    bool failed = false;
+    const int code = testing_support::runFailingAt(
+        1,
+        [&](const testing_support::TracedCall& call) {
+            return (call.number == SYS_fdatasync || call.number == SYS_fsync) && call.descriptorPath(0) == data;
+        },
+        [&] { return recordThreeBlocks(root(), twoChannelFormat()); }, failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(code, 1) << "the tail is not written";
+    ProjectRecorder replay;
+    ASSERT_EQ(replay.open(root(), L"rec"), 0);
+    EXPECT_EQ(replay.getTail().flag, 0);
+    EXPECT_EQ(replay.getBlockCount(), 3) << "what was written stays, as after a recording cut off";
 }

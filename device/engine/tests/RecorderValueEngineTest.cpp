@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "core/instrument/InstrumentState.h"
@@ -13,11 +14,13 @@
 #include "core/records/RecordBufferSet.h"
 #include "core/records/RecordFolder.h"
 #include "core/settings/GlobalSettings.h"
+#include "device/engine/RunIndicators.h"
 #include "device/engine/tests/UnitSequenceRecord.h"
 #include "device/usb/UsbUnitTable.h"
 #include "platform/FsPath.h"
 #include "platform/MessageTarget.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -65,39 +68,93 @@ protected:
     std::vector<std::wstring> errors;
 };
 
+// The record "run" in a folder of its own, recording the first input of an emulated unit at 65536
+// samples a second for the given seconds.
+struct EmulatedRecording {
+    explicit EmulatedRecording(float seconds)
+    {
+        driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState::instance().useHardwareUnits();
+        EXPECT_EQ(k6200::createRecord(root(), L"run"), 0);
+        EXPECT_EQ(recorder.open(root(), L"run"), 0);
+        k6200::RecordSettings settings;
+        settings.samplingRate = 65536;
+        settings.acEnable = { 1, 0, 0, 0 };
+        recorder.setRecordParams(&settings);
+        k6200::RecordTrigger trigger;
+        trigger.lengthLimit = seconds / 60.0f;
+        recorder.setTriggerParams(&trigger);
+    }
+
+    std::wstring root() const { return platform::widePath(folder.path()); }
+    std::filesystem::path file(const char* name) const { return folder.path() / "run" / name; }
+
+    testing_support::EmulatedUnitDriver driver;
+    UsbUnitTable table;
+    testing_support::TempDir folder;
+    k6200::ProjectRecorder recorder;
+    k6200::RecordBufferSet buffers;
+};
+
+bool unitToldWriteError()
+{
+    return writeError(k6200::InstrumentState::instance().unit(0)->status);
+}
+
 } // namespace
 
 TEST_F(SmallEngines, RecorderWritesWhatTheRecordPlayerReadsBackSampleForSample)
 {
-    testing_support::EmulatedUnitDriver driver;
-    driver.add("EMU0001");
-    UsbUnitTable table;
-    table.set(0, "EMU0001");
-    k6200::InstrumentState::instance().useHardwareUnits();
-    testing_support::TempDir folder;
-    const std::wstring root = platform::widePath(folder.path());
-    ASSERT_EQ(k6200::createRecord(root, L"run"), 0);
-    k6200::ProjectRecorder recorder;
-    ASSERT_EQ(recorder.open(root, L"run"), 0);
-    k6200::RecordSettings settings;
-    settings.samplingRate = 65536;
-    settings.acEnable = { 1, 0, 0, 0 };
-    recorder.setRecordParams(&settings);
-    k6200::RecordTrigger trigger;
-    trigger.lengthLimit = 0.5f / 60.0f; // half a second: four blocks
-    recorder.setTriggerParams(&trigger);
-    k6200::RecordBufferSet buffers;
-
+    EmulatedRecording run(0.5f); // four blocks
     {
-        MeasEngineRec engine(driver, table);
-        ASSERT_TRUE(engine.prepare(inputs(), recorder, 0, &buffers, errors));
+        MeasEngineRec engine(run.driver, run.table);
+        ASSERT_TRUE(engine.prepare(inputs(), run.recorder, 0, &run.buffers, errors));
         ASSERT_TRUE(engine.start(&window, endedMessage));
         ASSERT_TRUE(waitUntil([&] { return window.ended == 1; })) << "the complete recording ends the loop";
         engine.release();
     }
-    recorder.close();
+    run.recorder.close();
 
-    EXPECT_EQ(engine_testing::countUnitSequenceSamples(root, L"run"), 4 * 8192);
+    EXPECT_EQ(engine_testing::countUnitSequenceSamples(run.root(), L"run"), 4 * 8192);
+    EXPECT_FALSE(unitToldWriteError());
+}
+
+// The disc that takes no more samples ends the recording at once, and the page, which reads the
+// unit's status when the run has ended, tells a write error.
+TEST_F(SmallEngines, RecorderStopsAtAWriteErrorAndTellsIt)
+{
+    EmulatedRecording run(60.0f);
+    {
+        testing_support::FileSizeLimit full(200000);
+        MeasEngineRec engine(run.driver, run.table);
+        ASSERT_TRUE(engine.prepare(inputs(), run.recorder, 0, &run.buffers, errors));
+        ASSERT_TRUE(engine.start(&window, endedMessage));
+        ASSERT_TRUE(waitUntil([&] { return window.ended == 1; })) << "the recording ends by itself";
+        engine.release();
+    }
+    EXPECT_TRUE(unitToldWriteError());
+    EXPECT_TRUE(log.contains("record not written, error 24"));
+    EXPECT_LE(std::filesystem::file_size(run.file("data")), 200000u);
+}
+
+// A tail that cannot be written is told as a write error too: the record would not say it is whole.
+TEST_F(SmallEngines, RecorderTellsATailThatCouldNotBeWritten)
+{
+    EmulatedRecording run(60.0f);
+    MeasEngineRec engine(run.driver, run.table);
+    ASSERT_TRUE(engine.prepare(inputs(), run.recorder, 0, &run.buffers, errors));
+    ASSERT_TRUE(engine.start(&window, endedMessage));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::filesystem::exists(run.file("data")) && std::filesystem::file_size(run.file("data")) > 0; }));
+    // A folder in the tail's place: nothing can be renamed over it.
+    std::filesystem::remove(run.file("tail"));
+    std::filesystem::create_directory(run.file("tail"));
+    engine.stop();
+    ASSERT_TRUE(waitUntil([&] { return window.ended == 1; }));
+    engine.release();
+    EXPECT_TRUE(unitToldWriteError());
+    EXPECT_TRUE(log.contains("record tail not written"));
 }
 
 TEST_F(SmallEngines, ValueEngineKeepsCurrentAndLargestPeaks)

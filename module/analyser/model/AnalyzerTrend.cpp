@@ -11,6 +11,7 @@
 #include "core/files/FileRemoval.h"
 #include "core/files/PathText.h"
 #include "core/log/Log.h"
+#include "core/project/NodeFiles.h"
 #include "core/project/ProjectAnalyser.h"
 #include "core/result/StoreTrigger.h"
 #include "core/stream/InterfaceError.h"
@@ -115,9 +116,15 @@ void AnalyzerController::stopContinuousSaving()
     if (setActual_ == nullptr) {
         return;
     }
+    // The results are on the disc before the entry's script is written again, and when the run
+    // has ended.
+    const std::wstring dataFolder = treeContSaving_ ? pathJoin(treeContSaving_->getPath(), names::data) : L"";
     for (const auto& buffer : setActual_->buffers()) {
         std::lock_guard guard(*buffer);
-        buffer->closeFile();
+        if (!buffer->closeFile()) {
+            saveFailed(fmt::format(L"ERR STOP CONT SAVING: datafile not synced ({})",
+                dataFilePath(buffer->getNode()->id, dataFolder)));
+        }
     }
     if (treeContSaving_ == nullptr) {
         return;

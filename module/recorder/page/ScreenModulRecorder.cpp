@@ -18,6 +18,7 @@
 #include "device/engine/MeasEngineRec.h"
 #include "module/common/page/NameEntry.h"
 #include "module/recorder/model/RecordList.h"
+#include "module/recorder/model/SelectionRecord.h"
 #include "text/format/DateText.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/ParamText.h"
@@ -688,62 +689,19 @@ bool ScreenModulRecorder::saveSelectionAs()
     const std::wstring proposal = record_.name + L"_";
     bool saved = false;
     runNameEntry(proposal, [&](const std::wstring& name, std::wstring& retryText) {
-        if (k6200::createRecord(folder_, name) != 0) {
+        recordlist::SelectionRecord selection(folder_, name);
+        if (!selection.create()) {
             showMessage(MessagesTexts.InvalidName);
             retryText = proposal;
             return false;
         }
-        k6200::ProjectRecorder target;
-        bool copied = false;
-        if (target.open(folder_, name) == 0 && record_.isOpen) {
-            copied = copyRecordSelection(record_, target, first, last);
-            target.close();
+        {
+            BusyNotice notice(
+                RecorderTexts.RecSavingSelection, false, true, static_cast<int>(first), static_cast<int>(last));
+            saved = selection.save(record_, first, last, [&notice] { notice.step(); });
         }
-        if (copied) {
-            saved = true;
-            showMessage(MessagesTexts.RecSelSaved);
-        } else {
-            k6200::deleteRecord(folder_, name);
-            showMessage(MessagesTexts.RecSelNotSaved);
-        }
+        showMessage(saved ? MessagesTexts.RecSelSaved : MessagesTexts.RecSelNotSaved);
         return true;
     });
     return saved;
-}
-
-bool copyRecordSelection(k6200::ProjectRecorder& source, k6200::ProjectRecorder& target, int64_t first, int64_t last)
-{
-    if (!source.isOpen || !target.isOpen) {
-        return false;
-    }
-    target.setHeader(&source.getHeader());
-    FILETIME start = source.getStartTime();
-    start = fileTimeFromTicks(fileTimeTicks(start) + first * static_cast<int64_t>(source.getBlockDuration()));
-    if (target.startRecording(source.getHeader().format, start) != 0) {
-        return false;
-    }
-    bool ok = source.openDataForReading() == 0;
-    const bool dataOpen = ok;
-    ok = ok && source.openPreviewForReading() == 0;
-    const bool previewOpen = ok;
-    ok = ok && source.seekDataToBlock(first) && source.seekPreviewToRecord(first);
-    if (ok) {
-        std::vector<uint8_t> block(source.getBlockSize());
-        std::vector<uint8_t> preview(source.getPreviewRecordSize());
-        BusyNotice notice(RecorderTexts.RecSavingSelection, false, true, static_cast<int>(first), static_cast<int>(last));
-        for (int64_t b = first; b <= last && ok; ++b) {
-            ok = source.readData(block.data(), static_cast<uint32_t>(block.size())) == 0
-                && source.readPreview(preview.data(), static_cast<uint32_t>(preview.size()))
-                && target.writeData(block.data(), static_cast<uint32_t>(block.size()))
-                && target.writePreview(preview.data(), static_cast<uint32_t>(preview.size()));
-            notice.step();
-        }
-    }
-    if (previewOpen) {
-        source.closePreview();
-    }
-    if (dataOpen) {
-        source.closeData();
-    }
-    return target.writeTail(source.getTail()) && ok;
 }

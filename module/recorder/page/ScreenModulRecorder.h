@@ -103,7 +103,3 @@ private:
     ProjectListView records_;
     int timer_ = 0;
 };
-
-// Copies the blocks first..last of one open record into another, header and preview included;
-// true when every block was copied.
-bool copyRecordSelection(k6200::ProjectRecorder& source, k6200::ProjectRecorder& target, int64_t first, int64_t last);

@@ -410,6 +410,9 @@ TEST_F(RecordProcessorTest, RecordThatCannotBeCreatedIsNotStarted)
     EXPECT_EQ(processor.getWriteError(), InterfaceError::FileDescriptor);
     unit.fill(0);
     EXPECT_FALSE(processor.processBlock());
+    // Nothing was recorded, so no tail is owed: a tail of an earlier recording would stay.
+    EXPECT_TRUE(processor.finish());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "rec" / "tail"));
 }
 
 TEST_F(RecordProcessorTest, AttachNeedsRecorderAndBuffers)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -13,6 +14,7 @@
 #include "platform/WideText.h"
 #include "testing/LogCapture.h"
 #include "testing/LongPath.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
 
@@ -106,6 +108,41 @@ TEST_F(Runup, AnEntryWithResultsStaysWithItsScript)
     EXPECT_FALSE(controller.deleteTrendEntry(L"data", errors)) << "only trend entries";
     EXPECT_TRUE(controller.deleteTrendEntry(L"2017_02_03_10_20_30", errors));
     EXPECT_FALSE(fs::exists(entry("2017_02_03_10_20_30")));
+}
+
+// A power cut after the run has ended keeps every result of the entry: its result files are synced
+// when saving stops, before the entry's script is written again with the latest state.
+TEST_F(Runup, TheResultsAreOnTheDiscWhenSavingStops)
+{
+    std::vector<testing_support::DiscCall> trace;
+    const int code = testing_support::runNotingSyncs(
+        [&] {
+            controller.startContinuousSaving();
+            giveResult(buffer(0), 1);
+            giveResult(buffer(1), 1);
+            giveResult(buffer(1), 2);
+            controller.stopContinuousSaving();
+            return trigger.dataWriteFailed() ? 1 : 0;
+        },
+        trace);
+    ASSERT_EQ(code, 0);
+
+    using Kind = testing_support::DiscCall::Kind;
+    const fs::path folder = fs::canonical(entry("2017_02_03_10_20_30"));
+    size_t script = trace.size();
+    for (size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i].kind == Kind::Rename && trace[i].to == folder / "script") {
+            script = i;
+        }
+    }
+    ASSERT_LT(script, trace.size()) << "the entry's script written at the stop";
+    for (const char* file : { "Data_00001.bin", "Data_00002.bin" }) {
+        const auto synced = std::find_if(trace.begin(), trace.begin() + static_cast<ptrdiff_t>(script),
+            [&](const testing_support::DiscCall& call) {
+                return call.kind == Kind::Sync && call.path == folder / "data" / file;
+            });
+        EXPECT_NE(synced, trace.begin() + static_cast<ptrdiff_t>(script)) << file << " synced before the script";
+    }
 }
 
 TEST_F(Runup, EntriesWithoutResultsLeaveNothingAndOneSecondHoldsTwoEntries)

@@ -25,6 +25,7 @@
 #include "core/records/RecorderHeader.h"
 #include "core/settings/IniValue.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "device/engine/MeasEngineRec.h"
 #include "device/usb/UsbUnitTable.h"
 #include "graph/LayerWndRecPreviewAll.h"
@@ -33,8 +34,10 @@
 #include "platform/PowerStatus.h"
 #include "platform/WideText.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/WaitUntil.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/MenuMeasTexts.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "text/sections/MenuSensorsTexts.h"
@@ -612,6 +615,31 @@ TEST_F(RecorderScenarioTest, WithoutAUnitTheRecordingEndsSayingSoAndKeepsNoEmpty
     EXPECT_TRUE(fs::exists(folder() / "run" / "header"));
     EXPECT_TRUE(fs::exists(folder() / "run" / "notices.txt"));
     EXPECT_FALSE(k6200::recordHasData(k6200::PathTable::current().recorderFolder, L"run"));
+}
+
+// A disc that takes no more samples stops the recording and says so when it has ended, as a disc
+// without room does; what was recorded until then stays and is previewed.
+TEST_F(RecorderScenarioTest, AWriteErrorStopsTheRecordingWithItsMessage)
+{
+    ASSERT_EQ(k6200::createRecord(k6200::PathTable::current().recorderFolder, L"run"), 0);
+    setRecordLength(L"run", 60.0);
+    EmulatedRecorderPage& page = enterFromLauncher();
+    EXPECT_EQ(openSelectedRecord(), 1);
+    constexpr uintmax_t room = 100000;
+    Answers answers;
+    {
+        DialogAnswerer answerer(std::ref(answers));
+        testing_support::FileSizeLimit full(room);
+        pressKey(vk::Return);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            processEvents();
+            return !answers.messages.empty() && !page.isMeasuring();
+        }));
+    }
+    EXPECT_EQ(answers.messages, std::vector<std::wstring> { interfaceErrorText(InterfaceError::Write) });
+    EXPECT_GT(blocksOf(L"run"), 0);
+    EXPECT_LE(fs::file_size(folder() / "run" / "data"), room);
+    EXPECT_NE(page.preview(), nullptr);
 }
 
 TEST_F(RecorderScenarioTest, TheReplayedRecordIsPreselectedAndReplayedAgainAfterThePage)
