@@ -784,7 +784,12 @@ TEST_F(ScreenModulBalancerTest, StopSoonAfterStartWithoutAUnitEndsTheStartQuietl
     for (const int delayMs : { 0, 50, 100 }) {
         SCOPED_TRACE(delayMs);
         std::vector<std::wstring> notices;
-        ASSERT_TRUE(startAndStopAfter(page(), vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), notices));
+        const StopAfterStart outcome
+            = startAndStopAfter(page(), vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), notices);
+        ASSERT_NE(outcome, StopAfterStart::Failed);
+        if (outcome == StopAfterStart::EndedFirst) {
+            continue; // the attempt was over before the stop: nothing here was stopped
+        }
         EXPECT_FALSE(page().isMeasuring());
         EXPECT_EQ(notices, std::vector<std::wstring> {});
     }

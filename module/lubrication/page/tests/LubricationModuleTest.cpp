@@ -116,7 +116,8 @@ TEST_F(LubricationModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
     for (const int delayMs : { 0, 50, 100 }) {
         SCOPED_TRACE(delayMs);
         std::vector<std::wstring> messages;
-        const StopAfterStart outcome = startAndStopAfter(*page, vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages);
+        const StopAfterStart outcome
+            = startAndStopAfter(*page, vk::Return, vk::Escape, std::chrono::milliseconds(delayMs), messages);
         ASSERT_NE(outcome, StopAfterStart::Failed);
         if (outcome == StopAfterStart::EndedFirst) {
             continue; // the attempt was over before the stop: nothing here was stopped

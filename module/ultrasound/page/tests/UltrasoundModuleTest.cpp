@@ -161,7 +161,8 @@ TEST_F(UltrasoundModule, StopSoonAfterStartWithoutAUnitEndsTheStartQuietly)
     for (const int delayMs : { 0, 50, 100 }) {
         SCOPED_TRACE(delayMs);
         std::vector<std::wstring> messages;
-        const StopAfterStart outcome = startAndStopAfter(*page, vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages);
+        const StopAfterStart outcome
+            = startAndStopAfter(*page, vk::Return, vk::Return, std::chrono::milliseconds(delayMs), messages);
         ASSERT_NE(outcome, StopAfterStart::Failed);
         if (outcome == StopAfterStart::EndedFirst) {
             continue; // the attempt was over before the stop: nothing here was stopped
