@@ -31,7 +31,7 @@ int32_t createMeasurementProject(
     std::wstring_view root, std::wstring_view name, const MeasurementSet* placeSettings, DataBuffer& live)
 {
     if (checkProjectAddress(root, name) != InterfaceError::NoError || live.getNode() == nullptr
-        || makeDirectory(pathJoin(root, name)) != InterfaceError::NoError) {
+        || makeDirectoryOnDisc(pathJoin(root, name)) != InterfaceError::NoError) {
         return InterfaceError::Write;
     }
     ProjectAnalyser project;
