@@ -29,6 +29,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/ShellMessages.h"
@@ -99,9 +100,7 @@ void ScreenModulBumpTest::onEnter()
 
 void ScreenModulBumpTest::onLeave()
 {
-    if (!Config::instance().currentFile().empty()) {
-        Config::instance().writeBumpTest();
-    }
+    saveSettings([] { Config::instance().writeBumpTest(); });
     deleteRun();
     deletePreview();
     deleteViews();
