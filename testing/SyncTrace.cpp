@@ -53,6 +53,16 @@ bool noted(const TracedCall& call, DiscCall& noted)
             noted.path = absolutePath(call, call.pathArgument(1));
         }
         return true;
+    case SYS_mkdir:
+        noted.kind = DiscCall::Kind::Make;
+        noted.path = absolutePath(call, call.pathArgument(0));
+        return true;
+    case SYS_mkdirat:
+        noted.kind = DiscCall::Kind::Make;
+        if (static_cast<int>(call.args[0]) == AT_FDCWD) {
+            noted.path = absolutePath(call, call.pathArgument(1));
+        }
+        return true;
     default:
         return false;
     }
@@ -151,6 +161,29 @@ std::string durabilityFault(const std::vector<DiscCall>& trace, const std::files
         }
     }
     return placed.parent_path().string() + " not synced after the rename";
+}
+
+std::string madeFolderFault(const std::vector<DiscCall>& trace, const fs::path& folder)
+{
+    std::error_code error;
+    const fs::path made = fs::weakly_canonical(folder, error);
+    size_t make = trace.size();
+    for (size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i].kind == DiscCall::Kind::Make && trace[i].path == made) {
+            make = i;
+        }
+    }
+    if (make == trace.size()) {
+        return made.string() + " not made";
+    }
+    for (size_t i = make + 1; i < trace.size(); ++i) {
+        const DiscCall& call = trace[i];
+        if (call.kind == DiscCall::Kind::SyncAll
+            || (call.kind == DiscCall::Kind::Sync && call.path == made.parent_path())) {
+            return {};
+        }
+    }
+    return made.parent_path().string() + " not synced after " + made.string() + " was made";
 }
 
 } // namespace testing_support

@@ -1,8 +1,8 @@
 #pragma once
 
 // Notes, for a piece of work run in a traced child (TracedChild.h), the calls that put what it wrote
-// on the disc, its renames and its removals, in their order: a test can then tell whether an entry
-// was on the disc before it took its name, and its name after.
+// on the disc, its renames, its removals and the folders it made, in their order: a test can then
+// tell whether an entry was on the disc before it took its name, and its name after.
 
 #include <filesystem>
 #include <functional>
@@ -14,9 +14,10 @@
 namespace testing_support {
 
 struct DiscCall {
-    enum class Kind { Sync, SyncAll, Rename, Remove };
+    enum class Kind { Sync, SyncAll, Rename, Remove, Make };
     Kind kind = Kind::Sync;
-    std::filesystem::path path; // what a Sync syncs, the old name of a Rename, what a Remove removes
+    // what a Sync syncs, the old name of a Rename, what a Remove removes, the folder a Make makes
+    std::filesystem::path path;
     std::filesystem::path to; // the new name of a Rename
 };
 
@@ -36,5 +37,9 @@ std::string durabilityFault(const std::vector<DiscCall>& trace, const std::files
 // target's last rename. Otherwise what came too early.
 std::string sourceDeletionFault(
     const std::vector<DiscCall>& trace, const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Empty when folder, made in the trace, had the folder that holds it synced after it was last made:
+// then it outlasts a power loss with its name. Otherwise what was missing.
+std::string madeFolderFault(const std::vector<DiscCall>& trace, const std::filesystem::path& folder);
 
 } // namespace testing_support

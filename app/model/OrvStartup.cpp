@@ -44,7 +44,7 @@ void createProgramFolders(const k6200::PathTable& paths)
     for (const std::wstring* folder : { &paths.dataFolder, &paths.logFolder, &paths.analyserFolder,
              &paths.balancerFolder, &paths.routeFolder, &paths.runupFolder, &paths.recorderFolder,
              &paths.octaveFolder }) {
-        k6200::makeDirectory(*folder);
+        k6200::makeDirectoryOnDisc(*folder);
     }
 }
 
@@ -228,7 +228,7 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     platform::FolderLock dataFolderLock;
     platform::ExclusiveLock::Outcome dataLock = platform::ExclusiveLock::Failed;
     if (instanceLock != platform::ExclusiveLock::HeldByAnother) {
-        k6200::makeDirectory(paths.dataFolder);
+        k6200::makeDirectoryOnDisc(paths.dataFolder);
         dataLock = dataFolderLock.acquire(platform::fsPath(paths.dataFolder));
     }
     // A lock that cannot be had at all says nothing about another instance: the program runs

@@ -160,7 +160,7 @@ bool StartupDiscWork::run(std::wstring_view disc)
         log.print(0, L"Creating ORV_DISC dirs...");
         for (const wchar_t* module : { k6200::names::analyserFolder, k6200::names::balancerFolder,
                  k6200::names::routeFolder, k6200::names::runupFolder }) {
-            k6200::makeDirectory(pathJoin(disc, module));
+            k6200::makeDirectoryOnDisc(pathJoin(disc, module));
         }
         log.print(0, L"Clearing ORV_DISC...");
         clearDataDisc(disc);

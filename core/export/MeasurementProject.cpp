@@ -31,7 +31,7 @@ int32_t createMeasurementProject(
     std::wstring_view root, std::wstring_view name, const MeasurementSet* placeSettings, DataBuffer& live)
 {
     if (checkProjectAddress(root, name) != InterfaceError::NoError || live.getNode() == nullptr
-        || makeDirectory(pathJoin(root, name)) != InterfaceError::NoError) {
+        || makeDirectoryOnDisc(pathJoin(root, name)) != InterfaceError::NoError) {
         return InterfaceError::Write;
     }
     ProjectAnalyser project;
@@ -50,8 +50,11 @@ int32_t createMeasurementProject(
         project.nodes.push_back(std::move(place));
         project.addNodeCopy(live.getNode(), 0);
     }
+    // Done only once the marker's removal is on the disc: a marker back after a power loss would
+    // have the next listing delete the project. The same sync puts the name of "data" there.
     if (made && project.save() == InterfaceError::NoError
-        && deleteFileIn(folder, names::inProgressMarker) == InterfaceError::NoError) {
+        && deleteFileIn(folder, names::inProgressMarker) == InterfaceError::NoError
+        && platform::syncFolder(platform::fsPath(folder))) {
         return InterfaceError::NoError;
     }
     removeDirectoryTree(folder, nullptr);

@@ -20,7 +20,7 @@ std::wstring discModuleFolder(DataDiscUser& user, std::wstring_view disc, std::w
     if (pathExists(folder)) {
         return folder;
     }
-    const int32_t code = makeDirectory(folder);
+    const int32_t code = makeDirectoryOnDisc(folder);
     if (code != InterfaceError::NoError) {
         user.showStorageError(code);
         return {};

@@ -8,6 +8,7 @@
 #include "core/files/FileQueries.h"
 #include "core/files/PathText.h"
 #include "core/stream/StreamFile.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {
@@ -45,12 +46,29 @@ int32_t makeDirectory(std::wstring_view path)
     return InterfaceError::NoError;
 }
 
+int32_t makeDirectoryOnDisc(std::wstring_view path)
+{
+    const int32_t code = makeDirectory(path);
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    // The parent's sync also writes the new folder's own first entries ("." and ".."): the disc's
+    // file systems write them with the parent's change.
+    const std::filesystem::path folder = platform::fsPath(path);
+    if (!platform::syncFolderOf(folder)) {
+        // Left in place it would pass for a folder on the disc the next time it is asked for.
+        rmdir(folder.c_str());
+        return InterfaceError::Write;
+    }
+    return InterfaceError::NoError;
+}
+
 bool ensureDirectory(std::wstring_view path)
 {
     struct stat info { };
     if (stat(platform::fsPath(path).c_str(), &info) != 0) {
         if (errno == ENOENT) {
-            return makeDirectory(path) == InterfaceError::NoError;
+            return makeDirectoryOnDisc(path) == InterfaceError::NoError;
         }
         return true;
     }

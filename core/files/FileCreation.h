@@ -11,8 +11,14 @@ namespace k6200 {
 // in white space or a dot.
 bool isCreatableName(std::wstring_view path);
 // One folder, not its parents. A name ending in white space or a dot is refused with 12 untried.
+// Its name is not yet on the disc: for a folder inside a job's temporary, which the job puts on
+// the disc whole, or one whose job syncs it itself.
 int32_t makeDirectory(std::wstring_view path);
-// True when the folder exists or was created; false for a file of that name.
+// As makeDirectory, and the new folder is on the disc with its name in the folder that holds it
+// before this returns: what is stored in it later outlasts a power loss with it. When that sync
+// fails the folder is taken away again and the result is 24.
+int32_t makeDirectoryOnDisc(std::wstring_view path);
+// True when the folder exists or was made by makeDirectoryOnDisc; false for a file of that name.
 bool ensureDirectory(std::wstring_view path);
 // A new empty file; 9 when it exists.
 int32_t createEmptyFile(std::wstring_view path);

@@ -25,7 +25,9 @@ public:
     int32_t open(std::wstring_view projectRoot, std::wstring_view projectName);
     int32_t save();
     int32_t saveAs(std::wstring_view projectRoot, std::wstring_view projectName);
-    // A new project folder for the tree held in memory, which loses all measured results.
+    // A new project folder for the tree held in memory, which loses all measured results. The
+    // folder is not put on the disc here: made as a fresh entry's temporary, it goes there whole
+    // when it takes its name.
     int32_t create(std::wstring_view projectRoot, std::wstring_view projectName);
     void clear();
     int32_t readNodes(Stream& stream);

@@ -15,7 +15,7 @@ int32_t createAnalyserProject(std::wstring_view root, std::wstring_view name, co
     if (address != InterfaceError::NoError) {
         return address;
     }
-    const int32_t made = makeDirectory(pathJoin(root, name));
+    const int32_t made = makeDirectoryOnDisc(pathJoin(root, name));
     if (made != InterfaceError::NoError) {
         return made;
     }
@@ -36,7 +36,7 @@ int32_t createProjectFromTemplate(std::wstring_view root, std::wstring_view newN
     if (address != InterfaceError::NoError) {
         return address;
     }
-    const int32_t made = makeDirectory(pathJoin(root, newName));
+    const int32_t made = makeDirectoryOnDisc(pathJoin(root, newName));
     if (made != InterfaceError::NoError) {
         return made;
     }

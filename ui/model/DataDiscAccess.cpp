@@ -90,7 +90,7 @@ bool DataDiscAccess::ensureFolderExists(std::wstring_view path)
     if (k6200::pathExists(path)) {
         return true;
     }
-    const int32_t code = k6200::makeDirectory(path);
+    const int32_t code = k6200::makeDirectoryOnDisc(path);
     if (code == InterfaceError::NoError) {
         return true;
     }

@@ -30,6 +30,7 @@
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/ScreenDataDisc.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/keys/KeyRouting.h"
 #include "ui/model/ModuleTable.h"
 #include "ui/model/PageMetrics.h"
@@ -346,7 +347,10 @@ void ScreenLauncher::exportConfiguration()
         return;
     }
     Config& config = Config::instance();
-    config.save();
+    // The copy is of the settings in use or none: the file as it was would be an older configuration.
+    if (!saveSettings([&config] { config.save(); })) {
+        return;
+    }
     const std::wstring settingsFile = platform::widePath(config.mainFile());
     const std::wstring copy = k6200::PathTable::settingsFileIn(disc) + std::wstring(k6200::programFiles::copyExtension);
     // The user pulls the disc once this returns: an earlier copy stays until the new one is on it.

@@ -23,6 +23,7 @@
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/dialogs/RecPropertiesDlg.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/model/ProfileItems.h"
 #include "ui/model/SignalSourceItems.h"
 #include "ui/pages/ChannelSetup.h"
@@ -163,7 +164,7 @@ void SourceLists::onSelect(Screen& page, int action, int32_t id, const std::wstr
             } else if (id == sourceitem::Record && !state.isRecordOpen(records, text)) {
                 state.openRecordUnit(records, text, true);
             }
-            Config::instance().writeRecordSource();
+            saveSettings([] { Config::instance().writeRecordSource(); });
             page.onInputDeviceChanged();
         }
         page.closeSubList();

@@ -11,6 +11,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FsPath.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/ReadOnlyFolder.h"
 #include "testing/WaitUntil.h"
@@ -159,6 +160,38 @@ TEST_F(LauncherTest, HiddenExportCopiesTheSettingsFileInUse)
     }
     ASSERT_TRUE(std::filesystem::exists(Config::instance().mainFile()));
     EXPECT_EQ(testing_support::readBytes(copy), testing_support::readBytes(Config::instance().mainFile()));
+}
+
+// The settings in use that cannot be saved first are told, and no copy is made: the file as it was
+// would be an older configuration.
+TEST_F(LauncherTest, HiddenExportOfSettingsThatCannotBeSavedMakesNoCopy)
+{
+    const std::filesystem::path disc = platform::fsPath(k6200::PathTable::current().discFolder);
+    std::filesystem::create_directories(disc);
+    const std::vector<std::string> discEntries = testing_support::entryNames(disc);
+    GlobalSettings::live().cascadeSpectra = 64;
+    std::vector<std::wstring> messages;
+    {
+        DialogAnswerer answerer([&](QWidget& open) {
+            auto* message = dynamic_cast<CMsgDlg*>(&open);
+            if (message == nullptr) {
+                return;
+            }
+            if (message->mainText() == MessagesTexts.ExportConfigQuestion.str()) {
+                message->endIfRunning(static_cast<int>(answer::Yes));
+                return;
+            }
+            messages.push_back(message->mainText());
+            message->endIfRunning(static_cast<int>(answer::Ok));
+        });
+        const testing_support::FileSizeLimit full(1024);
+        keyDown(vk::F10);
+        pressKey(vk::F5);
+        keyUp(vk::F10);
+        processEvents();
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
+    EXPECT_EQ(testing_support::entryNames(disc), discEntries);
 }
 
 // A copy that cannot be written is told, and the earlier copy on the disc stays whole: the user

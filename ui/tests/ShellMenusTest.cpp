@@ -546,6 +546,30 @@ TEST_F(ShellMenusTest, SignalSourceSwitchesBetweenLiveDemoAndRecord)
     EXPECT_EQ(state.firstUnitKind(), k6200::UnitKindHardware);
 }
 
+// A signal source chosen while the settings file finds no room is measured, and said not saved: the
+// next start has the one before.
+TEST_F(ShellMenusTest, ASignalSourceThatCannotBeSavedIsToldNotSaved)
+{
+    const fs::path demo = platform::fsPath(k6200::PathTable::current().demoFolderPath());
+    fs::create_directories(demo);
+    std::ofstream(demo / "Motor.dat") << "x";
+    const fs::path settings = platform::fsPath(k6200::PathTable::current().settingsFile);
+    const auto before = testing_support::readBytes(settings);
+    std::vector<std::wstring> messages;
+    {
+        DialogScript script({ answerMessage(messages) });
+        choose(vk::F8, globalmenu::SignalSource);
+        selectInList(L"Motor.dat");
+        const testing_support::FileSizeLimit full(1024);
+        pressKey(vk::Return);
+        EXPECT_EQ(script.stepsDone(), 1u);
+    }
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
+    EXPECT_EQ(k6200::InstrumentState::instance().firstUnitKind(), k6200::UnitKindDemo);
+    EXPECT_EQ(testing_support::readBytes(settings), before);
+    EXPECT_EQ(page().subList(), nullptr);
+}
+
 // A menu or list over the page owns the area it covers: the page's windows beneath it hide while it
 // shows, and the page is whole again once it closes.
 // A menu or list is a window above the page: the page's windows beneath it stay shown, and the

@@ -246,8 +246,8 @@ TEST(StartupDiscWork, BearingTablesAndDatabasesFromTheDisc)
 }
 
 // What the start takes in from the disc goes from the disc only once its copy is on the data
-// folder's disc under its name, as the first copy and over an earlier one: the user may pull the
-// stick, or the battery end, at any moment.
+// folder's disc under its name, as the first copy (in a folder made for it, which is there too) and
+// over an earlier one: the user may pull the stick, or the battery end, at any moment.
 TEST(StartupDiscWork, ADiscsFileGoesOnlyOnceItsCopyIsOnTheDisc)
 {
     Start start;
@@ -282,6 +282,10 @@ TEST(StartupDiscWork, ADiscsFileGoesOnlyOnceItsCopyIsOnTheDisc)
             const fs::path source = start.disc / c.source;
             const fs::path target = start.data / c.target;
             fs::remove(target);
+            if (!earlier) {
+                // Nor the folder that holds it: the import makes it.
+                fs::remove_all(target.parent_path());
+            }
             placeFile(source, c.bytes);
             if (earlier) {
                 placeFile(target, "earlier");
@@ -297,6 +301,9 @@ TEST(StartupDiscWork, ADiscsFileGoesOnlyOnceItsCopyIsOnTheDisc)
             EXPECT_TRUE(fs::is_regular_file(target));
             EXPECT_EQ(testing_support::durabilityFault(trace, target), "");
             EXPECT_EQ(testing_support::sourceDeletionFault(trace, source, target), "");
+            if (!earlier) {
+                EXPECT_EQ(testing_support::madeFolderFault(trace, target.parent_path()), "");
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -9,6 +10,7 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/ProjectFolder.h"
 #include "core/project/tests/ProjectTrees.h"
+#include "testing/SyncTrace.h"
 
 using namespace k6200;
 using namespace k6200::project_test;
@@ -81,6 +83,30 @@ TEST(MeasurementProject, ProjectFromALiveMeasurement)
     std::lock_guard guard(*live.buffer);
     EXPECT_EQ(createMeasurementProject(folder.root, L"Live", nullptr, *live.buffer), 24);
     EXPECT_TRUE(fs::exists(folder / "Live/script"));
+}
+
+// Done only once the removal of its in-progress marker is on the disc: a marker back after a power
+// loss would have the next listing delete the project.
+TEST(MeasurementProject, TheMarkersRemovalIsOnTheDiscBeforeTheProjectIsDone)
+{
+    using testing_support::DiscCall;
+    ModuleFolder folder;
+    LiveSpectrum live;
+    std::vector<DiscCall> trace;
+    ASSERT_EQ(testing_support::runNotingSyncs(
+                  [&] {
+                      std::lock_guard guard(*live.buffer);
+                      return createMeasurementProject(folder.root, L"Live", nullptr, *live.buffer);
+                  },
+                  trace),
+        0);
+    const fs::path project = fs::canonical(folder / "Live");
+    const auto removal = std::find_if(trace.begin(), trace.end(), [&](const DiscCall& call) {
+        return call.kind == DiscCall::Kind::Remove && call.path == project / "error.orv";
+    });
+    ASSERT_NE(removal, trace.end());
+    EXPECT_TRUE(std::any_of(removal, trace.end(),
+        [&](const DiscCall& call) { return call.kind == DiscCall::Kind::Sync && call.path == project; }));
 }
 
 TEST(MeasurementProject, FailedMeasurementProjectLeavesNoFolder)

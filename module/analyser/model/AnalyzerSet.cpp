@@ -292,7 +292,7 @@ bool AnalyzerSet::storeResults()
         return false;
     }
     const std::wstring folder = project_->getDataFolder();
-    if (!pathExists(folder) && makeDirectory(folder) != InterfaceError::NoError) {
+    if (!pathExists(folder) && makeDirectoryOnDisc(folder) != InterfaceError::NoError) {
         return false;
     }
     FILETIME time {};

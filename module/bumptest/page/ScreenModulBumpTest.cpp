@@ -31,6 +31,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/keys/BtnWindows.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/ShellMessages.h"
@@ -107,9 +108,7 @@ void ScreenModulBumpTest::onEnter()
 
 void ScreenModulBumpTest::onLeave()
 {
-    if (!Config::instance().currentFile().empty()) {
-        Config::instance().writeBumpTest();
-    }
+    saveSettings([] { Config::instance().writeBumpTest(); });
     deleteRun();
     deletePreview();
     deleteViews();

@@ -17,6 +17,7 @@
 #include "text/sections/ModulsTexts.h"
 #include "text/sections/MoravTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -54,9 +55,7 @@ void ScreenModulMorav::onLeave()
     clearRunObjects();
     finishRunPanel();
     dropView();
-    if (!Config::instance().currentFile().empty()) {
-        Config::instance().writeMoravChannel();
-    }
+    saveSettings([] { Config::instance().writeMoravChannel(); });
 }
 
 void ScreenModulMorav::onMeasurementFinished()

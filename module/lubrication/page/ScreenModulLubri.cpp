@@ -15,6 +15,7 @@
 #include "text/sections/MessagesTexts.h"
 #include "text/sections/ModulsTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
+#include "ui/dialogs/SettingsSave.h"
 #include "ui/windows/CMyStatusBar.h"
 #include "ui/windows/MeasStatusPanel.h"
 
@@ -52,9 +53,7 @@ void ScreenModulLubri::onLeave()
     }
     finishRunPanel();
     dropView();
-    if (!Config::instance().currentFile().empty()) {
-        Config::instance().writeLubriChannel();
-    }
+    saveSettings([] { Config::instance().writeLubriChannel(); });
 }
 
 void ScreenModulLubri::onMeasurementFinished()

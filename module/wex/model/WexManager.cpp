@@ -85,7 +85,7 @@ void Importer::beforeCopy(const std::wstring&, const std::wstring& target)
 {
     const std::wstring project = k6200::parentPath(target);
     if (!k6200::pathExists(project)) {
-        throwIfError(k6200::makeDirectory(project));
+        throwIfError(k6200::makeDirectoryOnDisc(project));
     }
 }
 
@@ -135,13 +135,17 @@ int32_t Manager::copyProject(const std::wstring& name, const std::wstring& newNa
     if (k6200::pathExists(target)) {
         return InterfaceError::ItemExists;
     }
-    // Made beside the projects and named only when whole, so a copy failing part way leaves nothing.
+    // Made beside the projects and named only when whole, so a copy failing part way leaves nothing;
+    // the fresh entry puts the folder on the disc then, not the project when it finds none.
     k6200::FreshEntry folder(target);
-    int32_t code = projectCode([&] {
-        Project project;
-        project.open(projectPath(name));
-        project.create(folder.path());
-    });
+    int32_t code = folder.makeFolder();
+    if (code == InterfaceError::NoError) {
+        code = projectCode([&] {
+            Project project;
+            project.open(projectPath(name));
+            project.create(folder.path());
+        });
+    }
     if (code == InterfaceError::NoError) {
         code = k6200::copyFile(meshFilePath(projectPath(name)), meshFilePath(folder.path()), nullptr, nullptr);
     }

@@ -136,7 +136,7 @@ void Project::create(const std::wstring& folder)
     changed_ = false;
     dataChanged_ = false;
     if (!k6200::pathExists(folder_)) {
-        const int32_t code = k6200::makeDirectory(folder_);
+        const int32_t code = k6200::makeDirectoryOnDisc(folder_);
         if (code != 0) {
             fail(code, __LINE__);
         }
@@ -431,12 +431,9 @@ void Project::writeEntry(int32_t direction, const IRecord& result, IndexEntry& e
         // Appended: a failure cuts the file back to its whole results.
         wex::writeResult(*data_, direction, result, entry);
         // On the disc before the tree names the direction measured. The file's first result also
-        // made the file, and maybe its folder: their names go on the disc with it.
+        // made the file: its name goes on the disc with it (its folder's went when it was made).
         const bool first = entry.headerPosition == 0;
-        if (!data_->sync()
-            || (first
-                && !(platform::syncFolder(platform::fsPath(dataFolderPath(folder_)))
-                    && platform::syncFolder(platform::fsPath(folder_))))) {
+        if (!data_->sync() || (first && !platform::syncFolder(platform::fsPath(dataFolderPath(folder_))))) {
             if (data_->setLength(static_cast<int64_t>(entry.headerPosition))) {
                 entry = IndexEntry {};
             } else {
@@ -490,7 +487,7 @@ void Project::storeResult(int32_t direction, const IRecord& result, const double
     saveSettings();
     if (!dataFolderExists()) {
         data_.reset();
-        const int32_t code = k6200::makeDirectory(dataFolderPath(folder_));
+        const int32_t code = k6200::makeDirectoryOnDisc(dataFolderPath(folder_));
         if (code != 0) {
             fail(code, __LINE__);
         }

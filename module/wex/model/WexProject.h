@@ -38,6 +38,8 @@ public:
 
     // A measurement type other than 9, 10 or 11 is refused (27).
     void open(const std::wstring& folder);
+    // Writes the settings and tree into the folder; a missing folder is made, on the disc with its
+    // name before the files go in.
     void create(const std::wstring& folder);
     void setFolder(const std::wstring& folder) { folder_ = folder; }
     const std::wstring& folder() const { return folder_; }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/syscall.h>
 
 #include "core/paths/PathTable.h"
 #include "core/records/tests/RecordFixture.h"
 #include "core/settings/ModuleSettings.h"
 #include "platform/FsPath.h"
+#include "testing/FailAtCall.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 #include "ui/model/MessageAnswers.h"
 #include "ui/model/tests/ScriptedPrompts.h"
@@ -116,6 +119,36 @@ TEST(DataDiscAccess, FoldersRenamesAndDeletions)
     EXPECT_EQ(disc.prompts.processTitles, (std::vector<std::wstring> { L"Deleting..." }));
     EXPECT_FALSE(fs::exists(disc.local / "A"));
     EXPECT_FALSE(fs::exists(disc.root / "Orvanalyser/A"));
+}
+
+// A folder made on the disc for what a job then writes there is on the disc with its name first; one
+// whose name the disc does not take is not there and is told as a folder not made, with the reason.
+TEST(DataDiscAccess, AFolderMadeOnTheDiscIsThereWithItsName)
+{
+    Disc disc;
+    std::vector<testing_support::DiscCall> trace;
+    ASSERT_EQ(
+        testing_support::runNotingSyncs([&] { return disc.access.ensureDiscFolder(L"Orvroute") ? 0 : 1; }, trace), 0);
+    EXPECT_EQ(testing_support::madeFolderFault(trace, disc.root / "Orvroute"), "");
+
+    const std::string root = fs::canonical(disc.root).string();
+    bool failed = false;
+    const int told = testing_support::runFailingAt(
+        1,
+        [&](const testing_support::TracedCall& call) {
+            return (call.number == SYS_fsync || call.number == SYS_fdatasync) && call.descriptorPath(0) == root;
+        },
+        [&] {
+            if (disc.access.ensureDiscFolder(L"wav") || disc.prompts.questions.empty()) {
+                return 1;
+            }
+            const auto& question = disc.prompts.questions.back();
+            return question.text == L"Directory not created" && question.detail.ends_with(L"\nWritting error") ? 0 : 2;
+        },
+        failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(fs::exists(disc.root / "wav"));
 }
 
 TEST(DataDiscAccess, RecordsGoAsWavFilesIntoTheDiscsWavFolder)

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "module/analyser/model/tests/AnalyserFixture.h"
+#include "testing/SyncTrace.h"
 
 using namespace k6200;
 using namespace k6200::project_test;
@@ -118,6 +119,20 @@ TEST(AnalyzerSet, InsertsReplacesAndRemovesInProjectOrder)
     ASSERT_TRUE(set.swapMeasurements(newId, 4, true));
     EXPECT_EQ(bufferIds(set), (std::vector<uint32_t> { 4, newId }));
     EXPECT_EQ(idsOf(p.project.nodes), (std::vector<uint32_t> { 0, 1, 4, 2, 3, newId }));
+}
+
+// The first store into a project makes its "data" folder, which is on the disc with its name in the
+// project's folder before the results are called stored.
+TEST(AnalyzerSet, AStoreThatMakesTheDataFolderPutsItOnTheDiscBeforeItSaysStored)
+{
+    SetProject p;
+    AnalyzerSet set;
+    ASSERT_TRUE(set.load(&p.project, p.place(), true));
+    giveResult(*set.buffers()[0], 10);
+    ASSERT_FALSE(fs::exists(p.folder / "Set/data"));
+    std::vector<testing_support::DiscCall> trace;
+    ASSERT_EQ(testing_support::runNotingSyncs([&] { return set.storeResults() ? 0 : 1; }, trace), 0);
+    EXPECT_EQ(testing_support::madeFolderFault(trace, p.folder / "Set/data"), "");
 }
 
 TEST(AnalyzerSet, StoresNewResultsAndTellsTheirTimes)

@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/files/DataDiscTransfers.h"
 #include "core/project/MeasurementSet.h"
@@ -229,4 +230,43 @@ TEST_F(WexManagerTest, ARewrittenGeometryLeavesTheDiscOnlyOnceItHasItsName)
     EXPECT_FALSE(fs::exists(wex));
     EXPECT_EQ(testing_support::sourceDeletionFault(trace, wex, mesh), "");
     EXPECT_EQ(testing_support::entryNames(root / "pump"), std::vector<std::string> { "mesh" });
+}
+
+namespace {
+
+// The import of one mesh on the calling thread, which a traced child follows.
+class ImportOnThisThread : public wex::Importer {
+public:
+    using Importer::copyOne;
+    using Importer::Importer;
+};
+
+} // namespace
+
+// A new project's folder is on the disc with its name in the module folder before the project is
+// there: made for the list's New, and for a mesh the import moves off the disc.
+TEST_F(WexManagerTest, ANewProjectsFolderIsOnTheDiscWithItsName)
+{
+    const fs::path wex = discRoot / "Line 3.wex";
+    writeText(wex, "{\"line\":3}");
+    ImportOnThisThread import({ platform::widePath(discRoot) }, platform::widePath(root));
+    const struct {
+        const char* job;
+        std::function<int()> run;
+        const char* project;
+    } jobs[] = {
+        { "New", [&] { return manager.createProject(L"fan"); }, "fan" },
+        { "an imported mesh",
+            [&] {
+                import.copyOne(platform::widePath(wex), platform::widePath(root / "Line 3" / "mesh"));
+                return fs::exists(wex) ? 1 : 0;
+            },
+            "Line 3" },
+    };
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.job);
+        std::vector<testing_support::DiscCall> trace;
+        ASSERT_EQ(testing_support::runNotingSyncs(job.run, trace), 0);
+        EXPECT_EQ(testing_support::madeFolderFault(trace, root / job.project), "");
+    }
 }

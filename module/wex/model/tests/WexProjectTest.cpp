@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -331,6 +332,13 @@ TEST_F(WexProjectTest, ANewDirectionIsOnTheDiscBeforeTheTreeNamesItMeasured)
         const std::set<fs::path> synced = syncedBeforeRenameTo(trace, pump / "script");
         for (const fs::path& path : store.synced) {
             EXPECT_EQ(synced.count(path), 1u) << path << " not synced before the tree";
+        }
+        if (store.direction == 1) {
+            using testing_support::DiscCall;
+            const auto tree = std::find_if(trace.begin(), trace.end(), [&](const DiscCall& call) {
+                return call.kind == DiscCall::Kind::Rename && call.to == pump / "script";
+            });
+            EXPECT_EQ(testing_support::madeFolderFault({ trace.begin(), tree }, data), "") << "before the tree";
         }
     }
 }
