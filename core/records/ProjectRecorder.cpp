@@ -49,7 +49,7 @@ int ProjectRecorder::writeHeader()
     }
     const std::wstring folder = getPath();
     if (!pathExists(folder)) {
-        code = makeDirectory(folder);
+        code = makeDirectoryOnDisc(folder);
         if (code != InterfaceError::NoError) {
             return code;
         }

@@ -85,12 +85,12 @@ void AnalyzerController::startContinuousSaving()
     }
     const std::wstring projectFolder = treeActual_->getPath();
     const std::wstring trendFolder = freeTrendFolder(projectFolder, trendEntryFolderName(trigger));
-    if (makeDirectory(trendFolder) != InterfaceError::NoError) {
+    if (makeDirectoryOnDisc(trendFolder) != InterfaceError::NoError) {
         saveFailed(fmt::format(L"ERR START CONT SAVING: datadir not created ({})", trendFolder));
         return;
     }
     const std::wstring dataFolder = pathJoin(trendFolder, names::data);
-    if (makeDirectory(dataFolder) != InterfaceError::NoError) {
+    if (makeDirectoryOnDisc(dataFolder) != InterfaceError::NoError) {
         // Every result of the period would be lost without a word.
         saveFailed(fmt::format(L"ERR START CONT SAVING: datadir not created ({})", dataFolder));
         return;

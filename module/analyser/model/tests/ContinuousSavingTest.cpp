@@ -143,6 +143,9 @@ TEST_F(Runup, TheResultsAreOnTheDiscWhenSavingStops)
             });
         EXPECT_NE(synced, trace.begin() + static_cast<ptrdiff_t>(script)) << file << " synced before the script";
     }
+    // The entry and its data folder keep their names through a power cut, and with them the files.
+    EXPECT_EQ(testing_support::madeFolderFault(trace, folder), "");
+    EXPECT_EQ(testing_support::madeFolderFault(trace, folder / "data"), "");
 }
 
 TEST_F(Runup, EntriesWithoutResultsLeaveNothingAndOneSecondHoldsTwoEntries)
