@@ -298,6 +298,16 @@ void HwModul::stopAndRelease()
         processor->releaseBuffers();
     }
     filterBank_.clear();
+    // A recording closed only now whose last samples or tail did not reach the disc: the run's end
+    // tells it.
+    if (processorWriteFailed()) {
+        status()->setFurtherFlag(WriteErrorFlag, true);
+    }
+}
+
+bool HwModul::processorWriteFailed() const
+{
+    return std::any_of(processors_.begin(), processors_.end(), [](const auto& p) { return p->writeFailed(); });
 }
 
 void HwModul::detach()
@@ -452,7 +462,7 @@ void HwModul::onBlock()
     for (const auto& processor : processors_) {
         processor->updateProgress();
     }
-    if (storeTrigger().dataWriteFailed()) {
+    if (storeTrigger().dataWriteFailed() || processorWriteFailed()) {
         unitStatus.setFurtherFlag(WriteErrorFlag, true);
         terminate(false);
     }

@@ -55,7 +55,8 @@ public:
     bool prepare(OnlineCellProvider* onlineCells, std::vector<std::wstring>& errors);
     bool openValueFiles(std::wstring_view folder);
     bool start();
-    // After the loop has ended: the processors and the filter bank let go of the run.
+    // After the loop has ended: the processors and the filter bank let go of the run; a recording
+    // that could not be closed on the disc sets the unit's write error.
     void stopAndRelease();
     void detach();
     void deleteProcessors();
@@ -92,6 +93,8 @@ private:
     // told before the run, not found on the loop's thread with the measurement left out.
     bool checkCoefficientFiles(std::vector<std::wstring>& errors);
     bool setupSpeedCheck(SignalSettings& settings, std::vector<std::wstring>& errors);
+    // A processor's own files (a recording) did not all reach the disc.
+    bool processorWriteFailed() const;
 
     // The run's settings as this unit applies them, taken when it is prepared.
     struct RunSettings {

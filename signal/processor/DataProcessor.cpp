@@ -76,6 +76,11 @@ bool DataProcessor::ignoredByStop() const
     return setupFailed_;
 }
 
+bool DataProcessor::writeFailed() const
+{
+    return false;
+}
+
 void DataProcessor::processBlock() { }
 
 const SampleCursor* DataProcessor::pacingCursor() const

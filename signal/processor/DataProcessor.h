@@ -86,6 +86,9 @@ public:
     virtual bool isIdle() const;
     // The measuring module leaves such processors out of its stop and store decisions.
     virtual bool ignoredByStop() const;
+    // What the kind writes on its own (a recording) did not all reach the disc: the measuring
+    // module ends the run with the unit's write error.
+    virtual bool writeFailed() const;
     // One raw sample position of the block. Kinds return at once while setupFailed().
     virtual void processBlock();
     // The cursor without whose sample processBlock() does nothing, so the measuring module calls

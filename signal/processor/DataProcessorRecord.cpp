@@ -55,7 +55,10 @@ bool DataProcessorRecord::usesDcChannel(uint8_t channel) const
 
 void DataProcessorRecord::releaseBuffers()
 {
-    recordProcessor_.finish();
+    if (!recordProcessor_.finish()) {
+        writeFailed_ = true;
+        Log::instance().print(0, L"DataProcessor %d: record tail not written", header.nodeId);
+    }
     recordProcessor_.releaseBuffers();
 }
 
@@ -175,7 +178,11 @@ void DataProcessorRecord::updateProgress()
         record_->state = recordProcessor_.isTriggered() ? 0 : 1;
     }
     if (recordProcessor_.isDone()) {
-        releaseBuffers();
+        if (recordProcessor_.getWriteError() != InterfaceError::NoError) {
+            writeFailed_ = true;
+        }
+        // The recording stays open until the run's end, synced at intervals meanwhile: its last
+        // sync and its tail would hold up the measuring thread here.
         creationPending_ = true;
         finished_ = true;
         done = true;

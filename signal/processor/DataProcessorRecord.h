@@ -17,7 +17,9 @@ struct RecordParams;
 // hands every block to the recorder's record processor, which waits for the recording's own start
 // trigger, decimates and writes. It keeps the node's record buffer told of the recorded length and
 // whether the recording still waits for its trigger, and stays out of the module's stop and store
-// decisions; the run's recording ends when the record processor reports it complete.
+// decisions; the run's recording ends when the record processor reports it complete. Its last sync
+// and its tail wait for the processor's release at the run's end, so the disc never holds up the
+// measuring thread; a write, sync or tail that failed ends the run with the write error.
 class DataProcessorRecord : public DataProcessor {
 public:
     DataProcessorRecord();
@@ -25,7 +27,7 @@ public:
 
     bool usesAcChannel(uint8_t channel) const override;
     bool usesDcChannel(uint8_t channel) const override;
-    // Closes a recording that is still open.
+    // Closes a recording that is still open: syncs its samples and writes its tail.
     void releaseBuffers() override;
     bool initKind(k6200::DataBuffer* target, int32_t& status, std::vector<std::wstring>& errors,
         std::vector<std::wstring>& warnings) override;
@@ -38,6 +40,7 @@ public:
     bool hasResult() const override { return false; }
     bool isIdle() const override { return false; }
     bool ignoredByStop() const override { return true; }
+    bool writeFailed() const override { return writeFailed_; }
     // The block's work: the recording is made at the first block of the run and then takes every block.
     void updateProgress() override;
 
@@ -55,6 +58,8 @@ private:
     bool creationPending_ = false;
     bool finished_ = false;
     bool creationFailureReported_ = false;
+    // A recording of this run was cut off by the disc or could not be closed.
+    bool writeFailed_ = false;
     k6200::ProjectRecorder recorder_;
     k6200::RecordProcessor recordProcessor_;
     k6200::RecordBufferSet recordBuffers_;

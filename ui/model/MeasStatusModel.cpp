@@ -168,7 +168,7 @@ bool MeasStatusModel::finish(std::vector<EndMessage>& messages, bool recordBatch
     if (!recordBatchRunning && anyUnit([](const k6200::ModuleStatus& s) { return endOfData(s); })) {
         report(ErrorTexts.EndOfRec);
     }
-    if (anyUnit([](const k6200::ModuleStatus& s) { return writeError(s); })) {
+    if (endsOnWriteError()) {
         report(interfaceErrorText(writingError));
     }
     if (anyUnit([](const k6200::ModuleStatus& s) { return s.errorCode() == errorOutOfMemory; })) {
@@ -182,6 +182,11 @@ bool MeasStatusModel::finish(std::vector<EndMessage>& messages, bool recordBatch
         report(ErrorTexts.Icp);
     }
     return reported;
+}
+
+bool MeasStatusModel::endsOnWriteError() const
+{
+    return std::any_of(units_.begin(), units_.end(), [](const k6200::ModuleStatus* s) { return writeError(*s); });
 }
 
 void CountDownModel::init(double totalSeconds)

@@ -38,6 +38,8 @@ public:
     // than "Not enough space" is among them. recordBatchRunning: the page goes on with the next
     // record, so a record's end is no news.
     bool finish(std::vector<EndMessage>& messages, bool recordBatchRunning) const;
+    // A unit's run ended on a write error, which finish tells.
+    bool endsOnWriteError() const;
 
     // A page's notice with its soft keys, unless a notice or the ICP warning is open already.
     void showNotice(const std::wstring& text);

@@ -11,6 +11,7 @@
 #include "core/buffer/DataBufferTime.h"
 #include "core/util/FileTime.h"
 #include "device/engine/CountDownTracker.h"
+#include "device/engine/RunIndicators.h"
 #include "platform/FsPath.h"
 #include "testing/TempDir.h"
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "device/engine/tests/UnitSequenceRecord.h"
 #include "device/usb/UsbUnitTable.h"
 #include "testing/EmulatedUnit.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/PtyPeer.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/settings/GlobalSettings.h"
@@ -110,6 +112,70 @@ protected:
 struct StopsAtEnd {
     MeasEngine& engine;
     ~StopsAtEnd() { engine.stopAndFreeAll(); }
+};
+
+// The emulated unit's engine with a record measurement (node 3) of the first input at the unit's
+// rate into the open project, length in minutes (0: until the run is stopped).
+struct RecordingRun {
+    explicit RecordingRun(float length)
+    {
+        driver.add("EMU0001");
+        table.set(0, "EMU0001");
+        k6200::InstrumentState::instance().useHardwareUnits();
+        k6200::setAnalyserProjectFolder(platform::widePath(project.path()));
+        hardware.filterEnvironment() = filter_test::committedEnvironment();
+        k6200::RecordParams& params = *record.params().params<k6200::RecordParams>();
+        params.recordSettings.samplingRate = 65536;
+        params.recordSettings.acEnable = { 1, 0, 0, 0 };
+        params.triggerSettings.lengthLimit = length;
+        record.rebind();
+    }
+
+    // Opens, fills and starts the engine with the record and the other measurements, in the stop
+    // mode (-1: the unit's own).
+    testing::AssertionResult start(const std::vector<Measurement*>& others, int32_t stopMode = -1)
+    {
+        std::vector<std::wstring> errors;
+        std::vector<std::wstring> warnings;
+        if (!hardware.open(RunInputs::current(), errors)) {
+            return testing::AssertionFailure() << "not opened";
+        }
+        if (stopMode >= 0) {
+            hardware.setUnitsStopMode(stopMode);
+        }
+        std::vector<Measurement*> all { &record };
+        all.insert(all.end(), others.begin(), others.end());
+        for (Measurement* m : all) {
+            int32_t status = -1;
+            if (!hardware.addBuffer(m->buffer.get(), status, errors, warnings)) {
+                return testing::AssertionFailure() << "buffer " << m->node.id << " refused, status " << status;
+            }
+        }
+        if (!hardware.prepare(errors) || !hardware.start()) {
+            return testing::AssertionFailure() << "not started";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    std::filesystem::path records() const { return project.path() / "records" / "Records_00003"; }
+    // The files of the run's one recording.
+    std::filesystem::path recording() const
+    {
+        std::vector<std::filesystem::path> made;
+        for (const auto& entry : std::filesystem::directory_iterator(records())) {
+            made.push_back(entry.path());
+        }
+        EXPECT_EQ(made.size(), 1u);
+        return made.empty() ? std::filesystem::path() : made.front();
+    }
+
+    testing_support::EmulatedUnitDriver driver;
+    UsbUnitTable table;
+    testing_support::TempDir project;
+    MeasEngine hardware { nullptr, driver, table };
+    Measurement record { k6200::DataTypeRecord, 3 };
+    // The engine lets go of the record before it goes.
+    StopsAtEnd stop { hardware };
 };
 
 } // namespace
@@ -748,42 +814,51 @@ TEST_F(EngineTest, RunOnTheEmulatedUnit)
 
 TEST_F(EngineTest, ARecordMeasurementStoresTheUnitsSamplesInTheOpenProject)
 {
-    testing_support::EmulatedUnitDriver driver;
-    driver.add("EMU0001");
-    UsbUnitTable table;
-    table.set(0, "EMU0001");
-    k6200::InstrumentState::instance().useHardwareUnits();
-    testing_support::TempDir project;
-    k6200::setAnalyserProjectFolder(platform::widePath(project.path()));
-    MeasEngine hardware(nullptr, driver, table);
-    hardware.filterEnvironment() = filter_test::committedEnvironment();
-    ASSERT_TRUE(hardware.open(RunInputs::current(), errors));
-    Measurement record(k6200::DataTypeRecord, 3);
-    k6200::RecordParams& params = *record.params().params<k6200::RecordParams>();
-    params.recordSettings.samplingRate = 65536;
-    params.recordSettings.acEnable = { 1, 0, 0, 0 };
-    params.triggerSettings.lengthLimit = 0.5f / 60.0f; // four blocks of the unit
-    record.rebind();
+    RecordingRun run(0.5f / 60.0f); // four blocks of the unit
     Measurement rms(k6200::DataTypeWideband, 1);
     overall(rms, k6200::DetectorRms);
-    StopsAtEnd stop { hardware };
-    for (Measurement* m : { &record, &rms }) {
-        int32_t status = -1;
-        ASSERT_TRUE(hardware.addBuffer(m->buffer.get(), status, errors, warnings)) << narrow(errors);
-    }
-    ASSERT_TRUE(hardware.prepare(errors));
-    ASSERT_TRUE(hardware.start());
-    ASSERT_TRUE(waitUntil([&] { return !hardware.isRunning(); })) << "the complete recording and the value end the run";
+    StopsAtEnd stop { run.hardware };
+    ASSERT_TRUE(run.start({ &rms }));
+    ASSERT_TRUE(waitUntil([&] { return !run.hardware.isRunning(); })) << "the complete recording and the value end the run";
     EXPECT_TRUE(rms.buffer->hasResult);
-    EXPECT_EQ(record.as<k6200::DataBufferRecord>().recordedAmount, 5'000'000u);
+    EXPECT_EQ(run.record.as<k6200::DataBufferRecord>().recordedAmount, 5'000'000u);
 
-    const std::filesystem::path records = project.path() / "records" / "Records_00003";
-    std::vector<std::filesystem::path> made;
-    for (const auto& entry : std::filesystem::directory_iterator(records)) {
-        made.push_back(entry.path().filename());
-    }
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made.front().string().size(), std::string("2026_12_14_22_00_00_000").size()) << made.front();
-    EXPECT_EQ(engine_testing::countUnitSequenceSamples(platform::widePath(records), platform::widePath(made.front())),
+    const std::filesystem::path made = run.recording().filename();
+    EXPECT_EQ(made.string().size(), std::string("2026_12_14_22_00_00_000").size()) << made;
+    EXPECT_EQ(engine_testing::countUnitSequenceSamples(platform::widePath(run.records()), platform::widePath(made)),
         4 * 8192);
+    EXPECT_FALSE(writeError(unit().status));
+}
+
+// A recording the disc stops taking ends the run, and one whose tail cannot be written when the run
+// ends: either way the unit's status tells the write error, which the page shows at the run's end.
+TEST_F(EngineTest, ARecordingTheDiscDoesNotTakeEndsTheRunWithTheWriteError)
+{
+    {
+        RecordingRun run(0.0f);
+        constexpr uintmax_t room = 200000;
+        testing_support::FileSizeLimit full(room);
+        // Stop mode 2 would go on after the recording has ended.
+        ASSERT_TRUE(run.start({}, 2));
+        ASSERT_TRUE(waitUntil([&] { return !run.hardware.isRunning(); })) << "the run ends by itself";
+        EXPECT_TRUE(writeError(unit().status));
+        EXPECT_LE(std::filesystem::file_size(run.recording() / "data"), room);
+    }
+    k6200::InstrumentState::instance().resetUnitStatus();
+    {
+        RecordingRun run(0.0f);
+        ASSERT_TRUE(run.start({}));
+        ASSERT_TRUE(waitUntil([&] {
+            std::error_code missing;
+            return std::filesystem::is_directory(run.records()) && !std::filesystem::is_empty(run.records())
+                && std::filesystem::file_size(run.recording() / "data", missing) > 0 && !missing;
+        }));
+        // A folder in the tail's place: nothing can be renamed over it.
+        std::filesystem::remove(run.recording() / "tail");
+        std::filesystem::create_directory(run.recording() / "tail");
+        run.hardware.stopDevices(false);
+        ASSERT_TRUE(waitUntil([&] { return !run.hardware.isRunning(); }));
+        EXPECT_TRUE(writeError(unit().status));
+        EXPECT_TRUE(log.contains("record tail not written"));
+    }
 }

@@ -12,6 +12,7 @@
 #include "core/result/StoreTrigger.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "device/engine/MeasEngine.h"
 #include "graph/CGraphWnd.h"
 #include "module/analyser/model/AnalyserMode.h"
@@ -21,6 +22,7 @@
 #include "module/analyser/page/RunSetup.h"
 #include "online/interface/OnlineInterface.h"
 #include "online/interface/OnlineLink.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/DeviceMsgTexts.h"
 #include "text/sections/ErrorTexts.h"
 #include "text/sections/MessagesTexts.h"
@@ -310,8 +312,10 @@ void AnalyserRun::closeRun()
         screen_.killTimer(runTimer_);
         runTimer_ = 0;
     }
+    bool writeErrorTold = false;
     if (MeasStatusPanel* panel = measStatusPanel()) {
         panel->finish(k6200::RecordBatch::running() != nullptr);
+        writeErrorTold = panel->model().endsOnWriteError();
         destroyMeasStatusPanel();
     }
     if (speedDetectionMode_ == 0 && screen_.runEngine() != nullptr) {
@@ -320,7 +324,12 @@ void AnalyserRun::closeRun()
         onlineLink_.reset();
     }
     controller_.stopContinuousSaving();
-    StoreTrigger::instance().configure(false, 0, 0, false);
+    // Saving that failed as it stopped comes after the panel's messages, which cannot know it.
+    StoreTrigger& trigger = StoreTrigger::instance();
+    if (trigger.dataWriteFailed() && !writeErrorTold) {
+        showMessage(interfaceErrorText(InterfaceError::Write));
+    }
+    trigger.configure(false, 0, 0, false);
     screen_.checkBatteryLow();
     if (CGraphWnd* graphs = set_.graphs()) {
         graphs->reloadAll(true);

@@ -6,7 +6,9 @@
 #include "platform/FsPath.h"
 #include "signal/processor/DataProcessorRecord.h"
 #include "signal/processor/tests/ProcessorFixture.h"
+#include "testing/FileSizeLimit.h"
 #include "testing/LogCapture.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 #include <fmt/format.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 using namespace processor_testing;
 
@@ -207,4 +210,72 @@ TEST_F(RecordMeasurement, AFailedCreationIsRetriedAndLoggedOnce)
     rig.runBlock({ &record });
     ASSERT_EQ(recordings().size(), 1u) << "the next block makes the recording";
     EXPECT_EQ(m.as<k6200::DataBufferRecord>().recordedAmount, uint64_t(blockTicks));
+}
+
+// The measuring thread never waits for the disc to close a recording that reached its length: the
+// last sync of its samples and its tail follow when the processor is released at the run's end, on
+// the thread that ends the run.
+TEST_F(RecordMeasurement, ARecordingThatReachesItsLengthIsClosedAtTheRunsEnd)
+{
+    DataProcessorRecord record;
+    ASSERT_TRUE(initAndStart(record, m, rig));
+    const std::filesystem::path tail = nodeRecords() / firstName / "tail";
+    std::vector<testing_support::DiscCall> measuringThread;
+    const int code = testing_support::runNotingSyncs(
+        [&] {
+            if (!rig.runUntilComplete(record)) {
+                return 2;
+            }
+            rig.runBlocks({ &record }, 3);
+            // The start's tail goes, so that the release's shows.
+            std::filesystem::remove(tail);
+            // The run's end, on a thread of its own, which the trace does not follow.
+            std::thread([&] { record.releaseBuffers(); }).join();
+            return std::filesystem::exists(tail) && !record.writeFailed() ? 0 : 1;
+        },
+        measuringThread);
+    EXPECT_EQ(code, 0) << "the release writes the tail";
+    const std::filesystem::path folder = std::filesystem::canonical(nodeRecords() / firstName);
+    for (const testing_support::DiscCall& call : measuringThread) {
+        EXPECT_FALSE(call.kind == testing_support::DiscCall::Kind::Sync
+            && (call.path == folder / "data" || call.path == folder / "preview"))
+            << call.path << " synced on the measuring thread";
+        EXPECT_NE(call.to, folder / "tail") << "the tail written on the measuring thread";
+    }
+    EXPECT_EQ(storedBlocks(firstName), 4);
+}
+
+// A recording that the disc stops taking, or whose tail it does not take, is the run's write error.
+TEST_F(RecordMeasurement, ARecordingTheDiscDoesNotTakeIsAWriteFailure)
+{
+    k6200::RecordParams& params = *m.params().params<k6200::RecordParams>();
+    params.triggerSettings.lengthLimit = 0.0f;
+    m.rebind();
+    {
+        DataProcessorRecord record;
+        ASSERT_TRUE(initAndStart(record, m, rig));
+        rig.runBlock({ &record });
+        EXPECT_FALSE(record.writeFailed());
+        {
+            testing_support::FileSizeLimit full(std::filesystem::file_size(nodeRecords() / firstName / "data"));
+            rig.runBlock({ &record });
+        }
+        EXPECT_TRUE(record.writeFailed()) << "no room for the samples";
+        EXPECT_TRUE(record.isComplete()) << "the recording takes no more blocks";
+        EXPECT_EQ(storedBlocks(firstName), 1) << "what was recorded until then stays";
+    }
+    {
+        DataProcessorRecord record;
+        ASSERT_TRUE(initAndStart(record, m, rig));
+        rig.runBlocks({ &record }, 2);
+        ASSERT_EQ(recordings().size(), 2u);
+        const std::filesystem::path tail = nodeRecords() / recordings().back() / "tail";
+        // A folder in the tail's place: nothing can be renamed over it.
+        std::filesystem::remove(tail);
+        std::filesystem::create_directory(tail);
+        EXPECT_FALSE(record.writeFailed());
+        record.releaseBuffers();
+        EXPECT_TRUE(record.writeFailed()) << "no tail";
+        EXPECT_TRUE(log.contains("record tail not written"));
+    }
 }
