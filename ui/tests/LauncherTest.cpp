@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/measure/SensorAC.h"
@@ -47,6 +48,28 @@ protected:
 
     MainWindowFixture fixture;
 };
+
+// Asks the launcher for its hidden copy of the configuration to the data disc (F5 with F10 held),
+// answers its question with Yes and hands every other message to tell before closing it with OK.
+void copyConfigurationToDisc(const std::function<void(CMsgDlg&)>& tell)
+{
+    DialogAnswerer answerer([&](QWidget& open) {
+        auto* message = dynamic_cast<CMsgDlg*>(&open);
+        if (message == nullptr) {
+            return;
+        }
+        if (message->mainText() == MessagesTexts.ExportConfigQuestion.str()) {
+            message->endIfRunning(static_cast<int>(answer::Yes));
+            return;
+        }
+        tell(*message);
+        message->endIfRunning(static_cast<int>(answer::Ok));
+    });
+    keyDown(vk::F10);
+    pressKey(vk::F5);
+    keyUp(vk::F10);
+    processEvents();
+}
 
 } // namespace
 
@@ -172,23 +195,8 @@ TEST_F(LauncherTest, HiddenExportOfSettingsThatCannotBeSavedMakesNoCopy)
     GlobalSettings::live().cascadeSpectra = 64;
     std::vector<std::wstring> messages;
     {
-        DialogAnswerer answerer([&](QWidget& open) {
-            auto* message = dynamic_cast<CMsgDlg*>(&open);
-            if (message == nullptr) {
-                return;
-            }
-            if (message->mainText() == MessagesTexts.ExportConfigQuestion.str()) {
-                message->endIfRunning(static_cast<int>(answer::Yes));
-                return;
-            }
-            messages.push_back(message->mainText());
-            message->endIfRunning(static_cast<int>(answer::Ok));
-        });
         const testing_support::FileSizeLimit full(1024);
-        keyDown(vk::F10);
-        pressKey(vk::F5);
-        keyUp(vk::F10);
-        processEvents();
+        copyConfigurationToDisc([&](CMsgDlg& message) { messages.push_back(message.mainText()); });
     }
     EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
     EXPECT_EQ(testing_support::entryNames(disc), discEntries);
@@ -211,23 +219,10 @@ TEST(LauncherCopy, AConfigurationCopyThatFailsIsToldAndKeepsTheEarlierCopy)
         {
             testing_support::ReadOnlyFolder full(disc);
             const std::string picture = "launcher-config-copy-failed-" + std::to_string(width) + ".png";
-            DialogAnswerer answerer([&](QWidget& open) {
-                auto* message = dynamic_cast<CMsgDlg*>(&open);
-                if (message == nullptr) {
-                    return;
-                }
-                if (message->mainText() == MessagesTexts.ExportConfigQuestion.str()) {
-                    message->endIfRunning(static_cast<int>(answer::Yes));
-                    return;
-                }
-                messages.push_back(message->mainText() + L"|" + message->detailText());
+            copyConfigurationToDisc([&](CMsgDlg& message) {
+                messages.push_back(message.mainText() + L"|" + message.detailText());
                 saveForReview(fixture.window(), picture);
-                message->endIfRunning(static_cast<int>(answer::Ok));
             });
-            keyDown(vk::F10);
-            pressKey(vk::F5);
-            keyUp(vk::F10);
-            processEvents();
         }
         EXPECT_EQ(messages,
             std::vector<std::wstring> {
