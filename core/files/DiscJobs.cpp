@@ -9,6 +9,7 @@
 #include "core/files/PathText.h"
 #include "core/stream/InterfaceError.h"
 #include "core/thread/ILongProcessListener.h"
+#include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 
 namespace k6200 {
@@ -50,28 +51,43 @@ int Importer::run()
         const std::wstring from = pathJoin(source_, entry.name);
         const std::wstring to = pathJoin(target_, entry.name);
         // The disc is the local folder itself: the project is already in place, only its marker goes.
-        if (!isSameEntry(from, to)) {
-            if (!hasSpaceFor(from, target_)) {
-                return InterfaceError::NoSpace;
+        if (isSameEntry(from, to)) {
+            if (const int32_t code = takeMarkerOff(from); code != InterfaceError::NoError) {
+                return code;
             }
-            // The local project stays as it was until the copy is whole.
-            const int32_t copied = copyEntry(from, to, listener_, &errorInfo_);
-            if (isCancelled(listener_)) {
-                return InterfaceError::NoError;
-            }
-            if (copied != InterfaceError::NoError) {
-                return copied;
-            }
+            continue;
         }
-        if (!marker_.empty()) {
-            for (const std::wstring& folder : { from, to }) {
-                if (const int32_t code = deleteFileIn(folder, marker_); code != InterfaceError::NoError) {
-                    return code;
-                }
-            }
+        if (!hasSpaceFor(from, target_)) {
+            return InterfaceError::NoSpace;
+        }
+        // The local project stays as it was until the copy is whole, and is replaced only once the
+        // disc's marker is gone for good: a marker left on a locked or failing stick would have the
+        // project taken again at the next import, over what was measured into it since.
+        const int32_t copied = copyEntry(from, to, listener_, &errorInfo_, [&](const std::wstring& copy) {
+            const int32_t code = takeMarkerOff(copy);
+            return code != InterfaceError::NoError ? code : takeMarkerOff(from);
+        });
+        if (isCancelled(listener_)) {
+            return InterfaceError::NoError;
+        }
+        if (copied != InterfaceError::NoError) {
+            return copied;
         }
     }
     return entries_.empty() ? InterfaceError::Unknown : InterfaceError::NoError;
+}
+
+int32_t Importer::takeMarkerOff(const std::wstring& folder) const
+{
+    if (marker_.empty()) {
+        return InterfaceError::NoError;
+    }
+    const int32_t code = deleteFileIn(folder, marker_);
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    // A stick pulled right after must not bring the marker back.
+    return platform::syncFolder(platform::fsPath(folder)) ? InterfaceError::NoError : InterfaceError::Write;
 }
 
 Copier::Copier(

@@ -14,8 +14,9 @@
 namespace k6200 {
 
 // Copies the listed folders from source into target, each replacing a target folder of its name
-// once the copy is whole. With a marker name, that exchange file is removed from both copies
-// afterwards.
+// once the copy is whole. With a marker name, that exchange file is taken off the copy and, for
+// good, off the source before the copy takes the target's place: a source whose marker cannot be
+// taken off (a write-protected or failing disc) is not imported, and none is imported twice.
 class Importer : public LongProcess {
 public:
     Importer(
@@ -23,6 +24,9 @@ public:
     int run() override;
 
 private:
+    // 0 also when there is no marker to take off.
+    int32_t takeMarkerOff(const std::wstring& folder) const;
+
     std::wstring source_;
     std::wstring target_;
     std::wstring marker_;

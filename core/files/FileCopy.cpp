@@ -224,8 +224,8 @@ int32_t copyDirectoryTree(
     return InterfaceError::NoError;
 }
 
-int32_t copyEntry(
-    std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo)
+int32_t copyEntry(std::wstring_view from, std::wstring_view to, ILongProcessListener* listener,
+    FileErrorInfo* errorInfo, const BeforePlacing& beforePlacing)
 {
     // Replacing the target would destroy the source.
     if (isAlreadyInPlace(from, to, listener)) {
@@ -243,6 +243,12 @@ int32_t copyEntry(
     }
     if (code != InterfaceError::NoError || isCancelled(listener)) {
         return code;
+    }
+    if (beforePlacing) {
+        code = beforePlacing(copy.path());
+        if (code != InterfaceError::NoError) {
+            return code;
+        }
     }
     return copy.replace();
 }

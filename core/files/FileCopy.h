@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/files/FileErrorInfo.h"
@@ -22,9 +24,11 @@ int32_t copyDirectoryTree(
 
 // A file or a folder tree in the place of target, copied beside it first (FreshEntry): an earlier
 // target of that name stays as it was until the copy is whole, and a cancelled or failed copy
-// leaves nothing behind.
-int32_t copyEntry(
-    std::wstring_view from, std::wstring_view to, ILongProcessListener* listener, FileErrorInfo* errorInfo);
+// leaves nothing behind. With beforePlacing, the whole copy, given by its path, takes the target's
+// place only when beforePlacing gives 0; its code otherwise, and the target stays as it was.
+using BeforePlacing = std::function<int32_t(const std::wstring& copy)>;
+int32_t copyEntry(std::wstring_view from, std::wstring_view to, ILongProcessListener* listener,
+    FileErrorInfo* errorInfo, const BeforePlacing& beforePlacing = {});
 
 // Replaces target so that a crash leaves the old or the new file, never a torn one: the copy goes to
 // target + ".tmp", the old file steps aside as target + ".bck", the copy takes its name. A target

@@ -1,5 +1,7 @@
 #include "core/files/DiscJobs.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,79 @@ TEST_F(DiscJobsTest, AnImportStoppedPartWayLeavesTheLocalProjectAsItWas)
     EXPECT_EQ(importer.run(), InterfaceError::NoError);
     EXPECT_TRUE(listener.cancel);
     localIsAsItWas("cancelled");
+}
+
+// A project of the disc takes the local project's place at most once: a kill or a failing call at
+// any step, on the disc or in the local folder, leaves the local project whole, the earlier one or
+// the disc's, and the disc's only where the disc's marker is gone.
+TEST_F(DiscJobsTest, AnImportCutAtAnyStepTakesTheProjectAtMostOnce)
+{
+    const auto prepare = [&] {
+        fs::remove_all(dir / "local/P1");
+        fs::create_directories(dir / "local/P1/data");
+        writeFile(dir / "local/P1/script", 30);
+        writeFile(dir / "local/P1/data/Data_00007.bin", 70);
+        writeFile(dir / "disc/P1/script.qtx", 10);
+    };
+    const auto picks = [](const testing_support::TracedCall& call) {
+        return files_test::changesFile(call) || files_test::isSync(call);
+    };
+    for (const auto step : { testing_support::TraceStep::Kill, testing_support::TraceStep::Fail }) {
+        SCOPED_TRACE(step == testing_support::TraceStep::Kill ? "killed" : "failed");
+        bool reached = true;
+        for (int n = 1; reached; ++n) {
+            prepare();
+            const files_test::TracedRun run
+                = files_test::runOnDisc({ .swaps = true, .n = n, .picks = picks, .step = step }, dir / "local/P1",
+                    [&] { return Importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1") }).run(); });
+            reached = run.reached;
+            std::vector<DirEntry> listed;
+            listValidFolders(listed, at("local"), L"", L"*");
+            EXPECT_EQ(testing_support::entryNames(dir / "local"), (std::vector<std::string> { "P1", "P2" }))
+                << "call " << n;
+            const bool earlier = fs::exists(dir / "local/P1/data/Data_00007.bin");
+            EXPECT_EQ(testing_support::entryNames(dir / "local/P1/data"),
+                std::vector<std::string> { earlier ? "Data_00007.bin" : "Data_00001.bin" })
+                << "call " << n;
+            EXPECT_EQ(testing_support::entryNames(dir / "local/P1"), (std::vector<std::string> { "data", "script" }))
+                << "call " << n;
+            EXPECT_EQ(fs::file_size(dir / "local/P1/script"), earlier ? 30u : 100u) << "call " << n;
+            if (!earlier) {
+                EXPECT_FALSE(fs::exists(dir / "disc/P1/script.qtx")) << "call " << n;
+            }
+            if (!reached) {
+                EXPECT_EQ(run.code, InterfaceError::NoError);
+                EXPECT_FALSE(earlier) << "imported when nothing failed";
+            }
+        }
+    }
+}
+
+// The marker is off the disc for good before the local project is replaced: a stick pulled just as
+// it goes must not bring it back to have the project taken again.
+TEST_F(DiscJobsTest, TheDiscsMarkerIsOffForGoodBeforeTheLocalProjectIsReplaced)
+{
+    fs::create_directories(dir / "local/P1");
+    writeFile(dir / "local/P1/script", 30);
+    std::vector<testing_support::DiscCall> trace;
+    ASSERT_EQ(testing_support::runNotingSyncs(
+                  [&] { return Importer(at("disc"), at("local"), L"script.qtx", { entry(L"P1") }).run(); }, trace),
+        InterfaceError::NoError);
+    const fs::path marker = fs::weakly_canonical(dir / "disc/P1/script.qtx");
+    const fs::path project = fs::weakly_canonical(dir / "local/P1");
+    const auto firstAfter = [&](const std::function<bool(const testing_support::DiscCall&)>& is, size_t from = 0) {
+        const auto found = std::find_if(trace.begin() + static_cast<std::ptrdiff_t>(from), trace.end(), is);
+        return static_cast<size_t>(found - trace.begin());
+    };
+    using Kind = testing_support::DiscCall::Kind;
+    const size_t removed
+        = firstAfter([&](const auto& call) { return call.kind == Kind::Remove && call.path == marker; });
+    const size_t synced = firstAfter(
+        [&](const auto& call) { return call.kind == Kind::Sync && call.path == marker.parent_path(); }, removed);
+    const size_t replaced = firstAfter(
+        [&](const auto& call) { return call.kind == Kind::Rename && (call.path == project || call.to == project); });
+    ASSERT_LT(removed, trace.size());
+    EXPECT_LT(synced, replaced);
 }
 
 TEST_F(DiscJobsTest, CopierCopiesFilesAndFoldersThatExist)

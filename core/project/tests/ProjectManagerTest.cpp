@@ -7,6 +7,7 @@
 #include "core/thread/LongProcess.h"
 #include "platform/FsPath.h"
 #include "testing/LogCapture.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/TempDir.h"
 
 using namespace k6200;
@@ -26,6 +27,7 @@ class DiscUser : public DataDiscUser {
 public:
     std::wstring disc;
     std::vector<DiscTransfer> transfers;
+    std::vector<int> results;
     std::vector<int32_t> errors;
     int discRequests = 0;
 
@@ -37,7 +39,8 @@ public:
     int runTransfer(DiscTransfer transfer, LongProcess& job) override
     {
         transfers.push_back(transfer);
-        return job.run();
+        results.push_back(job.run());
+        return results.back();
     }
     void showStorageError(int32_t code) override { errors.push_back(code); }
 };
@@ -197,4 +200,36 @@ TEST(ProjectManager, ImportsPreparedProjectsFromTheDataDisc)
     // Nothing to import runs no job.
     f.manager.importFromFlash();
     EXPECT_EQ(f.user.transfers.size(), 1u);
+}
+
+// A write-protected stick keeps the PC's marker: the page then leaves the local project as it is
+// and says why, at every entry, so what was measured into it since is never replaced.
+TEST(ProjectManager, AProjectWhoseMarkerStaysOnTheDiscIsNotImported)
+{
+    Fixture f;
+    const std::filesystem::path prepared = f.disc / "Orvwex" / "prepared";
+    writeText(prepared / "script.qtx", "");
+    writeText(prepared / "mesh", "from the PC");
+    writeText(f.root / "prepared" / "mesh", "measured here");
+    {
+        testing_support::ReadOnlyFolder locked(prepared);
+        f.manager.importFromFlash();
+        writeText(f.root / "prepared" / "data" / "Data_00009.bin", "stored since");
+        f.manager.importFromFlash();
+    }
+    EXPECT_EQ(f.user.results, (std::vector<int> { InterfaceError::Write, InterfaceError::Write }));
+    EXPECT_EQ(entryNames(f.root), std::vector<std::string> { "prepared" });
+    EXPECT_EQ(entryNames(f.root / "prepared"), (std::vector<std::string> { "data", "mesh" }));
+    EXPECT_TRUE(std::filesystem::exists(f.root / "prepared" / "data" / "Data_00009.bin"));
+    const auto mesh = testing_support::readBytes(f.root / "prepared" / "mesh");
+    EXPECT_EQ(std::string(mesh.begin(), mesh.end()), "measured here");
+
+    // Unlocked, the stick's project is taken, once.
+    f.manager.importFromFlash();
+    EXPECT_EQ(f.user.results.back(), InterfaceError::NoError);
+    EXPECT_EQ(entryNames(f.root / "prepared"), std::vector<std::string> { "mesh" });
+    writeText(f.root / "prepared" / "data" / "Data_00009.bin", "stored since");
+    f.manager.importFromFlash();
+    EXPECT_EQ(f.user.results.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(f.root / "prepared" / "data" / "Data_00009.bin"));
 }

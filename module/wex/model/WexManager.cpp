@@ -42,16 +42,27 @@ std::vector<fstask::Copy::Pair> exportPairs(
     return pairs;
 }
 
-std::vector<fstask::Copy::Pair> importPairs(const std::vector<std::wstring>& sources, const std::wstring& root)
+void addMeshPairs(std::vector<fstask::Copy::Pair>& pairs, const std::wstring& folder,
+    const std::vector<k6200::DirEntry>& files, const std::wstring& root)
+{
+    for (const k6200::DirEntry& file : files) {
+        pairs.emplace_back(
+            k6200::pathJoin(folder, file.name), meshFilePath(k6200::pathJoin(root, k6200::baseNameOf(file.name))));
+    }
+}
+
+std::vector<fstask::Copy::Pair> importPairs(const std::wstring& disc, const std::wstring& root)
 {
     std::vector<fstask::Copy::Pair> pairs;
-    for (const std::wstring& folder : sources) {
-        std::vector<k6200::DirEntry> files;
-        k6200::listCleanFiles(files, folder, L"*.wex");
-        for (const k6200::DirEntry& file : files) {
-            pairs.emplace_back(k6200::pathJoin(folder, file.name), meshFilePath(k6200::pathJoin(root, k6200::baseNameOf(file.name))));
-        }
-    }
+    // The disc's root is the user's: a folder there is no mesh and stays, and nothing is cleaned up.
+    std::vector<k6200::DirEntry> files;
+    k6200::listDirectory(files, disc, L"*.wex");
+    std::erase_if(files, k6200::isDirectoryEntry);
+    addMeshPairs(pairs, disc, files, root);
+    const std::wstring ownFolder = k6200::pathJoin(disc, discFolder);
+    files.clear();
+    k6200::listCleanFiles(files, ownFolder, L"*.wex");
+    addMeshPairs(pairs, ownFolder, files, root);
     return pairs;
 }
 
@@ -76,8 +87,8 @@ Exporter::Exporter(const std::wstring& root, const std::wstring& target, const s
 {
 }
 
-Importer::Importer(const std::vector<std::wstring>& sources, const std::wstring& root)
-    : Copy(false, false, false, importPairs(sources, root))
+Importer::Importer(const std::wstring& disc, const std::wstring& root)
+    : Copy(false, false, false, importPairs(disc, root))
 {
 }
 
@@ -198,7 +209,7 @@ void Manager::importWexFiles()
     if (disc.empty()) {
         return;
     }
-    Importer job({ disc, k6200::pathJoin(disc, discFolder) }, rootFolder);
+    Importer job(disc, rootFolder);
     if (job.hasPairs()) {
         runJob_(MessagesTexts.LoadingFromQtx, job);
     }

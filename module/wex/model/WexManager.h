@@ -16,12 +16,12 @@ public:
     Exporter(const std::wstring& root, const std::wstring& target, const std::vector<std::wstring>& names);
 };
 
-// Meshes "*.wex" from the data disc as the mesh of new projects: "Line 3.wex" becomes the project
-// "Line 3" holding only its mesh. A copied file is moved off the disc; an existing project's mesh
-// is replaced only when the user says so.
+// Meshes "*.wex" from the data disc's root and its "Orvwex" as the mesh of new projects: "Line
+// 3.wex" becomes the project "Line 3" holding only its mesh. A copied file is moved off the disc;
+// an existing project's mesh is replaced only when the user says so.
 class Importer : public fstask::Copy {
 public:
-    Importer(const std::vector<std::wstring>& sources, const std::wstring& root);
+    Importer(const std::wstring& disc, const std::wstring& root);
 
 protected:
     void beforeCopy(const std::wstring& source, const std::wstring& target) override;

@@ -120,6 +120,20 @@ TEST_F(WexManagerTest, ImportedMeshesBecomeProjectsAndLeaveTheDisc)
     EXPECT_FALSE(fs::exists(discRoot / "Orvwex" / "pump.wex"));
 }
 
+// The disc's root is the user's: only its mesh files are taken, and its folders stay whatever
+// their names; the module's own folder holds files only.
+TEST_F(WexManagerTest, TheDiscsRootGivesItsMeshFilesAndKeepsEverythingElse)
+{
+    writeText(discRoot / "Pump.wex" / "notes.txt", "the user's");
+    writeText(discRoot / "Line 3.wex", "{\"line\":3}");
+    writeText(discRoot / "Orvwex" / "stray.wex" / "part", "left part way");
+    manager.importFromFlash();
+    EXPECT_EQ(text(discRoot / "Pump.wex" / "notes.txt"), "the user's");
+    EXPECT_EQ(text(root / "Line 3" / "mesh"), "{\"line\":3}");
+    EXPECT_EQ(testing_support::entryNames(root), std::vector<std::string> { "Line 3" });
+    EXPECT_TRUE(testing_support::entryNames(discRoot / "Orvwex").empty());
+}
+
 TEST_F(WexManagerTest, ACopyHasTheMeshAndDefinitionButNoResults)
 {
     EXPECT_EQ(manager.createProject(L"pump"), InterfaceError::NoError);
@@ -204,7 +218,7 @@ TEST_F(WexManagerTest, ARewrittenGeometryLeavesTheDiscOnlyOnceItHasItsName)
         SCOPED_TRACE(step == testing_support::TraceStep::Kill ? "killed" : "failed");
         writeText(mesh, "old");
         writeText(wex, "new");
-        RewritingImporter job({ platform::widePath(discRoot / "Orvwex") }, platform::widePath(root));
+        RewritingImporter job(platform::widePath(discRoot), platform::widePath(root));
         testing_support::runTraced(
             [&] {
                 job.replaceTarget(platform::widePath(wex), platform::widePath(mesh));
@@ -218,7 +232,7 @@ TEST_F(WexManagerTest, ARewrittenGeometryLeavesTheDiscOnlyOnceItHasItsName)
     }
 
     // Where nothing fails, the mesh is the disc's and the disc's file is gone.
-    RewritingImporter job({ platform::widePath(discRoot / "Orvwex") }, platform::widePath(root));
+    RewritingImporter job(platform::widePath(discRoot), platform::widePath(root));
     std::vector<testing_support::DiscCall> trace;
     testing_support::runNotingSyncs(
         [&] {
@@ -249,7 +263,7 @@ TEST_F(WexManagerTest, ANewProjectsFolderIsOnTheDiscWithItsName)
 {
     const fs::path wex = discRoot / "Line 3.wex";
     writeText(wex, "{\"line\":3}");
-    ImportOnThisThread import({ platform::widePath(discRoot) }, platform::widePath(root));
+    ImportOnThisThread import(platform::widePath(discRoot), platform::widePath(root));
     const struct {
         const char* job;
         std::function<int()> run;
