@@ -256,7 +256,6 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
 
     createProgramFolders(paths);
     giveNewDataFolderTheDemo(paths);
-    k6200::writeVersionFile(paths.dataFolder);
     trimLogFolder(paths.logFolder);
     Log& log = Log::instance();
     log.open(paths.logFolder, paths.startTime, usbListerCommand());
@@ -265,6 +264,8 @@ int startOrv(const OrvCommandLine& commandLine, OrvWindows& windows, const OrvSt
     for (const std::wstring& failure : lockFailures) {
         log.print(0, L"%s", failure);
     }
+    // Once the log is open, which tells when the stamp cannot be written.
+    k6200::writeVersionFile(paths.dataFolder);
     waitAfterMachineStart(environment);
     // After the wait, which gives a freshly started machine's USB devices their time.
     FtdiLibrary::instance().Load();

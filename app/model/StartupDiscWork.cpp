@@ -30,6 +30,7 @@
 #include "online/script/OnlineScriptLoader.h"
 #include "platform/FsPath.h"
 #include "text/format/BearingDatabaseErrorText.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/sections/BearingSettingsDlgTexts.h"
 #include "text/sections/MessagesTexts.h"
 #include "ui/model/DataDiscAccess.h"
@@ -77,6 +78,34 @@ bool replaceFolderWithCopy(const std::wstring& source, const std::wstring& targe
     return fresh.makeFolder() == InterfaceError::NoError
         && k6200::copyDirectoryTree(source, fresh.path(), nullptr, nullptr) == InterfaceError::NoError
         && fresh.replace() == InterfaceError::NoError;
+}
+
+// The project in moduleFolder under folderName: a measuring place named name over a copy of every
+// active measurement of the script. 0 or the code of the step that failed.
+int32_t writeOnlineProject(std::wstring_view moduleFolder, std::wstring_view folderName, const std::wstring& name,
+    const k6200::OnlineScript& script)
+{
+    k6200::TreeNode root;
+    root.content.setKind(k6200::NodeMeasPlace);
+    const auto narrow = toCodePageString(name);
+    root.setName(narrow.text, narrow.codePage);
+    if (const int32_t code = k6200::createAnalyserProject(moduleFolder, folderName, root);
+        code != InterfaceError::NoError) {
+        return code;
+    }
+    k6200::ProjectAnalyser project;
+    if (const int32_t code = project.open(moduleFolder, folderName); code != InterfaceError::NoError) {
+        return code;
+    }
+    const k6200::TreeNode& top = *project.nodes.front();
+    for (const auto& measurement : script.measurements) {
+        const k6200::TreeNode& node = measurement.node;
+        const k6200::MeasurementRecord* record = node.content.measurement();
+        if (record != nullptr && record->inRoute != 0 && node.id != top.id) {
+            project.addNodeCopy(&node, top.id);
+        }
+    }
+    return project.save();
 }
 
 bool isOlderThan(const fs::path& path, fs::file_time_type now, std::chrono::seconds age)
@@ -325,33 +354,21 @@ void StartupDiscWork::createOnlineProject(std::wstring_view moduleFolder, std::w
     const std::wstring folder = pathJoin(moduleFolder, name);
     if (k6200::pathExists(folder)) {
         const LocalizedText& question = inAnalyser ? MessagesTexts.OverwriteInAnalyzer : MessagesTexts.OverwriteInRunup;
-        // Only an explicit Yes deletes it: Esc or the program's end closes the question with another code.
+        // Only an explicit Yes replaces it: Esc or the program's end closes the question with another code.
         if (prompts_.ask(printfText(std::wstring_view(question.str()), name), answer::YesNo) != answer::Yes) {
             return;
         }
     }
-    k6200::deletePath(folder, nullptr);
-    k6200::TreeNode root;
-    root.content.setKind(k6200::NodeMeasPlace);
-    const auto narrow = toCodePageString(name);
-    root.setName(narrow.text, narrow.codePage);
-    if (k6200::createAnalyserProject(moduleFolder, name, root) != InterfaceError::NoError) {
+    // Built beside the earlier project, which keeps its place until the new one is whole.
+    k6200::FreshEntry fresh(folder);
+    int32_t code = writeOnlineProject(moduleFolder, k6200::fileNameOf(fresh.path()), name, loader.script);
+    if (code == InterfaceError::NoError) {
+        code = fresh.replace();
+    }
+    if (code != InterfaceError::NoError) {
+        Log::instance().print(0, L"Online project %s not saved: %s", folder, interfaceErrorText(code));
         return;
     }
-    k6200::ProjectAnalyser project;
-    if (project.open(moduleFolder, name) != InterfaceError::NoError || project.nodes.empty()) {
-        return;
-    }
-    const k6200::TreeNode& top = *project.nodes.front();
-    for (const auto& measurement : loader.script.measurements) {
-        const k6200::TreeNode& node = measurement.node;
-        const k6200::MeasurementRecord* record = node.content.measurement();
-        if (record != nullptr && record->inRoute != 0 && node.id != top.id) {
-            project.addNodeCopy(&node, top.id);
-        }
-    }
-    project.save();
-    project.clear();
     k6200::createProjectOnDataDisc(disc_, discFolderName, name);
 }
 

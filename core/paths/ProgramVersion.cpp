@@ -1,6 +1,10 @@
 #include "core/paths/ProgramVersion.h"
 
+#include <cerrno>
+
 #include "core/files/PathText.h"
+#include "core/log/Log.h"
+#include "core/textfile/StringUtils.h"
 #include "core/util/Printf.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
@@ -23,7 +27,11 @@ const std::wstring& versionText()
 
 void writeVersionFile(std::wstring_view folder)
 {
-    platform::replaceFile(platform::fsPath(pathJoin(folder, versionFileName)), "2");
+    const std::wstring file = pathJoin(folder, versionFileName);
+    if (!platform::replaceFile(platform::fsPath(file), "2")) {
+        const int error = errno;
+        Log::instance().print(0, L"Version stamp %s not written (%s)", file, formatSystemError(error));
+    }
 }
 
 } // namespace k6200

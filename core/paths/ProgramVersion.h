@@ -24,7 +24,7 @@ const std::wstring& versionText();
 inline constexpr std::wstring_view versionFileName = L"orvver";
 
 // Writes the version stamp: the file "orvver" in the folder holding the single character "2".
-// A stamp that cannot be written is skipped silently.
+// A stamp that cannot be written is logged with its reason; the work goes on without it.
 void writeVersionFile(std::wstring_view folder);
 
 } // namespace k6200

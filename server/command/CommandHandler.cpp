@@ -205,11 +205,7 @@ int32_t CommandHandler::dispatch(int32_t command, const uint8_t* data, size_t si
     case SRV_CMD_GET_MEAS_DATA:
         return measData(data, size);
     case SRV_CMD_RESET_REGULATOR:
-        logPrint("C%04d: CMD Reset regulator", n_);
-        core_.stopWatchdog();
-        deleteDirectoryContent(core_.paths().regulatorFolder);
-        core_.startWatchdog();
-        return SRV_OK;
+        return resetRegulator();
     case SRV_CMD_DELETE_FILE:
         return deleteFile(data, size);
     case SRV_CMD_FILE_EXIST:
@@ -416,6 +412,22 @@ int32_t CommandHandler::measData(const uint8_t* data, size_t size)
         ++count;
     }
     k6200::storeU32LE(reply_.data(), count);
+    return SRV_OK;
+}
+
+// The watchdog runs again whether or not the history went: the measurement goes on either way.
+int32_t CommandHandler::resetRegulator()
+{
+    logPrint("C%04d: CMD Reset regulator", n_);
+    core_.stopWatchdog();
+    std::error_code error;
+    const bool cleared = deleteDirectoryContent(core_.paths().regulatorFolder, error);
+    core_.startWatchdog();
+    if (!cleared) {
+        logPrint("C%04d: CMD Reset regulator failed - %s: %s", n_, core_.paths().regulatorFolder.string(),
+            error.message());
+        return SRV_ERR_FAILED;
+    }
     return SRV_OK;
 }
 

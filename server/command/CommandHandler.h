@@ -35,6 +35,7 @@ private:
     int32_t setTime(const uint8_t* data, size_t size, bool local);
     int32_t measList();
     int32_t measData(const uint8_t* data, size_t size);
+    int32_t resetRegulator();
     int32_t deleteFile(const uint8_t* data, size_t size);
     int32_t fileExist(const uint8_t* data, size_t size);
     std::optional<std::filesystem::path> pathInFolder(const std::string& requested);

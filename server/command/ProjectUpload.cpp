@@ -60,7 +60,7 @@ void logDifference(const std::string& who, const std::wstring& difference, bool 
 void clearOutdatedRegulators(const ServerPaths& paths)
 {
     std::error_code error;
-    if (deleteDirectoryContent(paths.regulatorFolder) || !std::filesystem::exists(paths.regulatorFolder, error)) {
+    if (deleteDirectoryContent(paths.regulatorFolder, error)) {
         std::filesystem::remove(paths.regulatorsOutdatedMark, error);
     }
 }

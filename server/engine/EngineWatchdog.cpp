@@ -162,20 +162,30 @@ void EngineWatchdog::endProgram(const char* name, int checks, int attempts, std:
     }
 }
 
-bool deleteDirectoryContent(const std::filesystem::path& folder)
+bool deleteDirectoryContent(const std::filesystem::path& folder, std::error_code& error)
 {
+    error.clear();
     if (folder.empty()) {
+        error = std::make_error_code(std::errc::invalid_argument);
         return false;
     }
-    std::error_code error;
-    bool ok = true;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::error_code listError;
+    std::filesystem::directory_iterator entries(folder, listError);
+    if (listError == std::errc::no_such_file_or_directory) {
+        return true;
+    }
+    for (; !listError && entries != std::filesystem::directory_iterator(); entries.increment(listError)) {
         std::error_code removeError;
         // Links are removed themselves, never followed out of the folder.
-        std::filesystem::remove_all(entry.path(), removeError);
-        ok = ok && !removeError;
+        std::filesystem::remove_all(entries->path(), removeError);
+        if (removeError && !error) {
+            error = removeError;
+        }
     }
-    return ok && !error;
+    if (listError && !error) {
+        error = listError;
+    }
+    return !error;
 }
 
 } // namespace r2616

@@ -9,7 +9,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/Process.h"
 #include "platform/SharedMemoryBlock.h"
@@ -46,7 +48,7 @@ private:
 };
 
 // Deletes everything inside the folder, sub-folders with their content; false for an empty path or
-// when anything stays.
-bool deleteDirectoryContent(const std::filesystem::path& folder);
+// when anything stays, with the first failure in error. A folder that is not there holds nothing.
+bool deleteDirectoryContent(const std::filesystem::path& folder, std::error_code& error);
 
 } // namespace r2616

@@ -16,6 +16,7 @@
 #include "server/tests/ServerFolder.h"
 #include "server/tests/ServerLogLines.h"
 #include "testing/OnlineScriptWriter.h"
+#include "testing/ReadOnlyFolder.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -148,6 +149,30 @@ TEST_F(WriteFailures, AnEmptyFileSentLeavesTheFileItWouldReplace)
     }
     EXPECT_EQ(entryNames(folder / "Data"), (std::vector<std::string> { "keep.bin", "script.r26" }));
     EXPECT_TRUE(hasLine(folder.logText(), "C0001: !! Cannot write file !!"));
+}
+
+TEST_F(WriteFailures, ARegulatorResetThatLeavesTheHistoryAnswersTheFailure)
+{
+    const auto history = folder / "Regulator" / "sub";
+    {
+        // The connection's thread comes after this and writes as the folder allows.
+        testing_support::ReadOnlyFolder readOnly(history);
+        startServing();
+        RawClient client(core->port());
+        auto reply = client.call(24);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->status, 2);
+        EXPECT_TRUE(std::filesystem::exists(history / "history.txt"));
+    }
+    EXPECT_TRUE(hasLine(folder.logText(),
+        "C0001: CMD Reset regulator failed - " + (folder / "Regulator").string() + ": Permission denied"));
+    EXPECT_TRUE(hasInOrder(folder.logText(), { "C0001: CMD Reset regulator", "WD : Thread start" }));
+
+    RawClient client(core->port());
+    auto reply = client.call(24);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->status, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "Regulator"));
 }
 
 // The files of an upload as a stop between two of its steps leaves them: each state is met at the

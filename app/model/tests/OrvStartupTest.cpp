@@ -351,6 +351,19 @@ TEST(OrvStartup, ADataFolderThatAnotherOrvHoldsIsLeftAlone)
     EXPECT_TRUE(fs::is_empty(installation.data)) << "nothing was created or written";
 }
 
+TEST(OrvStartup, AVersionStampThatCannotBeWrittenIsLogged)
+{
+    Installation installation;
+    fs::create_directories(installation.data / "orvver");
+    CountingWindows windows;
+    EXPECT_EQ(startOrv(installation.commandLine({}), windows, installation.environment), 0);
+    EXPECT_EQ(windows.ran, 1);
+    const std::string log = readText(platform::fsPath(Log::instance().currentFile()));
+    EXPECT_NE(log.find("Version stamp " + (installation.data / "orvver").string() + " not written (Is a directory)"),
+        std::string::npos)
+        << log;
+}
+
 // Only a lock held by a running instance refuses the start: a lock that cannot be had at all is
 // reported, and the program runs without it.
 TEST(OrvStartup, ALockThatCannotBeHadIsReportedAndTheProgramRuns)

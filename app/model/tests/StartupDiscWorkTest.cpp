@@ -6,6 +6,9 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/syscall.h>
+
+#include "core/files/FreshEntry.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/project/ProjectAnalyser.h"
@@ -14,6 +17,8 @@
 #include "core/settings/IniValue.h"
 #include "platform/FsPath.h"
 #include "platform/WideText.h"
+#include "testing/FailAtCall.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/LogCapture.h"
 #include "testing/LongPath.h"
 #include "testing/OnlineScriptWriter.h"
@@ -41,6 +46,48 @@ void age(const fs::path& path, std::chrono::hours by)
 }
 
 constexpr auto days40 = std::chrono::hours(24 * 40);
+
+// The script of the project "Line 4", its measurements of these numbers active.
+k6200::OnlineScript lineFourScript(const std::vector<uint32_t>& ids)
+{
+    k6200::OnlineScript script;
+    script.projectName = L"Line 4";
+    for (uint32_t id : ids) {
+        OnlineScriptMeasurement measurement;
+        measurement.node.initDefaultMeasurement();
+        measurement.node.id = id;
+        measurement.node.content.measurement()->inRoute = 1;
+        script.measurements.push_back(measurement);
+    }
+    return script;
+}
+
+// "earlier" for the online project of the measurements 11 and 13 with results measured into it,
+// "new" for the one of 11, 13 and 14 without results, else what the folder holds.
+std::string onlineProjectState(const fs::path& folder)
+{
+    k6200::ProjectAnalyser project;
+    if (project.open(platform::widePath(folder.parent_path()), platform::widePath(folder.filename())) != 0) {
+        return "no project";
+    }
+    const bool results = fs::exists(folder / "data/Data_00001.bin");
+    if (project.nodes.size() == 3 && results) {
+        return "earlier";
+    }
+    if (project.nodes.size() == 4 && !results) {
+        return "new";
+    }
+    return std::to_string(project.nodes.size()) + " nodes" + (results ? " with results" : "");
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 // A data folder, a disc folder, the prompts the tests answer and the work on them.
 struct Start {
@@ -190,6 +237,16 @@ TEST(StartupDiscWork, ImportsWhatThePcLeftAndRaisesTheRemoteFlagOnly)
     EXPECT_EQ(start.prompts.busyTexts.front(), L"Checking ORV_DISC");
     EXPECT_EQ(start.prompts.openBusy, 0);
     k6200::InstrumentState::instance().remoteFlag = false;
+}
+
+TEST(StartupDiscWork, AVersionStampThatCannotBeWrittenIsLogged)
+{
+    Start start;
+    fs::create_directories(start.disc / "orvver");
+    start.work.run(start.discRoot());
+    EXPECT_TRUE(start.log.contains("Version stamp " + (start.disc / "orvver").string() + " not written (Is a directory)"))
+        << start.log.text();
+    EXPECT_TRUE(fs::is_directory(start.disc / "Orvanalyser")) << "the start goes on";
 }
 
 TEST(StartupDiscWork, AColourFileThatCannotBeCopiedStopsTheRest)
@@ -400,6 +457,72 @@ TEST(StartupDiscWork, TheOnlineScriptBecomesAProject)
     EXPECT_TRUE(fs::is_empty(platform::fsPath(runup)));
     EXPECT_FALSE(fs::exists(start.disc / "Orvrunup"));
     EXPECT_EQ(start.prompts.questions.size(), 3u);
+}
+
+// The project of a changed script takes the earlier one's place only once it is whole: a start
+// killed at any change it makes, or a disc that fails a write, a sync or a rename anywhere, leaves
+// the earlier project or the new one, and a new one that did not take its place is logged.
+TEST(StartupDiscWork, AnOnlineProjectStoppedAnywhereLeavesTheEarlierOrTheNew)
+{
+    Start start;
+    const std::wstring analyser = start.placeOnlineScript(lineFourScript({ 11, 13 }));
+    start.work.createOnlineProject(analyser, L"Orvanalyser", true);
+    const fs::path project = platform::fsPath(analyser) / "Online_Line 4";
+    const fs::path onDisc = start.disc / "Orvanalyser/Online_Line 4";
+    placeFile(project / "data/Data_00001.bin", "results");
+    const fs::path earlier = start.temp / "earlier";
+    fs::copy(project, earlier, fs::copy_options::recursive);
+    ASSERT_EQ(onlineProjectState(project), "earlier");
+    start.placeOnlineScript(lineFourScript({ 11, 13, 14 }));
+    // Every run below asks in a child of its own, which takes its own copy of the answer.
+    start.prompts.answers = { answer::Yes };
+    const auto restoreEarlier = [&] {
+        fs::remove_all(project);
+        fs::copy(earlier, project, fs::copy_options::recursive);
+        fs::remove_all(onDisc);
+    };
+    const auto createAgain = [&] {
+        start.work.createOnlineProject(analyser, L"Orvanalyser", true);
+        return 0;
+    };
+
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        restoreEarlier();
+        killed = testing_support::runKilledAtFileChange(n, createAgain);
+        // As the next job in the folder finds it.
+        k6200::clearLeftoversIn(analyser);
+        const std::string state = onlineProjectState(project);
+        EXPECT_TRUE(state == "earlier" || state == "new") << state << " at change " << n;
+        EXPECT_EQ(testing_support::entryNames(project.parent_path()), std::vector<std::string> { "Online_Line 4" })
+            << "change " << n;
+    }
+    EXPECT_EQ(onlineProjectState(project), "new") << "the work's end";
+
+    const std::string notSaved = "Online project " + project.string() + " not saved: ";
+    const auto discCall = [](const testing_support::TracedCall& call) {
+        return call.number == SYS_fsync || !call.renamedTo().empty()
+            || testing_support::writesTo(call, "/data/Orvanalyser/");
+    };
+    bool failed = true;
+    for (int n = 1; failed; ++n) {
+        restoreEarlier();
+        const size_t loggedBefore = occurrences(start.log.text(), notSaved);
+        testing_support::runFailingAt(n, discCall, createAgain, failed);
+        const std::string state = onlineProjectState(project);
+        EXPECT_TRUE(state == "earlier" || state == "new") << state << " at call " << n;
+        // An earlier project kept aside, where the last sync failed, goes with the next job.
+        k6200::clearLeftoversIn(analyser);
+        EXPECT_EQ(onlineProjectState(project), state) << "call " << n;
+        EXPECT_EQ(testing_support::entryNames(project.parent_path()), std::vector<std::string> { "Online_Line 4" })
+            << "call " << n;
+        if (state == "earlier") {
+            EXPECT_EQ(occurrences(start.log.text(), notSaved), loggedBefore + 1) << "call " << n;
+            EXPECT_FALSE(fs::exists(onDisc)) << "call " << n;
+        }
+    }
+    EXPECT_EQ(onlineProjectState(project), "new") << "the work's end";
+    EXPECT_TRUE(fs::exists(onDisc / "script.orv"));
 }
 
 // An online installation: the script sets the measuring units up, and a measurement on an input

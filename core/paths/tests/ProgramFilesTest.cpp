@@ -5,6 +5,7 @@
 #include "core/paths/PictureFile.h"
 #include "core/paths/ProgramVersion.h"
 #include "platform/FsPath.h"
+#include "testing/LogCapture.h"
 #include "testing/TempDir.h"
 
 using testing_support::readBytes;
@@ -31,8 +32,12 @@ TEST(ProgramVersionTest, TheVersionStampHoldsTwoAndReplacesAnOlderOne)
     k6200::writeVersionFile(folder);
     EXPECT_EQ(readBytes(dir / "orvver"), std::vector<unsigned char> { '2' });
 
+    const testing_support::LogCapture log;
     k6200::writeVersionFile(folder + L"/missing");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    EXPECT_TRUE(log.contains(
+        "Version stamp " + (dir / "missing/orvver").string() + " not written (No such file or directory)"))
+        << log.text();
 }
 
 TEST(PictureFileTest, ABitmapIsPreferredToAMetafile)

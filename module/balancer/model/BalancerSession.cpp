@@ -139,7 +139,7 @@ bool BalancerSession::applySettings(const BalancerSettings& settings, const std:
     if (table != nullptr) {
         project_.setPlaneTable(*table);
     }
-    storeAndMark();
+    storeNewValues();
     return true;
 }
 
@@ -153,6 +153,8 @@ void BalancerSession::clearCurrentRun()
 {
     project_.resetRun(currentRun_);
     modified_ = true;
+    // The run's values are entered anew, plane by plane: the first store that loses them is told.
+    storeFailureTold_ = false;
 }
 
 void BalancerSession::rejectWarnings()
@@ -164,7 +166,7 @@ void BalancerSession::rejectWarnings()
 void BalancerSession::setTrialMassWeight(uint32_t plane, double mass)
 {
     project_.setTrialMass(plane, mass);
-    storeAndMark();
+    storeNewValues();
 }
 
 void BalancerSession::storeValues(
@@ -354,8 +356,16 @@ void BalancerSession::storeMeasuredRun(const FILETIME& time)
         }
         project_.storeMeasurement(currentRun_, measured->node.id, time, 0, amplitude, phase, speed);
     }
-    storeAndMark();
+    storeNewValues();
     discardMeasurement();
+}
+
+void BalancerSession::storeNewValues()
+{
+    // The page shows values that a failing store would lose: that is told even when an earlier
+    // failure was.
+    storeFailureTold_ = false;
+    storeAndMark();
 }
 
 void BalancerSession::storeAndMark()

@@ -29,8 +29,10 @@ public:
     bool open(std::wstring_view root, std::wstring_view name, bool& convert, std::vector<std::wstring>& messages);
     // Modified stays for the caller, which copies a changed project to the data disc.
     void close();
-    // Told the code of a store that failed: once while the stores keep failing, and again after
-    // one succeeded, so a failing disc is reported without a message at every value.
+    // Told the code of a store that failed: at the first failure, and again at the first after a
+    // store succeeded or after a new measurement or entry by the user (a trial mass, settings, the
+    // run's values begun by clearCurrentRun), whose values the page shows but the disc lost; the
+    // further stores, while they keep failing, tell nothing more.
     void onStoreFailure(std::function<void(int32_t code)> tell) { tellStoreFailure_ = std::move(tell); }
     bool modified() const { return modified_; }
     const ProjectBalancer& project() const { return project_; }
@@ -101,6 +103,7 @@ public:
 private:
     struct Measured;
     bool measuredValues(const Measured& measured, double& amplitude, double& phase, double& speed, uint32_t& status) const;
+    void storeNewValues();
     void storeAndMark();
     bool arcFor(uint32_t plane) const;
 

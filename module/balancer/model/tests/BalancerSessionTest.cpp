@@ -273,29 +273,49 @@ TEST(BalancerSession, NodesFollowThePlanesChannels)
     EXPECT_TRUE(session.project().isRunComplete(0));
 }
 
-// A disc that does not take the job is told once, with the write error, however many values the
-// user goes on storing; a store that succeeds again re-arms it.
-TEST(BalancerSession, AFailingStoreIsToldOnceUntilAStoreSucceeds)
+// A disc that does not take the job is told, with the write error, at the first store that fails
+// and again at the first after each new measurement or entry, whose values the page shows but the
+// disc lost; the further stores that keep failing tell nothing more, and a store that succeeds
+// re-arms it.
+TEST(BalancerSession, AFailingStoreIsToldOnceForEachNewMeasurementOrEntry)
 {
-    Session s;
+    Session s(InsideRotorTwoPlanes);
     BalancerSession& session = s.session;
     std::vector<int32_t> told;
     session.onStoreFailure([&told](int32_t code) { told.push_back(code); });
-    const auto storeThree = [&] {
-        session.storeValues(0, fileTimeNow(), true, 10.0, 0.0, rpm);
-        session.setTrialMassWeight(0, 20.0);
-        session.storeValues(0, fileTimeNow(), true, 11.0, 0.0, rpm);
+    const auto enterValues = [&](double amplitude) {
+        session.clearCurrentRun();
+        session.storeValues(0, fileTimeNow(), true, amplitude, 0.0, rpm);
+        session.storeValues(1, fileTimeNow(), true, amplitude, 90.0, rpm);
     };
     {
         const testing_support::FileSizeLimit full(16);
-        storeThree();
+        enterValues(10.0);
+        session.rejectWarnings();
+        EXPECT_EQ(told.size(), 1u) << "one entry over both planes, then a store with nothing new";
+        session.prepareMeasurement();
+        session.storeMeasuredRun(fileTimeNow());
+        EXPECT_EQ(told.size(), 2u) << "a new measurement";
+        session.rejectWarnings();
+        EXPECT_EQ(told.size(), 2u);
+        enterValues(11.0);
+        EXPECT_EQ(told.size(), 3u) << "values typed anew";
+        session.setTrialMassWeight(0, 20.0);
+        EXPECT_EQ(told.size(), 4u) << "a trial mass";
+        BalancerSettings settings = session.project().settings();
+        settings.bladeCount = 6;
+        session.applySettings(settings, nullptr);
+        EXPECT_EQ(told.size(), 5u) << "settings";
+        session.rejectWarnings();
     }
-    EXPECT_EQ(told, std::vector<int32_t> { InterfaceError::Write });
-    storeThree();
-    EXPECT_EQ(told.size(), 1u) << "stores that succeed tell nothing";
+    EXPECT_EQ(told, std::vector<int32_t>(5, InterfaceError::Write));
+    enterValues(12.0);
+    session.setTrialMassWeight(0, 21.0);
+    EXPECT_EQ(told.size(), 5u) << "stores that succeed tell nothing";
     {
         const testing_support::FileSizeLimit full(16);
-        storeThree();
+        session.rejectWarnings();
+        session.rejectWarnings();
     }
-    EXPECT_EQ(told, (std::vector<int32_t> { InterfaceError::Write, InterfaceError::Write }));
+    EXPECT_EQ(told.size(), 6u) << "the first failure after a store that succeeded";
 }
