@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
@@ -68,9 +69,28 @@ bool writePlan(const fs::path& plan, const std::vector<PlannedEntry>& entries)
     return written && platform::syncFolderOf(plan);
 }
 
-enum class PlanRead { Whole, CutShort, Unreadable };
+enum class PlanRead { Whole, CutShort, Unreadable, Foreign };
 
-PlanRead readPlan(const fs::path& plan, std::vector<PlannedEntry>& entries)
+// The entry has the job's side name of the kind for the target.
+bool isJobsSideName(const fs::path& entry, platform::SideKind kind, const std::string& job, const fs::path& target)
+{
+    const std::optional<platform::SideName> side = platform::parseSideName(entry.filename().string());
+    return side && side->kind == kind && side->job == job && !side->earlierForm && !side->beingRemoved
+        && platform::isSideNameOf(*side, target.filename().string());
+}
+
+// A plan names only what its own job made: the plan lies beside its first target, and each fresh
+// and earlier entry has the job's side name of its target. A user's own entry is never one of them.
+bool namesOnlyItsJob(const platform::SideName& plan, const std::vector<PlannedEntry>& entries)
+{
+    return !entries.empty() && platform::isSideNameOf(plan, entries.front().target.filename().string())
+        && std::all_of(entries.begin(), entries.end(), [&](const PlannedEntry& entry) {
+               return isJobsSideName(entry.fresh, platform::SideKind::Fresh, plan.job, entry.target)
+                   && isJobsSideName(entry.earlier, platform::SideKind::Earlier, plan.job, entry.target);
+           });
+}
+
+PlanRead readPlan(const fs::path& plan, const platform::SideName& side, std::vector<PlannedEntry>& entries)
 {
     StreamFile file;
     if (!file.openRead(plan, StreamFile::Links::Refuse)) {
@@ -102,7 +122,7 @@ PlanRead readPlan(const fs::path& plan, std::vector<PlannedEntry>& entries)
     for (size_t i = 0; i < names.size(); i += 3) {
         entries.push_back({ names[i], names[i + 1], names[i + 2] });
     }
-    return PlanRead::Whole;
+    return namesOnlyItsJob(side, entries) ? PlanRead::Whole : PlanRead::Foreign;
 }
 
 // The earlier entries go, then the plan; false, leaving the plan, when one of them cannot.
@@ -242,23 +262,27 @@ int32_t placeTogether(const std::vector<Placement>& placements, const platform::
 void recoverPlacements(std::wstring_view folder)
 {
     std::error_code error;
-    std::vector<fs::path> plans;
+    std::vector<std::pair<fs::path, platform::SideName>> plans;
     for (const auto& entry : fs::directory_iterator(platform::fsPath(folder), error)) {
         const std::optional<platform::SideName> side = platform::parseSideName(entry.path().filename().string());
         if (side && side->kind == platform::SideKind::Plan && platform::hasStopped(*side, entry.path())) {
-            plans.push_back(entry.path());
+            plans.emplace_back(entry.path(), *side);
         }
     }
-    for (const fs::path& plan : plans) {
+    for (const auto& [plan, side] : plans) {
         std::vector<PlannedEntry> entries;
-        switch (readPlan(plan, entries)) {
+        switch (readPlan(plan, side, entries)) {
         case PlanRead::Unreadable:
+        case PlanRead::Foreign:
             break;
         case PlanRead::CutShort:
             removeEntry(plan);
             break;
         case PlanRead::Whole:
-            if (std::none_of(entries.begin(), entries.end(), [](const PlannedEntry& entry) { return isTaken(entry.fresh); })) {
+            // A fresh entry gone from under its name (removed on a PC that shows hidden names) has
+            // not taken its target's name where that is missing: the earlier entries come back.
+            if (std::none_of(entries.begin(), entries.end(), [](const PlannedEntry& entry) { return isTaken(entry.fresh); })
+                && std::all_of(entries.begin(), entries.end(), [](const PlannedEntry& entry) { return isTaken(entry.target); })) {
                 // The new entries have their names: once those are on the disc the earlier ones go.
                 if (platform::syncFolderOf(plan)) {
                     completePlan(entries, plan);

@@ -34,8 +34,10 @@ platform::JobMark freeJobMark(const std::vector<std::wstring>& targets);
 int32_t placeTogether(const std::vector<Placement>& entries, const platform::JobMark& job);
 
 // Completes or undoes, in folder, what placements of stopped jobs left part way: where every fresh
-// entry of a plan has its name, the earlier entries go once the folder is synced; otherwise the new
-// entries placed are taken back and the earlier ones get their names again.
+// entry of a plan has its name, the earlier entries go once the folder is synced; otherwise, also
+// where a target is missing, the new entries placed are taken back and the earlier ones get their
+// names again. A plan that names any entry but its own job's side names of its targets is left as
+// it is, and so is everything it names.
 void recoverPlacements(std::wstring_view folder);
 
 } // namespace k6200
