@@ -28,6 +28,8 @@ struct PlannedEntry {
     fs::path target;
     fs::path fresh;
     fs::path earlier;
+    // Where the earlier entry stays; not in the plan, so a job stopped before it got there loses it.
+    fs::path kept = {};
 };
 
 // A plan holds a few names; anything much larger is not one.
@@ -182,6 +184,9 @@ int32_t placeBesideEarlier(const std::vector<PlannedEntry>& entries, const fs::p
     for (const PlannedEntry& entry : entries) {
         moved = moved && moveTo(entry.fresh, entry.target);
     }
+    for (const PlannedEntry& entry : entries) {
+        moved = moved && (entry.kept.empty() || !isTaken(entry.earlier) || moveTo(entry.earlier, entry.kept));
+    }
     if (!moved) {
         undoPlan(entries, plan);
         return InterfaceError::Write;
@@ -235,7 +240,7 @@ int32_t placeTogether(const std::vector<Placement>& placements, const platform::
     if (placements.empty()) {
         return InterfaceError::NoError;
     }
-    if (placements.size() == 1) {
+    if (placements.size() == 1 && placements[0].keepEarlierAs.empty()) {
         const fs::path fresh = platform::fsPath(placements[0].fresh);
         const fs::path target = platform::fsPath(placements[0].target);
         if (!isExistingFolder(placements[0].fresh) || !isExistingFolder(placements[0].target)) {
@@ -254,7 +259,8 @@ int32_t placeTogether(const std::vector<Placement>& placements, const platform::
     std::vector<PlannedEntry> entries;
     for (const Placement& placement : placements) {
         const fs::path target = platform::fsPath(placement.target);
-        entries.push_back({ target, platform::fsPath(placement.fresh), job.sideName(target, platform::SideKind::Earlier) });
+        entries.push_back({ target, platform::fsPath(placement.fresh), job.sideName(target, platform::SideKind::Earlier),
+            placement.keepEarlierAs.empty() ? fs::path() : platform::fsPath(placement.keepEarlierAs) });
     }
     return placeBesideEarlier(entries, job.sideName(entries.front().target, platform::SideKind::Plan));
 }
