@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "core/convert/ConvertedProject.h"
-#include "core/files/DiscNames.h"
-#include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
+#include "core/files/FreshEntry.h"
 #include "core/files/PathText.h"
 #include "core/project/Project.h"
 #include "core/records/OldRecordHeader.h"
@@ -53,27 +51,26 @@ int RecConverter::run()
     if (address != InterfaceError::NoError) {
         return address;
     }
-    const std::wstring work = conversionWorkPath(root_, name_);
-    if (makeDirectory(work) != InterfaceError::NoError
-        || createFileIfMissing(work, names::inProgressMarker) != InterfaceError::NoError) {
+    FreshEntry work(pathJoin(root_, name_));
+    if (work.makeFolder() != InterfaceError::NoError) {
         return InterfaceError::DirNotCreated;
     }
     if (listener_ != nullptr) {
         listener_->begin(fileSize(pathJoin(root_, name_)));
     }
 
-    const int converted = convertInto(fileNameOf(work));
+    const int converted = convertInto(fileNameOf(work.path()));
     if (cancelled()) {
-        removeDirectoryTree(work, nullptr);
         return InterfaceError::NoError;
     }
     if (converted != InterfaceError::NoError) {
         return converted;
     }
-    if (deleteErrorMarker(work) != InterfaceError::NoError) {
+    const std::wstring backup = uniqueNumberedPath(root_, ensureSuffix(name_, L"_back"));
+    if (backup.empty()) {
         return InterfaceError::Conversion;
     }
-    return replaceByConverted(root_, name_, work);
+    return work.replace(backup);
 }
 
 int RecConverter::readOldHeader(StreamFile& old, RecorderHeader& header)

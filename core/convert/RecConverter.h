@@ -1,9 +1,10 @@
 #pragma once
 
 // Turns a record of the older single-file layout (a file named like the record in the recorder's
-// folder) into a record folder in place. The converted folder is made under a work name carrying
-// the in-progress marker; only when it is complete does the old file move to a backup name and
-// the folder take the record's name.
+// folder) into a record folder in place. The converted folder is made under a side name of the job
+// (FreshEntry); only when it is whole and on the disc does it take the record's name, the old file
+// staying beside it under the first free "<name>_backNN", as one result: a kill at any step leaves
+// the record under its name, old or converted, once the folder is listed or converted again.
 
 #include <cstdint>
 #include <string>
@@ -22,9 +23,10 @@ public:
     RecConverter(std::wstring root, std::wstring name, ILongProcessListener* listener);
 
     // 0 (also after a cancel, which leaves nothing new); 14 when the work folder cannot be made;
-    // 22 when the old file is no convertible record, the marker cannot be removed or the converted
-    // record cannot take the record's name; the failing stream's code when the converted record
-    // cannot be written. A failure leaves the old file as it was and the work folder behind.
+    // 22 when the old file is no convertible record or every backup name is taken; the failing
+    // stream's code when the converted record cannot be written; 24 when it cannot take the
+    // record's name, or that name is not known to be on the disc. A failure leaves the old file as
+    // it was (but for the last case) and nothing new.
     int run() override;
 
 private:

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
@@ -27,6 +28,8 @@ struct PlannedEntry {
     fs::path target;
     fs::path fresh;
     fs::path earlier;
+    // Where the earlier entry stays; not in the plan, so a job stopped before it got there loses it.
+    fs::path kept = {};
 };
 
 // A plan holds a few names; anything much larger is not one.
@@ -68,9 +71,28 @@ bool writePlan(const fs::path& plan, const std::vector<PlannedEntry>& entries)
     return written && platform::syncFolderOf(plan);
 }
 
-enum class PlanRead { Whole, CutShort, Unreadable };
+enum class PlanRead { Whole, CutShort, Unreadable, Foreign };
 
-PlanRead readPlan(const fs::path& plan, std::vector<PlannedEntry>& entries)
+// The entry has the job's side name of the kind for the target.
+bool isJobsSideName(const fs::path& entry, platform::SideKind kind, const std::string& job, const fs::path& target)
+{
+    const std::optional<platform::SideName> side = platform::parseSideName(entry.filename().string());
+    return side && side->kind == kind && side->job == job && !side->earlierForm && !side->beingRemoved
+        && platform::isSideNameOf(*side, target.filename().string());
+}
+
+// A plan names only what its own job made: the plan lies beside its first target, and each fresh
+// and earlier entry has the job's side name of its target. A user's own entry is never one of them.
+bool namesOnlyItsJob(const platform::SideName& plan, const std::vector<PlannedEntry>& entries)
+{
+    return !entries.empty() && platform::isSideNameOf(plan, entries.front().target.filename().string())
+        && std::all_of(entries.begin(), entries.end(), [&](const PlannedEntry& entry) {
+               return isJobsSideName(entry.fresh, platform::SideKind::Fresh, plan.job, entry.target)
+                   && isJobsSideName(entry.earlier, platform::SideKind::Earlier, plan.job, entry.target);
+           });
+}
+
+PlanRead readPlan(const fs::path& plan, const platform::SideName& side, std::vector<PlannedEntry>& entries)
 {
     StreamFile file;
     if (!file.openRead(plan, StreamFile::Links::Refuse)) {
@@ -102,7 +124,7 @@ PlanRead readPlan(const fs::path& plan, std::vector<PlannedEntry>& entries)
     for (size_t i = 0; i < names.size(); i += 3) {
         entries.push_back({ names[i], names[i + 1], names[i + 2] });
     }
-    return PlanRead::Whole;
+    return namesOnlyItsJob(side, entries) ? PlanRead::Whole : PlanRead::Foreign;
 }
 
 // The earlier entries go, then the plan; false, leaving the plan, when one of them cannot.
@@ -162,6 +184,9 @@ int32_t placeBesideEarlier(const std::vector<PlannedEntry>& entries, const fs::p
     for (const PlannedEntry& entry : entries) {
         moved = moved && moveTo(entry.fresh, entry.target);
     }
+    for (const PlannedEntry& entry : entries) {
+        moved = moved && (entry.kept.empty() || !isTaken(entry.earlier) || moveTo(entry.earlier, entry.kept));
+    }
     if (!moved) {
         undoPlan(entries, plan);
         return InterfaceError::Write;
@@ -215,7 +240,7 @@ int32_t placeTogether(const std::vector<Placement>& placements, const platform::
     if (placements.empty()) {
         return InterfaceError::NoError;
     }
-    if (placements.size() == 1) {
+    if (placements.size() == 1 && placements[0].keepEarlierAs.empty()) {
         const fs::path fresh = platform::fsPath(placements[0].fresh);
         const fs::path target = platform::fsPath(placements[0].target);
         if (!isExistingFolder(placements[0].fresh) || !isExistingFolder(placements[0].target)) {
@@ -234,7 +259,8 @@ int32_t placeTogether(const std::vector<Placement>& placements, const platform::
     std::vector<PlannedEntry> entries;
     for (const Placement& placement : placements) {
         const fs::path target = platform::fsPath(placement.target);
-        entries.push_back({ target, platform::fsPath(placement.fresh), job.sideName(target, platform::SideKind::Earlier) });
+        entries.push_back({ target, platform::fsPath(placement.fresh), job.sideName(target, platform::SideKind::Earlier),
+            placement.keepEarlierAs.empty() ? fs::path() : platform::fsPath(placement.keepEarlierAs) });
     }
     return placeBesideEarlier(entries, job.sideName(entries.front().target, platform::SideKind::Plan));
 }
@@ -242,23 +268,27 @@ int32_t placeTogether(const std::vector<Placement>& placements, const platform::
 void recoverPlacements(std::wstring_view folder)
 {
     std::error_code error;
-    std::vector<fs::path> plans;
+    std::vector<std::pair<fs::path, platform::SideName>> plans;
     for (const auto& entry : fs::directory_iterator(platform::fsPath(folder), error)) {
         const std::optional<platform::SideName> side = platform::parseSideName(entry.path().filename().string());
         if (side && side->kind == platform::SideKind::Plan && platform::hasStopped(*side, entry.path())) {
-            plans.push_back(entry.path());
+            plans.emplace_back(entry.path(), *side);
         }
     }
-    for (const fs::path& plan : plans) {
+    for (const auto& [plan, side] : plans) {
         std::vector<PlannedEntry> entries;
-        switch (readPlan(plan, entries)) {
+        switch (readPlan(plan, side, entries)) {
         case PlanRead::Unreadable:
+        case PlanRead::Foreign:
             break;
         case PlanRead::CutShort:
             removeEntry(plan);
             break;
         case PlanRead::Whole:
-            if (std::none_of(entries.begin(), entries.end(), [](const PlannedEntry& entry) { return isTaken(entry.fresh); })) {
+            // A fresh entry gone from under its name (removed on a PC that shows hidden names) has
+            // not taken its target's name where that is missing: the earlier entries come back.
+            if (std::none_of(entries.begin(), entries.end(), [](const PlannedEntry& entry) { return isTaken(entry.fresh); })
+                && std::all_of(entries.begin(), entries.end(), [](const PlannedEntry& entry) { return isTaken(entry.target); })) {
                 // The new entries have their names: once those are on the disc the earlier ones go.
                 if (platform::syncFolderOf(plan)) {
                     completePlan(entries, plan);

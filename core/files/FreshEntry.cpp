@@ -1,5 +1,7 @@
 #include "core/files/FreshEntry.h"
 
+#include <utility>
+
 #include "core/files/FileCreation.h"
 #include "core/files/FileQueries.h"
 #include "core/files/FileRemoval.h"
@@ -46,14 +48,14 @@ int32_t FreshEntry::makeFolder()
     return makeDirectory(temporary_);
 }
 
-int32_t FreshEntry::replace()
+int32_t FreshEntry::replace(std::wstring keepEarlierAs)
 {
     if (!platform::syncTree(platform::fsPath(temporary_))) {
         drop();
         return InterfaceError::Write;
     }
     placed_ = true;
-    return placeTogether({ { temporary_, target_ } }, job_);
+    return placeTogether({ { temporary_, target_, std::move(keepEarlierAs) } }, job_);
 }
 
 int32_t FreshEntry::addNew()

@@ -34,8 +34,10 @@ public:
     // file or folder of that name, which stays as it was when that fails (24). The folder is synced
     // after the rename and only then is an earlier folder removed (placeTogether); when that sync
     // fails the result is 24 although the new entry has the name, as it is not known to be on the
-    // disc, and the earlier folder stays aside until the clean-up finds the job ended.
-    int32_t replace();
+    // disc, and the earlier folder stays aside until the clean-up finds the job ended. Given a name
+    // for it, the earlier entry stays under that name instead; where the job is stopped just before
+    // it gets there, it goes.
+    int32_t replace(std::wstring keepEarlierAs = {});
     // As replace, but only where nothing has the target's name yet: 9 otherwise, 12 for a name
     // that makeDirectory would refuse.
     int32_t addNew();

@@ -36,58 +36,35 @@ bool hasBlockLayout(const RecordFormat& format)
     return layout.setup(format.frameFormat(), false);
 }
 
+// A new record with the header, made beside the records and named only once its header is whole,
+// never over a record of the name.
+int addRecord(std::wstring_view root, std::wstring_view name, const RecorderHeader& header)
+{
+    const int code = checkProjectAddress(root, name);
+    if (code != InterfaceError::NoError) {
+        return code;
+    }
+    FreshEntry folder(pathJoin(root, name));
+    ProjectRecorder record;
+    record.root = root;
+    record.name = fileNameOf(folder.path());
+    record.setHeader(&header);
+    const int written = record.writeHeader();
+    return written != InterfaceError::NoError ? written : folder.addNew();
+}
+
 } // namespace
 
 int createRecord(std::wstring_view root, std::wstring_view name)
 {
-    int code = checkProjectAddress(root, name);
-    if (code != InterfaceError::NoError) {
-        return code;
-    }
-    const std::wstring folder = pathJoin(root, name);
-    if (pathExists(folder)) {
-        return InterfaceError::ItemExists;
-    }
-    code = makeDirectory(folder);
-    if (code != InterfaceError::NoError) {
-        return code;
-    }
-    ProjectRecorder recorder;
-    recorder.root = root;
-    recorder.name = name;
-    code = recorder.writeHeader();
-    // The new folder's name outlasts a power cut, and with it what is recorded into it.
-    if (code == InterfaceError::NoError && !platform::syncFolder(platform::fsPath(root))) {
-        code = InterfaceError::Write;
-    }
-    if (code != InterfaceError::NoError) {
-        removeDirectoryTree(folder, nullptr);
-    }
-    return code;
+    return addRecord(root, name, RecorderHeader());
 }
 
 int copyRecordSettings(std::wstring_view root, std::wstring_view newName, std::wstring_view sourceName)
 {
     ProjectRecorder source;
-    int code = source.open(root, sourceName);
-    if (code != InterfaceError::NoError) {
-        return code;
-    }
-    code = checkProjectAddress(root, newName);
-    if (code != InterfaceError::NoError) {
-        return code;
-    }
-    // Made beside the records and named only when whole, never over a record of the name.
-    FreshEntry folder(pathJoin(root, newName));
-    ProjectRecorder copy;
-    copy.root = root;
-    copy.name = fileNameOf(folder.path());
-    copy.setHeader(&source.getHeader());
-    code = copy.writeHeader();
-    if (code != InterfaceError::NoError) {
-        return code;
-    }
-    return folder.addNew();
+    const int code = source.open(root, sourceName);
+    return code != InterfaceError::NoError ? code : addRecord(root, newName, source.getHeader());
 }
 
 int deleteRecord(std::wstring_view root, std::wstring_view name)

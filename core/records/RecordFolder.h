@@ -18,8 +18,9 @@ inline constexpr wchar_t recordPreviewFile[] = L"preview";
 inline constexpr wchar_t recordTailFile[] = L"tail";
 inline constexpr wchar_t recordNoticesFile[] = L"notices.txt";
 
-// Makes the folder and its "header" with the default header, both on the disc when it answers 0;
-// 9 when the name is taken.
+// Makes the folder and its "header" with the default header under a side name beside the records;
+// the folder takes its name only once its header is whole, and both are on the disc when it answers
+// 0; 9 when the name is taken.
 int createRecord(std::wstring_view root, std::wstring_view name);
 // A new record with the source's header (settings, format, triggers) and no data.
 int copyRecordSettings(std::wstring_view root, std::wstring_view newName, std::wstring_view sourceName);

@@ -6,14 +6,17 @@
 #include <cstring>
 #include <optional>
 
+#include "core/files/DirListing.h"
 #include "core/files/tests/FilesTestSupport.h"
 #include "core/records/OldRecordHeader.h"
+#include "core/stream/InterfaceError.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordPlayer.h"
 #include "core/records/tests/RecordFixture.h"
 #include "core/util/FileModifiedTime.h"
 #include "core/util/FileTime.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/SyncTrace.h"
 
 using namespace k6200;
@@ -262,7 +265,7 @@ TEST_F(RecConverterTest, OldFileOfAnotherVersionIsNotConverted)
 
     EXPECT_EQ(convert("old"), 22);
     EXPECT_EQ(readBytes(oldPath), bytes);
-    EXPECT_TRUE(std::filesystem::exists(dir / "old_tmp02" / "error.orv"));
+    EXPECT_EQ(entryNames(dir.path()), (std::vector<std::string> { "old", "old_tmp01" }));
 }
 
 TEST_F(RecConverterTest, FileWithoutAValidHeadGivesAnEmptyRecord)
@@ -305,8 +308,45 @@ TEST_F(RecConverterTest, FullDiscFailsAndKeepsTheOldFile)
         EXPECT_EQ(convert("big"), 24);
     }
     EXPECT_EQ(readBytes(oldPath), oldBytes);
-    EXPECT_TRUE(std::filesystem::exists(dir / "big_tmp01" / "error.orv"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "big_back01"));
+    EXPECT_EQ(entryNames(dir.path()), std::vector<std::string> { "big" });
+}
+
+// Killed at any step, the conversion leaves the record under its name, old or converted, once the
+// folder is listed again; nothing else but the old file's backup beside a converted record.
+TEST_F(RecConverterTest, AConversionKilledAnywhereLeavesTheRecordUnderItsName)
+{
+    const auto oldPath = writeOld("quiet", 3, 0, 2);
+    const std::vector<uint8_t> oldBytes = readBytes(oldPath);
+    int converted = 0;
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        SCOPED_TRACE("change " + std::to_string(n));
+        for (const std::string& name : entryNames(dir.path())) {
+            std::filesystem::remove_all(dir / name);
+        }
+        writeBytes(oldPath, oldBytes);
+        killed = runKilledAtFileChange(n, [&] { convert("quiet"); });
+
+        std::vector<DirEntry> listed;
+        ASSERT_EQ(listAndClean(listed, dir.path().wstring(), L"*"), InterfaceError::NoError);
+        const std::vector<std::string> names = entryNames(dir.path());
+        ASSERT_EQ(names.size(), listed.size());
+        if (std::filesystem::is_regular_file(oldPath)) {
+            EXPECT_EQ(names, std::vector<std::string> { "quiet" });
+            EXPECT_EQ(readBytes(oldPath), oldBytes);
+            continue;
+        }
+        ++converted;
+        ProjectRecorder record;
+        ASSERT_EQ(record.open(dir.path().wstring(), L"quiet"), InterfaceError::NoError);
+        EXPECT_EQ(record.getBlockCount(), 2);
+        EXPECT_EQ(names.front(), "quiet");
+        if (names.size() > 1) {
+            EXPECT_EQ(names, (std::vector<std::string> { "quiet", "quiet_back01" }));
+            EXPECT_EQ(readBytes(dir / "quiet_back01"), oldBytes);
+        }
+    }
+    EXPECT_GT(converted, 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <map>
 
 #include "core/files/DirListing.h"
@@ -298,6 +300,123 @@ TEST(EntryPlacement, AFolderTakesItsNameOrLeavesTheEarlierOneAndNothingBehind)
                 names.insert(names.begin(), "set");
             }
             EXPECT_EQ(entryNames(dir.path()), names);
+        }
+    }
+}
+
+namespace {
+
+// A plan as a placement writes it: target, fresh and earlier name of each entry, each ended by a
+// 0 byte, and one more at the end.
+void writePlan(const fs::path& plan, const std::vector<std::array<std::string, 3>>& entries)
+{
+    std::string text;
+    for (const auto& entry : entries) {
+        for (const std::string& name : entry) {
+            text += name + '\0';
+        }
+    }
+    writePlacedText(plan, text + '\0');
+}
+
+} // namespace
+
+// Plans left on a disc that name a user's own folders, as a fresh or an earlier entry or as a
+// target that the plan is not of: the listing leaves the user's folders as they are.
+TEST(EntryPlacement, APlanThatNamesAUsersFolderLeavesItAlone)
+{
+    testing_support::TempDir dir;
+    std::string job;
+    {
+        const platform::JobMark stopped;
+        const std::string plan = stopped.sideName(dir / "x", platform::SideKind::Plan).filename().string();
+        const std::string tag = ".~placing-";
+        job = plan.substr(plan.find(tag) + tag.size());
+    }
+    const auto side = [&](const std::string& target, const char* kind) { return "." + target + ".~" + kind + "-" + job; };
+    const struct {
+        const char* what;
+        std::string plan;
+        std::vector<std::array<std::string, 3>> entries;
+        std::vector<std::string> madeHidden;
+    } cases[] = {
+        { "a user's folder as the fresh entry", side("Fan", "placing"), { { "Fan", "Pump", side("Fan", "replaced") } }, {} },
+        { "a user's folder as the earlier entry", side("Fan", "placing"),
+            { { "Fan", side("Fan", "replacing"), "Pump" } }, {} },
+        { "a target the plan is not of", side("Fan", "placing"),
+            { { "Pump", side("Pump", "replacing"), side("Pump", "replaced") },
+                { "Fan", side("Fan", "replacing"), side("Fan", "replaced") } },
+            { side("Fan", "replacing") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePlacedFiles(dir.path(), {});
+        for (const char* name : { "Pump", "Fan" }) {
+            fs::create_directories(dir / name);
+            writePlacedText(dir / name / "script", name);
+        }
+        for (const std::string& name : c.madeHidden) {
+            fs::create_directories(dir / name);
+        }
+        writePlan(dir / c.plan, c.entries);
+
+        std::vector<DirEntry> listed;
+        ASSERT_EQ(listValidFolders(listed, wide(dir.path()), L"script", L"*"), InterfaceError::NoError);
+        EXPECT_EQ(listed.size(), 2u);
+        EXPECT_EQ(readText(dir / "Pump" / "script"), "Pump");
+        EXPECT_EQ(readText(dir / "Fan" / "script"), "Fan");
+    }
+}
+
+// A placement without the swap, killed as a fresh entry was to take its name, whose fresh entry is
+// then removed (a PC shows hidden names): the next listing gives every earlier entry back.
+TEST(EntryPlacement, AFreshEntryRemovedBeforeItTookItsNameGivesTheEarlierEntriesBack)
+{
+    testing_support::TempDir dir;
+    const struct {
+        const char* what;
+        bool folders; // the entries are folders holding a "script"
+        Files earlier;
+        const char* cut; // the target whose fresh entry was to take its name
+        std::function<int()> place;
+    } cases[] = {
+        { "a folder", true, { { "set", "old" } }, "set",
+            [&] {
+                FreshEntry fresh(wide(dir / "set"));
+                fresh.makeFolder();
+                writePlacedText(platform::fsPath(fresh.path()) / "script", "new");
+                return fresh.replace();
+            } },
+        { "the second of a pair", false, earlierPairs[0], "b", [&] { return replacePair(dir.path()); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePlacedFiles(dir.path(), {});
+        for (const auto& [name, text] : c.earlier) {
+            if (c.folders) {
+                fs::create_directories(dir / name);
+                writePlacedText(dir / name / "script", text);
+            } else {
+                writePlacedText(dir / name, text);
+            }
+        }
+        const fs::path cut = dir / c.cut;
+        const auto toCut = [&](const testing_support::TracedCall& call) { return call.renamedTo() == cut.string(); };
+        const auto run = files_test::runOnDisc({ false, 1, toCut, testing_support::TraceStep::Kill }, cut, c.place);
+        ASSERT_TRUE(run.reached);
+        ASSERT_FALSE(fs::exists(cut));
+        const std::string fresh = "." + std::string(c.cut) + ".~replacing-";
+        for (const std::string& name : entryNames(dir.path())) {
+            if (name.rfind(fresh, 0) == 0) {
+                fs::remove_all(dir / name);
+            }
+        }
+
+        std::vector<DirEntry> listed;
+        ASSERT_EQ(listAndClean(listed, wide(dir.path()), L"*"), InterfaceError::NoError);
+        EXPECT_EQ(entryNames(dir.path()), namesOf(c.earlier));
+        for (const auto& [name, text] : c.earlier) {
+            EXPECT_EQ(readText(c.folders ? dir / name / "script" : dir / name), text) << name;
         }
     }
 }

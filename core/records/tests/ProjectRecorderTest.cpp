@@ -3,13 +3,16 @@
 #include <filesystem>
 #include <sys/syscall.h>
 
+#include "core/files/DirListing.h"
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordFolder.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FsPath.h"
+#include "platform/WideText.h"
 #include "testing/FailAtCall.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
+#include "testing/KillAtFileChange.h"
 #include "testing/RecordBytes.h"
 #include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
@@ -240,6 +243,36 @@ TEST_F(RecordFolderTest, CopyClearAndDelete)
     EXPECT_EQ(clearRecordData(inner, L"../inner"), InterfaceError::InvalidName);
     EXPECT_EQ(createRecord(inner, L"a/b"), InterfaceError::InvalidName);
     EXPECT_TRUE(fs::exists(dir.path() / "inner" / "rec"));
+}
+
+// A recording killed at any step of its start leaves no record of its name or one that opens, and
+// nothing else, once the records are listed.
+TEST_F(RecordFolderTest, ARecordingKilledAsItStartsLeavesARecordThatOpensOrNone)
+{
+    const fs::path records = dir / "records";
+    bool killed = true;
+    for (int n = 1; killed; ++n) {
+        SCOPED_TRACE("change " + std::to_string(n));
+        fs::remove_all(records);
+        fs::create_directories(records);
+        killed = testing_support::runKilledAtFileChange(n, [&] {
+            ProjectRecorder recorder;
+            if (createRecord(platform::widePath(records), L"rec") == 0
+                && recorder.open(platform::widePath(records), L"rec") == 0) {
+                recorder.startRecordingNow(twoChannelFormat());
+            }
+        });
+        std::vector<DirEntry> listed;
+        ASSERT_EQ(listAndClean(listed, platform::widePath(records), L"*"), InterfaceError::NoError);
+        std::vector<std::string> names;
+        for (const DirEntry& entry : listed) {
+            names.push_back(platform::toUtf8(entry.name));
+            ProjectRecorder recorder;
+            EXPECT_EQ(recorder.open(platform::widePath(records), entry.name), InterfaceError::NoError);
+        }
+        EXPECT_LE(names.size(), 1u);
+        EXPECT_EQ(testing_support::entryNames(records), names);
+    }
 }
 
 // A copy is a new record or nothing: a full disc leaves no record of the name, and a record of the

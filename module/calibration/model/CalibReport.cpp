@@ -36,11 +36,9 @@ bool append(const std::filesystem::path& file, const std::string& line)
         return false;
     }
     const int64_t start = report.tell();
-    if (!report.writeWhole(line.data(), static_cast<uint32_t>(line.size()))) {
-        return false;
-    }
     // Written only once it is on the disc, with the file's name when this line made the file.
-    if (report.sync() && (!created || platform::syncFolderOf(file))) {
+    if (report.writeWhole(line.data(), static_cast<uint32_t>(line.size())) && report.sync()
+        && (!created || platform::syncFolderOf(file))) {
         return true;
     }
     if (created) {

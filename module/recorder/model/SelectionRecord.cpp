@@ -7,7 +7,6 @@
 #include "core/files/PathText.h"
 #include "core/project/Project.h"
 #include "core/records/ProjectRecorder.h"
-#include "core/records/RecordFolder.h"
 #include "core/stream/InterfaceError.h"
 
 namespace recordlist {
@@ -64,7 +63,10 @@ bool SelectionRecord::create()
         return false;
     }
     entry_ = std::make_unique<k6200::FreshEntry>(target);
-    return k6200::createRecord(root_, k6200::fileNameOf(entry_->path())) == InterfaceError::NoError;
+    k6200::ProjectRecorder record;
+    record.root = root_;
+    record.name = k6200::fileNameOf(entry_->path());
+    return record.writeHeader() == InterfaceError::NoError;
 }
 
 bool SelectionRecord::save(

@@ -47,17 +47,27 @@ TEST(CalibReport, AppendsAndSaysWhenItCannot)
     EXPECT_FALSE(calibReport::append(dir / "missing" / "report.csv", "1;\n"));
 }
 
-// A disc that fills in the middle of a line leaves no part of it behind the lines before.
+// A disc that fills in the middle of a line leaves no part of it behind the lines before, and no
+// report at all where it refuses the first line.
 TEST(CalibReport, LineThatDoesNotFitLeavesTheEarlierLines)
 {
     testing_support::TempDir dir;
     const auto file = dir / "report.csv";
-    ASSERT_TRUE(calibReport::append(file, "1;\n"));
-    {
-        testing_support::FileSizeLimit full(5);
-        EXPECT_FALSE(calibReport::append(file, "22222;\n"));
+    for (const std::string before : { "", "1;\n" }) {
+        SCOPED_TRACE(before.empty() ? "new file" : "existing file");
+        std::filesystem::remove(file);
+        if (!before.empty()) {
+            ASSERT_TRUE(calibReport::append(file, before));
+        }
+        {
+            testing_support::FileSizeLimit full(before.size() + 2);
+            EXPECT_FALSE(calibReport::append(file, "22222;\n"));
+        }
+        EXPECT_EQ(std::filesystem::exists(file), !before.empty());
+        if (!before.empty()) {
+            EXPECT_EQ(content(file), before);
+        }
     }
-    EXPECT_EQ(content(file), "1;\n");
 }
 
 bool isSync(const testing_support::TracedCall& call)
