@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/buffer/DataBuffer.h"
@@ -192,6 +193,9 @@ int main(int argc, char** argv)
     // The measured point is measured once before the runs, so its stores are repeated ones.
     Route& r = route();
     r.ok = r.ok && r.openMeasuredPoint() && r.controller.storeSetResults();
+    std::error_code error;
+    const uintmax_t scriptBytes = fs::file_size(r.root / "Route" / "script", error);
+    benchmark::AddCustomContext("route's script", std::to_string(error ? 0 : scriptBytes) + " bytes");
     return bench::runComparisons(argc, argv,
         "the analyser controller's store (the set's results, and the project's tree when the disc's tree does not "
         "name the store yet) vs the set's store alone, in a route of 1,000 points",

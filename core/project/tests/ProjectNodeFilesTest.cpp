@@ -104,7 +104,7 @@ TEST_F(PlantOnDisc, ClearingDataTheDiscKeepsLeavesThoseMeasurementsAsTheyWere)
         testing_support::ReadOnlyFolder readOnly(folder / "Plant/data");
         EXPECT_EQ(project.clearChildData(0, 1), InterfaceError::Write);
     }
-    EXPECT_EQ(idsOf(project.nodes), (std::vector<uint32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 })) << "C stays in the tree";
+    ASSERT_EQ(idsOf(project.nodes), (std::vector<uint32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 })) << "C stays in the tree";
     for (uint32_t id : { 3u, 4u, 6u }) {
         EXPECT_TRUE(hasData(id)) << id;
         EXPECT_TRUE(hasRef(id) && hasNotices(id)) << id;
