@@ -339,10 +339,8 @@ TEST(AnalyserModes, ARoutePointBringsBackItsSensorsBeforeItIsMeasured)
 {
     AnalyserScenario s;
     GlobalSettings::live().checkOffRouteSettings = true;
-    s.fixture().window().OpenModule(ModuleRoute, {});
-    processEvents();
-    ScreenModulAnalyser* page = s.page();
     ASSERT_TRUE(s.makeRouteWithSpectrum(L"Sensors"));
+    ScreenModulAnalyser* page = s.page();
 
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     const k6200::SensorAC pointSensor = *state.unit(0)->acSensor(0);

@@ -35,11 +35,8 @@ int glyphOf(const CSelectDialog* list, const std::wstring& label)
 TEST(AnalyserRouteMarks, RoutesAndMachinesShowWhetherTheyAreMeasured)
 {
     AnalyserScenario s;
-    s.fixture().window().OpenModule(ModuleRoute, {});
-    processEvents();
-    ScreenModulAnalyser* page = s.page();
-    ASSERT_NE(page, nullptr);
     ASSERT_TRUE(s.makeRouteWithSpectrum(L"Round"));
+    ScreenModulAnalyser* page = s.page();
     // Up to the route list: the route is written as it closes.
     for (int i = 0; i < 4 && page->list() != nullptr && page->list()->title != L"Route List"; ++i) {
         pressKey(vk::Escape);

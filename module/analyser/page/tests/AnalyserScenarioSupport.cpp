@@ -225,6 +225,11 @@ void AnalyserScenario::pressAnswering(uint32_t key, std::vector<std::function<vo
 
 testing::AssertionResult AnalyserScenario::makeRouteWithSpectrum(const std::wstring& route)
 {
+    fixture().window().OpenModule(ModuleRoute, {});
+    processEvents();
+    if (page() == nullptr) {
+        return testing::AssertionFailure() << "no route page";
+    }
     const std::pair<std::wstring, uint32_t> levels[] = { { route, vk::Return }, { L"Fan", vk::Return }, { L"P1", vk::Right } };
     for (const auto& [name, enter] : levels) {
         if (testing::AssertionResult made = choose(vk::F5, MenuProjectTexts.New, { typeText(name) }); !made) {

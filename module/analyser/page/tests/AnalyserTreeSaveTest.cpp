@@ -100,11 +100,8 @@ TEST(AnalyserTreeSave, AnAddedItemTheDiscDoesNotTakeShowsTheWriteError)
 TEST(AnalyserTreeSave, ClearingDataTheDiscKeepsShowsTheWriteError)
 {
     AnalyserScenario s;
-    s.fixture().window().OpenModule(ModuleRoute, {});
-    processEvents();
-    ScreenModulAnalyser* page = s.page();
-    ASSERT_NE(page, nullptr);
     ASSERT_TRUE(s.makeRouteWithSpectrum(L"Round"));
+    ScreenModulAnalyser* page = s.page();
     ASSERT_NE(page->list(), nullptr);
     ASSERT_EQ(page->list()->count(), 1);
 
