@@ -32,18 +32,21 @@ struct NodeFolders {
         keepIfFolder(notices, project.getNoticesFolder());
     }
 
-    // A file that cannot be deleted is left behind without complaint: nothing reads it any more.
-    void deleteResults(uint32_t id) const
+    // False when a result file or record folder of the node stays on the disc.
+    bool deleteResults(uint32_t id) const
     {
+        bool gone = true;
         if (!data.empty()) {
-            deleteFile(dataFilePath(id, data), nullptr);
+            const std::wstring file = dataFilePath(id, data);
+            gone = !pathExists(file) || deleteFile(file, nullptr) == InterfaceError::NoError;
         }
         if (!records.empty()) {
             const std::wstring folder = recordsFolderPath(id, records);
-            if (pathExists(folder)) {
-                removeDirectoryTree(folder, nullptr);
+            if (pathExists(folder) && removeDirectoryTree(folder, nullptr) != InterfaceError::NoError) {
+                gone = false;
             }
         }
+        return gone;
     }
     void deleteReference(uint32_t id) const
     {
@@ -194,12 +197,13 @@ bool ProjectAnalyser::isRange(int32_t first, int32_t last) const
     return first >= 0 && first < count() && last >= 0 && last < count();
 }
 
-void ProjectAnalyser::clearDataRange(int32_t first, int32_t last)
+bool ProjectAnalyser::clearDataRange(int32_t first, int32_t last)
 {
     if (!isRange(first, last)) {
-        return;
+        return true;
     }
     const NodeFolders folders(*this);
+    bool cleared = true;
     // Backwards, so removals do not shift the positions still to be visited.
     for (int32_t p = last; p >= first; --p) {
         TreeNode& node = *nodes[static_cast<size_t>(p)];
@@ -207,15 +211,20 @@ void ProjectAnalyser::clearDataRange(int32_t first, int32_t last)
         if (measurement == nullptr) {
             continue;
         }
+        // A node whose results stay on the disc keeps claiming them.
+        if (!folders.deleteResults(node.id)) {
+            cleared = false;
+            continue;
+        }
         measurement->measuredState = 0;
         measurement->statistics.markChanged();
-        folders.deleteResults(node.id);
         if (measurement->inRoute == 0) {
             folders.deleteReference(node.id);
             folders.deleteNotices(node.id);
             nodes.erase(nodes.begin() + p);
         }
     }
+    return cleared;
 }
 
 void ProjectAnalyser::deleteNodeRange(int32_t first, int32_t last)
@@ -224,6 +233,8 @@ void ProjectAnalyser::deleteNodeRange(int32_t first, int32_t last)
         return;
     }
     const NodeFolders folders(*this);
+    // A file that cannot be deleted is left behind without complaint: its node goes, nothing
+    // reads it any more.
     for (int32_t p = last; p >= first; --p) {
         const TreeNode& node = *nodes[static_cast<size_t>(p)];
         if (node.kind() == NodeMeasurement) {
@@ -242,8 +253,7 @@ int32_t ProjectAnalyser::clearAllData()
     if (!clearProjectFolders(root, name)) {
         return InterfaceError::Write;
     }
-    clearDataRange(0, count() - 1);
-    return InterfaceError::NoError;
+    return clearDataRange(0, count() - 1) ? InterfaceError::NoError : InterfaceError::Write;
 }
 
 } // namespace k6200

@@ -5,6 +5,7 @@
 // The tree lives in memory between open and save; only node files are deleted at once.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -34,8 +35,9 @@ public:
 
     // Node files; first and last are list positions.
     bool hasData(uint32_t id) const;
-    // Measurements lose their results; those out of the route are dropped for good.
-    void clearDataRange(int32_t first, int32_t last);
+    // Measurements lose their results; those out of the route are dropped for good. A measurement
+    // whose results the disc does not let go stays as it was: false then.
+    bool clearDataRange(int32_t first, int32_t last);
     void deleteNodeRange(int32_t first, int32_t last);
     int32_t clearAllData();
 
@@ -85,9 +87,9 @@ private:
     // iterator on its first child (not valid when it has none) and its parentPosition set.
     int32_t beginChildren(uint32_t parentId, int32_t* hint, ChildIterator& children) const;
     // Applies a range operation to one child of a parent and the nodes below it; a child that is
-    // not there is no error.
+    // not there is no error; a range operation that answers false gives 24.
     int32_t applyToChild(
-        uint32_t parentId, uint32_t childId, int32_t* hint, void (ProjectAnalyser::*apply)(int32_t, int32_t));
+        uint32_t parentId, uint32_t childId, int32_t* hint, const std::function<bool(int32_t, int32_t)>& apply);
 };
 
 } // namespace k6200

@@ -100,7 +100,7 @@ int32_t ProjectAnalyser::beginChildren(uint32_t parentId, int32_t* hint, ChildIt
 }
 
 int32_t ProjectAnalyser::applyToChild(
-    uint32_t parentId, uint32_t childId, int32_t* hint, void (ProjectAnalyser::*apply)(int32_t, int32_t))
+    uint32_t parentId, uint32_t childId, int32_t* hint, const std::function<bool(int32_t, int32_t)>& apply)
 {
     ChildIterator children;
     const int32_t found = beginChildren(parentId, hint, children);
@@ -109,8 +109,7 @@ int32_t ProjectAnalyser::applyToChild(
     }
     for (bool more = children.valid; more; more = children.next()) {
         if (children.node().id == childId) {
-            (this->*apply)(children.position, children.end);
-            break;
+            return apply(children.position, children.end) ? InterfaceError::NoError : InterfaceError::Write;
         }
     }
     return InterfaceError::NoError;
@@ -336,7 +335,10 @@ int32_t ProjectAnalyser::copyChild(
 
 int32_t ProjectAnalyser::removeChild(uint32_t parentId, uint32_t childId, int32_t* hint)
 {
-    return applyToChild(parentId, childId, hint, &ProjectAnalyser::deleteNodeRange);
+    return applyToChild(parentId, childId, hint, [this](int32_t first, int32_t last) {
+        deleteNodeRange(first, last);
+        return true;
+    });
 }
 
 int32_t ProjectAnalyser::removeMeasurement(uint32_t placeId, uint32_t measurementId, TreeNode*& kept, int32_t* hint)
@@ -387,12 +389,16 @@ bool ProjectAnalyser::swapMeasurements(uint32_t parentId, uint32_t idA, uint32_t
 
 int32_t ProjectAnalyser::clearChildData(uint32_t parentId, uint32_t childId, int32_t* hint)
 {
-    return applyToChild(parentId, childId, hint, &ProjectAnalyser::clearDataRange);
+    return applyToChild(
+        parentId, childId, hint, [this](int32_t first, int32_t last) { return clearDataRange(first, last); });
 }
 
 int32_t ProjectAnalyser::clearChildMeasuredStates(uint32_t parentId, uint32_t childId, int32_t* hint)
 {
-    return applyToChild(parentId, childId, hint, &ProjectAnalyser::clearMeasuredStates);
+    return applyToChild(parentId, childId, hint, [this](int32_t first, int32_t last) {
+        clearMeasuredStates(first, last);
+        return true;
+    });
 }
 
 void ProjectAnalyser::clearMeasuredStates(int32_t first, int32_t last)

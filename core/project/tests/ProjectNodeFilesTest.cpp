@@ -5,6 +5,11 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/ProjectFolder.h"
 #include "core/project/tests/ProjectTrees.h"
+#include "core/stream/InterfaceError.h"
+#include "testing/FailAtCall.h"
+#include "testing/ReadOnlyFolder.h"
+
+#include <sys/syscall.h>
 
 using namespace k6200;
 using namespace k6200::project_test;
@@ -86,6 +91,46 @@ TEST_F(PlantOnDisc, ClearingDataKeepsRouteMeasurementsAndDropsTheOthers)
     EXPECT_FALSE(hasNotices(6));
     EXPECT_TRUE(hasNotices(2));
     EXPECT_TRUE(has("2024_5_6_7_8_9")) << "data sets are a matter of the folder, not of nodes";
+}
+
+// Results the disc does not let go stay claimed by their measurements; the others are cleared.
+TEST_F(PlantOnDisc, ClearingDataTheDiscKeepsLeavesThoseMeasurementsAsTheyWere)
+{
+    project.nodes[6]->content.measurement()->inRoute = 0; // C(6)
+    for (const auto& [id, state] : { std::pair { 3u, 1 }, { 4u, 3 }, { 6u, 1 } }) {
+        project.getNodeById(id)->content.measurement()->measuredState = static_cast<uint8_t>(state);
+    }
+    {
+        testing_support::ReadOnlyFolder readOnly(folder / "Plant/data");
+        EXPECT_EQ(project.clearChildData(0, 1), InterfaceError::Write);
+    }
+    ASSERT_EQ(idsOf(project.nodes), (std::vector<uint32_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 })) << "C stays in the tree";
+    for (uint32_t id : { 3u, 4u, 6u }) {
+        EXPECT_TRUE(hasData(id)) << id;
+        EXPECT_TRUE(hasRef(id) && hasNotices(id)) << id;
+        EXPECT_NE(project.getNodeById(id)->content.measurement()->measuredState, 0) << id;
+    }
+
+    // M1 is cleared from its last node back: C, then B (its file refused), then A.
+    bool failed = false;
+    const int code = testing_support::runFailingAt(
+        1,
+        [](const testing_support::TracedCall& call) {
+            const bool unlink = call.number == SYS_unlink || call.number == SYS_unlinkat;
+            return unlink
+                && call.pathArgument(call.number == SYS_unlinkat ? 1 : 0).find("Data_00004.bin") != std::string::npos;
+        },
+        [&] {
+            const int32_t cleared = project.clearChildData(0, 1);
+            const auto state = [&](uint32_t id) { return project.getNodeById(id)->content.measurement()->measuredState; };
+            const bool dropped = project.getNodeById(6) == nullptr;
+            return cleared == InterfaceError::Write && state(4) == 3 && state(3) == 0 && dropped ? 0 : 1;
+        },
+        failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(code, 0) << "B keeps its state, A and C are cleared, 24 is answered";
+    EXPECT_TRUE(hasData(4));
+    EXPECT_FALSE(hasData(3) || hasData(6));
 }
 
 TEST_F(PlantOnDisc, DeletingNodesTakesAllTheirFiles)

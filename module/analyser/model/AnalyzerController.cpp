@@ -53,6 +53,7 @@ void AnalyzerController::initAfterOpen()
     setCurrentNode(first);
     modified_ = false;
     structured_ = first->kind() != NodeMeasPlace;
+    noteTreeOnDisc();
 }
 
 bool AnalyzerController::closeProject()
@@ -79,6 +80,8 @@ void AnalyzerController::reset()
     setTrend_.reset();
     treeContSaving_.reset();
     trendNames_.clear();
+    discMeasuredStates_.clear();
+    treeWritten_ = true;
     speedDefault_ = 0.0;
     speedMachine_ = 0.0;
     speedMeasured_ = 0.0;
@@ -86,7 +89,41 @@ void AnalyzerController::reset()
 
 bool AnalyzerController::saveProject()
 {
-    return treeActual_ != nullptr && treeActual_->save() == InterfaceError::NoError;
+    return treeActual_ != nullptr && writeTree();
+}
+
+bool AnalyzerController::writeTree()
+{
+    treeWritten_ = treeActual_ != nullptr && treeActual_->save() == InterfaceError::NoError;
+    if (treeWritten_) {
+        noteTreeOnDisc();
+    }
+    return treeWritten_;
+}
+
+void AnalyzerController::noteTreeOnDisc()
+{
+    discMeasuredStates_.clear();
+    for (const auto& node : treeActual_->nodes) {
+        if (const MeasurementRecord* measurement = node->content.measurement()) {
+            discMeasuredStates_[node->id] = measurement->measuredState;
+        }
+    }
+}
+
+bool AnalyzerController::discDescribesSet() const
+{
+    if (!treeWritten_) {
+        return false;
+    }
+    for (const auto& buffer : setActual_->buffers()) {
+        const TreeNode* node = buffer->getNode();
+        const auto onDisc = discMeasuredStates_.find(node->id);
+        if (onDisc == discMeasuredStates_.end() || onDisc->second != buffer->nodeRecord().measuredState) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool AnalyzerController::isModified() const
@@ -270,6 +307,7 @@ void AnalyzerController::setChildMeasurementRecord(uint32_t id, const Measuremen
     TreeNode* child = childOfCurrent(id);
     if (child != nullptr && child->content.measurement() != nullptr) {
         *child->content.measurement() = record;
+        writeTree();
     }
 }
 
@@ -298,6 +336,7 @@ TreeNode* AnalyzerController::addChild(
     } else if (MeasurementRecord* measurement = node->content.measurement(); measurement != nullptr && record != nullptr) {
         *measurement = *record;
     }
+    writeTree();
     return node;
 }
 
@@ -316,6 +355,7 @@ TreeNode* AnalyzerController::copyChild(
     if (MeasurementRecord* measurement = node->content.measurement(); measurement != nullptr && record != nullptr) {
         *measurement = *record;
     }
+    writeTree();
     return node;
 }
 
@@ -323,28 +363,42 @@ bool AnalyzerController::deleteChild(uint32_t id, ErrorList& errors)
 {
     modified_ = true;
     return treeActual_ != nullptr && nodeActual_ != nullptr
-        && report(treeActual_->removeChild(nodeActual_->id, id, &nodeHint_), errors);
+        && editTree(treeActual_->removeChild(nodeActual_->id, id, &nodeHint_), errors);
 }
 
 bool AnalyzerController::clearChildData(uint32_t id, ErrorList& errors)
 {
     modified_ = true;
-    return treeActual_ != nullptr && nodeActual_ != nullptr
-        && report(treeActual_->clearChildData(nodeActual_->id, id, &nodeHint_), errors);
+    if (treeActual_ == nullptr || nodeActual_ == nullptr) {
+        return false;
+    }
+    const int32_t code = treeActual_->clearChildData(nodeActual_->id, id, &nodeHint_);
+    // Measurements cleared before a failing one are cleared on the disc as well.
+    writeTree();
+    return report(code, errors);
 }
 
 bool AnalyzerController::clearChildChecks(uint32_t id, ErrorList& errors)
 {
     modified_ = true;
     return treeActual_ != nullptr && nodeActual_ != nullptr
-        && report(treeActual_->clearChildMeasuredStates(nodeActual_->id, id, &nodeHint_), errors);
+        && editTree(treeActual_->clearChildMeasuredStates(nodeActual_->id, id, &nodeHint_), errors);
 }
 
 bool AnalyzerController::renameChild(uint32_t id, std::wstring_view name, ErrorList& errors)
 {
     modified_ = true;
     return treeActual_ != nullptr && nodeActual_ != nullptr && report(checkItemName(name), errors)
-        && report(treeActual_->renameChild(nodeActual_->id, id, toCodePageString(name), true, &nodeHint_), errors);
+        && editTree(treeActual_->renameChild(nodeActual_->id, id, toCodePageString(name), true, &nodeHint_), errors);
+}
+
+bool AnalyzerController::editTree(int32_t code, ErrorList& errors)
+{
+    if (!report(code, errors)) {
+        return false;
+    }
+    writeTree();
+    return true;
 }
 
 bool AnalyzerController::childNameExists(std::wstring_view name) const
@@ -427,7 +481,14 @@ void AnalyzerController::markResultsForSave(FILETIME time)
 
 bool AnalyzerController::storeSetResults()
 {
-    return setActual_ != nullptr && setActual_->storeResults();
+    if (setActual_ == nullptr) {
+        return false;
+    }
+    const bool stored = setActual_->storeResults();
+    // Results of a measurement that the script on the disc does not name, or names without them,
+    // would be lost to a power cut: the next store of that id sets its file aside as damaged.
+    const bool written = discDescribesSet() || writeTree();
+    return stored && written;
 }
 
 size_t AnalyzerController::collectActiveBuffers(std::vector<DataBuffer*>& buffers) const
@@ -446,18 +507,29 @@ size_t AnalyzerController::collectActiveBuffers(std::vector<DataBuffer*>& buffer
 DataBuffer* AnalyzerController::addMeasurement(
     const MeasurementRecord& record, uint32_t afterId, std::wstring_view name, const GraphViewSettings* view)
 {
-    return setActual_ != nullptr ? setActual_->addMeasurement(record, afterId, name, view) : nullptr;
+    if (setActual_ == nullptr) {
+        return nullptr;
+    }
+    DataBuffer* added = setActual_->addMeasurement(record, afterId, name, view);
+    writeTree();
+    return added;
 }
 
 DataBuffer* AnalyzerController::replaceMeasurement(const MeasurementRecord& record, uint32_t id, bool rename)
 {
-    return setActual_ != nullptr ? setActual_->replaceMeasurement(record, id, rename) : nullptr;
+    if (setActual_ == nullptr) {
+        return nullptr;
+    }
+    DataBuffer* replacing = setActual_->replaceMeasurement(record, id, rename);
+    writeTree();
+    return replacing;
 }
 
 void AnalyzerController::removeMeasurement(uint32_t id)
 {
     if (setActual_ != nullptr) {
         setActual_->removeMeasurement(id);
+        writeTree();
     }
 }
 
@@ -470,6 +542,9 @@ void AnalyzerController::swapMeasurements(uint32_t idA, uint32_t idB)
     if (setTrend_ != nullptr) {
         // A trend set over the same project shares its nodes: they are swapped once, above.
         setTrend_->swapMeasurements(idA, idB, treeTrend_ != nullptr);
+    }
+    if (treeActual_ != nullptr) {
+        writeTree();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/util/FileTime.h"
@@ -38,6 +39,9 @@ public:
     // Forgets everything without writing; the modified flag survives until the next open.
     void reset();
     bool saveProject();
+    // The project's script on the disc holds the tree as edited: false after a failed write of
+    // the tree until a write succeeds.
+    bool treeWritten() const { return treeWritten_; }
     void setModified() override { modified_ = true; }
     bool isModified() const;
     bool isSingleMeasurementSet() const;
@@ -86,6 +90,8 @@ public:
     bool anyNewResult() const;
     bool anySaveRequest() const;
     void markResultsForSave(FILETIME time) override;
+    // Also writes the tree when the script on the disc does not name what was stored: false when
+    // either failed.
     bool storeSetResults();
     // Appends the buffers of measurements in the route; the number of buffers of the set.
     size_t collectActiveBuffers(std::vector<DataBuffer*>& buffers) const;
@@ -142,9 +148,15 @@ public:
 
 private:
     void initAfterOpen();
+    // Writes the project's tree, the edits of the tree reaching the disc as they are made.
+    bool writeTree();
+    void noteTreeOnDisc();
+    bool discDescribesSet() const;
     // The child of the current node with that id, with the project's hint.
     TreeNode* childOfCurrent(uint32_t id) const;
     bool report(int32_t code, ErrorList& errors) const;
+    // Reports the code of an edit of the tree and writes the tree when the edit was made.
+    bool editTree(int32_t code, ErrorList& errors);
     // A blank item name (empty or white space only) would show as a blank row: InvalidName.
     static int32_t checkItemName(std::wstring_view name);
     bool beginSet(uint32_t placeId, TreeNode*& place);
@@ -159,6 +171,9 @@ private:
     std::unique_ptr<AnalyzerSet> setTrend_;
     std::unique_ptr<ProjectAnalyser> treeContSaving_;
     std::vector<std::wstring> trendNames_;
+    // What the script on the disc says of each measurement: its data flag, by node id.
+    std::unordered_map<uint32_t, uint8_t> discMeasuredStates_;
+    bool treeWritten_ = true;
     bool structured_ = false;
     bool modified_ = false;
     double speedDefault_ = 0.0;

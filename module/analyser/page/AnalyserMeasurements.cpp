@@ -258,6 +258,7 @@ bool AnalyserMeasurements::add(const k6200::MeasurementRecord& record, const std
             return false;
         }
         controller_.setModified();
+        treeList_.tellUnwrittenTree();
         return true;
     }
     std::vector<std::wstring> errors;
@@ -270,6 +271,7 @@ bool AnalyserMeasurements::add(const k6200::MeasurementRecord& record, const std
     const uint32_t id = node->id;
     treeList_.fill();
     treeList_.select(id);
+    treeList_.tellUnwrittenTree();
     return true;
 }
 
@@ -330,6 +332,7 @@ void AnalyserMeasurements::edit()
     } else {
         controller_.setChildMeasurementRecord(id, record);
     }
+    treeList_.tellUnwrittenTree();
 }
 
 k6200::DataBuffer* AnalyserMeasurements::selectedBuffer() const
@@ -354,4 +357,5 @@ void AnalyserMeasurements::deleteSelected()
     }
     graphs()->deleteSelected();
     controller_.setModified();
+    treeList_.tellUnwrittenTree();
 }

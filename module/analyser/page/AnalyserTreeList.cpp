@@ -441,6 +441,14 @@ void AnalyserTreeList::newItem()
     const uint32_t id = added->id;
     fill();
     select(id);
+    tellUnwrittenTree();
+}
+
+void AnalyserTreeList::tellUnwrittenTree() const
+{
+    if (!controller_.treeWritten()) {
+        showMessage(interfaceErrorText(InterfaceError::Write));
+    }
 }
 
 void AnalyserTreeList::copyItem()
@@ -473,6 +481,7 @@ void AnalyserTreeList::copyItem()
     const uint32_t id = copy->id;
     fill();
     select(id);
+    tellUnwrittenTree();
 }
 
 void AnalyserTreeList::renameItem()
@@ -502,6 +511,7 @@ void AnalyserTreeList::renameItem()
     }
     fill();
     select(id);
+    tellUnwrittenTree();
 }
 
 void AnalyserTreeList::deleteItems()
@@ -542,6 +552,7 @@ void AnalyserTreeList::deleteItems()
         }
     }
     fillAt(first);
+    tellUnwrittenTree();
 }
 
 void AnalyserTreeList::clearData()
@@ -561,6 +572,7 @@ void AnalyserTreeList::clearData()
         }
     }
     fillAt(first);
+    tellUnwrittenTree();
 }
 
 void AnalyserTreeList::clearChecks()
@@ -572,6 +584,7 @@ void AnalyserTreeList::clearChecks()
         controller_.clearChildChecks(id, errors);
     }
     fillAt(first);
+    tellUnwrittenTree();
 }
 
 void AnalyserTreeList::editNotices()

@@ -69,6 +69,8 @@ public:
     // After a run started from the list: the list filled again at the run's row (the next one
     // after a step).
     void afterRun(bool step);
+    // After an edit of the tree: the write error when the disc did not take the tree.
+    void tellUnwrittenTree() const;
 
 private:
     void enterChild(uint32_t id);

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "core/instrument/InstrumentState.h"
 #include "core/project/AnalyserProjectFolder.h"
+#include "core/stream/InterfaceError.h"
 #include "module/analyser/model/tests/AnalyserFixture.h"
+#include "testing/ReadOnlyFolder.h"
+#include "text/format/InterfaceErrorText.h"
 #include "text/format/MeasDescriptionText.h"
 #include "text/format/TreeNodeNameText.h"
 
@@ -55,6 +60,34 @@ struct Plant {
         return controller.openSet(2);
     }
 };
+
+// The project as the disc holds it now, as a power cut would leave it.
+std::unique_ptr<ProjectAnalyser> onDisc(const Plant& plant)
+{
+    auto project = std::make_unique<ProjectAnalyser>();
+    EXPECT_EQ(project->open(plant.folder.root, L"Plant"), 0);
+    return project;
+}
+
+uint8_t measuredState(const ProjectAnalyser& project, uint32_t id)
+{
+    const TreeNode* node = project.getNodeById(id);
+    return node != nullptr ? node->content.measurement()->measuredState : 0xFF;
+}
+
+// The number of results of the measurement in the open set's history.
+uint32_t storedResults(AnalyzerController& controller, uint32_t id)
+{
+    if (!controller.openSetHistory()) {
+        return 0;
+    }
+    for (const auto& buffer : *controller.trendBuffers()) {
+        if (buffer->getNode()->id == id) {
+            return buffer->index.size();
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -220,4 +253,149 @@ TEST(AnalyzerController, EditsOfTheOpenSetAndItsStoredDataReachTheProject)
     ASSERT_EQ(reread.open(plant.folder.root, L"Plant"), 0);
     EXPECT_EQ(idsOf(reread.nodes), (std::vector<uint32_t> { 0, 1, 2, 3, addedId, 4, 6, 7 }));
     EXPECT_EQ(reread.getNodeById(2)->content.measurementSet()->settlingProlongation, 11u);
+}
+
+// A power cut right after a store: the tree on the disc names the stored results, also of a
+// measurement added since the project was opened, and the next store goes on from them.
+TEST(AnalyzerController, AStoreIsOnTheDiscWithItsMeasurementsBeforeTheProjectCloses)
+{
+    Plant plant;
+    uint32_t addedId = 0;
+    {
+        AnalyzerController controller;
+        ASSERT_TRUE(plant.openBearing(controller));
+        MeasurementRecord wideband;
+        wideband.params = MeasParams(DataTypeWideband);
+        DataBuffer* added = controller.addMeasurement(wideband, 5, L"Added", nullptr);
+        ASSERT_NE(added, nullptr);
+        addedId = added->getNode()->id;
+        giveResult(*added, 0);
+        giveResult(*controller.set()->buffers()[0], 0);
+        ASSERT_TRUE(controller.storeSetResults());
+        // The power goes: nothing more is written.
+        controller.reset();
+    }
+    const auto project = onDisc(plant);
+    EXPECT_EQ(measuredState(*project, addedId), MeasurementRecord::ResultStored);
+    EXPECT_EQ(measuredState(*project, 3), MeasurementRecord::ResultStored);
+
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.openBearing(controller));
+    giveResult(*controller.set()->buffers().back(), 1);
+    ASSERT_EQ(controller.set()->buffers().back()->getNode()->id, addedId);
+    ASSERT_TRUE(controller.storeSetResults());
+    EXPECT_EQ(storedResults(controller, addedId), 2u) << "the first result was kept, not set aside";
+}
+
+// Each edit of the tree's structure is on the disc at once, without a close.
+TEST(AnalyzerController, EditsOfTheTreeAreOnTheDiscWithoutAClose)
+{
+    using Edit = std::function<void(AnalyzerController&, std::vector<std::wstring>&)>;
+    using Check = std::function<bool(const ProjectAnalyser&)>;
+    const auto named = [](std::string_view name) {
+        return [name = std::string(name)](const ProjectAnalyser& project) {
+            for (const auto& node : project.nodes) {
+                if (node->nameText() == name) {
+                    return true;
+                }
+            }
+            return false;
+        };
+    };
+    const struct {
+        const char* what;
+        uint32_t at; // the node whose children are edited
+        Edit edit;
+        Check check;
+    } cases[] = {
+        { "add", 1, [](auto& c, auto& errors) { c.addChild(L"Shaft", 2, nullptr, errors); }, named("Shaft") },
+        { "copy", 1, [](auto& c, auto& errors) { c.copyChild(2, L"Bearing2", nullptr, errors); }, named("Bearing2") },
+        { "rename", 1, [](auto& c, auto& errors) { c.renameChild(2, L"Drive end", errors); }, named("Drive end") },
+        { "delete", 1, [](auto& c, auto& errors) { c.deleteChild(2, errors); },
+            [](const ProjectAnalyser& p) { return p.getNodeById(2) == nullptr && p.getNodeById(3) == nullptr; } },
+        { "move", 2, [](auto& c, auto&) { c.swapMeasurements(3, 4); },
+            [](const ProjectAnalyser& p) {
+                return idsOf(p.nodes) == std::vector<uint32_t> { 0, 1, 2, 4, 3, 5, 6, 7 };
+            } },
+        { "measurement added in the set", 2,
+            [](auto& c, auto&) {
+                MeasurementRecord time;
+                time.params = MeasParams(DataTypeTime);
+                c.addMeasurement(time, 5, L"Wave", nullptr);
+            },
+            named("Wave") },
+        { "measurement removed from the set", 2, [](auto& c, auto&) { c.removeMeasurement(5); },
+            [](const ProjectAnalyser& p) { return p.getNodeById(5) == nullptr; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plant plant;
+        AnalyzerController controller;
+        ASSERT_TRUE(c.at == 1 ? plant.open(controller) && controller.enterChild(1) : plant.openBearing(controller));
+        std::vector<std::wstring> errors;
+        c.edit(controller, errors);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(c.check(*onDisc(plant)));
+        EXPECT_TRUE(controller.treeWritten());
+    }
+}
+
+// A tree the disc does not take is told as a failed store; a store that the disc's tree already
+// names writes nothing.
+TEST(AnalyzerController, ATreeTheDiscDoesNotTakeIsAFailedStore)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.openBearing(controller));
+    fs::create_directory(plant.folder / "Plant/data");
+    DataBuffer& first = *controller.set()->buffers()[0];
+    giveResult(first, 0);
+    {
+        testing_support::ReadOnlyFolder readOnly(plant.folder / "Plant");
+        EXPECT_FALSE(controller.storeSetResults()) << "the result is stored, the tree naming it is not";
+        EXPECT_FALSE(controller.treeWritten());
+        giveResult(first, 1);
+        EXPECT_FALSE(controller.storeSetResults()) << "still not named on the disc";
+    }
+    EXPECT_EQ(measuredState(*onDisc(plant), 3), 0);
+    giveResult(first, 2);
+    EXPECT_TRUE(controller.storeSetResults());
+    EXPECT_TRUE(controller.treeWritten());
+    EXPECT_EQ(measuredState(*onDisc(plant), 3), MeasurementRecord::ResultStored);
+
+    giveResult(first, 3);
+    {
+        testing_support::ReadOnlyFolder readOnly(plant.folder / "Plant");
+        EXPECT_TRUE(controller.storeSetResults()) << "the disc's tree names this store already";
+        controller.goToParent();
+        std::vector<std::wstring> errors;
+        EXPECT_TRUE(controller.renameChild(2, L"Drive end", errors)) << "renamed in the tree";
+        EXPECT_FALSE(controller.treeWritten()) << "but not on the disc";
+    }
+}
+
+// Clear Data on a set whose data folder the disc will not change: the write error, and the tree
+// keeps naming the results that stay.
+TEST(AnalyzerController, ClearingDataTheDiscKeepsIsAWriteErrorAndClearsNothing)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.openBearing(controller));
+    giveResult(*controller.set()->buffers()[0], 0);
+    ASSERT_TRUE(controller.storeSetResults());
+    controller.goToParent();
+    std::vector<std::wstring> errors;
+    {
+        testing_support::ReadOnlyFolder readOnly(plant.folder / "Plant/data");
+        EXPECT_FALSE(controller.clearChildData(2, errors));
+    }
+    EXPECT_EQ(errors, (std::vector<std::wstring> { interfaceErrorText(InterfaceError::Write) }));
+    EXPECT_EQ(measuredState(*controller.project(), 3), MeasurementRecord::ResultStored);
+    EXPECT_EQ(measuredState(*onDisc(plant), 3), MeasurementRecord::ResultStored);
+    EXPECT_TRUE(controller.childHasData(2));
+
+    errors.clear();
+    EXPECT_TRUE(controller.clearChildData(2, errors));
+    EXPECT_EQ(measuredState(*onDisc(plant), 3), 0) << "a clear that took place is on the disc";
+    EXPECT_FALSE(controller.childHasData(2));
 }

@@ -339,17 +339,8 @@ TEST(AnalyserModes, ARoutePointBringsBackItsSensorsBeforeItIsMeasured)
 {
     AnalyserScenario s;
     GlobalSettings::live().checkOffRouteSettings = true;
-    s.fixture().window().OpenModule(ModuleRoute, {});
-    processEvents();
+    ASSERT_TRUE(s.makeRouteWithSpectrum(L"Sensors"));
     ScreenModulAnalyser* page = s.page();
-    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Sensors") }));
-    pressKey(vk::Return);
-    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Fan") }));
-    pressKey(vk::Return);
-    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"P1") }));
-    pressKey(vk::Right);
-    ASSERT_TRUE(s.choose(vk::F5, MenuMeasTexts.NewAdvanced, { typeText(L"S"), defineType(L"spectrum") }));
-    pressKey(vk::Escape);
 
     k6200::InstrumentState& state = k6200::InstrumentState::instance();
     const k6200::SensorAC pointSensor = *state.unit(0)->acSensor(0);

@@ -5,7 +5,6 @@
 #include "core/project/ProjectAnalyser.h"
 #include "core/project/TreeNode.h"
 #include "module/analyser/page/tests/AnalyserScenarioSupport.h"
-#include "text/sections/MenuMeasTexts.h"
 #include "text/sections/MenuProjectTexts.h"
 #include "ui/model/ListGlyph.h"
 #include "ui/model/ModuleTable.h"
@@ -36,17 +35,8 @@ int glyphOf(const CSelectDialog* list, const std::wstring& label)
 TEST(AnalyserRouteMarks, RoutesAndMachinesShowWhetherTheyAreMeasured)
 {
     AnalyserScenario s;
-    s.fixture().window().OpenModule(ModuleRoute, {});
-    processEvents();
+    ASSERT_TRUE(s.makeRouteWithSpectrum(L"Round"));
     ScreenModulAnalyser* page = s.page();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Round") }));
-    pressKey(vk::Return);
-    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"Fan") }));
-    pressKey(vk::Return);
-    ASSERT_TRUE(s.choose(vk::F5, MenuProjectTexts.New, { typeText(L"P1") }));
-    pressKey(vk::Right);
-    ASSERT_TRUE(s.choose(vk::F5, MenuMeasTexts.NewAdvanced, { typeText(L"S"), defineType(L"spectrum") }));
     // Up to the route list: the route is written as it closes.
     for (int i = 0; i < 4 && page->list() != nullptr && page->list()->title != L"Route List"; ++i) {
         pressKey(vk::Escape);

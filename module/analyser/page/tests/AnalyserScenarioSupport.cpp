@@ -23,6 +23,7 @@
 #include "signal/filter/tests/FilterTestSupport.h"
 #include "testing/WaitUntil.h"
 #include "text/sections/MenuMeasTexts.h"
+#include "text/sections/MenuProjectTexts.h"
 #include "ui/dialogs/CMsgDlg.h"
 #include "ui/dialogs/CTextEditDlg.h"
 #include "ui/keys/KeyRouting.h"
@@ -220,6 +221,25 @@ void AnalyserScenario::pressAnswering(uint32_t key, std::vector<std::function<vo
     pressKey(key);
     processEvents();
     EXPECT_EQ(next, answers.size()) << "dialogs answered";
+}
+
+testing::AssertionResult AnalyserScenario::makeRouteWithSpectrum(const std::wstring& route)
+{
+    fixture().window().OpenModule(ModuleRoute, {});
+    processEvents();
+    if (page() == nullptr) {
+        return testing::AssertionFailure() << "no route page";
+    }
+    const std::pair<std::wstring, uint32_t> levels[] = { { route, vk::Return }, { L"Fan", vk::Return }, { L"P1", vk::Right } };
+    for (const auto& [name, enter] : levels) {
+        if (testing::AssertionResult made = choose(vk::F5, MenuProjectTexts.New, { typeText(name) }); !made) {
+            return made;
+        }
+        pressKey(enter);
+    }
+    testing::AssertionResult made = choose(vk::F5, MenuMeasTexts.NewAdvanced, { typeText(L"S"), defineType(L"spectrum") });
+    pressKey(vk::Escape);
+    return made;
 }
 
 k6200::DataBuffer* AnalyserScenario::openSetWithSpectrum(const std::wstring& newItem, const wchar_t* name)

@@ -67,6 +67,9 @@ public:
     // A new one-set project (the menu item that makes it, and its name) with one spectrum, its
     // graphs shown; the spectrum's buffer, or null with the failure added.
     k6200::DataBuffer* openSetWithSpectrum(const std::wstring& newItem, const wchar_t* name);
+    // Opens the route page and makes a new route of the name with the machine Fan, its point P1
+    // and the point's spectrum S; the page is left at Fan's points.
+    [[nodiscard]] testing::AssertionResult makeRouteWithSpectrum(const std::wstring& route);
     // Waits for the end of the run.
     bool waitForRunEnd();
     // Waits for a result in the buffer while the run goes on.
