@@ -555,23 +555,30 @@ void AnalyzerController::updateSetSetup(const MeasurementSet& setup)
     }
 }
 
-void AnalyzerController::clearSetData(bool markSaved)
+bool AnalyzerController::clearSetData(bool markSaved, ErrorList& errors)
 {
     modified_ = true;
     if (treeActual_ == nullptr || setActual_ == nullptr || treeTrend_ != nullptr || setTrend_ != nullptr
         || setActual_->isSingle()) {
-        return;
+        return true;
     }
+    int32_t code = InterfaceError::NoError;
     if (structured_) {
         if (nodeActual_ != nullptr && setActual_->place() != nullptr) {
-            treeActual_->clearChildData(nodeActual_->id, setActual_->place()->id, &nodeHint_);
+            code = treeActual_->clearChildData(nodeActual_->id, setActual_->place()->id, &nodeHint_);
         }
     } else {
-        treeActual_->clearAllData();
+        code = treeActual_->clearAllData();
+    }
+    // Measurements cleared before a failing one are cleared on the disc as well.
+    writeTree();
+    if (!report(code, errors)) {
+        return false;
     }
     if (markSaved) {
         setActual_->markAllNewForSave();
     }
+    return true;
 }
 
 bool AnalyzerController::setHasStoredData() const

@@ -101,7 +101,7 @@ public:
     void removeMeasurement(uint32_t id) override;
     void swapMeasurements(uint32_t idA, uint32_t idB) override;
     void updateSetSetup(const MeasurementSet& setup);
-    void clearSetData(bool markSaved);
+    bool clearSetData(bool markSaved, ErrorList& errors);
     bool setHasStoredData() const;
 
     // ---- texts

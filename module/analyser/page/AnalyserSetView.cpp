@@ -218,7 +218,12 @@ void AnalyserSetView::clearSetData()
     if (inHistoryView()) {
         showActual();
     }
-    controller_.clearSetData(!mode_.continuousSaving());
+    std::vector<std::wstring> errors;
+    if (!controller_.clearSetData(!mode_.continuousSaving(), errors)) {
+        showMessageLines(MessagesTexts.CannotClearItem, errors);
+    } else if (!controller_.treeWritten()) {
+        showMessage(interfaceErrorText(InterfaceError::Write));
+    }
 }
 
 void AnalyserSetView::clearLastData()

@@ -244,7 +244,8 @@ TEST(AnalyzerController, EditsOfTheOpenSetAndItsStoredDataReachTheProject)
 
     // The page opens a place's set from the machine's list.
     ASSERT_TRUE(controller.openSet(2));
-    controller.clearSetData(false);
+    std::vector<std::wstring> errors;
+    EXPECT_TRUE(controller.clearSetData(false, errors));
     EXPECT_FALSE(controller.setHasStoredData());
     controller.removeMeasurement(5);
     controller.closeProject();
@@ -398,4 +399,30 @@ TEST(AnalyzerController, ClearingDataTheDiscKeepsIsAWriteErrorAndClearsNothing)
     EXPECT_TRUE(controller.clearChildData(2, errors));
     EXPECT_EQ(measuredState(*onDisc(plant), 3), 0) << "a clear that took place is on the disc";
     EXPECT_FALSE(controller.childHasData(2));
+}
+
+// The same from the open set's graphs: what the disc keeps stays stored, the user is told.
+TEST(AnalyzerController, ClearingASetsDataTheDiscKeepsIsAWriteError)
+{
+    Plant plant;
+    AnalyzerController controller;
+    ASSERT_TRUE(plant.openBearing(controller));
+    giveResult(*controller.set()->buffers()[0], 0);
+    ASSERT_TRUE(controller.storeSetResults());
+    controller.goToParent();
+    ASSERT_TRUE(controller.openSet(2));
+    std::vector<std::wstring> errors;
+    {
+        testing_support::ReadOnlyFolder readOnly(plant.folder / "Plant/data");
+        EXPECT_FALSE(controller.clearSetData(true, errors));
+    }
+    EXPECT_EQ(errors, (std::vector<std::wstring> { interfaceErrorText(InterfaceError::Write) }));
+    EXPECT_TRUE(controller.setHasStoredData());
+    EXPECT_EQ(measuredState(*onDisc(plant), 3), MeasurementRecord::ResultStored);
+
+    errors.clear();
+    EXPECT_TRUE(controller.clearSetData(true, errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(controller.setHasStoredData());
+    EXPECT_EQ(measuredState(*onDisc(plant), 3), 0);
 }
