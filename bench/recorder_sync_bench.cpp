@@ -1,23 +1,22 @@
-// The recorder's write path while the recording is synced to the disc at intervals, beside the same
-// path with every sync answered at once: blocks of the emulated unit's highest rate (196608 samples
-// a second) and all its channels (four AC, four DC, the tacho), one every block's duration as the
-// unit delivers them, through the record processor into a record in the system's temporary folder.
-// The time taken is what the measuring thread spends on each block (packing it and writing it and
-// its preview record, waiting for the disc included, waiting for a processor taken out), summed
-// over seconds of signal in which the recorder's own thread syncs "data" and "preview" twice: the
-// syncs must not slow the thread that takes the unit's blocks. The reference is the same code: this
-// file stands in for the C library's fdatasync, which the recorder's sync thread calls, and skips
-// the system call while the reference runs.
+// The recorder's write path while the recording goes to the disc from the recorder's writer,
+// which syncs it at intervals, beside the same path with no syncing at all: blocks of the emulated
+// unit's highest rate (196608 samples a second) and all its channels (four AC, four DC, the tacho),
+// one every block's duration as the unit delivers them, through the record processor into a
+// record in the system's temporary folder. The time taken is what the measuring thread spends on
+// each block (packing it and handing it and its preview record over, waiting for the disc
+// included, waiting for a processor taken out), summed over seconds of signal in which the writer
+// syncs "data" and "preview" twice: the syncs must not slow the thread that takes the unit's
+// blocks. The syncs are the kernel's, or slow ones that take 2 s and hold every write meanwhile,
+// as a file system under FUSE does (exFAT or NTFS on a stick); the reference skips them.
 
 #include "bench/Comparison.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sys/syscall.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -25,28 +24,20 @@
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
 #include "core/records/RecordFolder.h"
-#include "core/stream/IntervalSync.h"
+#include "core/stream/QueuedWriter.h"
 #include "core/util/FrequencyRange.h"
 #include "frame/DecodedBlock.h"
 #include "signal/processor/RecordProcessor.h"
+#include "testing/HeldSync.h"
 
 namespace {
 
-std::atomic<bool> syncsSkipped { false };
-std::atomic<int> syncsMade { 0 };
+using testing_support::HeldSync;
 
-} // namespace
+enum class Syncs { Kernel, SlowFlush, Skipped };
 
-extern "C" int fdatasync(int descriptor)
-{
-    if (syncsSkipped) {
-        return 0;
-    }
-    ++syncsMade;
-    return static_cast<int>(::syscall(SYS_fdatasync, descriptor));
-}
-
-namespace {
+// How long a slow sync lasts, holding the file's writes.
+constexpr std::chrono::seconds kSlowFlush { 2 };
 
 namespace fs = std::filesystem;
 
@@ -132,15 +123,19 @@ std::chrono::nanoseconds runDelay()
 
 // Records the signal once an iteration into the same record, which each start empties again, at
 // the unit's pace; the time is what the blocks took on this thread.
-void record(benchmark::State& state, bool syncs)
+void record(benchmark::State& state, Syncs syncs)
 {
     Fixture& f = fixture();
     const k6200::RecordFormat format = unitFormat();
     const auto blockDuration = std::chrono::nanoseconds(format.getBlockDuration() * 100);
     const auto blocks = static_cast<int>(kRecorded / blockDuration);
     for (auto _ : state) {
-        syncsSkipped = !syncs;
-        syncsMade = 0;
+        std::optional<HeldSync> disc;
+        if (syncs == Syncs::SlowFlush) {
+            disc.emplace(HeldSync::Kind::Timed, kSlowFlush);
+        } else if (syncs == Syncs::Skipped) {
+            disc.emplace(HeldSync::Kind::Skipped);
+        }
         k6200::ProjectRecorder recorder;
         k6200::RecordBufferSet buffers;
         k6200::RecordProcessor processor;
@@ -168,48 +163,64 @@ void record(benchmark::State& state, bool syncs)
             busy += took;
             slowest = std::max(slowest, took);
         }
-        if (!written || !processor.finish()) {
+        const auto stopping = std::chrono::steady_clock::now();
+        const bool finished = written && processor.finish();
+        const std::chrono::duration<double> stop = std::chrono::steady_clock::now() - stopping;
+        if (!finished) {
             state.SkipWithError("the recording was not written");
             break;
         }
         state.SetIterationTime(busy.count());
         // A block that waited for a sync would stand out here.
         state.counters["slowest_block_ms"] = slowest.count() * 1e3;
-        // Those of "data" and "preview" while recording and at the end.
-        state.counters["syncs"] = syncsMade.load();
+        // From the last block to the tail: the queue drained, the last sync, the tail.
+        state.counters["stop_s"] = stop.count();
+        if (disc) {
+            // Those of "data" and "preview" while recording and at the end.
+            state.counters["syncs"] = disc->begun();
+        }
     }
-    syncsSkipped = false;
 }
 
 void RecordingSynced(benchmark::State& state)
 {
-    record(state, true);
+    record(state, Syncs::Kernel);
+}
+
+void RecordingSlowFlush(benchmark::State& state)
+{
+    record(state, Syncs::SlowFlush);
 }
 
 void RecordingUnsynced(benchmark::State& state)
 {
-    record(state, false);
+    record(state, Syncs::Skipped);
 }
 
 void paced(benchmark::internal::Benchmark* b)
 {
-    bench::repeated(b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1), 20);
+    bench::repeated(b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1), 10);
 }
 
 } // namespace
 
 BENCHMARK(RecordingSynced)->Apply(paced);
+BENCHMARK(RecordingSlowFlush)->Apply(paced);
 BENCHMARK(RecordingUnsynced)->Apply(paced);
 
 int main(int argc, char** argv)
 {
     return bench::runComparisons(argc, argv,
         "the measuring thread's time for the recorder's blocks (196608 samples a second, 4 AC, 4 DC and the tacho, "
-        "at the unit's pace, less its waits for a processor) while the recorder's thread syncs the record every "
+        "at the unit's pace, less its waits for a processor) while the recorder's writer syncs the record every "
             + std::to_string(k6200::streamSyncInterval.count())
-            + " s, vs the same with fdatasync skipped (bench/recorder_sync_bench.cpp)",
+            + " s, with the kernel's syncs or with syncs of "
+            + std::to_string(kSlowFlush.count())
+            + " s that hold the writes, vs the same with no syncing at all (bench/recorder_sync_bench.cpp)",
         "both baseline x86-64",
         {
             { "recording synced / unsynced", "RecordingSynced", "RecordingUnsynced", 1.05, true },
+            { "recording with 2 s flushes holding the writes / unsynced", "RecordingSlowFlush", "RecordingUnsynced",
+                1.05, true },
         });
 }

@@ -1,5 +1,7 @@
 #include "core/records/ProjectRecorder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/files/FileCreation.h"
@@ -12,6 +14,16 @@
 #include "platform/FsPath.h"
 
 namespace k6200 {
+
+namespace {
+
+// What the writer's queue holds of a recording, in 100-ns units: the disc may hold the writes
+// for a sync of each file as long as the interval before the measuring thread finds no room.
+constexpr int64_t recordQueueTicks = 4 * streamSyncInterval.count() * 10'000'000;
+
+constexpr size_t pieceHeadBytes = sizeof(uint32_t);
+
+} // namespace
 
 ProjectRecorder::~ProjectRecorder()
 {
@@ -124,7 +136,17 @@ int ProjectRecorder::startRecording(const RecordFormat& format, const FILETIME& 
         closeStreams();
         return InterfaceError::Write;
     }
-    sync_.start({ data_->descriptor(), preview_->descriptor() });
+    const int64_t blockTicks = static_cast<int64_t>(header_.format.getBlockDuration());
+    const int64_t blocks = blockTicks > 0 ? std::max<int64_t>(2, (recordQueueTicks + blockTicks - 1) / blockTicks) : 2;
+    const size_t pieceBytes = pieceHeadBytes + getBlockSize() + getPreviewRecordSize();
+    if (!writer_.start(QueuedWriter::capacityFor(static_cast<size_t>(blocks), pieceBytes),
+            { data_->descriptor(), preview_->descriptor() },
+            [this](std::span<const uint8_t> piece) { return writePiece(piece); })) {
+        closeStreams();
+        return InterfaceError::Write;
+    }
+    handOverError_ = InterfaceError::NoError;
+    endError_ = InterfaceError::NoError;
     return InterfaceError::NoError;
 }
 
@@ -133,23 +155,88 @@ int ProjectRecorder::startRecordingNow(const RecordFormat& format)
     return startRecording(format, fileTimeNow());
 }
 
+bool ProjectRecorder::handOver(std::span<const uint8_t> data, std::span<const uint8_t> preview, bool waitForRoom)
+{
+    if (!writer_.running()) {
+        return false;
+    }
+    const auto dataLength = static_cast<uint32_t>(data.size());
+    uint8_t head[pieceHeadBytes];
+    std::memcpy(head, &dataLength, sizeof head);
+    const bool handed = waitForRoom ? writer_.putWaiting({ head, data, preview }) : writer_.put({ head, data, preview });
+    if (!handed && writer_.error() == InterfaceError::NoError && handOverError_ == InterfaceError::NoError) {
+        handOverError_ = InterfaceError::Write;
+    }
+    return handed;
+}
+
 bool ProjectRecorder::writeData(const void* bytes, uint32_t length)
 {
-    return data_ && data_->write(bytes, length);
+    return handOverInParts(bytes, length, true);
 }
 
 bool ProjectRecorder::writePreview(const void* bytes, uint32_t length)
 {
-    return preview_ && preview_->write(bytes, length);
+    return handOverInParts(bytes, length, false);
+}
+
+bool ProjectRecorder::handOverInParts(const void* bytes, uint32_t length, bool toData)
+{
+    // Longer than the queue takes goes in parts: each file is one stream of bytes.
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    const size_t largest = writer_.largestPiece() > pieceHeadBytes ? writer_.largestPiece() - pieceHeadBytes : 0;
+    for (size_t done = 0; done < length;) {
+        const std::span<const uint8_t> part { at + done, std::min<size_t>(length - done, largest) };
+        const std::span<const uint8_t> none;
+        if (part.empty() || !handOver(toData ? part : none, toData ? none : part, true)) {
+            return false;
+        }
+        done += part.size();
+    }
+    return writer_.running();
+}
+
+bool ProjectRecorder::writeBlock(std::span<const uint8_t> block, std::span<const uint8_t> preview, bool waitForRoom)
+{
+    return handOverError_ == InterfaceError::NoError && handOver(block, preview, waitForRoom);
+}
+
+int32_t ProjectRecorder::writeError() const
+{
+    const int32_t written = writer_.running() ? writer_.error() : endError_;
+    return written != InterfaceError::NoError ? written : handOverError_;
+}
+
+int32_t ProjectRecorder::writePiece(std::span<const uint8_t> piece)
+{
+    uint32_t dataLength = 0;
+    std::memcpy(&dataLength, piece.data(), sizeof dataLength);
+    const uint8_t* bytes = piece.data() + pieceHeadBytes;
+    const auto previewLength = static_cast<uint32_t>(piece.size() - pieceHeadBytes - dataLength);
+    const int64_t dataEnd = data_->tell();
+    const int64_t previewEnd = preview_->tell();
+    if ((dataLength == 0 || data_->write(bytes, dataLength))
+        && (previewLength == 0 || preview_->write(bytes + dataLength, previewLength))) {
+        return InterfaceError::NoError;
+    }
+    // The record ends with its last whole block: what of this one was written is cut off again.
+    const int32_t code = data_->error() != InterfaceError::NoError ? data_->error()
+        : preview_->error() != InterfaceError::NoError             ? preview_->error()
+                                                                    : InterfaceError::Write;
+    data_->setLength(dataEnd);
+    preview_->setLength(previewEnd);
+    return code;
 }
 
 bool ProjectRecorder::writeTail(const RecordTail& tail)
 {
     // The samples are on the disc before the tail says the record is whole.
-    const bool synced = sync_.finish();
+    const QueuedWriter::Ending written = writer_.finish();
+    endError_ = written.error;
     closeStreams();
     tail_ = tail;
-    if (!isOpen || !synced) {
+    // After a failed write the files end at their last whole block, which the tail closes.
+    if (!isOpen || !written.synced) {
         return false;
     }
     std::vector<uint8_t> bytes(tail_.blockSize());
@@ -203,7 +290,7 @@ int ProjectRecorder::readData(void* bytes, uint32_t length)
 
 void ProjectRecorder::closeData()
 {
-    sync_.stop();
+    writer_.stop();
     data_.reset();
 }
 
@@ -219,7 +306,7 @@ bool ProjectRecorder::readPreview(void* bytes, uint32_t length)
 
 void ProjectRecorder::closePreview()
 {
-    sync_.stop();
+    writer_.stop();
     preview_.reset();
 }
 

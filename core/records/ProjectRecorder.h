@@ -6,13 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/project/Project.h"
 #include "core/records/RecordTail.h"
 #include "core/records/RecorderHeader.h"
-#include "core/stream/IntervalSync.h"
+#include "core/stream/QueuedWriter.h"
 #include "core/stream/StreamFile.h"
 #include "core/util/FileTime.h"
 
@@ -38,20 +39,27 @@ public:
 
     // Rewrites "header" with the unit's format, creates "data" and "preview" for writing and
     // a default "tail"; 13 when no record is open, else 0 or the first failing code. From then on
-    // "data" and "preview" are synced every streamSyncInterval, away from the writer's thread.
+    // a writer of the record's own writes "data" and "preview" from a queue that holds seconds of
+    // blocks, and syncs them every streamSyncInterval.
     int startRecording(const RecordFormat& format, const FILETIME& startTime);
     int startRecordingNow(const RecordFormat& format);
-    // False when the bytes could not be written; the stream keeps its error code.
+    // Hand bytes over to the record's writer, waiting while its queue is full: false when no
+    // recording is being written or a write has failed (writeError).
     bool writeData(const void* bytes, uint32_t length);
     bool writePreview(const void* bytes, uint32_t length);
-    // The code of the first failure of "data" / "preview" since it was opened; 0 when none.
-    int32_t dataError() const { return data_ ? data_->error() : 0; }
-    int32_t previewError() const { return preview_ ? preview_->error() : 0; }
-    // A sync of "data" or "preview" failed while recording: the samples written may not be on the
-    // disc. Asked by the writer without waiting.
-    bool syncFailed() const { return sync_.failed(); }
-    // Ends the recording: syncs "data" and "preview" on the caller's thread, closes them and only
-    // then writes "tail"; false, with the tail left as it was, when any of it failed.
+    // Hands one stored block and its preview record over together, without waiting for the disc
+    // unless waitForRoom: false, with nothing handed over, when the queue has no room for them
+    // (the disc fell behind) or a write or sync has failed; writeError then tells why.
+    bool writeBlock(std::span<const uint8_t> block, std::span<const uint8_t> preview, bool waitForRoom);
+    // The code of the first failure of the recording's writes since it started: a write or sync
+    // the disc did not take, or a block the queue had no room for; 0 when none. Asked without
+    // waiting; after writeTail it tells how the recording's writing ended.
+    int32_t writeError() const;
+    // Ends the recording: has everything handed over written and synced, closes "data" and
+    // "preview" and only then writes "tail". After a failed write the files end at their last
+    // whole block and still get their tail (writeError tells the failure). False, with the tail
+    // left as it was, when the samples could not be synced; false too when the tail could not
+    // be written.
     bool writeTail(const RecordTail& tail);
 
     int openDataForReading();
@@ -91,13 +99,22 @@ private:
     // A fresh stream on the record's file, as a stream's error code belongs to one file job.
     int openStream(std::unique_ptr<StreamFile>& stream, std::wstring_view file, bool create);
     void closeStreams();
+    // On the writer's thread: a piece of its queue, the length of its "data" bytes, those bytes,
+    // then the "preview" bytes.
+    int32_t writePiece(std::span<const uint8_t> piece);
+    bool handOver(std::span<const uint8_t> data, std::span<const uint8_t> preview, bool waitForRoom);
+    bool handOverInParts(const void* bytes, uint32_t length, bool toData);
 
     RecorderHeader header_;
     RecordTail tail_;
     std::unique_ptr<StreamFile> data_; // null while closed
     std::unique_ptr<StreamFile> preview_;
-    // Keeps "data" and "preview" on the disc while a recording writes them.
-    IntervalSync sync_;
+    // While recording, the only user of "data" and "preview".
+    QueuedWriter writer_;
+    // A block that found no room in the writer's queue.
+    int32_t handOverError_ = 0;
+    // How the last recording's writing ended.
+    int32_t endError_ = 0;
 };
 
 } // namespace k6200

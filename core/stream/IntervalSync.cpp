@@ -10,9 +10,7 @@
 
 namespace k6200 {
 
-namespace {
-
-bool syncAll(const std::vector<int>& descriptors)
+bool syncFiles(const std::vector<int>& descriptors)
 {
     bool synced = true;
     for (int descriptor : descriptors) {
@@ -24,8 +22,6 @@ bool syncAll(const std::vector<int>& descriptors)
     }
     return synced;
 }
-
-} // namespace
 
 struct IntervalSync::Worker {
     explicit Worker(std::vector<int> descriptors)
@@ -59,7 +55,7 @@ struct IntervalSync::Worker {
         std::unique_lock lock(mutex);
         while (!wake.wait_for(lock, streamSyncInterval, [this] { return stopping; })) {
             lock.unlock();
-            if (!syncAll(files)) {
+            if (!syncFiles(files)) {
                 failed = true;
             }
             lock.lock();
@@ -91,7 +87,7 @@ bool IntervalSync::finish()
     }
     const std::unique_ptr<Worker> worker = std::move(worker_);
     worker->halt();
-    return syncAll(worker->files) && !worker->failed;
+    return syncFiles(worker->files) && !worker->failed;
 }
 
 void IntervalSync::stop()

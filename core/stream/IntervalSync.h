@@ -1,8 +1,9 @@
 #pragma once
 
 // Keeps a long stream of writes on the disc while the thread that writes it keeps pace with a
-// measuring unit: a thread of its own syncs the open files at intervals, so the writer never waits
-// for the disc, and a power cut costs no more than the last interval of the stream.
+// measuring unit: a thread of its own syncs the open files at intervals, so a power cut costs no
+// more than the last interval of the stream. The writer goes on meanwhile only where the file
+// system lets writes in while it flushes the file; under FUSE it waits, which QueuedWriter avoids.
 
 #include <chrono>
 #include <memory>
@@ -11,8 +12,13 @@
 namespace k6200 {
 
 // How much of a recording or of continuous saving a power cut may cost at most: what was written
-// in this time before it, and while the disc took in the last sync.
+// in this time before it and while the disc took in the last sync, and of a recording also the
+// blocks still in its writer's queue (QueuedWriter). The record's files, their order and their
+// bytes are the same as when the measuring thread wrote them itself.
 inline constexpr std::chrono::seconds streamSyncInterval { 2 };
+
+// Syncs the files behind the descriptors, each even when one fails: true when all are on the disc.
+bool syncFiles(const std::vector<int>& descriptors);
 
 class IntervalSync {
 public:

@@ -106,6 +106,7 @@ void MeasEngineRec::onSetup()
     if (source()->pendingSettings().codecHighPassOff()) {
         settlingBlocks_ = static_cast<uint32_t>(blocksForSeconds(7.0));
     }
+    processor_.setRealTime(!source()->isSimulated());
     processor_.start(source()->format(), decoded(), sampleStream().block() + sampleStream().decoder().headOffset());
 }
 

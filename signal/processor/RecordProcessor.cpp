@@ -337,6 +337,8 @@ void RecordProcessor::fillPreview()
 
 bool RecordProcessor::flushRings()
 {
+    // The pre-trigger may hold more than the writer's queue: once per recording, at the trigger,
+    // this thread waits for room while the writer takes the rings in.
     for (Ring* ring : { &dataRing_, &previewRing_ }) {
         if (!ring->active) {
             continue;
@@ -353,7 +355,7 @@ bool RecordProcessor::flushRings()
         bool ok = ring->wrapped ? write(ring->writePosition, ring->capacity) && write(0, ring->writePosition)
                                 : write(0, ring->writePosition);
         if (!ok) {
-            stopOnWriteFailure(isData ? recorder_->dataError() : recorder_->previewError());
+            stopOnWriteFailure(recorder_->writeError());
             return false;
         }
     }
@@ -364,17 +366,10 @@ bool RecordProcessor::flushRings()
 
 bool RecordProcessor::writeBlock(const uint8_t* block, uint32_t blockBytes, const void* preview, uint32_t previewBytes)
 {
-    if (!recorder_->writeData(block, blockBytes)) {
-        stopOnWriteFailure(recorder_->dataError());
-        return false;
-    }
-    if (previewBytes > 0 && !recorder_->writePreview(preview, previewBytes)) {
-        stopOnWriteFailure(recorder_->previewError());
-        return false;
-    }
-    // Samples that the disc did not take in as they were synced are lost as much as unwritten ones.
-    if (recorder_->syncFailed()) {
-        stopOnWriteFailure(InterfaceError::Write);
+    // Handed over to the record's writer, which the disc may hold up, never this thread in real
+    // time: a block that finds no room there, or a write or sync that failed, stops the recording.
+    if (!recorder_->writeBlock({ block, blockBytes }, { static_cast<const uint8_t*>(preview), previewBytes }, !realTime_)) {
+        stopOnWriteFailure(recorder_->writeError());
         return false;
     }
     return true;
@@ -400,7 +395,13 @@ bool RecordProcessor::finish()
             tail.flag = pulseReducer_->pending() ? 1 : 0;
         }
     }
-    return recorder_->writeTail(tail);
+    const bool tailWritten = recorder_->writeTail(tail);
+    // A block that the disc did not take after the last one came in is told here.
+    if (writeError_ == InterfaceError::NoError && recorder_->writeError() != InterfaceError::NoError) {
+        stopOnWriteFailure(recorder_->writeError());
+        return false;
+    }
+    return tailWritten;
 }
 
 void RecordProcessor::resetCounters()

@@ -37,13 +37,19 @@ public:
     // processBlock. The first start after attach starts the recording. False, with nothing
     // recorded, for a layout that cannot be stored or when the record's files cannot be made.
     bool start(const RecordFormat& format, const DecodedBlock& source, const uint8_t* head);
-    // False once the recording has stopped because "data" or "preview" could not be written.
+    // False once the recording has stopped because the disc did not take "data" or "preview",
+    // or fell so far behind that the record's writer had no room for the block.
     bool processBlock();
-    // Ends the recording that start began: stores the tail once the samples are on the disc;
-    // false when they or the tail could not be put there. True when no recording was begun.
+    // Ends the recording that start began: stores the tail once the samples handed over are on
+    // the disc; false when they or the tail could not be put there, or when a block failed that
+    // no processBlock told. True when no recording was begun.
     bool finish();
     void resetCounters();
     void releaseBuffers();
+    // Whether the blocks come in real time from a unit that cannot wait (the default): then a
+    // block that finds the record's writer without room stops the recording. A source that waits
+    // (a replayed record) has this thread wait for room instead.
+    void setRealTime(bool realTime) { realTime_ = realTime; }
 
     bool isTriggered() const { return triggered_; }
     bool isDone() const { return done_; }
@@ -104,6 +110,7 @@ private:
     // Writes the stored blocks exactly as the decoder reads them back.
     FrameDecoder encoder_;
     int32_t writeError_ = 0;
+    bool realTime_ = true;
 };
 
 } // namespace k6200

@@ -197,6 +197,7 @@ TEST_F(RecordFolderTest, ZeroRateGivesNoDuration)
     ASSERT_EQ(recorder.startRecordingNow(format), 0);
     std::vector<uint8_t> block(recorder.getBlockSize());
     ASSERT_TRUE(recorder.writeData(block.data(), static_cast<uint32_t>(block.size())));
+    ASSERT_TRUE(recorder.writeTail(RecordTail()));
     EXPECT_EQ(recorder.getBlockCount(), 1);
     EXPECT_EQ(recorder.getDurationTicks(), 0);
 }

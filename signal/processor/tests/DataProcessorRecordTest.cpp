@@ -10,6 +10,7 @@
 #include "testing/LogCapture.h"
 #include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -120,8 +121,9 @@ TEST_F(RecordMeasurement, RecordsIntoTheNodesFolderUntilTheLengthIsReached)
     EXPECT_EQ(buffer.recordedAmount, uint64_t(4) * blockTicks);
     rig.runBlocks({ &record }, 3);
     EXPECT_EQ(recordings(), std::vector<std::string> { "1601_01_01_00_00_00_000" }) << "one recording per run";
-    EXPECT_EQ(storedBlocks(firstName), 4);
     EXPECT_EQ(buffer.recordedAmount, uint64_t(4) * blockTicks) << "a complete recording takes no more blocks";
+    record.releaseBuffers();
+    EXPECT_EQ(storedBlocks(firstName), 4);
 }
 
 TEST_F(RecordMeasurement, TheRecordingWaitsForItsOwnTrigger)
@@ -256,11 +258,16 @@ TEST_F(RecordMeasurement, ARecordingTheDiscDoesNotTakeIsAWriteFailure)
         ASSERT_TRUE(initAndStart(record, m, rig));
         rig.runBlock({ &record });
         EXPECT_FALSE(record.writeFailed());
+        const std::filesystem::path data = nodeRecords() / firstName / "data";
+        ASSERT_TRUE(testing_support::waitUntil([&] { return std::filesystem::file_size(data) > 0; }));
         {
-            testing_support::FileSizeLimit full(std::filesystem::file_size(nodeRecords() / firstName / "data"));
-            rig.runBlock({ &record });
+            testing_support::FileSizeLimit full(std::filesystem::file_size(data));
+            // The recording's writer meets the full disc; a block after it tells so.
+            EXPECT_TRUE(testing_support::waitUntil([&] {
+                rig.runBlock({ &record });
+                return record.writeFailed();
+            })) << "no room for the samples";
         }
-        EXPECT_TRUE(record.writeFailed()) << "no room for the samples";
         EXPECT_TRUE(record.isComplete()) << "the recording takes no more blocks";
         EXPECT_EQ(storedBlocks(firstName), 1) << "what was recorded until then stays";
     }

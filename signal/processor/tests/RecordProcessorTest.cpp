@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "core/records/ProjectRecorder.h"
 #include "core/records/RecordBufferSet.h"
@@ -15,13 +17,17 @@
 #include "text/sections/MessagesTexts.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
+#include "testing/HeldSync.h"
 #include "testing/LogCapture.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 using namespace k6200;
 using testing_support::GoldenBytes;
+using testing_support::HeldSync;
 using testing_support::readBytes;
 using testing_support::TempDir;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -135,6 +141,35 @@ protected:
             unit.fill(k, k == pulseBlock ? 17 : -1);
             processor.processBlock();
         }
+    }
+
+    // Feeds blocks from first on, on a thread of their own as the measuring thread does, while
+    // the recorder's first sync holds the writes, until one is refused or last is fed; then lets
+    // the sync end. True when the feeding ended while the sync still held the writes. Blocks
+    // handed over go to handedOver.
+    bool feedWhileASyncHolds(HeldSync& held, int first, int last, int& handedOver)
+    {
+        feed(0, first - 1);
+        handedOver = first;
+        // The writer's first sync, an interval after the first block was written.
+        if (!waitUntil([&] { return held.holding() == 1; })) {
+            return false;
+        }
+        std::atomic<bool> fed { false };
+        std::thread measuring([&] {
+            for (int k = first; k <= last; ++k) {
+                unit.fill(k);
+                if (!processor.processBlock()) {
+                    break;
+                }
+                ++handedOver;
+            }
+            fed = true;
+        });
+        const bool wentOn = waitUntil([&] { return fed.load(); }, std::chrono::seconds(20)) && held.holding() == 1;
+        held.release();
+        measuring.join();
+        return wentOn;
     }
 
     // The block numbers of the stored blocks, from their heads.
@@ -270,6 +305,7 @@ TEST_F(RecordProcessorTest, ExternalTriggerWritesThePreTriggerBlocksFirst)
         feed(c.blocksBefore, c.blocksBefore + 2, c.blocksBefore);
         EXPECT_TRUE(processor.isTriggered());
         EXPECT_EQ(processor.getRecordedTime(), c.recordedSeconds * 10000000);
+        ASSERT_TRUE(processor.finish());
         EXPECT_EQ(storedBlocks(), c.expected);
     }
 }
@@ -292,6 +328,7 @@ TEST_F(RecordProcessorTest, NegativeLevelTriggersOnAFallingCrossing)
         processor.processBlock();
         EXPECT_EQ(processor.isTriggered(), k >= 4) << k;
     }
+    ASSERT_TRUE(processor.finish());
     EXPECT_EQ(storedBlocks(), std::vector<int> { 4 });
 }
 
@@ -299,9 +336,12 @@ TEST_F(RecordProcessorTest, LengthLimitEndsTheRecording)
 {
     RecordTrigger trigger;
     trigger.lengthLimit = 1.0f;
+    // Faster than real time, as from a replayed record: the blocks wait for the disc.
+    processor.setRealTime(false);
     prepareAndStart(trigger, 0.4);
     feed(0, 159);
     EXPECT_TRUE(processor.isDone());
+    ASSERT_TRUE(processor.finish());
     ProjectRecorder replay;
     ASSERT_EQ(replay.open(root(), L"rec"), 0);
     EXPECT_EQ(replay.getBlockCount(), 150);
@@ -315,6 +355,7 @@ TEST_F(RecordProcessorTest, RestartMarksTheFirstHeadAndKeepsTheHeader)
     const std::vector<unsigned char> header = readBytes(dir.path() / "rec" / "header");
     startWith(unitFormat(1.0));
     feed(2, 3);
+    ASSERT_TRUE(processor.finish());
     EXPECT_EQ(readBytes(dir.path() / "rec" / "header"), header);
     std::vector<unsigned char> data = readBytes(dir.path() / "rec" / "data");
     const size_t blockSize = 64 * 49 + 16;
@@ -337,6 +378,7 @@ TEST_F(RecordProcessorTest, UnitRateAboveTheRecordRateIsHalved)
         fast.fill(k, 40);
         processor.processBlock();
     }
+    ASSERT_TRUE(processor.finish());
     ProjectRecorder replay;
     ASSERT_EQ(replay.open(root(), L"rec"), 0);
     const RecordFormat& stored = replay.getHeader().format;
@@ -381,25 +423,57 @@ TEST_F(RecordProcessorTest, HalvedPulsesThatShareASampleAreKeptAndTheLastOneIsSt
     }
 }
 
-TEST_F(RecordProcessorTest, FullDiscStopsTheRecordingAndReportsIt)
+// A file system under FUSE holds a file's writes while it flushes it: the blocks that come
+// meanwhile go on to the recorder's writer without waiting, and all of them reach the record.
+TEST_F(RecordProcessorTest, BlocksGoOnWhileASyncHoldsTheWrites)
+{
+    HeldSync held(HeldSync::Kind::UntilRelease);
+    prepareAndStart(RecordTrigger(), 1.0);
+    int handedOver = 0;
+    EXPECT_TRUE(feedWhileASyncHolds(held, 1, 5, handedOver)) << "a block waited for the held sync";
+    ASSERT_TRUE(processor.finish());
+    EXPECT_EQ(storedBlocks(), range(0, 5));
+}
+
+// A disc that falls behind until the writer's queue is full stops the recording with the write
+// error at the block that finds no room; every block handed over before it is stored, and the
+// tail closes the record after them.
+TEST_F(RecordProcessorTest, AFullQueueStopsTheRecordingAndKeepsWhatWasHandedOver)
+{
+    HeldSync held(HeldSync::Kind::UntilRelease);
+    prepareAndStart(RecordTrigger(), 1.0);
+    int handedOver = 0;
+    EXPECT_TRUE(feedWhileASyncHolds(held, 1, 100, handedOver)) << "a block waited for the held sync";
+    EXPECT_TRUE(processor.isDone());
+    EXPECT_EQ(processor.getWriteError(), InterfaceError::Write);
+    EXPECT_GE(handedOver, 8) << "the queue holds seconds of blocks";
+    EXPECT_LT(handedOver, 100);
+    ASSERT_TRUE(processor.finish());
+    EXPECT_EQ(storedBlocks(), range(0, handedOver - 1));
+}
+
+// The disc that takes no more stops the recording with its error at a block after the one it
+// refused; the record ends with its last whole block and preview record, which its tail closes.
+TEST_F(RecordProcessorTest, FullDiscStopsTheRecordingAtItsLastWholeBlock)
 {
     prepareAndStart(RecordTrigger(), 1.0);
     const size_t blockSize = 64 * 49 + 16;
     {
         testing_support::FileSizeLimit full(3 * blockSize + 100);
-        for (int k = 0; k < 3; ++k) {
-            unit.fill(k);
-            EXPECT_TRUE(processor.processBlock());
-        }
-        unit.fill(3);
-        EXPECT_FALSE(processor.processBlock());
+        feed(0, 3);
+        int k = 4;
+        ASSERT_TRUE(waitUntil([&] {
+            unit.fill(k++);
+            return !processor.processBlock();
+        }));
     }
     EXPECT_TRUE(processor.isDone());
     EXPECT_EQ(processor.getWriteError(), InterfaceError::Write);
-    unit.fill(4);
+    unit.fill(100);
     EXPECT_FALSE(processor.processBlock());
-    EXPECT_LE(std::filesystem::file_size(dir.path() / "rec" / "data"), 3 * blockSize + 100);
     ASSERT_TRUE(processor.finish());
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "rec" / "data"), 3 * blockSize);
+    EXPECT_EQ(storedBlocks(), range(0, 2));
 }
 
 TEST_F(RecordProcessorTest, RecordThatCannotBeCreatedIsNotStarted)
