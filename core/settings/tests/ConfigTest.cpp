@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/syscall.h>
+
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/WideText.h"
@@ -241,4 +244,77 @@ TEST_F(ConfigTest, ASaveAsKilledAtAnyStepLeavesNoProfileOrAWholeOne)
         }
         EXPECT_EQ(readBytes(main_), mainBefore) << "killed at change " << n;
     }
+}
+
+// A save that could not read its file wrote nothing: it is no save, whichever open of the file
+// fails, also the one that would have found a new profile missing.
+TEST_F(ConfigTest, ASaveWhoseFileCannotBeReadSaysSo)
+{
+    config_.init(main_, profiles_);
+    ASSERT_TRUE(config_.saveProfile(L"Pumps"));
+    GlobalSettings::live().cascadeSpectra = 64;
+    const struct {
+        const char* save;
+        std::filesystem::path file;
+        std::function<bool()> run;
+    } saves[] = {
+        { "the settings", main_, [this] { return config_.save(); } },
+        { "a profile", profiles_ / "Pumps.cfg", [this] { return config_.saveProfile(L"Pumps"); } },
+        { "a new profile", profiles_ / "New.cfg", [this] { return config_.saveProfile(L"New"); } },
+    };
+    for (const auto& save : saves) {
+        const bool existed = std::filesystem::exists(save.file);
+        const auto before = existed ? readBytes(save.file) : std::vector<unsigned char> {};
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(save.save) + ", open " + std::to_string(n) + " failing");
+            if (existed) {
+                writeBytes(save.file, before);
+            } else {
+                std::filesystem::remove(save.file);
+            }
+            bool failed = false;
+            const int saved = testing_support::runFailingAt(
+                n,
+                [&save](const testing_support::TracedCall& call) {
+                    return call.number == SYS_openat && call.pathArgument(1) == save.file.string();
+                },
+                [&save] { return save.run() ? 1 : 0; }, failed);
+            if (!failed) {
+                EXPECT_EQ(saved, 1);
+                break;
+            }
+            if (saved == 1) {
+                ASSERT_TRUE(std::filesystem::exists(save.file));
+                EXPECT_NE(readBytes(save.file), before) << "said saved, but the file is as it was";
+            } else {
+                EXPECT_EQ(std::filesystem::exists(save.file), existed);
+                if (existed) {
+                    EXPECT_EQ(readBytes(save.file), before);
+                }
+            }
+        }
+    }
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+}
+
+// At the start no one is there to tell: a profile name that the main file does not take is logged
+// with the file and the reason.
+TEST_F(ConfigTest, AProfileNameNotKeptAtTheStartIsLogged)
+{
+    const auto opensMain = [this](const testing_support::TracedCall& call) {
+        return call.number == SYS_openat && call.pathArgument(1) == main_.string();
+    };
+    // The first open makes the file a settings file; the second reads it for the name.
+    bool failed = false;
+    const int logged = testing_support::runFailingAt(
+        2, opensMain,
+        [this] {
+            testing_support::LogCapture log;
+            Config store;
+            store.init(main_, profiles_);
+            return log.contains("settings not written to " + main_.string() + " (Input/output error)") ? 0 : 1;
+        },
+        failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(logged, 0);
 }
