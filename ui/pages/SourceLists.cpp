@@ -197,12 +197,16 @@ void SourceLists::onSelect(Screen& page, int action, int32_t id, const std::wstr
             break;
         }
         case profileitem::Factory:
-        case profileitem::Stored:
+        case profileitem::Stored: {
             k6200::InstrumentState::instance().rememberIcpFlags();
-            config.loadProfile(id == profileitem::Factory ? std::wstring() : text);
+            const bool saved = config.loadProfile(id == profileitem::Factory ? std::wstring() : text);
             page.closeSubList();
             applyLoadedSettings(page);
+            if (!saved) {
+                showMessage(ProfilesTexts.SettingsNotSaved);
+            }
             break;
+        }
         default:
             break;
         }
@@ -270,8 +274,11 @@ bool SourceLists::deleteProfile(Screen& page, const std::wstring& name)
     }
     Config& config = Config::instance();
     if (config.profileName() == name) {
-        config.setProfileName(L"");
+        const bool saved = config.setProfileName(L"");
         page.update();
+        if (!saved) {
+            showMessage(ProfilesTexts.SettingsNotSaved);
+        }
     }
     std::error_code error;
     if (!std::filesystem::remove(profileFile(name), error)) {

@@ -19,6 +19,7 @@
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
+#include "platform/WideText.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/LayoutCheck.h"
@@ -387,21 +388,44 @@ TEST_F(ShellMenusTest, ProfilesThatFindNoRoomAreRefused)
     }
     pressKey(vk::Escape);
 
+    // The item of the profiles list chosen with the key where the disc has no room; its messages
+    // (and a question before them) are answered and noted.
+    const auto chooseWithoutRoom = [&](const std::wstring& item, uint32_t key, size_t answers) {
+        messages.clear();
+        DialogScript script(std::vector<DialogScript::Step>(answers, answerMessage(messages)));
+        const FileSizeLimit full(1024);
+        choose(vk::F8, globalmenu::Profiles);
+        selectInList(item);
+        pressKey(key);
+        EXPECT_EQ(script.stepsDone(), answers) << platform::toUtf8(item);
+    };
     ASSERT_TRUE(config.saveProfile(L"winter"));
     ASSERT_TRUE(config.loadProfile(L"winter"));
     const auto whole = testing_support::readBytes(profiles / "winter.cfg");
     GlobalSettings::live().cascadeSpectra = 64;
-    messages.clear();
-    {
-        DialogScript script({ answerMessage(messages) });
-        const FileSizeLimit full(1024);
-        choose(vk::F8, globalmenu::Profiles);
-        selectInList(L"Save settings to winter");
-        pressKey(vk::Return);
-    }
+    chooseWithoutRoom(L"Save settings to winter", vk::Return, 1);
     EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
     EXPECT_EQ(testing_support::readBytes(profiles / "winter.cfg"), whole);
     ASSERT_NE(page().subList(), nullptr) << "the list stays open";
+    pressKey(vk::Escape);
+
+    // The factory settings chosen, and the current profile deleted, where the settings file takes
+    // neither the settings nor the profile's name: said, and the next start has them as they were.
+    const fs::path settings = platform::fsPath(k6200::PathTable::current().settingsFile);
+    const auto settingsBefore = testing_support::readBytes(settings);
+    chooseWithoutRoom(L"Factory", vk::Return, 1);
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
+    EXPECT_EQ(page().subList(), nullptr);
+    EXPECT_EQ(config.profileName(), L"") << "in use, though not saved";
+    EXPECT_EQ(testing_support::readBytes(settings), settingsBefore);
+
+    ASSERT_TRUE(config.loadProfile(L"winter"));
+    const auto chosen = testing_support::readBytes(settings);
+    chooseWithoutRoom(L"winter", vk::F3, 2);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.back(), L"Settings not saved");
+    EXPECT_EQ(testing_support::readBytes(settings), chosen);
+    EXPECT_FALSE(fs::exists(profiles / "winter.cfg"));
     pressKey(vk::Escape);
 }
 

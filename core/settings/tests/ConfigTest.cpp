@@ -297,6 +297,57 @@ TEST_F(ConfigTest, ASaveWhoseFileCannotBeReadSaysSo)
     GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
 }
 
+// A profile chosen, the factory settings chosen, or the profile name cleared: when the main file
+// does not take the name and the settings, wherever the disc fails, the choice says so and the
+// next start finds the name and the settings before it; when it says chosen, they are there.
+TEST_F(ConfigTest, AChoiceOfProfileThatTheMainFileDoesNotTakeSaysSo)
+{
+    config_.init(main_, profiles_);
+    GlobalSettings::live().cascadeSpectra = 64;
+    ASSERT_TRUE(config_.saveProfile(L"Pumps"));
+    ASSERT_TRUE(config_.loadProfile(L"Pumps"));
+    const auto chosen = readBytes(main_);
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+    ASSERT_TRUE(config_.loadProfile({}));
+    const auto factory = readBytes(main_);
+    const struct {
+        const char* choice;
+        const std::vector<unsigned char>& from;
+        std::function<bool()> run;
+        const wchar_t* name;
+        int32_t cascadeSpectra;
+    } choices[] = {
+        { "a profile", factory, [this] { return config_.loadProfile(L"Pumps"); }, L"Pumps", 64 },
+        { "the factory settings", chosen, [this] { return config_.loadProfile({}); }, L"",
+            GlobalSettings::factory().cascadeSpectra },
+        { "no profile name", chosen, [this] { return config_.setProfileName({}); }, L"", 64 },
+    };
+    const auto syncs = [](const testing_support::TracedCall& call) {
+        return call.number == SYS_fsync || call.number == SYS_fdatasync;
+    };
+    for (const auto& choice : choices) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(choice.choice) + ", sync " + std::to_string(n) + " failing");
+            writeBytes(main_, choice.from);
+            config_.init(main_, profiles_);
+            bool failed = false;
+            const int said = testing_support::runFailingAt(n, syncs, [&choice] { return choice.run() ? 1 : 0; }, failed);
+            Config next;
+            next.init(main_, profiles_);
+            EXPECT_TRUE(said == 0 || said == 1) << said;
+            if (said == 1) {
+                EXPECT_EQ(next.profileName(), choice.name);
+                EXPECT_EQ(readIniInt(L"globals", L"cascade spectra", -1, main_), choice.cascadeSpectra);
+            }
+            if (!failed) {
+                EXPECT_EQ(said, 1);
+                break;
+            }
+        }
+    }
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+}
+
 // At the start no one is there to tell: a profile name that the main file does not take is logged
 // with the file and the reason.
 TEST_F(ConfigTest, AProfileNameNotKeptAtTheStartIsLogged)
