@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/files/FileCreation.h"
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -12,6 +13,7 @@
 #include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "platform/FsPath.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/UnitNameText.h"
@@ -238,12 +240,11 @@ void SourceLists::onF3(Screen& page)
 std::wstring SourceLists::askNewProfile()
 {
     Config& config = Config::instance();
-    std::error_code error;
-    std::filesystem::create_directories(config.profilesFolder(), error);
-    if (error) {
+    if (k6200::makeDirectoriesOnDisc(platform::widePath(config.profilesFolder())) != InterfaceError::NoError) {
         showMessage(ProfilesTexts.ProfileCouldNotBeCreated, ProfilesTexts.ProfileDirectoryCouldNotBeCreated);
         return {};
     }
+    std::error_code error;
     std::wstring name;
     for (;;) {
         CTextEditDlg entry(ProfilesTexts.EnterProfileName, name, 49, profileNameForbidden);

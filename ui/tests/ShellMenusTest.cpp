@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <filesystem>
@@ -24,7 +25,9 @@
 #include "testing/GuiTestSupport.h"
 #include "testing/LayoutCheck.h"
 #include "testing/SourceDir.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/CAppearanceDlg.h"
@@ -427,6 +430,47 @@ TEST_F(ShellMenusTest, ProfilesThatFindNoRoomAreRefused)
     EXPECT_EQ(testing_support::readBytes(settings), chosen);
     EXPECT_FALSE(fs::exists(profiles / "winter.cfg"));
     pressKey(vk::Escape);
+}
+
+// The profiles folder and the template folder of the user's notices, made when they are first
+// needed, are on the disc with their names before what is saved in them is called saved.
+TEST_F(ShellMenusTest, NewFoldersOfProfilesAndNoticesAreOnTheDiscWithTheirNames)
+{
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    const fs::path profiles = fs::weakly_canonical(platform::fsPath(paths.profilesFolder));
+    const fs::path notices = fs::weakly_canonical(platform::fsPath(paths.dataTemplateFolder));
+    ASSERT_FALSE(fs::exists(profiles));
+    ASSERT_FALSE(fs::exists(notices));
+    // The child has no thread but the forking one: the others are gone first, or it would wait for
+    // them.
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(testing_support::waitUntil(
+        [] { return std::distance(fs::directory_iterator("/proc/self/task"), {}) == 1; }))
+        << "threads of earlier tests still run";
+    std::vector<testing_support::DiscCall> trace;
+    const int code = testing_support::runNotingSyncs(
+        [this] {
+            std::vector<std::wstring> messages;
+            {
+                DialogScript script({ type(L"winter"), answerMessage(messages) });
+                choose(vk::F8, globalmenu::Profiles);
+                selectInList(L"Save settings as new profile");
+                pressKey(vk::Return);
+                pressKey(vk::Escape);
+            }
+            {
+                DialogScript script({ keys({ vk::F5, vk::Return }) });
+                choose(vk::F8, globalmenu::UserNotices);
+            }
+            const bool saved = messages == std::vector<std::wstring> { L"Settings saved" }
+                && fs::exists(platform::fsPath(k6200::PathTable::current().userNoticesFile));
+            return saved ? 0 : 1;
+        },
+        trace);
+    EXPECT_EQ(code, 0);
+    for (const fs::path& made : { profiles, notices }) {
+        EXPECT_EQ(testing_support::madeFolderFault(trace, made), "") << made;
+    }
 }
 
 // A settings file without room: a settings dialog whose change cannot be written says "Settings
