@@ -101,13 +101,14 @@ std::string encode(std::wstring_view text, Encoding encoding)
     return bytes;
 }
 
-// False when the file cannot be read; a missing file is an empty document in the default encoding.
-bool load(const std::filesystem::path& file, Document& document)
+// 0, or the error number when the file cannot be read; a missing file is an empty document in the
+// default encoding.
+int load(const std::filesystem::path& file, Document& document)
 {
     std::string bytes;
     int error = readWholeFile(file, bytes);
     if (error != 0) {
-        return error == ENOENT;
+        return error == ENOENT ? 0 : error;
     }
     std::wstring text = decode(bytes, document.encoding);
     size_t firstBreak = text.find(L'\n');
@@ -115,7 +116,7 @@ bool load(const std::filesystem::path& file, Document& document)
         document.lineBreak = L"\n";
     }
     document.lines = splitAtLineBreaks(text);
-    return true;
+    return 0;
 }
 
 bool save(const std::filesystem::path& file, const Document& document)
@@ -220,8 +221,10 @@ struct ProfileSession::State {
     std::filesystem::path file;
     Document document;
     bool loaded = false;
-    bool readable = false;
+    int readError = 0;
     bool changed = false;
+    // A change was asked of a file that could not be read: it was refused, and the commit fails.
+    bool changeRefused = false;
     State* previous = nullptr;
 
     bool ensureLoaded()
@@ -229,9 +232,9 @@ struct ProfileSession::State {
         if (!loaded) {
             std::lock_guard guard(filesLock);
             loaded = true;
-            readable = load(file, document);
+            readError = load(file, document);
         }
-        return readable;
+        return readError == 0;
     }
 };
 
@@ -249,18 +252,23 @@ ProfileSession::State* sessionFor(const std::filesystem::path& file)
     return nullptr;
 }
 
+enum class Purpose { Read, Change };
+
 // The document of a file for one operation: the session's copy when one is open, else the file.
 class Access {
 public:
-    explicit Access(const std::filesystem::path& file)
+    Access(const std::filesystem::path& file, Purpose purpose)
         : file_(file)
         , session_(sessionFor(file))
     {
         if (session_ != nullptr) {
             readable_ = session_->ensureLoaded();
+            if (!readable_ && purpose == Purpose::Change) {
+                session_->changeRefused = true;
+            }
         } else {
             lock_ = std::unique_lock(filesLock);
-            readable_ = load(file, own_);
+            readable_ = load(file, own_) == 0;
         }
     }
 
@@ -303,7 +311,7 @@ bool profileNamesEqual(std::wstring_view a, std::wstring_view b)
 std::wstring readProfileString(
     const std::filesystem::path& file, std::wstring_view section, std::wstring_view key, std::wstring_view fallback)
 {
-    Access access(file);
+    Access access(file, Purpose::Read);
     if (!access.readable()) {
         return std::wstring(fallback);
     }
@@ -319,7 +327,7 @@ std::wstring readProfileString(
 std::vector<ProfileEntry> readProfileSection(const std::filesystem::path& file, std::wstring_view section)
 {
     std::vector<ProfileEntry> entries;
-    Access access(file);
+    Access access(file, Purpose::Read);
     if (!access.readable()) {
         return entries;
     }
@@ -346,7 +354,7 @@ bool writeProfileString(
         || readsAsOtherLine(key)) {
         return false;
     }
-    Access access(file);
+    Access access(file, Purpose::Change);
     if (!access.readable()) {
         return false;
     }
@@ -381,7 +389,7 @@ bool writeProfileString(
 
 bool removeProfileKey(const std::filesystem::path& file, std::wstring_view section, std::wstring_view key)
 {
-    Access access(file);
+    Access access(file, Purpose::Change);
     if (!access.readable()) {
         return false;
     }
@@ -397,7 +405,7 @@ bool removeProfileKey(const std::filesystem::path& file, std::wstring_view secti
 
 bool removeProfileSection(const std::filesystem::path& file, std::wstring_view section)
 {
-    Access access(file);
+    Access access(file, Purpose::Change);
     if (!access.readable()) {
         return false;
     }
@@ -433,6 +441,12 @@ ProfileSession::~ProfileSession()
 
 bool ProfileSession::commit()
 {
+    if (state_ != nullptr && state_->changeRefused) {
+        state_->changeRefused = false;
+        state_->changed = false;
+        errno = state_->readError;
+        return false;
+    }
     if (state_ == nullptr || !state_->changed) {
         return true;
     }

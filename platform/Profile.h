@@ -65,8 +65,9 @@ public:
     ProfileSession& operator=(const ProfileSession&) = delete;
 
     // Writes the changes so far; false when that fails, with errno telling why (they are then
-    // dropped, as a failed single write would be). A joined session leaves that to the session it
-    // joined. Changes left when the session ends are committed then; whoever must know whether
+    // dropped, as a failed single write would be), and false too when a change was refused because
+    // the file could not be read (a missing file is no read error). A joined session leaves that to
+    // the session it joined. Changes left when the session ends are committed then; whoever must know whether
     // they reached the file commits before.
     bool commit();
 

@@ -63,6 +63,25 @@ int32_t makeDirectoryOnDisc(std::wstring_view path)
     return InterfaceError::NoError;
 }
 
+int32_t makeDirectoriesOnDisc(std::wstring_view path)
+{
+    const std::filesystem::path folder = platform::fsPath(path);
+    struct stat info { };
+    if (stat(folder.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode) ? InterfaceError::NoError : InterfaceError::ItemExists;
+    }
+    if (errno != ENOENT) {
+        return errorFromLastError(InterfaceError::Write);
+    }
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder) {
+        if (const int32_t code = makeDirectoriesOnDisc(platform::widePath(parent)); code != InterfaceError::NoError) {
+            return code;
+        }
+    }
+    return makeDirectoryOnDisc(path);
+}
+
 bool ensureDirectory(std::wstring_view path)
 {
     struct stat info { };

@@ -18,6 +18,9 @@ int32_t makeDirectory(std::wstring_view path);
 // before this returns: what is stored in it later outlasts a power loss with it. When that sync
 // fails the folder is taken away again and the result is 24.
 int32_t makeDirectoryOnDisc(std::wstring_view path);
+// The folder and those above it that are missing, each made by makeDirectoryOnDisc from the top
+// down; no error when the folder is there. A file in the place of one of them is an error.
+int32_t makeDirectoriesOnDisc(std::wstring_view path);
 // True when the folder exists or was made by makeDirectoryOnDisc; false for a file of that name.
 bool ensureDirectory(std::wstring_view path);
 // A new empty file; 9 when it exists.

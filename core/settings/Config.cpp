@@ -67,10 +67,15 @@ bool Config::setFile(const std::filesystem::path& path)
     return true;
 }
 
-void Config::setProfileName(std::wstring_view name)
+bool Config::setProfileName(std::wstring_view name)
 {
     profileName_ = name;
+    if (mainFile_.empty()) {
+        return false;
+    }
+    SettingsStep session(mainFile_);
     writeIniString(profileSection, profileKey, profileName_, mainFile_);
+    return session.commit();
 }
 
 void Config::load()
@@ -118,6 +123,9 @@ bool Config::saveCurrentProfile()
 
 bool Config::loadProfile(std::wstring_view name)
 {
+    // The name and the settings it brings go into the main file in one replacement: either both
+    // are there at the next start, or neither.
+    SettingsStep session(mainFile_);
     setProfileName(name);
     if (name.empty()) {
         currentFile_.clear();
@@ -127,6 +135,6 @@ bool Config::loadProfile(std::wstring_view name)
     }
     load();
     currentFile_ = mainFile_;
-    save();
-    return true;
+    const bool saved = save();
+    return session.commit() && saved;
 }

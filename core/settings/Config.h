@@ -25,8 +25,9 @@ public:
     std::filesystem::path FilePath(std::wstring_view name) const;
     // Makes the file a UTF-16 settings file (created when missing) and the current file.
     bool setFile(const std::filesystem::path& path);
-    // Keeps the name and writes it into the main file.
-    void setProfileName(std::wstring_view name);
+    // Keeps the name and writes it into the main file; false when it could not be written there
+    // (logged): the next start then has the name before.
+    bool setProfileName(std::wstring_view name);
 
     // Every settings section, from or into the current file. A save is false when the settings
     // could not be written (logged), or when there is no current file.
@@ -39,7 +40,8 @@ public:
     bool saveProfile(std::wstring_view name);
     bool saveCurrentProfile();
     // Selects a profile (an empty name: none, which gives every value its fallback), loads it and
-    // saves the result into the main file.
+    // saves the result into the main file. False when the main file did not take the name and the
+    // settings (logged): they are in use, but the next start has the ones before.
     bool loadProfile(std::wstring_view name);
 
     const std::wstring& profileName() const { return profileName_; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <thread>
 
 #include "platform/WideFormat.h"
@@ -302,6 +303,44 @@ TEST(ProfileSession, AFailedCommitLeavesTheOldFileWhole)
     }
     EXPECT_EQ(readBytes(file), before);
     EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+// A file that cannot be read takes no change: the session that was asked for one says so, with why,
+// and once. Reading alone fails nothing, and a missing file is no read error: the commit creates it.
+TEST(ProfileSession, AChangeToAFileThatCannotBeReadFailsTheCommit)
+{
+    TempDir dir;
+    const auto tooLarge = dir / "large.cfg";
+    writeBytes(tooLarge, Bytes(maxProfileBytes + 1, 'x'));
+    const auto folder = dir / "folder.cfg";
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::filesystem::path file;
+        int error;
+    } cases[] = { { tooLarge, EFBIG }, { folder, EISDIR } };
+    for (const auto& unreadable : cases) {
+        SCOPED_TRACE(unreadable.file.filename().string());
+        {
+            ProfileSession session(unreadable.file);
+            EXPECT_EQ(readProfileString(unreadable.file, L"s", L"k", L"-"), L"-");
+            EXPECT_TRUE(session.commit()) << "nothing was to be written";
+        }
+        ProfileSession session(unreadable.file);
+        EXPECT_FALSE(writeProfileString(unreadable.file, L"s", L"k", L"1"));
+        errno = 0;
+        EXPECT_FALSE(session.commit());
+        EXPECT_EQ(errno, unreadable.error);
+        EXPECT_TRUE(session.commit()) << "told once";
+    }
+    EXPECT_EQ(std::filesystem::file_size(tooLarge), maxProfileBytes + 1);
+
+    const auto missing = dir / "missing.cfg";
+    {
+        ProfileSession session(missing);
+        ASSERT_TRUE(writeProfileString(missing, L"s", L"k", L"1"));
+        EXPECT_TRUE(session.commit());
+    }
+    EXPECT_EQ(readUtf16File(missing), L"[s]\r\nk=1\r\n");
 }
 
 TEST(Profile, WritersOnSeveralThreadsKeepEveryKey)

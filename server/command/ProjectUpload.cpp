@@ -5,6 +5,8 @@
 
 #include <fmt/printf.h>
 
+#include "core/files/FileCreation.h"
+#include "core/stream/InterfaceError.h"
 #include "platform/FileReplace.h"
 #include "platform/WideText.h"
 #include "server/core/ServerCore.h"
@@ -163,15 +165,14 @@ int32_t uploadProject(ServerCore& core, int32_t connection, const uint8_t* bytes
     // Two uploads at once would take each other's file.
     std::lock_guard lock(core.uploadMutex);
     logPrint("%s: CMD CFG", who);
-    std::error_code error;
-    std::filesystem::create_directories(paths.dataFolder, error);
     k6200::OnlineScript next;
-    if (count == 0
+    if (count == 0 || k6200::makeDirectoriesOnDisc(platform::widePath(paths.dataFolder)) != InterfaceError::NoError
         || !platform::replaceFile(paths.uploadFile, std::string_view(reinterpret_cast<const char*>(bytes), count))) {
         logPrint("%s: err writing cfg file", who);
         return SRV_ERR_FAILED;
     }
     if (loadServerScript(next, paths.uploadFile, who) != 0) {
+        std::error_code error;
         std::filesystem::remove(paths.uploadFile, error);
         logPrint("%s: cfg refused: not a readable script", who);
         return SRV_ERR_FAILED;

@@ -14,12 +14,15 @@
 #include "core/stream/InterfaceError.h"
 #include "server/command/ProjectUpload.h"
 #include "server/command/ServerFiles.h"
+#include "server/core/ServerCore.h"
 #include "server/core/ServerSettings.h"
 #include "server/data/ServerScriptFile.h"
 #include "server/log/ServerLog.h"
+#include "server/protocol/ServerCommand.h"
 #include "server/tests/ServerFolder.h"
 #include "server/tests/ServerLogLines.h"
 #include "testing/OnlineScriptWriter.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 #include "testing/TracedChild.h"
 #include "testing/WaitUntil.h"
@@ -146,6 +149,27 @@ TEST(ProjectUpload, DifferencesThatClearTheRegulators)
     for (const auto& c : cases) {
         EXPECT_EQ(r2616::projectDifference(c.previous, c.next), c.difference) << c.what;
     }
+}
+
+// The data folder, made for the first upload, is on the disc with its name before the upload is taken.
+TEST(ProjectUpload, ANewDataFolderIsOnTheDiscWithItsName)
+{
+    testing_support::TempDir dir;
+    const r2616::ServerPaths paths(std::filesystem::weakly_canonical(dir.path()));
+    std::filesystem::create_directories(paths.regulatorFolder);
+    testing_support::writeOnlineScript(dir / "next.r26", scriptOf(L"A", { measurementNode(1, k6200::DataTypeWideband, 10) }));
+    const auto upload = testing_support::readBytes(dir / "next.r26");
+    std::vector<testing_support::DiscCall> trace;
+    const int code = testing_support::runNotingSyncs(
+        [&] {
+            r2616::ServerCore core(paths, r2616::ServerSettings());
+            // A stopped server starts no engine watchdog when the upload asks for a restart.
+            core.stop();
+            return r2616::uploadProject(core, 1, upload.data(), upload.size());
+        },
+        trace);
+    EXPECT_EQ(code, r2616::SRV_OK);
+    EXPECT_EQ(testing_support::madeFolderFault(trace, paths.dataFolder), "");
 }
 
 // A script swapped for a link after whatever looked at its name is still refused when it is opened.

@@ -1,6 +1,8 @@
 #include "signal/fft/FftPlanCache.h"
 
+#include "core/files/FileCreation.h"
 #include "core/log/Log.h"
+#include "core/stream/InterfaceError.h"
 #include "platform/FileReplace.h"
 #include "platform/FsPath.h"
 #include "platform/RegularFile.h"
@@ -231,10 +233,11 @@ void FftPlanCache::writeWisdom()
     }
     wisdom_.fftwWisdom = fftwWisdom;
     std::free(fftwWisdom);
-    std::error_code error;
-    std::filesystem::create_directories(planning_.wisdomFile.parent_path(), error);
-    const bool written = platform::replaceFile(planning_.wisdomFile, fftWisdomText(wisdom_));
+    const std::wstring folder = platform::widePath(planning_.wisdomFile.parent_path());
+    const bool written = k6200::makeDirectoriesOnDisc(folder) == InterfaceError::NoError
+        && platform::replaceFile(planning_.wisdomFile, fftWisdomText(wisdom_));
     if (written) {
+        std::error_code error;
         // A replaced file keeps the old one's mode: one its owner could not read would be searched
         // for again at every start.
         std::filesystem::permissions(planning_.wisdomFile,

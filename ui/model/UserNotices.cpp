@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/files/FileCreation.h"
 #include "core/paths/PathTable.h"
+#include "core/stream/InterfaceError.h"
 #include "core/textfile/TextFileLines.h"
 #include "platform/FsPath.h"
 
@@ -76,8 +78,8 @@ bool writeText(const k6200::PathTable& paths, std::wstring_view text)
             start = end + 1;
         }
     }
-    std::filesystem::create_directories(file.parent_path(), error);
-    return writeTextFile(file, lines);
+    return k6200::makeDirectoriesOnDisc(platform::widePath(file.parent_path())) == InterfaceError::NoError
+        && writeTextFile(file, lines);
 }
 
 } // namespace usernotices

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/files/FileCreation.h"
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/ModuleSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "core/units/DisplayUnits.h"
 #include "core/util/FileTime.h"
 #include "core/util/Printf.h"
@@ -229,9 +231,7 @@ void editUserNotices(std::wstring_view title)
 void editUserNoticesSettings(Screen& page)
 {
     page.setLastStatusRow(MenuGlobalsTexts.UserNotices);
-    std::error_code error;
-    std::filesystem::create_directories(platform::fsPath(k6200::PathTable::current().dataTemplateFolder), error);
-    if (error) {
+    if (k6200::makeDirectoriesOnDisc(k6200::PathTable::current().dataTemplateFolder) != InterfaceError::NoError) {
         showMessage(MessagesTexts.Error, L"Could not create OrvTemplate directory");
         return;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/files/FileCreation.h"
 #include "core/files/PathText.h"
 #include "core/instrument/InstrumentState.h"
 #include "core/paths/PathTable.h"
@@ -12,6 +13,7 @@
 #include "core/records/RecordPlayer.h"
 #include "core/settings/Config.h"
 #include "core/settings/GlobalSettings.h"
+#include "core/stream/InterfaceError.h"
 #include "platform/FsPath.h"
 #include "text/format/InterfaceErrorText.h"
 #include "text/format/UnitNameText.h"
@@ -197,12 +199,16 @@ void SourceLists::onSelect(Screen& page, int action, int32_t id, const std::wstr
             break;
         }
         case profileitem::Factory:
-        case profileitem::Stored:
+        case profileitem::Stored: {
             k6200::InstrumentState::instance().rememberIcpFlags();
-            config.loadProfile(id == profileitem::Factory ? std::wstring() : text);
+            const bool saved = config.loadProfile(id == profileitem::Factory ? std::wstring() : text);
             page.closeSubList();
             applyLoadedSettings(page);
+            if (!saved) {
+                showMessage(ProfilesTexts.SettingsNotSaved);
+            }
             break;
+        }
         default:
             break;
         }
@@ -234,12 +240,11 @@ void SourceLists::onF3(Screen& page)
 std::wstring SourceLists::askNewProfile()
 {
     Config& config = Config::instance();
-    std::error_code error;
-    std::filesystem::create_directories(config.profilesFolder(), error);
-    if (error) {
+    if (k6200::makeDirectoriesOnDisc(platform::widePath(config.profilesFolder())) != InterfaceError::NoError) {
         showMessage(ProfilesTexts.ProfileCouldNotBeCreated, ProfilesTexts.ProfileDirectoryCouldNotBeCreated);
         return {};
     }
+    std::error_code error;
     std::wstring name;
     for (;;) {
         CTextEditDlg entry(ProfilesTexts.EnterProfileName, name, 49, profileNameForbidden);
@@ -270,8 +275,11 @@ bool SourceLists::deleteProfile(Screen& page, const std::wstring& name)
     }
     Config& config = Config::instance();
     if (config.profileName() == name) {
-        config.setProfileName(L"");
+        const bool saved = config.setProfileName(L"");
         page.update();
+        if (!saved) {
+            showMessage(ProfilesTexts.SettingsNotSaved);
+        }
     }
     std::error_code error;
     if (!std::filesystem::remove(profileFile(name), error)) {

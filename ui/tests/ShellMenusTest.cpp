@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <filesystem>
@@ -19,11 +20,14 @@
 #include "core/settings/GlobalSettings.h"
 #include "platform/FsPath.h"
 #include "platform/SystemClock.h"
+#include "platform/WideText.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GuiTestSupport.h"
 #include "testing/LayoutCheck.h"
 #include "testing/SourceDir.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/AcPointDialog.h"
 #include "ui/dialogs/CAppearanceDlg.h"
@@ -387,22 +391,86 @@ TEST_F(ShellMenusTest, ProfilesThatFindNoRoomAreRefused)
     }
     pressKey(vk::Escape);
 
+    // The item of the profiles list chosen with the key where the disc has no room; its messages
+    // (and a question before them) are answered and noted.
+    const auto chooseWithoutRoom = [&](const std::wstring& item, uint32_t key, size_t answers) {
+        messages.clear();
+        DialogScript script(std::vector<DialogScript::Step>(answers, answerMessage(messages)));
+        const FileSizeLimit full(1024);
+        choose(vk::F8, globalmenu::Profiles);
+        selectInList(item);
+        pressKey(key);
+        EXPECT_EQ(script.stepsDone(), answers) << platform::toUtf8(item);
+    };
     ASSERT_TRUE(config.saveProfile(L"winter"));
     ASSERT_TRUE(config.loadProfile(L"winter"));
     const auto whole = testing_support::readBytes(profiles / "winter.cfg");
     GlobalSettings::live().cascadeSpectra = 64;
-    messages.clear();
-    {
-        DialogScript script({ answerMessage(messages) });
-        const FileSizeLimit full(1024);
-        choose(vk::F8, globalmenu::Profiles);
-        selectInList(L"Save settings to winter");
-        pressKey(vk::Return);
-    }
+    chooseWithoutRoom(L"Save settings to winter", vk::Return, 1);
     EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
     EXPECT_EQ(testing_support::readBytes(profiles / "winter.cfg"), whole);
     ASSERT_NE(page().subList(), nullptr) << "the list stays open";
     pressKey(vk::Escape);
+
+    // The factory settings chosen, and the current profile deleted, where the settings file takes
+    // neither the settings nor the profile's name: said, and the next start has them as they were.
+    const fs::path settings = platform::fsPath(k6200::PathTable::current().settingsFile);
+    const auto settingsBefore = testing_support::readBytes(settings);
+    chooseWithoutRoom(L"Factory", vk::Return, 1);
+    EXPECT_EQ(messages, std::vector<std::wstring> { L"Settings not saved" });
+    EXPECT_EQ(page().subList(), nullptr);
+    EXPECT_EQ(config.profileName(), L"") << "in use, though not saved";
+    EXPECT_EQ(testing_support::readBytes(settings), settingsBefore);
+
+    ASSERT_TRUE(config.loadProfile(L"winter"));
+    const auto chosen = testing_support::readBytes(settings);
+    chooseWithoutRoom(L"winter", vk::F3, 2);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.back(), L"Settings not saved");
+    EXPECT_EQ(testing_support::readBytes(settings), chosen);
+    EXPECT_FALSE(fs::exists(profiles / "winter.cfg"));
+    pressKey(vk::Escape);
+}
+
+// The profiles folder and the template folder of the user's notices, made when they are first
+// needed, are on the disc with their names before what is saved in them is called saved.
+TEST_F(ShellMenusTest, NewFoldersOfProfilesAndNoticesAreOnTheDiscWithTheirNames)
+{
+    const k6200::PathTable& paths = k6200::PathTable::current();
+    const fs::path profiles = fs::weakly_canonical(platform::fsPath(paths.profilesFolder));
+    const fs::path notices = fs::weakly_canonical(platform::fsPath(paths.dataTemplateFolder));
+    ASSERT_FALSE(fs::exists(profiles));
+    ASSERT_FALSE(fs::exists(notices));
+    // The child has no thread but the forking one: the others are gone first, or it would wait for
+    // them.
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(testing_support::waitUntil(
+        [] { return std::distance(fs::directory_iterator("/proc/self/task"), {}) == 1; }))
+        << "threads of earlier tests still run";
+    std::vector<testing_support::DiscCall> trace;
+    const int code = testing_support::runNotingSyncs(
+        [this] {
+            std::vector<std::wstring> messages;
+            {
+                DialogScript script({ type(L"winter"), answerMessage(messages) });
+                choose(vk::F8, globalmenu::Profiles);
+                selectInList(L"Save settings as new profile");
+                pressKey(vk::Return);
+                pressKey(vk::Escape);
+            }
+            {
+                DialogScript script({ keys({ vk::F5, vk::Return }) });
+                choose(vk::F8, globalmenu::UserNotices);
+            }
+            const bool saved = messages == std::vector<std::wstring> { L"Settings saved" }
+                && fs::exists(platform::fsPath(k6200::PathTable::current().userNoticesFile));
+            return saved ? 0 : 1;
+        },
+        trace);
+    EXPECT_EQ(code, 0);
+    for (const fs::path& made : { profiles, notices }) {
+        EXPECT_EQ(testing_support::madeFolderFault(trace, made), "") << made;
+    }
 }
 
 // A settings file without room: a settings dialog whose change cannot be written says "Settings

@@ -64,6 +64,8 @@ TEST(NewFoldersOnDisc, ProjectAndModuleFoldersAreOnTheDiscWithTheirNamesBeforeTh
         std::function<bool()> run;
         std::vector<const char*> made;
     } jobs[] = {
+        { "a folder with the missing ones above it",
+            [&] { return makeDirectoriesOnDisc(platform::widePath(folder / "A/B/C")) == 0; }, { "A", "A/B", "A/B/C" } },
         { "a new analyser project", [&] { return createAnalyserProject(folder.root, L"P", *place) == 0; }, { "P" } },
         { "a project from a template",
             [&] { return createProjectFromTemplate(folder.root, L"Copy", L"Template") == 0; }, { "Copy" } },
@@ -108,6 +110,7 @@ TEST(NewFoldersOnDisc, AFolderWhoseNameDoesNotReachTheDiscIsNotMade)
         const char* made;
     } jobs[] = {
         { "a folder", [&] { return makeDirectoryOnDisc(platform::widePath(folder / "F")); }, "F" },
+        { "a folder below a new one", [&] { return makeDirectoriesOnDisc(platform::widePath(folder / "G/H")); }, "G/H" },
         { "a new analyser project", [&] { return createAnalyserProject(folder.root, L"P", *place); }, "P" },
         { "the module folder of an export to the data disc",
             [&] {

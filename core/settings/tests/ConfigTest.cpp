@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/syscall.h>
+
 #include "core/settings/GlobalSettings.h"
 #include "core/settings/IniValue.h"
 #include "platform/WideText.h"
@@ -241,4 +244,128 @@ TEST_F(ConfigTest, ASaveAsKilledAtAnyStepLeavesNoProfileOrAWholeOne)
         }
         EXPECT_EQ(readBytes(main_), mainBefore) << "killed at change " << n;
     }
+}
+
+// A save that could not read its file wrote nothing: it is no save, whichever open of the file
+// fails, also the one that would have found a new profile missing.
+TEST_F(ConfigTest, ASaveWhoseFileCannotBeReadSaysSo)
+{
+    config_.init(main_, profiles_);
+    ASSERT_TRUE(config_.saveProfile(L"Pumps"));
+    GlobalSettings::live().cascadeSpectra = 64;
+    const struct {
+        const char* save;
+        std::filesystem::path file;
+        std::function<bool()> run;
+    } saves[] = {
+        { "the settings", main_, [this] { return config_.save(); } },
+        { "a profile", profiles_ / "Pumps.cfg", [this] { return config_.saveProfile(L"Pumps"); } },
+        { "a new profile", profiles_ / "New.cfg", [this] { return config_.saveProfile(L"New"); } },
+    };
+    for (const auto& save : saves) {
+        const bool existed = std::filesystem::exists(save.file);
+        const auto before = existed ? readBytes(save.file) : std::vector<unsigned char> {};
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(save.save) + ", open " + std::to_string(n) + " failing");
+            if (existed) {
+                writeBytes(save.file, before);
+            } else {
+                std::filesystem::remove(save.file);
+            }
+            bool failed = false;
+            const int saved = testing_support::runFailingAt(
+                n,
+                [&save](const testing_support::TracedCall& call) {
+                    return call.number == SYS_openat && call.pathArgument(1) == save.file.string();
+                },
+                [&save] { return save.run() ? 1 : 0; }, failed);
+            if (!failed) {
+                EXPECT_EQ(saved, 1);
+                break;
+            }
+            if (saved == 1) {
+                ASSERT_TRUE(std::filesystem::exists(save.file));
+                EXPECT_NE(readBytes(save.file), before) << "said saved, but the file is as it was";
+            } else {
+                EXPECT_EQ(std::filesystem::exists(save.file), existed);
+                if (existed) {
+                    EXPECT_EQ(readBytes(save.file), before);
+                }
+            }
+        }
+    }
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+}
+
+// A profile chosen, the factory settings chosen, or the profile name cleared: when the main file
+// does not take the name and the settings, wherever the disc fails, the choice says so and the
+// next start finds the name and the settings before it; when it says chosen, they are there.
+TEST_F(ConfigTest, AChoiceOfProfileThatTheMainFileDoesNotTakeSaysSo)
+{
+    config_.init(main_, profiles_);
+    GlobalSettings::live().cascadeSpectra = 64;
+    ASSERT_TRUE(config_.saveProfile(L"Pumps"));
+    ASSERT_TRUE(config_.loadProfile(L"Pumps"));
+    const auto chosen = readBytes(main_);
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+    ASSERT_TRUE(config_.loadProfile({}));
+    const auto factory = readBytes(main_);
+    const struct {
+        const char* choice;
+        const std::vector<unsigned char>& from;
+        std::function<bool()> run;
+        const wchar_t* name;
+        int32_t cascadeSpectra;
+    } choices[] = {
+        { "a profile", factory, [this] { return config_.loadProfile(L"Pumps"); }, L"Pumps", 64 },
+        { "the factory settings", chosen, [this] { return config_.loadProfile({}); }, L"",
+            GlobalSettings::factory().cascadeSpectra },
+        { "no profile name", chosen, [this] { return config_.setProfileName({}); }, L"", 64 },
+    };
+    const auto syncs = [](const testing_support::TracedCall& call) {
+        return call.number == SYS_fsync || call.number == SYS_fdatasync;
+    };
+    for (const auto& choice : choices) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(choice.choice) + ", sync " + std::to_string(n) + " failing");
+            writeBytes(main_, choice.from);
+            config_.init(main_, profiles_);
+            bool failed = false;
+            const int said = testing_support::runFailingAt(n, syncs, [&choice] { return choice.run() ? 1 : 0; }, failed);
+            Config next;
+            next.init(main_, profiles_);
+            EXPECT_TRUE(said == 0 || said == 1) << said;
+            if (said == 1) {
+                EXPECT_EQ(next.profileName(), choice.name);
+                EXPECT_EQ(readIniInt(L"globals", L"cascade spectra", -1, main_), choice.cascadeSpectra);
+            }
+            if (!failed) {
+                EXPECT_EQ(said, 1);
+                break;
+            }
+        }
+    }
+    GlobalSettings::live().cascadeSpectra = GlobalSettings::factory().cascadeSpectra;
+}
+
+// At the start no one is there to tell: a profile name that the main file does not take is logged
+// with the file and the reason.
+TEST_F(ConfigTest, AProfileNameNotKeptAtTheStartIsLogged)
+{
+    const auto opensMain = [this](const testing_support::TracedCall& call) {
+        return call.number == SYS_openat && call.pathArgument(1) == main_.string();
+    };
+    // The first open makes the file a settings file; the second reads it for the name.
+    bool failed = false;
+    const int logged = testing_support::runFailingAt(
+        2, opensMain,
+        [this] {
+            testing_support::LogCapture log;
+            Config store;
+            store.init(main_, profiles_);
+            return log.contains("settings not written to " + main_.string() + " (Input/output error)") ? 0 : 1;
+        },
+        failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(logged, 0);
 }

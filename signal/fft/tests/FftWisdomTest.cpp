@@ -5,6 +5,7 @@
 
 #include "testing/ChildProcess.h"
 #include "testing/LogCapture.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 #include <fftw3.h>
@@ -320,6 +321,24 @@ TEST_F(FftWisdomFiles, FolderInTheFilesPlaceIsSaidOnce)
     EXPECT_EQ(text.find("written anew"), std::string::npos) << text;
     EXPECT_EQ(text.find("not written"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+// The cache folders made for the first wisdom file are on the disc with their names, as the file is.
+TEST_F(FftWisdomFiles, NewFoldersOfTheFileAreOnTheDiscWithTheirNames)
+{
+    TempDir dir;
+    const auto cache = std::filesystem::weakly_canonical(dir.path()) / "cache";
+    std::vector<testing_support::DiscCall> trace;
+    ASSERT_EQ(testing_support::runNotingSyncs(
+                  [&cache] {
+                      auto run = laterRun(measuredWith(cache / "Orv" / "fftw-wisdom"));
+                      return run->realForward(64) != nullptr && std::filesystem::exists(cache / "Orv" / "fftw-wisdom") ? 0 : 1;
+                  },
+                  trace),
+        0);
+    for (const auto& made : { cache, cache / "Orv" }) {
+        EXPECT_EQ(testing_support::madeFolderFault(trace, made), "") << made;
+    }
 }
 
 TEST_F(FftWisdomFiles, FileLivesInTheUsersCacheFolder)

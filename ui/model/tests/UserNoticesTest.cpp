@@ -8,6 +8,7 @@
 #include "core/paths/PathTable.h"
 #include "platform/FsPath.h"
 #include "testing/FileSizeLimit.h"
+#include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -70,4 +71,15 @@ TEST_F(UserNoticesTest, ANoticesWriteThatFailsKeepsTheEarlierNotices)
         EXPECT_FALSE(usernotices::writeText(paths, many));
     }
     EXPECT_EQ(usernotices::readText(paths), L"Fan noisy\nOil leak");
+}
+
+// The data folder and its template folder, made for the first notices, are on the disc with their
+// names before the notices are called saved.
+TEST_F(UserNoticesTest, NewFoldersOfTheNoticesAreOnTheDiscWithTheirNames)
+{
+    std::vector<testing_support::DiscCall> trace;
+    ASSERT_EQ(testing_support::runNotingSyncs([this] { return usernotices::writeText(paths, L"Fan noisy") ? 0 : 1; }, trace), 0);
+    for (const char* made : { "data", "data/Orvtemplate" }) {
+        EXPECT_EQ(testing_support::madeFolderFault(trace, fs::weakly_canonical(folder.path() / made)), "") << made;
+    }
 }
