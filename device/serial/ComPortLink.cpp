@@ -136,12 +136,21 @@ bool ComPortLink::configure(int baudRate)
     return true;
 }
 
+int ComPortLink::releasePort()
+{
+    std::lock_guard guard(deviceOpenLock());
+    // The terminal keeps its exclusive mode as long as anyone holds it open (the far end of a
+    // pseudo-terminal does): left set, it would refuse this link's own next open.
+    ::ioctl(fd_, TIOCNXCL);
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+}
+
 void ComPortLink::closeHandle()
 {
     if (fd_ >= 0) {
-        std::lock_guard guard(deviceOpenLock());
-        ::close(fd_);
-        fd_ = -1;
+        releasePort();
     }
 }
 
@@ -151,12 +160,7 @@ void ComPortLink::close()
         return;
     }
     Log::instance().print(0, L"%s closing...", name_);
-    int result;
-    {
-        std::lock_guard guard(deviceOpenLock());
-        result = ::close(fd_);
-        fd_ = -1;
-    }
+    const int result = releasePort();
     if (result == 0) {
         Log::instance().print(0, L"%s closed", name_);
     } else {

@@ -64,6 +64,8 @@ public:
 
 private:
     bool configure(int baudRate);
+    // Closes the descriptor, giving up the exclusive use; the result of close.
+    int releasePort();
     void closeHandle();
     bool writeAll(const char* bytes, size_t length);
     // One byte within the read time-out; false on failure or silence (lastError set).

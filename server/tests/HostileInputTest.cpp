@@ -250,7 +250,7 @@ TEST_F(HostileInput, PeersTricklingAFrameAreDroppedAtItsDeadline)
         closed = true;
         sender.join();
         EXPECT_GE(took, 900ms);
-        EXPECT_LT(took, 3s);
+        EXPECT_LT(took, 6s) << "the frame's whole trickle takes 12 s";
     }
     EXPECT_TRUE(waitUntil([&] {
         return logged(printfText("C0001: Socket Fault Err:  %d", ETIMEDOUT))

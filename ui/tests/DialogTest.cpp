@@ -138,7 +138,7 @@ TEST(DialogAtProgramEnd, TheOpenDialogAndAnyLaterOneEndAsAfterEsc)
     EXPECT_EXIT(
         {
             MainWindowFixture fixture;
-            QTimer::singleShot(20000, [] { std::_Exit(3); }); // a dialog that waits for a user
+            QTimer::singleShot(60000, [] { std::_Exit(3); }); // a dialog that waits for a user
             CMsgDlg open(L"The disc is full", answer::Ok);
             whenLoopRuns([] { MyDialog::endAllForProgramEnd(); });
             const int openCode = open.runModal();

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +31,12 @@ protected:
     }
 
     bool send(const std::string& command) { return link.sendCommand(command.data(), command.size(), true); }
+    // The terminal refuses opens by others (but the superuser).
+    bool exclusive() const
+    {
+        int set = 0;
+        return ::ioctl(peer.terminal(), TIOCGEXCL, &set) == 0 && set != 0;
+    }
 
     PtyPeer peer;
     ComPortLink link;
@@ -138,6 +145,7 @@ TEST_F(ComPortLinkTest, SilentDeviceFailsWithinAboutASecondAndClosesThePort)
 
     // The owner opens it again before its next command.
     ASSERT_TRUE(link.open(L"MULTIPLEXER", 3, peer.path(), 115200, false, true));
+    EXPECT_TRUE(exclusive());
     peer.answer("ACK;");
     EXPECT_TRUE(send("MPX:1;"));
 }
@@ -150,12 +158,20 @@ TEST_F(ComPortLinkTest, DeviceGoneIsAConnectionError)
     EXPECT_FALSE(link.isOpen());
 }
 
+// While the link holds the port no other program opens it; once closed, the port takes an open
+// again, also while the device's end stays open.
 TEST_F(ComPortLinkTest, CloseReleasesThePort)
 {
+    EXPECT_TRUE(exclusive());
     link.close();
     EXPECT_FALSE(link.isOpen());
+    EXPECT_FALSE(exclusive());
     EXPECT_FALSE(link.transact("TBI;", 4, false));
     link.close();
+
+    ComPortLink failed;
+    ASSERT_FALSE(failed.open(L"RELAY", 7, peer.path(), 12345, false, false));
+    EXPECT_FALSE(exclusive()) << "an open that failed leaves the port to others";
 }
 
 TEST(ComPortLinkLog, LinesArePrefixedWithTheLinkName)

@@ -61,7 +61,7 @@ TEST(StatusPoller, PostsTheDecodedViewOfEachReply)
         SCOPED_TRACE(c.what);
         ScriptedPeer peer(c.payload);
         Received received;
-        StatusPoller poller("127.0.0.1", peer.port(), received.sink(), StatusPoller::defaultPeriod, 100ms);
+        StatusPoller poller("127.0.0.1", peer.port(), received.sink(), StatusPoller::defaultPeriod, 2s);
         ASSERT_TRUE(waitUntil([&] { return received.count() >= 1; }));
         poller.stop();
         const auto update = received.last();

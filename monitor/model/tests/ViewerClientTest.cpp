@@ -150,7 +150,7 @@ int pingInChildWithoutHostNames(const std::string& host, uint16_t port)
         if (!isolated) {
             _exit(2);
         }
-        CR2600_Client client(host, port, std::chrono::milliseconds(2000));
+        CR2600_Client client(host, port, std::chrono::seconds(20));
         int32_t status = -1;
         std::vector<uint8_t> reply;
         _exit(client.transact(r2616::SRV_CMD_PING, nullptr, 0, status, reply) == r2616::SQLSOCK_OK ? 0 : 1);

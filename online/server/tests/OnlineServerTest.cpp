@@ -1,5 +1,6 @@
 #include "online/server/OnlineServer.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/thread/EndPoll.h"
 #include "online/config/OnlineQueueCfg.h"
 #include "online/queue/OnlineQueue.h"
 #include "online/tests/TestCollector.h"
@@ -157,7 +159,9 @@ TEST_F(OnlineServerTest, BurstOfClosedConnectionsKeepsTheNextCollectorWaitingBri
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(packet);
     EXPECT_EQ(*packet, reading(7));
-    EXPECT_LT(waited, std::chrono::seconds(1)) << "accepting waited for the ended connections";
+    // Waiting for each ended connection would take 400 times the pause at which the end of a thread
+    // is looked for.
+    EXPECT_LT(waited, std::chrono::seconds(4)) << "accepting waited for the ended connections";
     EXPECT_TRUE(collector.acknowledge());
     server.reset();
     EXPECT_EQ(threadCount(), threadsBefore) << "no connection's thread outlives the server";
@@ -167,19 +171,24 @@ TEST_F(OnlineServerTest, ReplacedCollectorsHandTheirPacketOnWithoutPause)
 {
     queue_.push(reading(3));
     auto server = serve();
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::chrono::steady_clock::duration> handOvers;
     std::unique_ptr<Collector> previous;
     for (int i = 0; i < 40; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         // Connects while the previous collector's connection is still served.
         auto collector = std::make_unique<Collector>(server->port());
         collector->limitWait(std::chrono::seconds(5));
         auto packet = collector->fetch();
         ASSERT_TRUE(packet) << "collector " << i;
         EXPECT_EQ(*packet, reading(3)) << "collector " << i << " gets the packet left unacknowledged";
+        handOvers.push_back(std::chrono::steady_clock::now() - start);
         previous = std::move(collector);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
-        << "accepting waited for each replaced connection to end";
+    // Waiting for a replaced connection to end costs a hand-over at least the pause at which the
+    // end of a thread is looked for; a loaded machine delays some hand-overs, not most of them.
+    const auto middle = handOvers.begin() + static_cast<ptrdiff_t>(handOvers.size() / 2);
+    std::nth_element(handOvers.begin(), middle, handOvers.end());
+    EXPECT_LT(*middle, threadEndPollPeriod / 2) << "accepting waited for each replaced connection to end";
     EXPECT_TRUE(previous->acknowledge());
     auto after = previous->fetch();
     ASSERT_TRUE(after);
