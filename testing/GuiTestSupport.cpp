@@ -366,6 +366,7 @@ StopAfterStart startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t
     const DialogAnswerer answer = answerMessages(messages);
     pressKey(startKey);
     if (!page.isMeasuring()) {
+        ADD_FAILURE() << "START did not start the page; its log:\n" << log.text();
         return StopAfterStart::Failed;
     }
     const auto pressed = std::chrono::steady_clock::now();
@@ -381,7 +382,11 @@ StopAfterStart startAndStopAfter(const Screen& page, uint32_t startKey, uint32_t
         processEvents();
         return log.contains("Meas stopped");
     });
-    return stopped ? StopAfterStart::Stopped : StopAfterStart::Failed;
+    if (!stopped) {
+        ADD_FAILURE() << "STOP did not end the run; its log:\n" << log.text();
+        return StopAfterStart::Failed;
+    }
+    return StopAfterStart::Stopped;
 }
 
 void RecordingPage::onEnter()
