@@ -8,6 +8,7 @@
 #include "core/files/FileCreation.h"
 #include "core/stream/InterfaceError.h"
 #include "platform/FileReplace.h"
+#include "platform/FsPath.h"
 #include "platform/WideText.h"
 #include "server/core/ServerCore.h"
 #include "server/data/R26Meas.h"

@@ -267,10 +267,9 @@ TEST_F(ScreenModulBalancerTest, AOnePlaneJobFromTheInitialRunToTheReport)
     EXPECT_TRUE(fs::is_regular_file(disc() / "Orvbalancer" / "Balancer01"));
 }
 
-// A disc without room for the job: the first value that cannot be stored says so with the write
-// error, the values typed on while the disc stays full say nothing more, and after a value that
-// was stored again the next failure is told again.
-TEST_F(ScreenModulBalancerTest, AJobTheDiscDoesNotTakeIsToldOnce)
+// A disc without room for the job: each entry of values that cannot be stored says so once with the
+// write error (the user has new values to lose), and an entry that was stored says nothing.
+TEST_F(ScreenModulBalancerTest, AJobTheDiscDoesNotTakeIsToldForEachEntry)
 {
     newProject([](BalBasicDialog&) { });
     ASSERT_NE(page().window(), nullptr);
@@ -284,22 +283,22 @@ TEST_F(ScreenModulBalancerTest, AJobTheDiscDoesNotTakeIsToldOnce)
         typeAndEnter({ { amplitude, L"30", L"3000" } }, vk::Return, &messages);
         EXPECT_EQ(window().page(), k6200::RunPage);
     };
-    const std::vector<std::wstring> told { L"Error|Writting error" };
+    const std::wstring told = L"Error|Writting error";
     typeValues(L"10", true);
-    EXPECT_EQ(messages, told);
+    EXPECT_EQ(messages, std::vector<std::wstring>(1, told));
     typeValues(L"11", true);
     typeValues(L"12", true);
-    EXPECT_EQ(messages, told) << "told once while the disc stays full";
+    EXPECT_EQ(messages, std::vector<std::wstring>(3, told)) << "once for each entry while the disc stays full";
     k6200::ProjectBalancer stored;
     ASSERT_EQ(stored.open(root().wstring(), L"Balancer01"), 0);
     EXPECT_FALSE(stored.isRunUsed(0)) << "nothing reached the disc";
 
     typeValues(L"13", false);
-    EXPECT_EQ(messages, told);
+    EXPECT_EQ(messages, std::vector<std::wstring>(3, told));
     ASSERT_EQ(stored.open(root().wstring(), L"Balancer01"), 0);
     EXPECT_TRUE(stored.isRunUsed(0));
     typeValues(L"14", true);
-    EXPECT_EQ(messages, std::vector<std::wstring>(2, told.front()));
+    EXPECT_EQ(messages, std::vector<std::wstring>(4, told));
 }
 
 // Tab walks the entry fields of the values page, amplitude, phase and speed, and round again; the
