@@ -1,11 +1,12 @@
-// Result files: appending an overall value and a 3200-line spectrum through the result file, each
-// beside the least an append that another writer may share the file with takes, flock(), one
-// write() of the same encoded record and flock() again (and beside the write() alone); saving an overall value at the end of a file of
-// 100 (open, check, append, sync, close) beside open(), write() and fsync() of it, in wall-clock
-// time as the sync waits for the disc; indexing 10,000 stored overall values beside the record
-// headers picked out of 4096-byte windows of the file, one pread() per window, and 10,000 stored
-// spectra beside one pread() per record header: the buffering the index itself uses for each
-// kind. The references are the plain POSIX loops in this file, run in the same process.
+// Result files: appending an overall value and a 3200-line spectrum through the result file (what
+// the measuring thread does: the hand-over to the file's writer), each beside the least an append
+// that another writer may share the file with takes, flock(), one write() of the same encoded
+// record and flock() again (and beside the write() alone); saving an overall value at the end of
+// a file of 100 (open, check, append, sync, close) beside open(), write() and fsync() of it, in
+// wall-clock time as the sync waits for the disc; indexing 10,000 stored overall values beside the
+// record headers picked out of 4096-byte windows of the file, one pread() per window, and 10,000
+// stored spectra beside one pread() per record header: the buffering the index itself uses for
+// each kind. The references are the plain POSIX loops in this file, run in the same process.
 
 #include "bench/Comparison.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +43,26 @@ std::filesystem::path benchFolder()
         return path;
     }();
     return folder;
+}
+
+// Results handed over to a result file's writer between pauses in which it writes them, outside
+// the timing: a run hands results over at the pace of its measurement, which the writer keeps up
+// with, where a loop without pauses would fill its queue.
+constexpr int64_t kHandedOverBetweenPauses = 64;
+
+// A trigger that counts every record the writer writes.
+void countEveryRecord(StoreTrigger& trigger)
+{
+    trigger.configure(true, UINT64_MAX, 0, false);
+    trigger.start(fileTimeFromTicks(0));
+    trigger.acknowledge();
+}
+
+void letTheWriterCatchUp(const StoreTrigger& trigger, int64_t handedOver)
+{
+    while (trigger.resultCount() < handedOver) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
 }
 
 FILETIME stampOf(int64_t i)
@@ -101,6 +123,7 @@ void appendThroughResultFile(benchmark::State& state, const ResultKind& kind)
     const auto path = benchFolder() / "Data_append.bin";
     std::filesystem::remove(path);
     StoreTrigger trigger;
+    countEveryRecord(trigger);
     ResultFile file(trigger);
     if (!file.openAppend(path, kNodeId)) {
         state.SkipWithError("cannot open the result file");
@@ -115,6 +138,11 @@ void appendThroughResultFile(benchmark::State& state, const ResultKind& kind)
         if (!file.append(header, params, sensors, writeData)) {
             state.SkipWithError("append failed");
             break;
+        }
+        if (i % kHandedOverBetweenPauses == 0) {
+            state.PauseTiming();
+            letTheWriterCatchUp(trigger, i);
+            state.ResumeTiming();
         }
     }
     state.SetItemsProcessed(i);
@@ -231,6 +259,7 @@ const std::filesystem::path& storedFile(const ResultKind& kind)
     if (path.empty()) {
         path = benchFolder() / ("Data_indexed_" + std::to_string(kind.type) + ".bin");
         StoreTrigger trigger;
+        countEveryRecord(trigger);
         ResultFile result(trigger);
         result.openAppend(path, kNodeId);
         const k6200::MeasParams params(kind.type);
@@ -238,6 +267,9 @@ const std::filesystem::path& storedFile(const ResultKind& kind)
         for (int i = 0; i < kIndexedRecords; ++i) {
             ResultHeader header = kind.header(i);
             result.append(header, params, sensors, kind.writer());
+            if ((i + 1) % kHandedOverBetweenPauses == 0) {
+                letTheWriterCatchUp(trigger, i + 1);
+            }
         }
     }
     return path;

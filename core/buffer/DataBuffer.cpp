@@ -219,7 +219,9 @@ void DataBuffer::resetSelection()
 bool DataBuffer::openAppend(std::wstring_view folder)
 {
     markStatisticsChanged();
-    return file.openAppend(platform::fsPath(dataFilePath(node->id, folder)), node->id);
+    const size_t recordBytes = size_t { ResultHeader::byteSize } + ResultIndex::blocksSize(nodeParams(), sensors)
+        + getDataSize(static_cast<uint32_t>(nodeParams().getDataLength()));
+    return file.openAppend(platform::fsPath(dataFilePath(node->id, folder)), node->id, recordBytes);
 }
 
 bool DataBuffer::openRead(std::wstring_view folder)

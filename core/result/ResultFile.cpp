@@ -19,6 +19,12 @@
 
 namespace {
 
+// The queue of a file opened for appending: seconds of a run's fastest appends, while the disc holds
+// them back; memory the records never reach is never taken.
+constexpr size_t appendQueueBytes = 8 * 1024 * 1024;
+constexpr size_t queuedRecordsAtLeast = 4;
+constexpr size_t smallestQueuedRecord = 4096;
+
 // The record in bytes: header, the blocks when full, then exactly the header's data size.
 bool encodeRecord(std::vector<uint8_t>& bytes, ResultHeader& header, const k6200::MeasParams& params,
     const ChannelSensors& sensors, bool full, const ResultDataWriter& writeData)
@@ -284,55 +290,71 @@ ResultFile::ResultFile()
 {
 }
 
-bool ResultFile::openAppend(const std::filesystem::path& file, uint32_t nodeId)
+bool ResultFile::openAppend(const std::filesystem::path& file, uint32_t nodeId, size_t recordBytes)
 {
-    sync_.stop();
+    writer_.stop();
     firstRecordWritten_ = false;
     if (!openForAppending(stream_, file)) {
         return false;
     }
-    const AppendLock lock(stream_);
-    if (!lock.held() || !cutToWholeRecords(stream_, file, nodeId)) {
+    {
+        const AppendLock lock(stream_);
+        if (!lock.held() || !cutToWholeRecords(stream_, file, nodeId)) {
+            stream_.close();
+            return false;
+        }
+    }
+    const size_t largest = std::max(recordBytes, smallestQueuedRecord);
+    const size_t records = std::max(queuedRecordsAtLeast, appendQueueBytes / largest);
+    if (!writer_.start(k6200::QueuedWriter::capacityFor(records, largest), { stream_.descriptor() },
+            [this](std::span<const uint8_t> record) { return writeRecord(record); })) {
         stream_.close();
         return false;
     }
-    sync_.start({ stream_.descriptor() });
     return true;
 }
 
 bool ResultFile::openRead(const std::filesystem::path& file)
 {
-    sync_.stop();
+    writer_.stop();
     return stream_.openReadWrite(file, k6200::StreamFile::Links::Refuse);
 }
 
 bool ResultFile::close()
 {
-    const bool synced = sync_.finish();
+    const k6200::QueuedWriter::Ending written = writer_.finish();
+    if (written.error != InterfaceError::NoError) {
+        trigger_.setDataWriteFailed();
+    }
     stream_.close();
-    return synced;
+    return written.synced;
 }
 
 bool ResultFile::append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
     const ResultDataWriter& writeData)
 {
-    if (sync_.failed()) {
-        trigger_.setDataWriteFailed();
-        return false;
-    }
-    // The stream appends at the file's real end, not where this writer's last record ended: a
-    // record that another writer appended meanwhile is never overwritten.
-    const AppendLock lock(stream_);
-    const uint32_t bytes = lock.held()
-        ? appendResultRecord(stream_, header, params, sensors, !firstRecordWritten_, writeData, recordBytes_)
-        : 0;
-    if (bytes == 0) {
+    // A failed write or sync of the records before, or a record the queue has no room for, as the
+    // disc fell behind so far: the run ends with the write error.
+    if (writer_.error() != InterfaceError::NoError
+        || !encodeRecord(recordBytes_, header, params, sensors, !firstRecordWritten_, writeData)
+        || !writer_.put({ recordBytes_ })) {
         trigger_.setDataWriteFailed();
         return false;
     }
     firstRecordWritten_ = true;
-    trigger_.addData(bytes);
     return true;
+}
+
+int32_t ResultFile::writeRecord(std::span<const uint8_t> record)
+{
+    // The stream appends at the file's real end, not where this writer's last record ended: a
+    // record that another writer appended meanwhile is never overwritten.
+    const AppendLock lock(stream_);
+    if (!lock.held() || !stream_.writeWhole(record.data(), static_cast<uint32_t>(record.size()))) {
+        return stream_.error() != InterfaceError::NoError ? stream_.error() : InterfaceError::Write;
+    }
+    trigger_.addData(record.size());
+    return InterfaceError::NoError;
 }
 
 bool ResultFile::load(const std::filesystem::path& file, ResultIndex& index, const k6200::MeasParams& params,

@@ -15,10 +15,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "core/result/ResultIndex.h"
-#include "core/stream/IntervalSync.h"
+#include "core/stream/QueuedWriter.h"
 #include "core/stream/StreamFile.h"
 
 class StoreTrigger;
@@ -52,22 +53,27 @@ public:
 
     // The file of node nodeId, created when missing, positioned at the end of its whole records
     // (after moving what lies behind them apart); the next record appended carries its blocks.
-    // While it stays open, what is appended is synced every streamSyncInterval, away from the
-    // thread that appends.
-    bool openAppend(const std::filesystem::path& file, uint32_t nodeId);
+    // While it stays open, a writer of its own writes the records appended, from a queue that
+    // holds records of recordBytes (the largest a run appends) for seconds, and syncs the file
+    // every streamSyncInterval: the thread that appends never waits for the disc.
+    bool openAppend(const std::filesystem::path& file, uint32_t nodeId, size_t recordBytes = 0);
     // An existing file only.
     bool openRead(const std::filesystem::path& file);
-    // A file opened for appending is synced first, on the caller's thread: false when that or a
-    // sync while it was open failed, so its records may not be on the disc.
+    // A file opened for appending has what was handed over written and is synced first, on the
+    // caller's thread: false when that or a sync while it was open failed, so its records may not
+    // be on the disc. A write that failed and that no append told yet raises the trigger's
+    // dataWriteFailed.
     bool close();
     bool isOpen() const { return stream_.isOpen(); }
     k6200::StreamFile& stream() { return stream_; }
     bool firstRecordWritten() const { return firstRecordWritten_; }
 
     // Appends the current result while a measurement runs: a full record first after opening,
-    // then headers and data alone. The bytes go to the store trigger's volume. A failed append
-    // leaves the file as it was before the record and raises the trigger's dataWriteFailed, as
-    // does a failed sync of the records before, which appends nothing more.
+    // then headers and data alone. The record is handed over to the file's writer; the bytes it
+    // writes go to the store trigger's volume. A record the writer cannot write is cut off
+    // again, so the file ends with its last whole record, and nothing after it is written. The
+    // append after that failure, or after a failed sync, or one that finds the queue full,
+    // appends nothing and raises the trigger's dataWriteFailed.
     bool append(ResultHeader& header, const k6200::MeasParams& params, const ChannelSensors& sensors,
         const ResultDataWriter& writeData);
 
@@ -77,9 +83,13 @@ public:
         const ChannelSensors& sensors, uint32_t nodeId);
 
 private:
+    // On the writer's thread: one record at the file's end; 0 or the code of the failure.
+    int32_t writeRecord(std::span<const uint8_t> record);
+
     StoreTrigger& trigger_;
     k6200::StreamFile stream_;
     std::vector<uint8_t> recordBytes_;
     bool firstRecordWritten_ = false;
-    k6200::IntervalSync sync_;
+    // While the file is open for appending, the only writer of stream_.
+    k6200::QueuedWriter writer_;
 };

@@ -13,15 +13,19 @@
 #include "testing/ChildProcess.h"
 #include "testing/FileSizeLimit.h"
 #include "testing/GoldenBytes.h"
+#include "testing/HeldSync.h"
 #include "testing/LogCapture.h"
 #include "testing/ReadOnlyFolder.h"
 #include "testing/RecordBytes.h"
 #include "testing/TempDir.h"
+#include "testing/WaitUntil.h"
 
 using namespace result_testing;
 using k6200::MeasParams;
 using testing_support::FileSizeLimit;
 using testing_support::GoldenBytes;
+using testing_support::HeldSync;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -41,8 +45,19 @@ protected:
 
     bool appendSpectrum(ResultFile& file, int64_t seconds, const MeasParams& definition)
     {
+        const bool full = !file.firstRecordWritten();
         ResultHeader header = spectrumHeader(stamp(seconds));
-        return file.append(header, definition, sensors, doublesWriter(spectrumValues(static_cast<double>(seconds))));
+        if (!file.append(header, definition, sensors, doublesWriter(spectrumValues(static_cast<double>(seconds))))) {
+            return false;
+        }
+        handedOver += 131 + 16 * kLines + (full ? ResultIndex::blocksSize(definition, sensors) : 0);
+        return true;
+    }
+
+    // The writers of the files have written every record handed over to them.
+    bool allWritten()
+    {
+        return waitUntil([&] { return trigger.appendedBytes() == handedOver; });
     }
 
     ResultIndex loadIndex()
@@ -93,6 +108,7 @@ protected:
     MeasParams params { k6200::DataTypeSpec };
     ChannelSensors sensors;
     StoreTrigger trigger;
+    std::atomic<uint64_t> handedOver { 0 };
 };
 
 } // namespace
@@ -197,7 +213,8 @@ TEST_F(ResultFileTest, RecordsOfSeveralRunsReadBackOneByOne)
         for (int s = 1; s <= 3; ++s) {
             ASSERT_TRUE(appendSpectrum(file, s, firstRun));
         }
-        // Every appended byte reaches the store trigger's volume.
+        // Every appended byte reaches the store trigger's volume once it is written.
+        ASSERT_TRUE(allWritten());
         EXPECT_EQ(trigger.appendedBytes(), fileSize());
         EXPECT_EQ(trigger.resultCount(), 3u);
     }
@@ -365,8 +382,44 @@ TEST_F(ResultFileTest, RunAndSavesInTwoProcessesLoseNoRecordOfEachOther)
     }
 }
 
+// A file system under FUSE holds a file's writes while it flushes it: the results that come
+// meanwhile go on to the file's writer without waiting, and all of them reach the file.
+TEST_F(ResultFileTest, AppendsGoOnWhileASyncHoldsTheWrites)
+{
+    HeldSync held(HeldSync::Kind::UntilRelease);
+    ResultFile file(trigger);
+    ASSERT_TRUE(file.openAppend(path, kNodeId));
+    ASSERT_TRUE(appendSpectrum(file, 1, params));
+    // The writer's first sync, an interval after the first record was written.
+    ASSERT_TRUE(waitUntil([&] { return held.holding() == 1; }));
+    constexpr int kRecords = 20;
+    std::atomic<bool> done { false };
+    bool appended = true;
+    std::thread measuring([&] {
+        for (int s = 2; s <= kRecords; ++s) {
+            appended = appendSpectrum(file, s, params) && appended;
+        }
+        done = true;
+    });
+    const bool wentOn = waitUntil([&] { return done.load(); }, std::chrono::seconds(5)) && held.holding() == 1;
+    held.release();
+    measuring.join();
+    EXPECT_TRUE(wentOn) << "an append waited for the held sync";
+    EXPECT_TRUE(appended);
+    EXPECT_TRUE(file.close());
+    EXPECT_FALSE(trigger.dataWriteFailed());
+
+    const ResultIndex index = loadIndex();
+    ASSERT_EQ(index.size(), static_cast<uint32_t>(kRecords));
+    const std::vector<std::vector<double>> spectra = storedSpectra(index);
+    for (uint32_t i = 0; i < index.size(); ++i) {
+        EXPECT_EQ(spectra[i], spectrumValues(i + 1)) << i;
+    }
+}
+
 // A failed append is cut back to where its record began at the file's end, which another writer
-// may have moved since this one opened the file or last wrote: that writer's records stay.
+// may have moved since this one opened the file or last wrote: that writer's records stay. A
+// failure that no append told is told when the file is closed.
 TEST_F(ResultFileTest, FailedAppendIsCutBackToWhereItsRecordBeganAtTheFilesEnd)
 {
     ResultFile failing(trigger);
@@ -376,16 +429,17 @@ TEST_F(ResultFileTest, FailedAppendIsCutBackToWhereItsRecordBeganAtTheFilesEnd)
     ASSERT_TRUE(other.openAppend(path, kNodeId));
     ASSERT_TRUE(appendSpectrum(other, 2, params));
     ASSERT_TRUE(appendSpectrum(other, 3, params));
+    ASSERT_TRUE(allWritten());
     const uint64_t before = fileSize();
     {
         // The header fits, the data section breaks off in the middle of a value.
         FileSizeLimit full(before + 131 + 20);
-        EXPECT_FALSE(appendSpectrum(failing, 4, params));
+        EXPECT_TRUE(appendSpectrum(failing, 4, params)) << "handed over without waiting for the disc";
+        EXPECT_TRUE(failing.close()) << "what was written before is synced";
     }
+    EXPECT_TRUE(trigger.dataWriteFailed());
     EXPECT_EQ(fileSize(), before);
-    EXPECT_EQ(failing.stream().error(), InterfaceError::Write);
     ASSERT_TRUE(appendSpectrum(other, 5, params));
-    failing.close();
     other.close();
 
     ResultIndex index = loadIndex();
@@ -397,6 +451,8 @@ TEST_F(ResultFileTest, FailedAppendIsCutBackToWhereItsRecordBeganAtTheFilesEnd)
     }
 }
 
+// The append after a record the disc did not take tells the failure; nothing handed over after that
+// record lands behind it, so the file ends with its last whole record.
 TEST_F(ResultFileTest, FailedAppendLeavesTheEarlierRecordsAndIsReported)
 {
     ResultFile file(trigger);
@@ -404,42 +460,46 @@ TEST_F(ResultFileTest, FailedAppendLeavesTheEarlierRecordsAndIsReported)
     for (int s = 1; s <= 3; ++s) {
         ASSERT_TRUE(appendSpectrum(file, s, params));
     }
+    ASSERT_TRUE(allWritten());
     const uint64_t before = fileSize();
     const uint64_t countedBefore = trigger.appendedBytes();
     {
         // The header fits, the data section breaks off in the middle of a value.
         FileSizeLimit full(before + 131 + 20);
-        EXPECT_FALSE(appendSpectrum(file, 4, params));
+        EXPECT_TRUE(appendSpectrum(file, 4, params)) << "handed over without waiting for the disc";
+        int tag = 5;
+        ASSERT_TRUE(waitUntil([&] { return !appendSpectrum(file, tag++, params); }));
     }
     EXPECT_TRUE(trigger.dataWriteFailed());
-    EXPECT_EQ(file.stream().error(), InterfaceError::Write);
+    EXPECT_FALSE(appendSpectrum(file, 100, params)) << "nothing more after the failure";
+    file.close();
     EXPECT_EQ(fileSize(), before);
     EXPECT_EQ(trigger.appendedBytes(), countedBefore);
 
-    // The file stays a sequence of whole records: the next append lands where the failed one began.
-    ASSERT_TRUE(appendSpectrum(file, 5, params));
-    file.close();
     ResultIndex index = loadIndex();
-    ASSERT_EQ(index.size(), 4u);
+    ASSERT_EQ(index.size(), 3u);
     std::vector<std::vector<double>> spectra = storedSpectra(index);
-    const int expectedTags[] = { 1, 2, 3, 5 };
-    for (uint32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(spectra[i], spectrumValues(expectedTags[i]));
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(spectra[i], spectrumValues(i + 1));
     }
 }
 
+// No record without its blocks lands after a full one the disc did not take; the file's next
+// opening starts with a full record again.
 TEST_F(ResultFileTest, FailedFirstRecordIsWrittenFullAgainNextTime)
 {
     ResultFile file(trigger);
     ASSERT_TRUE(file.openAppend(path, kNodeId));
     {
         FileSizeLimit full(100);
-        EXPECT_FALSE(appendSpectrum(file, 1, params));
+        ASSERT_TRUE(appendSpectrum(file, 1, params));
+        ASSERT_TRUE(waitUntil([&] { return !appendSpectrum(file, 2, params); }));
     }
+    file.close();
     EXPECT_EQ(fileSize(), 0u);
-    EXPECT_FALSE(file.firstRecordWritten());
-    ASSERT_TRUE(appendSpectrum(file, 2, params));
+    ASSERT_TRUE(file.openAppend(path, kNodeId));
     ASSERT_TRUE(appendSpectrum(file, 3, params));
+    ASSERT_TRUE(appendSpectrum(file, 4, params));
     file.close();
     ResultIndex index = loadIndex();
     ASSERT_EQ(index.size(), 2u);
