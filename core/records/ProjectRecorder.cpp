@@ -23,6 +23,27 @@ constexpr int64_t recordQueueTicks = 4 * streamSyncInterval.count() * 10'000'000
 
 constexpr size_t pieceHeadBytes = sizeof(uint32_t);
 
+// The tail's file was made, and its name synced, when the recording started, with the tail most
+// recordings end with: while STOP waits, a tail that is already there takes no sync, and another
+// one's few bytes, within one sector of the disc, are rewritten in place with one sync, where a new
+// copy takes two (the copy and its folder). A tail file gone since the start gets a new copy.
+bool writeTailFile(const std::filesystem::path& path, const RecordTail& tail)
+{
+    StreamFile file;
+    if (!file.openReadWrite(path)) {
+        std::vector<uint8_t> bytes(tail.blockSize());
+        StreamMem stream;
+        stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return tail.write(stream)
+            && platform::replaceFile(path, { reinterpret_cast<const char*>(bytes.data()), bytes.size() });
+    }
+    RecordTail stored;
+    if (file.length() == tail.blockSize() && stored.read(file) && stored == tail) {
+        return true;
+    }
+    return file.rewind() && tail.write(file) && file.sync();
+}
+
 } // namespace
 
 ProjectRecorder::~ProjectRecorder()
@@ -239,12 +260,7 @@ bool ProjectRecorder::writeTail(const RecordTail& tail)
     if (!isOpen || !written.synced) {
         return false;
     }
-    std::vector<uint8_t> bytes(tail_.blockSize());
-    StreamMem stream;
-    stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return tail_.write(stream)
-        && platform::replaceFile(platform::fsPath(filePath(recordTailFile)),
-            { reinterpret_cast<const char*>(bytes.data()), bytes.size() });
+    return writeTailFile(platform::fsPath(filePath(recordTailFile)), tail_);
 }
 
 int ProjectRecorder::openDataForReading()

@@ -5,7 +5,7 @@
 
 namespace k6200 {
 
-bool syncFiles(const std::vector<int>& descriptors)
+bool syncFiles(std::span<const int> descriptors)
 {
     bool synced = true;
     for (int descriptor : descriptors) {

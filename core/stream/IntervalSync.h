@@ -5,7 +5,7 @@
 // writes and syncs such streams away from the thread that keeps pace with a measuring unit.
 
 #include <chrono>
-#include <vector>
+#include <span>
 
 namespace k6200 {
 
@@ -16,6 +16,6 @@ namespace k6200 {
 inline constexpr std::chrono::seconds streamSyncInterval { 2 };
 
 // Syncs the files behind the descriptors, each even when one fails: true when all are on the disc.
-bool syncFiles(const std::vector<int>& descriptors);
+bool syncFiles(std::span<const int> descriptors);
 
 } // namespace k6200

@@ -45,11 +45,23 @@ struct QueuedWriter::Thread {
         failure.compare_exchange_strong(none, code);
     }
 
-    void sync()
+    void sync(std::span<const int> which)
     {
-        if (!syncFiles(files)) {
+        if (!syncFiles(which)) {
             syncFailed = true;
             fail(InterfaceError::Write);
+        }
+    }
+
+    // The interval's sync, a file at a time: where the file system serves one sync at a time, each
+    // can take seconds, and once the end's sync is asked for it covers the files not yet synced.
+    void syncAtInterval()
+    {
+        for (const int& file : files) {
+            if (lastSyncFollows) {
+                return;
+            }
+            sync({ &file, 1 });
         }
     }
 
@@ -116,7 +128,7 @@ struct QueuedWriter::Thread {
             // Once the end is asked for, the last sync follows the queue: none in between.
             if (written && !ending && std::chrono::steady_clock::now() >= firstUnsynced + streamSyncInterval) {
                 lock.unlock();
-                sync();
+                syncAtInterval();
                 written = false;
                 lock.lock();
                 continue;
@@ -197,6 +209,7 @@ struct QueuedWriter::Thread {
     const Write writePiece;
     std::atomic<int32_t> failure { InterfaceError::NoError };
     std::atomic<bool> syncFailed { false };
+    std::atomic<bool> lastSyncFollows { false };
     std::mutex mutex;
     std::condition_variable wake;
     // Guarded by mutex: the queue's bytes from readAt on, used of them, belong to the writer's
@@ -257,8 +270,9 @@ QueuedWriter::Ending QueuedWriter::finish()
         return {};
     }
     const std::unique_ptr<Thread> thread = std::move(thread_);
+    thread->lastSyncFollows = true;
     thread->end();
-    thread->sync();
+    thread->sync(thread->files);
     return { thread->failure, !thread->syncFailed };
 }
 

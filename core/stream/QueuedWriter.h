@@ -55,7 +55,8 @@ public:
         bool synced = true;
     };
     // Writes what is queued, syncs the files once more on the caller's thread (also after a
-    // failed write: what was written before it is whole) and ends. Nothing started: no error.
+    // failed write: what was written before it is whole) and ends. An interval's sync under way
+    // ends with the file it is syncing: the last sync covers the others. Nothing started: no error.
     Ending finish();
     // Writes what is queued and ends without a last sync, waiting for a sync under way.
     void stop();

@@ -322,9 +322,9 @@ TEST_F(RecordFolderTest, FailedHeaderRewriteKeepsThePreviousHeader)
 
 namespace {
 
-// A recording of three blocks in a traced child, ended with a tail of flag 1; the child's exit
+// A recording of three blocks in a traced child, ended with a tail of the flag; the child's exit
 // code tells whether the tail was written.
-int recordThreeBlocks(const std::wstring& root, const RecordFormat& format)
+int recordThreeBlocks(const std::wstring& root, const RecordFormat& format, uint8_t tailFlag = 1)
 {
     ProjectRecorder recorder;
     if (recorder.open(root, L"rec") != 0 || recorder.startRecordingNow(format) != 0) {
@@ -339,7 +339,7 @@ int recordThreeBlocks(const std::wstring& root, const RecordFormat& format)
         }
     }
     RecordTail tail;
-    tail.flag = 1;
+    tail.flag = tailFlag;
     return recorder.writeTail(tail) ? 0 : 1;
 }
 
@@ -359,29 +359,43 @@ size_t firstCall(const std::vector<testing_support::DiscCall>& trace, testing_su
 } // namespace
 
 // A power cut after the tail keeps the samples it vouches for: "data" and "preview" are synced
-// before the tail takes its place, and the new files' names are on the disc before them.
+// before the tail is written, and the new files' names are on the disc before them. STOP waits for
+// no more syncs than that: the tail, made with its name at the start, is rewritten in place with
+// one sync, and not at all when it ends as it began.
 TEST_F(RecordFolderTest, TheSamplesAreOnTheDiscBeforeTheTailSaysTheRecordIsWhole)
 {
-    ASSERT_EQ(createRecord(root(), L"rec"), 0);
-    std::vector<testing_support::DiscCall> trace;
-    const int code
-        = testing_support::runNotingSyncs([&] { return recordThreeBlocks(root(), twoChannelFormat()); }, trace);
-    ASSERT_EQ(code, 0);
+    for (const uint8_t flag : { uint8_t { 1 }, uint8_t { 0 } }) {
+        SCOPED_TRACE(flag);
+        ASSERT_EQ(createRecord(root(), L"rec"), 0);
+        std::vector<testing_support::DiscCall> trace;
+        const int code = testing_support::runNotingSyncs(
+            [&] { return recordThreeBlocks(root(), twoChannelFormat(), flag); }, trace);
+        ASSERT_EQ(code, 0);
 
-    using Kind = testing_support::DiscCall::Kind;
-    const fs::path folder = fs::canonical(dir.path() / "rec");
-    const size_t tail = firstCall(trace, Kind::Rename, folder / "tail");
-    ASSERT_LT(tail, trace.size()) << "the tail replaced whole";
-    const size_t data = firstCall(trace, Kind::Sync, folder / "data");
-    const size_t preview = firstCall(trace, Kind::Sync, folder / "preview");
-    EXPECT_LT(data, tail) << "data synced before the tail";
-    EXPECT_LT(preview, tail) << "preview synced before the tail";
-    EXPECT_LT(firstCall(trace, Kind::Sync, folder), data) << "the folder with the new files' names synced first";
+        using Kind = testing_support::DiscCall::Kind;
+        const fs::path folder = fs::canonical(dir.path() / "rec");
+        const size_t data = firstCall(trace, Kind::Sync, folder / "data");
+        const size_t preview = firstCall(trace, Kind::Sync, folder / "preview");
+        const size_t tail = firstCall(trace, Kind::Sync, folder / "tail");
+        EXPECT_LT(firstCall(trace, Kind::Sync, folder), data) << "the folder with the new files' names synced first";
+        EXPECT_LT(preview, trace.size());
+        if (flag == 1) {
+            ASSERT_LT(tail, trace.size()) << "the tail synced";
+            EXPECT_LT(data, tail) << "data synced before the tail";
+            EXPECT_LT(preview, tail) << "preview synced before the tail";
+            EXPECT_EQ(tail, trace.size() - 1) << "nothing after the tail's one sync";
+        } else {
+            EXPECT_EQ(tail, trace.size()) << "the tail of the start is left as it is";
+        }
+        EXPECT_EQ(firstCall(trace, Kind::Rename, folder / "tail"), trace.size()) << "the tail is not replaced";
 
-    ProjectRecorder replay;
-    ASSERT_EQ(replay.open(root(), L"rec"), 0);
-    EXPECT_EQ(replay.getBlockCount(), 3);
-    EXPECT_EQ(replay.getTail().flag, 1);
+        ProjectRecorder replay;
+        ASSERT_EQ(replay.open(root(), L"rec"), 0);
+        EXPECT_EQ(replay.getBlockCount(), 3);
+        EXPECT_EQ(replay.getTail().flag, flag);
+        replay.close();
+        ASSERT_EQ(deleteRecord(root(), L"rec"), 0);
+    }
 }
 
 // Samples that did not reach the disc get no tail that calls the record whole: the one written at

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "core/stream/InterfaceError.h"
+#include "testing/HeldSync.h"
 #include "testing/SyncTrace.h"
 #include "testing/TempDir.h"
 #include "testing/WaitUntil.h"
@@ -124,4 +126,42 @@ TEST(QueuedWriter, FinishSyncsTheFilesOnTheCallersThread)
         return call.kind == testing_support::DiscCall::Kind::Sync && call.path == std::filesystem::canonical(file);
     });
     EXPECT_EQ(synced, 1);
+}
+
+// Where the file system serves one sync at a time and each takes seconds, the end waits for the
+// interval's sync under way and its own, not for the rest of the interval's: its own covers the
+// files the interval had not reached.
+TEST(QueuedWriter, AFinishDuringAnIntervalsSyncLeavesTheRestToTheLastSync)
+{
+    testing_support::TempDir dir;
+    std::vector<int> files;
+    for (const char* name : { "a", "b", "c" }) {
+        files.push_back(::open((dir.path() / name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+        ASSERT_GE(files.back(), 0);
+    }
+    QueuedWriter writer;
+    ASSERT_TRUE(writer.start(QueuedWriter::capacityFor(2, 8), files, [&](std::span<const uint8_t> bytes) {
+        for (const int file : files) {
+            if (::write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+                return int32_t { InterfaceError::Write };
+            }
+        }
+        return int32_t { 0 };
+    }));
+    testing_support::HeldSync held(testing_support::HeldSync::Kind::UntilRelease);
+    ASSERT_TRUE(writer.put({ piece(8, 0) }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return held.holding() == 1; })) << "the interval's sync of the first file";
+    QueuedWriter::Ending ending;
+    std::thread finishing([&] { ending = writer.finish(); });
+    // The finish is asked for while the first file's sync lasts.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    held.release();
+    finishing.join();
+    EXPECT_EQ(held.begun(), 1 + 3) << "the interval's sync of the first file, then the end's of each";
+    EXPECT_EQ(ending.error, 0);
+    EXPECT_TRUE(ending.synced);
+    for (const int file : files) {
+        EXPECT_EQ(::lseek(file, 0, SEEK_END), 8);
+        ::close(file);
+    }
 }
