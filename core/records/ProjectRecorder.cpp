@@ -25,23 +25,27 @@ constexpr size_t pieceHeadBytes = sizeof(uint32_t);
 
 // The tail's file was made, and its name synced, when the recording started, with the tail most
 // recordings end with: while STOP waits, a tail that is already there takes no sync, and another
-// one's few bytes, within one sector of the disc, are rewritten in place with one sync, where a new
-// copy takes two (the copy and its folder). A tail file gone since the start gets a new copy.
+// one's few bytes, within one sector of the disc, are rewritten in place in one write with one
+// sync, where a new copy takes two (the copy and its folder). A tail file gone since the start gets
+// a new copy.
 bool writeTailFile(const std::filesystem::path& path, const RecordTail& tail)
 {
+    std::vector<uint8_t> bytes(tail.blockSize());
+    StreamMem stream;
+    stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!tail.write(stream)) {
+        return false;
+    }
+    const auto size = static_cast<uint32_t>(bytes.size());
     StreamFile file;
     if (!file.openReadWrite(path)) {
-        std::vector<uint8_t> bytes(tail.blockSize());
-        StreamMem stream;
-        stream.attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        return tail.write(stream)
-            && platform::replaceFile(path, { reinterpret_cast<const char*>(bytes.data()), bytes.size() });
+        return platform::replaceFile(path, { reinterpret_cast<const char*>(bytes.data()), bytes.size() });
     }
-    RecordTail stored;
-    if (file.length() == tail.blockSize() && stored.read(file) && stored == tail) {
+    std::vector<uint8_t> stored(bytes.size());
+    if (file.length() == size && file.read(stored.data(), size) && stored == bytes) {
         return true;
     }
-    return file.rewind() && tail.write(file) && file.sync();
+    return file.rewind() && file.write(bytes.data(), size) && file.sync();
 }
 
 } // namespace

@@ -14,7 +14,6 @@ struct RecordTail {
     uint8_t flag = 0; // the tacho pulse still pending when the recording ended
 
     static const RecordTail& defaultRecord();
-    bool operator==(const RecordTail&) const = default;
 
     uint32_t blockSize() const { return blockBytes; }
     bool write(Stream& stream) const;
